@@ -13,6 +13,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/widgetowners.h"
+#include "client/presentation/backdrops.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -509,6 +510,7 @@ void CLIENTRUNFRAME() {
   if (rendered) {
     observe("GUI_RENDERALL");
     GUI_RENDERALL();
+    CLIENTFILLBANDSUNDERBACKDROP();
     observe("BACKEND_FLIP");
     BACKEND_FLIP(true);
     ++CLIENT.FRAMESSHOWN;

@@ -190,29 +190,32 @@ void BACKEND_RECT(int64_t x, int64_t y, int64_t width, int64_t height, uint32_t 
   rectMapped(x, y, width, height, MAPCOLOR(colour), filled);
 }
 
+void BACKEND_FILLBANDS(uint32_t colour) {
+  int64_t pw = 0, ph = 0;
+  PAGE_INFO(&pw, &ph, nullptr);
+  if (pw < 2 || ph < 2 || (ZIBGUI_NAV_VIEW_W >= pw && ZIBGUI_NAV_VIEW_H >= ph)) return;
+  BACKEND_GFX3FLUSHPENDINGPOINTS();
+  int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  PAGE_GETCLIP(&x1, &y1, &x2, &y2);
+  PAGE_RESETCLIP();
+  // The four bands around the view, each its own fill: a fill of the whole
+  // page is one the page may hold back for the canvas to cover.
+  const uint32_t word = MAPCOLOR(colour);
+  const int64_t left = ZIBGUI_NAV_OFFSET_X, top = ZIBGUI_NAV_OFFSET_Y;
+  const int64_t right = left + ZIBGUI_NAV_VIEW_W, bottom = top + ZIBGUI_NAV_VIEW_H;
+  if (top > 0) PAGE_FILLBOX(0, 0, pw - 1, top - 1, word);
+  if (bottom < ph) PAGE_FILLBOX(0, bottom, pw - 1, ph - 1, word);
+  if (left > 0) PAGE_FILLBOX(0, top, left - 1, bottom - 1, word);
+  if (right < pw) PAGE_FILLBOX(right, top, pw - 1, bottom - 1, word);
+  PAGE_SETCLIP(x1, y1, x2, y2);
+}
+
 void BACKEND_CLEAR(uint32_t colour) {
   DRAWRECORDSCOPE record("BACKEND_CLEAR", {static_cast<int64_t>(colour)});
   // A window larger than the canvas shows it in its middle: the room around
   // it takes the screen's own background, so the block stands on it rather
   // than on bare black bars.
-  int64_t pw = 0, ph = 0;
-  PAGE_INFO(&pw, &ph, nullptr);
-  if (pw >= 2 && ph >= 2 && (ZIBGUI_NAV_VIEW_W < pw || ZIBGUI_NAV_VIEW_H < ph)) {
-    BACKEND_GFX3FLUSHPENDINGPOINTS();
-    int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    PAGE_GETCLIP(&x1, &y1, &x2, &y2);
-    PAGE_RESETCLIP();
-    // The four bands around the view, each its own fill: a fill of the whole
-    // page is one the page may hold back for the canvas to cover.
-    const uint32_t word = MAPCOLOR(colour);
-    const int64_t left = ZIBGUI_NAV_OFFSET_X, top = ZIBGUI_NAV_OFFSET_Y;
-    const int64_t right = left + ZIBGUI_NAV_VIEW_W, bottom = top + ZIBGUI_NAV_VIEW_H;
-    if (top > 0) PAGE_FILLBOX(0, 0, pw - 1, top - 1, word);
-    if (bottom < ph) PAGE_FILLBOX(0, bottom, pw - 1, ph - 1, word);
-    if (left > 0) PAGE_FILLBOX(0, top, left - 1, bottom - 1, word);
-    if (right < pw) PAGE_FILLBOX(right, top, pw - 1, bottom - 1, word);
-    PAGE_SETCLIP(x1, y1, x2, y2);
-  }
+  BACKEND_FILLBANDS(colour);
   BACKEND_RECT(0, 0, ZIBGUI_NAV_LOGICAL_W, ZIBGUI_NAV_LOGICAL_H, colour, true);
 }
 

@@ -33,6 +33,9 @@ extern BACKENDALPHAPOINT BACKEND_GFX3PENDINGPOINTS[BACKEND_GFX3POINTCAPACITY];
 extern int64_t BACKEND_GFX3PENDINGPOINTCOUNT;
 
 void BACKEND_CLEAR(uint32_t colour);
+// Fills the room a window larger than the canvas shows around it (nothing
+// when the canvas fills the window); the canvas itself is left as it is.
+void BACKEND_FILLBANDS(uint32_t colour);
 void BACKEND_PSET(int64_t x, int64_t y, uint32_t colour);
 void BACKEND_PSETALPHA(int64_t x, int64_t y, uint32_t colour, int64_t alpha);
 // n single pixels (a burst's particles), in order, each exactly as

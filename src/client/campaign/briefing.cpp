@@ -16,6 +16,7 @@
 #include "platform/display.h"
 #include "rules/rules.h"
 
+using campaignrows::detailRoom;
 using campaignrows::setCaption;
 using campaignrows::setTwoRows;
 
@@ -246,7 +247,8 @@ void UPDATECAMPAIGNBRIEFINGWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const 
     }
   }
   if (shieldwarning.empty()) {
-    setTwoRows("campaign_briefing_mechanics_1", "campaign_briefing_mechanics_2", summary, 39);
+    setTwoRows("campaign_briefing_mechanics_1", "campaign_briefing_mechanics_2", summary,
+               detailRoom("campaign_briefing_mechanics_1"));
   } else {
     setCaption("campaign_briefing_mechanics_1", SHIELDFIRST);
     setCaption("campaign_briefing_mechanics_2", SHIELDSECOND);
@@ -257,7 +259,7 @@ void UPDATECAMPAIGNBRIEFINGWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const 
   std::string note;
   if (!radio.empty() && radio != definition.BRIEFING.substr(0, RADIOCOMPARED)) {
     setCaption("campaign_briefing_note_heading", "ON THE RADIO");
-    setTwoRows("campaign_briefing_note_1", "campaign_briefing_note_2", radio, 39);
+    setTwoRows("campaign_briefing_note_1", "campaign_briefing_note_2", radio, detailRoom("campaign_briefing_note_1"));
     note = radio;
   } else {
     setCaption("campaign_briefing_note_heading", "AT THE HELM");

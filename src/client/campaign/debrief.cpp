@@ -11,6 +11,7 @@
 #include "client/campaign/reportrows.h"
 #include "client/clientshared.h"
 
+using campaignrows::detailRoom;
 using campaignrows::setCaption;
 using campaignrows::setThreeRows;
 using campaignrows::setTwoRows;
@@ -147,13 +148,14 @@ void UPDATECAMPAIGNDEBRIEFWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const C
                                             num(CAMPAIGNMISSIONGETEXCESSDAMAGE(runtime)) + "    Repairs: " +
                                             num(p.REPAIRS));
   const std::string review = CAMPAIGNMISSIONGETPERFORMANCEMESSAGE(runtime);
-  setThreeRows("campaign_debrief_review_1", "campaign_debrief_review_2", "campaign_debrief_review_3", review, 39);
+  setThreeRows("campaign_debrief_review_1", "campaign_debrief_review_2", "campaign_debrief_review_3", review,
+               detailRoom("campaign_debrief_review_1"));
   setCaption("campaign_debrief_progress_heading", STANDALONEACTIVE ? "ASSIGNMENT" : "CAREER PROGRESSION");
   CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("campaign_debrief_exit", "Save and Main Menu", "Save & Menu");
 
   NEXTSTEP next = nextStep(runtime, state, profile);
   std::string first, second;
-  CLIENTWRAPLABELTEXT(next.PROGRESS, 39, first, second);
+  CLIENTWRAPLABELTOROOM(next.PROGRESS, detailRoom("campaign_debrief_progress_1"), 0, 100, first, second);
   // A mission with words of its own for its success tells them in place of
   // the next assignment, and names that assignment under the progress.
   const bool aftertext = !failed && !definition.DEBRIEF.empty();
@@ -166,7 +168,8 @@ void UPDATECAMPAIGNDEBRIEFWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const C
   setCaption("campaign_debrief_progress_1", first);
   setCaption("campaign_debrief_progress_2", second);
   setCaption("campaign_debrief_next_heading", next.HEADING);
-  setThreeRows("campaign_debrief_next_1", "campaign_debrief_next_2", "campaign_debrief_next_3", next.TEXT, 39);
+  setThreeRows("campaign_debrief_next_1", "campaign_debrief_next_2", "campaign_debrief_next_3", next.TEXT,
+               detailRoom("campaign_debrief_next_1"));
 
   if (!CLIENTCAMPAIGNREPORTTEXTVISIBLE()) return;
   std::string progress = next.PROGRESS;

@@ -1,6 +1,7 @@
 // The campaign side panel; see sidepanel.h.
 #include "client/campaign/sidepanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "campaign/factions.h"
@@ -148,6 +149,25 @@ void operationsPlaces(PANELPLACES& p, const OPERATIONSMISSIONMEASURE* m) {
   if (!(m && m->PHONE) && actionsBottom > p.PY + p.PH) p.PH = actionsBottom - p.PY;
 }
 
+// The pixels an objective's row has where it is split over two labels (the
+// desktop panels of the operations and energy screens): the inner width of
+// the narrower panel, taken from the places the layout gives them rather
+// than from the widgets, which the screen before may still have placed, so
+// that no row is split for a panel it does not stand in.
+int64_t objectiveRoom() {
+  int64_t room = 0;
+  for (const bool energy : {false, true}) {
+    PANELPLACES p;
+    if (energy)
+      energyPlaces(p, -1, false, 0);
+    else
+      operationsPlaces(p, nullptr);
+    const int64_t inner = p.OW > 0 ? p.OW : p.PW - 2 * (p.CX - p.PX);
+    room = room == 0 ? inner : std::min(room, inner);
+  }
+  return room;
+}
+
 }  // namespace
 
 void UPDATECAMPAIGNOBJECTIVEWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state, bool single) {
@@ -168,7 +188,7 @@ void UPDATECAMPAIGNOBJECTIVEWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const
       setCaption(OBJECTIVELABELS[n], row);
       setCaption(DETAILLABELS[n], "");
     } else {
-      campaignrows::setTwoRows(OBJECTIVELABELS[n], DETAILLABELS[n], row, 44);
+      campaignrows::setTwoRows(OBJECTIVELABELS[n], DETAILLABELS[n], row, objectiveRoom());
     }
   }
 }

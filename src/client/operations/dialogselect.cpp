@@ -34,6 +34,18 @@ void wrapOff(std::string_view id) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) LABEL_SETWORDWRAP(w, 0, 1);
 }
 
+// The halt's dialog: transparent and open to the map beside the box on the
+// full canvas; shaded over the whole window, and the modal root, below it.
+void haltBackdrop(bool shaded, int64_t W, int64_t H) {
+  SETWIDGETBOUNDS("ops_halt_shade", 0, 0, W, H);
+  SETWIDGETACTIVE("ops_halt_shade", shaded ? -1 : 0);
+  WIDGET_STRUCT_* b = GUI_FINDWIDGET("ops_halt_backdrop_fill");
+  if (!b) return;
+  const bool modal = GUI_MODALROOTSTACKINDEX(b) >= 0;
+  if (shaded && !modal && GUI_GETVISIBLE(b)) (void)GUI_SETMODALROOT(b);  // a full stack leaves it open, as before
+  if (!shaded && modal) GUI_CLEARMODALROOT(b);
+}
+
 }  // namespace
 
 int64_t CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bool resultshown) {
@@ -116,8 +128,9 @@ bool CLIENTLAYOUTTURNEND(bool saveoffered) {
   int64_t x = 0, y = 0, w = 0;
   CLIENTPLACETACTICALPROMPT("turn_panel", W, H, 0, 0, 0, 170, x, y, w);
   const int64_t L = x + 16, IW = w - 32;
-  SETWIDGETBOUNDS("turn_title", L, y + 16, 0, 0);
-  CLIENTPLACEWRAPPEDLABEL("turn_detail", L, y + 42, IW, 2);
+  // Title and detail stand centred over the panel, as on the full canvas.
+  CLIENTCENTRELABELOVER("turn_title", "turn_panel_fill", 16);
+  CLIENTCENTRELABELOVER("turn_detail", "turn_panel_fill", 42);
   const int64_t n = saveoffered ? 3 : 2;
   const int64_t BW = (IW - 8 * n + 8) / n;
   SETWIDGETBOUNDS("turn_continue", L, y + 102, BW, 46);
@@ -126,18 +139,24 @@ bool CLIENTLAYOUTTURNEND(bool saveoffered) {
   return true;
 }
 
-void CLIENTLAYOUTTACTICALPAUSE(bool saveoffered, int64_t mapwidth, int64_t maptop, int64_t mapheight) {
+void CLIENTLAYOUTTACTICALPAUSE(bool saveoffered, int64_t mapwidth, int64_t /*maptop*/, int64_t /*mapheight*/) {
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
   if (W >= 1280 && H >= 720) {
+    haltBackdrop(false, W, H);
     wrapOff("ops_halt_detail");
     // Beside a campaign's side panel the box keeps to the map, so that it
     // neither covers the panel nor stands under the panel's buttons.
     CLIENTPLACEFRAME("ops_halt_panel", 20, 125, mapwidth > 480 && mapwidth < W ? mapwidth - 40 : 1240, 150);
     return;
   }
+  // Below the full canvas the map leaves the box no room clear of the side
+  // panel, the map's buttons and the command bar: it stands centred on the
+  // window over its backdrop, as the turn completion does, so that nothing
+  // shows in pieces beside it and nothing behind it takes a click.
+  haltBackdrop(true, W, H);
   int64_t x = 0, y = 0, w = 0;
-  CLIENTPLACETACTICALPROMPT("ops_halt_panel", W, H, mapwidth, maptop, mapheight, 160, x, y, w);
+  CLIENTPLACETACTICALPROMPT("ops_halt_panel", W, H, 0, 0, 0, 160, x, y, w);
   const int64_t L = x + 18;
   SETWIDGETBOUNDS("ops_halt_title", L, y + 20, 0, 0);
   CLIENTPLACEWRAPPEDLABEL("ops_halt_detail", L, y + 50, w - 36, 2);
@@ -146,4 +165,21 @@ void CLIENTLAYOUTTACTICALPAUSE(bool saveoffered, int64_t mapwidth, int64_t mapto
   SETWIDGETBOUNDS("ops_halt_continue", L, y + 92, BW, 46);
   SETWIDGETBOUNDS("ops_halt_save", L + (BW + 12), y + 92, BW, 46);
   SETWIDGETBOUNDS("ops_halt_exit", L + (n - 1) * (BW + 12), y + 92, BW, 46);
+}
+
+void CLIENTLAYOUTSCENARIOEXIT() {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  int64_t x = 36, y = 500, w = 470;
+  // Below the full canvas the question stands centred on the window, as
+  // every other question does, as wide as the window lets it be.
+  if (W < 1280 || H < 720) {
+    w = std::min<int64_t>(W - 24, 470);
+    x = (W - w) / 2;
+    y = (H - 84) / 2;
+  }
+  CLIENTPLACEFRAME("scenario_exit", x, y, w, 84);
+  SETWIDGETBOUNDS("scenario_exit_title", x + 20, y + 12, 0, 0);
+  SETWIDGETBOUNDS("scenario_exit_no", x + w - 132, y + 42, 108, 32);
+  SETWIDGETBOUNDS("scenario_exit_yes", x + w - 260, y + 42, 108, 32);
 }

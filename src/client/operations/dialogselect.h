@@ -38,4 +38,10 @@ void CLIENTPLACETACTICALPROMPT(std::string_view stem, int64_t canvaswidth, int64
                                int64_t& width);
 // True when it laid the prompt out; false on the full canvas.
 [[nodiscard]] bool CLIENTLAYOUTTURNEND(bool saveoffered);
+// The full canvas keeps the authored box over the map, its dialog
+// transparent; a smaller one centres the box on the window over its filled
+// dialog, made the modal root.
 void CLIENTLAYOUTTACTICALPAUSE(bool saveoffered, int64_t mapwidth, int64_t maptop, int64_t mapheight);
+// The earlier game's scenario exit question: its authored place on the full
+// canvas, centred on a smaller one, laid out by every frame it is open.
+void CLIENTLAYOUTSCENARIOEXIT();

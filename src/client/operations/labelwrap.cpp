@@ -2,6 +2,7 @@
 #include "client/operations/labelwrap.h"
 
 #include "client/presentation/widgetaccess.h"
+#include "gui/widgets/label.h"
 
 static std::string_view trimSpaces(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -20,32 +21,68 @@ static size_t breakPosition(std::string_view work, int64_t width) {
   return cut == 0 ? w : cut;  // 0 only when the text starts with a sequence longer than the width
 }
 
-void CLIENTWRAPLABELTEXT(std::string_view text, int64_t width, std::string& first, std::string& second) {
-  first.clear();
-  second.clear();
-  if (width <= 3) return;
-  const std::string_view work = trimSpaces(text);
+// The two pieces of a trimmed text longer than the width, before the second
+// is cut to fit.
+static void splitTwo(std::string_view work, int64_t width, std::string& first, std::string& second) {
   const size_t w = static_cast<size_t>(width);
-  if (work.size() <= w) {
-    first = work;
-    return;
-  }
-  bool split = false;
   // Positions count from 1: the character at position p is work[p - 1].
   for (size_t p = w; p >= w / 2 + 1; --p) {
     if (work[p - 1] == '|') {
       first = trimSpaces(work.substr(0, p - 1));
       second = trimSpaces(work.substr(p));
-      split = true;
-      break;
+      return;
     }
   }
-  if (!split) {
-    const size_t cut = breakPosition(work, width);
-    first = trimSpaces(work.substr(0, cut));
-    second = trimSpaces(work.substr(cut));
+  const size_t cut = breakPosition(work, width);
+  first = trimSpaces(work.substr(0, cut));
+  second = trimSpaces(work.substr(cut));
+}
+
+// The bytes of the longest front of the text, in whole characters, that
+// fits the room in the face, with the space that may follow it.
+static int64_t fittingBytes(std::string_view text, int64_t room, int64_t font, int64_t scale) {
+  size_t fit = 0;
+  for (size_t next = 1; next <= text.size(); ++next) {
+    if (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) continue;
+    if (LABEL_MEASURETEXTWIDTH(text.substr(0, next), font, scale) > room) break;
+    fit = next;
   }
-  if (second.size() > w) second = CLIENTCUTTEXT(second, width - 3) + "...";
+  // A space after what fits is a break, and takes no room.
+  if (fit < text.size() && text[fit] == ' ') fit += 1;
+  return static_cast<int64_t>(fit);
+}
+
+static std::string fitRoom(std::string line, int64_t room, int64_t font, int64_t scale) {
+  if (LABEL_MEASURETEXTWIDTH(line, font, scale) <= room) return line;
+  return LABEL_ELLIPSIZETEXT(line, room, font, scale);
+}
+
+void CLIENTWRAPLABELTEXT(std::string_view text, int64_t width, std::string& first, std::string& second) {
+  first.clear();
+  second.clear();
+  if (width <= 3) return;
+  const std::string_view work = trimSpaces(text);
+  if (work.size() <= static_cast<size_t>(width)) {
+    first = work;
+    return;
+  }
+  splitTwo(work, width, first, second);
+  if (second.size() > static_cast<size_t>(width)) second = CLIENTCUTTEXT(second, width - 3) + "...";
+}
+
+void CLIENTWRAPLABELTOROOM(std::string_view text, int64_t room, int64_t font, int64_t scale, std::string& first,
+                           std::string& second) {
+  first.clear();
+  second.clear();
+  const std::string_view work = trimSpaces(text);
+  const int64_t width = fittingBytes(work, room, font, scale);
+  if (width <= 3) return;
+  if (work.size() <= static_cast<size_t>(width)) {
+    first = work;
+    return;
+  }
+  splitTwo(work, width, first, second);
+  second = fitRoom(second, room, font, scale);
 }
 
 void CLIENTTAKEWRAPPEDLINE(std::string& text, int64_t limit, std::string& line) {
@@ -68,4 +105,14 @@ void CLIENTWRAPTHREELABELTEXT(std::string text, int64_t width, std::string& firs
   CLIENTTAKEWRAPPEDLINE(text, width, second);
   CLIENTTAKEWRAPPEDLINE(text, width, third);
   if (!text.empty() && third.size() > 2) third = CLIENTCUTTEXT(third, width - 3) + "...";
+}
+
+void CLIENTWRAPTHREELABELTOROOM(std::string text, int64_t room, int64_t font, int64_t scale, std::string& first,
+                                std::string& second, std::string& third) {
+  std::string* lines[] = {&first, &second, &third};
+  for (std::string* line : lines) {
+    text = std::string(trimSpaces(text));
+    CLIENTTAKEWRAPPEDLINE(text, fittingBytes(text, room, font, scale), *line);
+  }
+  if (!text.empty() && third.size() > 2) third = LABEL_ELLIPSIZETEXT(third, room, font, scale);
 }

@@ -4,6 +4,9 @@
 #include "gui/core/anchors.h"
 #include "gui/core/update.h"
 #include "gui/core/widget.h"
+#include "gui/widgets/themeframe.h"
+#include "platform/display.h"
+#include "platform/draw.h"
 
 namespace {
 
@@ -72,4 +75,16 @@ void CLIENTANCHORTACTICALDIALOGS() {
       break;
     }
   }
+}
+
+void CLIENTFILLBANDSUNDERBACKDROP() {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  const RECTWIDGETDATA* cover = nullptr;
+  for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
+    if (!w->EFFECTIVEVISIBLE || w->DESTROY != RECTWIDGET_DESTROY || !w->DATA) continue;
+    const auto* d = static_cast<const RECTWIDGETDATA*>(w->DATA);
+    if (d->FILLED && w->ABSX <= 0 && w->ABSY <= 0 && w->ABSX + w->WIDTH >= W && w->ABSY + w->HEIGHT >= H) cover = d;
+  }
+  if (cover) BACKEND_FILLBANDS(cover->COLOR);
 }

@@ -1,7 +1,8 @@
 // Backdrop dialogs: a backdrop widget that adopts every widget whose id
 // begins with the dialog's prefix, so that showing, hiding, raising and making
 // modal the backdrop does it for the whole dialog; and the one-time anchoring
-// that keeps each backdrop over the whole canvas with its contents centred.
+// that keeps each backdrop over the whole canvas with its contents centred,
+// and the bands around the canvas under a backdrop.
 // Main thread only.
 #pragma once
 #include <cstdint>
@@ -23,6 +24,12 @@ void CLIENTATTACHBACKDROPDIALOG(std::string_view backdropid, std::string_view pr
 // nothing when the id names no widget or the backdrop is already in the asked
 // state. Hiding goes through GUI_SETVISIBLE, which drops the modal root.
 void CLIENTSETBACKDROPDIALOGACTIVE(std::string_view backdropid, bool show, bool modal);
+
+// While a shown backdrop covers the whole canvas, the bands a larger window
+// shows around the canvas take its colour too, so that the dialog dims the
+// whole window (the frame calls it after painting the widgets); else the
+// bands keep the screen's background.
+void CLIENTFILLBANDSUNDERBACKDROP();
 
 // The backdrops anchored to all four edges, then the dialog contents.
 void CLIENTCONFIGURERESPONSIVELAYOUT();

@@ -92,11 +92,16 @@ void CLIENTCENTRELABELOVER(std::string_view label, std::string_view panel, int64
   const int64_t room = box->WIDTH - 32;
   const int64_t width = BACKEND_GETTEXTWIDTH(LABEL_GETTEXT(w));
   if (width <= room) {
+    (void)LABEL_CLEARALIGNMENT(w);  // a label, checked above
     LABEL_SETWORDWRAP(w, 0, 1);
     w->X = box->X + (box->WIDTH - width) / 2;
   } else {
+    // Each wrapped line is centred in the inner width as the single line is
+    // in the panel.
     LABEL_SETWORDWRAP(w, room, 2);
+    (void)LABEL_SETALIGNMENT(w, 1, 0);  // a label, checked above
     w->X = box->X + 16;
+    w->HEIGHT = 2 * (BACKEND_GETTEXTHEIGHT() + 2) - 2;
   }
   w->Y = box->Y + yoffset;
 }

@@ -50,7 +50,7 @@ void CLIENTPLACECAPTIONEDROW(const char* const* ids, int64_t count, int64_t x, i
 int64_t CLIENTTABINREADINGORDER(const std::string_view* ids, int64_t count, int64_t first);
 // Centres the label's text across the panel, `yoffset` below the panel's
 // top; a text wider than the panel's inner width (16 each side) wraps
-// there instead, on at most two lines from its left.
+// there instead, on at most two lines, each centred in that width.
 void CLIENTCENTRELABELOVER(std::string_view label, std::string_view panel, int64_t yoffset);
 // Places the framed panel prefix + "_fill" and prefix + "_border" on the same
 // rectangle, each on its own: a missing one is skipped.

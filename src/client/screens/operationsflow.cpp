@@ -66,6 +66,7 @@
 int64_t OPERATIONSCOMMANDCOUNT = 0;
 int64_t OPERATIONSCAPTIONWIDTH = 0;
 std::string OPERATIONSSAVENOTICE;
+bool OPERATIONSSAVEFAILED = false;
 
 namespace {
 
@@ -133,17 +134,19 @@ int64_t activeShip() {
 // place of their own detail until they close.
 void saveMatch(const char* sessionword) {
   std::string reason;
+  bool saved = false;
   if (CAMPAIGNACTIVE) {
-    const bool saved = CLIENTSEAM.CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE, CAMPAIGNMISSIONRUNTIME_,
-                                                      CAMPAIGNSAVEPATH, &reason) != 0;
+    saved = CLIENTSEAM.CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE, CAMPAIGNMISSIONRUNTIME_,
+                                           CAMPAIGNSAVEPATH, &reason) != 0;
     CLIENT.OPERATIONSSTATUSTEXT = saved ? "Saved campaign checkpoint: " + CAMPAIGNSAVEPATH
                                         : saveFailure("Could not save campaign: ", CAMPAIGNSAVEPATH, reason);
   } else {
-    const bool saved = saveSession(reason);
+    saved = saveSession(reason);
     CLIENT.OPERATIONSSTATUSTEXT = saved ? sessionword + CLIENT.SESSIONSAVEPATH
                                         : saveFailure("Could not save session: ", CLIENT.SESSIONSAVEPATH, reason);
   }
   OPERATIONSSAVENOTICE = CLIENT.OPERATIONSSTATUSTEXT;
+  OPERATIONSSAVEFAILED = !saved;
   if (CLIENT.OPERATIONSHALTED) SETLABELCAPTION("ops_halt_detail", OPERATIONSSAVENOTICE);
 }
 
@@ -549,6 +552,8 @@ void OPERATIONSLAYOUTBLOCK() {
   // effect plays.
   if (CLIENT.OPERATIONSHALTED && !notice)
     CLIENTLAYOUTTACTICALPAUSE(!STANDALONEACTIVE, OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
+  if (CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKQUIT || CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKSAVE)
+    CLIENTLAYOUTSCENARIOEXIT();
   SETCRITICALNOTICEWIDGETSACTIVE(notice && OPERATIONSTACTICALEFFECTS.COUNT == 0);
   if (notice) CLIENTLAYOUTCRITICALNOTICE(OPERATIONSMAPWIDTH, OPERATIONSMAPTOP, OPERATIONSMAPHEIGHT);
   // The tactical map, drawn in the rectangle and projection the command bar
@@ -692,6 +697,7 @@ void scenarioExitStep() {
           // custom game screen shows.
           CLIENT.OPERATIONSSTATUSTEXT = "Saved scenario: " + CLIENT.SESSIONSAVEPATH;
           OPERATIONSSAVENOTICE = CLIENT.OPERATIONSSTATUSTEXT;
+          OPERATIONSSAVEFAILED = false;
           f.LEAVEREQUEST = -1;
         } else {
           // The match would be lost with the screen: stay on the question so

@@ -22,6 +22,8 @@ extern int64_t OPERATIONSCAPTIONWIDTH;
 // exit's question; empty otherwise. A save's line still held when the screen
 // is left for the custom game (OPERATIONSRETURNTOCUSTOMGAME) is shown there.
 extern std::string OPERATIONSSAVENOTICE;
+// True when that line tells of a save that failed.
+extern bool OPERATIONSSAVEFAILED;
 
 struct ENERGYSCREENSERVICES;
 // The network calls of the stage (poll, host and client message, the peer

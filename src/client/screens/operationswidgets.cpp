@@ -85,16 +85,26 @@ void setAll(const char* const (&ids)[N], bool flag) {
   for (const char* id : ids) setActive(id, flag);
 }
 
-// A save's line in place of the turn completion's detail.
-void showSaveNotice(const std::string& notice) {
-  if (notice.empty()) return;
-  SETLABELCAPTION("turn_detail", notice);
-  // The full canvas centres the line in the panel, a longer one on a second
-  // row above the buttons (the smaller canvases wrap it already).
-  int64_t W = 0, H = 0;
-  BACKEND_GETSIZE(&W, &H);
-  if (W >= 1280 && H >= 720) CLIENTCENTRELABELOVER("turn_detail", "turn_panel_fill", TURNDETAILROW);
+// A failed save's line stands in the alert colour, so that it never reads as
+// a save that was made; the label's own colour comes back with its own text
+// (a theme may have set that colour, so it is kept rather than assumed).
+struct ALERTLABEL {
+  const char* ID;
+  bool ON;
+  uint32_t KEPT;
+};
+ALERTLABEL ALERTLABELS[] = {{"turn_detail", false, 0}, {"ops_halt_detail", false, 0}};
+constexpr uint32_t SAVEFAILEDCOLOUR = 0xFFFFAA64;  // the critical notice's alert
+
+void alertWhile(ALERTLABEL& a, bool alert) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(a.ID);
+  if (!w || alert == a.ON) return;
+  if (alert && !LABEL_GETTEXTCOLOR(w, &a.KEPT)) return;
+  a.ON = alert;
+  SETLABELCOLOR(a.ID, alert ? SAVEFAILEDCOLOUR : a.KEPT);
 }
+
+bool failedNoticeShown() { return OPERATIONSSAVEFAILED && !OPERATIONSSAVENOTICE.empty(); }
 
 }  // namespace
 
@@ -116,7 +126,10 @@ void OPERATIONSCREATEWIDGETS() {
   label("ops_movement", 520, 256, "", 0xFFEBB464);
   label("ops_active_name", 520, 278, "", 0xFFEBEBEB);
   label("ops_turn_speed", 520, 300, "", 0xFFEBEBEB);
-  // The tactical pause.
+  // The tactical pause, with the shade that covers the window behind it on
+  // the smaller canvases.
+  addWidget(RECTWIDGET_CREATE("ops_halt_shade", 0, 0, 1280, 720, BACKDROP, -1));
+  SETWIDGETACTIVE("ops_halt_shade", 0);
   frame("ops_halt_panel", 20, 125, 1240, 150, DIALOGFILL, DIALOGOUTLINE);
   label("ops_halt_title", 40, 143, "TACTICAL PAUSE", 0xFFFFEB50);
   label("ops_halt_detail", 40, 173, "Command input is paused. Choose how to proceed.", 0xFFEBEBEB);
@@ -195,6 +208,7 @@ void SETOPERATIONSHALTWIDGETSACTIVE(bool flag) {
   CLIENTSETBACKDROPDIALOGACTIVE("ops_halt_backdrop_fill", flag, false);
   setAll(HALTIDS, flag);
   setActive("ops_halt_save", flag && !standaloneMission());
+  alertWhile(ALERTLABELS[1], flag && failedNoticeShown());
 }
 
 void SETMOVEMENTTARGETWIDGETSACTIVE(bool flag) { setAll(MOVEMENTIDS, flag); }
@@ -209,7 +223,8 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
   if (flag) {
     const bool standalone = standaloneMission();
     SETBUTTONCAPTION("turn_exit", standalone ? "Custom Game (E)" : "Exit (E)");
-    SETLABELCAPTION("turn_detail", turnDetail(standalone));
+    // A save's line stands in place of the detail, laid out as the detail is.
+    SETLABELCAPTION("turn_detail", OPERATIONSSAVENOTICE.empty() ? turnDetail(standalone) : OPERATIONSSAVENOTICE);
     CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", true, true);
     setAll(TURNIDS, true);
     setActive("turn_save", !standalone);
@@ -225,9 +240,10 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
         CLIENTCENTRELABELOVER("turn_detail", "turn_panel_fill", TURNDETAILROW);
       }
     }
-    showSaveNotice(OPERATIONSSAVENOTICE);
+    alertWhile(ALERTLABELS[0], failedNoticeShown());
     return;
   }
+  alertWhile(ALERTLABELS[0], false);
   setAll(TURNIDS, false);
   setActive("turn_save", false);
   // The backdrop leaves through GUI_SETVISIBLE, which also takes it off the

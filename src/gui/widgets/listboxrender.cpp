@@ -2,6 +2,7 @@
 // the selection highlight, the focus cue of the multiple modes, the header
 // of a table, the closed drop-down box and the private bar. Only the rows
 // that can be seen are visited, whatever the item count.
+#include <algorithm>
 #include <string>
 
 #include "gui/core/wide.h"
@@ -39,6 +40,15 @@ bool itemSelected(const LISTBOXDATA* d, int64_t idx) {
 }
 
 int64_t at(int64_t v, GUIWIDE delta) { return GUI_NARROW(static_cast<GUIWIDE>(v) + delta); }
+
+// Where a row's text stands: centred down a row taller than the line, so
+// that the text of a tall row stays clear of the list's top border and of
+// the row above; never less than 2 below the row's top.
+int64_t rowTextTop(const LISTBOXDATA* d, int64_t y, int64_t rh) {
+  const int64_t line = d->TEXTSCALE == 1 || d->TEXTSCALE == 2 ? BACKEND_GETTEXTHEIGHTSCALEDFONT(0, d->TEXTSCALE)
+                                                              : BACKEND_GETTEXTHEIGHT();
+  return at(y, std::max<int64_t>(2, (rh - line) / 2));
+}
 
 // The check-list mark: a check box made for the row from zero-filled
 // records and painted the way a check box paints itself.
@@ -83,16 +93,17 @@ void paintTableRow(const WIDGET_STRUCT_* w, const LISTBOXDATA* d, int64_t idx, i
     }
     const int64_t width = d->TABLECOLUMNWIDTHS[k];
     BACKEND_SETCLIP(GUI_NARROW(x), y, width, rh);
-    if (!cell.empty()) LISTBOX_PRINTTEXT(d, GUI_NARROW(x + 4), at(y, 2), colour, cell);
+    if (!cell.empty()) LISTBOX_PRINTTEXT(d, GUI_NARROW(x + 4), rowTextTop(d, y, rh), colour, cell);
     BACKEND_RESETCLIP();
     x += width;
   }
 }
 
-void paintPlainRow(const WIDGET_STRUCT_* w, const LISTBOXDATA* d, int64_t idx, int64_t y, uint32_t colour) {
+void paintPlainRow(const WIDGET_STRUCT_* w, const LISTBOXDATA* d, int64_t idx, int64_t y, int64_t rh,
+                   uint32_t colour) {
   const std::string_view text = GUITEXT_VIEW(d->ITEMS[idx]);
   const size_t tab = text.find('\t');
-  const int64_t ty = at(y, 2);
+  const int64_t ty = rowTextTop(d, y, rh);
   if (tab != std::string_view::npos && d->RIGHTCOLUMN >= 0) {
     LISTBOX_PRINTTEXT(d, at(w->ABSX, d->TEXTINSET), ty, colour, text.substr(0, tab));
     LISTBOX_PRINTTEXT(d, at(w->ABSX, d->RIGHTCOLUMN), ty, colour, text.substr(tab + 1));
@@ -172,7 +183,7 @@ void LISTBOX_RENDER(WIDGET_STRUCT_* w) {
     else if (d->TABLECOLUMNCOUNT >= 1)
       paintTableRow(w, d, idx, y, rh, colour);
     else
-      paintPlainRow(w, d, idx, y, colour);
+      paintPlainRow(w, d, idx, y, rh, colour);
     if (focuscue && idx == d->SELECTED) BACKEND_RECT(at(w->ABSX, 1), y, contentwidth, rh, c.BORDER, false);
   }
   BACKEND_RESETCLIP();

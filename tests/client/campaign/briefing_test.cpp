@@ -132,7 +132,7 @@ TEST_F(Briefing, TheNoteAndTheSystems) {
       {"the briefing's own opening: at the helm", d.BRIEFING.substr(0, 192), "AT THE HELM",
        "Power a drive, then select Move.", "Choose a destination inside a ring."},
       {"a call of its own: on the radio", "Harbor control to the cadet: hold at the outer marker until cleared.",
-       "ON THE RADIO", "Harbor control to the cadet: hold at", "the outer marker until cleared."},
+       "ON THE RADIO", "Harbor control to the cadet: hold at the outer marker until", "cleared."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,8 +155,8 @@ TEST_F(Briefing, AHiddenSceneNamesOnlyTheSystemsBeforeIt) {
   objective(1, "Tow the tender", GAMEEVENT_TOWLOCK, 0);
   runtime.SCENEORDER = 1;
   show(1280, 720);
-  EXPECT_EQ(row("mechanics_1"), "Flight control, power allocation,");
-  EXPECT_EQ(row("mechanics_2"), "communications");
+  EXPECT_EQ(row("mechanics_1"), "Flight control, power allocation, communications");
+  EXPECT_EQ(row("mechanics_2"), "");
   EXPECT_EQ(row("objective_1"), "") << "the order behind the scene is not listed";
   // A visible repair order: the shield fault in place of the systems.
   objective(2, "Repair the deflectors", GAMEEVENT_REPAIRED, 0);

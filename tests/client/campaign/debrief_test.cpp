@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "campaign/missionperformance.h"
 #include "client/campaign/briefing.h"
 #include "client/campaign/reportlayout.h"
@@ -13,6 +15,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/label.h"
+#include "platform/text.h"
 #include "reportfixture.h"
 
 namespace {
@@ -49,7 +52,7 @@ TEST_F(Debrief, EachCaseSaysWhatComesNext) {
   };
   const Case cases[] = {
       {"a failed campaign mission", 4, 4, 0, 0, -1, "MISSION REVIEW", "CAREER PROGRESSION",
-       "The crew can retry this assignment.", "", "RETRY", "Retry Mission returns you to the", "Mission Incomplete",
+       "The crew can retry this assignment.", "", "RETRY", "Retry Mission returns you to the checkpoint.", "Mission Incomplete",
        false, true},
       {"a failed standalone mission", 4, 4, 0, -1, -1, "MISSION REVIEW", "ASSIGNMENT", "Standalone mission", "",
        "MISSION REPORT", "The crew lost this assignment.", "Return to Custom Game", true, false},
@@ -141,11 +144,30 @@ TEST_F(Debrief, ALongReviewIsCutInRowsAndWholeInTheText) {
   runtime.SCRIPTSTATE.FAILED = -1;
   runtime.SCRIPTSTATE.DIALOGUE =
       "The convoy scattered when the pickets closed in, and two freighters were lost before the escort turned back "
-      "to cover them.";
+      "to cover them. The tender limped home on one drive and the flight deck logged every minute of the run.";
+  // Each row is cut to the pixels the detail panel gives it (12 from its
+  // right edge), at every canvas: not to a count of characters.
+  for (const auto& [w, h] : {std::pair<int64_t, int64_t>{1280, 720}, {390, 844}, {844, 390}, {1000, 1000}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    show(w, h);
+    const WIDGET_STRUCT_* panel = GUI_FINDWIDGET("campaign_report_detail_fill");
+    const WIDGET_STRUCT_* first = GUI_FINDWIDGET("campaign_debrief_review_1");
+    ASSERT_TRUE(panel && first);
+    const int64_t room = panel->X + panel->WIDTH - 12 - first->X;
+    for (const char* id : {"review_1", "review_2", "review_3"}) EXPECT_LE(BACKEND_GETTEXTWIDTH(row(id)), room) << id;
+    EXPECT_GT(BACKEND_GETTEXTWIDTH(row("review_1") + " " + row("review_2").substr(0, row("review_2").find(' '))),
+              room);
+    // A wide panel holds the whole review; a narrow one ends it in "...".
+    const std::string third = row("review_3");
+    if (third.size() >= 3 && third.substr(third.size() - 3) == "...")
+      EXPECT_GT(BACKEND_GETTEXTWIDTH(runtime.SCRIPTSTATE.DIALOGUE), 2 * room);
+    else
+      EXPECT_EQ(row("review_1") + " " + row("review_2") + (third.empty() ? "" : " " + third),
+                runtime.SCRIPTSTATE.DIALOGUE);
+  }
   show(1280, 720);
-  EXPECT_EQ(row("review_1"), "The convoy scattered when the pickets");
+  EXPECT_EQ(row("review_1"), "The convoy scattered when the pickets closed in, and two");
   EXPECT_EQ(row("review_3").substr(row("review_3").size() - 3), "...");
-  EXPECT_EQ(row("review_3").size(), 39u);
   show(600, 600);
   const std::string text = TEXTBOX_GETTEXT(GUI_FINDWIDGET("campaign_report_text"));
   EXPECT_NE(text.find("COMMAND REVIEW\n" + runtime.SCRIPTSTATE.DIALOGUE + "\n\n"), std::string::npos) << text;

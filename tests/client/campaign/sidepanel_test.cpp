@@ -74,16 +74,36 @@ TEST_F(SidePanel, ObjectiveRowsSayTheirState) {
   EXPECT_EQ(caption("campaign_objective_0"), "1. FAILED 0/3 Reach the buoy");
 }
 
+// A row is split by the pixels its label has, not by a count of characters
+// that filled half the panel.
 TEST_F(SidePanel, DesktopOperationsSplitsLongRowsOverTwoLabels) {
   canvas(1280, 720);
+  SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, nullptr, -1, false, 0);
+  const WIDGET_STRUCT_* label = GUI_FINDWIDGET("campaign_objective_1");
+  ASSERT_NE(label, nullptr);
+  const WIDGET_STRUCT_* panel = GUI_FINDWIDGET("campaign_panel_fill");
+  ASSERT_NE(panel, nullptr);
+  const int64_t room = panel->X + panel->WIDTH - 16 - label->X;
+  ASSERT_EQ(room, 808 + 408 - 16 - 824);
   const std::string text = "Escort the damaged tender to the inner dock ring";
   objective(1, text, 1, 2, 4);
   UPDATECAMPAIGNOBJECTIVEWIDGETS(runtime, state, false);
   const std::string row = "2. OPEN 2/4 " + text;
   ASSERT_GT(row.size(), 44u);
-  EXPECT_EQ(caption("campaign_objective_1"), "2. OPEN 2/4 Escort the damaged tender to");
-  EXPECT_EQ(caption("campaign_objective_detail_1"), "the inner dock ring");
-  SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, nullptr, -1, false, 0);
+  ASSERT_LE(BACKEND_GETTEXTWIDTH(row), room);
+  EXPECT_EQ(caption("campaign_objective_1"), row) << "the whole row fits its label";
+  EXPECT_EQ(caption("campaign_objective_detail_1"), "");
+  // A row wider than the label breaks at the last word that fits.
+  const std::string longer = text + " before the convoy from the outer beacons arrives";
+  objective(1, longer, 1, 2, 4);
+  UPDATECAMPAIGNOBJECTIVEWIDGETS(runtime, state, false);
+  const std::string first = caption("campaign_objective_1"), second = caption("campaign_objective_detail_1");
+  EXPECT_EQ(first + " " + second, "2. OPEN 2/4 " + longer);
+  EXPECT_LE(BACKEND_GETTEXTWIDTH(first), room);
+  EXPECT_GT(BACKEND_GETTEXTWIDTH(first + " " + second.substr(0, second.find(' '))), room);
+  EXPECT_GT(first.size(), 44u);
+  objective(1, text, 1, 2, 4);
+  UPDATECAMPAIGNOBJECTIVEWIDGETS(runtime, state, false);
   // The authored 330 would put the last row of actions on the frame's line
   // (it ends at 388 of 390): the panel reaches 10 below it.
   EXPECT_EQ(bounds("campaign_panel_fill"), (REPORTRECT{808, 60, 408, 338}));

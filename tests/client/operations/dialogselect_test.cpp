@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "client/clientstate.h"
 #include "client/operations/damagecontrol.h"
@@ -13,9 +16,14 @@
 #include "client/operations/statusdialog.h"
 #include "client/operations/statusreport.h"
 #include "client/operations/transporterteam.h"
+#include "client/presentation/backdrops.h"
 #include "client/screens/menufixture.h"
 #include "client/screens/operations.h"
+#include "gui/core/update.h"
+#include "gui/widgets/label.h"
+#include "platform/text.h"
 #include "rules/records.h"
+#include "support/drawlog.h"
 
 namespace {
 
@@ -143,26 +151,107 @@ TEST_F(DialogSelect, TurnEndAndPauseLayouts) {
   EXPECT_EQ(bounds("turn_continue"), (MENURECT{L, 215 + 102, 73, 46}));
   EXPECT_EQ(bounds("turn_save"), (MENURECT{L + 81, 215 + 102, 73, 46}));
   EXPECT_EQ(bounds("turn_exit"), (MENURECT{L + 162, 215 + 102, 73, 46}));
-  EXPECT_EQ(W("turn_title")->X, L);
+  // Title and detail centred over the panel, a wrapped detail line by line,
+  // as the full canvas centres them.
+  GUI_SYNCHRONIZELAYOUT();
+  for (const char* id : {"turn_title", "turn_detail"}) {
+    SCOPED_TRACE(id);
+    WIDGET_STRUCT_* label = W(id);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Y, 215 + (std::string_view(id) == "turn_title" ? 16 : 42));
+    DRAWRECORD_START();
+    LABEL_RENDER(label);
+    DRAWRECORD_STOP();
+    const auto lines = DRAWLOGPRINTS(DRAWRECORD_LOG());
+    ASSERT_EQ(lines.size(), std::string_view(id) == "turn_title" ? 1u : 2u);
+    for (const DRAWRECORDENTRY& line : lines) {
+      SCOPED_TRACE(line.TEXT);
+      EXPECT_LE(std::abs(line.ARGS[0] + BACKEND_GETTEXTWIDTH(line.TEXT) / 2 - (16 + 268 / 2)), 1);
+    }
+  }
   ASSERT_TRUE(CLIENTLAYOUTTURNEND(false));
   EXPECT_EQ(bounds("turn_exit").X, bounds("turn_save").X) << "two buttons: save shares the exit's slot";
   EXPECT_EQ(bounds("turn_continue").WIDTH, (236 - 16 + 8) / 2);
-  // The pause: 160 high, centred over a map at least 192 high.
-  CLIENTLAYOUTTACTICALPAUSE(true, 300, 66, 400);
-  const MENURECT panel = bounds("ops_halt_panel_fill");
-  EXPECT_EQ(panel, (MENURECT{16, 66 + 120, 268, 160}));
-  const int64_t BW = (268 - 36 - 24) / 3;
-  EXPECT_EQ(bounds("ops_halt_continue"), (MENURECT{34, 186 + 92, BW, 46}));
-  EXPECT_EQ(bounds("ops_halt_exit"), (MENURECT{34 + 2 * (BW + 12), 186 + 92, BW, 46}));
+}
+
+// Below the full canvas the pause stands as the turn completion does:
+// centred on the window whatever the map, over a shade that covers the
+// window, its dialog the modal root; back on the full canvas it returns to
+// the map, transparent and not modal. A resize while it is open moves it.
+TEST_F(DialogSelect, ThePauseBelowTheFullCanvasIsCentredOnTheWindow) {
+  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
+  GUI_INIT();
+  OPERATIONSCREATEWIDGETS();
+  ASSERT_TRUE(CLIENTADDTRANSPARENTDIALOG("ops_halt_backdrop_fill", "ops_halt_", 1280, 720));
+  WIDGET_STRUCT_* dialog = W("ops_halt_backdrop_fill");
+  ASSERT_NE(dialog, nullptr);
+  SETOPERATIONSHALTWIDGETSACTIVE(true);
+  struct Case {
+    const char* what;
+    int64_t width, height, mapwidth, maptop, mapheight;
+    MENURECT panel;
+  };
+  const Case cases[] = {
+      {"a phone: the map would hold it, the window takes it", 300, 600, 300, 66, 400, {16, 220, 268, 160}},
+      {"640 x 360 beside a campaign's side panel", 640, 360, 320, 56, 170, {60, 100, 520, 160}},
+      {"844 x 390, where the map's buttons stood under it", 844, 390, 476, 56, 200, {162, 115, 520, 160}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas(c.width, c.height);
+    CLIENTLAYOUTTACTICALPAUSE(true, c.mapwidth, c.maptop, c.mapheight);
+    EXPECT_EQ(bounds("ops_halt_panel_fill"), c.panel);
+    EXPECT_EQ(bounds("ops_halt_panel_border"), c.panel);
+    const int64_t BW = (c.panel.WIDTH - 36 - 24) / 3, top = c.panel.Y + 92;
+    EXPECT_EQ(bounds("ops_halt_continue"), (MENURECT{c.panel.X + 18, top, BW, 46}));
+    EXPECT_EQ(bounds("ops_halt_exit"), (MENURECT{c.panel.X + 18 + 2 * (BW + 12), top, BW, 46}));
+    EXPECT_EQ(bounds("ops_halt_shade"), (MENURECT{0, 0, c.width, c.height}));
+    EXPECT_TRUE(visible("ops_halt_shade"));
+    EXPECT_GE(GUI_MODALROOTSTACKINDEX(dialog), 0);
+  }
   // The full canvas: the authored box, kept to the map beside a campaign's
-  // side panel.
+  // side panel, with the map showing beside it.
   canvas(1280, 720);
   CLIENTLAYOUTTACTICALPAUSE(true, 1280, 56, 544);
+  EXPECT_FALSE(visible("ops_halt_shade"));
+  EXPECT_LT(GUI_MODALROOTSTACKINDEX(dialog), 0);
   EXPECT_EQ(bounds("ops_halt_panel_fill"), (MENURECT{20, 125, 1240, 150}));
   CLIENTLAYOUTTACTICALPAUSE(false, 860, 56, 544);
   EXPECT_EQ(bounds("ops_halt_panel_fill"), (MENURECT{20, 125, 820, 150}));
   EXPECT_EQ(bounds("ops_halt_panel_border"), (MENURECT{20, 125, 820, 150}));
   EXPECT_LE(bounds("ops_halt_exit").X + bounds("ops_halt_exit").WIDTH, 20 + 820) << "its buttons inside it";
+}
+
+}  // namespace
+
+namespace {
+
+// The earlier game's scenario exit: its authored place on the full canvas,
+// centred on a smaller one and as wide as the window lets it be, its title
+// and both choices inside it.
+TEST_F(DialogSelect, TheScenarioExitIsPlacedFromTheCanvas) {
+  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
+  GUI_INIT();
+  CLIENTCREATEMAPBUTTONWIDGETS();
+  struct Case {
+    int64_t width, height;
+    MENURECT panel;
+  };
+  const Case cases[] = {{1280, 720, {36, 500, 470, 84}},
+                        {640, 360, {85, 138, 470, 84}},
+                        {390, 844, {12, 380, 366, 84}},
+                        {1000, 720, {265, 318, 470, 84}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    canvas(c.width, c.height);
+    CLIENTLAYOUTSCENARIOEXIT();
+    EXPECT_EQ(bounds("scenario_exit_fill"), c.panel);
+    EXPECT_EQ(bounds("scenario_exit_border"), c.panel);
+    EXPECT_EQ(bounds("scenario_exit_no"), (MENURECT{c.panel.X + c.panel.WIDTH - 132, c.panel.Y + 42, 108, 32}));
+    EXPECT_EQ(bounds("scenario_exit_yes"), (MENURECT{c.panel.X + c.panel.WIDTH - 260, c.panel.Y + 42, 108, 32}));
+    EXPECT_GE(bounds("scenario_exit_yes").X, c.panel.X + 20);
+    EXPECT_EQ(bounds("scenario_exit_title").X, c.panel.X + 20);
+  }
 }
 
 }  // namespace

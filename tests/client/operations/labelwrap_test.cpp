@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "gui/widgets/label.h"
+
 namespace {
 
 struct WRAPCASE {
@@ -126,3 +128,89 @@ TEST(LabelWrap, ThreeLines) {
     EXPECT_EQ(d, c.third);
   }
 }
+
+namespace {
+
+int64_t px(const std::string& s) { return LABEL_MEASURETEXTWIDTH(s, 0, 100); }
+
+// The split by a row's pixels: the rooms are measured from the texts, so
+// that each row names the exact edge it stands on.
+TEST(LabelWrap, TwoLinesByPixels) {
+  ASSERT_GT(px("W"), px("i")) << "the default face is proportional";
+  const std::string text = "Escort the tender to the inner dock ring";
+  std::string narrow = "iii";
+  for (int i = 0; i < 30; ++i) narrow += " iii";
+  struct Case {
+    const char* what;
+    std::string text;
+    int64_t room;
+    std::string first, second;
+  };
+  const Case cases[] = {
+      {"a row that fits its pixels is whole", text, px(text), text, ""},
+      {"one pixel short breaks at the last word that fits", text, px(text) - 1,
+       "Escort the tender to the inner dock", "ring"},
+      {"a bar in the second half breaks there", "Alpha bravo|charlie delta", px("Alpha bravo|charlie"),
+       "Alpha bravo", "charlie delta"},
+      {"a room of three letters gives nothing", text, px("Esc"), "", ""},
+      {"no room", text, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string first = "stale", second = "stale";
+    CLIENTWRAPLABELTOROOM(c.text, c.room, 0, 100, first, second);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+  }
+  // The room of ten wide letters holds more than ten narrow ones: pixels,
+  // not characters, decide.
+  std::string first, second;
+  CLIENTWRAPLABELTOROOM(narrow, px("WWWWWWWWWW"), 0, 100, first, second);
+  EXPECT_GT(first.size(), 10u);
+  EXPECT_LE(px(first), px("WWWWWWWWWW"));
+  EXPECT_GT(px(first + " iii"), px("WWWWWWWWWW"));
+  EXPECT_EQ(narrow.rfind(first + " ", 0), 0u) << first;
+  ASSERT_GE(second.size(), 3u);
+  EXPECT_EQ(second.substr(second.size() - 3), "...") << "the rest is wider than the room";
+}
+
+TEST(LabelWrap, ASecondLineWiderThanTheRoomEndsWithinIt) {
+  const std::string text = "Hold the gate WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+  const int64_t room = px("Hold the gate WW");
+  std::string first, second;
+  CLIENTWRAPLABELTOROOM(text, room, 0, 100, first, second);
+  EXPECT_EQ(first, "Hold the gate");
+  ASSERT_GE(second.size(), 4u);
+  EXPECT_EQ(second.substr(second.size() - 3), "...");
+  EXPECT_EQ(second.find_first_not_of('W'), second.size() - 3);
+  EXPECT_LE(px(second), room);
+}
+
+TEST(LabelWrap, ThreeLinesByPixels) {
+  const std::string text = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";
+  const int64_t room = px("aaaa bbbb");
+  std::string a, b, c;
+  CLIENTWRAPTHREELABELTOROOM(text, room, 0, 100, a, b, c);
+  EXPECT_EQ(a, "aaaa bbbb");
+  EXPECT_EQ(b, "cccc dddd");
+  ASSERT_GE(c.size(), 4u);
+  EXPECT_EQ(c.substr(c.size() - 3), "...") << "text is left over";
+  EXPECT_EQ(std::string("eeee ffff").rfind(c.substr(0, c.size() - 3), 0), 0u) << c;
+  EXPECT_LE(px(c), room);
+  CLIENTWRAPTHREELABELTOROOM("aaaa bbbb cccc", room, 0, 100, a, b, c);
+  EXPECT_EQ(a, "aaaa bbbb");
+  EXPECT_EQ(b, "cccc");
+  EXPECT_EQ(c, "");
+}
+
+TEST(LabelWrap, APixelBreakNeverSplitsACharacter) {
+  std::string word;
+  for (int i = 0; i < 12; ++i) word += "\xC3\xA9";
+  const int64_t room = px(word.substr(0, 9 * 2)) + px("\xC3\xA9") / 2;
+  std::string first, second;
+  CLIENTWRAPLABELTOROOM(word, room, 0, 100, first, second);
+  EXPECT_EQ(first, word.substr(0, 18));
+  EXPECT_EQ(second, word.substr(18));
+}
+
+}  // namespace

@@ -214,7 +214,9 @@ TEST_F(OperationsFlow, EveryFrameDrawsTheTacticalMap) {
 
 // A save made in the halt box says what became of it in the box, and the
 // line stays when the match goes on: the campaign's checkpoint in a
-// campaign, the session file elsewhere, and a failure's own reason in both.
+// campaign, the session file elsewhere, and a failure's own reason in both,
+// in the alert colour (never in the colour of a save that was made); the
+// box's own colour returns with its own text.
 TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
   start();
   std::filesystem::create_directories("build/halt_blocked");
@@ -232,6 +234,11 @@ TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
        "Something other than a file is in the way of build/halt_blocked."},
   };
   const std::string savedpath = CAMPAIGNSAVEPATH;
+  const auto detailColour = [] {
+    uint32_t colour = 0;
+    EXPECT_TRUE(LABEL_GETTEXTCOLOR(W("ops_halt_detail"), &colour));
+    return colour;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CAMPAIGNACTIVE = c.campaign ? -1 : 0;
@@ -246,6 +253,7 @@ TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
     ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
     frame();
     EXPECT_EQ(caption("ops_halt_save"), c.campaign ? "Checkpoint" : "Save Session");
+    const uint32_t plain = detailColour();
     const WIDGET_STRUCT_* save = W("ops_halt_save");
     INPUT_MOCKMOUSE(save->ABSX + save->WIDTH / 2, save->ABSY + save->HEIGHT / 2, 1, 0);
     frame();
@@ -255,11 +263,42 @@ TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
     EXPECT_NE(CLIENT.OPERATIONSHALTED, 0) << "the save keeps the halt";
     EXPECT_TRUE(visible("ops_halt_detail"));
     EXPECT_EQ(caption("ops_halt_detail"), c.line);
+    frame();
+    const bool failed = c.line.rfind("Saved", 0) != 0;
+    EXPECT_EQ(detailColour(), failed ? 0xFFFFAA64u : plain);
     withKey(SCANCODE_F1);
     EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
     EXPECT_EQ(status(), c.line) << "continuing keeps the save's line";
+    frame();
+    EXPECT_EQ(detailColour(), plain) << "the box's own colour is back";
   }
   CAMPAIGNSAVEPATH = savedpath;
+}
+
+// The turn completion's save tells a failure in the alert colour and a save
+// that was made in the detail's own colour.
+TEST_F(OperationsFlow, TheTurnCompletionShowsAFailedSaveAsAFailure) {
+  start();
+  std::filesystem::create_directories("build/turn_blocked");
+  robotMatch();
+  frame();
+  ASSERT_TRUE(shown("turn_save"));
+  const auto colour = [] {
+    uint32_t c = 0;
+    EXPECT_TRUE(LABEL_GETTEXTCOLOR(W("turn_detail"), &c));
+    return c;
+  };
+  const uint32_t plain = colour();
+  CLIENT.SESSIONSAVEPATH = "build/turn_blocked";
+  withKey(SCANCODE_S);
+  frame();
+  EXPECT_EQ(caption("turn_detail"), "Something other than a file is in the way of build/turn_blocked.");
+  EXPECT_EQ(colour(), 0xFFFFAA64u);
+  CLIENT.SESSIONSAVEPATH = "build/morvek_session.mvs";
+  withKey(SCANCODE_S);
+  frame();
+  EXPECT_EQ(caption("turn_detail"), "Saved End of Turn session: build/morvek_session.mvs");
+  EXPECT_EQ(colour(), plain);
 }
 
 TEST_F(OperationsFlow, TheFirstSaveMakesTheSaveFolder) {

@@ -18,6 +18,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/lobby.h"
 #include "client/smoke/windowrun.h"
+#include "gui/core/widget.h"
 #include "common/netguard.h"
 #include "multiplayer/adapters.h"
 #include "multiplayer/nettest.h"
@@ -63,6 +64,31 @@ struct PLAYER {
 
 bool dialogShown() { return shown("multiplayer_disconnect_remove") && MULTIPLAYERDISCONNECTPEER >= 0; }
 
+// The open disconnect dialog resized through the window shapes a player
+// gives it: after each, every part of it that shows lies inside the window;
+// back at the run's own shape after.
+bool disconnectThroughShapes(int64_t width, int64_t height) {
+  const WIDGET_STRUCT_* root = GUI_FINDWIDGET("multiplayer_disconnect_backdrop_fill");
+  const int64_t shapes[][2] = {{844, 390}, {640, 360}, {1000, 1000}, {390, 844}, {1280, 720}};
+  for (const auto& s : shapes) {
+    if (!sizeWindow(s[0], s[1])) return false;
+    frames(3);
+    const std::string shape = std::to_string(s[0]) + "x" + std::to_string(s[1]);
+    if (!check(root && root->EFFECTIVEVISIBLE && dialogShown(), "The disconnect dialog is not shown at " + shape + "."))
+      return false;
+    const int64_t W = ZIBGUI_NAV_LOGICAL_W, H = ZIBGUI_NAV_LOGICAL_H;
+    for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
+      if (!w->EFFECTIVEVISIBLE || w->WIDTH <= 0 || w->HEIGHT <= 0 || !screenlook::withinTree(w, root)) continue;
+      if (!check(w->ABSX >= 0 && w->ABSY >= 0 && w->ABSX + w->WIDTH <= W && w->ABSY + w->HEIGHT <= H,
+                 "The disconnect dialog at " + shape + ": \"" + std::string(GUITEXT_VIEW(w->NAME)) +
+                     "\" leaves the canvas."))
+        return false;
+    }
+    if (s[0] == 640) screenshot("lobby_disconnect_resized_" + shape);
+  }
+  return sizeWindow(width, height) && (frames(3), true);
+}
+
 bool run(int64_t width, int64_t height) {
   const std::string shape = std::to_string(width) + "x" + std::to_string(height);
   MULTIPLAYERADAPTERSETSOURCE(loopbackOnly);
@@ -89,6 +115,8 @@ bool run(int64_t width, int64_t height) {
   check(until(dialogShown), "The player's drop did not bring up the host's dialog in the lobby.");
   frames(2);
   screenshot("lobby_disconnect_" + shape);
+  // Resized while it waits, the dialog still answers the click below.
+  if (width == 1280 && !disconnectThroughShapes(width, height)) return false;
   check(click("multiplayer_disconnect_remove", true) && !dialogShown() && MULTIPLAYERLOBBY.SLOTACTIVE[1] == 0,
         "Remove Player did not close the slot.");
 

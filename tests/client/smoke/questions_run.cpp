@@ -3,28 +3,40 @@
 // through the real window: "Start over?" on the main menu, "Leave the
 // editor?" and "Play without saving?" in the map editor, "Quit game?" over a
 // match, and the operations screen's dialogs (the status, the sensor
-// report, damage control, the transporter team, the halt and the turn
-// completion). Each is opened
-// at 1280 x 720, the window then resized through 844 x 390, 640 x 360,
-// 1000 x 1000, 2560 x 1440 and 390 x 844: after each resize every part of
-// the dialog that shows lies inside the window, and every settled frame
-// shows only the screen's widgets and the open question (windowrun.h).
+// report, damage control, the transporter team, the halt, the earlier
+// game's scenario exit and the turn completion) and the energy screen's
+// self-destruct prompt. Each is opened at 1280 x 720, the window then
+// resized through 844 x 390, 640 x 360, 1000 x 1000, 2560 x 1440 and
+// 390 x 844: after each resize every part of the dialog that shows lies
+// inside the window, a backdrop that covers the canvas covers the room a
+// larger window shows around it too, and every settled frame shows only the
+// screen's widgets and the open question (windowrun.h).
 // After the last shape the dialog must still answer: a click on a choice,
 // a key. Screenshots (binary PPM) at 390 x 844 and 640 x 360 go under
 // out/screenshots. Exit code 0 when every step holds, 1 with a message.
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "campaign/contentlibrary.h"
+#include "client/presentation/presentationstate.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/damagecontrol.h"
 #include "client/operations/sensorreport.h"
 #include "client/operations/statusdialog.h"
 #include "client/operations/transporterteam.h"
+#include "client/screens/energywidgets.h"
+#include "client/screens/mainmenu.h"
+#include "client/screens/operationsflow.h"
 #include "client/smoke/testcontent.h"
 #include "client/smoke/windowrun.h"
 #include "gui/core/widget.h"
+#include "gui/widgets/themeframe.h"
+#include "platform/displaypage.h"
 #include "rules/rules.h"
 #include "ships/setup.h"
 #include "support/match_builder.h"
@@ -54,17 +66,56 @@ std::string outside(const WIDGET_STRUCT_* root) {
   return "";
 }
 
-// The dialog under `root` (found by id each time: a question is made anew
-// when asked again) taken through every shape; back at 1280 x 720 after.
-bool throughShapes(const std::string& what, const char* root, const char* shot) {
+// "" when a dialog whose backdrop covers the canvas dims the whole window:
+// the room a larger window shows around the canvas is in the backdrop's
+// colour too. A transparent dialog, or a canvas that fills the window, has
+// nothing to dim.
+std::string bandsUndimmed(const WIDGET_STRUCT_* root) {
+  const WIDGET_STRUCT_* cover = nullptr;
+  for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT)
+    if (w->EFFECTIVEVISIBLE && w->DESTROY == RECTWIDGET_DESTROY && w->DATA && screenlook::withinTree(w, root) &&
+        w->ABSX <= 0 && w->ABSY <= 0 && w->ABSX + w->WIDTH >= ZIBGUI_NAV_LOGICAL_W &&
+        w->ABSY + w->HEIGHT >= ZIBGUI_NAV_LOGICAL_H)
+      cover = w;
+  if (!cover) return "";
+  // The page the client presented (a window this large may pass the
+  // screen's edge, so the page is read rather than the screen).
+  int64_t w = 0, h = 0, depth = 0;
+  PAGE_INFO(&w, &h, &depth);
+  const uint32_t* pixels = PAGE_VISIBLEPIXELS();
+  if (!pixels || depth != 32) return "no page of 32 bits was presented";
+  if (w <= ZIBGUI_NAV_LOGICAL_W && h <= ZIBGUI_NAV_LOGICAL_H) return "";
+  const uint32_t want = static_cast<const RECTWIDGETDATA*>(cover->DATA)->COLOR & 0xFFFFFFu;
+  for (const auto& [x, y] : {std::pair<int64_t, int64_t>{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) {
+    const uint32_t got = pixels[static_cast<size_t>(y * w + x)] & 0xFFFFFFu;
+    if (got != want) {
+      char text[96];
+      std::snprintf(text, sizeof text, "the window at %lld,%lld is %06X, not the backdrop's %06X",
+                    static_cast<long long>(x), static_cast<long long>(y), got, want);
+      return text;
+    }
+  }
+  return "";
+}
+
+// The dialog (found by id each time: a question is made anew when asked
+// again) taken through every shape: the tree under each of `roots`, a
+// dialog of loose widgets naming each of its widgets. Back at 1280 x 720
+// after.
+bool throughShapes(const std::string& what, std::initializer_list<const char*> roots, const char* shot) {
   for (const SHAPE& s : SHAPES) {
     if (!sizeWindow(s.WIDTH, s.HEIGHT)) return false;
     frames(3);
     const std::string shape = std::to_string(s.WIDTH) + "x" + std::to_string(s.HEIGHT);
-    const WIDGET_STRUCT_* dialog = GUI_FINDWIDGET(root);
-    if (!check(dialog && dialog->EFFECTIVEVISIBLE, what + " is not shown at " + shape + ".")) return false;
-    const std::string away = outside(dialog);
-    if (!check(away.empty(), what + " at " + shape + ": " + away)) return false;
+    for (const char* root : roots) {
+      const WIDGET_STRUCT_* dialog = GUI_FINDWIDGET(root);
+      if (!check(dialog && dialog->EFFECTIVEVISIBLE, what + ": \"" + root + "\" is not shown at " + shape + "."))
+        return false;
+      const std::string away = outside(dialog);
+      if (!check(away.empty(), what + " at " + shape + ": " + away)) return false;
+      const std::string bands = bandsUndimmed(dialog);
+      if (!check(bands.empty(), what + " at " + shape + ": " + bands)) return false;
+    }
     if (shape == "390x844" || shape == "640x360") screenshot(std::string("questions_") + shot + "_" + shape, true);
   }
   return failure.empty();
@@ -80,7 +131,7 @@ bool startOver() {
   if (!click("main_new_campaign", true)) return false;
   frames(2);
   if (!check(CLIENT.RESTARTDIALOG != nullptr, "New Campaign over a save did not ask \"Start over?\".")) return false;
-  if (!throughShapes("\"Start over?\"", "career_restart", "start_over")) return false;
+  if (!throughShapes("\"Start over?\"", {"career_restart"}, "start_over")) return false;
   if (!click("career_restart_choice_0", true)) return false;
   return check(CLIENT.RESTARTDIALOG == nullptr && CLIENT.CURRENTSCREEN == SCREENMAINMENU,
                "After the resizes a click on the keep choice did not answer \"Start over?\".") &&
@@ -92,13 +143,13 @@ bool leaveTheEditor() {
   if (!click("open_editor", true) || !on(SCREENEDITOR, "The editor did not open")) return false;
   if (!editorPress("editor_add_ship", false, "Added the selected authored object")) return false;
   if (!click("editor_return", true)) return false;
-  if (!throughShapes("\"Leave the editor?\"", "editor_leave", "leave_editor")) return false;
+  if (!throughShapes("\"Leave the editor?\"", {"editor_leave"}, "leave_editor")) return false;
   key(XK_Escape);
   if (!check(!shown("editor_leave_choice_0") && CLIENT.CURRENTSCREEN == SCREENEDITOR,
              "After the resizes Escape did not answer \"Leave the editor?\"."))
     return false;
   if (!backToDesktop() || !click("editor_play", true)) return false;
-  if (!throughShapes("\"Play without saving?\"", "editor_leave", "play_unsaved")) return false;
+  if (!throughShapes("\"Play without saving?\"", {"editor_leave"}, "play_unsaved")) return false;
   if (!click("editor_leave_choice_0", true)) return false;
   if (!check(!shown("editor_leave_choice_0") && CLIENT.CURRENTSCREEN == SCREENEDITOR,
              "After the resizes a click did not answer \"Play without saving?\"."))
@@ -118,7 +169,7 @@ bool quitTheMatch() {
   if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;
   frames(3);
   if (!check(CLIENT.QUITDIALOG != nullptr, "Closing the window over a match did not ask \"Quit game?\".")) return false;
-  if (!throughShapes("\"Quit game?\"", "client_quit", "quit")) return false;
+  if (!throughShapes("\"Quit game?\"", {"client_quit"}, "quit")) return false;
   if (!click("client_quit_choice_0", true)) return false;
   if (!check(CLIENT.QUITDIALOG == nullptr && CLIENT.CLIENTRUNNING, "After the resizes \"Keep playing\" did not answer."))
     return false;
@@ -127,19 +178,19 @@ bool quitTheMatch() {
   // The backdrop dialogs of the operations screen.
   key(XK_F4);
   if (!check(OPERATIONSSTATUSMODALACTIVE != 0, "F4 did not open the status.")) return false;
-  if (!throughShapes("The status", "operations_status_backdrop", "status")) return false;
+  if (!throughShapes("The status", {"operations_status_backdrop"}, "status")) return false;
   key(XK_x);
   if (!check(OPERATIONSSTATUSMODALACTIVE == 0, "After the resizes a key did not close the status.")) return false;
   if (!backToDesktop()) return false;
 
   if (!check(SENSORREPORTOPEN(CLIENT.CLIENTGAMESTATE, 1), "The sensor report did not open.")) return false;
-  if (!throughShapes("The sensor report", "sensor_report_backdrop", "sensor_report")) return false;
+  if (!throughShapes("The sensor report", {"sensor_report_backdrop"}, "sensor_report")) return false;
   key(XK_Escape);
   if (!check(SENSORREPORTMODALACTIVE == 0, "After the resizes Escape did not close the sensor report.")) return false;
   if (!backToDesktop()) return false;
 
   if (!check(DAMAGECONTROLOPEN(CLIENT.CLIENTGAMESTATE, 0), "Damage control did not open.")) return false;
-  if (!throughShapes("Damage control", "damage_control_backdrop", "damage_control")) return false;
+  if (!throughShapes("Damage control", {"damage_control_backdrop"}, "damage_control")) return false;
   int64_t row = -1;
   for (int64_t r = 0; r < 16; ++r)
     if (DAMAGECONTROLROWKINDS[r] == SENSORS) row = r;
@@ -152,7 +203,7 @@ bool quitTheMatch() {
   if (!backToDesktop()) return false;
 
   if (!check(TRANSPORTERTEAMOPEN(CLIENT.CLIENTGAMESTATE), "The transporter team dialog did not open.")) return false;
-  if (!throughShapes("The transporter team", "transporter_team_backdrop", "transporter_team")) return false;
+  if (!throughShapes("The transporter team", {"transporter_team_backdrop"}, "transporter_team")) return false;
   if (!click("transporter_team_sabotage", true)) return false;
   if (!check(TRANSPORTERTEAMMODALACTIVE == 0, "After the resizes a click did not answer the transporter team."))
     return false;
@@ -162,10 +213,35 @@ bool quitTheMatch() {
   // The halt, over the map without a modal root.
   key(XK_F1);
   if (!check(CLIENT.OPERATIONSHALTED != 0, "F1 did not halt.")) return false;
-  if (!throughShapes("The halt", "ops_halt_backdrop_fill", "halt")) return false;
+  if (!throughShapes("The halt", {"ops_halt_backdrop_fill"}, "halt")) return false;
   if (!click("ops_halt_continue", true)) return false;
   if (!check(CLIENT.OPERATIONSHALTED == 0, "After the resizes Continue did not end the halt.")) return false;
   if (!backToDesktop()) return false;
+
+  // The earlier game's scenario exit, asked by Q, answered by a click and
+  // by a key after the resizes.
+  const int64_t content = CONTENTSELECTION;
+  CONTENTSELECTION = CONTENTLIBRARYEARLIER;
+  static constexpr std::initializer_list<const char*> EXITIDS = {
+      "scenario_exit_fill", "scenario_exit_border", "scenario_exit_title", "scenario_exit_yes", "scenario_exit_no"};
+  for (const bool byKey : {false, true}) {
+    key(XK_q);
+    frames(2);
+    if (!check(CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKQUIT, "Q did not ask \"CONFIRM Quit game\".")) break;
+    if (!throughShapes("The scenario exit", EXITIDS, byKey ? "scenario_exit_key" : "scenario_exit")) break;
+    if (byKey)
+      key(XK_n);
+    else
+      click("scenario_exit_no", true);
+    frames(2);
+    if (!check(CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITCLOSED && !shown("scenario_exit_no"),
+               std::string("After the resizes ") + (byKey ? "N" : "a click on NO") +
+                   " did not answer the scenario exit."))
+      break;
+    if (!backToDesktop()) break;
+  }
+  CONTENTSELECTION = content;
+  if (!failure.empty()) return false;
 
   // A robot-only match at its turn completion.
   if (!check(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 2, 2, 7), "The robot fleet could not be set up."))
@@ -173,10 +249,40 @@ bool quitTheMatch() {
   enter();
   frames(4);
   if (!check(shown("turn_continue"), "The turn completion is not shown.")) return false;
-  if (!throughShapes("The turn completion", "turn_backdrop_fill", "turn_complete")) return false;
+  if (!throughShapes("The turn completion", {"turn_backdrop_fill"}, "turn_complete")) return false;
   key(XK_c);
   return check(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE == 0 && !shown("turn_continue"),
                "After the resizes C did not continue the match.");
+}
+
+// The energy screen's self-destruct prompt, answered by a key and by a click
+// after the resizes.
+bool selfDestruct() {
+  SETMAINMENUWIDGETSACTIVE(false);
+  if (!check(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE), "The training match could not be set up.")) return false;
+  CAMPAIGNACTIVE = 0;
+  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  frames(5);
+  for (const bool byKey : {true, false}) {
+    if (!check(click("energy_destruct", true) && CLIENT.SELFDESTRUCTPROMPTSHIP >= 0,
+               "The self-destruct button did not ask to confirm."))
+      return false;
+    if (!throughShapes("The self-destruct prompt", {"energy_confirm_backdrop_fill"},
+                       byKey ? "self_destruct_key" : "self_destruct"))
+      return false;
+    if (byKey)
+      key(XK_n);
+    else if (!click("energy_destruct_no", true))
+      return false;
+    frames(2);
+    if (!check(CLIENT.SELFDESTRUCTPROMPTSHIP < 0 && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION,
+               std::string("After the resizes ") + (byKey ? "N" : "a click on NO") +
+                   " did not answer the self-destruct prompt."))
+      return false;
+    if (!backToDesktop()) return false;
+  }
+  return true;
 }
 
 int fail() {
@@ -193,7 +299,7 @@ int main() {
   std::filesystem::create_directories("OpenData/maps");
   if (!open(1280, 720)) return fail();
   frames(5);
-  if (!startOver() || !leaveTheEditor() || !quitTheMatch()) return fail();
+  if (!startOver() || !leaveTheEditor() || !quitTheMatch() || !selfDestruct()) return fail();
   CLIENTSHUTDOWN();
   std::printf("every question followed the window through the six shapes and answered\n");
   return 0;

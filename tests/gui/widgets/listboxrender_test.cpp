@@ -59,7 +59,7 @@ TEST_F(ListBoxRenderTest, RowsPlusOneArePaintedAndTheLastIsCut) {
   ASSERT_EQ(prints.size(), 4u);  // 3 rows fit, the fourth is cut
   for (int64_t i = 0; i < 4; ++i) {
     EXPECT_EQ(prints[i].TEXT, "item " + std::to_string(i));
-    EXPECT_EQ(prints[i].ARGS[1], 10 + i * 40 + 2);
+    EXPECT_EQ(prints[i].ARGS[1], 10 + i * 40 + (40 - BACKEND_GETTEXTHEIGHT()) / 2);
     EXPECT_EQ(prints[i].CLIPY, 11);
     EXPECT_EQ(prints[i].CLIPHEIGHT, 128);
   }
@@ -69,6 +69,34 @@ TEST_F(ListBoxRenderTest, RowsPlusOneArePaintedAndTheLastIsCut) {
   for (int64_t i = 10; i < 4000; ++i) EXPECT_TRUE(LISTBOX_ADDITEM(w, "x"));
   EXPECT_TRUE(LISTBOX_SETTOPINDEX(w, 2000));
   EXPECT_EQ(PRINTS(PAINT(w)).size(), 4u);
+}
+
+// A row's text stands centred down its row, so that the first row of a
+// tall-rowed list (the lists register at 40) sits clear of the top border;
+// rows little taller than the line keep it 2 below the row's top. Plain and
+// table rows alike.
+TEST_F(ListBoxRenderTest, ARowsTextStandsCentredDownItsRow) {
+  const int64_t line = BACKEND_GETTEXTHEIGHT();
+  ASSERT_EQ(line, 14);
+  struct Case {
+    int64_t rowheight, table, top;
+  };
+  const Case cases[] = {{16, 0, 2}, {18, 0, 2}, {20, 0, 3}, {24, 0, 5}, {40, 0, 13}, {46, 0, 16},
+                        {20, 1, 3}, {40, 1, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rowheight) + (c.table ? " table" : " plain"));
+    WIDGET_STRUCT_* w = LIST(3, 200, 200, c.rowheight);
+    if (c.table) LISTBOX_SETCOLUMN(w, 0, "Ship", 120);
+    const int64_t header = c.table ? 20 : 0;
+    const auto prints = DRAWLOGPRINTS(PAINT(w), "item 1");
+    ASSERT_EQ(prints.size(), 1u);
+    EXPECT_EQ(prints[0].ARGS[1], 10 + header + c.rowheight + c.top);
+    const auto first = DRAWLOGPRINTS(PAINT(w), "item 0");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_GE(first[0].ARGS[1], 10 + header + 2) << "clear of the border";
+    EXPECT_LE(first[0].ARGS[1] + line, 10 + header + c.rowheight) << "inside its row";
+    GUI_RESETFORTEST();
+  }
 }
 
 // A row longer than the list's text area ends in "..." inside it; a row

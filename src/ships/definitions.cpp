@@ -272,7 +272,7 @@ void SHIPDEFINITIONSETDISRUPTOR(SHIPDEFINITION& definition, int64_t energy, int6
   definition.DISRUPTORDAMAGE = damage;
   definition.DISRUPTORROUNDS = rounds;
   definition.DISRUPTORACCURACY = accuracy;
-  definition.INSTALLED[13] = VDTRUE;
+  definition.INSTALLED[DISRUPTORS] = VDTRUE;
   definition.RELIABILITY[13] = reliability;
 }
 
@@ -285,7 +285,7 @@ void SHIPDEFINITIONSETDRONE(SHIPDEFINITION& definition, int64_t damage, int64_t 
   definition.DRONESTORE = store;
   definition.DRONESPEED = speed;
   definition.DRONERANGE = range;
-  definition.INSTALLED[15] = VDTRUE;
+  definition.INSTALLED[DRONES] = VDTRUE;
   definition.RELIABILITY[15] = reliability;
 }
 
@@ -298,7 +298,7 @@ void SHIPDEFINITIONSETPLASMA(SHIPDEFINITION& definition, int64_t energy, int64_t
   definition.PLASMASTORE = store;
   definition.PLASMASPEED = speed;
   definition.PLASMARANGE = range;
-  definition.INSTALLED[14] = VDTRUE;
+  definition.INSTALLED[PLASMATORPEDOES] = VDTRUE;
   definition.RELIABILITY[14] = reliability;
 }
 
@@ -307,7 +307,7 @@ void SHIPDEFINITIONSETSIGNALMASKING(SHIPDEFINITION& definition, int64_t energy, 
   definition.MASKINGENERGY = energy;
   definition.MASKINGFACTOR = factor;
   definition.MASKINGSTRENGTH = strength;
-  definition.INSTALLED[16] = VDTRUE;
+  definition.INSTALLED[SIGNALMASKING] = VDTRUE;
   definition.RELIABILITY[16] = reliability;
 }
 

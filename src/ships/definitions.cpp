@@ -273,7 +273,7 @@ void SHIPDEFINITIONSETDISRUPTOR(SHIPDEFINITION& definition, int64_t energy, int6
   definition.DISRUPTORROUNDS = rounds;
   definition.DISRUPTORACCURACY = accuracy;
   definition.INSTALLED[DISRUPTORS] = VDTRUE;
-  definition.RELIABILITY[13] = reliability;
+  definition.RELIABILITY[DISRUPTORS] = reliability;
 }
 
 void SHIPDEFINITIONSETDRONE(SHIPDEFINITION& definition, int64_t damage, int64_t strength, int64_t rate,
@@ -286,7 +286,7 @@ void SHIPDEFINITIONSETDRONE(SHIPDEFINITION& definition, int64_t damage, int64_t 
   definition.DRONESPEED = speed;
   definition.DRONERANGE = range;
   definition.INSTALLED[DRONES] = VDTRUE;
-  definition.RELIABILITY[15] = reliability;
+  definition.RELIABILITY[DRONES] = reliability;
 }
 
 void SHIPDEFINITIONSETPLASMA(SHIPDEFINITION& definition, int64_t energy, int64_t damage, int64_t strength,
@@ -299,7 +299,7 @@ void SHIPDEFINITIONSETPLASMA(SHIPDEFINITION& definition, int64_t energy, int64_t
   definition.PLASMASPEED = speed;
   definition.PLASMARANGE = range;
   definition.INSTALLED[PLASMATORPEDOES] = VDTRUE;
-  definition.RELIABILITY[14] = reliability;
+  definition.RELIABILITY[PLASMATORPEDOES] = reliability;
 }
 
 void SHIPDEFINITIONSETSIGNALMASKING(SHIPDEFINITION& definition, int64_t energy, int64_t factor, int64_t strength,
@@ -308,7 +308,7 @@ void SHIPDEFINITIONSETSIGNALMASKING(SHIPDEFINITION& definition, int64_t energy, 
   definition.MASKINGFACTOR = factor;
   definition.MASKINGSTRENGTH = strength;
   definition.INSTALLED[SIGNALMASKING] = VDTRUE;
-  definition.RELIABILITY[16] = reliability;
+  definition.RELIABILITY[SIGNALMASKING] = reliability;
 }
 
 bool SHIPDEFINITIONSETOPENPROFILE(SHIPDEFINITION& definition, std::string_view code, int64_t mainPower,

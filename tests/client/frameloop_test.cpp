@@ -22,7 +22,7 @@ class FrameLoop : public ClientTest {
   }
   // Presses and releases the left button over (x, y) in two frames.
   void click(int64_t x, int64_t y) {
-    INPUT_MOCKMOUSE(x, y, 1, 0);
+    INPUT_MOCKMOUSE(x, y, MOUSEBUTTON_PRIMARY, 0);
     frame();
     INPUT_MOCKMOUSE(x, y, 0, 0);
     frame();

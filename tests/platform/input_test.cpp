@@ -292,7 +292,7 @@ TEST_F(InputSnapshot, FirstFingerIsThePrimaryButtonAndNoOtherTakesOver) {
 
 TEST_F(InputSnapshot, TheMaskHidesPointerAndTouchFromTheMaskedReaders) {
   // The finger drives the pointer as well, so it sits where the mouse is.
-  INPUT_MOCKMOUSE(40, 30, 1, 2);
+  INPUT_MOCKMOUSE(40, 30, MOUSEBUTTON_PRIMARY, 2);
   INPUT_MOCKTOUCH(0, 40, 30, 77);
   INPUT_UPDATE();
   INPUT_SETDISPATCHMASK(0, -1);
@@ -344,7 +344,7 @@ TEST_F(InputSnapshot, ActivityBitsByCause) {
     int64_t bit;
   };
   const Case cases[] = {
-      {"buttons", [] { INPUT_MOCKMOUSE(0, 0, 2, 0); }, 4},
+      {"buttons", [] { INPUT_MOCKMOUSE(0, 0, MOUSEBUTTON_SECONDARY, 0); }, 4},
       {"wheel", [] { INPUT_MOCKMOUSE(0, 0, 0, 1); }, 8},
       {"key", [] { INPUT_MOCKKEY(SCANCODE_A, -1); }, 16},
       {"text", [] { INPUT_MOCKTEXT("x"); }, 32},
@@ -449,7 +449,7 @@ TEST_F(InputSnapshot, LiveViewportMapsPointerAndTouch) {
 // ---- the test doubles and the resume ----
 
 TEST_F(InputSnapshot, MockMouseDrivesThePointerAndItsEdges) {
-  INPUT_MOCKMOUSE(100, 50, 1, 0);
+  INPUT_MOCKMOUSE(100, 50, MOUSEBUTTON_PRIMARY, 0);
   INPUT_UPDATE();
   EXPECT_EQ(INPUT_MOUSEX(), 100);
   EXPECT_TRUE(INPUT_POINTERPRESSED());
@@ -538,7 +538,7 @@ TEST_F(InputSnapshot, MockKeyEventsRefuseBadArgumentsAndOverflow) {
 
 TEST_F(InputSnapshot, ResumeIgnoresHeldKeysAndButtonsUntilReleased) {
   INPUT_MOCKKEY(SCANCODE_ENTER, -1);
-  INPUT_MOCKMOUSE(10, 10, 1, 0);
+  INPUT_MOCKMOUSE(10, 10, MOUSEBUTTON_PRIMARY, 0);
   INPUT_UPDATE();
   ASSERT_TRUE(INPUT_KEYPRESSED(SCANCODE_ENTER));
   INPUT_RESUMEAFTERSCREENCHANGE();
@@ -553,7 +553,7 @@ TEST_F(InputSnapshot, ResumeIgnoresHeldKeysAndButtonsUntilReleased) {
   INPUT_UPDATE();
   EXPECT_FALSE(INPUT_KEYPRESSED(SCANCODE_ENTER));
   INPUT_MOCKKEY(SCANCODE_ENTER, -1);
-  INPUT_MOCKMOUSE(10, 10, 1, 0);
+  INPUT_MOCKMOUSE(10, 10, MOUSEBUTTON_PRIMARY, 0);
   INPUT_UPDATE();
   EXPECT_TRUE(INPUT_KEYPRESSEVENT(SCANCODE_ENTER));
   EXPECT_EQ(INPUT_MOUSEBUTTONS(), 1);
@@ -578,7 +578,7 @@ TEST_F(InputSnapshot, ResumeDiscardsQueuedEventsButKeepsCloseAndFocus) {
 }
 
 TEST_F(InputSnapshot, ResetForTestStartsClean) {
-  INPUT_MOCKMOUSE(5, 5, 1, 3);
+  INPUT_MOCKMOUSE(5, 5, MOUSEBUTTON_PRIMARY, 3);
   INPUT_MOCKKEY(SCANCODE_A, -1);
   INPUT_MOCKTEXT("q");
   INPUT_UPDATE();

@@ -172,7 +172,7 @@ TEST_F(Navigation, LastDeviceFollowsWhatMovedLast) {
       {"a finger down moves the pointer",
        [] {
          INPUT_MOCKTOUCH(0, 5, 5, 1);
-         INPUT_MOCKMOUSE(5, 5, 1, 0);
+         INPUT_MOCKMOUSE(5, 5, MOUSEBUTTON_PRIMARY, 0);
        },
        2, "Touch"},
       {"pad", [] { INPUT_MOCKGAMEPAD(1, 0, 0.0f, 0.0f); }, 3, "Controller"},

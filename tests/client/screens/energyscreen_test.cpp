@@ -175,7 +175,7 @@ TEST_F(EnergyScreen, DoneThatBeginsOperationsSwitchesToScreenTwoInTheSameFrame) 
   frame();
   const WIDGET_STRUCT_* done = widget("energy_begin_ops");
   const int64_t x = done->ABSX + 10, y = done->ABSY + 10;
-  INPUT_MOCKMOUSE(x, y, 1, 0);
+  INPUT_MOCKMOUSE(x, y, MOUSEBUTTON_PRIMARY, 0);
   frame();
   INPUT_MOCKMOUSE(x, y, 0, 0);
   frame();

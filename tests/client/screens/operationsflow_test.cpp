@@ -240,7 +240,7 @@ TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
     frame();
     EXPECT_EQ(caption("ops_halt_save"), c.campaign ? "Checkpoint" : "Save Session");
     const WIDGET_STRUCT_* save = W("ops_halt_save");
-    INPUT_MOCKMOUSE(save->ABSX + save->WIDTH / 2, save->ABSY + save->HEIGHT / 2, 1, 0);
+    INPUT_MOCKMOUSE(save->ABSX + save->WIDTH / 2, save->ABSY + save->HEIGHT / 2, MOUSEBUTTON_PRIMARY, 0);
     frame();
     INPUT_MOCKMOUSE(save->ABSX + save->WIDTH / 2, save->ABSY + save->HEIGHT / 2, 0, 0);
     frame();
@@ -1175,7 +1175,7 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   frame();
   const WIDGET_STRUCT_* w = W("match_result_return");
   ASSERT_NE(w, nullptr);
-  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, MOUSEBUTTON_PRIMARY, 0);
   frame();
   INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 0, 0);
   frame();
@@ -1206,7 +1206,7 @@ TEST_F(ScenarioExit, SaveButtonAndItsEnabledStateWithNoActingShip) {
   CUERECORDER::PLAYED.clear();
   const WIDGET_STRUCT_* w = W("ops_save");
   actingAgain();
-  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, MOUSEBUTTON_PRIMARY, 0);
   frame();
   INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 0, 0);
   frame();

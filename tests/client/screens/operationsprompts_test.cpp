@@ -140,7 +140,7 @@ TEST_F(OperationsPrompt, AQueuedCriticalNoticeShowsAndHoldsTheOrders) {
 TEST_F(OperationsPrompt, FeedbackShowsAndAClickDismissesIt) {
   ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 2, ship));
   CLIENT.OPERATIONSSTATUSTEXT = "Damage Control is unavailable.";
-  INPUT_MOCKMOUSE(5, 5, 1, 0);
+  INPUT_MOCKMOUSE(5, 5, MOUSEBUTTON_PRIMARY, 0);
   frame();
   EXPECT_TRUE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK)) << "the click that led to it does not close it";
   INPUT_MOCKMOUSE(5, 5, 0, 0);
@@ -149,7 +149,7 @@ TEST_F(OperationsPrompt, FeedbackShowsAndAClickDismissesIt) {
   EXPECT_EQ(caption("ops_feedback_message"), "Repair crews have no powered or transferred capacity.");
   EXPECT_EQ(caption("ops_feedback_footer"), "ANY KEY OR CLICK TO RETURN");
   CUERECORDER::PLAYED.clear();
-  INPUT_MOCKMOUSE(5, 5, 1, 0);
+  INPUT_MOCKMOUSE(5, 5, MOUSEBUTTON_PRIMARY, 0);
   frame();
   INPUT_MOCKMOUSE(5, 5, 0, 0);
   EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK));

@@ -313,7 +313,7 @@ TEST_F(ScrollBarTest, UnregisteredBarMovesOncePerPress) {
   EXPECT_TRUE(SCROLLBAR_SETCHANGES(w, 1, 10));
   FAKECLOCK::NOW = 10.0;
   for (int i = 0; i < 20; ++i) {
-    INPUT_MOCKMOUSE(5, 190, 1, 0);
+    INPUT_MOCKMOUSE(5, 190, MOUSEBUTTON_PRIMARY, 0);
     INPUT_UPDATE();
     SCROLLBAR_UPDATE(w);  // effective flags stay 0: its owner never set them
     FAKECLOCK::NOW += 0.5;

@@ -19,11 +19,12 @@
 # only through the command executor. The rules' internal headers (named
 # *internal.h) are included by nothing outside the rules.
 #
-# It also refuses a code written as a bare number where a floor names it
-# (scan codes, modifier sets, sound cues, event kinds, phases, content kinds,
-# objective states, modes and states), and a private second name that gives
+# It also refuses a code written as a bare number where its family has
+# names (a field, variable, result, argument or element that is compared with
+# a named code anywhere is written only with names), a header field whose
+# codes are spelt only in its comment, and a private second name that gives
 # a scan code, a modifier or a mouse button its number again: see the last
-# section.
+# section and check-layering-codes.awk.
 #
 # The campaign and the text box have doors and floors of their own, checked
 # in the block marked below: a campaign records header (*records.h) holds
@@ -243,97 +244,25 @@ done < <(files)
 exec 3<&-
 
 # ---- Codes by their names ----------------------------------------------------
-# A code that a lower floor names is written by its name: a scan code handed
-# to the input snapshot, a mouse button, a touch phase, a sound cue, an event
-# kind, a phase, a content library kind, an objective state, a doctrine, a
-# misconduct kind, a prompt kind, a command shortcut, a damage control
-# availability, a weapon targeting mode, a tag mode or any other mode or
-# state compared with (or handed over as) a bare number reads as nothing and survives a renumbering
-# unseen. Zero stays plain where it means "none" (a kind field compared with
-# 0, a mode that is off). The generated faces hold only glyph data and are
-# not read.
-sp='[[:space:]]*'
-bare="INPUT_[A-Z]+\\($sp[0-9]+$sp[,)]|PLAYCUE\\($sp[0-9]|sendCommand\\($sp[0-9]"
-bare+="|\\b(EVENTKIND|PHASE|CONTENTSELECTION|SCANCODE|COMMANDSHORTCUT)$sp(==|!=)$sp[0-9]"
-bare+="|MOUSEBUTTONS\\(\\)$sp&$sp[0-9]|TOUCHPHASE\\([^)]*\\)$sp(==|!=)$sp[0-9]"
-bare+="|\\b(event|e|ev)\\.KIND$sp(==|!=)$sp[0-9]|OBJECTIVES\\[[^]]*\\]$sp(==|!=)$sp[0-9]"
-bare+="|\\.(KIND|STATE)$sp(==|!=)$sp[1-9]|\\b(doctrine|misconduct|availability)$sp(==|!=)$sp[1-9]"
-bare+="|(WEAPONCONTROLMODE|TAGMODE|SCENARIOEXITSTEP)$sp(==|!=)$sp[1-9]|AVAILABILITY\\([^)]*\\)$sp(==|!=)$sp[0-9]"
-bare+="|(CAMPAIGNSETOBJECTIVE|CAMPAIGNMISSIONAPPENDOBJECTIVEEVENT|CAMPAIGNMISSIONFAILMISCONDUCT)\\([^,]*,[^,]*,$sp[0-9]"
-bare+="|(OPERATIONSHANDOFFORDER\\(|OPERATIONS(CONFIRMATION|FEEDBACK)OPEN\\([^,]*,|fires\\(\"[^\"]*\",)$sp[0-9]"
-# A mode or a state (a field or variable named so, upper case, or a local
-# mode or state) compared with a nonzero number, and a mode or state field
-# set from one (-1 stays, the truth value of a flag named a mode).
-bare+="|\\b[A-Z_]*(MODE|STATE)\\b(\\(\\))?$sp(==|!=)$sp-?[1-9]|\\b(mode|state|[a-z]+Mode|[a-z]+State)$sp(==|!=)$sp-?[1-9]"
-bare+="|(\\.|->|^$sp)[A-Z_]*(MODE|STATE)$sp=$sp(-[2-9]|[1-9])[0-9]*$sp;"
-# ... and handed over as one: a theme, syntax, selection, scroll-bar, cursor,
-# status-return or display mode.
-bare+="|(THEME_SETMODE\\(|GUI_SETMOUSECURSOROVERRIDE\\(|(TEXTBOX_SETSYNTAXMODE|LISTBOX_SETSELECTIONMODE"
-bare+="|TEXTBOX_SET(VERTICAL|HORIZONTAL)SCROLLBAR|GUI_SETWIDGETMOUSECURSORSTYLE|OPERATIONSSTATUSOPEN)\\([^,]*,)$sp-?[1-9]"
-bare+="|BACKEND_INIT\\([^,]*,[^,]*,$sp-?[1-9]|TEXTBOX_CREATE\\(([^,]*,){8}$sp[0-9]$sp\\)"
-# A key and what goes with it, handed over as a number: a scan code in
-# second place (the text box's latch, key hooks and edit groups, the key
-# records, a mnemonic, a menu's key) or in first (the list box's and the
-# viewer's key collectors; the input snapshot's queries are above), a text
-# box's latch bit, a modifier set other than none, a scan code that indexes
-# the snapshot's key arrays, and a scan code or key variable compared with
-# one.
-bare+="|(TEXTBOX_(KEYJUSTPRESSED|CONTROLSHORTCUTJUSTPRESSED|CLEARKEYLATCH|NAVIGATIONOVERRIDE|CONTROLOVERRIDE|BEGINEDIT)"
-bare+="|INPUT_(RECORDKEYEVENT|MOCKKEYEVENT|COLLECTNATIVEKEY|SETKEYEVENTMAPPING)|GUI_SETMNEMONIC|MENU_PROCESSKEYBOARD"
-bare+="|FILEDIALOG_TEXTKEY)\\([^,]*,$sp[1-9]|(LISTBOX_COLLECTKEY|HTMLVIEW_READKEYSTATE|GUI_UNMODIFIEDKEYPRESS)\\($sp[0-9]"
-bare+="|TEXTBOX_(KEYJUSTPRESSED|CONTROLSHORTCUTJUSTPRESSED|CLEARKEYLATCH)\\([^,]*,[^,]*,$sp[0-9]"
-bare+="|(INPUT_(EXACT)?MODIFIEDKEYPRESSEVENT|INPUT_MOCKKEYPRESS)\\([^,]*,$sp[1-9]"
-bare+="|\\b(MOCKKEYS|MOCKPREVIOUSKEYS|INPUT(ACTIVITY|NATIVE|NATIVEMODIFIER|SUPPRESSED|TEXTBOUNDARY)KEYS"
-bare+="|INPUTKEY(PRESSEVENTS|PRESSCHORDS|TAPPED|OVERRIDEACTIVE|OVERRIDETARGET)|INPUTEFFECTIVEKEYPRESS(ED|EVENTS|CHORDS)"
-bare+="|NAVKEYCONSUMED)\\[$sp[1-9]|\\b(scancode|rawscancode|key|[a-z]+Key|[a-z]+Scancode)$sp(==|!=)$sp[1-9]"
+# A code is written by its name wherever its family has names: the rule and
+# how it learns what holds a code are in check-layering-codes.awk beside this
+# script. The generated faces hold only glyph data and are not read.
+codeFiles() { find "$src" -type d -name facedata -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print | sort; }
+mapfile -t sources < <(codeFiles)
 # A private second name for a key, a modifier or a mouse button, typed with
 # its number beside the name the platform gives it.
+sp='[[:space:]]*'
 keyname='ESCAPE|ENTER|RETURN|SPACE|TAB|BACKSPACE|DELETE|INSERT|HOME|END|UP|DOWN|LEFT|RIGHT|PAGEUP|PAGEDOWN'
 keyname+='|CTRL|ALT|SHIFT|LEFTSHIFT|RIGHTSHIFT|F[0-9]+|[A-Z0-9]'
-bare+="|\\bconstexpr\\b[^=;]*\\b((KEY|SCAN)_?($keyname)|(MOD|MODIFIER)?_?(CTRL|CONTROL|ALT|SHIFT)"
-bare+="|(PRIMARY|SECONDARY|LEFT|RIGHT|MIDDLE)_?BUTTON)$sp=$sp[0-9]"
-
-# What one line cannot show, read with the lines before it: a case label
-# with a bare number under a switch on a kind, a state, a phase, a mode, a
-# step, a scan code or a key, and an integer that holds an objective state
-# (int64_t s = state.OBJECTIVES[i]) compared with a number further down the
-# procedure.
-# String and character literals and line comments are set aside first, so
-# that their braces do not count.
-caseLabels='
-FNR == 1 { depth = 0; top = 0; split("", held) }
-{
-  line = $0
-  gsub(/"([^"\\]|\\.)*"/, "\"\"", line)
-  gsub(q "([^" q "\\\\]|\\\\.)*" q, "0", line)
-  sub(/\/\/.*/, "", line)
-  if (match(line, /switch[ \t]*\(.*\)[ \t]*\{/)) {
-    subject = substr(line, RSTART, RLENGTH)
-    sub(/^switch[ \t]*\(/, "", subject)
-    sub(/\)[ \t]*\{$/, "", subject)
-    top++
-    coded[top] = subject ~ /(KIND|STATE|PHASE|MODE|STEP|SCANCODE|KEY|[kK]ind|[sS]tate|[pP]hase|[mM]ode|[sS]cancode|[kK]ey)$/
-    opened[top] = depth
-  }
-  if (top > 0 && coded[top] && line ~ /(^|[^A-Za-z0-9_])case[ \t]+[0-9]+[ \t]*:/) print FILENAME ":" FNR ":"
-  if (match(line, /int64_t[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*[A-Za-z_][A-Za-z0-9_]*\.OBJECTIVES\[/)) {
-    name = substr(line, RSTART, RLENGTH)
-    sub(/^int64_t[ \t]+/, "", name)
-    sub(/[ \t]*=.*$/, "", name)
-    held[name] = 1
-  }
-  for (name in held)
-    if (line ~ ("(^|[^A-Za-z0-9_.>])" name "[ \t]*(==|!=)[ \t]*[0-9]")) { print FILENAME ":" FNR ":"; break }
-  depth += gsub(/\{/, "{", line) - gsub(/\}/, "}", line)
-  while (top > 0 && depth <= opened[top]) top--
-  if (depth <= 0) split("", held)
-}'
+second="\\bconstexpr\\b[^=;]*\\b((KEY|SCAN)_?($keyname)|(MOD|MODIFIER)?_?(CTRL|CONTROL|ALT|SHIFT)"
+second+="|(PRIMARY|SECONDARY|LEFT|RIGHT|MIDDLE)_?BUTTON)$sp=$sp[0-9]"
 while IFS=: read -r file line _; do
   report "${file#"$src"/}:$line: writes a code as a bare number; use the name its floor gives it"
 done < <({
-  grep -rnE --include='*.h' --include='*.cpp' --exclude-dir=facedata "$bare" "$src" || true
-  find "$src" -type d -name facedata -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
-    xargs -0 -r awk -v q="'" "$caseLabels"
+  [ ${#sources[@]} -eq 0 ] || grep -HnE "$second" "${sources[@]}" || true
+  [ ${#sources[@]} -eq 0 ] ||
+    awk -v q="'" -f "$(dirname "$0")/check-layering-codes.awk" pass=1 "${sources[@]}" pass=2 "${sources[@]}" \
+      pass=3 "${sources[@]}"
 } | sort -t: -k1,1 -k2,2n -u)
 # ---- end of codes by their names ----------------------------------------------
 

@@ -63,7 +63,7 @@ std::string CAMPAIGNGETSAVEPATH(int64_t faction) {
   // Progress made under edited rules never shares a save with the catalog's.
   if (CAMPAIGNCATALOGUSINGPLAYEREDITION())
     return "build/vardane_player_campaign_" + key + CAMPAIGNCATALOGPLAYERRULESKEY(faction) + ".vdc";
-  if (faction == 0) return "build/vardane_campaign.vdc";
+  if (faction == CAMPAIGNFACTIONSERVICE) return "build/vardane_campaign.vdc";
   return "build/vardane_campaign_" + key + ".vdc";
 }
 

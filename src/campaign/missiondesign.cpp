@@ -188,7 +188,8 @@ int64_t CAMPAIGNMISSIONADDREVEAL(const CAMPAIGNMISSIONRUNTIME& runtime, MISSIONS
   if (runtime.SCENEORDER == 0) return -1;
   MISSIONSCRIPT trial = script;
   int64_t rule = -1;
-  if (MISSIONSCRIPTADDRULE(trial, "campaign.reveal", MISSIONTRIGGEROBJECTIVECHANGED, 0, rule) == 0) return 0;
+  if (MISSIONSCRIPTADDRULE(trial, "campaign.reveal", MISSIONTRIGGEROBJECTIVECHANGED, MISSIONRULEONCE, rule) == 0)
+    return 0;
   if (MISSIONSCRIPTADDCONDITION(trial, rule, MISSIONCONDITIONOBJECTIVESTATE, runtime.SCENEORDER - 1, 2) == 0) return 0;
   if (MISSIONSCRIPTADDACTION(trial, rule, MISSIONACTIONDIALOGUE, 0, 0, runtime.SCENETEXT) == 0) return 0;
   for (int64_t k = 0; k < runtime.SITECOUNT; ++k) {
@@ -220,7 +221,7 @@ int64_t CAMPAIGNMISSIONBUILDSCRIPT(CAMPAIGNMISSIONRUNTIME& runtime) {
     if (CAMPAIGNMISSIONREADBUNDLEDSCRIPT(runtime.MISSION, text) == 0) return 0;
     if (MISSIONSCRIPTPARSE(*script, text) == 0 || script->RULECOUNT < 1) return 0;
   }
-  const bool forced = fromBundle && definition.RADIOCALL.empty() && runtime.FACTION != 0;
+  const bool forced = fromBundle && definition.RADIOCALL.empty() && runtime.FACTION != CAMPAIGNFACTIONSERVICE;
   for (int64_t r = 0; r < script->RULECOUNT; ++r) {
     MISSIONSCRIPTRULE& rule = script->RULES[r];
     for (int64_t a = 0; a < rule.ACTIONCOUNT && a < MISSIONSCRIPTMAXACTIONS; ++a)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "campaign/catalogrecords.h"
 #include "campaign/missionscriptrecords.h"
 
 constexpr int64_t CAMPAIGNMISSIONMAXOBJECTIVES = 4;
@@ -14,7 +15,7 @@ constexpr int64_t CAMPAIGNMISSIONPERFORMANCELIMIT = 1000000;
 
 // One objective.
 struct CAMPAIGNMISSIONOBJECTIVEDEFINITION {
-  int64_t ORDERKIND = 0;      // 0 authored; else the design order kind 1..17
+  int64_t ORDERKIND = CAMPAIGNORDERNONE;  // an authored objective, else the design order's CAMPAIGNORDER kind
   std::string ID;
   std::string TEXT;
   int64_t EVENTKIND = 0;      // the event kind that advances it

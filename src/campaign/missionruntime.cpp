@@ -152,7 +152,7 @@ void CAMPAIGNMISSIONSETOBJECTIVE(CAMPAIGNMISSIONRUNTIME& runtime, int64_t slot, 
                                  int64_t distinctShips) {
   if (slot < 0 || slot >= CAMPAIGNMISSIONMAXOBJECTIVES) return;
   CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective = runtime.OBJECTIVES[slot];
-  objective.ORDERKIND = 0;
+  objective.ORDERKIND = CAMPAIGNORDERNONE;
   objective.ID.assign(id);
   objective.TEXT.assign(text);
   objective.EVENTKIND = eventKind;
@@ -276,6 +276,6 @@ int64_t CAMPAIGNMISSIONRESTORESTATE(CAMPAIGNMISSIONRUNTIME& runtime, const CAMPA
 }
 
 int64_t CAMPAIGNACADEMYDEFENSELIMIT(int64_t faction, int64_t mission) {
-  if (mission > 5 || mission < 0 || (faction != 1 && faction != 6)) return 0;
+  if (mission > 5 || mission < 0 || (faction != CAMPAIGNFACTIONANCHOR && faction != CAMPAIGNFACTIONENDURANCE)) return 0;
   return mission == 5 ? 2 : 1;
 }

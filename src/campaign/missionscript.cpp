@@ -69,7 +69,7 @@ bool parseLine(MISSIONSCRIPT& script, std::string_view line) {
   if (!MISSIONSCRIPTPARSEINTEGER(fields[4], a) || !MISSIONSCRIPTPARSEINTEGER(fields[5], b)) return false;
   const int64_t trigger = MISSIONSCRIPTPARSETRIGGER(fields[1]);
   const int64_t action = MISSIONSCRIPTPARSEACTION(fields[3]);
-  const int64_t repeat = sameLowerCase(fields[2], "repeat") ? 1 : 0;
+  const int64_t repeat = sameLowerCase(fields[2], "repeat") ? MISSIONRULEREPEATS : MISSIONRULEONCE;
   int64_t rule = -1;
   if (!MISSIONSCRIPTADDRULE(script, fields[0], trigger, repeat, rule)) return false;
   if (!MISSIONSCRIPTADDACTION(script, rule, action, a, b, fields[6])) return false;
@@ -151,7 +151,8 @@ int64_t MISSIONSCRIPTADDRULE(MISSIONSCRIPT& script, std::string_view id, int64_t
                              int64_t& index) {
   index = -1;
   if (script.RULECOUNT < 0 || script.RULECOUNT >= MISSIONSCRIPTMAXRULES) return 0;
-  if (!MISSIONSCRIPTVALIDRULEID(id) || !MISSIONSCRIPTVALIDTRIGGER(trigger) || (repeat != 0 && repeat != 1))
+  if (!MISSIONSCRIPTVALIDRULEID(id) || !MISSIONSCRIPTVALIDTRIGGER(trigger) ||
+      (repeat != MISSIONRULEONCE && repeat != MISSIONRULEREPEATS))
     return 0;
   for (int64_t i = 0; i < script.RULECOUNT; ++i)
     if (script.RULES[i].ID == id) return 0;

@@ -70,10 +70,13 @@ struct MISSIONSCRIPTACTION {
   std::string TEXT;  // at most 192 bytes
 };
 
+// Whether a rule fires once or on every matching run.
+enum : int64_t { MISSIONRULEONCE = 0, MISSIONRULEREPEATS = 1 };
+
 struct MISSIONSCRIPTRULE {
   std::string ID;           // 1..32 of A-Z, a-z, 0-9, "_", "."; unique in the script
   int64_t TRIGGER = 0;      // 1..11
-  int64_t REPEAT = 0;       // 1 fires on every matching run, 0 at most once
+  int64_t REPEAT = MISSIONRULEONCE;
   int64_t CONDITIONCOUNT = 0;
   MISSIONSCRIPTCONDITION CONDITIONS[MISSIONSCRIPTMAXCONDITIONS];
   int64_t ACTIONCOUNT = 0;

@@ -123,7 +123,7 @@ int64_t MISSIONSCRIPTRUN(const MISSIONSCRIPT& script, MISSIONSCRIPTRUNTIME& run,
   int64_t applied = 0;
   for (int64_t i = 0; i < script.RULECOUNT; ++i) {
     const MISSIONSCRIPTRULE& rule = script.RULES[i];
-    if (rule.TRIGGER != trigger || (rule.REPEAT != 1 && run.FIRED[i] != 0)) continue;
+    if (rule.TRIGGER != trigger || (rule.REPEAT != MISSIONRULEREPEATS && run.FIRED[i] != 0)) continue;
     // Conditions are judged when the rule's turn comes, so a rule sees what
     // the rules before it in this run have changed.
     if (!matches || !MISSIONSCRIPTCONDITIONSMATCH(rule, state, batch)) continue;

@@ -351,7 +351,7 @@ int64_t CAMPAIGNMISSIONAPPLYFACTIONCOMPLEXITY(CAMPAIGNMISSIONRUNTIME& runtime) {
         d = (m >= 6 && doctrine != CAMPAIGNDOCTRINEENDURANCE && doctrine != CAMPAIGNDOCTRINEADAPTIVE) ? c / 2 : 0;
         if (i == 3) {
           if (m > 17) d += (m - 18) / 3 + 1;
-          else if (runtime.FACTION == 1) d += (m - 12) / 3 * 2 + 1;
+          else if (runtime.FACTION == CAMPAIGNFACTIONANCHOR) d += (m - 12) / 3 * 2 + 1;
         }
         break;
       case GAMEEVENT_TRAININGHAZARD:
@@ -395,9 +395,9 @@ int64_t CAMPAIGNMISSIONENSUREFINALEWORKLOAD(CAMPAIGNMISSIONRUNTIME& runtime) {
 
 std::string CAMPAIGNMISSIONHAZARDNAME(const CAMPAIGNMISSIONRUNTIME& runtime) {
   const int64_t m = runtime.MISSION;
-  if (runtime.FACTION == 6 && (m == 4 || m == 5)) return "Falling ice";
-  if (runtime.FACTION == 1 && (m == 4 || m == 5)) return "Flying debris";
-  if (m >= 0 && m <= 5 && runtime.FACTION != 4) return "Test impacts";
+  if (runtime.FACTION == CAMPAIGNFACTIONENDURANCE && (m == 4 || m == 5)) return "Falling ice";
+  if (runtime.FACTION == CAMPAIGNFACTIONANCHOR && (m == 4 || m == 5)) return "Flying debris";
+  if (m >= 0 && m <= 5 && runtime.FACTION != CAMPAIGNFACTIONCONVOY) return "Test impacts";
   return "Guard fire";
 }
 
@@ -462,7 +462,7 @@ int64_t CAMPAIGNMISSIONINITIALIZE(CAMPAIGNMISSIONRUNTIME& runtime, CAMPAIGNSTATE
   if (CAMPAIGNMISSIONAPPLYFACTIONDOCTRINE(runtime) == 0) return 0;
   if (CAMPAIGNMISSIONAPPLYFACTIONCOMPLEXITY(runtime) == 0) return 0;
   if (CAMPAIGNMISSIONENSUREFINALEWORKLOAD(runtime) == 0) return 0;
-  if (state.FACTION != 0 || mission > 17) CAMPAIGNMISSIONAPPLYFACTIONOBJECTIVEWRITING(runtime);
+  if (state.FACTION != CAMPAIGNFACTIONSERVICE || mission > 17) CAMPAIGNMISSIONAPPLYFACTIONOBJECTIVEWRITING(runtime);
   if (CAMPAIGNMISSIONAPPLYDESIGN(runtime) == 0) return 0;
   if (CAMPAIGNMISSIONBUILDSCRIPT(runtime) == 0) return 0;
   MISSIONSCRIPTRUNTIMEINITIALIZE(runtime.SCRIPTSTATE);

@@ -18,6 +18,9 @@ constexpr int64_t kGiB = 1073741824;
 constexpr int64_t kMinFile = 96;
 constexpr int64_t kMaxName = 1024;
 constexpr int64_t kMaxInterval = 4194304;
+// The sizes of the LZX ControlData and SpanInfo entries.
+constexpr int64_t kControlDataBytes = 28;
+constexpr int64_t kSpanInfoBytes = 8;
 
 // Open and its header checks.
 const char* const kEmptyPath = "CHM archive path is empty";
@@ -281,10 +284,11 @@ bool CHMARCHIVE_LOADRESETTABLE(CHMARCHIVE& a, const ATOMICFILEREADER& reader, st
   a.STREAMLENGTH = a.MEMBERS[content].LENGTH;
 
   const int64_t control = CHMARCHIVE_FINDRAWSYSTEMENTRY(a, kControlName);
-  if (control < 0 || a.MEMBERS[control].LENGTH != 28) return fail(error, kControlSize);
+  if (control < 0 || a.MEMBERS[control].LENGTH != kControlDataBytes) return fail(error, kControlSize);
   std::vector<uint8_t> bytes;
   if (!CHMARCHIVE_READSTOREDENTRY(a, reader, control, bytes, error)) return false;
-  if (bytes.size() != 28 || std::memcmp(bytes.data() + 4, "LZXC", 4) != 0) return fail(error, kControlSignature);
+  if (bytes.size() != kControlDataBytes || std::memcmp(bytes.data() + 4, "LZXC", 4) != 0)
+    return fail(error, kControlSignature);
   int64_t interval = CHMARCHIVE_READU32(bytes, 12);
   int64_t window = CHMARCHIVE_READU32(bytes, 16);
   const uint32_t version = CHMARCHIVE_READU32(bytes, 8);
@@ -307,7 +311,7 @@ bool CHMARCHIVE_LOADRESETTABLE(CHMARCHIVE& a, const ATOMICFILEREADER& reader, st
     // Without a reset table no interval can be found on its own; SpanInfo
     // only decides which message says so.
     const int64_t span = CHMARCHIVE_FINDRAWSYSTEMENTRY(a, kSpanName);
-    if (span < 0 || a.MEMBERS[span].LENGTH != 8) return fail(error, kNoResetOrSpan);
+    if (span < 0 || a.MEMBERS[span].LENGTH != kSpanInfoBytes) return fail(error, kNoResetOrSpan);
     if (!CHMARCHIVE_READSTOREDENTRY(a, reader, span, bytes, error)) return false;
     int64_t length = 0;
     if (!CHMARCHIVE_READU64(bytes, 0, length) || length < 1) return fail(error, kSpanLength);

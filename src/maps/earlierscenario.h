@@ -51,7 +51,7 @@ struct SCENARIOOBJECTPREVIEW {
   int16_t SPEED = 0;
   int64_t X = 0;
   int64_t Y = 0;
-  uint8_t TERRAINCELLS[TERRAINCELLCOUNT] = {};  // 1 filled, 0 empty
+  uint8_t TERRAINCELLS[TERRAINCELLCOUNT] = {};  // a filled cell holds 1, an empty one 0
   SCENARIOSHIPPROFILE SHIPPROFILE;
   SCENARIOTEMPORARYRECORD TEMPORARY;
 };

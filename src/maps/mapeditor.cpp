@@ -161,7 +161,7 @@ bool VARDANEMAPEDITORLOAD(VARDANEMAPEDITORSTATE& editor, std::string_view path) 
   auto scratch = std::make_unique<VARDANEMAPSTATE>();
   if (!VARDANEMAPLOAD(*scratch, path)) return false;
   // A version 2 map carries a standalone mission the editor cannot keep.
-  if (scratch->VERSION != 1 || !VARDANEMAPVALIDATEFORSAVE(*scratch)) return false;
+  if (scratch->VERSION != VARDANEMAPVERSIONPLAIN || !VARDANEMAPVALIDATEFORSAVE(*scratch)) return false;
   editor.MAP = *scratch;
   editor.SELECTED = 0;
   editor.PATH = std::string(path);

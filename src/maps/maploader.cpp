@@ -69,7 +69,7 @@ static int64_t robotControlled(const VARDANEMAPSTATE& map, int64_t stableId) {
 }
 
 bool VARDANEMAPBUILDSCENARIO(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world) {
-  if (map.VERSION != 1 && map.VERSION != 2) return false;
+  if (map.VERSION != VARDANEMAPVERSIONPLAIN && map.VERSION != VARDANEMAPVERSIONSTANDALONE) return false;
   if (map.OBJECTCOUNT < 1 || map.OBJECTCOUNT > VARDANEMAPMAXOBJECTS) return false;
   SCENARIOWORLDINITIALIZE(world);
   for (int64_t i = 0; i < map.OBJECTCOUNT; ++i) {

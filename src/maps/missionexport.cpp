@@ -86,8 +86,8 @@ std::string twoDigits(int64_t number) {
 // A ship whose class is no built-in template still has to name one the map
 // loader can build; each faction gets a plain ship of its own look.
 std::string defaultTemplate(int64_t faction) {
-  if (faction == 1) return EXPORTFACTION1TEMPLATE;
-  if (faction == 4) return EXPORTFACTION4TEMPLATE;
+  if (faction == CAMPAIGNFACTIONANCHOR) return EXPORTFACTION1TEMPLATE;
+  if (faction == CAMPAIGNFACTIONCONVOY) return EXPORTFACTION4TEMPLATE;
   return EXPORTPLAINSHIPTEMPLATE;
 }
 
@@ -116,7 +116,8 @@ bool buildRecord(int64_t faction, int64_t mission, std::string& record) {
 }
 
 bool setUpMatch(GAMESTATE& match, int64_t faction, int64_t mission, int64_t fleetCount) {
-  if (faction == 0 && mission == 0) return GAMEINITIALIZEACADEMYSHUTTLE(match, CAMPAIGNFLEETLOOKUPS().CONTACTNAME);
+  if (faction == CAMPAIGNFACTIONSERVICE && mission == 0)
+    return GAMEINITIALIZEACADEMYSHUTTLE(match, CAMPAIGNFLEETLOOKUPS().CONTACTNAME);
   return GAMEINITIALIZECAMPAIGNFLEET(match, fleetCount, mission, faction, false);
 }
 

@@ -236,9 +236,9 @@ void BACKEND_NAVIGATIONCREATE(int64_t* width, int64_t* height, int64_t* flags) {
   int64_t w = clampLogical(*width), h = clampLogical(*height);
   ZIBGUI_NAV_LOGICAL_W = w;
   ZIBGUI_NAV_LOGICAL_H = h;
-  if (ZIBGUI_NAV_FULLSCREEN) *flags |= 2;
+  if (ZIBGUI_NAV_FULLSCREEN) *flags |= BACKENDWINDOWFULLSCREEN;
   const double scale = static_cast<double>(ZIBGUI_NAV_DISPLAY_SCALE);
-  if (*flags & (2 | 4)) {
+  if (*flags & (BACKENDWINDOWFULLSCREEN | BACKENDWINDOWPHYSICALSIZE)) {
     // The given size is physical; the canvas comes from the display scale.
     ZIBGUI_NAV_LOGICAL_W = clampLogical(VDROUNDEVEN(100.0 * static_cast<double>(w) / scale));
     ZIBGUI_NAV_LOGICAL_H = clampLogical(VDROUNDEVEN(100.0 * static_cast<double>(h) / scale));
@@ -303,8 +303,8 @@ bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t 
   const HOSTDRIVER* host = modeHost();
   int64_t hostflags = 0;
   if (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYWINDOW) {
-    if (flags & 1) hostflags |= HOST_RESIZABLE;
-    if (flags & 2) hostflags |= HOST_FULLSCREEN;
+    if (flags & BACKENDWINDOWRESIZABLE) hostflags |= HOST_RESIZABLE;
+    if (flags & BACKENDWINDOWFULLSCREEN) hostflags |= HOST_FULLSCREEN;
   }
   if (DISPLAY_HOST && DISPLAY_HOST != host && DISPLAY_HOST->CLOSE) DISPLAY_HOST->CLOSE();
   DISPLAY_HOST = nullptr;
@@ -324,17 +324,18 @@ bool BACKEND_CREATESCREEN(int64_t width, int64_t height, int64_t flags, int64_t 
   PAGE_SELECT(1, 0);
   int64_t sw = 0, sh = 0, sd = 0;
   PAGE_INFO(&sw, &sh, &sd);
-  if (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYWINDOW && (flags & 1) && !(flags & 2))
+  if (BACKEND_HEADLESSACTIVE == BACKENDDISPLAYWINDOW && (flags & BACKENDWINDOWRESIZABLE) &&
+      !(flags & BACKENDWINDOWFULLSCREEN))
     BACKEND_RECONCILESTARTUPRESIZE(sw, sh);
   BACKEND_GFXWORKPAGE = 1;
   BACKEND_GFXVISIBLEPAGE = 0;
   BACKEND_DOUBLEBUFFERACTIVE = -1;
   BACKEND_GFX3PRESENTATIONPENDING = BACKEND_GFX3PIPELINEDFRAME = 0;
-  const bool resizable = (flags & 1) != 0 || BACKEND_HEADLESSACTIVE == BACKENDDISPLAYNOWINDOW;
+  const bool resizable = (flags & BACKENDWINDOWRESIZABLE) != 0 || BACKEND_HEADLESSACTIVE == BACKENDDISPLAYNOWINDOW;
   BACKEND_RESIZABLE = resizable ? -1 : 0;
   BACKEND_REQUESTEDWIDTH = width;
   BACKEND_REQUESTEDHEIGHT = height;
-  BACKEND_WINDOWFLAGS = resizable ? flags : (flags & ~int64_t{1});
+  BACKEND_WINDOWFLAGS = resizable ? flags : (flags & ~BACKENDWINDOWRESIZABLE);
   BACKEND_COLORDEPTH = sd;
   BACKEND_OPENGLACTIVE = 0;
   BACKEND_CLIPDEPTH = 0;

@@ -15,8 +15,8 @@
 #include "platform/clock.h"
 
 // Logical display.
-extern int64_t ZIBGUI_NAV_LOGICAL_W, ZIBGUI_NAV_LOGICAL_H;  // 2..32767; 2 x 2 before the first screen
-extern int64_t ZIBGUI_NAV_VIEW_W, ZIBGUI_NAV_VIEW_H;        // physical view; 1 x 1 at first
+extern int64_t ZIBGUI_NAV_LOGICAL_W, ZIBGUI_NAV_LOGICAL_H;  // 2..32767; two by two before the first screen
+extern int64_t ZIBGUI_NAV_VIEW_W, ZIBGUI_NAV_VIEW_H;        // physical view; one by one at first
 extern int64_t ZIBGUI_NAV_OFFSET_X, ZIBGUI_NAV_OFFSET_Y;    // 0 whenever the display is created
 extern int64_t ZIBGUI_NAV_DISPLAY_SCALE;                    // percent, 50..150; 100
 extern int64_t ZIBGUI_NAV_FULLSCREEN;
@@ -30,7 +30,9 @@ extern int64_t BACKEND_LAYOUTHEIGHT;                        // drawing-area heig
 enum : int64_t { BACKENDDISPLAYWINDOW = 0, BACKENDDISPLAYNOSCREEN = -1, BACKENDDISPLAYNOWINDOW = -2 };
 extern int64_t BACKEND_HEADLESSACTIVE;  // BACKENDDISPLAY*
 extern int64_t BACKEND_REQUESTEDWIDTH, BACKEND_REQUESTEDHEIGHT;
-extern int64_t BACKEND_WINDOWFLAGS;     // 1 resizable, 2 full screen, 4 the size is physical
+// The flags of a window request; the physical size is in device pixels.
+enum : int64_t { BACKENDWINDOWRESIZABLE = 1, BACKENDWINDOWFULLSCREEN = 2, BACKENDWINDOWPHYSICALSIZE = 4 };
+extern int64_t BACKEND_WINDOWFLAGS;     // a set of BACKENDWINDOW flags
 extern int64_t BACKEND_COLORDEPTH;      // 1, 4, 8, 16 or 32; 0 = unknown
 extern int64_t BACKEND_RESIZABLE, BACKEND_OPENGLACTIVE, BACKEND_DOUBLEBUFFERACTIVE;
 extern int64_t BACKEND_GFXWORKPAGE, BACKEND_GFXVISIBLEPAGE;

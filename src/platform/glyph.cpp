@@ -115,10 +115,10 @@ const FONTCHARDATA* BACKEND_UNICODEGLYPH(int64_t cp) {
 static const FONTCHARDATA* asciiGlyph(int64_t font, int64_t cp) {
   const int64_t i = cp - 32;
   switch (font) {
-    case 1: return FONT_ARIAL_10_REGULAR_CHARS[i];
-    case 2: return FONT_ARIAL_12_BOLD_CHARS[i];
-    case 3: return FONT_LIBERATION_SANS_18_BOLD_CHARS[i];
-    case 4: return FONT_LIBERATION_SERIF_18_REGULAR_CHARS[i];
+    case BACKEND_ARIAL10FONT: return FONT_ARIAL_10_REGULAR_CHARS[i];
+    case BACKEND_ARIAL12BOLDFONT: return FONT_ARIAL_12_BOLD_CHARS[i];
+    case BACKEND_SANS18BOLDFONT: return FONT_LIBERATION_SANS_18_BOLD_CHARS[i];
+    case BACKEND_SERIF18FONT: return FONT_LIBERATION_SERIF_18_REGULAR_CHARS[i];
     case BACKEND_CUSTOMFONT: return BACKEND_CUSTOMFONTGLYPHS ? BACKEND_CUSTOMFONTGLYPHS[i] : nullptr;
     default: return FONT_CHARS[i];
   }
@@ -177,8 +177,8 @@ void BACKEND_FONTGLYPHBEARING(int64_t font, int64_t cp, const FONTCHARDATA* glyp
 
 int64_t BACKEND_FONTASCENT(int64_t font) {
   if (BACKEND_HASFONTPACK(font)) return BACKEND_FONTPACKS[font].ASCENT;
-  if (font == 0 || font == 1) return 10;
-  if (font == 2) return 12;
+  if (font == BACKEND_DEFAULTFONT || font == BACKEND_ARIAL10FONT) return 10;
+  if (font == BACKEND_ARIAL12BOLDFONT) return 12;
   return -1;
 }
 
@@ -193,10 +193,18 @@ int64_t BACKEND_GETTEXTHEIGHTFONT(int64_t font) {
   return m ? m->HEIGHT : 14;
 }
 
+// The nominal sizes of the ids that differ from 10 while no pack is loaded
+// for them: the bold built-in face and the pack slots 6 and 8.
+struct UNPACKEDPOINTSIZE {
+  int64_t FONT;
+  int64_t POINTSIZE;
+};
+static constexpr UNPACKEDPOINTSIZE UNPACKEDPOINTSIZES[] = {{BACKEND_ARIAL12BOLDFONT, 12}, {8, 12}, {6, 11}};
+
 int64_t BACKEND_GETFONTPOINTSIZE(int64_t font) {
   if (BACKEND_HASFONTPACK(font)) return BACKEND_FONTPACKS[font].POINTSIZE;
-  if (font == 2 || font == 8) return 12;
-  if (font == 6) return 11;
+  for (const UNPACKEDPOINTSIZE& row : UNPACKEDPOINTSIZES)
+    if (row.FONT == font) return row.POINTSIZE;
   return 10;
 }
 

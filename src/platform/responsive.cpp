@@ -177,7 +177,7 @@ void BACKEND_SETSOFTKEYBOARDREGION(int64_t x, int64_t y, int64_t width, int64_t 
 void BACKEND_TEXTINPUTREGION(int64_t, int64_t, int64_t, int64_t) {}
 
 bool BACKEND_GETWINDOWMETRICS(BACKENDWINDOWMETRICS& m) {
-  m = BACKENDWINDOWMETRICS{0, 0, 96, 0, -2, 0};
+  m = BACKENDWINDOWMETRICS{0, 0, 96, 0, BACKENDKEYBOARDASPRESENTED, 0};
   const HOSTDRIVER* host = HOST_WINDOWHOST();
   int64_t w = 0, h = 0, dpi = 0, fourth = 0;
   if (host->METRICS && host->METRICS(&w, &h, &dpi, &fourth)) {

@@ -20,13 +20,16 @@ extern int64_t BACKEND_KEYBOARDSHOWPENDING;
 typedef void (*BACKENDKEYBOARDREQUESTPROC)(bool show);
 extern BACKENDKEYBOARDREQUESTPROC BACKEND_KEYBOARDREQUESTHANDLER;
 
+// The on-screen keyboard of a window's metrics.
+enum : int64_t { BACKENDKEYBOARDHIDDEN = 0, BACKENDKEYBOARDSHOWN = -1, BACKENDKEYBOARDASPRESENTED = -2 };
+
 // Filled by BACKEND_GETWINDOWMETRICS.
 struct BACKENDWINDOWMETRICS {
   int64_t WIDTH;
   int64_t HEIGHT;
   int64_t DPI;
   int64_t FOURTH;
-  int64_t KEYBOARDSTATE;      // 0 hidden, -1 shown, -2 shown as the presentation mode says
+  int64_t KEYBOARDSTATE;      // a BACKENDKEYBOARD state; shown as presented: as the presentation mode says
   int64_t KEYBOARDAVAILABLE;
 };
 

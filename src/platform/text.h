@@ -45,6 +45,14 @@ struct FONTPACKSLOT {
 };
 
 constexpr int64_t BACKEND_FONTSLOTCOUNT = 43;
+// The built-in faces by their ids.
+enum : int64_t {
+  BACKEND_DEFAULTFONT = 0,
+  BACKEND_ARIAL10FONT = 1,
+  BACKEND_ARIAL12BOLDFONT = 2,
+  BACKEND_SANS18BOLDFONT = 3,
+  BACKEND_SERIF18FONT = 4,
+};
 // The font number of the caller-owned custom face.
 constexpr int64_t BACKEND_CUSTOMFONT = 5;
 
@@ -150,7 +158,9 @@ void BACKEND_PRINTSCALEDFONT(int64_t x, int64_t y, uint32_t colour, std::string_
                              int64_t sy);
 void BACKEND_PRINTSCALEDFONTALPHA(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,
                                   int64_t sx, int64_t sy, int64_t alpha);
-// Alignment codes: 0 start, 1 centre, 2 end, anything else start.
+// Alignment codes, across and down alike (left or top, centre or middle,
+// right or bottom); anything else aligns to the start.
+enum : int64_t { TEXTALIGNSTART = 0, TEXTALIGNCENTRE = 1, TEXTALIGNEND = 2 };
 void BACKEND_PRINTALIGNED(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour, std::string_view text,
                           int64_t font, int64_t ha, int64_t va);
 void BACKEND_PRINTALIGNEDALPHA(int64_t x, int64_t y, int64_t bw, int64_t bh, uint32_t colour, std::string_view text,
@@ -190,8 +200,10 @@ int64_t BACKEND_FONTSPANEND(int64_t x, int64_t y, int64_t width, int64_t height,
 uint32_t BACKEND_FONTSPANBLEND(uint32_t source, uint32_t page, const uint32_t* colour);
 void BACKEND_FONTSPANRELEASE();
 
-// Styled text: flags 1 bold, 2 italic, 4 underline, 8 strike-through (values
-// outside 0..15 draw nothing); advances as plain text of the font.
+// The flags of a text style; a style is a set of them.
+enum : int64_t { TEXTSTYLEBOLD = 1, TEXTSTYLEITALIC = 2, TEXTSTYLEUNDERLINE = 4, TEXTSTYLESTRIKE = 8 };
+// Styled text: a set of TEXTSTYLE flags (values outside 0..15 draw nothing);
+// advances as plain text of the font.
 void BACKEND_PRINTSTYLED(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t flags, int64_t font);
 // Percentage-scaled text, 25..900 (clamped), upright or slanted.
 void BACKEND_PRINTPERCENTSTYLED(int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t font,

@@ -65,7 +65,7 @@ static void applyPreset(int64_t mode) {
   t.PANEL = t.FACE;
   t.EMPHASIS = t.HIGHLIGHT;
   t.TAG = 0;
-  t.STYLE = 0;
+  t.STYLE = THEMESTYLECLASSIC;
 }
 
 static void THEME_APPLYNORMAL() { applyPreset(0); }
@@ -111,7 +111,7 @@ void THEME_INITDIALOG(THEMECOLORS& theme) {
   theme.HIGHLIGHTTEXT = theme.MENUHIGHLIGHTTEXT = 0xFFFFFFFF;
   theme.HIGHLIGHT = theme.MENUHIGHLIGHT = 0xFF0078D7;
   theme.BORDER = 0xFFB4B4B4;
-  theme.STYLE = 1;
+  theme.STYLE = THEMESTYLEFLAT;
   theme.TITLEFACE = 0xFFF3F3F3;
 }
 

@@ -10,6 +10,10 @@
 constexpr int64_t THEME_CLASSICSLOTS = 11;
 constexpr int64_t THEME_SYNTAXCLASSES = 14;
 
+// The look of a theme's widgets: the classic raised look or the flat look
+// of the dialog theme.
+enum : int64_t { THEMESTYLECLASSIC = 0, THEMESTYLEFLAT = 1 };
+
 struct THEMECOLORS {
   uint32_t FACE;
   uint32_t FLATFACE;
@@ -28,12 +32,12 @@ struct THEMECOLORS {
   uint32_t MENUHIGHLIGHTTEXT;
   uint32_t MENUSEPARATOR;
   uint32_t MENUDISABLEDTEXT;
-  int64_t STYLE;  // 0 classic, 1 flat dialog look
+  int64_t STYLE;  // a THEMESTYLE look
   uint32_t TITLEFACE;
   uint32_t TITLETEXT;
   uint32_t CLASSIC[THEME_CLASSICSLOTS];
   uint32_t SYNTAX[THEME_SYNTAXCLASSES];
-  int64_t MODE;   // 0 normal, 1 dark, 2 black
+  int64_t MODE;   // a THEMEMODE preset
 };
 
 extern THEMECOLORS CURRENT_THEME;

@@ -40,7 +40,7 @@ using MATCHHUMANPROC = bool (*)(const GAMESTATE& game, int64_t ship, void* conte
 
 struct MATCHRUN {
   int64_t STATUS = MATCHRUN_PLAYING;
-  int64_t TURN = 0;      // the turn being played: 1 for the first, 0 before its continue
+  int64_t TURN = 0;      // the turn being played, counting from 1; 0 before its continue
   int64_t SEQUENCE = 0;  // commands applied so far; also the next command's sequence number
   int64_t ROBOTCOMMANDS = 0;
   int64_t HUMANCOMMANDS = 0;

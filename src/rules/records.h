@@ -107,7 +107,7 @@ struct SIGNALMASKINGRECORD {
 
 struct ENVIRONMENTALHAZARDRECORD {
   int64_t ACTIVE = 0;
-  int64_t KIND = 0;  // 1 proximity mine, 2 countermeasure pod
+  int64_t KIND = 0;  // HAZARDKINDMINE or HAZARDKINDPOD (rules/hazards.h)
   int64_t OWNER = 0;
   int64_t SLOT = 0;
   int64_t DAMAGE = 0;
@@ -330,7 +330,7 @@ struct CLONESHIP {
 
 // The whole match.
 struct GAMESTATE {
-  int64_t PHASE = 0;     // 0 energy allocation, 1 operations
+  int64_t PHASE = PHASE_ALLOCATION;  // a GAMEPHASE
   int64_t SUBTURN = 0;   // 0..9 during operations
   int64_t OBJECTCOUNT = 0;
   struct OPERATIONSSCHEDULE OPERATIONS;

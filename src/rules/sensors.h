@@ -36,7 +36,8 @@ struct GAMESENSORREPORT {
   GAMESENSORREPORTSYSTEM SYSTEMS[GAMESENSORREPORTSYSTEMS] = {};
 };
 
-// 0 for a negative distance or radius, 3 when flag, 2 within the radius, else 1.
+// CONTACT_NONE for a negative distance or radius, CONTACT_MASKED when flag, CONTACT_CLEAR within the
+// radius, else CONTACT_BEYOND.
 int64_t SENSOREVALUATECONTACT(double distance, double radius, int64_t flag);
 int64_t SENSOREVALUATECONTACTQUALITY(double distance, double radius, int64_t affected, int64_t accuracy,
                                      int64_t strength, int64_t covered);

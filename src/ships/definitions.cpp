@@ -272,8 +272,8 @@ void SHIPDEFINITIONSETDISRUPTOR(SHIPDEFINITION& definition, int64_t energy, int6
   definition.DISRUPTORDAMAGE = damage;
   definition.DISRUPTORROUNDS = rounds;
   definition.DISRUPTORACCURACY = accuracy;
-  definition.INSTALLED[13] = VDTRUE;
-  definition.RELIABILITY[13] = reliability;
+  definition.INSTALLED[DISRUPTORS] = VDTRUE;
+  definition.RELIABILITY[DISRUPTORS] = reliability;
 }
 
 void SHIPDEFINITIONSETDRONE(SHIPDEFINITION& definition, int64_t damage, int64_t strength, int64_t rate,
@@ -285,8 +285,8 @@ void SHIPDEFINITIONSETDRONE(SHIPDEFINITION& definition, int64_t damage, int64_t 
   definition.DRONESTORE = store;
   definition.DRONESPEED = speed;
   definition.DRONERANGE = range;
-  definition.INSTALLED[15] = VDTRUE;
-  definition.RELIABILITY[15] = reliability;
+  definition.INSTALLED[DRONES] = VDTRUE;
+  definition.RELIABILITY[DRONES] = reliability;
 }
 
 void SHIPDEFINITIONSETPLASMA(SHIPDEFINITION& definition, int64_t energy, int64_t damage, int64_t strength,
@@ -298,8 +298,8 @@ void SHIPDEFINITIONSETPLASMA(SHIPDEFINITION& definition, int64_t energy, int64_t
   definition.PLASMASTORE = store;
   definition.PLASMASPEED = speed;
   definition.PLASMARANGE = range;
-  definition.INSTALLED[14] = VDTRUE;
-  definition.RELIABILITY[14] = reliability;
+  definition.INSTALLED[PLASMATORPEDOES] = VDTRUE;
+  definition.RELIABILITY[PLASMATORPEDOES] = reliability;
 }
 
 void SHIPDEFINITIONSETSIGNALMASKING(SHIPDEFINITION& definition, int64_t energy, int64_t factor, int64_t strength,
@@ -307,8 +307,8 @@ void SHIPDEFINITIONSETSIGNALMASKING(SHIPDEFINITION& definition, int64_t energy, 
   definition.MASKINGENERGY = energy;
   definition.MASKINGFACTOR = factor;
   definition.MASKINGSTRENGTH = strength;
-  definition.INSTALLED[16] = VDTRUE;
-  definition.RELIABILITY[16] = reliability;
+  definition.INSTALLED[SIGNALMASKING] = VDTRUE;
+  definition.RELIABILITY[SIGNALMASKING] = reliability;
 }
 
 bool SHIPDEFINITIONSETOPENPROFILE(SHIPDEFINITION& definition, std::string_view code, int64_t mainPower,

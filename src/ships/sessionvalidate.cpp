@@ -191,7 +191,7 @@ bool SESSIONSHIPSTATICVALUESAREVALID(const CLONESHIP& p) {
     if (cost < 0) return false;
   if (!inRange(p.DEPLOYSTOCK, 0, 127)) return false;
   if (!SIGNALMASKINGSTATEISVALID(p.MASKING, p.ENERGY.BANKCOUNT)) return false;
-  if (p.MASKING.CONFIGURED != 0 && p.CONDITION[16].INSTALLED == 0) return false;
+  if (p.MASKING.CONFIGURED != 0 && p.CONDITION[SIGNALMASKING].INSTALLED == 0) return false;
   if (p.PULSERDAMAGE < 0 || p.PULSERCOUNT < 0 || p.DISRUPTORDAMAGE < 0 || p.DISRUPTORCOUNT < 0) return false;
   if (!inRange(p.DISRUPTORACCURACY, 0, 100)) return false;
   // A launch lock blocks every drone launch; no match is ever meant to carry

@@ -15,7 +15,7 @@ struct GAMECAMPAIGNDESIGNSITE {
   std::string NAME;  // empty: the site keeps its default placement
   int64_t X = 0;
   int64_t Y = 0;
-  int64_t KIND = 0;  // 1 marker, 2 port, 3 debris, 4 craft
+  int64_t KIND = 0;  // the catalog's site kind, CAMPAIGNSITE* of the campaign records
 };
 struct GAMECAMPAIGNDESIGNOPPONENT {
   std::string NAME;
@@ -23,7 +23,7 @@ struct GAMECAMPAIGNDESIGNOPPONENT {
   int64_t Y = 0;
   int64_t PHOTONDAMAGE = 0;         // 2..18
   int64_t TRANSPORTERCAPACITY = 0;  // mines and pods to deploy, 0..6; -1 keeps the ship's own
-  int64_t KIND = 0;                 // 1 picket, 2 guard, 3 pursuit
+  int64_t KIND = 0;                 // the catalog's opponent kind, CAMPAIGNOPPONENT*
   int64_t BOUNDORDER = 0;           // 0..2, the order aimed at it; -1 none
 };
 struct GAMECAMPAIGNDESIGN {

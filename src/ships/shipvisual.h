@@ -14,15 +14,40 @@
 constexpr int64_t SHIPVISUALMAXPOINTS = 16;
 constexpr int64_t SHIPVISUALFACTIONS = 9;
 constexpr int64_t SHIPVISUALHULLS = 9;
-// The starbase's hull, the last: drawn without engines.
-constexpr int64_t SHIPVISUALSTATIONHULL = 8;
+
+// A profile's faction: none, or one of the nine by its class letter.
+enum : int64_t {
+  SHIPVISUALFACTIONNONE = 0,
+  SHIPVISUALFACTIONBASTION = 1,  // B
+  SHIPVISUALFACTIONCAIRN = 2,    // C
+  SHIPVISUALFACTIONSERVICE = 3,  // F, the player's own service
+  SHIPVISUALFACTIONGALE = 4,     // G
+  SHIPVISUALFACTIONKESTREL = 5,  // K
+  SHIPVISUALFACTIONORISON = 6,   // O
+  SHIPVISUALFACTIONRIME = 7,     // R
+  SHIPVISUALFACTIONANOMALY = 8,  // X
+  SHIPVISUALFACTIONZEPHYR = 9,   // Z
+};
+// A profile's hull kind. The starbase's hull is the last: drawn without
+// engines.
+enum : int64_t {
+  SHIPVISUALHULLSHUTTLE = 0,
+  SHIPVISUALHULLSCOUT = 1,
+  SHIPVISUALHULLSURVEYFRIGATE = 2,
+  SHIPVISUALHULLESCORT = 3,
+  SHIPVISUALHULLCRUISER = 4,
+  SHIPVISUALHULLTENDER = 5,
+  SHIPVISUALHULLCARRIER = 6,
+  SHIPVISUALHULLCOMMANDSHIP = 7,
+  SHIPVISUALSTATIONHULL = 8,
+};
 
 // Outline coordinates are percentages of the symbol's radius, -100..100: x
 // across the hull, y along it with negative y toward the bow; the last point
 // joins the first. PALETTE is primary, secondary and engine red, green, blue.
 struct SHIPVISUALPROFILE {
-  int64_t FACTION = 0;  // 0 none, 1..9
-  int64_t HULL = 0;     // 0..8
+  int64_t FACTION = SHIPVISUALFACTIONNONE;
+  int64_t HULL = SHIPVISUALHULLSHUTTLE;
   uint8_t PALETTE[9] = {};
   int64_t POINTCOUNT = 0;
   int64_t OUTLINEX[SHIPVISUALMAXPOINTS] = {};

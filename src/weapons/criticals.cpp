@@ -95,7 +95,10 @@ bool CRITICALDAMAGECONTAINMENTDESTROYS(const GAMECRITICALAGGREGATE& aggregate, i
   return true;
 }
 
-bool CRITICALDAMAGECLASSBEXCLUDES(int64_t target) { return target == 3 || target == 6 || target == 10 || target == 11; }
+// The devices a starbase cannot lose to a critical.
+bool CRITICALDAMAGECLASSBEXCLUDES(int64_t target) {
+  return target == AUXILIARYPOWER || target == TRANSPORTERS || target == CIC || target == PULSERS;
+}
 
 void CRITICALDAMAGECLEARSELECTION(GAMECRITICALSELECTION& selection) { selection = GAMECRITICALSELECTION{}; }
 

@@ -205,7 +205,7 @@ TEST_F(CampaignTest, BerthAimsTheFollowingObjective) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CAMPAIGNMISSIONRUNTIME r = missionWith({{19, 1}, {19, 1}});
-    r.OBJECTIVES[0].ORDERKIND = 14;
+    r.OBJECTIVES[0].ORDERKIND = CAMPAIGNORDERFIRSTBERTH;
     r.OBJECTIVES[1].ORDERKIND = c.nextOrder;
     r.OBJECTIVES[1].ACTINGSHIP = 1;
     r.OBJECTIVES[1].RADIUS = 80;
@@ -220,7 +220,7 @@ TEST_F(CampaignTest, BerthAimsTheFollowingObjective) {
   // Not a site, or no following objective: nothing happens.
   for (const auto& [objective, berth] : {std::pair<int64_t, int64_t>{0, 1}, {0, 4}, {1, 2}, {-1, 2}}) {
     CAMPAIGNMISSIONRUNTIME r = missionWith({{19, 1}, {19, 1}});
-    r.OBJECTIVES[1].ORDERKIND = 17;
+    r.OBJECTIVES[1].ORDERKIND = CAMPAIGNORDERPORTSERVICE;
     CAMPAIGNMISSIONRECORDBERTH(r, objective, berth);
     EXPECT_EQ(r.EVIDENCE[0], 0) << objective << " " << berth;
     EXPECT_EQ(r.EVIDENCE[1], 0);
@@ -255,16 +255,16 @@ TEST_F(CampaignTest, RestoringAFirstBerthRecordsTheBerthAgain) {
   CAMPAIGNSTATE state;
   state.CURRENTMISSION = 12;
   CAMPAIGNMISSIONRUNTIME r = missionWith({{19, 1}, {19, 1}});
-  r.OBJECTIVES[0].ORDERKIND = 14;
-  r.OBJECTIVES[1].ORDERKIND = 17;
+  r.OBJECTIVES[0].ORDERKIND = CAMPAIGNORDERFIRSTBERTH;
+  r.OBJECTIVES[1].ORDERKIND = CAMPAIGNORDERPORTSERVICE;
   r.OBJECTIVES[1].ACTINGSHIP = 1;
   r.PROGRESS[0] = 1;
   r.EVIDENCE[0] = 2;
   CAMPAIGNMISSIONPERSISTEDSTATE saved;
   ASSERT_EQ(CAMPAIGNMISSIONCAPTURESTATE(r, state, saved), -1);
   CAMPAIGNMISSIONRUNTIME fresh = missionWith({{19, 1}, {19, 1}});
-  fresh.OBJECTIVES[0].ORDERKIND = 14;
-  fresh.OBJECTIVES[1].ORDERKIND = 17;
+  fresh.OBJECTIVES[0].ORDERKIND = CAMPAIGNORDERFIRSTBERTH;
+  fresh.OBJECTIVES[1].ORDERKIND = CAMPAIGNORDERPORTSERVICE;
   fresh.OBJECTIVES[1].ACTINGSHIP = 1;
   ASSERT_EQ(CAMPAIGNMISSIONRESTORESTATE(fresh, state, saved), -1);
   EXPECT_EQ(fresh.EVIDENCE[0], 2);

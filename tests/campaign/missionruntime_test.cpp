@@ -66,7 +66,7 @@ TEST(MissionRuntime, ResetAndSetObjective) {
     EXPECT_EQ(o.KEPTSHIP, -1);
   }
   r.OBJECTIVES[1].RADIUS = 50;
-  r.OBJECTIVES[1].ORDERKIND = 3;
+  r.OBJECTIVES[1].ORDERKIND = CAMPAIGNORDERCALL;
   r.PROGRESS[1] = 2;
   r.EVIDENCE[1] = 3;
   CAMPAIGNMISSIONSETOBJECTIVE(r, 1, "academy.move", "Move the ship.", 2, 4, 7, 2);

@@ -198,14 +198,14 @@ TEST(MissionScript, RefusedAddsLeaveTheScriptUnchanged) {
   EXPECT_TRUE(sameScript(*script, *full));
   EXPECT_EQ(MISSIONSCRIPTVALIDATE(*script), -1);
   // A rule with no action does not validate; one built with an added rule.
-  ASSERT_EQ(MISSIONSCRIPTADDRULE(*script, "c", 1, 1, index), -1);
+  ASSERT_EQ(MISSIONSCRIPTADDRULE(*script, "c", MISSIONTRIGGERSTART, MISSIONRULEREPEATS, index), -1);
   EXPECT_EQ(index, 2);
   EXPECT_EQ(MISSIONSCRIPTVALIDATE(*script), 0);
   ASSERT_EQ(MISSIONSCRIPTADDACTION(*script, 2, 3, 63, 1, ""), -1);
   EXPECT_EQ(MISSIONSCRIPTVALIDATE(*script), -1);
   script->RULECOUNT = 65;
   EXPECT_EQ(MISSIONSCRIPTVALIDATE(*script), 0);
-  EXPECT_EQ(MISSIONSCRIPTADDRULE(*script, "d", 1, 0, index), 0);
+  EXPECT_EQ(MISSIONSCRIPTADDRULE(*script, "d", MISSIONTRIGGERSTART, MISSIONRULEONCE, index), 0);
 }
 
 TEST(MissionScript, SharedScriptsNeverSeeAnotherHoldersChange) {

@@ -73,7 +73,7 @@ class ClientTest : public HeadlessDisplayOn<ScratchTest> {
   // Presses and releases the left button at a point in two frames, then
   // takes the pointer off the canvas.
   void clickAt(int64_t x, int64_t y) {
-    INPUT_MOCKMOUSE(x, y, 1, 0);
+    INPUT_MOCKMOUSE(x, y, MOUSEBUTTON_PRIMARY, 0);
     frame();
     INPUT_MOCKMOUSE(x, y, 0, 0);
     frame();

@@ -22,7 +22,7 @@ class FrameLoop : public ClientTest {
   }
   // Presses and releases the left button over (x, y) in two frames.
   void click(int64_t x, int64_t y) {
-    INPUT_MOCKMOUSE(x, y, 1, 0);
+    INPUT_MOCKMOUSE(x, y, MOUSEBUTTON_PRIMARY, 0);
     frame();
     INPUT_MOCKMOUSE(x, y, 0, 0);
     frame();
@@ -158,7 +158,7 @@ TEST_F(FrameLoop, TheFrameSleepsTenMillisecondsAfterEveryStep) {
   frame();
   EXPECT_GE(FAKECLOCK::SLEPTMS - before, 20);
   // A key press does not cut the sleep short.
-  INPUT_MOCKKEYPRESS(16, 0);
+  INPUT_MOCKKEYPRESS(SCANCODE_Q, 0);
   const int64_t pressed = FAKECLOCK::SLEPTMS;
   frame();
   EXPECT_GE(FAKECLOCK::SLEPTMS - pressed, 10);
@@ -631,7 +631,7 @@ TEST_F(QuitConfirmation, AnsweringTheQuestion) {
   EXPECT_EQ(CLIENT.QUITDIALOG, dialog);
   EXPECT_EQ(INPUTS, 0) << "no screen input while the question is polled";
   // Escape keeps playing: the question goes, the screen's input comes back.
-  INPUT_MOCKKEYPRESS(1, 0);
+  INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
   frame();
   frame();
   EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
@@ -768,7 +768,7 @@ TEST_F(QuitConfirmation, TheLeaveDialogSitsCentredWithItsFloor) {
       EXPECT_LE(choice->ABSX + choice->WIDTH, c.w);
     }
     // Escape answers the keep choice.
-    INPUT_MOCKKEYPRESS(1, 0);
+    INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
     GUI_PREPAREUPDATEFRAME();
     GUI_UPDATEALL(-1, 0, -1, 0);
     EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(dialog), -1);
@@ -823,7 +823,7 @@ TEST_F(QuitConfirmation, TheOpenQuestionFollowsTheWindow) {
   }
   ZIBGUI_NAV_LOGICAL_W = w0;
   ZIBGUI_NAV_LOGICAL_H = h0;
-  INPUT_MOCKKEYPRESS(1, 0);
+  INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
   frame();
   frame();
   EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);

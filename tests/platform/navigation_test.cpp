@@ -17,14 +17,14 @@ using Navigation = InputFixture;
 // second from the given start time.
 std::vector<int> edgeframes(double start, int frames) {
   std::vector<int> edges;
-  INPUT_MOCKKEY(80, -1);
+  INPUT_MOCKKEY(SCANCODE_DOWN, -1);
   for (int f = 0; f < frames; ++f) {
     FAKEHOST.clock = start + f / 60.0;
     if (FAKEHOST.clock >= 86400.0) FAKEHOST.clock -= 86400.0;
     INPUT_UPDATE();
     if (INPUT_ACTIONPRESSED(1)) edges.push_back(f);
   }
-  INPUT_MOCKKEY(80, 0);
+  INPUT_MOCKKEY(SCANCODE_DOWN, 0);
   return edges;
 }
 
@@ -41,7 +41,7 @@ TEST_F(Navigation, RepeatsCarryOnAcrossMidnight) {
 }
 
 TEST_F(Navigation, AcceptAndTheOthersNeverRepeat) {
-  INPUT_MOCKKEY(28, -1);
+  INPUT_MOCKKEY(SCANCODE_ENTER, -1);
   int edges = 0;
   for (int f = 0; f < 60; ++f) {
     FAKEHOST.clock = 500.0 + f / 60.0;
@@ -131,7 +131,7 @@ TEST_F(Navigation, HostPadsCombineAndReportConnected) {
 }
 
 TEST_F(Navigation, ConsumedActionReadsFalseUntilTheNextSnapshot) {
-  INPUT_MOCKKEY(28, -1);
+  INPUT_MOCKKEY(SCANCODE_ENTER, -1);
   INPUT_UPDATE();
   INPUT_CONSUMEACTION(4);
   INPUT_CONSUMEACTION(9);  // ignored
@@ -145,9 +145,9 @@ TEST_F(Navigation, ConsumedActionReadsFalseUntilTheNextSnapshot) {
 }
 
 TEST_F(Navigation, SwallowedOrConsumedKeysHoldNoAction) {
-  INPUT_MOCKKEY(28, -1);
+  INPUT_MOCKKEY(SCANCODE_ENTER, -1);
   INPUT_UPDATE();
-  ASSERT_TRUE(INPUT_SETKEYEVENTMAPPING(28, 0));
+  ASSERT_TRUE(INPUT_SETKEYEVENTMAPPING(SCANCODE_ENTER, 0));
   INPUT_UPDATE();
   EXPECT_FALSE(INPUT_ACTIONHELD(4));
 }
@@ -162,9 +162,19 @@ TEST_F(Navigation, LastDeviceFollowsWhatMovedLast) {
   const Step steps[] = {
       {"start", [] {}, 0, "Keyboard"},
       {"mouse moves", [] { INPUT_MOCKMOUSE(10, 10, 0, 0); }, 1, "Mouse"},
-      {"mouse moves while a key holds an action", [] { INPUT_MOCKMOUSE(20, 10, 0, 0); INPUT_MOCKKEY(72, -1); }, 0, "Keyboard"},
-      {"key released, mouse still", [] { INPUT_MOCKKEY(72, 0); }, 0, "Keyboard"},
-      {"a finger down moves the pointer", [] { INPUT_MOCKTOUCH(0, 5, 5, 1); INPUT_MOCKMOUSE(5, 5, 1, 0); }, 2, "Touch"},
+      {"mouse moves while a key holds an action",
+       [] {
+         INPUT_MOCKMOUSE(20, 10, 0, 0);
+         INPUT_MOCKKEY(SCANCODE_UP, -1);
+       },
+       0, "Keyboard"},
+      {"key released, mouse still", [] { INPUT_MOCKKEY(SCANCODE_UP, 0); }, 0, "Keyboard"},
+      {"a finger down moves the pointer",
+       [] {
+         INPUT_MOCKTOUCH(0, 5, 5, 1);
+         INPUT_MOCKMOUSE(5, 5, MOUSEBUTTON_PRIMARY, 0);
+       },
+       2, "Touch"},
       {"pad", [] { INPUT_MOCKGAMEPAD(1, 0, 0.0f, 0.0f); }, 3, "Controller"},
   };
   for (const Step& s : steps) {

@@ -54,7 +54,7 @@ TEST_F(ScrollGesture, MouseDragFollowsThePointerPastTheThreshold) {
 
 TEST_F(ScrollGesture, ReleaseBeforeDraggingReturnsFalse) {
   AREA a;
-  INPUT_MOCKMOUSE(150, 150, 1, 0);
+  INPUT_MOCKMOUSE(150, 150, MOUSEBUTTON_PRIMARY, 0);
   a.frame();
   INPUT_MOCKMOUSE(150, 152, 0, 0);
   EXPECT_EQ(a.frame(), 0);
@@ -64,10 +64,10 @@ TEST_F(ScrollGesture, ReleaseBeforeDraggingReturnsFalse) {
 
 TEST_F(ScrollGesture, PressOutsideTheAreaStartsNothing) {
   AREA a;
-  INPUT_MOCKMOUSE(99, 150, 1, 0);
+  INPUT_MOCKMOUSE(99, 150, MOUSEBUTTON_PRIMARY, 0);
   a.frame();
   EXPECT_EQ(a.g.ACTIVE, 0);
-  INPUT_MOCKMOUSE(150, 300, 1, 0);  // y + height is outside
+  INPUT_MOCKMOUSE(150, 300, MOUSEBUTTON_PRIMARY, 0);  // y + height is outside
   a.frame();
   EXPECT_EQ(a.g.ACTIVE, 0);
 }
@@ -114,9 +114,9 @@ TEST_F(ScrollGesture, ZeroHeightOrZeroMaximumNeverStarts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AREA a;
-    INPUT_MOCKMOUSE(150, 150, 1, 0);
+    INPUT_MOCKMOUSE(150, 150, MOUSEBUTTON_PRIMARY, 0);
     EXPECT_EQ(a.frame(c.maximum, 0, c.height), 0);
-    INPUT_MOCKMOUSE(150, 190, 1, 0);
+    INPUT_MOCKMOUSE(150, 190, MOUSEBUTTON_PRIMARY, 0);
     EXPECT_EQ(a.frame(c.maximum, 0, c.height), 0);
     EXPECT_EQ(a.g.ACTIVE, 0);
     EXPECT_EQ(a.offset, 200);
@@ -125,12 +125,12 @@ TEST_F(ScrollGesture, ZeroHeightOrZeroMaximumNeverStarts) {
 
 TEST_F(ScrollGesture, ExternalScrollingShiftsAnActiveGesture) {
   AREA a;
-  INPUT_MOCKMOUSE(150, 150, 1, 0);
+  INPUT_MOCKMOUSE(150, 150, MOUSEBUTTON_PRIMARY, 0);
   a.frame();
   INPUT_APPLYVERTICALSCROLLDELTA(&a.g, &a.offset, 30, 500);
   EXPECT_EQ(a.offset, 230);
   EXPECT_EQ(a.g.STARTOFFSET, 230);
-  INPUT_MOCKMOUSE(150, 160, 1, 0);
+  INPUT_MOCKMOUSE(150, 160, MOUSEBUTTON_PRIMARY, 0);
   a.frame();
   EXPECT_EQ(a.offset, 220);  // continues from the new position, no jump
   INPUT_APPLYVERTICALSCROLLDELTA(&a.g, &a.offset, INT64_MAX, 500);
@@ -143,11 +143,11 @@ TEST_F(ScrollGesture, ExternalScrollingShiftsAnActiveGesture) {
 
 TEST_F(ScrollGesture, ACustomThresholdAndAnUnknownDevice) {
   AREA a;
-  INPUT_MOCKMOUSE(150, 150, 1, 0);
+  INPUT_MOCKMOUSE(150, 150, MOUSEBUTTON_PRIMARY, 0);
   a.frame(500, 20);
-  INPUT_MOCKMOUSE(150, 169, 1, 0);
+  INPUT_MOCKMOUSE(150, 169, MOUSEBUTTON_PRIMARY, 0);
   EXPECT_EQ(a.frame(500, 20), 0);
-  INPUT_MOCKMOUSE(150, 170, 1, 0);
+  INPUT_MOCKMOUSE(150, 170, MOUSEBUTTON_PRIMARY, 0);
   EXPECT_EQ(a.frame(500, 20), -1);
   a.g.DEVICE = 5;
   EXPECT_EQ(a.frame(), 0);

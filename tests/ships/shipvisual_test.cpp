@@ -70,6 +70,37 @@ TEST(ShipVisual, Names) {
   EXPECT_EQ(SHIPVISUALHULLLENGTHPERCENTAGE(-1), 90);
 }
 
+// Each named faction and hull is the one its class letter and its name
+// give: a name moved onto another number draws another ship.
+TEST(ShipVisual, NamedCodesReadTheirOwnRows) {
+  struct Faction { int64_t faction; int64_t letter; const char* name; };
+  const Faction factions[] = {
+      {SHIPVISUALFACTIONBASTION, 'B', "Bastion"}, {SHIPVISUALFACTIONCAIRN, 'C', "Cairn"},
+      {SHIPVISUALFACTIONSERVICE, 'F', "Vardane Service"}, {SHIPVISUALFACTIONGALE, 'G', "Gale"},
+      {SHIPVISUALFACTIONKESTREL, 'K', "Kestrel"}, {SHIPVISUALFACTIONORISON, 'O', "Orison"},
+      {SHIPVISUALFACTIONRIME, 'R', "Rime"}, {SHIPVISUALFACTIONANOMALY, 'X', "Anomaly"},
+      {SHIPVISUALFACTIONZEPHYR, 'Z', "Zephyr"}, {SHIPVISUALFACTIONNONE, 'A', "Unidentified"},
+  };
+  for (const Faction& f : factions) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(SHIPVISUALFACTIONFORCLASS(f.letter), f.faction);
+    EXPECT_EQ(SHIPVISUALFACTIONNAME(f.faction), f.name);
+  }
+  struct Hull { int64_t hull; const char* code; const char* name; };
+  const Hull hulls[] = {
+      {SHIPVISUALHULLSHUTTLE, "SHUTTLE", "Shuttle"},       {SHIPVISUALHULLSCOUT, "SCOUT", "Scout"},
+      {SHIPVISUALHULLSURVEYFRIGATE, "FF", "Survey Frigate"}, {SHIPVISUALHULLESCORT, "DD", "Escort"},
+      {SHIPVISUALHULLCRUISER, "CA", "Cruiser"},          {SHIPVISUALHULLTENDER, "TENDER", "Tender"},
+      {SHIPVISUALHULLCARRIER, "CARRIER", "Carrier"},     {SHIPVISUALHULLCOMMANDSHIP, "BC", "Command Ship"},
+      {SHIPVISUALSTATIONHULL, "SB", "Station"},
+  };
+  for (const Hull& h : hulls) {
+    SCOPED_TRACE(h.name);
+    EXPECT_EQ(SHIPVISUALHULLFORTEMPLATE(h.code, 0, false), h.hull);
+    EXPECT_EQ(SHIPVISUALHULLNAME(h.hull), h.name);
+  }
+}
+
 TEST(ShipVisual, TenderOfTheBastion) {
   SHIPVISUALPROFILE p;
   ASSERT_TRUE(SHIPVISUALBUILDPROFILE("  BST-TENDER  ", 0, 3, false, p));

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The layering check tried on two small trees: one that keeps the order of
 # the libraries (it must pass, quietly) and one with one fault of each sort
-# (it must fail, naming exactly those faults and nothing else), among them a
-# code written as a bare number for every pattern of the codes check, one a
-# line (among them a key, a modifier set, a latch bit and an edit group, and
-# a private second name for a key, a modifier or a mouse button), and case
-# labels under a switch on a coded field or a scan code (a nested switch on
-# anything else left alone).
+# (it must fail, naming exactly those faults and nothing else). Among them,
+# codes written as bare numbers, one a line: fields, globals, locals,
+# results, arguments (a key, a modifier set, a latch bit, an edit group) and
+# elements that meet a named code elsewhere in the tree (common/named.cpp),
+# case labels under a switch on one (a nested switch on anything else left
+# alone), a header field whose codes only its comment gives, and a private
+# second name for a key, a modifier or a mouse button. The ordered tree holds
+# what the codes rule lets through (gui/widgets/dial.cpp): none and -1, order
+# and arithmetic, masks, counts, helpers' arguments, truth values in comments.
 #
 #   tests/tools/layering_test.sh CHECKER FIXTURES
 set -uo pipefail
@@ -53,7 +56,6 @@ campaign/objectives.cpp:11: writes a code as a bare number; use the name its flo
 campaign/objectives.cpp:12: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:16: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:23: writes a code as a bare number; use the name its floor gives it
-client/screens/orders.cpp:2: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:3: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:4: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:5: writes a code as a bare number; use the name its floor gives it
@@ -64,7 +66,6 @@ client/screens/orders.cpp:9: writes a code as a bare number; use the name its fl
 client/screens/orders.cpp:10: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:11: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:12: writes a code as a bare number; use the name its floor gives it
-client/screens/orders.cpp:13: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:17: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:24: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:30: writes a code as a bare number; use the name its floor gives it
@@ -82,9 +83,14 @@ gui/textbox/latch.cpp:11: writes a code as a bare number; use the name its floor
 gui/textbox/latch.cpp:12: writes a code as a bare number; use the name its floor gives it
 gui/textbox/latch.cpp:19: writes a code as a bare number; use the name its floor gives it
 gui/textbox/latch.cpp:25: writes a code as a bare number; use the name its floor gives it
+gui/widgets/dial.cpp:5: writes a code as a bare number; use the name its floor gives it
+gui/widgets/dial.cpp:6: writes a code as a bare number; use the name its floor gives it
+gui/widgets/dial.cpp:8: writes a code as a bare number; use the name its floor gives it
+gui/widgets/dial.cpp:10: writes a code as a bare number; use the name its floor gives it
+gui/widgets/dial.h:8: writes a code as a bare number; use the name its floor gives it
+gui/widgets/dial.h:13: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:2: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:3: writes a code as a bare number; use the name its floor gives it
-gui/widgets/keys.cpp:5: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:6: writes a code as a bare number; use the name its floor gives it
 gui/widgets/keys.cpp:7: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:2: writes a code as a bare number; use the name its floor gives it
@@ -92,7 +98,6 @@ gui/widgets/modes.cpp:3: writes a code as a bare number; use the name its floor 
 gui/widgets/modes.cpp:4: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:5: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:6: writes a code as a bare number; use the name its floor gives it
-gui/widgets/modes.cpp:7: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:8: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:9: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:10: writes a code as a bare number; use the name its floor gives it
@@ -100,7 +105,6 @@ gui/widgets/modes.cpp:12: writes a code as a bare number; use the name its floor
 gui/widgets/modes.cpp:14: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:15: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:16: writes a code as a bare number; use the name its floor gives it
-gui/widgets/modes.cpp:17: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:18: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:19: writes a code as a bare number; use the name its floor gives it"
 out=$("$checker" "$fixtures/bad/src" 2>/dev/null)

@@ -22,7 +22,7 @@ bool CLIENTPREPARECAMPAIGNMISSION(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAI
   CAMPAIGNMISSIONRUNTIME builtRuntime;
   auto builtEvents = std::make_unique<GAMEEVENTBATCH>();
   GAMEEVENTBATCHINITIALIZE(*builtEvents);
-  const bool academy = builtState.FACTION == 0 && builtState.CURRENTMISSION == 0;
+  const bool academy = builtState.FACTION == CAMPAIGNFACTIONSERVICE && builtState.CURRENTMISSION == 0;
   const bool setup = academy ? GAMEINITIALIZEACADEMYSHUTTLE(*builtMatch, CAMPAIGNFLEETLOOKUPS().CONTACTNAME)
                              : GAMEINITIALIZECAMPAIGNFLEET(*builtMatch, definition.FLEETCOUNT,
                                                            builtState.CURRENTMISSION, builtState.FACTION, true);

@@ -9,7 +9,7 @@
 
 struct OPERATIONSDISPLAYSTATE {
   uint8_t TAGMODE;        // one of the tag modes below
-  uint8_t GRID;           // 0 off, 255 on
+  uint8_t GRID;           // 255 while the grid is drawn, else 0
   int8_t TAGKEYHELD;      // 0 or -1
   int8_t GRIDKEYHELD;
   int8_t STATUSKEYHELD;

@@ -262,7 +262,8 @@ void weaponInput(const CLICK& k) {
   // A planned round's refusal is the command path's, said and sounded there.
   if (allocate) {
     if (planned) {
-      if (APPLYWEAPONPLANCOMMAND(g, kind, t, 1, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE) && !MULTIPLAYERMATCHACTIVE)
+      if (APPLYWEAPONPLANCOMMAND(g, kind, t, WEAPONACTION_ALLOCATE, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE) &&
+          !MULTIPLAYERMATCHACTIVE)
         c.OPERATIONSSTATUSTEXT = "Allocated weapon round to " + name;
     } else if (GAMEALLOCATEACTIVEWEAPONROUND(g, t, kind)) {
       say("Allocated weapon round to " + name, SOUNDCUEACKNOWLEDGE);

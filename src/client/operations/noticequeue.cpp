@@ -63,7 +63,8 @@ void OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICEQUEUE& queue) {
 }
 
 bool OPERATIONSCRITICALNOTICEINPUTISVALID(int64_t type, int64_t object, int64_t device, int64_t value, int64_t extra) {
-  if (!inRange(type, 1, 4) || !inRange(object, 0, OPERATIONSMAXCRITICALNOTICES - 1)) return false;
+  if (!inRange(type, CRITICALNOTICE_SECONDARYEXPLOSION, CRITICALNOTICE_REACTORBREACH)) return false;
+  if (!inRange(object, 0, OPERATIONSMAXCRITICALNOTICES - 1)) return false;
   if (!inRange(device, -1, CRITICALDEVICE_REACTOR) || !inRange(value, 0, 32767) || !inRange(extra, 0, 3)) return false;
   switch (type) {
     case CRITICALNOTICE_SECONDARYEXPLOSION: return device == -1 && value == 0 && extra == 0;
@@ -99,8 +100,10 @@ bool OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICEQUEUE& queue, int64_t t
     return false;
   }
   const int64_t frames = type == CRITICALNOTICE_SECONDARYEXPLOSION ? EXPLOSIONFRAMES : NOTICEFRAMES;
-  OPERATIONSCRITICALNOTICEAPPENDCUE(queue, type, object, device, value, extra, 0, frames);
-  if (needed == 2) OPERATIONSCRITICALNOTICEAPPENDCUE(queue, type, object, device, value, extra, 1, NOTICEFRAMES);
+  OPERATIONSCRITICALNOTICEAPPENDCUE(queue, type, object, device, value, extra, CRITICALNOTICEPART_FIRST, frames);
+  if (needed == 2)
+    OPERATIONSCRITICALNOTICEAPPENDCUE(queue, type, object, device, value, extra, CRITICALNOTICEPART_SECOND,
+                                      NOTICEFRAMES);
   return true;
 }
 
@@ -124,14 +127,14 @@ std::string OPERATIONSCRITICALOPENDATADEVICEMESSAGE(int64_t device) {
 
 std::string OPERATIONSCRITICALNOTICEMESSAGE(const OPERATIONSCRITICALNOTICE& cue, bool earlierwording) {
   if (!OPERATIONSCRITICALNOTICEINPUTISVALID(cue.TYPE, cue.OBJECT, cue.DEVICE, cue.VALUE, cue.EXTRA)) return "";
-  if (cue.PART != 0 && cue.PART != 1) return "";
+  if (cue.PART != CRITICALNOTICEPART_FIRST && cue.PART != CRITICALNOTICEPART_SECOND) return "";
   switch (cue.TYPE) {
     case CRITICALNOTICE_SECONDARYEXPLOSION: return pick(EXPLOSIONTEXT, earlierwording);
     case CRITICALNOTICE_REACTORBREACH: return pick(BREACHTEXT, earlierwording);
     case CRITICALNOTICE_COSMETICHIT: return pick(COSMETICTEXTS[cue.EXTRA - 1], earlierwording);
     default: break;
   }
-  if (cue.PART == 0)
+  if (cue.PART == CRITICALNOTICEPART_FIRST)
     return earlierwording ? OPERATIONSCRITICALCOMPATIBILITYDEVICEMESSAGE(cue.DEVICE)
                           : OPERATIONSCRITICALOPENDATADEVICEMESSAGE(cue.DEVICE);
   if (cue.DEVICE == CRITICALDEVICE_PLASMALAUNCHER)

@@ -38,14 +38,18 @@ enum : int64_t {
   CRITICALDEVICE_REACTOR = 13,
 };
 
+// The cues of one notice: a plasma launcher or deflector grid hit shows a
+// second cue after the first.
+enum : int64_t { CRITICALNOTICEPART_FIRST = 0, CRITICALNOTICEPART_SECOND = 1 };
+
 // One cue. A free slot holds type 0, object and device -1, zeros elsewhere.
 struct OPERATIONSCRITICALNOTICE {
-  int64_t TYPE = 0;       // 1..4
+  int64_t TYPE = 0;       // a CRITICALNOTICE type
   int64_t OBJECT = -1;    // world object of the ship hit
-  int64_t DEVICE = -1;    // -1..13
+  int64_t DEVICE = -1;    // a CRITICALDEVICE, -1 for none
   int64_t VALUE = 0;      // a device hit's energy left on the device, else 0
   int64_t EXTRA = 0;      // a cosmetic hit's variant 1..3, else 0
-  int64_t PART = 0;       // 1 for the second cue of a plasma launcher or deflector grid hit
+  int64_t PART = CRITICALNOTICEPART_FIRST;
   int64_t FRAME = 0;
   int64_t FRAMECOUNT = 0; // 20 for a secondary explosion, else 100
 };

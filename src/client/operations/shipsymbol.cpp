@@ -55,32 +55,32 @@ void SHIPVISUALDRAWSHIELD(int64_t x, int64_t y, int64_t size, const SHIPVISUALPR
   }
   const uint32_t c = shieldMode == DEFLECTORDISPLAY_WEAKENED ? shieldWeakColour : SHIPVISUALSECONDARYCOLOR(profile);
   switch (profile.FACTION) {
-    case 1:
+    case SHIPVISUALFACTIONBASTION:
       BACKEND_RECT(x - R, y - R, 2 * R, 2 * R, c, false);
       return;
-    case 2: {
+    case SHIPVISUALFACTIONCAIRN: {
       const int64_t p[][2] = {{0, -R}, {R, 0}, {0, R}, {-R, 0}, {0, -R}};
       chain(x, y, p, 5, c);
       return;
     }
-    case 4:
+    case SHIPVISUALFACTIONGALE:
       BACKEND_CIRCLE(x, y, R, c, false);
       return;
-    case 5: {
+    case SHIPVISUALFACTIONKESTREL: {
       const int64_t p[][2] = {{0, -R}, {R, -H}, {H, R}, {0, H}, {-H, R}, {-R, -H}, {0, -R}};
       chain(x, y, p, 7, c);
       return;
     }
-    case 6:
+    case SHIPVISUALFACTIONORISON:
       BACKEND_CIRCLE(x, y, R, c, false);
       if (R > 9) BACKEND_CIRCLE(x, y, R - 2, c, false);
       return;
-    case 7: {
+    case SHIPVISUALFACTIONRIME: {
       const int64_t p[][2] = {{0, -R}, {H, 0}, {0, R}, {-H, 0}, {0, -R}};
       chain(x, y, p, 5, c);
       return;
     }
-    case 8:
+    case SHIPVISUALFACTIONANOMALY:
       BACKEND_LINE(x - H, y - R, x + H, y - R, c);
       BACKEND_LINE(x + R, y - H, x + R, y + H, c);
       BACKEND_LINE(x + H, y + R, x - H, y + R, c);
@@ -88,7 +88,7 @@ void SHIPVISUALDRAWSHIELD(int64_t x, int64_t y, int64_t size, const SHIPVISUALPR
       BACKEND_PSET(x + R, y - R, c);
       BACKEND_PSET(x - R, y + R, c);
       return;
-    case 9: {
+    case SHIPVISUALFACTIONZEPHYR: {
       const int64_t p[][2] = {{-R, -H}, {R, -H}, {R, H}, {H, R}, {-H, R}, {-R, H}, {-R, -H}};
       chain(x, y, p, 7, c);
       return;
@@ -116,45 +116,45 @@ void SHIPVISUALDRAWHULLSTRUCTURE(int64_t x, int64_t y, int64_t s, const SHIPVISU
   const int64_t u = atLeast(s / 4, 2);
   auto line = [&](int64_t a, int64_t b, int64_t d, int64_t e) { SHIPVISUALLINENORMALIZED(x, y, s, a, b, d, e, c); };
   switch (profile.HULL) {
-    case 0:
+    case SHIPVISUALHULLSHUTTLE:
       line(-22, 18, 22, 18);
       line(0, -42, 0, 42);
       return;
-    case 1:
+    case SHIPVISUALHULLSCOUT:
       line(0, -66, 0, 58);
       BACKEND_CIRCLE(x, y - s / 4, 1, c, true);
       return;
-    case 2:
+    case SHIPVISUALHULLSURVEYFRIGATE:
       line(-28, 22, 28, 22);
       line(0, -55, 0, 54);
       BACKEND_CIRCLE(x, y, u, c, false);
       return;
-    case 3:
+    case SHIPVISUALHULLESCORT:
       line(-30, 24, 0, -48);
       line(30, 24, 0, -48);
       line(-24, 38, 24, 38);
       return;
-    case 4:
+    case SHIPVISUALHULLCRUISER:
       line(-28, -24, 28, -24);
       line(-30, 34, 30, 34);
       BACKEND_RECT(x - u / 2, y - u / 2, u, u, c, false);
       return;
-    case 5:
+    case SHIPVISUALHULLTENDER:
       BACKEND_RECT(x - 2 * u, y, u, u, c, false);
       BACKEND_RECT(x + u, y, u, u, c, false);
       line(-30, -25, 30, -25);
       return;
-    case 6:
+    case SHIPVISUALHULLCARRIER:
       line(-24, -48, -24, 56);
       line(24, -48, 24, 56);
       line(-20, 15, 20, 15);
       return;
-    case 7:
+    case SHIPVISUALHULLCOMMANDSHIP:
       line(-30, -28, 0, -58);
       line(0, -58, 30, -28);
       line(-28, 42, 28, 42);
       return;
-    case 8:
+    case SHIPVISUALSTATIONHULL:
       BACKEND_RECT(x - u / 2, y - u / 2, u, u, c, false);
       line(-35, 0, 35, 0);
       line(0, -35, 0, 35);
@@ -173,7 +173,7 @@ void SHIPVISUALDRAWFACTIONMOTIF(int64_t x, int64_t y, int64_t s, const SHIPVISUA
     BACKEND_CIRCLE(x + SHIPVISUALSCALE(nx, s), y + SHIPVISUALSCALE(ny, s), k, c, true);
   };
   switch (profile.FACTION) {
-    case 1:
+    case SHIPVISUALFACTIONBASTION:
       BACKEND_RECT(x - m, y - m / 2, 2 * m, m, c, false);
       line(-62, -38, 62, -38);
       line(-68, 42, 68, 42);
@@ -182,7 +182,7 @@ void SHIPVISUALDRAWFACTIONMOTIF(int64_t x, int64_t y, int64_t s, const SHIPVISUA
         BACKEND_RECT(x + (2 * s) / 3 - 2 * k, y - 1, 2 * k, 2 * k, c, true);
       }
       return;
-    case 2:
+    case SHIPVISUALFACTIONCAIRN:
       line(0, -70, 25, -42);
       line(25, -42, 0, -14);
       line(0, -14, -25, -42);
@@ -193,7 +193,7 @@ void SHIPVISUALDRAWFACTIONMOTIF(int64_t x, int64_t y, int64_t s, const SHIPVISUA
       line(-30, 16, 0, -14);
       line(0, -82, 0, 72);
       return;
-    case 3:
+    case SHIPVISUALFACTIONSERVICE:
       line(0, -72, 0, 58);
       line(-48, 30, 0, 2);
       line(0, 2, 48, 30);
@@ -202,12 +202,12 @@ void SHIPVISUALDRAWFACTIONMOTIF(int64_t x, int64_t y, int64_t s, const SHIPVISUA
         BACKEND_RECT(x + m - 2 * k, y - k, 2 * k, 2 * k, c, false);
       }
       return;
-    case 4:
+    case SHIPVISUALFACTIONGALE:
       SHIPVISUALCURVENORMALIZED(x, y, s, -62, 35, -8, -62, 72, -8, c);
       SHIPVISUALCURVENORMALIZED(x, y, s, -48, 58, 8, -8, 62, 34, c);
       BACKEND_CIRCLE(x - m / 2, y - m / 2, k + 1, c, false);
       return;
-    case 5:
+    case SHIPVISUALFACTIONKESTREL:
       line(-64, -18, 0, 42);
       line(0, 42, 64, -18);
       line(-34, -45, 0, -14);
@@ -215,21 +215,21 @@ void SHIPVISUALDRAWFACTIONMOTIF(int64_t x, int64_t y, int64_t s, const SHIPVISUA
       line(-32, 15, 0, 58);
       line(0, 58, 32, 15);
       return;
-    case 6:
+    case SHIPVISUALFACTIONORISON:
       BACKEND_CIRCLE(x, y, m, c, false);
       if (s >= 10) BACKEND_CIRCLE(x, y, m / 2, c, false);
       line(0, -62, 0, 62);
       line(-54, 34, 54, -34);
       line(-54, -34, 54, 34);
       return;
-    case 7:
+    case SHIPVISUALFACTIONRIME:
       line(0, -78, -22, -18);
       line(0, -78, 22, -18);
       line(-22, -18, 0, 55);
       line(22, -18, 0, 55);
       line(-30, 35, 30, 35);
       return;
-    case 8:
+    case SHIPVISUALFACTIONANOMALY:
       line(-48, -42, 18, -12);
       line(18, -12, -12, 42);
       line(-12, 42, 52, 18);
@@ -237,7 +237,7 @@ void SHIPVISUALDRAWFACTIONMOTIF(int64_t x, int64_t y, int64_t s, const SHIPVISUA
       disc(-48, -42);
       disc(52, 18);
       return;
-    case 9:
+    case SHIPVISUALFACTIONZEPHYR:
       line(0, -76, 0, 58);
       line(-78, -40, 78, -40);
       line(-70, 8, 70, 8);
@@ -257,41 +257,41 @@ void SHIPVISUALDRAWENGINES(int64_t x, int64_t y, int64_t s, const SHIPVISUALPROF
   const int64_t e = y + (3 * s) / 4;
   const int64_t r = atLeast(s / 8, 1);
   switch (profile.FACTION) {
-    case 1:
+    case SHIPVISUALFACTIONBASTION:
       for (const int64_t dx : {-2 * t, -t, t, 2 * t}) vertical(x + dx, e - 1, e + 3, c);
       return;
-    case 2:
+    case SHIPVISUALFACTIONCAIRN:
       vertical(x, e - 3, e + 5, c);
       BACKEND_PSET(x - t, e + 1, c);
       BACKEND_PSET(x + t, e + 1, c);
       return;
-    case 3:
+    case SHIPVISUALFACTIONSERVICE:
       vertical(x - t, e - 2, e + 3, c);
       vertical(x + t, e - 2, e + 3, c);
       return;
-    case 4:
+    case SHIPVISUALFACTIONGALE:
       BACKEND_LINE(x - t, e - 2, x - t - 2, e + 3, c);
       BACKEND_LINE(x + t, e - 2, x + t + 2, e + 3, c);
       return;
-    case 5:
+    case SHIPVISUALFACTIONKESTREL:
       vertical(x, e - 2, e + 4, c);
       vertical(x - 2 * t, e - 2, e + 3, c);
       vertical(x + 2 * t, e - 2, e + 3, c);
       return;
-    case 6:
+    case SHIPVISUALFACTIONORISON:
       BACKEND_CIRCLE(x - t, e, r, c, true);
       BACKEND_CIRCLE(x + t, e, r, c, true);
       return;
-    case 7:
+    case SHIPVISUALFACTIONRIME:
       vertical(x, e - 3, e + 5, c);
       vertical(x - 1, e, e + 3, c);
       vertical(x + 1, e, e + 3, c);
       return;
-    case 8:
+    case SHIPVISUALFACTIONANOMALY:
       BACKEND_CIRCLE(x + t, e - 1, r, c, true);
       BACKEND_PSET(x - t, e + 3, c);
       return;
-    case 9:
+    case SHIPVISUALFACTIONZEPHYR:
       BACKEND_PSET(x - 2 * t, e, c);
       BACKEND_PSET(x + 2 * t, e, c);
       vertical(x, e - 2, e + 4, c);

@@ -174,7 +174,7 @@ void BUTTON_RENDERCONTENT(WIDGET_STRUCT_* w, uint32_t colour, int64_t alpha) {
   BUTTONDATA* b = dataOf(w);
   if (!b) return;
   const int64_t x = w->ABSX, y = w->ABSY, width = w->WIDTH, height = w->HEIGHT;
-  if (b->ARROW != 0) {
+  if (b->ARROW != BUTTONARROW_NONE) {
     const int64_t a = b->ARROW, cx = x + width / 2, cy = y + height / 2;
     BACKEND_LINEEX(cx - 4, cy - 2 * a, cx, cy + 2 * a, colour, 1, alpha);
     BACKEND_LINEEX(cx, cy + 2 * a, cx + 4, cy - 2 * a, colour, 1, alpha);
@@ -208,7 +208,7 @@ void BUTTON_RENDER(WIDGET_STRUCT_* w) {
     BUTTON_RENDERCONTENT(w, text, 255);
     return;
   }
-  if (t.STYLE == 1) {
+  if (t.STYLE == THEMESTYLEFLAT) {
     uint32_t face = t.FLATFACE, border = t.BORDER;
     if (w->ENABLED) {
       if (b->ISDEFAULT || w->HASFOCUS) border = t.HIGHLIGHT;
@@ -281,7 +281,7 @@ void BUTTON_SETDEFAULTOUTLINE(WIDGET_STRUCT_* w, int64_t flag) {
 
 void BUTTON_SETARROW(WIDGET_STRUCT_* w, int64_t direction) {
   BUTTONDATA* b = dataOf(w);
-  if (b && direction >= -1 && direction <= 1) b->ARROW = direction;
+  if (b && direction >= BUTTONARROW_UP && direction <= BUTTONARROW_DOWN) b->ARROW = direction;
 }
 
 bool BUTTON_SETBACKGROUNDCOLOR(WIDGET_STRUCT_* w, uint32_t colour) {

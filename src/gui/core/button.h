@@ -18,6 +18,9 @@ using BUTTONKEYPRESSHANDLER = void (*)(WIDGET_STRUCT_* w, int64_t* character);
 // BUTTONDATA.POINTERSTATE: where the pointer is against the button.
 enum : int64_t { BUTTONPOINTERIDLE = 0, BUTTONPOINTEROVER = 1, BUTTONPOINTERPRESSED = 2 };
 
+// What a button shows: its caption, or a chevron up or down in its place.
+enum : int64_t { BUTTONARROW_UP = -1, BUTTONARROW_NONE = 0, BUTTONARROW_DOWN = 1 };
+
 struct BUTTONDATA {
   GUITEXT CAPTION;  // first, so that caption procedures elsewhere can write it
   int64_t CLICKED;
@@ -25,7 +28,7 @@ struct BUTTONDATA {
   int64_t FLAT;
   int64_t SELECTED;
   int64_t ISDEFAULT;
-  int64_t ARROW;  // -1 up chevron, 0 caption, 1 down chevron
+  int64_t ARROW;  // a BUTTONARROW
   // Text normal, face normal, text hover, face hover, text active, face active.
   uint32_t FLATCOLORS[6];
   int64_t HASBACKGROUND;

@@ -7,6 +7,7 @@
 
 #include "gui/extra/extrawidget.h"
 #include "gui/extra/graphicshapeinternal.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -124,9 +125,9 @@ void GRAPHICSHAPE_DEFAULTOPTIONS(GRAPHICSHAPEOPTIONS& o, int64_t kind) {
   o.OBJECTALPHA = 255;
   o.STROKEALPHA = 255;
   o.FILLALPHA = 255;
-  o.FONT = 1;
-  o.HALIGN = 0;
-  o.VALIGN = 0;
+  o.FONT = BACKEND_ARIAL10FONT;
+  o.HALIGN = TEXTALIGNSTART;
+  o.VALIGN = TEXTALIGNSTART;
   o.FITTEXT = 0;
   o.CORNERRADIUS = 8;
   o.CLIPTOBOUNDS = 0;

@@ -24,7 +24,7 @@ SPINBUTTONDATA* dataOf(const WIDGET_STRUCT_* w) {
 
 int64_t low(const SPINBUTTONDATA* d) { return std::min(d->MINIMUM, d->MAXIMUM); }
 int64_t high(const SPINBUTTONDATA* d) { return std::max(d->MINIMUM, d->MAXIMUM); }
-int64_t partDirection(int64_t part) { return part == 1 ? 1 : -1; }
+int64_t partDirection(int64_t part) { return part == SPINBUTTONPART_INCREASE ? 1 : -1; }
 
 }  // namespace
 
@@ -55,9 +55,10 @@ static void SPINBUTTON_CHANGEVALUE(WIDGET_STRUCT_* w, SPINBUTTONDATA* d, int64_t
 
 static int64_t SPINBUTTON_POINTERPART(const WIDGET_STRUCT_* w, const SPINBUTTONDATA* d, int64_t x, int64_t y) {
   const int64_t left = w->ABSX, top = w->ABSY;
-  if (x < left || x >= left + w->WIDTH || y < top || y >= top + w->HEIGHT) return -1;
-  if (d->ORIENTATION == 1) return x >= left + w->WIDTH / 2 ? 1 : 0;
-  return y < top + w->HEIGHT / 2 ? 1 : 0;
+  if (x < left || x >= left + w->WIDTH || y < top || y >= top + w->HEIGHT) return SPINBUTTONPART_NONE;
+  if (d->ORIENTATION == SPINBUTTON_SIDEBYSIDE)
+    return x >= left + w->WIDTH / 2 ? SPINBUTTONPART_INCREASE : SPINBUTTONPART_DECREASE;
+  return y < top + w->HEIGHT / 2 ? SPINBUTTONPART_INCREASE : SPINBUTTONPART_DECREASE;
 }
 
 static void SPINBUTTON_DRAWPART(int64_t x, int64_t y, int64_t w, int64_t h, int64_t dx, int64_t dy, bool pressed) {
@@ -87,7 +88,7 @@ WIDGET_STRUCT_* SPINBUTTON_CREATE(std::string_view name, int64_t x, int64_t y, i
                                   int64_t bound, int64_t otherbound, int64_t value, int64_t orientation,
                                   WIDGETPROC onchange) {
   if (value < std::min(bound, otherbound) || value > std::max(bound, otherbound) ||
-      (orientation != 0 && orientation != 1))
+      (orientation != SPINBUTTON_STACKED && orientation != SPINBUTTON_SIDEBYSIDE))
     return nullptr;
   WIDGET_STRUCT_* w = extraCreateWidget(name, x, y, std::max<int64_t>(width, 8), std::max<int64_t>(height, 8),
                                         sizeof(SPINBUTTONDATA));
@@ -99,7 +100,7 @@ WIDGET_STRUCT_* SPINBUTTON_CREATE(std::string_view name, int64_t x, int64_t y, i
   d->INCREMENT = 1;
   d->ORIENTATION = orientation;
   d->WRAP = -1;
-  d->PRESSEDPART = -1;
+  d->PRESSEDPART = SPINBUTTONPART_NONE;
   d->ONCHANGE = onchange;
   d->AUTOREPEAT = -1;
   w->FOCUSABLE = -1;
@@ -150,7 +151,7 @@ void SPINBUTTON_SETWRAP(WIDGET_STRUCT_* w, int64_t flag) {
 
 bool SPINBUTTON_SETORIENTATION(WIDGET_STRUCT_* w, int64_t orientation) {
   SPINBUTTONDATA* d = dataOf(w);
-  if (!d || (orientation != 0 && orientation != 1)) return false;
+  if (!d || (orientation != SPINBUTTON_STACKED && orientation != SPINBUTTON_SIDEBYSIDE)) return false;
   d->ORIENTATION = orientation;
   return true;
 }
@@ -213,13 +214,13 @@ void SPINBUTTON_UPDATE(WIDGET_STRUCT_* w) {
     if (!d->POINTERDOWN) {
       d->POINTERDOWN = -1;
       d->PRESSEDPART = part;
-      if (d->STEPONPRESS && part >= 0) now = partDirection(part);
+      if (d->STEPONPRESS && part != SPINBUTTONPART_NONE) now = partDirection(part);
     }
-    if (part >= 0) held = partDirection(part);
+    if (part != SPINBUTTONPART_NONE) held = partDirection(part);
   } else if (d->POINTERDOWN) {
-    if (part >= 0 && part == d->PRESSEDPART && !d->STEPONPRESS) now = partDirection(part);
+    if (part != SPINBUTTONPART_NONE && part == d->PRESSEDPART && !d->STEPONPRESS) now = partDirection(part);
     d->POINTERDOWN = 0;
-    d->PRESSEDPART = -1;
+    d->PRESSEDPART = SPINBUTTONPART_NONE;
   }
   if (w->HASFOCUS) {
     if (INPUT_KEYPRESSEVENT(SCANCODE_UP) || INPUT_KEYPRESSEVENT(SCANCODE_RIGHT))
@@ -260,11 +261,12 @@ void SPINBUTTON_RENDER(WIDGET_STRUCT_* w) {
   const SPINBUTTONDATA* d = dataOf(w);
   if (!d) return;
   const int64_t x = w->ABSX, y = w->ABSY, width = w->WIDTH, height = w->HEIGHT;
-  if (d->ORIENTATION == 1) {
-    SPINBUTTON_DRAWPART(x, y, width / 2, height, -1, 0, d->PRESSEDPART == 0);
-    SPINBUTTON_DRAWPART(x + width / 2, y, width - width / 2, height, 1, 0, d->PRESSEDPART == 1);
+  const bool decrease = d->PRESSEDPART == SPINBUTTONPART_DECREASE, increase = d->PRESSEDPART == SPINBUTTONPART_INCREASE;
+  if (d->ORIENTATION == SPINBUTTON_SIDEBYSIDE) {
+    SPINBUTTON_DRAWPART(x, y, width / 2, height, -1, 0, decrease);
+    SPINBUTTON_DRAWPART(x + width / 2, y, width - width / 2, height, 1, 0, increase);
   } else {
-    SPINBUTTON_DRAWPART(x, y, width, height / 2, 0, -1, d->PRESSEDPART == 1);
-    SPINBUTTON_DRAWPART(x, y + height / 2, width, height - height / 2, 0, 1, d->PRESSEDPART == 0);
+    SPINBUTTON_DRAWPART(x, y, width, height / 2, 0, -1, increase);
+    SPINBUTTON_DRAWPART(x, y + height / 2, width, height - height / 2, 0, 1, decrease);
   }
 }

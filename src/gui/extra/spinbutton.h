@@ -18,14 +18,18 @@ constexpr int64_t SPINBUTTON_MAXREPEAT = 65535;  // milliseconds
 
 using SPINBUTTONSTEPPROC = void (*)(WIDGET_STRUCT_* w, int64_t direction);
 
+// How the two parts lie, and which of them the pointer pressed.
+enum : int64_t { SPINBUTTON_STACKED = 0, SPINBUTTON_SIDEBYSIDE = 1 };
+enum : int64_t { SPINBUTTONPART_NONE = -1, SPINBUTTONPART_DECREASE = 0, SPINBUTTONPART_INCREASE = 1 };
+
 struct SPINBUTTONDATA {
   int64_t MINIMUM, MAXIMUM;  // the bounds as passed, in either order
   int64_t VALUE;
   int64_t INCREMENT;
-  int64_t ORIENTATION;
+  int64_t ORIENTATION;  // SPINBUTTON_STACKED or SPINBUTTON_SIDEBYSIDE
   int64_t WRAP;
   int64_t POINTERDOWN;
-  int64_t PRESSEDPART;  // 1 increase, 0 decrease, -1 none
+  int64_t PRESSEDPART;  // a SPINBUTTONPART
   int64_t CHANGECOUNT;
   WIDGETPROC ONCHANGE;
   SPINBUTTONSTEPPROC STEPHANDLER;

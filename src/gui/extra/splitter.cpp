@@ -16,7 +16,9 @@ namespace {
 
 bool inRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
 
-int64_t& positionField(WIDGET_STRUCT_* w, const SPLITTERDATA* d) { return d->ORIENTATION == 1 ? w->X : w->Y; }
+int64_t& positionField(WIDGET_STRUCT_* w, const SPLITTERDATA* d) {
+  return d->ORIENTATION == SPLITTER_VERTICALBAR ? w->X : w->Y;
+}
 
 bool primaryDown(int64_t buttons) { return (buttons & MOUSEBUTTON_PRIMARY) != 0; }
 
@@ -35,8 +37,8 @@ static bool SPLITTER_CHANGEPOSITION(WIDGET_STRUCT_* w, double position) {
 
 static void SPLITTER_KEYBOARD(WIDGET_STRUCT_* w, SPLITTERDATA* d) {
   if (!w->HASFOCUS || INPUT_KEYPRESSED(SCANCODE_CTRL) || INPUT_KEYPRESSED(SCANCODE_ALT)) return;
-  const int64_t decrease = d->ORIENTATION == 1 ? SCANCODE_LEFT : SCANCODE_UP;
-  const int64_t increase = d->ORIENTATION == 1 ? SCANCODE_RIGHT : SCANCODE_DOWN;
+  const int64_t decrease = d->ORIENTATION == SPLITTER_VERTICALBAR ? SCANCODE_LEFT : SCANCODE_UP;
+  const int64_t increase = d->ORIENTATION == SPLITTER_VERTICALBAR ? SCANCODE_RIGHT : SCANCODE_DOWN;
   int64_t key = 0;
   for (int64_t k : {SCANCODE_HOME, SCANCODE_END, decrease, increase})
     if (INPUT_KEYPRESSEVENT(k)) {
@@ -63,8 +65,9 @@ SPLITTERDATA* SPLITTER_DATA(const WIDGET_STRUCT_* w) {
 
 WIDGET_STRUCT_* SPLITTER_CREATE(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height,
                                 int64_t orientation) {
-  if ((orientation != 0 && orientation != 1) || !inRange(x, 0, SPLITTER_LIMIT) || !inRange(y, 0, SPLITTER_LIMIT) ||
-      !inRange(width, 1, SPLITTER_LIMIT) || !inRange(height, 1, SPLITTER_LIMIT))
+  if ((orientation != SPLITTER_HORIZONTALBAR && orientation != SPLITTER_VERTICALBAR) ||
+      !inRange(x, 0, SPLITTER_LIMIT) || !inRange(y, 0, SPLITTER_LIMIT) || !inRange(width, 1, SPLITTER_LIMIT) ||
+      !inRange(height, 1, SPLITTER_LIMIT))
     return nullptr;
   WIDGET_STRUCT_* w = extraCreateWidget(name, x, y, width, height, sizeof(SPLITTERDATA));
   if (!w) return nullptr;
@@ -90,7 +93,7 @@ void SPLITTER_DESTROY(WIDGET_STRUCT_* w) {
 int64_t SPLITTER_GETPOSITION(const WIDGET_STRUCT_* w) {
   const SPLITTERDATA* d = SPLITTER_DATA(w);
   if (!d) return -1;
-  return d->ORIENTATION == 1 ? w->X : w->Y;
+  return d->ORIENTATION == SPLITTER_VERTICALBAR ? w->X : w->Y;
 }
 
 bool SPLITTER_SETPOSITION(WIDGET_STRUCT_* w, int64_t position) {
@@ -152,7 +155,7 @@ void SPLITTER_UPDATE(WIDGET_STRUCT_* w) {
     return;
   }
   const int64_t px = INPUT_MOUSEX(), py = INPUT_MOUSEY();
-  const int64_t c = d->ORIENTATION == 1 ? px : py;
+  const int64_t c = d->ORIENTATION == SPLITTER_VERTICALBAR ? px : py;
   const bool down = primaryDown(INPUT_MOUSEBUTTONS());
   if (d->DRAGGING) {
     if (!GUI_ISPOINTERTARGET(w)) {
@@ -184,12 +187,12 @@ void SPLITTER_RENDER(WIDGET_STRUCT_* w) {
   const uint32_t grip = lit ? theme.HIGHLIGHT : theme.SHADOW;
   const int64_t left = w->ABSX, top = w->ABSY, cx = left + w->WIDTH / 2, cy = top + w->HEIGHT / 2;
   BACKEND_RECT(left, top, w->WIDTH, w->HEIGHT, theme.FACE, true);
-  if (d->ORIENTATION == 1 && w->WIDTH >= 4 && w->HEIGHT >= 18) {
+  if (d->ORIENTATION == SPLITTER_VERTICALBAR && w->WIDTH >= 4 && w->HEIGHT >= 18) {
     for (int64_t o : {-6, 0, 6}) {
       BACKEND_LINE(cx - 1, cy + o, cx + 1, cy + o, grip);
       BACKEND_LINE(cx - 1, cy + o + 1, cx + 1, cy + o + 1, theme.WINDOW);
     }
-  } else if (d->ORIENTATION == 0 && w->HEIGHT >= 4 && w->WIDTH >= 18) {
+  } else if (d->ORIENTATION == SPLITTER_HORIZONTALBAR && w->HEIGHT >= 4 && w->WIDTH >= 18) {
     for (int64_t o : {-6, 0, 6}) {
       BACKEND_LINE(cx + o, cy - 1, cx + o, cy + 1, grip);
       BACKEND_LINE(cx + o + 1, cy - 1, cx + o + 1, cy + 1, theme.WINDOW);

@@ -17,8 +17,12 @@ constexpr int64_t SPLITTER_LIMIT = 1048576;
 
 using SPLITTERCHANGEPROC = void (*)(int64_t context, int64_t position);
 
+// Which coordinate of its own a splitter moves: a horizontal bar moves its
+// y, a vertical bar its x.
+enum : int64_t { SPLITTER_HORIZONTALBAR = 0, SPLITTER_VERTICALBAR = 1 };
+
 struct SPLITTERDATA {
-  int64_t ORIENTATION;  // 1 the position is X, 0 it is Y
+  int64_t ORIENTATION;  // SPLITTER_HORIZONTALBAR or SPLITTER_VERTICALBAR
   int64_t MINIMUM;
   int64_t MAXIMUM;
   int64_t DRAGGING;

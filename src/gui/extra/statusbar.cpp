@@ -128,7 +128,7 @@ int64_t STATUSBAR_ADDPANEL(WIDGET_STRUCT_* w, std::string_view text, int64_t wid
   const int64_t i = d->PANELCOUNT;
   if (!GUITEXT_ASSIGN(d->PANELTEXT[i], text)) return -1;
   d->PANELWIDTH[i] = width;
-  d->PANELALIGNMENT[i] = 0;
+  d->PANELALIGNMENT[i] = TEXTALIGNSTART;
   d->PANELCOUNT += 1;
   return i;
 }
@@ -140,7 +140,7 @@ bool STATUSBAR_SETPANELTEXT(WIDGET_STRUCT_* w, int64_t panel, std::string_view t
 
 bool STATUSBAR_SETPANELALIGNMENT(WIDGET_STRUCT_* w, int64_t panel, int64_t alignment) {
   STATUSBARDATA* d = dataOf(w);
-  if (!d || alignment < 0 || alignment > 2 || !inUse(d, panel)) return false;
+  if (!d || alignment < TEXTALIGNSTART || alignment > TEXTALIGNEND || !inUse(d, panel)) return false;
   d->PANELALIGNMENT[panel] = alignment;
   return true;
 }
@@ -183,7 +183,8 @@ void STATUSBAR_RENDER(WIDGET_STRUCT_* w) {
     if (!STATUSBAR_CALCULATEPANELBOUNDS(w, d, i, &px, &py, &pw, &ph)) continue;
     if (pw - 12 > 0)
       BACKEND_PRINTALIGNED(px + 6, py + 1, pw - 12, ph - 2, THEME_GETCOLOR(ROLE_TEXT),
-                           STATUSBAR_FITTEXT(GUITEXT_VIEW(d->PANELTEXT[i]), pw - 12), 0, d->PANELALIGNMENT[i], 1);
+                           STATUSBAR_FITTEXT(GUITEXT_VIEW(d->PANELTEXT[i]), pw - 12), 0, d->PANELALIGNMENT[i],
+                           TEXTALIGNCENTRE);
     if (i + 1 < d->PANELCOUNT) BACKEND_LINE(px + pw - 1, py + 3, px + pw - 1, py + ph - 4, border);
   }
 }

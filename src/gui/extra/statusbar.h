@@ -21,8 +21,8 @@ constexpr int64_t STATUSBAR_MAXPANELWIDTH = 4096;
 
 struct STATUSBARDATA {
   GUITEXT PANELTEXT[STATUSBAR_MAXPANELS];
-  int64_t PANELWIDTH[STATUSBAR_MAXPANELS];      // 1..4,096 fixed, 0 flexible
-  int64_t PANELALIGNMENT[STATUSBAR_MAXPANELS];  // 0 left, 1 centre, 2 right
+  int64_t PANELWIDTH[STATUSBAR_MAXPANELS];      // a fixed width up to 4,096, or 0 for flexible
+  int64_t PANELALIGNMENT[STATUSBAR_MAXPANELS];  // a TEXTALIGN code
   int64_t PANELCOUNT;
 };
 

@@ -50,11 +50,11 @@ struct Run {
   bool OPEN = false;
   int64_t X = 0, WIDTH = 0;
   uint32_t COLOUR = 0;
-  int64_t ALPHA = 0, STYLE = 0;
+  int64_t ALPHA = 0, STYLE = TEXTBOXINDICATOROUTLINE;
 };
 
 void drawRun(Run& run, int64_t y, int64_t lh) {
-  if (run.OPEN) BACKEND_RECTEX(run.X, y, run.WIDTH, lh, run.COLOUR, run.STYLE == 1, 1, run.ALPHA);
+  if (run.OPEN) BACKEND_RECTEX(run.X, y, run.WIDTH, lh, run.COLOUR, run.STYLE == TEXTBOXINDICATORFILLED, 1, run.ALPHA);
   run.OPEN = false;
 }
 

@@ -58,7 +58,7 @@ int64_t TEXTBOX_GETTEXTSTYLE(const WIDGET_STRUCT_* w) {
 
 bool TEXTBOX_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style) {
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
-  if (!d || (style != 0 && style != 1)) return false;
+  if (!d || (style != TEXTBOXBORDER_NONE && style != TEXTBOXBORDER_SINGLE)) return false;
   d->BORDERSTYLE = style;
   return true;
 }

@@ -115,7 +115,7 @@ int64_t startRow(const WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view shown
 
 void TEXTBOX_RENDERFRAME(WIDGET_STRUCT_* w, TEXTBOXDATA* d, uint32_t background, uint32_t border) {
   if (!w || !d) return;
-  if (d->BORDERSTYLE == 0) {
+  if (d->BORDERSTYLE == TEXTBOXBORDER_NONE) {
     BACKEND_RECT(w->ABSX, w->ABSY, w->WIDTH, w->HEIGHT, background, true);
     return;
   }

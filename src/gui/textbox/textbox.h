@@ -129,11 +129,14 @@ using TEXTBOXTEXTCOLORHOOK = uint32_t (*)(std::string_view rowtext, int64_t inde
 struct TEXTBOXTEXTSTYLE {
   uint32_t COLOR;
   uint32_t BACKCOLOR;  // 0xFFFFFFFF: no background
-  int64_t STYLE;       // 1 bold, 2 italic, 4 underline, 8 strike-through
+  int64_t STYLE;       // a set of TEXTSTYLE flags
 };
 using TEXTBOXTEXTSTYLEHOOK = int64_t (*)(std::string_view rowtext, int64_t index, int64_t& state,
                                          TEXTBOXTEXTSTYLE& style);
-// Non-zero marks the character holding that byte of the text; style 1 fills.
+// The look of a text indicator: an outline, or filled.
+enum : int64_t { TEXTBOXINDICATOROUTLINE = 0, TEXTBOXINDICATORFILLED = 1 };
+// Non-zero marks the character holding that byte of the text in a
+// TEXTBOXINDICATOR look.
 using TEXTBOXTEXTINDICATORHOOK = int64_t (*)(WIDGET_STRUCT_* owner, int64_t position, uint32_t& colour,
                                              int64_t& alpha, int64_t& style);
 // A non-zero colour draws a marker dot beside the line.
@@ -172,6 +175,8 @@ void TEXTBOX_SETMETRICSSTATEHANDLER(WIDGET_STRUCT_* w, TEXTBOXMETRICSSTATEHANDLE
 // 0 for a widget that is not a text box.
 [[nodiscard]] bool TEXTBOX_SETTEXTSTYLE(WIDGET_STRUCT_* w, int64_t bits);
 int64_t TEXTBOX_GETTEXTSTYLE(const WIDGET_STRUCT_* w);
+// A text box's frame: none (the background alone) or one line.
+enum : int64_t { TEXTBOXBORDER_NONE = 0, TEXTBOXBORDER_SINGLE = 1 };
 [[nodiscard]] bool TEXTBOX_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style);
 int64_t TEXTBOX_GETBORDERSTYLE(const WIDGET_STRUCT_* w);
 [[nodiscard]] bool TEXTBOX_SETINPUTLIMIT(WIDGET_STRUCT_* w, int32_t limit);

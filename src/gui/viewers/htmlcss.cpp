@@ -7,6 +7,7 @@
 #include "common/ascii.h"
 #include "gui/viewers/htmlinternal.h"
 #include "gui/viewers/htmltext.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -282,7 +283,7 @@ int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations) {
 
 int64_t HTMLVIEW_PARSEALIGNMENT(std::string_view text) {
   const std::string t = htmlLowered(htmlTrimmed(text));
-  if (t == "center") return 1;
-  if (t == "right") return 2;
-  return 0;
+  if (t == "center") return TEXTALIGNCENTRE;
+  if (t == "right") return TEXTALIGNEND;
+  return TEXTALIGNSTART;
 }

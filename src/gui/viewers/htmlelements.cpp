@@ -6,6 +6,7 @@
 #include "gui/viewers/htmlinternal.h"
 #include "gui/viewers/htmlstyle.h"
 #include "gui/viewers/htmltags.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ constexpr const char* FRAMELINK = "frame-link";
 // Block gaps in pixels.
 constexpr int64_t GAPBLOCK = 5, GAPLIST = 2, GAPITEM = 1, GAPIMAGE = 2;
 constexpr int64_t INDENT = 20;
-constexpr int64_t FONTCODE = 0, FONTREGULAR = 1, FONTBOLD = 2, FONTLARGE = 4;
 
 struct SEMANTICTAG {
   const char* NAME;
@@ -69,12 +69,12 @@ void blockTag(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view att
   HTMLVIEW_BEGINBLOCK(s, GAPBLOCK);
   HTMLVIEW_PUSHSTYLE(s, tag);
   const bool heading = tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6';
-  if (tag == "center") s.STYLE.ALIGNMENT = 1;
+  if (tag == "center") s.STYLE.ALIGNMENT = TEXTALIGNCENTRE;
   if (tag == "blockquote") indent(s);
-  if (heading) s.STYLE.FONT = tag == "h1" ? FONTLARGE : FONTBOLD;
+  if (heading) s.STYLE.FONT = tag == "h1" ? BACKEND_SERIF18FONT : BACKEND_ARIAL12BOLDFONT;
   if (tag == "pre") {
     s.STYLE.PREFORMATTED = -1;
-    s.STYLE.FONT = FONTCODE;
+    s.STYLE.FONT = BACKEND_DEFAULTFONT;
     s.STYLE.TEXTBACKGROUND = -1;
     if (s.DOCUMENT) s.STYLE.BACKGROUNDCOLOR = s.DOCUMENT->CODEBACKGROUNDCOLOR;
   }
@@ -202,8 +202,8 @@ bool HTMLVIEW_HANDLESEMANTICTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, st
     HTMLVIEW_BEGINBLOCK(s, found->GAP);
     HTMLVIEW_PUSHSTYLE(s, tag);
     if (tag == "nav") ++s.NAVDEPTH;
-    if (tag == "figcaption") s.STYLE.FONT = FONTREGULAR;
-    if (tag == "summary") s.STYLE.FONT = FONTBOLD;
+    if (tag == "figcaption") s.STYLE.FONT = BACKEND_ARIAL10FONT;
+    if (tag == "summary") s.STYLE.FONT = BACKEND_ARIAL12BOLDFONT;
     HTMLVIEW_APPLYSTYLESHEET(s, tag, attributes);
     applyAlign(s, attributes);
     HTMLVIEW_APPLYINLINESTYLE(s, attributes);
@@ -313,7 +313,7 @@ void HTMLVIEW_HANDLEDEFINITIONTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, 
   HTMLVIEW_BEGINBLOCK(s, GAPITEM);
   HTMLVIEW_PUSHSTYLE(s, tag);
   if (tag == "dt")
-    s.STYLE.FONT = FONTBOLD;
+    s.STYLE.FONT = BACKEND_ARIAL12BOLDFONT;
   else
     indent(s);
   if (level) s.DEFINITIONTAGS[s.DEFINITIONDEPTH - 1].assign(tag);

@@ -99,12 +99,12 @@ bool HTMLVIEW_ADDTEXTITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
 }
 
 void HTMLVIEW_ALIGNCURRENTLINE(HTMLVIEWLAYOUTSTATE& s) {
-  if (!s.LINEFIRSTITEM || s.STYLE.ALIGNMENT == 0) return;
+  if (!s.LINEFIRSTITEM || s.STYLE.ALIGNMENT == TEXTALIGNSTART) return;
   const int64_t available = s.RIGHTEDGE - s.STYLE.LEFTEDGE;
   const int64_t used = s.PENX - s.STYLE.LEFTEDGE;
   if (used >= available) return;
   const int64_t free = available - used;
-  const int64_t offset = s.STYLE.ALIGNMENT == 1 ? free / 2 : s.STYLE.ALIGNMENT == 2 ? free : 0;
+  const int64_t offset = s.STYLE.ALIGNMENT == TEXTALIGNCENTRE ? free / 2 : s.STYLE.ALIGNMENT == TEXTALIGNEND ? free : 0;
   // The line's items are the last ones of the list, from its first on.
   for (HTMLVIEWITEM* item = s.LINEFIRSTITEM; item; item = item->NEXT) item->X += offset;
 }

@@ -15,6 +15,7 @@
 #include "gui/viewers/htmltext.h"
 #include "imaging/rasterimage.h"
 #include "platform/clock.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ size_t pieceCut(const HTMLVIEWPARSECONTEXT& c, std::string_view source, size_t f
 void openLayoutTable(HTMLVIEWLAYOUTSTATE& s, int64_t spacing) {
   HTMLVIEW_BEGINBLOCK(s, spacing);
   HTMLVIEW_PUSHSTYLE(s, TABLELAYOUT);
-  s.STYLE.ALIGNMENT = 0;
+  s.STYLE.ALIGNMENT = TEXTALIGNSTART;
 }
 
 // The routing of one tag; pos is just after it and may move past content
@@ -254,11 +255,11 @@ void HTMLVIEW_INITIALIZEPARSECONTEXT(HTMLVIEWPARSECONTEXT& c, HTMLVIEWDATA* d, i
   HTMLVIEWLAYOUTSTATE& s = c.LAYOUT;
   s.DOCUMENT = d;
   s.RIGHTEDGE = width;
-  s.STYLE.FONT = 1;
+  s.STYLE.FONT = BACKEND_ARIAL10FONT;
   s.STYLE.SCALEX = s.STYLE.SCALEY = 1;
   s.STYLE.COLOR = d ? d->DOCUMENTTEXTCOLOR : 0;
   s.STYLE.BACKGROUNDCOLOR = d ? d->CODEBACKGROUNDCOLOR : 0;
-  s.STYLE.ALIGNMENT = 0;
+  s.STYLE.ALIGNMENT = TEXTALIGNSTART;
   s.PENX = 0;
   c.POSITION = 1;
   c.STEPCOUNT = 0;

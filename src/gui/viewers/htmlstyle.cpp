@@ -8,11 +8,11 @@
 #include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmlinternal.h"
 #include "gui/viewers/htmltags.h"
+#include "platform/text.h"
 
 namespace {
 
 constexpr const char* NESTINGLIMIT = "HTML nesting reached the 64-level style safety limit";
-constexpr int64_t FONTCODE = 0, FONTREGULAR = 1, FONTBOLD = 2;
 constexpr uint32_t MARKCOLOR = 0xFFFFF4A0u;  // a pale yellow
 // A padded left edge stops this far before the right edge.
 constexpr int64_t PADDINGRESERVE = 8;
@@ -46,7 +46,7 @@ void applyOwnEffect(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_vi
   HTMLVIEWLAYOUTSTYLE& st = s.STYLE;
   const HTMLVIEWDATA* d = s.DOCUMENT;
   if (isOneOf(tag, {"b", "strong", "th"})) {
-    st.FONT = FONTBOLD;
+    st.FONT = BACKEND_ARIAL12BOLDFONT;
   } else if (tag == "big") {
     st.SCALEX = st.SCALEY = 2;
   } else if (isOneOf(tag, {"u", "ins"})) {
@@ -55,7 +55,7 @@ void applyOwnEffect(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_vi
     st.TEXTBACKGROUND = -1;
     st.BACKGROUNDCOLOR = MARKCOLOR;
   } else if (isOneOf(tag, {"code", "tt", "kbd", "samp"})) {
-    st.FONT = FONTCODE;
+    st.FONT = BACKEND_DEFAULTFONT;
     st.TEXTBACKGROUND = -1;
     if (d) st.BACKGROUNDCOLOR = d->CODEBACKGROUNDCOLOR;
   } else if (tag == "a") {
@@ -93,8 +93,8 @@ void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, st
     }
   }
   const std::string weight = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font-weight"));
-  if (isBoldWeight(weight)) st.FONT = FONTBOLD;
-  if (weight == "normal") st.FONT = FONTREGULAR;
+  if (isBoldWeight(weight)) st.FONT = BACKEND_ARIAL12BOLDFONT;
+  if (weight == "normal") st.FONT = BACKEND_ARIAL10FONT;
   const std::string decoration = lowered(HTMLVIEW_GETCSSVALUE(declarations, "text-decoration"));
   if (!decoration.empty()) st.UNDERLINE = decoration.find("underline") != std::string::npos ? -1 : 0;
   const std::string whitespace = lowered(HTMLVIEW_GETCSSVALUE(declarations, "white-space"));
@@ -102,7 +102,7 @@ void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, st
   // After the weight: a monospaced family wins over bold in one block.
   const std::string family = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font-family"));
   if (family.find("courier") != std::string::npos || family.find("monospace") != std::string::npos)
-    st.FONT = FONTCODE;
+    st.FONT = BACKEND_DEFAULTFONT;
   const std::string align = HTMLVIEW_GETCSSVALUE(declarations, "text-align");
   if (!align.empty()) st.ALIGNMENT = HTMLVIEW_PARSEALIGNMENT(align);
   const int64_t padding = HTMLVIEW_CSSPADDINGLEFT(declarations);

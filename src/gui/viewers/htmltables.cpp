@@ -20,7 +20,6 @@ constexpr int64_t NARROWESTCOLUMN = 12;
 constexpr int64_t MEASUREPADDING = 8;
 constexpr int64_t ROWHEIGHT = 22;
 constexpr int64_t MINIMUMLINE = 14;
-constexpr int64_t FONTREGULAR = 1, FONTBOLD = 2;
 
 // The look-ahead's working values for one table.
 struct TABLEINSPECTION {
@@ -184,7 +183,7 @@ void HTMLVIEW_TABLEMEASURECELL(std::string_view text, bool header, int64_t colum
   if (column + span > HTMLVIEW_MAXCOLUMNS) span = HTMLVIEW_MAXCOLUMNS - column;
   const std::string clean =
       HTMLVIEW_COLLAPSEWHITESPACE(HTMLVIEW_DISPLAYSAFETEXT(HTMLVIEW_DECODEENTITIES(text)));
-  const int64_t font = header ? FONTBOLD : FONTREGULAR;
+  const int64_t font = header ? BACKEND_ARIAL12BOLDFONT : BACKEND_ARIAL10FONT;
   const int64_t whole = BACKEND_GETTEXTWIDTHSCALEDFONT(clean, font, 1) + MEASUREPADDING;
   int64_t widest = 0;
   for (size_t i = 0; i < clean.size();) {

@@ -58,13 +58,13 @@ struct HTMLVIEWCSSRULE {
 };
 
 struct HTMLVIEWLAYOUTSTYLE {
-  int64_t FONT;  // 1 regular, 0 code, 2 bold, 4 the large face of h1
+  int64_t FONT;  // a platform font id: BACKEND_ARIAL10FONT, or the code, bold or h1 face
   int64_t SCALEX, SCALEY;
   int64_t UNDERLINE;
   int64_t PREFORMATTED;
   int64_t TEXTBACKGROUND;
   int64_t LEFTEDGE;
-  int64_t ALIGNMENT;  // 0 left, 1 centre, 2 right
+  int64_t ALIGNMENT;  // a TEXTALIGN code
   int64_t BLOCKBACKGROUND;
   uint32_t COLOR;
   uint32_t BACKGROUNDCOLOR;
@@ -125,7 +125,7 @@ struct HTMLVIEWDATA {
   int64_t RESOURCEHANDLERDATA;
   HTMLVIEWLOADCONTEXT* LOADCONTEXT;
   std::string LOADERROR;
-  int64_t LOADSTATE;  // 0 idle, 1 loading, 2 loaded, -1 failed, -2 cancelled
+  int64_t LOADSTATE;  // an HTMLVIEW_LOAD state
   int64_t LOADPROGRESS;
 };
 

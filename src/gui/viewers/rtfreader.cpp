@@ -26,7 +26,6 @@ constexpr const char* RUNLIMIT = "The RTF document exceeds the character-format 
 constexpr const char* OUTPUTLIMIT = "The visible RTF text exceeds the output limit";
 
 constexpr int64_t REPLACEMENT = 0xFFFD;
-constexpr int64_t TABLEFONTS = 1, TABLECOLORS = 2;
 
 // Destinations whose group shows nothing.
 constexpr const char* DESTINATIONS[] = {
@@ -277,7 +276,7 @@ bool RTFVIEW_TABLECONTROL(READER& r, std::string_view word, int64_t parameter, b
   RTFVIEWPARSERSTATE& s = r.STATE;
   if (s.IGNORABLEPENDING) s.TABLEIGNORE = -1;
   if (s.TABLEIGNORE) return true;
-  if (s.TABLEKIND == TABLEFONTS) {
+  if (s.TABLEKIND == RTFVIEWTABLE_FONTS) {
     if (word == "f" && hasparameter && parameter >= 0 && parameter <= 65535) {
       s.ENTRYFONTNUMBER = parameter;
       s.ENTRYNAME.clear();
@@ -299,7 +298,7 @@ bool RTFVIEW_TABLECHARACTER(READER& r, unsigned char c) {
   RTFVIEWDATA* d = r.D;
   RTFVIEWPARSERSTATE& s = r.STATE;
   if (s.TABLEIGNORE) return true;
-  if (s.TABLEKIND == TABLEFONTS) {
+  if (s.TABLEKIND == RTFVIEWTABLE_FONTS) {
     if (c == ';') return RTFVIEW_STOREFONT(r);
     if (s.ENTRYFONTNUMBER >= 0 && c >= 32) {
       if (static_cast<int64_t>(s.ENTRYNAME.size()) >= RTFVIEW_MAXFONTNAME) return RTFVIEW_SETERROR(d, FONTNAMELIMIT);
@@ -396,11 +395,11 @@ bool RTFVIEW_APPLYPARAGRAPHCONTROLWORD(READER& r, std::string_view word, int64_t
   if (word == "pard") {
     s.ALIGNMENT = s.LEFTINDENT = s.FIRSTINDENT = s.RIGHTINDENT = 0;
   } else if (word == "ql" || word == "qj") {
-    s.ALIGNMENT = 0;  // justified text is shown left-aligned
+    s.ALIGNMENT = TEXTALIGNSTART;  // justified text is shown left-aligned
   } else if (word == "qc") {
-    s.ALIGNMENT = 1;
+    s.ALIGNMENT = TEXTALIGNCENTRE;
   } else if (word == "qr") {
-    s.ALIGNMENT = 2;
+    s.ALIGNMENT = TEXTALIGNEND;
   } else if (word == "li" || word == "fi" || word == "ri") {
     if (hasparameter) (word == "li" ? s.LEFTINDENT : word == "fi" ? s.FIRSTINDENT : s.RIGHTINDENT) = parameter;
   } else {
@@ -464,9 +463,9 @@ bool RTFVIEW_PARSECONTROLWORD(READER& r, std::string_view src, int64_t& pos, int
     if (parameter < 0 || parameter > length - pos) return RTFVIEW_SETERROR(r.D, BINARYCOUNT);
     pos += parameter;
   } else if (!s.SKIPGROUP && (word == "fonttbl" || word == "colortbl")) {
-    s.TABLEKIND = word == "fonttbl" ? TABLEFONTS : TABLECOLORS;
+    s.TABLEKIND = word == "fonttbl" ? RTFVIEWTABLE_FONTS : RTFVIEWTABLE_COLORS;
     s.SKIPGROUP = -1;
-  } else if (s.TABLEKIND != 0) {
+  } else if (s.TABLEKIND != RTFVIEWTABLE_NONE) {
     ok = RTFVIEW_TABLECONTROL(r, word, parameter, hasparameter);
   } else if (!s.SKIPGROUP) {
     if (s.IGNORABLEPENDING || RTFVIEW_ISDESTINATION(word))
@@ -509,7 +508,7 @@ bool RTFVIEW_PARSETEXTCHARACTER(READER& r, int64_t& pos, unsigned char c) {
   RTFVIEWPARSERSTATE& s = r.STATE;
   ++pos;
   s.IGNORABLEPENDING = 0;
-  if (s.TABLEKIND != 0) return RTFVIEW_TABLECHARACTER(r, c);
+  if (s.TABLEKIND != RTFVIEWTABLE_NONE) return RTFVIEW_TABLECHARACTER(r, c);
   if (consumeFallback(s) || s.SKIPGROUP || c == 0) return true;
   return RTFVIEW_APPENDCODEPOINT(r, c >= 0x80 && c <= 0x9F ? RTFVIEW_DECODECP1252(c) : c);
 }
@@ -536,11 +535,11 @@ bool closeGroup(READER& r, std::string_view rest) {
     d->PENDINGHIGHSURROGATE = 0;
     if (!RTFVIEW_APPENDCODEPOINT(r, REPLACEMENT)) return false;
   }
-  const bool wasintable = r.STATE.TABLEKIND != 0;
+  const bool wasintable = r.STATE.TABLEKIND != RTFVIEWTABLE_NONE;
   r.STATE = r.SAVED[--r.SAVEDCOUNT];
   // The font table is now known: fonts resolved before it must be worked
   // out again.
-  if (wasintable && r.STATE.TABLEKIND == 0) r.STATE.RESOLVEDFONT = -1;
+  if (wasintable && r.STATE.TABLEKIND == RTFVIEWTABLE_NONE) r.STATE.RESOLVEDFONT = -1;
   // The paragraph goes on in the restored state ("{\qc Title}\par" is not
   // centred), in a text without a header too, where the group's end leaves
   // no group open; only a group that ends the whole text leaves it be.

@@ -22,7 +22,6 @@ constexpr const char* FRAGMENTLIMIT = "The RTF document exceeds the line fragmen
 
 constexpr int64_t TWIPSPERPIXEL = 15;
 constexpr int64_t ROLEBORDER = 0, ROLEWINDOW = 2, ROLETEXT = 5;
-constexpr int64_t FONTBOLD = 2;
 
 // The widths of the 95 printable ASCII characters for one font and size,
 // measured once per build.
@@ -419,8 +418,8 @@ void RTFVIEW_RENDER(WIDGET_STRUCT_* w) {
     int64_t m = a - line.LEFTINDENT - line.RIGHTINDENT;
     if (m < 1) m = 1;
     int64_t x = w->ABSX + d->MARGINLEFT + line.LEFTINDENT;
-    if (line.ALIGNMENT == 1) x += (m - line.WIDTH) / 2;
-    if (line.ALIGNMENT == 2) x += m - line.WIDTH;
+    if (line.ALIGNMENT == TEXTALIGNCENTRE) x += (m - line.WIDTH) / 2;
+    if (line.ALIGNMENT == TEXTALIGNEND) x += m - line.WIDTH;
     for (int64_t f = line.FIRSTFRAGMENT; f < line.FIRSTFRAGMENT + line.FRAGMENTCOUNT; ++f) {
       const RTFVIEWFRAGMENT& frag = d->FRAGMENTS[f];
       const RTFVIEWRUN& run = d->RUNS[frag.RUN];
@@ -436,7 +435,7 @@ void RTFVIEW_RENDER(WIDGET_STRUCT_* w) {
       };
       print(x);
       // The bold face is bold already; any other face is struck twice.
-      if (run.BOLD && run.FONT != FONTBOLD) print(x + 1);
+      if (run.BOLD && run.FONT != BACKEND_ARIAL12BOLDFONT) print(x + 1);
       const int64_t width = BACKEND_GETTEXTWIDTHFONTPERCENT(text, run.FONT, run.FONTPERCENT);
       if (run.UNDERLINE && width > 0)
         BACKEND_LINE(x, ly + line.ASCENT + 1, x + width - 1, ly + line.ASCENT + 1, colour);

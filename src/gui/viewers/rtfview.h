@@ -50,7 +50,7 @@ struct RTFVIEWCOLOR {
 struct RTFVIEWPARAGRAPH {
   int64_t FIRSTRUN;
   int64_t RUNCOUNT;
-  int64_t ALIGNMENT;  // 0 left, 1 centre, 2 right
+  int64_t ALIGNMENT;  // a TEXTALIGN code
   int64_t LEFTINDENT, FIRSTINDENT, RIGHTINDENT;  // twips as written
   int64_t FONT, FONTPERCENT;  // in force when it began: an empty paragraph's line height
 };
@@ -83,6 +83,9 @@ struct RTFVIEWFRAGMENT {
 };
 
 // The character, paragraph and destination state of one group.
+// The destination table the reader is inside, if any.
+enum : int64_t { RTFVIEWTABLE_NONE = 0, RTFVIEWTABLE_FONTS = 1, RTFVIEWTABLE_COLORS = 2 };
+
 struct RTFVIEWPARSERSTATE {
   int64_t SKIPGROUP;
   int64_t IGNORABLEPENDING;
@@ -95,7 +98,7 @@ struct RTFVIEWPARSERSTATE {
   int64_t FONTNUMBER;
   int64_t FONTSIZE;
   int64_t RESOLVEDFONT;
-  int64_t TABLEKIND;  // 0 none, 1 font table, 2 colour table
+  int64_t TABLEKIND;  // an RTFVIEWTABLE destination
   int64_t TABLEIGNORE;
   int64_t ENTRYFONTNUMBER;
   int64_t ENTRYMONOSPACE;

@@ -92,7 +92,7 @@ void CHECKBOX_RENDER(WIDGET_STRUCT_* w) {
   const int64_t x = w->ABSX, y = w->ABSY;
   const THEMECOLORS& t = CURRENT_THEME;
   const ClickTrackLook look = clickTrackPaintBase(w, *d);
-  if (t.STYLE == 1) {
+  if (t.STYLE == THEMESTYLEFLAT) {
     uint32_t fill = t.FACE, frame = t.SHADOW, mark = look.caption;
     if (d->CHECKED) {
       fill = frame = t.HIGHLIGHT;

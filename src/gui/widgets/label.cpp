@@ -140,7 +140,7 @@ bool LABEL_GETBACKGROUNDCOLOR(const WIDGET_STRUCT_* w, uint32_t* colour) {
 
 bool LABEL_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style) {
   LABELDATA* d = dataOf(w);
-  if (!d || style < 0 || style > 2) return false;
+  if (!d || style < LABELBORDER_NONE || style > LABELBORDER_DOUBLE) return false;
   d->BORDERSTYLE = style;
   return true;
 }
@@ -185,8 +185,8 @@ bool LABEL_GETALIGNMENT(const WIDGET_STRUCT_* w, int64_t* horizontal, int64_t* v
 bool LABEL_CLEARALIGNMENT(WIDGET_STRUCT_* w) {
   LABELDATA* d = dataOf(w);
   if (!d) return false;
-  d->HALIGN = 0;
-  d->VALIGN = 0;
+  d->HALIGN = TEXTALIGNSTART;
+  d->VALIGN = TEXTALIGNSTART;
   d->ALIGNED = 0;
   return true;
 }

@@ -20,6 +20,9 @@ constexpr int64_t LABEL_MAXLINES = 256;
 constexpr int64_t LABEL_GEOMETRYBOUND = 1000000;
 
 // Screen code reads and writes the text and the colour by position.
+// A label's frame: none, one line or two.
+enum : int64_t { LABELBORDER_NONE = 0, LABELBORDER_SINGLE = 1, LABELBORDER_DOUBLE = 2 };
+
 struct LABELDATA {
   GUITEXT TEXT;
   uint32_t TEXTCOLOR;
@@ -31,10 +34,10 @@ struct LABELDATA {
   uint32_t BACKGROUNDCOLOR;
   int64_t CLIPTOBOUNDS;
   int64_t ALIGNED;
-  int64_t HALIGN;  // 0 left, 1 centre, 2 right
-  int64_t VALIGN;  // 0 top, 1 middle, 2 bottom
-  int64_t BORDERSTYLE;
-  int64_t TEXTSTYLE;  // 1 bold, 2 italic, 4 underline, 8 strike-through
+  int64_t HALIGN;       // a TEXTALIGN code
+  int64_t VALIGN;       // a TEXTALIGN code
+  int64_t BORDERSTYLE;  // a LABELBORDER style
+  int64_t TEXTSTYLE;    // a set of TEXTSTYLE flags
   int64_t USETHEMECOLOR;
 };
 static_assert(std::is_standard_layout_v<LABELDATA>);

@@ -58,9 +58,9 @@ void printLine(const WIDGET_STRUCT_* w, const LABELDATA* d, const BOX& box, std:
   const int64_t y = GUI_NARROW(static_cast<GUIWIDE>(box.Y) + yoffset);
   if (d->ALIGNED) {
     const int64_t width = LABEL_MEASURETEXTWIDTH(line, d->FONT, d->SCALEPERCENT);
-    if (d->HALIGN == 1)
+    if (d->HALIGN == TEXTALIGNCENTRE)
       x = GUI_NARROW(static_cast<GUIWIDE>(x) + (static_cast<GUIWIDE>(box.WIDTH) - width) / 2);
-    else if (d->HALIGN == 2)
+    else if (d->HALIGN == TEXTALIGNEND)
       x = GUI_NARROW(static_cast<GUIWIDE>(box.X) + box.WIDTH - width);
   }
   LABEL_PRINTSTYLEDTEXT(x, y, d->TEXTCOLOR, line, d->FONT, d->SCALEPERCENT, d->TEXTSTYLE, d->USETHEMECOLOR);
@@ -147,11 +147,11 @@ void renderText(const WIDGET_STRUCT_* w, const LABELDATA* d, const BOX& box) {
   int64_t yoffset = 0;
   if (d->ALIGNED) {
     if (d->TEXT.LENGTH > LABEL_TEXTCAP || !boundedGeometry(box)) return;
-    if (d->VALIGN != 0) {
+    if (d->VALIGN != TEXTALIGNSTART) {
       const int64_t n = layoutText(w, d, box, false, 0, nullptr);
       if (n >= 1) {
         const int64_t block = n * (textHeight(d) + 2) - 2;
-        yoffset = d->VALIGN == 1 ? (box.HEIGHT - block) / 2 : box.HEIGHT - block;
+        yoffset = d->VALIGN == TEXTALIGNCENTRE ? (box.HEIGHT - block) / 2 : box.HEIGHT - block;
       }
     }
   }
@@ -272,7 +272,7 @@ void LABEL_RENDER(WIDGET_STRUCT_* w) {
   const LABELDATA* d = dataOf(w);
   if (!d) return;
   const BOX box{w->ABSX, w->ABSY, w->WIDTH, w->HEIGHT};
-  if (d->BORDERSTYLE == 0) {
+  if (d->BORDERSTYLE == LABELBORDER_NONE) {
     renderText(w, d, box);
     return;
   }
@@ -281,7 +281,7 @@ void LABEL_RENDER(WIDGET_STRUCT_* w) {
   if (d->HASBACKGROUND) BACKEND_RECT(box.X, box.Y, box.WIDTH, box.HEIGHT, d->BACKGROUNDCOLOR, true);
   const uint32_t outline = THEME_GETCLASSICCOLOR(2);
   BACKEND_RECT(box.X, box.Y, box.WIDTH, box.HEIGHT, outline, false);
-  if (d->BORDERSTYLE == 2 && box.WIDTH > 2 && box.HEIGHT > 2)
+  if (d->BORDERSTYLE == LABELBORDER_DOUBLE && box.WIDTH > 2 && box.HEIGHT > 2)
     BACKEND_RECT(box.X + 1, box.Y + 1, box.WIDTH - 2, box.HEIGHT - 2, outline, false);
   if (box.WIDTH > 4 && box.HEIGHT > 4) renderText(w, d, BOX{box.X + 2, box.Y + 2, box.WIDTH - 4, box.HEIGHT - 4});
   BACKEND_RESETCLIP();
@@ -292,7 +292,7 @@ bool LABEL_GETTEXTSIZE(const WIDGET_STRUCT_* w, int64_t* width, int64_t* height)
   *height = 0;
   const LABELDATA* d = dataOf(w);
   if (!d || d->TEXT.LENGTH > LABEL_TEXTCAP || w->WIDTH < 0 || w->WIDTH > LABEL_GEOMETRYBOUND) return false;
-  const int64_t inset = d->BORDERSTYLE != 0 ? 2 : 0;
+  const int64_t inset = d->BORDERSTYLE != LABELBORDER_NONE ? 2 : 0;
   const int64_t inner = w->WIDTH - 2 * inset;
   if (d->WORDWRAP && inner < 1) return false;
   int64_t widest = 0;
@@ -306,7 +306,7 @@ bool LABEL_GETTEXTSIZE(const WIDGET_STRUCT_* w, int64_t* width, int64_t* height)
 int64_t LABEL_GETRENDEREDLINECOUNT(const WIDGET_STRUCT_* w) {
   const LABELDATA* d = dataOf(w);
   if (!d) return 0;
-  if (d->BORDERSTYLE != 0) {
+  if (d->BORDERSTYLE != LABELBORDER_NONE) {
     if (w->WIDTH - 4 < 1) return 0;
     return layoutText(w, d, BOX{w->ABSX + 2, w->ABSY + 2, w->WIDTH - 4, w->HEIGHT - 4}, false, 0, nullptr);
   }

@@ -127,7 +127,7 @@ WIDGET_STRUCT_* MENU_CREATE(std::string_view name, int64_t x, int64_t y) {
   d->TEXTINSET = 28;
   d->SHORTCUTINSET = 20;
   d->SEPARATORINSET = 6;
-  d->PRESSINDEX = -1;
+  d->PRESSINDEX = MENUPRESS_NONE;
   w->VISIBLE = 0;
   w->ENABLED = -1;
   w->FOCUSABLE = -1;
@@ -345,7 +345,7 @@ void MENU_CLEARITEMS(WIDGET_STRUCT_* menu) {
   d->ITEMCOUNT = 0;
   d->SELECTED = -1;
   d->PRESSED = 0;
-  d->PRESSINDEX = -1;
+  d->PRESSINDEX = MENUPRESS_NONE;
   d->DETAILED = 0;
   d->OPENINDEX = -1;
   d->HOVERNODE = nullptr;
@@ -722,7 +722,7 @@ void MENU_SHOWAT(WIDGET_STRUCT_* menu, int64_t x, int64_t y, int64_t selectfirst
   menu->ABSY = y;
   menu->VISIBLE = -1;
   menu->POINTEREVERYWHERE = -1;
-  d->DIRECTION = 1;
+  d->DIRECTION = MENUDIRECTION_RIGHT;
   d->LASTPOINTERX = INPUT_MOUSEX();
   d->LASTPOINTERY = INPUT_MOUSEY();
   d->SELECTED = selectfirst ? MENU_FIRSTENABLED(d) : -1;
@@ -744,7 +744,7 @@ int64_t MENU_OPENSUBMENU(WIDGET_STRUCT_* menu, int64_t index, int64_t selectfirs
   int64_t ax, ay, sw, sh;
   MENU_ABSOLUTEPOSITION(menu, &ax, &ay);
   screenSize(&sw, &sh);
-  int64_t dir = d->DIRECTION == 0 ? 1 : d->DIRECTION;
+  int64_t dir = d->DIRECTION == 0 ? MENUDIRECTION_RIGHT : d->DIRECTION;
   const int64_t r = MENU_VISIBLEROWOFINDEX(d, index);
   if (r < d->TOPROW || r >= d->TOPROW + d->VIEWROWS) return 0;
   const GUIWIDE right = static_cast<GUIWIDE>(ax) + menu->WIDTH - 2, left = static_cast<GUIWIDE>(ax) - sub->WIDTH + 2;
@@ -752,10 +752,10 @@ int64_t MENU_OPENSUBMENU(WIDGET_STRUCT_* menu, int64_t index, int64_t selectfirs
   GUIWIDE y = static_cast<GUIWIDE>(ay) + d->MARGIN + static_cast<GUIWIDE>(d->ITEMHEIGHT) * (r - d->TOPROW);
   if (x + sub->WIDTH > sw) {
     x = left;
-    dir = -1;
+    dir = MENUDIRECTION_LEFT;
   } else if (x < 0) {
     x = right;
-    dir = 1;
+    dir = MENUDIRECTION_RIGHT;
   }
   if (x < 0) x = 0;
   if (y + sub->HEIGHT > sh) y = static_cast<GUIWIDE>(sh) - sub->HEIGHT;

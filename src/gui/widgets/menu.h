@@ -22,6 +22,11 @@ using MENUSELECTIONHANDLERPROC = void (*)(void* context, int64_t index);
 // Direction -1 previous heading, +1 next heading, 0 the popup closed.
 using MENUBARHANDLERPROC = void (*)(void* context, int64_t direction);
 
+// The side a menu's submenus open to (0 counts as right), and the press
+// index of no press and of a press outside every row.
+enum : int64_t { MENUDIRECTION_LEFT = -1, MENUDIRECTION_RIGHT = 1 };
+enum : int64_t { MENUPRESS_NONE = -1, MENUPRESS_OUTSIDE = -2 };
+
 struct MENUDATA {
   GUITEXT CAPTION[MENU_MAXITEMS];
   MENUITEMPROC PROCEDURE[MENU_MAXITEMS];
@@ -46,7 +51,7 @@ struct MENUDATA {
   int64_t OPENINDEX;
   int64_t TOPROW;
   int64_t VIEWROWS;
-  int64_t DIRECTION;  // 1 right, -1 left; 0 counts as right
+  int64_t DIRECTION;  // a MENUDIRECTION
   int64_t KEYBOARDHANDLED;
   int64_t LASTPOINTERX;
   int64_t LASTPOINTERY;
@@ -64,7 +69,7 @@ struct MENUDATA {
   int64_t SEPARATORINSET;
   int64_t TEXTYOFFSET;
   int64_t PRESSED;
-  int64_t PRESSINDEX;  // -1 none, -2 outside
+  int64_t PRESSINDEX;  // the row pressed, or a MENUPRESS
   MENUSELECTIONHANDLERPROC SELECTIONHANDLER;
   void* SELECTIONCONTEXT;
 };

@@ -30,7 +30,7 @@ bool holds(const WIDGET_STRUCT_* w, int64_t x, int64_t y) {
 }
 
 int64_t MENU_HITTEST(const WIDGET_STRUCT_* node, const MENUDATA* d, int64_t x, int64_t y) {
-  if (!holds(node, x, y)) return -2;
+  if (!holds(node, x, y)) return MENUPRESS_OUTSIDE;
   const GUIWIDE yy = static_cast<GUIWIDE>(y) - node->ABSY - d->MARGIN;
   if (yy < 0 || yy >= static_cast<GUIWIDE>(node->HEIGHT) - 2 * d->MARGIN || d->ITEMHEIGHT < 1) return -1;
   const int64_t i = MENU_INDEXATVISIBLEROW(d, GUI_NARROW(yy / d->ITEMHEIGHT + d->TOPROW));
@@ -198,7 +198,7 @@ void MENU_UPDATE(WIDGET_STRUCT_* w) {
   const int64_t x = INPUT_MOUSEX(), y = INPUT_MOUSEY(), buttons = INPUT_MOUSEBUTTONS();
   WIDGET_STRUCT_* node = MENU_NODEATPOINT(w, x, y);
   MENUDATA* n = dataOf(node);
-  int64_t c = n ? MENU_HITTEST(node, n, x, y) : -2;
+  int64_t c = n ? MENU_HITTEST(node, n, x, y) : MENUPRESS_OUTSIDE;
   bool moved = x != d->LASTPOINTERX || y != d->LASTPOINTERY;
   d->LASTPOINTERX = x;
   d->LASTPOINTERY = y;
@@ -242,7 +242,7 @@ void MENU_UPDATE(WIDGET_STRUCT_* w) {
   const int64_t pressindex = d->PRESSINDEX;
   d->PRESSED = 0;
   d->PRESSNODE = nullptr;
-  d->PRESSINDEX = -1;
+  d->PRESSINDEX = MENUPRESS_NONE;
   if (n && node == pressnode && c == pressindex && c >= 0) {
     if (!MENU_ISMENU(n->SUBMENU[c])) MENU_ACTIVATEITEM(node, c);
   } else if (!n || !pressnode) {
@@ -254,7 +254,7 @@ void MENU_CANCELINPUT(WIDGET_STRUCT_* w) {
   MENUDATA* d = dataOf(w);
   if (!d) return;
   d->PRESSED = 0;
-  d->PRESSINDEX = -1;
+  d->PRESSINDEX = MENUPRESS_NONE;
   d->PRESSNODE = nullptr;
 }
 

@@ -84,7 +84,8 @@ void RADIOBOX_RENDER(WIDGET_STRUCT_* w) {
   BACKEND_CIRCLE(x + 6, y + 6, 6, t.SHADOW, false);
   BACKEND_CIRCLE(x + 6, y + 6, 5, look.background, true);
   if (d->SELECTED)
-    BACKEND_CIRCLE(x + 6, y + 6, 3, !d->HASCAPTIONCOLOR && t.STYLE == 1 ? t.HIGHLIGHT : look.caption, true);
+    BACKEND_CIRCLE(x + 6, y + 6, 3, !d->HASCAPTIONCOLOR && t.STYLE == THEMESTYLEFLAT ? t.HIGHLIGHT : look.caption,
+                   true);
   clickTrackPaintCaption(w, look);
 }
 

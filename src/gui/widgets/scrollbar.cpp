@@ -28,7 +28,7 @@ int64_t clampTo(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > h
 // Clears the drag, the pressed part and the repeat timer.
 void stopPointer(SCROLLBARDATA* s) {
   s->DRAGGING = 0;
-  s->PRESSEDPART = 0;
+  s->PRESSEDPART = SCROLLBARPART_NONE;
   s->REPEATING = 0;
   s->REPEATELAPSED = 0;
   s->REPEATTIMING = 0;
@@ -45,10 +45,10 @@ void applyDelta(SCROLLBARDATA* s, int64_t delta) {
 
 void applyPart(SCROLLBARDATA* s, int64_t part) {
   switch (part) {
-    case 1: applyDelta(s, -s->SMALLCHANGE); break;
-    case 2: applyDelta(s, s->SMALLCHANGE); break;
-    case 3: applyDelta(s, -s->LARGECHANGE); break;
-    case 4: applyDelta(s, s->LARGECHANGE); break;
+    case SCROLLBARPART_DECREASEARROW: applyDelta(s, -s->SMALLCHANGE); break;
+    case SCROLLBARPART_INCREASEARROW: applyDelta(s, s->SMALLCHANGE); break;
+    case SCROLLBARPART_TRACKBEFORE: applyDelta(s, -s->LARGECHANGE); break;
+    case SCROLLBARPART_TRACKAFTER: applyDelta(s, s->LARGECHANGE); break;
     default: break;
   }
 }
@@ -59,7 +59,8 @@ int64_t alongAxis(const WIDGET_STRUCT_* w, const SCROLLBARDATA* s, int64_t x, in
 }
 
 void updateRepeat(WIDGET_STRUCT_* w, SCROLLBARDATA* s) {
-  if (!s->AUTOREPEAT || s->PRESSEDPART < 1 || s->PRESSEDPART > 4) return;
+  if (!s->AUTOREPEAT || s->PRESSEDPART < SCROLLBARPART_DECREASEARROW || s->PRESSEDPART > SCROLLBARPART_TRACKAFTER)
+    return;
   const double now = BACKEND_CLOCK();
   if (!s->REPEATTIMING) {
     s->REPEATLASTTIME = now;
@@ -126,7 +127,7 @@ void updateBody(WIDGET_STRUCT_* w) {
       s->REPEATING = 0;
       s->REPEATLASTTIME = BACKEND_CLOCK();
       s->REPEATTIMING = -1;
-      if (s->PRESSEDPART >= 1 && s->PRESSEDPART <= 4) {
+      if (s->PRESSEDPART >= SCROLLBARPART_DECREASEARROW && s->PRESSEDPART <= SCROLLBARPART_TRACKAFTER) {
         applyPart(s, s->PRESSEDPART);
       } else {
         s->DRAGGING = -1;
@@ -215,13 +216,13 @@ bool SCROLLBAR_GETGEOMETRY(const WIDGET_STRUCT_* w, SCROLLBARDATA* s, SCROLLBARG
 int64_t SCROLLBAR_POINTERPART(const WIDGET_STRUCT_* w, const SCROLLBARDATA* s, const SCROLLBARGEOMETRY* g) {
   const GUIWIDE x = static_cast<GUIWIDE>(INPUT_MOUSEX()) - w->ABSX;
   const GUIWIDE y = static_cast<GUIWIDE>(INPUT_MOUSEY()) - w->ABSY;
-  if (x < 0 || y < 0 || x >= w->WIDTH || y >= w->HEIGHT) return 0;
+  if (x < 0 || y < 0 || x >= w->WIDTH || y >= w->HEIGHT) return SCROLLBARPART_NONE;
   const GUIWIDE p = s->VERTICAL ? y : x;
-  if (p < g->ARROW) return 1;
-  if (p >= g->TOTAL - g->ARROW) return 2;
-  if (p < g->THUMBPOSITION) return 3;
-  if (p >= g->THUMBPOSITION + g->THUMB) return 4;
-  return 0;
+  if (p < g->ARROW) return SCROLLBARPART_DECREASEARROW;
+  if (p >= g->TOTAL - g->ARROW) return SCROLLBARPART_INCREASEARROW;
+  if (p < g->THUMBPOSITION) return SCROLLBARPART_TRACKBEFORE;
+  if (p >= g->THUMBPOSITION + g->THUMB) return SCROLLBARPART_TRACKAFTER;
+  return SCROLLBARPART_NONE;
 }
 
 WIDGET_STRUCT_* SCROLLBAR_CREATE(std::string_view name, int64_t x, int64_t y, int64_t width, int64_t height,
@@ -347,7 +348,7 @@ bool SCROLLBAR_ADVANCEREPEAT(WIDGET_STRUCT_* w, double elapsed) {
   }
   SCROLLBAR_CLAMPVALUE(s);
   SCROLLBARGEOMETRY g;
-  if (s->PRESSEDPART == 0 || s->REPEATINTERVAL < 1 || !SCROLLBAR_GETGEOMETRY(w, s, &g)) return false;
+  if (s->PRESSEDPART == SCROLLBARPART_NONE || s->REPEATINTERVAL < 1 || !SCROLLBAR_GETGEOMETRY(w, s, &g)) return false;
   if (SCROLLBAR_POINTERPART(w, s, &g) != s->PRESSEDPART) {
     s->REPEATELAPSED = 0;
     s->REPEATING = 0;

@@ -16,6 +16,15 @@
 #include "gui/core/widget.h"
 
 // Written directly by the owners of private bars: keep the order.
+// The parts of a bar under the pointer; the thumb counts as none.
+enum : int64_t {
+  SCROLLBARPART_NONE = 0,
+  SCROLLBARPART_DECREASEARROW = 1,
+  SCROLLBARPART_INCREASEARROW = 2,
+  SCROLLBARPART_TRACKBEFORE = 3,
+  SCROLLBARPART_TRACKAFTER = 4,
+};
+
 struct SCROLLBARDATA {
   int64_t MINIMUM;
   int64_t MAXIMUM;
@@ -31,7 +40,7 @@ struct SCROLLBARDATA {
   int64_t DRAGOFFSET;
   int64_t DRAGSTART;
   int64_t DRAGSTARTVALUE;
-  int64_t PRESSEDPART;  // 0 none or thumb, 1 decrease arrow, 2 increase arrow, 3 track before, 4 track after
+  int64_t PRESSEDPART;  // a SCROLLBARPART
   int64_t REPEATING;
   int32_t REPEATDELAY;
   int32_t REPEATINTERVAL;

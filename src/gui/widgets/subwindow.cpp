@@ -28,9 +28,9 @@ SUBWINDOWDATA* dataOf(const WIDGET_STRUCT_* w) {
 int64_t truth(int64_t v) { return v ? -1 : 0; }
 
 void SUBWINDOW_APPLYBORDERSTYLE(WIDGET_STRUCT_* w, const SUBWINDOWDATA* d) {
-  const int64_t side = d->BORDERSTYLE == 0 ? 0 : (d->BORDERSTYLE == 3 ? 2 : 1);
+  const int64_t side = d->BORDERSTYLE == SUBWINDOWBORDER_NONE ? 0 : (d->BORDERSTYLE == SUBWINDOWBORDER_DOUBLE ? 2 : 1);
   w->CLIENTINSETS[0] = side;
-  w->CLIENTINSETS[1] = d->BORDERSTYLE == 0 ? 0 : d->TITLEBARHEIGHT;
+  w->CLIENTINSETS[1] = d->BORDERSTYLE == SUBWINDOWBORDER_NONE ? 0 : d->TITLEBARHEIGHT;
   w->CLIENTINSETS[2] = side;
   w->CLIENTINSETS[3] = side;
 }
@@ -42,7 +42,8 @@ bool SUBWINDOW_POINTINTITLEBUTTON(const WIDGET_STRUCT_* w, int64_t kind, int64_t
 }
 
 bool SUBWINDOW_POINTINRESIZEGRIP(const WIDGET_STRUCT_* w, const SUBWINDOWDATA* d, int64_t px, int64_t py) {
-  if (d->BORDERSTYLE != 2 || d->WINDOWSTATE != SUBWINDOW_NORMAL || w->WIDTH < 1 || w->HEIGHT < 1) return false;
+  if (d->BORDERSTYLE != SUBWINDOWBORDER_SIZABLE || d->WINDOWSTATE != SUBWINDOW_NORMAL || w->WIDTH < 1 || w->HEIGHT < 1)
+    return false;
   const GUIWIDE right = static_cast<GUIWIDE>(w->ABSX) + w->WIDTH, bottom = static_cast<GUIWIDE>(w->ABSY) + w->HEIGHT;
   return px >= right - std::min<int64_t>(12, w->WIDTH) && px < right && py >= bottom - std::min<int64_t>(12, w->HEIGHT) &&
          py < bottom;
@@ -186,8 +187,8 @@ void pressHeld(WIDGET_STRUCT_* w, SUBWINDOWDATA* d, int64_t px, int64_t py) {
   }
   const bool inbar = px >= w->ABSX && static_cast<GUIWIDE>(px) < static_cast<GUIWIDE>(w->ABSX) + w->WIDTH &&
                      py >= w->ABSY && static_cast<GUIWIDE>(py) < static_cast<GUIWIDE>(w->ABSY) + d->TITLEBARHEIGHT;
-  if (d->WINDOWSTATE != SUBWINDOW_MAXIMISED && (d->BORDERSTYLE != 0 || d->WINDOWSTATE == SUBWINDOW_MINIMISED) &&
-      inbar) {
+  if (d->WINDOWSTATE != SUBWINDOW_MAXIMISED &&
+      (d->BORDERSTYLE != SUBWINDOWBORDER_NONE || d->WINDOWSTATE == SUBWINDOW_MINIMISED) && inbar) {
     d->DRAGGING = 1;
     d->DRAGOFFSETX = px - w->ABSX;
     d->DRAGOFFSETY = py - w->ABSY;
@@ -253,7 +254,7 @@ WIDGET_STRUCT_* SUBWINDOW_CREATE(std::string_view name, std::string_view title, 
   d->CLOSEBUTTON = truth(closable);
   d->MINBUTTON = -1;
   d->MAXBUTTON = -1;
-  d->BORDERSTYLE = 1;
+  d->BORDERSTYLE = SUBWINDOWBORDER_SINGLE;
   d->TITLEBARHEIGHT = 20;
   d->TITLETEXTX = 5;
   w->VISIBLE = 1;
@@ -372,10 +373,10 @@ void SUBWINDOW_REOPEN(WIDGET_STRUCT_* w) {
 
 bool SUBWINDOW_SETBORDERSTYLE(WIDGET_STRUCT_* w, int64_t style) {
   SUBWINDOWDATA* d = dataOf(w);
-  if (!d || style < 0 || style > 3) return false;
+  if (!d || style < SUBWINDOWBORDER_NONE || style > SUBWINDOWBORDER_DOUBLE) return false;
   d->BORDERSTYLE = style;
-  if (style != 2) d->RESIZING = 0;
-  if (style == 0) d->CLOSEARMED = d->MINARMED = d->MAXARMED = 0;
+  if (style != SUBWINDOWBORDER_SIZABLE) d->RESIZING = 0;
+  if (style == SUBWINDOWBORDER_NONE) d->CLOSEARMED = d->MINARMED = d->MAXARMED = 0;
   SUBWINDOW_APPLYBORDERSTYLE(w, d);
   return true;
 }
@@ -512,7 +513,7 @@ int64_t SUBWINDOW_ISRESIZING(const WIDGET_STRUCT_* w) {
 
 bool SUBWINDOW_GETTITLEBUTTONRECTANGLE(const WIDGET_STRUCT_* w, int64_t kind, int64_t* x, int64_t* y) {
   const SUBWINDOWDATA* d = dataOf(w);
-  if (!d || d->BORDERSTYLE == 0 || w->WIDTH < 18 || w->HEIGHT < 17) return false;
+  if (!d || d->BORDERSTYLE == SUBWINDOWBORDER_NONE || w->WIDTH < 18 || w->HEIGHT < 17) return false;
   const int64_t by = w->ABSY + (d->TITLEBARHEIGHT - BUTTONSIZE) / 2;
   GUIWIDE slot = static_cast<GUIWIDE>(w->ABSX) + w->WIDTH - 18;
   if (d->CLOSEBUTTON) {
@@ -620,7 +621,8 @@ void paintClassic(const WIDGET_STRUCT_* w, const SUBWINDOWDATA* d, uint32_t clie
   BACKEND_RECT(x, y, wd, ht, client, true);
   BACKEND_RECT(x, y, wd, ht, THEME_GETCLASSICCOLOR(2), false);
   if (wd > 2 && ht > 2) BACKEND_RECT(x + 1, y + 1, wd - 2, ht - 2, THEME_GETCLASSICCOLOR(1), false);
-  if (d->BORDERSTYLE == 3 && wd > 4 && ht > 4) BACKEND_RECT(x + 2, y + 2, wd - 4, ht - 4, THEME_GETCLASSICCOLOR(2), false);
+  if (d->BORDERSTYLE == SUBWINDOWBORDER_DOUBLE && wd > 4 && ht > 4)
+    BACKEND_RECT(x + 2, y + 2, wd - 4, ht - 4, THEME_GETCLASSICCOLOR(2), false);
   const uint32_t band = d->HASTITLECOLORS ? d->TITLEBANDCOLOR : THEME_GETCOLOR(3);
   const uint32_t titletext = d->HASTITLECOLORS ? d->TITLETEXTCOLOR : THEME_GETCOLOR(4);
   const int64_t ix = wd > 4 ? 2 : 0, iy = ht > 2 ? 2 : 0;
@@ -644,7 +646,7 @@ void paintClassic(const WIDGET_STRUCT_* w, const SUBWINDOWDATA* d, uint32_t clie
       BACKEND_RECT(bx + 3, by + 3, 8, 8, glyph, false);
     }
   }
-  if (d->WINDOWSTATE == SUBWINDOW_NORMAL && d->BORDERSTYLE == 2 && wd > 11 && ht > 11) {
+  if (d->WINDOWSTATE == SUBWINDOW_NORMAL && d->BORDERSTYLE == SUBWINDOWBORDER_SIZABLE && wd > 11 && ht > 11) {
     const int64_t gx = x + wd - 3, gy = y + ht - 3;
     for (int64_t k : {0, 4, 8}) BACKEND_LINE(gx - k, gy, gx, gy - k, THEME_GETCOLOR(0));
   }
@@ -667,9 +669,9 @@ void SUBWINDOW_RENDER(WIDGET_STRUCT_* w) {
   const SUBWINDOWDATA* d = dataOf(w);
   if (!d || w->WIDTH < 1 || w->HEIGHT < 1) return;
   const uint32_t client = d->HASCLIENTCOLOR ? d->CLIENTCOLOR : THEME_GETCOLOR(1);
-  if (d->BORDERSTYLE == 0 && d->WINDOWSTATE != SUBWINDOW_MINIMISED)
+  if (d->BORDERSTYLE == SUBWINDOWBORDER_NONE && d->WINDOWSTATE != SUBWINDOW_MINIMISED)
     BACKEND_RECT(w->ABSX, w->ABSY, w->WIDTH, w->HEIGHT, client, true);
-  else if (CURRENT_THEME.STYLE == 1)
+  else if (CURRENT_THEME.STYLE == THEMESTYLEFLAT)
     paintFlat(w, d, client);
   else
     paintClassic(w, d, client);

@@ -18,6 +18,14 @@ using SUBWINDOWCLOSEPROC = void (*)(WIDGET_STRUCT_* w);
 // The title is the first field, so a caption procedure may read or replace
 // it through the widget's DATA. The record is never copied: the text grid's
 // cells belong to one record only.
+// A sub-window's frame; only the single frame with a grip can be resized.
+enum : int64_t {
+  SUBWINDOWBORDER_NONE = 0,
+  SUBWINDOWBORDER_SINGLE = 1,
+  SUBWINDOWBORDER_SIZABLE = 2,
+  SUBWINDOWBORDER_DOUBLE = 3,
+};
+
 struct SUBWINDOWDATA {
   GUITEXT TITLE;
   int64_t DRAGGING;  // 1 while a title-bar drag is under way
@@ -38,7 +46,7 @@ struct SUBWINDOWDATA {
   SUBWINDOWCLOSEPROC CLOSEHANDLER;
   int64_t HASCLIENTCOLOR;
   uint32_t CLIENTCOLOR;
-  int64_t BORDERSTYLE;
+  int64_t BORDERSTYLE;  // a SUBWINDOWBORDER style
   int64_t HASTITLECOLORS;
   uint32_t TITLEBANDCOLOR;
   uint32_t TITLETEXTCOLOR;

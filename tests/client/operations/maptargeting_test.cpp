@@ -103,7 +103,7 @@ class MapTargeting : public GuiTest {
   // One frame with a left click (or not) at the pointer, allowed or not, with
   // the right button pressed (or not).
   void frame(int64_t x, int64_t y, bool click, bool allowed = true, bool right = false) {
-    INPUT_MOCKMOUSE(x, y, right ? 2 : 0, 0);
+    INPUT_MOCKMOUSE(x, y, right ? MOUSEBUTTON_SECONDARY : 0, 0);
     INPUT_UPDATE();
     CLIENT.MOUSERIGHTWASDOWN = 0;
     OPERATIONSFRAME.MAPPOINTERX = x;
@@ -310,7 +310,7 @@ TEST_F(MapTargeting, DeploymentButtonsArmCancelOrRefuse) {
   GUI_ADDWIDGET(BUTTON_CREATE("deploy_mine", "Deploy Mine", 10, 10, 100, 30, nullptr));
   GUI_ADDWIDGET(BUTTON_CREATE("deploy_countermeasure", "Deploy CM Pod", 10, 50, 100, 30, nullptr));
   const auto press = [](int64_t x, int64_t y) {
-    INPUT_MOCKMOUSE(x, y, 1, 0);
+    INPUT_MOCKMOUSE(x, y, MOUSEBUTTON_PRIMARY, 0);
     GUI_UPDATEALL(-1, 0, -1, 0);
     INPUT_MOCKMOUSE(x, y, 0, 0);
     GUI_UPDATEALL(-1, 0, -1, 0);
@@ -618,7 +618,7 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
     for (const int64_t by : {10, 50}) {
       SCOPED_TRACE(by);
       CLIENT.OPERATIONSSTATUSTEXT = "before";
-      INPUT_MOCKMOUSE(20, by, 1, 0);
+      INPUT_MOCKMOUSE(20, by, MOUSEBUTTON_PRIMARY, 0);
       GUI_UPDATEALL(-1, 0, -1, 0);
       INPUT_MOCKMOUSE(20, by, 0, 0);
       GUI_UPDATEALL(-1, 0, -1, 0);

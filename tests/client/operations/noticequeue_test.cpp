@@ -78,7 +78,7 @@ TEST_F(NoticeQueue, TheDeflectorGridGivesTwoCues) {
   for (int64_t part = 0; part < 2; ++part) {
     SCOPED_TRACE(part);
     const OPERATIONSCRITICALNOTICE& cue = queue.CUES[part];
-    EXPECT_EQ(cue.TYPE, 2);
+    EXPECT_EQ(cue.TYPE, CRITICALNOTICE_DEVICEHIT);
     EXPECT_EQ(cue.OBJECT, 7);
     EXPECT_EQ(cue.DEVICE, 10);
     EXPECT_EQ(cue.PART, part);
@@ -100,7 +100,7 @@ TEST_F(NoticeQueue, CuesShowOneAfterAnother) {
   EXPECT_EQ(queue.CUES[1].FRAME, 0);  // the rest wait
   OPERATIONSCRITICALNOTICEADVANCE(queue);
   ASSERT_EQ(queue.COUNT, 1);
-  EXPECT_EQ(queue.CUES[0].TYPE, 4);
+  EXPECT_EQ(queue.CUES[0].TYPE, CRITICALNOTICE_REACTORBREACH);
   EXPECT_EQ(queue.CUES[1].TYPE, 0);
   EXPECT_EQ(queue.CUES[1].OBJECT, -1);
   EXPECT_EQ(queue.CUES[1].DEVICE, -1);

@@ -324,16 +324,16 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
 TEST_F(CustomGameInput, ListKeysStepOncePerPress) {
   enter(10);
   // Down held for 50 frames moves one entry.
-  INPUT_MOCKKEY(80, 1);
+  INPUT_MOCKKEY(SCANCODE_DOWN, 1);
   for (int n = 0; n < 50; ++n) frame();
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 1);
   // Releasing re-arms: the next press moves again.
-  INPUT_MOCKKEY(80, 0);
+  INPUT_MOCKKEY(SCANCODE_DOWN, 0);
   frame();
-  INPUT_MOCKKEY(80, 1);
+  INPUT_MOCKKEY(SCANCODE_DOWN, 1);
   frame();
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 2);
-  INPUT_MOCKKEY(80, 0);
+  INPUT_MOCKKEY(SCANCODE_DOWN, 0);
   struct Case {
     int64_t key, from, to;
   };
@@ -382,7 +382,7 @@ TEST_F(CustomGameInput, PageButtonsStopAtBothEndsAndRowsBeyondTheCountAreNotTest
 
 TEST_F(CustomGameInput, TheInspectionIsRefusedUntilTheMapsWaveBuildsIt) {
   enter(2);
-  INPUT_MOCKKEY(50, 1);
+  INPUT_MOCKKEY(SCANCODE_M, 1);
   frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_EQ(FAKELIBRARY::CUES, std::vector<int64_t>{2});
@@ -500,13 +500,13 @@ TEST_F(CustomGameInput, ARefusedSetupSaysSoAndLeavesTheMatch) {
 TEST_F(CustomGameInput, QLeavesOnlyAfterAFrameWithoutIt) {
   enter(1);
   // Q still held from the screen before: nothing, however long it is held.
-  INPUT_MOCKKEY(16, 1);
+  INPUT_MOCKKEY(SCANCODE_Q, 1);
   for (int n = 0; n < 5; ++n) frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_TRUE(FAKELIBRARY::CUES.empty());
-  INPUT_MOCKKEY(16, 0);
+  INPUT_MOCKKEY(SCANCODE_Q, 0);
   frame();
-  INPUT_MOCKKEY(16, 1);
+  INPUT_MOCKKEY(SCANCODE_Q, 1);
   frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(FAKELIBRARY::CUES, std::vector<int64_t>{3});

@@ -175,7 +175,7 @@ TEST_F(EnergyScreen, DoneThatBeginsOperationsSwitchesToScreenTwoInTheSameFrame) 
   frame();
   const WIDGET_STRUCT_* done = widget("energy_begin_ops");
   const int64_t x = done->ABSX + 10, y = done->ABSY + 10;
-  INPUT_MOCKMOUSE(x, y, 1, 0);
+  INPUT_MOCKMOUSE(x, y, MOUSEBUTTON_PRIMARY, 0);
   frame();
   INPUT_MOCKMOUSE(x, y, 0, 0);
   frame();
@@ -320,9 +320,9 @@ TEST_F(EnergyScreen, AConfirmedSelfDestructShowsTheNextShip) {
   const int64_t first = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
   click("energy_destruct");
   frame();
-  INPUT_MOCKKEY(21, 1);
+  INPUT_MOCKKEY(SCANCODE_Y, 1);
   frame();
-  INPUT_MOCKKEY(21, 0);
+  INPUT_MOCKKEY(SCANCODE_Y, 0);
   EXPECT_EQ(CLIENT.SELFDESTRUCTRESULT, ALLOCATION_NEXTSHIP);
   EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
   EXPECT_NE(CLIENT.CLIENTGAMESTATE.SHIPS[first].SELFDESTRUCT, 0);

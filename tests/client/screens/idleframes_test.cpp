@@ -30,7 +30,7 @@ void holdOn(const char* id) {
   const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
   ASSERT_NE(w, nullptr) << id;
   ASSERT_TRUE(w->EFFECTIVEENABLED) << id;
-  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, MOUSEBUTTON_PRIMARY, 0);
 }
 
 // Runs frames and tells what they did: drawn, rested and pages handed over.

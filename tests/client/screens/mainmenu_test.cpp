@@ -513,7 +513,7 @@ TEST_F(MainMenuInput, ASaveAsksFirstAndKeepCampaignChangesNothing) {
     EXPECT_EQ(std::string(BUTTON_GETTEXT(answer)), choice == 0 ? "Keep campaign" : "Start over");
     frame();
     const int64_t x = answer->ABSX + answer->WIDTH / 2, y = answer->ABSY + answer->HEIGHT / 2;
-    INPUT_MOCKMOUSE(x, y, 1, 0);
+    INPUT_MOCKMOUSE(x, y, MOUSEBUTTON_PRIMARY, 0);
     frame();
     INPUT_MOCKMOUSE(x, y, 0, 0);
     frame();

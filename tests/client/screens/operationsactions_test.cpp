@@ -591,9 +591,9 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, -1);
   // Escape closes the panel open at the frame's start.
   CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1;
-  INPUT_MOCKKEY(1, 1);
+  INPUT_MOCKKEY(SCANCODE_ESCAPE, 1);
   order(0);
-  INPUT_MOCKKEY(1, 0);
+  INPUT_MOCKKEY(SCANCODE_ESCAPE, 0);
   EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0);
   // Each action, its status; the reply waits for a contact without pacing.
   struct Case {
@@ -708,7 +708,6 @@ TEST_F(OperationsActions, TheHandoffOrders) {
 // release both fall between two frames acts once, and so does a key held
 // across several frames.
 TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
-  constexpr int64_t KEYR = 19, KEYM = 50;
   struct Case {
     const char* what;
     int64_t scancode;
@@ -717,10 +716,10 @@ TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
     std::string status;
   };
   const Case cases[] = {
-      {"R tapped inside one frame", KEYR, true, 1, 0, "Confirm ending this ship's current action."},
-      {"R held across frames", KEYR, false, 1, 0, "Confirm ending this ship's current action."},
-      {"M tapped inside one frame", KEYM, true, 0, 1, "Select a destination within movement range."},
-      {"M held across frames", KEYM, false, 0, 1, "Select a destination within movement range."},
+      {"R tapped inside one frame", SCANCODE_R, true, 1, 0, "Confirm ending this ship's current action."},
+      {"R held across frames", SCANCODE_R, false, 1, 0, "Confirm ending this ship's current action."},
+      {"M tapped inside one frame", SCANCODE_M, true, 0, 1, "Select a destination within movement range."},
+      {"M held across frames", SCANCODE_M, false, 0, 1, "Select a destination within movement range."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -730,8 +729,8 @@ TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
     frame();
     CUERECORDER::PLAYED.clear();
     if (c.tap) {
-      ASSERT_TRUE(INPUT_MOCKKEYEVENT(1, c.scancode, 0, 0));
-      ASSERT_TRUE(INPUT_MOCKKEYEVENT(2, c.scancode, 0, 0));
+      ASSERT_TRUE(INPUT_MOCKKEYEVENT(KEYEVENT_PRESS, c.scancode, 0, 0));
+      ASSERT_TRUE(INPUT_MOCKKEYEVENT(KEYEVENT_RELEASE, c.scancode, 0, 0));
       frame();
     } else {
       INPUT_MOCKKEY(c.scancode, 1);

@@ -255,7 +255,7 @@ TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
     EXPECT_EQ(caption("ops_halt_save"), c.campaign ? "Checkpoint" : "Save Session");
     const uint32_t plain = detailColour();
     const WIDGET_STRUCT_* save = W("ops_halt_save");
-    INPUT_MOCKMOUSE(save->ABSX + save->WIDTH / 2, save->ABSY + save->HEIGHT / 2, 1, 0);
+    INPUT_MOCKMOUSE(save->ABSX + save->WIDTH / 2, save->ABSY + save->HEIGHT / 2, MOUSEBUTTON_PRIMARY, 0);
     frame();
     INPUT_MOCKMOUSE(save->ABSX + save->WIDTH / 2, save->ABSY + save->HEIGHT / 2, 0, 0);
     frame();
@@ -498,13 +498,13 @@ TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
   frame();
   EXPECT_TRUE(visible("scenario_exit_yes"));
   EXPECT_FALSE(shown("return_simcon"));
-  INPUT_MOCKKEY(21, 1);
+  INPUT_MOCKKEY(SCANCODE_Y, 1);
   frame();
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
   EXPECT_EQ(caption("scenario_exit_title"), "Save current scenario");
   actingAgain();
   frame();
-  INPUT_MOCKKEY(21, 0);
+  INPUT_MOCKKEY(SCANCODE_Y, 0);
   EXPECT_TRUE(left());
   EXPECT_EQ(status(), "Saved scenario: build/morvek_session.mvs");
   EXPECT_TRUE(std::filesystem::exists("build/morvek_session.mvs"));
@@ -556,13 +556,13 @@ TEST_F(ScenarioExit, TheSaveIsToldOnTheCustomGameScreen) {
 TEST_F(ScenarioExit, NoInStepOneStaysNoInStepTwoLeavesWithoutSaving) {
   human(0);
   pressReturn();
-  withKey(49);
+  withKey(SCANCODE_N);
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
   EXPECT_FALSE(left());
   pressReturn();
-  withKey(21);
+  withKey(SCANCODE_Y);
   ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
-  withKey(49);
+  withKey(SCANCODE_N);
   EXPECT_TRUE(left());
   EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
 }
@@ -571,17 +571,17 @@ TEST_F(ScenarioExit, AFailedSaveStaysOnTheQuestion) {
   human(0);
   std::filesystem::create_directories("build/morvek_session.mvs/x");
   pressReturn();
-  withKey(21);
+  withKey(SCANCODE_Y);
   ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
   CUERECORDER::PLAYED.clear();
   SOUNDEFFECTSSETENABLED(true);
   actingAgain();
-  withKey(21);
+  withKey(SCANCODE_Y);
   EXPECT_FALSE(left());
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
   EXPECT_EQ(status(), "Something other than a file is in the way of build/morvek_session.mvs.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
-  withKey(49);
+  withKey(SCANCODE_N);
   EXPECT_TRUE(left());
 }
 
@@ -760,8 +760,8 @@ TEST_F(OperationsFlow, TrainingStatusLinesEndWithWhatTheyTell) {
   enter();
   ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
   auto tap = [this](int64_t scancode) {
-    ASSERT_TRUE(INPUT_MOCKKEYEVENT(1, scancode, 0, 0));
-    ASSERT_TRUE(INPUT_MOCKKEYEVENT(2, scancode, 0, 0));
+    ASSERT_TRUE(INPUT_MOCKKEYEVENT(KEYEVENT_PRESS, scancode, 0, 0));
+    ASSERT_TRUE(INPUT_MOCKKEYEVENT(KEYEVENT_RELEASE, scancode, 0, 0));
     frame();
   };
   frame();
@@ -778,7 +778,7 @@ TEST_F(OperationsFlow, TrainingStatusLinesEndWithWhatTheyTell) {
     ASSERT_EQ(GAMEGETMATCHOUTCOME(g), 0);
     if (g.TURNCOMPLETE) {
       frame();
-      tap(46);  // C
+      tap(SCANCODE_C);
       ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
       EXPECT_EQ(status(), "Continuing to Energy Allocation.");
       frame();
@@ -787,10 +787,10 @@ TEST_F(OperationsFlow, TrainingStatusLinesEndWithWhatTheyTell) {
     }
     const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
     if (ship >= 0 && !g.SHIPS[ship].ROBOT && !OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) {
-      tap(19);  // R
+      tap(SCANCODE_R);
       ASSERT_EQ(status(), "Confirm ending this ship's current action.");
       frame();  // the prompt arms
-      tap(21);  // Y
+      tap(SCANCODE_Y);
       ASSERT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
       EXPECT_EQ(status(), "") << "the answered question is gone";
       ++handoffs;
@@ -870,7 +870,7 @@ TEST_F(OperationsFlow, ASelfDestructThatDecidesTheMatchShowsItsResult) {
   EXPECT_TRUE(visible("match_result_return"));
   EXPECT_FALSE(shown("turn_continue"));
   EXPECT_EQ(status(), "Match complete.");
-  withKey(46);  // C continues no decided match
+  withKey(SCANCODE_C);  // C continues no decided match
   EXPECT_TRUE(visible("match_result_return"));
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }
@@ -941,29 +941,29 @@ namespace {
 TEST_F(ScenarioExit, KeysHeldThroughADecisionOrADialogDoNotActAfter) {
   human(1);
   MULTIPLAYERDISCONNECTPEER = 0;
-  INPUT_MOCKKEY(50, 1);  // M
+  INPUT_MOCKKEY(SCANCODE_M, 1);
   frame();
   frame();
   MULTIPLAYERDISCONNECTPEER = -1;
   frame();
   EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 0);
-  INPUT_MOCKKEY(50, 0);
+  INPUT_MOCKKEY(SCANCODE_M, 0);
   frame();
   static bool open = true;
   open = true;
   CLIENTHOOK.TACTICALDIALOGOPEN = [] { return open; };
-  INPUT_MOCKKEY(50, 1);
+  INPUT_MOCKKEY(SCANCODE_M, 1);
   frame();
   frame();
   open = false;
   frame();
   EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 0);
-  INPUT_MOCKKEY(50, 0);
+  INPUT_MOCKKEY(SCANCODE_M, 0);
   frame();
-  INPUT_MOCKKEY(50, 1);
+  INPUT_MOCKKEY(SCANCODE_M, 1);
   frame();
   EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 1) << "a new press acts";
-  INPUT_MOCKKEY(50, 0);
+  INPUT_MOCKKEY(SCANCODE_M, 0);
 }
 
 // Each command key gives its own shortcut, alone on a fresh bridge.
@@ -1254,7 +1254,7 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   frame();
   const WIDGET_STRUCT_* w = W("match_result_return");
   ASSERT_NE(w, nullptr);
-  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, MOUSEBUTTON_PRIMARY, 0);
   frame();
   INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 0, 0);
   frame();
@@ -1285,7 +1285,7 @@ TEST_F(ScenarioExit, SaveButtonAndItsEnabledStateWithNoActingShip) {
   CUERECORDER::PLAYED.clear();
   const WIDGET_STRUCT_* w = W("ops_save");
   actingAgain();
-  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 1, 0);
+  INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, MOUSEBUTTON_PRIMARY, 0);
   frame();
   INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 0, 0);
   frame();

@@ -40,10 +40,10 @@ class OperationsPrompt : public OperationsTest {
 };
 
 TEST_F(OperationsPrompt, RelinquishOpensAndYHeldConfirmsOnlyAfterARelease) {
-  INPUT_MOCKKEY(19, 1);  // R, the relinquish shortcut
-  INPUT_MOCKKEY(21, 1);  // Y held from the opening frame on
+  INPUT_MOCKKEY(SCANCODE_R, 1);  // R, the relinquish shortcut
+  INPUT_MOCKKEY(SCANCODE_Y, 1);  // Y held from the opening frame on
   frame();
-  INPUT_MOCKKEY(19, 0);
+  INPUT_MOCKKEY(SCANCODE_R, 0);
   EXPECT_EQ(status(), "Confirm ending this ship's current action.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1}));
   EXPECT_TRUE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
@@ -53,16 +53,16 @@ TEST_F(OperationsPrompt, RelinquishOpensAndYHeldConfirmsOnlyAfterARelease) {
   frame();
   frame();
   EXPECT_TRUE(SENT.empty()) << "Y held since the prompt opened does not answer it";
-  INPUT_MOCKKEY(21, 0);
+  INPUT_MOCKKEY(SCANCODE_Y, 0);
   frame();  // nothing held: arms
   EXPECT_TRUE(SENT.empty());
   OPERATIONSDEPLOYMENTMODE = 1;
   OPERATIONSTRACTORMODE = 2;
   OPERATIONSTRACTORTARGETOBJECTINDEX = 3;
   OPERATIONSTRANSPORTERTEAMMODE = 1;
-  INPUT_MOCKKEY(21, 1);
+  INPUT_MOCKKEY(SCANCODE_Y, 1);
   frame();
-  INPUT_MOCKKEY(21, 0);
+  INPUT_MOCKKEY(SCANCODE_Y, 0);
   ASSERT_EQ(SENT.size(), 1u);
   EXPECT_EQ(SENT[0].KIND, COMMAND_RELINQUISH);
   EXPECT_EQ(SENT[0].SHIP, ship);
@@ -76,9 +76,9 @@ TEST_F(OperationsPrompt, RelinquishOpensAndYHeldConfirmsOnlyAfterARelease) {
 
 TEST_F(OperationsPrompt, SkipInTheEarlierGameWordingCancelsOnAnyKey) {
   CONTENTSELECTION = 0;
-  INPUT_MOCKKEY(37, 1);  // K, the skip shortcut
+  INPUT_MOCKKEY(SCANCODE_K, 1);  // K, the skip shortcut
   frame();
-  INPUT_MOCKKEY(37, 0);
+  INPUT_MOCKKEY(SCANCODE_K, 0);
   EXPECT_EQ(status(), "CONFIRM Skip remainder of turn");
   EXPECT_EQ(caption("ops_confirmation_yes"), "[ YES ]");
   EXPECT_EQ(caption("ops_confirmation_no"), "[ NO ]");
@@ -87,9 +87,9 @@ TEST_F(OperationsPrompt, SkipInTheEarlierGameWordingCancelsOnAnyKey) {
   EXPECT_EQ(static_cast<const THEMEFRAMEDATA*>(W("ops_confirmation_panel_fill")->DATA)->COLOR, 0xFFAA0000u);
   EXPECT_EQ(static_cast<const THEMEFRAMEDATA*>(W("ops_confirmation_panel_border")->DATA)->COLOR, 0xFFFFFFFFu);
   EXPECT_EQ(static_cast<const LABELDATA*>(W("ops_confirmation_prompt")->DATA)->TEXTCOLOR, 0xFFFFFFFFu);
-  INPUT_MOCKKEY(30, 1);  // some key other than Y
+  INPUT_MOCKKEY(SCANCODE_A, 1);  // some key other than Y
   frame();
-  INPUT_MOCKKEY(30, 0);
+  INPUT_MOCKKEY(SCANCODE_A, 0);
   EXPECT_TRUE(SENT.empty());
   EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
   EXPECT_EQ(status(), "Command handoff cancelled.");
@@ -98,9 +98,9 @@ TEST_F(OperationsPrompt, SkipInTheEarlierGameWordingCancelsOnAnyKey) {
 TEST_F(OperationsPrompt, ANewActingShipExpiresItUnarmedAndSendsNothing) {
   ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 2, ship + 1));
   CUERECORDER::PLAYED.clear();
-  INPUT_MOCKKEY(21, 1);
+  INPUT_MOCKKEY(SCANCODE_Y, 1);
   frame();
-  INPUT_MOCKKEY(21, 0);
+  INPUT_MOCKKEY(SCANCODE_Y, 0);
   EXPECT_TRUE(SENT.empty());
   EXPECT_EQ(status(), "Command handoff expired because the active ship changed.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
@@ -124,9 +124,9 @@ TEST_F(OperationsPrompt, AQueuedCriticalNoticeShowsAndHoldsTheOrders) {
   GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
   OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, g.SHIPS[1].WORLDOBJECT, 2, 5,
                                     0, 0, 100);
-  INPUT_MOCKKEY(19, 1);
+  INPUT_MOCKKEY(SCANCODE_R, 1);
   frame();
-  INPUT_MOCKKEY(19, 0);
+  INPUT_MOCKKEY(SCANCODE_R, 0);
   EXPECT_TRUE(shown("ops_critical_backdrop_fill"));
   EXPECT_EQ(caption("ops_critical_ship"), "CONTACT: " + g.SHIPS[1].NAME.STR());
   EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) << "no order while a notice is queued";
@@ -140,7 +140,7 @@ TEST_F(OperationsPrompt, AQueuedCriticalNoticeShowsAndHoldsTheOrders) {
 TEST_F(OperationsPrompt, FeedbackShowsAndAClickDismissesIt) {
   ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 2, ship));
   CLIENT.OPERATIONSSTATUSTEXT = "Damage Control is unavailable.";
-  INPUT_MOCKMOUSE(5, 5, 1, 0);
+  INPUT_MOCKMOUSE(5, 5, MOUSEBUTTON_PRIMARY, 0);
   frame();
   EXPECT_TRUE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK)) << "the click that led to it does not close it";
   INPUT_MOCKMOUSE(5, 5, 0, 0);
@@ -149,7 +149,7 @@ TEST_F(OperationsPrompt, FeedbackShowsAndAClickDismissesIt) {
   EXPECT_EQ(caption("ops_feedback_message"), "Repair crews have no powered or transferred capacity.");
   EXPECT_EQ(caption("ops_feedback_footer"), "ANY KEY OR CLICK TO RETURN");
   CUERECORDER::PLAYED.clear();
-  INPUT_MOCKMOUSE(5, 5, 1, 0);
+  INPUT_MOCKMOUSE(5, 5, MOUSEBUTTON_PRIMARY, 0);
   frame();
   INPUT_MOCKMOUSE(5, 5, 0, 0);
   EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK));

@@ -277,9 +277,9 @@ TEST_F(Options, BackOrEscapeKeepsTheLibraryInUse) {
     OPTIONSINPUT();
     if (escape) {
       // Escape held, read from the key state in the frame's input block.
-      INPUT_MOCKKEY(1, 1);
+      INPUT_MOCKKEY(SCANCODE_ESCAPE, 1);
       frame();
-      INPUT_MOCKKEY(1, 0);
+      INPUT_MOCKKEY(SCANCODE_ESCAPE, 0);
     } else {
       press("options_back");
       OPTIONSINPUT();

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int64_t ESCAPE = 1, BACKSPACE = 14, ENTER = 28, HOME = 71, DELETEKEY = 83, LEFT = 75;
 constexpr int64_t INPUTBX = COMBOFIXTURE_X, INPUTBY = COMBOFIXTURE_Y, INPUTBW = COMBOFIXTURE_WIDTH, INPUTBH = COMBOFIXTURE_HEIGHT;
 
 class ComboBoxInputTest : public ComboBoxFixture {
@@ -102,27 +101,27 @@ TEST_F(ComboBoxInputTest, EscapeAndEnterAgainstTheDialogActions) {
   ASSERT_TRUE(GUI_SETDEFAULTACTION(accept, -1));
   WIDGET_STRUCT_* w = BOX(2, {"a", "b", "c"});
 
-  KEY(ENTER);
+  KEY(SCANCODE_ENTER);
   EXPECT_TRUE(COMBOBOX_ISOPEN(w)) << "Enter opens a closed list";
   EXPECT_EQ(COMBOBOX_GETDROPDOWNCOUNT(w), 1);
-  KEY(80);  // Down moves the highlight
+  KEY(SCANCODE_DOWN);  // Down moves the highlight
   EXPECT_EQ(D(w)->PENDINGINDEX, 1);
-  KEY(ESCAPE);
+  KEY(SCANCODE_ESCAPE);
   EXPECT_FALSE(COMBOBOX_ISOPEN(w)) << "Escape closes the open list";
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), -1) << "without choosing";
   EXPECT_EQ(GUIFIXTUREDATAOF(cancel)->ACTIVATIONS, 0) << "and the dialog's cancel action is not reached";
-  KEY(ENTER);
-  KEY(80);
-  KEY(ENTER);
+  KEY(SCANCODE_ENTER);
+  KEY(SCANCODE_DOWN);
+  KEY(SCANCODE_ENTER);
   EXPECT_FALSE(COMBOBOX_ISOPEN(w));
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), 1) << "Enter again chooses the highlighted row";
   EXPECT_EQ(GUIFIXTUREDATAOF(accept)->ACTIVATIONS, 0) << "Enter never reaches the default action";
-  KEY(ESCAPE);
+  KEY(SCANCODE_ESCAPE);
   EXPECT_EQ(GUIFIXTUREDATAOF(cancel)->ACTIVATIONS, 1) << "with the list closed, Escape is the dialog's";
 
   ASSERT_TRUE(COMBOBOX_SETSTYLE(w, 1));
   const int64_t before = COMBOBOX_GETSELECTEDINDEX(w);
-  KEY(ENTER);
+  KEY(SCANCODE_ENTER);
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), before) << "Enter in style 1 does nothing";
   EXPECT_EQ(GUIFIXTUREDATAOF(accept)->ACTIVATIONS, 0);
 }
@@ -222,25 +221,25 @@ TEST_F(ComboBoxInputTest, EditFieldKeys) {
   TYPE("abc");
   EXPECT_EQ(COMBOBOX_GETTEXT(w), "abc");
   EXPECT_EQ(D(w)->CARET, 3);
-  KEY(LEFT);
+  KEY(SCANCODE_LEFT);
   TYPE("X\t");
   EXPECT_EQ(COMBOBOX_GETTEXT(w), "abXc") << "typed at the caret, the tab dropped";
   EXPECT_EQ(D(w)->CARET, 3);
-  KEY(BACKSPACE);
+  KEY(SCANCODE_BACKSPACE);
   EXPECT_EQ(COMBOBOX_GETTEXT(w), "abc");
   EXPECT_EQ(D(w)->CARET, 2);
-  KEY(DELETEKEY);
+  KEY(SCANCODE_DELETE);
   EXPECT_EQ(COMBOBOX_GETTEXT(w), "ab");
   EXPECT_EQ(D(w)->CARET, 2);
   EXPECT_EQ(CHANGES, 4);
   EXPECT_EQ(COMBOBOX_GETACTIVATIONCOUNT(w), 0);
   TYPE("\xC3\xA9");
-  KEY(BACKSPACE);
+  KEY(SCANCODE_BACKSPACE);
   EXPECT_EQ(COMBOBOX_GETTEXT(w), "ab\xC3") << "Backspace removes one byte";
 
   // Home with the list closed moves the caret and then chooses the first
   // item, whose text replaces the edit text with the caret at its end.
-  KEY(HOME);
+  KEY(SCANCODE_HOME);
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), 0);
   EXPECT_EQ(COMBOBOX_GETTEXT(w), "first");
   EXPECT_EQ(D(w)->CARET, 5);
@@ -287,11 +286,11 @@ TEST_F(ComboBoxInputTest, ChangeProcedureThatRemovesTheBox) {
   struct Case { const char* what; int64_t style; int64_t key; const char* typed; };
   const Case cases[] = {
       {"typed text in style 0",       0, 0,         "x"},
-      {"Backspace in style 0",        0, BACKSPACE, nullptr},
-      {"Delete in style 0",           0, DELETEKEY, nullptr},
+      {"Backspace in style 0",        0, SCANCODE_BACKSPACE, nullptr},
+      {"Delete in style 0",           0, SCANCODE_DELETE, nullptr},
       {"type-ahead choice in style 2", 2, 0,        "b"},
-      {"Down in style 2",             2, 80,        nullptr},
-      {"Home in style 1",             1, HOME,      nullptr},
+      {"Down in style 2",             2, SCANCODE_DOWN,       nullptr},
+      {"Home in style 1",             1, SCANCODE_HOME,      nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -307,7 +306,7 @@ TEST_F(ComboBoxInputTest, ChangeProcedureThatRemovesTheBox) {
     if (c.key) INPUT_MOCKKEYPRESS(c.key, 0);
     // Typed text with a navigation key in the same frame: the edit calls
     // out first, and nothing after it may run on the freed record.
-    if (c.typed && c.style == 0) INPUT_MOCKKEYPRESS(BACKSPACE, 0);
+    if (c.typed && c.style == 0) INPUT_MOCKKEYPRESS(SCANCODE_BACKSPACE, 0);
     FRAME(-1, -1, 0);
     EXPECT_EQ(CHANGES, 1);
     EXPECT_EQ(GUI_FINDWIDGET("combo"), nullptr);
@@ -335,7 +334,7 @@ TEST_F(ComboBoxInputTest, KeyHandlerReenteringTheUpdatePass) {
     depthseen = COMBOBOX_KEY_EVENT_DEPTH;
     COMBOBOX_UPDATE(box);  // would choose item 0 on Down if it ran
   }));
-  KEY(80);
+  KEY(SCANCODE_DOWN);
   EXPECT_EQ(depthseen, 1);
   EXPECT_EQ(COMBOBOX_GETACTIVATIONCOUNT(w), 1) << "only the outer update chose";
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), 0);
@@ -348,9 +347,9 @@ TEST_F(ComboBoxInputTest, KeyHandlerRemapsAndSwallows) {
     if (*key == 79) *key = 0;             // End swallowed
     if (*key == 72) *key = 80;            // Up becomes Down
   }));
-  KEY(72);
+  KEY(SCANCODE_UP);
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), 0);
-  KEY(79);
+  KEY(SCANCODE_END);
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), 0);
 }
 

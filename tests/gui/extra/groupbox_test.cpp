@@ -35,7 +35,7 @@ TEST_F(GroupBoxTest, SizeAndFrame) {
 
 TEST_F(GroupBoxTest, CaptionOpensAGap) {
   WIDGET_STRUCT_* g = BOX("Fleet & crew");
-  GUI_SETMNEMONIC(g, 46);  // C
+  GUI_SETMNEMONIC(g, SCANCODE_C);
   DRAWRECORD_START();
   GROUPBOX_RENDER(g);
   DRAWRECORD_STOP();

@@ -100,7 +100,7 @@ TEST_F(MenuBarTest, SeparatorsRefuseAllButVisibility) {
     EXPECT_EQ(MENUBAR_SETITEMCHECKED(bar, 0, 0, -1), !c.separator);
     EXPECT_EQ(MENUBAR_SETITEMENABLED(bar, 0, 0, 0), !c.separator);
     EXPECT_EQ(MENUBAR_SETITEMENABLED(bar, 0, 0, -1), !c.separator);
-    EXPECT_EQ(MENUBAR_SETITEMSHORTCUT(bar, 0, 0, 31, 1, "Ctrl+S"), !c.separator);
+    EXPECT_EQ(MENUBAR_SETITEMSHORTCUT(bar, 0, 0, SCANCODE_S, KEYMODIFIER_CTRL, "Ctrl+S"), !c.separator);
     EXPECT_EQ(MENUBAR_SETITEMSHORTCUTTEXT(bar, 0, 0, "x"), !c.separator);
     if (c.separator) {
       EXPECT_EQ(BYTES(bar), before);
@@ -140,7 +140,7 @@ TEST_F(MenuBarTest, LayoutOfHeadingsAndListWidths) {
   // A long item and a shortcut: 10 characters + 40, then 6 + 24.
   ASSERT_EQ(MENUBAR_ADDITEM(bar, 0, "abcdefghij"), 2);
   EXPECT_EQ(DATA(bar)->POPUPWIDTH[0], 140);
-  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 0, 2, 45, 1, "Ctrl+X"));
+  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 0, 2, SCANCODE_X, KEYMODIFIER_CTRL, "Ctrl+X"));
   EXPECT_EQ(DATA(bar)->POPUPWIDTH[0], 224);
   ASSERT_TRUE(MENUBAR_SETITEMVISIBLE(bar, 0, 2, 0));
   EXPECT_EQ(DATA(bar)->POPUPWIDTH[0], 96);
@@ -198,12 +198,12 @@ TEST_F(MenuBarTest, ShortcutRefusals) {
   const Case cases[] = {
       {"key 0 with a text", 0, 0, "x", false},
       {"key 0 with modifiers", 0, 1, "", false},
-      {"key 31 without a text", 31, 0, "", false},
-      {"modifiers 8", 31, 8, "Ctrl+S", false},
-      {"negative modifiers", 31, -1, "Ctrl+S", false},
+      {"a key without a text", SCANCODE_S, 0, "", false},
+      {"modifiers 8", SCANCODE_S, 8, "Ctrl+S", false},
+      {"negative modifiers", SCANCODE_S, -1, "Ctrl+S", false},
       {"key 256", 256, 0, "x", false},
       {"key -1", -1, 0, "x", false},
-      {"key 31 with Ctrl", 31, 1, "Ctrl+S", true},
+      {"S with Ctrl", SCANCODE_S, KEYMODIFIER_CTRL, "Ctrl+S", true},
       {"key 255 with all modifiers", 255, 7, "x", true},
       {"key 0 clears", 0, 0, "", true},
   };
@@ -222,7 +222,7 @@ TEST_F(MenuBarTest, ShortcutRefusals) {
     EXPECT_EQ(MENUBAR_GETITEMSHORTCUTTEXT(bar, 0, 0), c.text);
   }
   // The text alone keeps key and modifiers.
-  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 0, 0, 31, 1, "Ctrl+S"));
+  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 0, 0, SCANCODE_S, KEYMODIFIER_CTRL, "Ctrl+S"));
   ASSERT_TRUE(MENUBAR_SETITEMSHORTCUTTEXT(bar, 0, 0, "^S"));
   int64_t key = 0, modifiers = 0;
   EXPECT_TRUE(MENUBAR_GETITEMSHORTCUT(bar, 0, 0, &key, &modifiers));
@@ -234,7 +234,7 @@ TEST_F(MenuBarTest, ShortcutTextOnAPopupClearsItsKey) {
   WIDGET_STRUCT_* bar = BAR({{"File", {}}});
   WIDGET_STRUCT_* popup = POPUP("p", {"Save"});
   ASSERT_TRUE(MENUBAR_SETMENUPOPUP(bar, 0, popup));
-  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 0, 0, 31, 1, "Ctrl+S"));
+  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 0, 0, SCANCODE_S, KEYMODIFIER_CTRL, "Ctrl+S"));
   int64_t key = 0, modifiers = 0;
   ASSERT_TRUE(MENU_GETITEMSHORTCUT(popup, 0, &key, &modifiers));
   EXPECT_EQ(key, 31);
@@ -289,7 +289,7 @@ TEST_F(MenuBarTest, RemovingHeadingZeroOfThreeMovesTheRest) {
   ASSERT_TRUE(MENUBAR_SETMENUPOPUP(bar, 2, popup));
   ASSERT_TRUE(MENUBAR_SETITEMCHECKED(bar, 1, 1, -1));
   ASSERT_TRUE(MENUBAR_SETITEMENABLED(bar, 1, 0, 0));
-  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 1, 1, 48, 1, "Ctrl+B"));
+  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 1, 1, SCANCODE_B, KEYMODIFIER_CTRL, "Ctrl+B"));
   ASSERT_TRUE(MENUBAR_SETMENUENABLED(bar, 1, 0));
   ASSERT_TRUE(MENUBAR_ADDMENU(bar, "Do") == 3 && MENUBAR_SETMENUCOMMAND(bar, 3, -1));
   ASSERT_TRUE(MENUBAR_SETMENUVISIBLE(bar, 3, 0));

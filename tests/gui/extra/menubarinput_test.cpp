@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int64_t KEYESCAPE = 1, KEYENTER = 28, KEYUP = 72, KEYDOWN = 80, KEYLEFT = 75, KEYRIGHT = 77, KEYE = 18, KEYS = 31;
-constexpr int64_t CTRL = 1, ALT = 2;
 
 // File 0..55, Edit 56..111, Go 112..147 (a command), with the bar at (0, 0).
 struct BarFrame { int64_t x, y, buttons; };
@@ -97,15 +95,26 @@ TEST_F(MenuBarInputTest, AHandlerMayRemoveTheBarInsideItsFrame) {
   using STEPS = void (*)();
   struct Case { const char* what; STEPS steps; std::pair<int64_t, int64_t> heard; };
   const Case cases[] = {
-      {"a click on a row", [] { RUN({{FILEX, HEADY, 1}, {FILEX, HEADY, 0}, {10, rowY(3), 1}, {10, rowY(3), 0}}); },
+      {"a click on a row",
+       [] {
+         RUN({{FILEX, HEADY, 1}, {FILEX, HEADY, 0}, {10, rowY(3), 1}, {10, rowY(3), 0}});
+       },
        {0, 3}},
-      {"Enter on the open list", [] {
+      {"Enter on the open list",
+       [] {
          RUN({{FILEX, HEADY, 1}, {FILEX, HEADY, 0}});
-         GUIFIXTUREKEYFRAME(KEYENTER);
-       }, {0, 0}},
-      {"an item shortcut", [] { GUIFIXTUREKEYFRAME(KEYS, CTRL); }, {1, 1}},
-      {"a click on the command heading", [] { RUN({{GOX, HEADY, 1}, {GOX, HEADY, 0}}); }, {2, -1}},
-      {"the command heading's Alt mnemonic", [] { GUIFIXTUREKEYFRAME(34, ALT); }, {2, -1}},  // Alt+G
+         GUIFIXTUREKEYFRAME(SCANCODE_ENTER);
+       },
+       {0, 0}},
+      {"an item shortcut", [] { GUIFIXTUREKEYFRAME(SCANCODE_S, KEYMODIFIER_CTRL); }, {1, 1}},
+      {"a click on the command heading",
+       [] {
+         RUN({{GOX, HEADY, 1}, {GOX, HEADY, 0}});
+       },
+       {2, -1}},
+      {"the command heading's Alt mnemonic",
+       [] { GUIFIXTUREKEYFRAME(SCANCODE_G, KEYMODIFIER_ALT); },
+       {2, -1}},  // Alt+G
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,14 +122,14 @@ TEST_F(MenuBarInputTest, AHandlerMayRemoveTheBarInsideItsFrame) {
     HEARD.clear();
     WIDGET_STRUCT_* bar = STANDARD();
     ASSERT_TRUE(MENUBAR_SETMENULABEL(bar, 2, "&Go"));
-    ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 1, 1, KEYS, CTRL, "Ctrl+S"));
+    ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 1, 1, SCANCODE_S, KEYMODIFIER_CTRL, "Ctrl+S"));
     RUN({{-1, -1, 0}});
     AFTER = [](int64_t context) { EXPECT_TRUE(GUI_REMOVEWIDGETPTR(reinterpret_cast<WIDGET_STRUCT_*>(context))); };
     c.steps();
     AFTER = nullptr;
     EXPECT_EQ(HEARD, (std::vector<std::pair<int64_t, int64_t>>{c.heard}));
     EXPECT_FALSE(GUI_ISWIDGETREGISTERED(bar));
-    GUIFIXTUREKEYFRAME(KEYENTER);
+    GUIFIXTUREKEYFRAME(SCANCODE_ENTER);
   }
 }
 
@@ -130,20 +139,20 @@ TEST_F(MenuBarInputTest, KeysOnTheFocusedBar) {
   GUI_SETFOCUS(bar);
   struct Case { const char* what; int64_t key, open, hot, selected; };
   const Case cases[] = {
-      {"Left from no hot heading: the last available", KEYLEFT, -1, 2, -1},
-      {"Right from the last wraps to the first", KEYRIGHT, -1, 0, -1},
-      {"Down opens the hot heading", KEYDOWN, 0, 0, 3},
-      {"Up with one selectable item stays on it", KEYUP, 0, 0, 3},
-      {"Right opens the next heading", KEYRIGHT, 1, 1, 0},
-      {"Up from the first wraps to the last", KEYUP, 1, 1, 1},
-      {"Down wraps to the first", KEYDOWN, 1, 1, 0},
-      {"Right onto a command heading closes, the heading hot", KEYRIGHT, -1, 2, -1},
-      {"Escape with nothing open changes nothing", KEYESCAPE, -1, 2, -1},
-      {"Left from Go", KEYLEFT, -1, 1, -1},
-      {"Enter opens Edit", KEYENTER, 1, 1, 0},
-      {"Left with Edit open opens File", KEYLEFT, 0, 0, 3},
-      {"Right with File open opens Edit again", KEYRIGHT, 1, 1, 0},
-      {"Escape closes", KEYESCAPE, -1, 1, -1},
+      {"Left from no hot heading: the last available", SCANCODE_LEFT, -1, 2, -1},
+      {"Right from the last wraps to the first", SCANCODE_RIGHT, -1, 0, -1},
+      {"Down opens the hot heading", SCANCODE_DOWN, 0, 0, 3},
+      {"Up with one selectable item stays on it", SCANCODE_UP, 0, 0, 3},
+      {"Right opens the next heading", SCANCODE_RIGHT, 1, 1, 0},
+      {"Up from the first wraps to the last", SCANCODE_UP, 1, 1, 1},
+      {"Down wraps to the first", SCANCODE_DOWN, 1, 1, 0},
+      {"Right onto a command heading closes, the heading hot", SCANCODE_RIGHT, -1, 2, -1},
+      {"Escape with nothing open changes nothing", SCANCODE_ESCAPE, -1, 2, -1},
+      {"Left from Go", SCANCODE_LEFT, -1, 1, -1},
+      {"Enter opens Edit", SCANCODE_ENTER, 1, 1, 0},
+      {"Left with Edit open opens File", SCANCODE_LEFT, 0, 0, 3},
+      {"Right with File open opens Edit again", SCANCODE_RIGHT, 1, 1, 0},
+      {"Escape closes", SCANCODE_ESCAPE, -1, 1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,23 +163,23 @@ TEST_F(MenuBarInputTest, KeysOnTheFocusedBar) {
     EXPECT_EQ(GUI_GETFOCUS(), bar);
   }
   EXPECT_TRUE(HEARD.empty());
-  GUIFIXTUREKEYFRAME(KEYENTER);
-  GUIFIXTUREKEYFRAME(KEYDOWN);
-  GUIFIXTUREKEYFRAME(KEYENTER);
+  GUIFIXTUREKEYFRAME(SCANCODE_ENTER);
+  GUIFIXTUREKEYFRAME(SCANCODE_DOWN);
+  GUIFIXTUREKEYFRAME(SCANCODE_ENTER);
   EXPECT_EQ(HEARD, (std::vector<std::pair<int64_t, int64_t>>{{1, 1}}));
 }
 
 TEST_F(MenuBarInputTest, MnemonicsAndShortcutsWithoutTheFocus) {
   WIDGET_STRUCT_* field = GUIFIXTUREMAKE("field", 0, 200, 50, 20, nullptr, GUIFIXTURE_TEXTFIELD);
   WIDGET_STRUCT_* bar = STANDARD();
-  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 1, 1, KEYS, CTRL, "Ctrl+S"));
+  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 1, 1, SCANCODE_S, KEYMODIFIER_CTRL, "Ctrl+S"));
   GUI_SETFOCUS(field);
   RUN({{-1, -1, 0}});
   // The shortcut fires its item, opening nothing, before the pointer's
   // release over File is looked at in the same frame.
   RUN({{FILEX, HEADY, 1}});
   GUI_SETFOCUS(field);  // the press focused the bar
-  INPUT_MOCKKEYPRESS(KEYS, CTRL);
+  INPUT_MOCKKEYPRESS(SCANCODE_S, KEYMODIFIER_CTRL);
   GUIFIXTUREPOINTERFRAME(FILEX, HEADY, 0);
   EXPECT_EQ(HEARD, (std::vector<std::pair<int64_t, int64_t>>{{1, 1}}));
   EXPECT_EQ(MENUBAR_GETOPENMENU(bar), -1);
@@ -181,14 +190,14 @@ TEST_F(MenuBarInputTest, MnemonicsAndShortcutsWithoutTheFocus) {
   ASSERT_TRUE(MENUBAR_SETOPENMENU(bar, -1));
   GUI_SETFOCUS(field);
   // Shift held as well still counts for a mnemonic; without Alt it does not.
-  GUIFIXTUREKEYFRAME(KEYE, 0);
+  GUIFIXTUREKEYFRAME(SCANCODE_E, 0);
   EXPECT_EQ(MENUBAR_GETOPENMENU(bar), -1);
-  GUIFIXTUREKEYFRAME(KEYE, ALT | 4);
+  GUIFIXTUREKEYFRAME(SCANCODE_E, KEYMODIFIER_ALT | 4);
   EXPECT_EQ(MENUBAR_GETOPENMENU(bar), 1);
   EXPECT_EQ(GUI_GETFOCUS(), bar);
   // A disabled item's shortcut does nothing.
   ASSERT_TRUE(MENUBAR_SETITEMENABLED(bar, 1, 1, 0));
-  GUIFIXTUREKEYFRAME(KEYS, CTRL);
+  GUIFIXTUREKEYFRAME(SCANCODE_S, KEYMODIFIER_CTRL);
   EXPECT_EQ(HEARD.size(), 1u);
 }
 
@@ -196,12 +205,12 @@ TEST_F(MenuBarInputTest, PopupHandOverThroughFrames) {
   using CLOSE = void (*)();
   struct Case { const char* what; CLOSE close; int64_t heard; };
   const Case cases[] = {
-      {"Escape", [] { GUIFIXTUREKEYFRAME(KEYESCAPE); }, -1},
+      {"Escape", [] { GUIFIXTUREKEYFRAME(SCANCODE_ESCAPE); }, -1},
       {"an outside click", [] {
          GUIFIXTUREPOINTERFRAME(700, 500, 1);
          GUIFIXTUREPOINTERFRAME(700, 500, 0);
        }, -1},
-      {"a choice by Enter", [] { GUIFIXTUREKEYFRAME(KEYENTER); }, 0},
+      {"a choice by Enter", [] { GUIFIXTUREKEYFRAME(SCANCODE_ENTER); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -215,7 +224,7 @@ TEST_F(MenuBarInputTest, PopupHandOverThroughFrames) {
     ASSERT_TRUE(MENUBAR_SETMENUPOPUP(bar, 0, popup));
     GUI_SETFOCUS(field);
     RUN({{-1, -1, 0}});
-    GUIFIXTUREKEYFRAME(33, ALT);  // Alt+F
+    GUIFIXTUREKEYFRAME(SCANCODE_F, KEYMODIFIER_ALT);  // Alt+F
     ASSERT_EQ(MENUBAR_GETOPENMENU(bar), 0);
     EXPECT_EQ(GUI_GETFOCUS(), popup);
     EXPECT_EQ(popup->VISIBLE, -1);
@@ -240,10 +249,10 @@ TEST_F(MenuBarInputTest, PopupLeftAndRightThroughFrames) {
   ASSERT_EQ(MENUBAR_GETOPENMENU(bar), 0);
   struct Case { const char* what; int64_t key, open; WIDGET_STRUCT_* focus; };
   const Case cases[] = {
-      {"Right at the popup's root: Edit's own list", KEYRIGHT, 1, bar},
-      {"Right from the own list: View's popup", KEYRIGHT, 2, view},
-      {"Right at View wraps to File", KEYRIGHT, 0, file},
-      {"Left at File wraps to View", KEYLEFT, 2, view},
+      {"Right at the popup's root: Edit's own list", SCANCODE_RIGHT, 1, bar},
+      {"Right from the own list: View's popup", SCANCODE_RIGHT, 2, view},
+      {"Right at View wraps to File", SCANCODE_RIGHT, 0, file},
+      {"Left at File wraps to View", SCANCODE_LEFT, 2, view},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -287,7 +296,7 @@ TEST_F(MenuBarInputTest, PaintingTheBarAndAThreeRowList) {
   WIDGET_STRUCT_* bar = BAR({{"&File", {"&New", "-", "Quit"}}, {"Edit", {}}});
   bar->Y = 50;
   ASSERT_TRUE(MENUBAR_SETITEMCHECKED(bar, 0, 2, -1));
-  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 0, 2, 16, CTRL, "Ctrl+Q"));
+  ASSERT_TRUE(MENUBAR_SETITEMSHORTCUT(bar, 0, 2, SCANCODE_Q, KEYMODIFIER_CTRL, "Ctrl+Q"));
   ASSERT_TRUE(MENUBAR_SETMENUENABLED(bar, 1, 0));
   GUI_RESOLVELAYOUT();
   ASSERT_TRUE(MENUBAR_SETOPENMENU(bar, 0));

@@ -114,7 +114,7 @@ TEST_F(SpinButtonTest, CreationAndSetters) {
 TEST_F(SpinButtonTest, ClicksStepOnReleaseOverThePressedPart) {
   WIDGET_STRUCT_* s = SPIN(0, 100, 50);  // upper part 100..119, lower 120..139
   POINTER(110, 105, 1);
-  EXPECT_EQ(D(s)->PRESSEDPART, 1);
+  EXPECT_EQ(D(s)->PRESSEDPART, SPINBUTTONPART_INCREASE);
   POINTER(110, 105, 0);
   EXPECT_EQ(SPINBUTTON_GETVALUE(s), 51);
   POINTER(110, 105, 1);

@@ -68,9 +68,9 @@ TEST_F(SplitterTest, KeysMoveTheFocusedBar) {
   GUI_SETFOCUS(s);
   struct Case { const char* what; int64_t key, modifiers, want; };
   const Case cases[] = {
-      {"Right by 4", SCANCODE_RIGHT, 0, 204},     {"Shift+Right by 16", SCANCODE_RIGHT, 4, 220},
-      {"Left by 4", SCANCODE_LEFT, 0, 216},       {"Ctrl+Right nothing", SCANCODE_RIGHT, 1, 216},
-      {"Alt+Left nothing", SCANCODE_LEFT, 2, 216}, {"Up nothing to a vertical bar", SCANCODE_UP, 0, 216},
+      {"Right by 4", SCANCODE_RIGHT, 0, 204},     {"Shift+Right by 16", SCANCODE_RIGHT, KEYMODIFIER_SHIFT, 220},
+      {"Left by 4", SCANCODE_LEFT, 0, 216},       {"Ctrl+Right nothing", SCANCODE_RIGHT, KEYMODIFIER_CTRL, 216},
+      {"Alt+Left nothing", SCANCODE_LEFT, KEYMODIFIER_ALT, 216}, {"Up nothing to a vertical bar", SCANCODE_UP, 0, 216},
       {"Down nothing", SCANCODE_DOWN, 0, 216},     {"Home", SCANCODE_HOME, 0, 50},
       {"End", SCANCODE_END, 0, 600},
   };

@@ -16,14 +16,14 @@ class EditKeysTest : public TextBoxFixture {
   }
   // A frame with one key pressed (and released after it).
   void PRESS(int64_t scancode, int64_t modifiers = 0) {
-    if (modifiers & 1) INPUT_MOCKKEY(29, 1);
-    if (modifiers & 4) INPUT_MOCKKEY(42, 1);
+    if (modifiers & KEYMODIFIER_CTRL) INPUT_MOCKKEY(SCANCODE_CTRL, 1);
+    if (modifiers & KEYMODIFIER_SHIFT) INPUT_MOCKKEY(SCANCODE_LEFTSHIFT, 1);
     INPUT_MOCKKEY(scancode, 1);
-    INPUT_MOCKKEYEVENT(1, scancode, 0, modifiers);
+    INPUT_MOCKKEYEVENT(KEYEVENT_PRESS, scancode, 0, modifiers);
     STEP();
     INPUT_MOCKKEY(scancode, 0);
-    INPUT_MOCKKEY(29, 0);
-    INPUT_MOCKKEY(42, 0);
+    INPUT_MOCKKEY(SCANCODE_CTRL, 0);
+    INPUT_MOCKKEY(SCANCODE_LEFTSHIFT, 0);
     INPUT_UPDATE();
     TEXTBOX_REFRESHKEYLATCH(D);
   }
@@ -47,9 +47,9 @@ class EditKeysTest : public TextBoxFixture {
 TEST_F(EditKeysTest, DeletionAtTheEdgesOpensNoStep) {
   MAKE("ab");
   TEXTBOX_COLLAPSESELECTION(D, 0);
-  PRESS(14);
+  PRESS(SCANCODE_BACKSPACE);
   TEXTBOX_COLLAPSESELECTION(D, 2);
-  PRESS(83);
+  PRESS(SCANCODE_DELETE);
   EXPECT_EQ(TEXT(), "ab");
   EXPECT_FALSE(TEXTBOX_CANUNDO(W));
 }
@@ -64,9 +64,13 @@ TEST_F(EditKeysTest, KeysEditTextsTooLongForTheHistory) {
     bool selection;
     int64_t change;
   } cases[] = {
-      {"typing", 0, false, +1},  {"typing over a selection", 0, true, -2}, {"Backspace", 14, false, -1},
-      {"Backspace on a selection", 14, true, -3}, {"Delete", 83, false, -1}, {"Delete on a selection", 83, true, -3},
-      {"Enter", 28, false, +1},
+      {"typing", 0, false, +1},
+      {"typing over a selection", 0, true, -2},
+      {"Backspace", SCANCODE_BACKSPACE, false, -1},
+      {"Backspace on a selection", SCANCODE_BACKSPACE, true, -3},
+      {"Delete", SCANCODE_DELETE, false, -1},
+      {"Delete on a selection", SCANCODE_DELETE, true, -3},
+      {"Enter", SCANCODE_ENTER, false, +1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,13 +94,13 @@ TEST_F(EditKeysTest, KeysEditTextsTooLongForTheHistory) {
 
 TEST_F(EditKeysTest, BackspacesGroupAndDeleteStartsANewStep) {
   MAKE("0123456789abc");
-  for (int i = 0; i < 10; ++i) PRESS(14);
+  for (int i = 0; i < 10; ++i) PRESS(SCANCODE_BACKSPACE);
   EXPECT_EQ(TEXT(), "012");
   EXPECT_EQ(UNDOSTEPS(), 1);
   MAKE("abcd");
   TEXTBOX_COLLAPSESELECTION(D, 2);
-  PRESS(14);
-  PRESS(83);
+  PRESS(SCANCODE_BACKSPACE);
+  PRESS(SCANCODE_DELETE);
   EXPECT_EQ(TEXT(), "ad");
   EXPECT_EQ(UNDOSTEPS(), 2);
 }
@@ -111,22 +115,22 @@ TEST_F(EditKeysTest, TabToTheNextStop) {
     D->ACCEPTSTAB = -1;
     D->INDENTWIDTH = 4;
     TEXTBOX_COLLAPSESELECTION(D, c.CARET);
-    PRESS(15);
+    PRESS(SCANCODE_TAB);
     EXPECT_EQ(TAB, -1);
     EXPECT_EQ(TEXT(), std::string("abcd").insert(static_cast<size_t>(c.CARET), c.SPACES, ' ')) << c.CARET;
   }
   MAKE("abcd");
   D->ACCEPTSTAB = -1;
-  PRESS(15, 4);
+  PRESS(SCANCODE_TAB, KEYMODIFIER_SHIFT);
   EXPECT_EQ(TAB, 0) << "Shift+Tab is never taken";
-  PRESS(15, 1);
+  PRESS(SCANCODE_TAB, KEYMODIFIER_CTRL);
   EXPECT_EQ(TAB, 0) << "Ctrl+Tab is never taken";
   D->READONLY = -1;
-  PRESS(15);
+  PRESS(SCANCODE_TAB);
   EXPECT_EQ(TAB, 0);
   MAKE("abcd", 0);
   D->ACCEPTSTAB = -1;
-  PRESS(15);
+  PRESS(SCANCODE_TAB);
   EXPECT_EQ(TAB, 0) << "one-line";
   EXPECT_EQ(TEXT(), "abcd");
 }
@@ -134,47 +138,47 @@ TEST_F(EditKeysTest, TabToTheNextStop) {
 TEST_F(EditKeysTest, ShortcutsInReadOnlyAndPasswordBoxes) {
   MAKE("hello");
   D->READONLY = -1;
-  PRESS(30, 1);
+  PRESS(SCANCODE_A, KEYMODIFIER_CTRL);
   EXPECT_EQ(TEXTBOX_GETSELECTEDTEXT(W), "hello");
-  PRESS(46, 1);
+  PRESS(SCANCODE_C, KEYMODIFIER_CTRL);
   EXPECT_EQ(CLIPBOARD_GETTEXT(), "hello");
   CLIPBOARD_SETTEXT("zz");
-  PRESS(45, 1);
-  PRESS(47, 1);
+  PRESS(SCANCODE_X, KEYMODIFIER_CTRL);
+  PRESS(SCANCODE_V, KEYMODIFIER_CTRL);
   EXPECT_EQ(TEXT(), "hello");
   MAKE("secret", 0);
   ASSERT_TRUE(TEXTBOX_SETPASSWORDCHAR(W, 42));
-  PRESS(30, 1);
-  PRESS(46, 1);
+  PRESS(SCANCODE_A, KEYMODIFIER_CTRL);
+  PRESS(SCANCODE_C, KEYMODIFIER_CTRL);
   EXPECT_EQ(CLIPBOARD_GETTEXT(), "zz") << "nothing copied from a password box";
 }
 
 TEST_F(EditKeysTest, EnterInOneLineAndMultiLineBoxes) {
   MAKE("ab", 0);
   D->ACTIVE = -1;
-  PRESS(28);
+  PRESS(SCANCODE_ENTER);
   EXPECT_EQ(TEXT(), "ab");
   EXPECT_EQ(D->ACTIVE, 0);
   MAKE("  ab");
   D->AUTOINDENT = -1;
-  PRESS(28);
+  PRESS(SCANCODE_ENTER);
   EXPECT_EQ(TEXT(), "  ab\n  ");
 }
 
 TEST_F(EditKeysTest, RightAtTheEndWithAndWithoutVirtualSpace) {
   MAKE("ab");
-  INPUT_MOCKKEY(77, 1);
-  INPUT_MOCKKEYEVENT(1, 77, 0, 0);
+  INPUT_MOCKKEY(SCANCODE_RIGHT, 1);
+  INPUT_MOCKKEYEVENT(KEYEVENT_PRESS, SCANCODE_RIGHT, 0, 0);
   STEP();
   for (int i = 0; i < 3; ++i) {
-    INPUT_MOCKKEYEVENT(3, 77, 0, 0);
+    INPUT_MOCKKEYEVENT(KEYEVENT_REPEAT, SCANCODE_RIGHT, 0, 0);
     STEP();
   }
   EXPECT_EQ(D->CARET, 2);
   EXPECT_EQ(D->CARETVIRTUAL, 0);
   D->VIRTUALSPACE = -1;
   for (int i = 0; i < 3; ++i) {
-    INPUT_MOCKKEYEVENT(3, 77, 0, 0);
+    INPUT_MOCKKEYEVENT(KEYEVENT_REPEAT, SCANCODE_RIGHT, 0, 0);
     STEP();
   }
   EXPECT_EQ(D->CARET, 2);
@@ -192,11 +196,11 @@ TEST_F(EditKeysTest, NavigationHookTakesLeft) {
   ASSERT_TRUE(TEXTBOX_BEGINEDIT(W, 1));
   const int64_t group = D->EDITGROUPKIND;
   TEXTBOX_SETNAVIGATIONHANDLER(W, takeLeft);
-  PRESS(75);
+  PRESS(SCANCODE_LEFT);
   EXPECT_EQ(D->SELSTART, 1);
   EXPECT_EQ(D->SELEND, 3);
   EXPECT_EQ(D->EDITGROUPKIND, group) << "the open group stays";
-  PRESS(77);
+  PRESS(SCANCODE_RIGHT);
   EXPECT_EQ(D->CARET, 3) << "Right is not taken";
 }
 

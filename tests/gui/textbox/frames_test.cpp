@@ -78,7 +78,6 @@ class TextBoxFramesTest : public TextBoxFixture {
   }
 };
 
-constexpr int64_t ENTER = 28, ESCAPE = 1, BACKSPACE = 14, TAB = 15, SHIFT = 42, CTRL = 29, LEFT = 75, DOWN = 80;
 
 TEST_F(TextBoxFramesTest, ClickTypeBackspaceEnterReachesTheDefault) {
   WIDGET_STRUCT_* dialog = GUIFIXTUREMAKE("dialog", 100, 100, 400, 200, nullptr, GUIFIXTURE_WINDOW);
@@ -90,15 +89,15 @@ TEST_F(TextBoxFramesTest, ClickTypeBackspaceEnterReachesTheDefault) {
   CLICK(field->ABSX + 20, field->ABSY + 10);
   ASSERT_EQ(WIDGET_FOCUS, field) << "the core's pointer pass gives a clicked field the focus";
   TYPE("abc");
-  TAP({BACKSPACE});
+  TAP({SCANCODE_BACKSPACE});
   EXPECT_EQ(TEXTOF(field), "ab");
   EXPECT_TRUE(GUIFIXTURELOG::ACTIVATIONS.empty());
-  TAP({ENTER});
+  TAP({SCANCODE_ENTER});
   EXPECT_EQ(TEXTOF(field), "ab") << "a one-line field inserts no break";
   EXPECT_EQ(GUIFIXTURELOG::ACTIVATIONS, NAMES{"ok"}) << "the field does not consume Enter";
   EXPECT_EQ(WIDGET_FOCUS, field);
   TYPE("z");
-  TAP({BACKSPACE});
+  TAP({SCANCODE_BACKSPACE});
   EXPECT_EQ(TEXTOF(field), "ab") << "no keys after Enter until clicked";
   CLICK(field->ABSX + 20, field->ABSY + 10);
   TYPE("z");
@@ -122,17 +121,33 @@ TEST_F(TextBoxFramesTest, DialogKeysOnRealTextBoxes) {
     const char* memo;
   };
   const Case cases[] = {
-      {"Enter in a one-line field reaches the default", "field", {ENTER}, false, {"ok"}, "f", "m"},
-      {"Enter in a multi-line box is its own", "memo", {ENTER}, false, {}, "f", "m\n"},
-      {"Shift+Enter triggers nothing", "field", {SHIFT, ENTER}, false, {}, "f", "m"},
-      {"Escape in a field cancels", "field", {ESCAPE}, false, {"cancel"}, "f", "m"},
-      {"Escape in a multi-line box cancels", "memo", {ESCAPE}, false, {"cancel"}, "f", "m"},
-      {"Enter and Escape in a field run only the default", "field", {ENTER, ESCAPE}, false, {"ok"}, "f", "m"},
-      {"Enter and Escape in a multi-line box: Escape still cancels", "memo", {ENTER, ESCAPE}, false, {"cancel"},
-       "f", "m\n"},
-      {"a default hidden by the field's hook in the same frame does nothing", "field", {ENTER}, true, {}, "f",
+      {"Enter in a one-line field reaches the default", "field", {SCANCODE_ENTER}, false, {"ok"}, "f", "m"},
+      {"Enter in a multi-line box is its own", "memo", {SCANCODE_ENTER}, false, {}, "f", "m\n"},
+      {"Shift+Enter triggers nothing", "field", {SCANCODE_LEFTSHIFT, SCANCODE_ENTER}, false, {}, "f", "m"},
+      {"Escape in a field cancels", "field", {SCANCODE_ESCAPE}, false, {"cancel"}, "f", "m"},
+      {"Escape in a multi-line box cancels", "memo", {SCANCODE_ESCAPE}, false, {"cancel"}, "f", "m"},
+      {"Enter and Escape in a field run only the default",
+       "field",
+       {SCANCODE_ENTER, SCANCODE_ESCAPE},
+       false,
+       {"ok"},
+       "f",
        "m"},
-      {"without focus Enter goes to the topmost window's default", "", {ENTER}, false, {"ok"}, "f", "m"},
+      {"Enter and Escape in a multi-line box: Escape still cancels",
+       "memo",
+       {SCANCODE_ENTER, SCANCODE_ESCAPE},
+       false,
+       {"cancel"},
+       "f",
+       "m\n"},
+      {"a default hidden by the field's hook in the same frame does nothing",
+       "field",
+       {SCANCODE_ENTER},
+       true,
+       {},
+       "f",
+       "m"},
+      {"without focus Enter goes to the topmost window's default", "", {SCANCODE_ENTER}, false, {"ok"}, "f", "m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,13 +187,13 @@ TEST_F(TextBoxFramesTest, TabThroughTextBoxes) {
     const char* memo;
   };
   const Case cases[] = {
-      {"Tab leaves a one-line field", "field", false, false, {TAB}, "memo", "m"},
-      {"Shift+Tab goes back", "memo", false, false, {SHIFT, TAB}, "field", "m"},
-      {"Tab leaves a multi-line box that does not accept it", "memo", false, false, {TAB}, "ok", "m"},
-      {"a box that accepts Tab keeps the focus and indents", "memo", true, false, {TAB}, "memo", "m   "},
-      {"Shift+Tab is never taken", "memo", true, false, {SHIFT, TAB}, "field", "m"},
-      {"Ctrl+Tab is never taken", "memo", true, false, {CTRL, TAB}, "ok", "m"},
-      {"a read-only box gives Tab back", "memo", true, true, {TAB}, "ok", "m"},
+      {"Tab leaves a one-line field", "field", false, false, {SCANCODE_TAB}, "memo", "m"},
+      {"Shift+Tab goes back", "memo", false, false, {SCANCODE_LEFTSHIFT, SCANCODE_TAB}, "field", "m"},
+      {"Tab leaves a multi-line box that does not accept it", "memo", false, false, {SCANCODE_TAB}, "ok", "m"},
+      {"a box that accepts Tab keeps the focus and indents", "memo", true, false, {SCANCODE_TAB}, "memo", "m   "},
+      {"Shift+Tab is never taken", "memo", true, false, {SCANCODE_LEFTSHIFT, SCANCODE_TAB}, "field", "m"},
+      {"Ctrl+Tab is never taken", "memo", true, false, {SCANCODE_CTRL, SCANCODE_TAB}, "ok", "m"},
+      {"a read-only box gives Tab back", "memo", true, true, {SCANCODE_TAB}, "ok", "m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,7 +243,7 @@ TEST_F(TextBoxFramesTest, DirectionalFocusStaysInAFocusedTextBox) {
   INPUT_MOCKGAMEPAD(0, 0, 0, 0);
   GUIFIXTUREFRAME();
   EXPECT_EQ(WIDGET_FOCUS, box) << "pad down";
-  TAP({DOWN});
+  TAP({SCANCODE_DOWN});
   EXPECT_EQ(WIDGET_FOCUS, box) << "the Down key";
   EXPECT_EQ(d->CARET, 3) << "Down moved the caret instead";
   for (const auto& [key, text] : {std::pair<int64_t, const char*>{17, "w"}, {30, "a"}, {31, "s"}, {32, "d"}}) {
@@ -283,14 +298,14 @@ TEST_F(TextBoxFramesTest, AKeyboardInactiveBoxTakesNoKeys) {
   WIDGET_STRUCT_* other = GUIFIXTUREMAKE("other", 10, 50, 80, 24, nullptr, GUIFIXTURE_BUTTON);
   TEXTBOXDATA* d = TEXTBOX_DATA(field);
   FOCUSED(field);
-  TAP({ENTER});
+  TAP({SCANCODE_ENTER});
   ASSERT_EQ(WIDGET_FOCUS, field);
   ASSERT_EQ(d->ACTIVE, 0);
   const int64_t caret = d->CARET;
   TYPE("x");
-  TAP({BACKSPACE});
-  TAP({LEFT});
-  TAP({CTRL, 30});  // Ctrl+A
+  TAP({SCANCODE_BACKSPACE});
+  TAP({SCANCODE_LEFT});
+  TAP({SCANCODE_CTRL, SCANCODE_A});
   EXPECT_EQ(TEXTOF(field), "abc");
   EXPECT_EQ(d->CARET, caret);
   EXPECT_FALSE(TEXTBOX_HASSELECTIONDATA(d));
@@ -301,7 +316,7 @@ TEST_F(TextBoxFramesTest, AKeyboardInactiveBoxTakesNoKeys) {
   TYPE("x");
   EXPECT_EQ(TEXTOF(field), "abcx");
   // A click.
-  TAP({ENTER});
+  TAP({SCANCODE_ENTER});
   ASSERT_EQ(d->ACTIVE, 0);
   CLICK(field->ABSX + 100, field->ABSY + 10);
   TYPE("y");
@@ -373,28 +388,28 @@ void pressGutter(WIDGET_STRUCT_* w, int64_t x) {
 
 const HookSite HOOKSITES[] = {
     {"key down", [](TEXTBOXDATA* d) { d->KEYDOWNHANDLER = slot(keyDownHook); },
-     [](WIDGET_STRUCT_*) { holdAndRelease(30); }},
+     [](WIDGET_STRUCT_*) { holdAndRelease(SCANCODE_A); }},
     {"key event", [](TEXTBOXDATA* d) { d->KEYEVENTHANDLER = slot(keyEventHook); },
-     [](WIDGET_STRUCT_*) { holdAndRelease(30); }},
+     [](WIDGET_STRUCT_*) { holdAndRelease(SCANCODE_A); }},
     {"key press, typed byte", [](TEXTBOXDATA* d) { d->KEYPRESSHANDLER = slot(keyPressHook); }, typeOne},
     {"key press, Enter", [](TEXTBOXDATA* d) { d->KEYPRESSHANDLER = slot(keyPressHook); },
-     [](WIDGET_STRUCT_*) { holdAndRelease(ENTER); }},
+     [](WIDGET_STRUCT_*) { holdAndRelease(SCANCODE_ENTER); }},
     {"key press, Backspace", [](TEXTBOXDATA* d) { d->KEYPRESSHANDLER = slot(keyPressHook); },
-     [](WIDGET_STRUCT_*) { holdAndRelease(BACKSPACE); }},
+     [](WIDGET_STRUCT_*) { holdAndRelease(SCANCODE_BACKSPACE); }},
     {"typed text", [](TEXTBOXDATA* d) { d->TYPEDTEXTHANDLER = slot(typedTextHook); }, typeOne},
     {"navigation, Enter", [](TEXTBOXDATA* d) { d->NAVIGATIONHANDLER = slot(keyHook); },
-     [](WIDGET_STRUCT_*) { holdAndRelease(ENTER); }},
+     [](WIDGET_STRUCT_*) { holdAndRelease(SCANCODE_ENTER); }},
     {"navigation, Left", [](TEXTBOXDATA* d) { d->NAVIGATIONHANDLER = slot(keyHook); },
-     [](WIDGET_STRUCT_*) { holdAndRelease(LEFT); }},
+     [](WIDGET_STRUCT_*) { holdAndRelease(SCANCODE_LEFT); }},
     {"control shortcut", [](TEXTBOXDATA* d) { d->CONTROLSHORTCUTHANDLER = slot(keyHook); },
      [](WIDGET_STRUCT_*) {
-       INPUT_MOCKKEY(CTRL, 1);
-       holdAndRelease(30);
-       INPUT_MOCKKEY(CTRL, 0);
+       INPUT_MOCKKEY(SCANCODE_CTRL, 1);
+       holdAndRelease(SCANCODE_A);
+       INPUT_MOCKKEY(SCANCODE_CTRL, 0);
        GUIFIXTUREFRAME();
      }},
     {"key up", [](TEXTBOXDATA* d) { d->KEYUPHANDLER = slot(keyDownHook); },
-     [](WIDGET_STRUCT_*) { holdAndRelease(30); }},
+     [](WIDGET_STRUCT_*) { holdAndRelease(SCANCODE_A); }},
     {"gutter press",
      [](TEXTBOXDATA* d) {
        d->LINENUMBERS = -1;
@@ -452,7 +467,7 @@ void nestingHook(WIDGET_STRUCT_*, int64_t&, int64_t&) {
   if (NESTEDCALLS > 1) return;  // only a missing guard calls it again
   if (NESTEDMOVESFOCUS) GUI_SETFOCUS(GUI_FINDWIDGET("b"));
   DEPTHINSIDE = TEXTBOX_KEY_DOWN_DISPATCH_DEPTH;
-  INPUT_MOCKKEY(31, 1);
+  INPUT_MOCKKEY(SCANCODE_S, 1);
   INPUT_MOCKTEXT("n");
   GUIFIXTUREFRAME();
   BOXAINSIDE = std::string(TEXTBOX_TEXT(TEXTBOX_DATA(GUI_FINDWIDGET("a"))));
@@ -474,7 +489,7 @@ TEST_F(TextBoxFramesTest, ANestedFrameInAKeyDownHookSkipsEveryKeyboardStep) {
     GUIFIXTUREFRAME();  // b has been active once
     GUI_SETFOCUS(a);
     GUIFIXTUREFRAME();
-    INPUT_MOCKKEY(30, 1);
+    INPUT_MOCKKEY(SCANCODE_A, 1);
     INPUT_MOCKTEXT("a");
     GUIFIXTUREFRAME();
     EXPECT_EQ(NESTEDCALLS, 1);
@@ -482,8 +497,8 @@ TEST_F(TextBoxFramesTest, ANestedFrameInAKeyDownHookSkipsEveryKeyboardStep) {
     EXPECT_EQ(BOXAINSIDE, "") << "the hook's own box typed nothing in the nested frame";
     EXPECT_EQ(BOXBINSIDE, "") << "nor did any other box";
     EXPECT_EQ(TEXTBOX_KEY_DOWN_DISPATCH_DEPTH, 0);
-    INPUT_MOCKKEY(30, 0);
-    INPUT_MOCKKEY(31, 0);
+    INPUT_MOCKKEY(SCANCODE_A, 0);
+    INPUT_MOCKKEY(SCANCODE_S, 0);
     GUIFIXTUREFRAME();
     // Afterwards typing works again in whichever box holds the focus.
     TEXTBOX_DATA(a)->KEYDOWNHANDLER = nullptr;
@@ -577,25 +592,25 @@ TEST_F(TextBoxHeldKeysTest, HeldKeysThroughTheUpdate) {
   TEXTBOXDATA* d = TEXTBOX_DATA(box);
   FOCUSED(box);
   // Left: once at the press and once in each frame with a repeat record.
-  INPUT_MOCKKEY(LEFT, 1);
+  INPUT_MOCKKEY(SCANCODE_LEFT, 1);
   GUIFIXTUREFRAME();
   EXPECT_EQ(d->CARET, 5);
   GUIFIXTUREFRAME();
   EXPECT_EQ(d->CARET, 5) << "held without a repeat";
-  INPUT_MOCKKEYEVENT(3, LEFT, 0, 0);
+  INPUT_MOCKKEYEVENT(KEYEVENT_REPEAT, SCANCODE_LEFT, 0, 0);
   GUIFIXTUREFRAME();
-  INPUT_MOCKKEYEVENT(3, LEFT, 0, 0);
+  INPUT_MOCKKEYEVENT(KEYEVENT_REPEAT, SCANCODE_LEFT, 0, 0);
   GUIFIXTUREFRAME();
   EXPECT_EQ(d->CARET, 3);
-  LETGO({LEFT});
+  LETGO({SCANCODE_LEFT});
   // Enter: its repeats arrive as presses and find the latch set.
-  INPUT_MOCKKEY(ENTER, 1);
+  INPUT_MOCKKEY(SCANCODE_ENTER, 1);
   GUIFIXTUREFRAME();
   for (int i = 0; i < 3; ++i) {
-    INPUT_MOCKKEYPRESS(ENTER, 0);
+    INPUT_MOCKKEYPRESS(SCANCODE_ENTER, 0);
     GUIFIXTUREFRAME();
   }
-  LETGO({ENTER});
+  LETGO({SCANCODE_ENTER});
   EXPECT_EQ(TEXTOF(box), "abc\ndef") << "one break";
   // Typed text bypasses the latch: the same character in consecutive frames.
   TYPE("x");
@@ -607,18 +622,18 @@ TEST_F(TextBoxHeldKeysTest, HeldKeysThroughTheUpdate) {
   TYPE("y");
   TEXTBOX_ENDEDITGROUP(box);
   ASSERT_EQ(TEXTOF(box), "abc\nxxydef");
-  HOLD({CTRL, 44});
+  HOLD({SCANCODE_CTRL, SCANCODE_Z});
   EXPECT_EQ(TEXTOF(box), "abc\nxxdef");
   GUIFIXTUREFRAME();
   GUIFIXTUREFRAME();
   EXPECT_EQ(TEXTOF(box), "abc\nxxdef") << "held: once";
-  LETGO({CTRL});
-  HOLD({CTRL});
+  LETGO({SCANCODE_CTRL});
+  HOLD({SCANCODE_CTRL});
   EXPECT_EQ(TEXTOF(box), "abc\nxxdef") << "Ctrl again while Z stays down";
   LETGO({44});
   HOLD({44});
   EXPECT_EQ(TEXTOF(box), "abc\ndef") << "Z released rearms";
-  LETGO({CTRL, 44});
+  LETGO({SCANCODE_CTRL, SCANCODE_Z});
 }
 
 // A key-event hook answering non-zero ends the keyboard step: shortcuts,
@@ -634,11 +649,11 @@ TEST_F(TextBoxHeldKeysTest, AKeyEventHookStopsEveryKeyboardCommand) {
     int64_t caretWithout;
   };
   const Case cases[] = {
-      {"Ctrl+A", {CTRL, 30}, "", "abcd", 4},
-      {"Tab", {TAB}, "", "ab  cd", 4},
+      {"Ctrl+A", {SCANCODE_CTRL, SCANCODE_A}, "", "abcd", 4},
+      {"Tab", {SCANCODE_TAB}, "", "ab  cd", 4},
       {"typing", {30}, "q", "abqcd", 3},
-      {"Backspace", {BACKSPACE}, "", "acd", 1},
-      {"Left", {LEFT}, "", "abcd", 1},
+      {"Backspace", {SCANCODE_BACKSPACE}, "", "acd", 1},
+      {"Left", {SCANCODE_LEFT}, "", "abcd", 1},
   };
   for (const Case& c : cases) {
     for (bool hooked : {false, true}) {
@@ -770,7 +785,7 @@ namespace {
 // Backspace's own action, and the typed-text hook sees the text as the
 // input limit shortened it.
 void leftIsRight(WIDGET_STRUCT_*, int64_t& code, int64_t&) {
-  if (code == LEFT) code = 77;
+  if (code == SCANCODE_LEFT) code = 77;
 }
 void outOfRange(WIDGET_STRUCT_*, int64_t& code, int64_t&) { code = 300; }
 void backspaceTypes(WIDGET_STRUCT_*, int64_t& code) {
@@ -785,19 +800,19 @@ TEST_F(TextBoxHeldKeysTest, WhatTheKeyHooksLeaveTakesEffect) {
   FOCUSED(box);
   TEXTBOX_COLLAPSESELECTION(d, 2);
   d->KEYDOWNHANDLER = slot(leftIsRight);
-  TAP({LEFT});
+  TAP({SCANCODE_LEFT});
   EXPECT_EQ(d->CARET, 3) << "Left read as Right";
   d->KEYDOWNHANDLER = slot(outOfRange);
-  INPUT_MOCKKEY(30, 1);
+  INPUT_MOCKKEY(SCANCODE_A, 1);
   INPUT_MOCKTEXT("q");
   GUIFIXTUREFRAME();
   LETGO({30});
   EXPECT_EQ(TEXTOF(box), "abcd") << "a code outside 0..255 ends the step";
   d->KEYDOWNHANDLER = nullptr;
-  TAP({LEFT});
+  TAP({SCANCODE_LEFT});
   EXPECT_EQ(d->CARET, 2) << "no mapping is left behind";
   d->KEYPRESSHANDLER = slot(backspaceTypes);
-  TAP({BACKSPACE});
+  TAP({SCANCODE_BACKSPACE});
   EXPECT_EQ(TEXTOF(box), "ab!cd") << "the changed 8 is typed and Backspace does not delete";
   d->KEYPRESSHANDLER = nullptr;
   d->TYPEDTEXTHANDLER = slot(noteTyped);

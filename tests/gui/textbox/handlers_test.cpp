@@ -216,10 +216,10 @@ TEST_F(TextBoxHandlersTest, NavigationHookTakesEnter) {
   PLACE("", -1);
   TYPE("ab");
   TEXTBOX_SETNAVIGATIONHANDLER(W, takeEnter);
-  KEY(28);
+  KEY(SCANCODE_ENTER);
   EXPECT_EQ(TEXT(), "ab") << "no line break";
   TEXTBOX_SETNAVIGATIONHANDLER(W, nullptr);
-  KEY(28);
+  KEY(SCANCODE_ENTER);
   EXPECT_EQ(TEXT(), "ab\n");
 }
 
@@ -272,10 +272,10 @@ TEST_F(TextBoxHandlersTest, TypedTextAndKeyUpHooks) {
   TYPE("ab");
   TYPE("c");
   EXPECT_EQ(TYPED, "ab|c|");
-  INPUT_MOCKKEY(30, 1);
-  INPUT_MOCKKEYPRESS(30, 0);
+  INPUT_MOCKKEY(SCANCODE_A, 1);
+  INPUT_MOCKKEYPRESS(SCANCODE_A, 0);
   GUIFIXTUREFRAME();
-  INPUT_MOCKKEY(30, 0);
+  INPUT_MOCKKEY(SCANCODE_A, 0);
   GUIFIXTUREFRAME();
   EXPECT_EQ(RELEASED, (std::vector<int64_t>{30}));
 }
@@ -294,14 +294,14 @@ TEST_F(TextBoxHandlersTest, FileDialogTakesAPlainEnter) {
   ACTIONS = 0;
   TEXTBOX_SETKEYEVENTHANDLER(W, dialogEnter);
   TYPE("save1");
-  KEY(28);
+  KEY(SCANCODE_ENTER);
   EXPECT_EQ(ACTIONS, 1);
   EXPECT_EQ(D->ACTIVE, -1) << "the field keeps taking keys: its own Enter did not run";
   TYPE("x");
   EXPECT_EQ(TEXT(), "save1x");
-  INPUT_MOCKKEY(42, 1);
-  KEY(28, 4);
-  INPUT_MOCKKEY(42, 0);
+  INPUT_MOCKKEY(SCANCODE_LEFTSHIFT, 1);
+  KEY(SCANCODE_ENTER, KEYMODIFIER_SHIFT);
+  INPUT_MOCKKEY(SCANCODE_LEFTSHIFT, 0);
   EXPECT_EQ(ACTIONS, 1) << "Shift+Enter is not the dialog's";
   EXPECT_EQ(D->ACTIVE, 0) << "the field's own Enter ends typing";
 }

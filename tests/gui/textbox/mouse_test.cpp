@@ -22,10 +22,10 @@ TEST_F(TextBoxMouseTest, PressPlacesAndShiftPressExtends) {
   EXPECT_EQ(D->CARET, 3) << "right of the line's last character: its end";
   EXPECT_EQ(D->ACTIVE, 1);
   EXPECT_EQ(ACTIVE_TEXTBOX, W);
-  INPUT_MOCKKEY(42, 1);
+  INPUT_MOCKKEY(SCANCODE_LEFTSHIFT, 1);
   INPUT_UPDATE();
   CLICK(LEFT() + 20, ROW(1));
-  INPUT_MOCKKEY(42, 0);
+  INPUT_MOCKKEY(SCANCODE_LEFTSHIFT, 0);
   INPUT_UPDATE();
   EXPECT_EQ(D->SELSTART, 3);
   EXPECT_EQ(D->SELEND, 6);

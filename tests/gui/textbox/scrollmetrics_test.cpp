@@ -169,7 +169,7 @@ TEST_F(ScrollMetricsTest, PressOnTheVerticalBar) {
   WIDGET_STRUCT_* bar = D->VSCROLLBAR;
   ASSERT_EQ(bar->HEIGHT % 2, 0);
   const int64_t x = bar->ABSX + 5, y = bar->ABSY + bar->HEIGHT / 2;
-  INPUT_MOCKMOUSE(x, y, 1, 0);
+  INPUT_MOCKMOUSE(x, y, MOUSEBUTTON_PRIMARY, 0);
   EXPECT_EQ(TEXTBOX_HANDLESCROLLINPUT(W, D, x, y, 1), 1);
   EXPECT_EQ(D->SCROLLY, 5);
   EXPECT_EQ(VBAR()->VALUE, 5);

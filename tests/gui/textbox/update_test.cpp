@@ -18,9 +18,9 @@ TEST_F(TextBoxUpdateTest, OneLineFieldTypesAndEnterEndsTyping) {
   TYPE("abc");
   EXPECT_EQ(TEXT(), "abc");
   EXPECT_EQ(ACTIVE_TEXTBOX, W);
-  KEY(14);
+  KEY(SCANCODE_BACKSPACE);
   EXPECT_EQ(TEXT(), "ab");
-  KEY(28);
+  KEY(SCANCODE_ENTER);
   EXPECT_EQ(TEXT(), "ab");
   EXPECT_EQ(D->ACTIVE, 0);
   TYPE("z");
@@ -30,7 +30,7 @@ TEST_F(TextBoxUpdateTest, OneLineFieldTypesAndEnterEndsTyping) {
 TEST_F(TextBoxUpdateTest, MultiLineEnterInsertsALineFeed) {
   PLACE(-1);
   TYPE("ab");
-  KEY(28);
+  KEY(SCANCODE_ENTER);
   EXPECT_EQ(TEXT(), "ab\n");
 }
 
@@ -48,7 +48,7 @@ TEST_F(TextBoxUpdateTest, KeyPressHookBlocksOrMaps) {
   EXPECT_EQ(TEXT(), "");
   PRESSMODE = 1;
   TYPE("x");
-  KEY(28);
+  KEY(SCANCODE_ENTER);
   EXPECT_EQ(TEXT(), "x\n") << "one line feed: Enter's own action is skipped";
 }
 
@@ -59,12 +59,12 @@ TEST_F(TextBoxUpdateTest, KeyEventHookStopsTheKeyboardStep) {
   TYPE("ab");
   TEXTBOX_SETKEYEVENTHANDLER(W, updateEventHook);
   const int64_t last = D->LASTCARET;
-  INPUT_MOCKKEY(14, 1);
-  INPUT_MOCKKEYPRESS(14, 0);
+  INPUT_MOCKKEY(SCANCODE_BACKSPACE, 1);
+  INPUT_MOCKKEYPRESS(SCANCODE_BACKSPACE, 0);
   INPUT_MOCKTEXT("q");
   GUIFIXTUREFRAME();
   INPUT_MOCKTEXT("");
-  INPUT_MOCKKEY(14, 0);
+  INPUT_MOCKKEY(SCANCODE_BACKSPACE, 0);
   EXPECT_EQ(TEXT(), "ab");
   EXPECT_EQ(D->LASTCARET, last);
 }
@@ -90,16 +90,16 @@ TEST_F(TextBoxUpdateTest, KeyDownHookSwallowsLeftUntilRelease) {
   PLACE(-1);
   TYPE("abc");
   ASSERT_TRUE(TEXTBOX_SETKEYDOWNHANDLER(W, swallowLeft));
-  INPUT_MOCKKEY(75, 1);
-  INPUT_MOCKKEYPRESS(75, 0);
+  INPUT_MOCKKEY(SCANCODE_LEFT, 1);
+  INPUT_MOCKKEYPRESS(SCANCODE_LEFT, 0);
   GUIFIXTUREFRAME();
-  INPUT_MOCKKEYEVENT(3, 75, 0, 0);
+  INPUT_MOCKKEYEVENT(KEYEVENT_REPEAT, SCANCODE_LEFT, 0, 0);
   GUIFIXTUREFRAME();
   EXPECT_EQ(D->CARET, 3) << "Left is swallowed while held";
-  INPUT_MOCKKEY(75, 0);
+  INPUT_MOCKKEY(SCANCODE_LEFT, 0);
   GUIFIXTUREFRAME();
   ASSERT_TRUE(TEXTBOX_SETKEYDOWNHANDLER(W, nullptr));
-  KEY(75);
+  KEY(SCANCODE_LEFT);
   EXPECT_EQ(D->CARET, 2) << "after the release Left works again";
 }
 

@@ -220,10 +220,10 @@ TEST(HtmlCss, DeclarationsAndLengths) {
                               {"padding:\t1px\t5px", 5}, {"", 0}};
   for (const Padding& p : paddings) EXPECT_EQ(HTMLVIEW_CSSPADDINGLEFT(p.declarations), p.left) << p.declarations;
 
-  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT(" Center "), 1);
-  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT("RIGHT"), 2);
-  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT("justify"), 0);
-  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT(""), 0);
+  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT(" Center "), TEXTALIGNCENTRE);
+  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT("RIGHT"), TEXTALIGNEND);
+  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT("justify"), TEXTALIGNSTART);
+  EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT(""), TEXTALIGNSTART);
 }
 
 // A comma-decimal locale must not change how a length reads.

@@ -121,7 +121,8 @@ TEST_F(HtmlFlowTest, AOneByteWordSticksOut) {
 
 TEST_F(HtmlFlowTest, AlignmentMovesTheLineOnce) {
   struct Case { int64_t alignment, free, moved; };
-  const Case cases[] = {{1, 7, 3}, {2, 7, 7}, {0, 7, 0}, {1, 0, 0}, {2, -5, 0}, {9, 7, 0}};
+  const Case cases[] = {{TEXTALIGNCENTRE, 7, 3}, {TEXTALIGNEND, 7, 7}, {TEXTALIGNSTART, 7, 0},
+                        {TEXTALIGNCENTRE, 0, 0}, {TEXTALIGNEND, -5, 0}, {9, 7, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alignment * 100 + c.free);
     HTMLVIEW_DELETEITEMS(doc.get());

@@ -611,7 +611,7 @@ TEST_F(HtmlLoad, OwnershipOverRandomSequences) {
         default: HTMLVIEW_UPDATE(w); break;
       }
       const HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
-      EXPECT_EQ(d->LOADCONTEXT != nullptr, d->LOADSTATE == 1);
+      EXPECT_EQ(d->LOADCONTEXT != nullptr, d->LOADSTATE == HTMLVIEW_LOADING);
       EXPECT_EQ(listLength(d), d->ITEMCOUNT);
       if (d->LOADCONTEXT && d->FIRSTITEM) {
         EXPECT_NE(d->LOADCONTEXT->DOCUMENT->FIRSTITEM, d->FIRSTITEM);

@@ -158,18 +158,18 @@ TEST_F(HtmlStyleTest, BackgroundsOfBodyAndBlocks) {
 TEST_F(HtmlStyleTest, HonouredProperties) {
   struct Case { const char* declarations; int64_t font, underline, preformatted, alignment; };
   const Case cases[] = {
-      {"font-weight: 700", 2, 0, 0, 0},
-      {"font-weight: bold", 2, 0, 0, 0},
-      {"font-weight: 400", 1, 0, 0, 0},
-      {"font-weight: bolder", 1, 0, 0, 0},
-      {"font-weight: bold; font-family: 'Courier New'", 0, 0, 0, 0},
-      {"font-family: monospace", 0, 0, 0, 0},
-      {"text-decoration: underline overline", 1, -1, 0, 0},
-      {"white-space: pre-wrap", 1, 0, -1, 0},
-      {"white-space: PRE", 1, 0, -1, 0},
-      {"text-align: center", 1, 0, 0, 1},
-      {"text-align: right", 1, 0, 0, 2},
-      {"font-size: 40px; font-style: italic", 1, 0, 0, 0},
+      {"font-weight: 700", BACKEND_ARIAL12BOLDFONT, 0, 0, TEXTALIGNSTART},
+      {"font-weight: bold", BACKEND_ARIAL12BOLDFONT, 0, 0, TEXTALIGNSTART},
+      {"font-weight: 400", BACKEND_ARIAL10FONT, 0, 0, TEXTALIGNSTART},
+      {"font-weight: bolder", BACKEND_ARIAL10FONT, 0, 0, TEXTALIGNSTART},
+      {"font-weight: bold; font-family: 'Courier New'", BACKEND_DEFAULTFONT, 0, 0, TEXTALIGNSTART},
+      {"font-family: monospace", BACKEND_DEFAULTFONT, 0, 0, TEXTALIGNSTART},
+      {"text-decoration: underline overline", BACKEND_ARIAL10FONT, -1, 0, TEXTALIGNSTART},
+      {"white-space: pre-wrap", BACKEND_ARIAL10FONT, 0, -1, TEXTALIGNSTART},
+      {"white-space: PRE", BACKEND_ARIAL10FONT, 0, -1, TEXTALIGNSTART},
+      {"text-align: center", BACKEND_ARIAL10FONT, 0, 0, TEXTALIGNCENTRE},
+      {"text-align: right", BACKEND_ARIAL10FONT, 0, 0, TEXTALIGNEND},
+      {"font-size: 40px; font-style: italic", BACKEND_ARIAL10FONT, 0, 0, TEXTALIGNSTART},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.declarations);

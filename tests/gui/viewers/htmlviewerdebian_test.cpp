@@ -62,7 +62,7 @@ TEST_F(HtmlViewerDebian, PagesLoadInSlicesAndTheirLinksActivate) {
       GUIFIXTUREPOINTERFRAME(-1, -1, 0);
       ++frames;
     }
-    EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), 2) << HTMLVIEW_GETLOADERROR(view);
+    EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), HTMLVIEW_LOADED) << HTMLVIEW_GETLOADERROR(view);
     EXPECT_GT(frames, 0);
     EXPECT_EQ(data()->SOURCE, text);
     EXPECT_EQ(data()->STYLESHEET, expectedsheets);
@@ -92,7 +92,7 @@ TEST_F(HtmlViewerDebian, PagesLoadInSlicesAndTheirLinksActivate) {
   view->WIDTH = 320;
   GUIFIXTUREFRAME();
   EXPECT_EQ(data()->LAYOUTWIDTH, 320 - 2 * 8 - 17);
-  EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), 2);
+  EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), HTMLVIEW_LOADED);
   snapshot(pages.back(), "narrow");
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/viewers/rtffixture.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -106,8 +107,8 @@ TEST_F(RtfTest, LibreOfficeFormatsAreKept) {
   const RTFVIEWPARAGRAPH* indented = paragraphWith("one inch");
   const RTFVIEWPARAGRAPH* hanging = paragraphWith("hanging");
   ASSERT_TRUE(centred && right && indented && hanging);
-  EXPECT_EQ(centred->ALIGNMENT, 1);
-  EXPECT_EQ(right->ALIGNMENT, 2);
+  EXPECT_EQ(centred->ALIGNMENT, TEXTALIGNCENTRE);
+  EXPECT_EQ(right->ALIGNMENT, TEXTALIGNEND);
   EXPECT_EQ(indented->LEFTINDENT, 1440);
   EXPECT_EQ(hanging->LEFTINDENT, 720);
   EXPECT_EQ(hanging->FIRSTINDENT, -360);

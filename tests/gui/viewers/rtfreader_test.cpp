@@ -170,17 +170,17 @@ TEST_F(RtfTest, SizesAndPercentages) {
 TEST_F(RtfTest, ParagraphPropertiesAndGroups) {
   struct Case { const char* what; std::string rtf; int64_t alignment, left, first, right; };
   const Case cases[] = {
-      {"\\qc Title\\par centres the title", "{\\rtf1 \\qc Title\\par}", 1, 0, 0, 0},
-      {"a group's end restores left alignment first", "{\\rtf1 {\\qc Title}\\par}", 0, 0, 0, 0},
-      {"so it does without a header", "{\\qc Title}\\par", 0, 0, 0, 0},
-      {"and before more text without a header", "{\\qc\\li40 Title}x\\par", 0, 0, 0, 0},
-      {"a group ending the text leaves its paragraph", "{\\rtf1 \\qc x\\par Title}\r\n", 1, 0, 0, 0},
-      {"zero bytes after it too", std::string("{\\rtf1 \\qc x\\par Title}\0\0", 25), 1, 0, 0, 0},
-      {"right", "{\\rtf1 \\qr x\\par}", 2, 0, 0, 0},
-      {"justified is shown left", "{\\rtf1 \\qc\\qj x\\par}", 0, 0, 0, 0},
-      {"indents in twips", "{\\rtf1 \\li1440\\fi-720\\ri30 x\\par}", 0, 1440, -720, 30},
-      {"pard resets", "{\\rtf1 \\qc\\li10\\pard x\\par}", 0, 0, 0, 0},
-      {"an indent without parameter changes nothing", "{\\rtf1 \\li20\\li x\\par}", 0, 20, 0, 0},
+      {"\\qc Title\\par centres the title", "{\\rtf1 \\qc Title\\par}", TEXTALIGNCENTRE, 0, 0, 0},
+      {"a group's end restores left alignment first", "{\\rtf1 {\\qc Title}\\par}", TEXTALIGNSTART, 0, 0, 0},
+      {"so it does without a header", "{\\qc Title}\\par", TEXTALIGNSTART, 0, 0, 0},
+      {"and before more text without a header", "{\\qc\\li40 Title}x\\par", TEXTALIGNSTART, 0, 0, 0},
+      {"a group ending the text leaves its paragraph", "{\\rtf1 \\qc x\\par Title}\r\n", TEXTALIGNCENTRE, 0, 0, 0},
+      {"zero bytes after it too", std::string("{\\rtf1 \\qc x\\par Title}\0\0", 25), TEXTALIGNCENTRE, 0, 0, 0},
+      {"right", "{\\rtf1 \\qr x\\par}", TEXTALIGNEND, 0, 0, 0},
+      {"justified is shown left", "{\\rtf1 \\qc\\qj x\\par}", TEXTALIGNSTART, 0, 0, 0},
+      {"indents in twips", "{\\rtf1 \\li1440\\fi-720\\ri30 x\\par}", TEXTALIGNSTART, 1440, -720, 30},
+      {"pard resets", "{\\rtf1 \\qc\\li10\\pard x\\par}", TEXTALIGNSTART, 0, 0, 0},
+      {"an indent without parameter changes nothing", "{\\rtf1 \\li20\\li x\\par}", TEXTALIGNSTART, 20, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -81,7 +81,7 @@ TEST_F(ConfirmDialogTest, ChoiceListsAndCancelCodes) {
   EXPECT_EQ(CONFIRMDIALOG_GETACTIONBUTTON(d, -1), nullptr);
   EXPECT_EQ(CONFIRMDIALOG_GETACTIONBUTTON(d, 2), nullptr);
   EXPECT_EQ(DATA(d)->CANCELCODE, 7);
-  GUIFIXTUREKEYFRAME(1);  // Escape
+  GUIFIXTUREKEYFRAME(SCANCODE_ESCAPE);
   EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), 7);
   ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
   // The window's close button gives the cancel code and leaves it shown.
@@ -217,7 +217,7 @@ TEST_F(ConfirmDialogTest, TheGamesTwoQuestions) {
   };
   WIDGET_STRUCT_* d = open();
   EXPECT_EQ(d->X, (1280 - 440) / 2);
-  GUIFIXTUREKEYFRAME(28);  // Enter: the default, keep
+  GUIFIXTUREKEYFRAME(SCANCODE_ENTER);  // Enter: the default, keep
   EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), -1);
   ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
   d = open();
@@ -225,7 +225,7 @@ TEST_F(ConfirmDialogTest, TheGamesTwoQuestions) {
   EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), 1);
   ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
   d = open();
-  GUIFIXTUREKEYFRAME(1);  // Escape: the cancel code
+  GUIFIXTUREKEYFRAME(SCANCODE_ESCAPE);  // Escape: the cancel code
   EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), -1);
   ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
   EXPECT_EQ(WIDGET_LIST_HEAD, nullptr);

@@ -126,34 +126,34 @@ TEST_F(ListBoxInputTest, ClickingTheSelectedItemAgainOnlyActivates) {
 TEST_F(ListBoxInputTest, KeysInSingleMode) {
   WIDGET_STRUCT_* w = LIST(100);
   GUI_SETFOCUS(w);
-  KEY(28);  // Enter without a selection counts nothing
+  KEY(SCANCODE_ENTER);  // Enter without a selection counts nothing
   EXPECT_EQ(D(w)->ACTIVATIONCOUNT, 0);
   EXPECT_EQ(D(w)->KEYBOARDACTIVATIONCOUNT, 0);
   const int64_t changes = D(w)->SELECTIONCHANGECOUNT;
-  KEY(72);  // Up without a selection selects the first item
+  KEY(SCANCODE_UP);  // Up without a selection selects the first item
   EXPECT_EQ(D(w)->SELECTED, 0);
   EXPECT_EQ(D(w)->SELECTIONCHANGECOUNT, changes + 1);
-  KEY(72);  // already at the top: no change
+  KEY(SCANCODE_UP);  // already at the top: no change
   EXPECT_EQ(D(w)->SELECTIONCHANGECOUNT, changes + 1);
-  KEY(28);
+  KEY(SCANCODE_ENTER);
   EXPECT_EQ(D(w)->ACTIVATIONCOUNT, 1);
   EXPECT_EQ(D(w)->KEYBOARDACTIVATIONCOUNT, 1);
   EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 50));
   EXPECT_TRUE(LISTBOX_SETTOPINDEX(w, 45));
-  KEY(81);  // Page Down: a page of 10, scrolled only as far as needed
+  KEY(SCANCODE_PAGEDOWN);  // Page Down: a page of 10, scrolled only as far as needed
   EXPECT_EQ(D(w)->SELECTED, 60);
   EXPECT_EQ(D(w)->TOPINDEX, 51);
-  KEY(79);  // End
+  KEY(SCANCODE_END);
   EXPECT_EQ(D(w)->SELECTED, 99);
   EXPECT_EQ(D(w)->TOPINDEX, 90);
-  KEY(71);  // Home
+  KEY(SCANCODE_HOME);
   EXPECT_EQ(D(w)->SELECTED, 0);
   EXPECT_EQ(D(w)->TOPINDEX, 0);
-  KEY(73);  // Page Up at the top stays
+  KEY(SCANCODE_PAGEUP);  // Page Up at the top stays
   EXPECT_EQ(D(w)->SELECTED, 0);
   // Without focus the keys do nothing.
   GUI_SETFOCUS(nullptr);
-  KEY(80);
+  KEY(SCANCODE_DOWN);
   EXPECT_EQ(D(w)->SELECTED, 0);
   EXPECT_EQ(D(w)->PREVKEYS, 0);
 }
@@ -169,30 +169,30 @@ TEST_F(ListBoxInputTest, ExtendedModeClicksAndKeys) {
   };
   CLICK(2, 2, 1000.0);
   EXPECT_EQ(flags(), "001000000000");
-  HOLD(42, true);
+  HOLD(SCANCODE_LEFTSHIFT, true);
   CLICK(5, 5, 1001.0);
-  HOLD(42, false);
+  HOLD(SCANCODE_LEFTSHIFT, false);
   EXPECT_EQ(flags(), "001111000000");
   EXPECT_EQ(D(w)->ANCHOR, 2);
-  HOLD(29, true);
+  HOLD(SCANCODE_CTRL, true);
   CLICK(8, 8, 1002.0);
-  HOLD(29, false);
+  HOLD(SCANCODE_CTRL, false);
   EXPECT_EQ(flags(), "001111001000");
   EXPECT_EQ(D(w)->ANCHOR, 8);
   const int64_t changes = D(w)->SELECTIONCHANGECOUNT;
-  HOLD(42, true);
-  KEY(80);
-  HOLD(42, false);
+  HOLD(SCANCODE_LEFTSHIFT, true);
+  KEY(SCANCODE_DOWN);
+  HOLD(SCANCODE_LEFTSHIFT, false);
   EXPECT_EQ(D(w)->SELECTED, 9);
   EXPECT_EQ(flags(), "000000001100");
   EXPECT_EQ(D(w)->SELECTIONCHANGECOUNT, changes + 5);  // 4 cleared, 1 flagged
   // Ctrl+arrow moves only the current item; a plain arrow selects only it.
-  HOLD(29, true);
-  KEY(80);
-  HOLD(29, false);
+  HOLD(SCANCODE_CTRL, true);
+  KEY(SCANCODE_DOWN);
+  HOLD(SCANCODE_CTRL, false);
   EXPECT_EQ(D(w)->SELECTED, 10);
   EXPECT_EQ(flags(), "000000001100");
-  KEY(72);
+  KEY(SCANCODE_UP);
   EXPECT_EQ(D(w)->SELECTED, 9);
   EXPECT_EQ(flags(), "000000000100");
 }
@@ -204,12 +204,12 @@ TEST_F(ListBoxInputTest, ToggleModeClicksAndSpace) {
   CLICK(2, 2, 1000.0);
   CLICK(5, 5, 1001.0);
   EXPECT_TRUE(D(w)->SELECTEDFLAGS[2] && D(w)->SELECTEDFLAGS[5]);
-  KEY(57);
+  KEY(SCANCODE_SPACE);
   EXPECT_FALSE(D(w)->SELECTEDFLAGS[5]);
   EXPECT_TRUE(D(w)->SELECTEDFLAGS[2]);
   EXPECT_EQ(D(w)->KEYBOARDACTIVATIONCOUNT, 1);
   EXPECT_EQ(D(w)->ACTIVATIONCOUNT, 3);
-  KEY(80);  // the arrow moves the current item, flags stay
+  KEY(SCANCODE_DOWN);  // the arrow moves the current item, flags stay
   EXPECT_EQ(D(w)->SELECTED, 6);
   EXPECT_FALSE(D(w)->SELECTEDFLAGS[6]);
   EXPECT_TRUE(D(w)->SELECTEDFLAGS[2]);
@@ -222,7 +222,7 @@ TEST_F(ListBoxInputTest, CheckListSpaceAndClickFlipTheMark) {
   GUI_SETFOCUS(w);
   CLICK(1, 1, 1000.0);
   EXPECT_TRUE(LISTBOX_ISCHECKED(w, 1));
-  KEY(57);
+  KEY(SCANCODE_SPACE);
   EXPECT_FALSE(LISTBOX_ISCHECKED(w, 1));
   EXPECT_EQ(D(w)->KEYBOARDACTIVATIONCOUNT, 0);  // Space activates only in modes 1 and 2
 }
@@ -303,16 +303,16 @@ TEST_F(ListBoxInputTest, MultiColumnKeysAndWheel) {
   ASSERT_TRUE(LISTBOX_SETCOLUMNCOUNT(w, 2));
   ASSERT_EQ(LISTBOX_ROWSPERCOLUMN(w, D(w)), 5);
   GUI_SETFOCUS(w);
-  KEY(77);  // Right without a selection: the first item
+  KEY(SCANCODE_RIGHT);  // Right without a selection: the first item
   EXPECT_EQ(D(w)->SELECTED, 0);
-  KEY(77);
-  KEY(77);
+  KEY(SCANCODE_RIGHT);
+  KEY(SCANCODE_RIGHT);
   EXPECT_EQ(D(w)->SELECTED, 10);
   EXPECT_EQ(D(w)->TOPINDEX, 5);  // whole columns scroll into view
-  KEY(75);
+  KEY(SCANCODE_LEFT);
   EXPECT_EQ(D(w)->SELECTED, 5);
-  KEY(75);
-  KEY(75);
+  KEY(SCANCODE_LEFT);
+  KEY(SCANCODE_LEFT);
   EXPECT_EQ(D(w)->SELECTED, 0);
   EXPECT_EQ(D(w)->TOPINDEX, 0);
   FRAME(50, ROWY(1), 0, -1);  // one notch: one column
@@ -362,14 +362,14 @@ TEST_F(ListBoxInputTest, AKeyDownHandlerRemapsTheKey) {
   EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 5));
   HANDLERCALLS = 0;
   ASSERT_TRUE(LISTBOX_SETKEYDOWNHANDLER(w, downBecomesUp));
-  HOLD(80, true);
-  KEY(80);
-  HOLD(80, false);
+  HOLD(SCANCODE_DOWN, true);
+  KEY(SCANCODE_DOWN);
+  HOLD(SCANCODE_DOWN, false);
   EXPECT_GE(HANDLERCALLS, 1);
   EXPECT_EQ(D(w)->SELECTED, 4);
   // While a handler runs, no list box updates.
   LISTBOX_KEY_EVENT_DEPTH = 1;
-  KEY(72);
+  KEY(SCANCODE_UP);
   LISTBOX_KEY_EVENT_DEPTH = 0;
   EXPECT_EQ(D(w)->SELECTED, 4);
 }
@@ -409,16 +409,16 @@ TEST_F(ListBoxInputTest, KeyHandlerCasesOnAListBox) {
     EXPECT_TRUE(LISTBOX_SETKEYUPHANDLER(w, LISTKEYLOG::UPHANDLER));
     GUI_SETFOCUS(w);
     EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 5));
-    HOLD(80, true);
+    HOLD(SCANCODE_DOWN, true);
     GUIFIXTUREFRAME();
     EXPECT_EQ(LISTKEYLOG::DOWN, std::vector<int64_t>{80});
     if (c.selected == -2) {
       EXPECT_FALSE(GUI_ISSAMEREGISTEREDWIDGET(w, id));
-      HOLD(80, false);
+      HOLD(SCANCODE_DOWN, false);
       continue;
     }
     EXPECT_EQ(D(w)->SELECTED, c.selected);
-    HOLD(80, false);
+    HOLD(SCANCODE_DOWN, false);
     GUIFIXTUREFRAME();
     EXPECT_EQ(LISTKEYLOG::UP.size(), 1u);
   }
@@ -525,16 +525,16 @@ TEST_F(ListBoxDropDownTest, AClippingAncestorsClientAreaIsTheLimit) {
 TEST_F(ListBoxDropDownTest, KeysStepAndOpen) {
   WIDGET_STRUCT_* w = DROP(100, 3);
   GUI_SETFOCUS(w);
-  KEY(80);  // no selection goes to 0
+  KEY(SCANCODE_DOWN);  // no selection goes to 0
   EXPECT_EQ(D(w)->SELECTED, 0);
-  KEY(80);
-  KEY(80);
-  KEY(80);  // stops at the last
+  KEY(SCANCODE_DOWN);
+  KEY(SCANCODE_DOWN);
+  KEY(SCANCODE_DOWN);  // stops at the last
   EXPECT_EQ(D(w)->SELECTED, 2);
-  KEY(72);
+  KEY(SCANCODE_UP);
   EXPECT_EQ(D(w)->SELECTED, 1);
   EXPECT_EQ(D(w)->DROPDOWNMENU, nullptr);
-  INPUT_MOCKKEYPRESS(80, 2);  // Alt+Down steps, then opens
+  INPUT_MOCKKEYPRESS(SCANCODE_DOWN, KEYMODIFIER_ALT);  // Alt+Down steps, then opens
   GUIFIXTUREFRAME();
   EXPECT_EQ(D(w)->SELECTED, 2);
   EXPECT_NE(D(w)->DROPDOWNMENU, nullptr);

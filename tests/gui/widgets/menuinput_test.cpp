@@ -294,10 +294,10 @@ TEST_F(MenuInputTest, WheelScrollsThreeRowsAndStops) {
 
 TEST_F(MenuInputTest, ShortcutNeedsExactlyItsModifiers) {
   WIDGET_STRUCT_* m = ROOT({"a", "Save"});
-  ASSERT_EQ(MENU_SETITEMSHORTCUT(m, 1, 31, 1, "Ctrl+S"), -1);
+  ASSERT_EQ(MENU_SETITEMSHORTCUT(m, 1, SCANCODE_S, KEYMODIFIER_CTRL, "Ctrl+S"), -1);
   for (auto [mods, fires] : {std::pair<int64_t, bool>{1, true}, {5, false}, {0, false}}) {
     HEARD.clear();
-    INPUT_MOCKKEYPRESS(31, mods);
+    INPUT_MOCKKEYPRESS(SCANCODE_S, mods);
     INPUT_UPDATE();
     EXPECT_EQ(MENU_ACTIVATESHORTCUT(m) != 0, fires) << mods;
     EXPECT_EQ(!HEARD.empty(), fires);

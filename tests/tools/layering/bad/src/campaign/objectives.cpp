@@ -22,3 +22,6 @@ long open(const CAMPAIGNSTATE& state, long i) {
   if (s == CAMPAIGNOBJECTIVEDONE) return 0;
   return s == 1 ? 1 : 0;
 }
+bool anchored(long doctrine, long misconduct) {
+  return doctrine == CAMPAIGNDOCTRINEANCHOR || misconduct == CAMPAIGNMISCONDUCTSURRENDER;
+}

@@ -1,5 +1,5 @@
 void shortcuts() {
-  if (fires("relinquish", 12)) relinquish();
+  if (OPERATIONSSHORTCUTFIRES(OPERATIONSFRAME, SHORTCUTSKIP)) relinquish();
   OPERATIONSHANDOFFORDER(1);
   if (OPERATIONSFRAME.COMMANDSHORTCUT == 14) leave();
   if (OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 2, ship)) ask();
@@ -10,7 +10,7 @@ void shortcuts() {
   if (OPERATIONSDISPLAY.TAGMODE == 3) hide();
   if (CLIENT.SCENARIOEXITSTEP != 2) wait();
   PLAYCUE(2);
-  sendCommand(21, ship);
+  OPERATIONSSENDCOMMAND(COMMANDRELINQUISH, ship);
 }
 const char* instruction(long weaponMode) {
   switch (weaponMode) {
@@ -35,4 +35,7 @@ const char* phase(const GAMESTATE& match) {
     case 1: return "operations";
     default: return "";
   }
+}
+bool ready(long availability, long weaponMode) {
+  return availability == AVAILABILITYDESTROYED || weaponMode == WEAPONMODEAIM;
 }

@@ -1888,8 +1888,10 @@ TEST_F(OperationsPanels, CampaignPanelOrRoster) {
       EXPECT_NE(first.find("third relay beacon"), std::string::npos) << "one row holds the whole order: " << first;
       EXPECT_EQ(second, "");
     } else {
-      EXPECT_NE(second, "") << "the wide panel gives the order two rows";
+      // The wide panel gives the order the rows its labels' pixels need:
+      // together they hold the whole of it, and nothing stale.
       EXPECT_NE(second, "stale");
+      EXPECT_NE((first + " " + second).find("third relay beacon"), std::string::npos) << first << " | " << second;
     }
     EXPECT_TRUE(visible("campaign_mission_title"));
     EXPECT_TRUE(visible("campaign_objective_0"));

@@ -544,6 +544,20 @@ TEST_F(MissionOpposition, ALostOpponentCountsForEveryOrderInUseAndNoOther) {
   }
 }
 
+// An opponent lost by no doing of the player before its order was met fails
+// the mission in its own words; the events are applied, not refused, so the
+// failure is kept.
+TEST_F(MissionOpposition, AnOpponentLostBeforeItsOrderFailsTheMission) {
+  start(2);
+  const int64_t p = runtime.FLEETCOUNT;
+  ASSERT_LT(runtime.PROGRESS[runtime.OPPONENTORDER[0]], runtime.OBJECTIVES[runtime.OPPONENTORDER[0]].REQUIRED);
+  match->WORLD.OBJECTS[match->SHIPS[p].WORLDOBJECT].ACTIVE = 0;
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(GAMEEVENT_CONTINUED, -1), TESTEVENT(1)});
+  EXPECT_EQ(CAMPAIGNMISSIONAPPLYEVENTSTOGAME(runtime, state, *match, batch), -1);
+  EXPECT_EQ(runtime.FAILED, -1);
+  EXPECT_EQ(runtime.SCRIPTSTATE.DIALOGUE, "The assigned target was lost before the fleet secured the contact.");
+}
+
 // Mend: a later opponent's refusal leaves the match as it was, even after an
 // earlier one withdrew.
 TEST_F(MissionOpposition, RefusedOppositionLeavesTheMatch) {

@@ -258,6 +258,26 @@ TEST_F(MissionSetupTest, FieldDoctrineRules) {
   }
 }
 
+// The free wing's last objective asks one move more than the fleet only
+// above mission 11; the mission's last objective is made a move to show it
+// at both sides of that edge.
+TEST_F(MissionSetupTest, FreewingLastMoveObjectiveOneMoreOnlyAboveMission11) {
+  struct Case {
+    int64_t mission, required;
+  };
+  const Case cases[] = {{11, 3}, {12, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mission " << c.mission);
+    CAMPAIGNMISSIONRUNTIME runtime;
+    authored(runtime, 3, c.mission);
+    const int64_t last = runtime.OBJECTIVECOUNT - 1;
+    CAMPAIGNMISSIONSETOBJECTIVE(runtime, last, "wing.move", "Move.", GAMEEVENT_MOVED, 1, -1, 0);
+    ASSERT_EQ(CAMPAIGNMISSIONAPPLYFACTIONDOCTRINE(runtime), -1);
+    EXPECT_EQ(runtime.OBJECTIVES[last].REQUIRED, c.required);
+    EXPECT_EQ(runtime.OBJECTIVES[last].DISTINCTSHIPS, runtime.FLEETCOUNT);
+  }
+}
+
 // Whole builds from the catalog: objectives of several kinds, each with the
 // count, target and ship spread the mission setup derives for it.
 TEST_F(MissionSetupTest, WholeBuildExamples) {

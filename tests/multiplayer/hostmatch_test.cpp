@@ -242,6 +242,24 @@ TEST_F(HostMatch, CpuTurnOnlyForTheCpuSlotsShipInOperations) {
   EXPECT_TRUE(sent().empty());
 }
 
+// A robot order the authority refuses is no played turn: nothing is sent,
+// the sequence stays and the refusal is the result.
+TEST_F(HostMatch, ARefusedCpuOrderIsNotReportedAsPlayed) {
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, matchtest::relinquish(match->STATE, 0, 0)));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(
+      *match, worker, from(0, NETWIREKINDCOMMAND, matchtest::payloadOf(matchtest::relinquish(match->STATE, 1, 1)))));
+  sent();
+  ASSERT_EQ(active(), 2);
+  match->AUTHORITY.ACTIVE = VDFALSE;
+  const int64_t sequence = match->AUTHORITY.NEXTSEQUENCE;
+  const std::vector<uint8_t> before = matchtest::sessionBytes(match->STATE);
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker));
+  EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The host authority is not accepting commands.");
+  EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, sequence);
+  EXPECT_EQ(matchtest::sessionBytes(match->STATE), before);
+  EXPECT_TRUE(sent().empty());
+}
+
 TEST_F(HostMatch, OnASharedBridgeTheHostPlaysTheRobotShipsNoSlotOwns) {
   // Two ships: the crew's (the host's slot) and a robot opponent that no CPU
   // slot owns, as a standalone mission sets them up.

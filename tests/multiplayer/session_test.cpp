@@ -1,7 +1,9 @@
 #include "multiplayer/session.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -390,6 +392,30 @@ TEST(SessionDevice, WaitSeesEveryKindOfWaitingInput) {
     ::close(wake[0]);
     ::close(wake[1]);
   }
+}
+
+// When the system has no socket to give, an open reports the system's own
+// cause, gives its number back and leaves no descriptor.
+TEST(SessionDevice, NoSocketToBeHadReportsTheSystemsCause) {
+  const int64_t port = nettest::freePort();
+  const int64_t descriptors = nettest::openDescriptors();
+  const int64_t lowest = TCPDEVICELOWESTFREE();
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);  // the lowest free descriptor
+  ASSERT_GE(next, 0);
+  ::close(next);
+  rlimit none = saved;
+  none.rlim_cur = static_cast<rlim_t>(next);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  int64_t listener = 0, client = 0;
+  const int64_t listenError = TCPDEVICEOPENLISTENER(listener, TCPDEVICELISTENEROPTIONS("127.0.0.1", port));
+  const int64_t clientError = TCPDEVICEOPENCLIENT(client, TCPDEVICECLIENTOPTIONS("127.0.0.1", port, 500));
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(listenError, EMFILE);
+  EXPECT_EQ(clientError, EMFILE);
+  EXPECT_EQ(TCPDEVICELOWESTFREE(), lowest);
+  EXPECT_EQ(nettest::openDescriptors(), descriptors);
 }
 
 TEST(SessionDevice, WaitRefusesMoreFilesThanItHolds) {

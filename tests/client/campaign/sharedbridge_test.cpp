@@ -213,6 +213,20 @@ TEST_F(SharedBridge, ClientFailsTheMissionAsTheHostReports) {
 
 // Without a design the client judges the events itself: those up to the
 // report and the local hazard hits after it, nothing else after it.
+// A full batch whose report is its last event is judged whole: every event
+// from the first to the report, and not one more.
+TEST_F(SharedBridge, AFullBatchReportedAtItsLastEventIsJudgedWhole) {
+  start(2, 1);
+  ASSERT_FALSE(CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS());
+  GAMEEVENTBATCH batch = reportAt(GAMEMAXEVENTS, GAMEMAXEVENTS, 0, 0, 0, 0);
+  batch.EVENTS[0].KIND = GAMEEVENT_MOVED;
+  const CAMPAIGNMISSIONPERFORMANCE before = CAMPAIGNMISSIONRUNTIME_.PERFORMANCE;
+  ASSERT_TRUE(CLIENTREADMISSIONEVENTS(batch));
+  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.PERFORMANCE.MOVES, before.MOVES + 1);
+  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.PERFORMANCE.ACCEPTED, before.ACCEPTED + 1);
+  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.FAILED, 0);
+}
+
 TEST_F(SharedBridge, ClientJudgesTheEventsUpToTheReportAndTheHazardHitsAfterIt) {
   start(2, 1);
   ASSERT_FALSE(CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS());

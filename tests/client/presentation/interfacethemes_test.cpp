@@ -167,6 +167,29 @@ TEST_F(InterfaceThemes, CampaignPacingSkipsUnchangedFrames) {
   EXPECT_EQ(CLIENTINTERFACETHEMEAPPLICATIONS - start, 6);
 }
 
+// Campaign pacing forgets its last frame when it ends: back in it, the first
+// frame rebuilds, even for the screen and factions it last paced, since
+// frames outside it may have worn another look meanwhile.
+TEST_F(InterfaceThemes, BackInCampaignPacingTheFirstFrameRebuilds) {
+  STANDALONEACTIVE = 0;
+  MULTIPLAYERMATCHACTIVE = 0;
+  CAMPAIGNACTIVE = -1;
+  refresh(SCREENMAINMENU, 2);
+  ASSERT_EQ(shell.FACTION, 2);
+  CAMPAIGNACTIVE = 0;
+  refresh(SCREENMAINMENU, 1);
+  ASSERT_EQ(shell.FACTION, 1);
+  CAMPAIGNACTIVE = -1;
+  const int64_t start = CLIENTINTERFACETHEMEAPPLICATIONS;
+  refresh(SCREENMAINMENU, 2);
+  EXPECT_EQ(CLIENTINTERFACETHEMEAPPLICATIONS - start, 1);
+  EXPECT_EQ(shell.FACTION, 2);
+  ASSERT_NE(profileOf(1).THEME.FACE, profileOf(2).THEME.FACE);
+  THEMECOLORS current{};
+  THEME_GETCURRENT(current);
+  EXPECT_EQ(current.FACE, profileOf(2).THEME.FACE);
+}
+
 TEST_F(InterfaceThemes, TheShellLabelsRosterAndInspectionFooter) {
   WIDGET_STRUCT_* panel = THEMEFRAME_CREATE("main_campaign_panel_fill", 0, 0, 10, 10, 0xFF000000, 1);
   GUI_ADDWIDGET(panel);

@@ -126,6 +126,20 @@ TEST_F(DialogInput, StatusOverTheRepairPlanAndTheResumeBlock) {
   EXPECT_TRUE(shown("damage_control_backdrop"));
 }
 
+// While tactical input is halted F4 leaves the open repair plan alone.
+TEST_F(DialogInput, HaltedTheStatusDoesNotOpenOverTheRepairPlan) {
+  key(SCANCODE_F1);
+  ASSERT_EQ(status(), "Tactical command input paused.");
+  frame();
+  openRepairPlan(3);
+  key(SCANCODE_F4);
+  frame();
+  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
+  EXPECT_TRUE(shown("damage_control_backdrop"));
+  EXPECT_EQ(status(), "Tactical command input paused.");
+}
+
 TEST_F(DialogInput, StatusOverThePlanWithTheEarlierGameAbandonsIt) {
   CONTENTSELECTION = 0;
   openRepairPlan(3);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filedialogfixture.h"
+#include "gui/textbox/textboxinternal.h"
 #include "gui/widgets/checkbox.h"
 #include "gui/widgets/subwindow.h"
 #include "support/guifixture.h"
@@ -89,6 +90,19 @@ TEST_F(FileDialogCreation, ABuiltDialogIsModalListedAndFocused) {
   for (WIDGET_STRUCT_* optional :
        {d->OPTIONSBUTTON, d->READONLYCHECK, d->INITIALVIEWCHECK, d->SAVEOPTIONCHECK, d->PREVIEWCHECK})
     EXPECT_FALSE(GUI_GETVISIBLE(optional)) << GUITEXT_VIEW(optional->NAME);
+}
+
+// A path, a search, a filter and a name are each one line: no box takes a
+// line break or wraps a long path onto a row it has no room to show.
+TEST_F(FileDialogCreation, EveryTextBoxIsOneUnwrappedLine) {
+  ASSERT_NE(create(base), nullptr);
+  for (WIDGET_STRUCT_* box : {d->PATHBOX, d->SEARCHBOX, d->FILTERBOX, d->NAMEBOX}) {
+    SCOPED_TRACE(GUITEXT_VIEW(box->NAME));
+    const TEXTBOXDATA* t = TEXTBOX_DATA(box);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->MULTILINE, 0);
+    EXPECT_EQ(t->WORDWRAP, 0);
+  }
 }
 
 TEST_F(FileDialogCreation, TitlesAndCaptionsByMode) {

@@ -70,11 +70,27 @@ void waitForWork(MULTIPLAYERNETWORKWORKER& worker) {
 // still holding a stream that nobody has closed yet.
 bool slotFree(const MULTIPLAYERSESSION& peer) { return peer.connected == 0 && peer.streamFile == 0; }
 
-// The lowest free peer slot, or -1 when all are taken; called under the lock.
+// The lowest free peer slot whose last connection's end the frame loop has
+// dealt with; else the lowest free one at all; -1 when all are taken. Called
+// under the lock.
 int64_t lowestFreeSlot(const MULTIPLAYERHOSTSTATE& state) {
-  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
-    if (slotFree(state.peers[i])) return i;
-  return -1;
+  int64_t fallback = -1;
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
+    if (!slotFree(state.peers[i])) continue;
+    if (state.departed[i] == 0) return i;
+    if (fallback < 0) fallback = i;
+  }
+  return fallback;
+}
+
+// Closes peer `index` when it is connected or still holds a stream; under
+// the lock.
+bool removePeerLocked(MULTIPLAYERHOSTSTATE& state, int64_t index) {
+  MULTIPLAYERSESSION& peer = state.peers[index];
+  if (peer.connected == 0 && peer.streamFile == 0) return false;
+  MULTIPLAYERSESSIONCLOSE(peer);
+  if (state.accepted > 0) --state.accepted;
+  return true;
 }
 
 // Wakes an accept that may be waiting on the listener.
@@ -122,12 +138,24 @@ void joinAcceptThread(MULTIPLAYERNETWORKWORKER& worker) {
 }
 
 // A connection that ended or whose write failed: closed, then reported, so
-// that neither its descriptor nor its slot is lost and a frame loop that reads
-// the report finds the slot already free for the next connection.
-void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
-  (void)MULTIPLAYERHOSTSTATEREMOVEPEER(worker.host, index);  // a slot already closed is reported all the same
+// that its descriptor is not lost. A player's slot stays marked departed for
+// the frame loop's decision; a join the worker refused took no seat.
+void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated) {
+  // Closed and marked in one hold of the lock, so that no accept between the
+  // two takes the slot as one nobody decides on.
+  if (worker.host.lockReady != 0 && MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) {
+    (void)removePeerLocked(worker.host, index);  // a slot already closed is reported all the same
+    worker.host.departed[index] = seated && worker.host.probed[index] == 0 ? -1 : 0;
+    MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+  }
   if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index))
     worker.errors = worker.errors + 1;
+}
+
+void markProbed(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
+  if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
+  worker.host.probed[index] = -1;
+  MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
 }
 
 // Peers whose write failed keep their stream until someone closes it.
@@ -138,7 +166,7 @@ void reapFailedPeers(MULTIPLAYERNETWORKWORKER& worker) {
     failed[i] = worker.host.peers[i].connected == 0 && worker.host.peers[i].streamFile != 0;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
-    if (failed[i]) reportGone(worker, i);
+    if (failed[i]) reportGone(worker, i, true);
 }
 
 // A join while joins are closed: refused in the peer's own hearing and its
@@ -151,7 +179,7 @@ bool refuseJoin(MULTIPLAYERNETWORKWORKER& worker, int64_t index, const std::vect
   MULTIPLAYERRUNTIMEIOLEAVE();
   if (refusal.empty()) return false;
   (void)MULTIPLAYERSESSIONSEND(worker.host.peers[index], NETWIREKINDDISCOVERY, refusal);  // closed either way
-  reportGone(worker, index);
+  reportGone(worker, index, false);
   return true;
 }
 
@@ -163,6 +191,7 @@ void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
     switch (MULTIPLAYERHOSTSTATEPOLL(worker.host, i, packet)) {
       case MULTIPLAYERPOLLPACKET: {
         if (packet.kind == NETWIREKINDDISCOVERY && refuseJoin(worker, i, packet.payload)) break;
+        if (packet.kind == NETWIREKINDDISCOVERY && MULTIPLAYERDISCOVERYISREQUEST(packet.payload)) markProbed(worker, i);
         if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, packet.kind, i, packet.payload))
           worker.errors = worker.errors + 1;
         if (packet.kind != NETWIREKINDDISCOVERY) break;
@@ -174,7 +203,7 @@ void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
           (void)MULTIPLAYERSESSIONSEND(worker.host.peers[i], NETWIREKINDDISCOVERY, advertisement);
         break;
       }
-      case MULTIPLAYERPOLLENDED: reportGone(worker, i); break;
+      case MULTIPLAYERPOLLENDED: reportGone(worker, i, true); break;
       case MULTIPLAYERPOLLOUTOFSEQUENCE: worker.sequenceErrors = worker.sequenceErrors + 1; break;
       case MULTIPLAYERPOLLERROR: worker.errors = worker.errors + 1; break;
       default: break;
@@ -345,6 +374,8 @@ void MULTIPLAYERHOSTSTATEINITIALIZE(MULTIPLAYERHOSTSTATE& state) {
   MULTIPLAYERSESSIONINITIALIZE(state.listener);
   state.accepted = 0;
   for (MULTIPLAYERSESSION& peer : state.peers) MULTIPLAYERSESSIONINITIALIZE(peer);
+  for (int64_t& departed : state.departed) departed = 0;
+  for (int64_t& probed : state.probed) probed = 0;
   if (locked) MULTIPLAYERQUEUELOCKLEAVE(state.lock);
 }
 
@@ -392,6 +423,8 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
   slot.host = incoming.host;
   MULTIPLAYERRUNTIMEIOLEAVE();
   slot.port = incoming.port;
+  state.departed[chosen] = 0;
+  state.probed[chosen] = 0;
   // Last, so that the worker sees a whole session once it sees it connected.
   slot.connected = incoming.connected;
   ++state.accepted;
@@ -440,12 +473,8 @@ bool MULTIPLAYERHOSTSTATEPEERCONNECTED(MULTIPLAYERHOSTSTATE& state, int64_t inde
 bool MULTIPLAYERHOSTSTATEREMOVEPEER(MULTIPLAYERHOSTSTATE& state, int64_t index) {
   if (index < 0 || index >= MULTIPLAYERMAXPEERS || state.lockReady == 0 || !MULTIPLAYERQUEUELOCKENTER(state.lock))
     return false;
-  MULTIPLAYERSESSION& peer = state.peers[index];
-  const bool removed = peer.connected != 0 || peer.streamFile != 0;
-  if (removed) {
-    MULTIPLAYERSESSIONCLOSE(peer);
-    if (state.accepted > 0) --state.accepted;
-  }
+  const bool removed = removePeerLocked(state, index);
+  state.departed[index] = 0;
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);
   return removed;
 }

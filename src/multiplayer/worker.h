@@ -12,8 +12,10 @@
 // peers and stops the worker.
 //
 // A connection that ends, or whose write fails, is closed at once and
-// reported inbound as QUEUECONTROLPEERDISCONNECTED with its index, and its
-// slot is free for the next connection.
+// reported inbound as QUEUECONTROLPEERDISCONNECTED with its index. Its slot
+// goes to a new connection only when no other is free, until the frame loop
+// removes the peer: the host still decides on the player who left, and that
+// decision, made on the index, must not fall on whoever connects next.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -36,6 +38,11 @@ enum : int64_t { MULTIPLAYERWORKEROFF = 0, MULTIPLAYERWORKERHOST = 1, MULTIPLAYE
 struct MULTIPLAYERHOSTSTATE {
   MULTIPLAYERSESSION listener;
   MULTIPLAYERSESSION peers[MULTIPLAYERMAXPEERS];
+  // -1 from a connection's end until the frame loop removes that peer; a
+  // connection that only asked the LAN scan's question (`probed`) sat in no
+  // seat and leaves none behind.
+  int64_t departed[MULTIPLAYERMAXPEERS] = {};
+  int64_t probed[MULTIPLAYERMAXPEERS] = {};
   int64_t accepted = 0;
   MULTIPLAYERQUEUELOCK lock;
   int64_t lockReady = 0;

@@ -341,8 +341,15 @@ TEST_F(MatchNet, ALaterConnectionOnADepartedIndexIsNotAPlayer) {
   MULTIPLAYERNETWORKWORKERSTOP(dropped.worker);
   ASSERT_TRUE(waitPumping([&] { return disconnectsOfPlayers[index] == 1; }));
   clients.erase(clients.begin() + 1);
+  // A departed index goes to a new connection only once every other is taken.
+  std::vector<std::unique_ptr<RawPeer>> others;
+  while (MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host) < MULTIPLAYERMAXPEERS - 1) {
+    others.emplace_back(new RawPeer(rawPeer()));
+    ASSERT_NE(others.back()->index, index);
+    ASSERT_GE(others.back()->index, 0);
+  }
   RawPeer later = rawPeer();
-  ASSERT_EQ(later.index, index);  // the freed index goes to the next connection
+  ASSERT_EQ(later.index, index);
   // Every other ship acts once at most before the departed slot's turn.
   for (int64_t turn = 0;; ++turn) {
     const int64_t ship = matchtest::activeShip(match->STATE);

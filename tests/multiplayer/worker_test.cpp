@@ -110,6 +110,42 @@ TEST_F(HostWorker, EightPeersThenTheNinthWaitsForAFreedSlot) {
   EXPECT_EQ(host.sequenceErrors, 0);
 }
 
+// The host decides on a departed player by its index: the next connection
+// takes another free index until the frame loop removes that peer, and only
+// when none other is free does it take the departed one's.
+TEST_F(HostWorker, ADepartedPeersIndexWaitsForItsRemoval) {
+  EXPECT_EQ(connectPeer(), 0);
+  EXPECT_EQ(connectPeer(), 1);
+  ::close(peers[0]);
+  peers[0] = -1;
+  expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 0);
+  EXPECT_EQ(connectPeer(), 2);
+  // The removal and then a marker to peer 1: once the marker is read, the
+  // worker has carried out the removal.
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREMOVEPEER(host, 0));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 1, {42}));
+  NETWIREPACKET packet;
+  ASSERT_TRUE(readPacket(peers[1], packet));
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 2);
+  EXPECT_EQ(connectPeer(), 0);
+  // A join refused by closed joins took no seat: its index is free at once.
+  EXPECT_EQ(connectPeer(), 3);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, "A match is already running on this host."));
+  const std::string request = "discovery host=Vardane Command slots=8";
+  ASSERT_TRUE(nettest::rawSendAll(
+      peers[4], workerLineOf(NETWIREKINDDISCOVERY, 0, std::vector<uint8_t>(request.begin(), request.end()))));
+  expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 3);
+  EXPECT_EQ(connectPeer(), 3);
+  // Nor did a LAN scan's probe, which only asked its question.
+  EXPECT_EQ(connectPeer(), 4);
+  ASSERT_TRUE(nettest::rawSendAll(peers[6], workerLineOf(NETWIREKINDDISCOVERY, 0, {6, 0, 0, 0, 0})));
+  expectMessage(host, NETWIREKINDDISCOVERY, 4);
+  ::close(peers[6]);
+  peers[6] = -1;
+  expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 4);
+  EXPECT_EQ(connectPeer(), 4);
+}
+
 TEST_F(HostWorker, EveryPeerOrOnlyTheOneAddressed) {
   for (int64_t i = 0; i < 4; ++i) ASSERT_EQ(connectPeer(), i);
   // The first and the last peer addressed alone.

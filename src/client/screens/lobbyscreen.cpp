@@ -64,7 +64,7 @@ constexpr std::string_view LOBBYRESENT = "Lobby sent to the connected players.";
 constexpr std::string_view LOBBYFULL = "The lobby is full. Extra peer refused.";
 constexpr std::string_view SLOTAWAITSDECISION = "That player's slot awaits the host's decision. The new peer was refused.";
 constexpr std::string_view HOSTDECISION = "A player disconnected. Host decision required.";
-constexpr std::string_view HOSTREPORTEDDISCONNECT = "The host reported a disconnected player. Waiting.";
+constexpr std::string_view HOSTCLOSED = "The connection to the host was closed. Press Join to connect again.";
 constexpr std::string_view DISCOVERYQUEUED = "Discovery received. Lobby state queued.";
 constexpr std::string_view DISCOVERYINVALID = "Discovery received, but the lobby state was invalid.";
 constexpr std::string_view READINESSUPDATED = "Player readiness updated.";
@@ -513,18 +513,22 @@ void clientLobby(const MULTIPLAYERQUEUEMESSAGE& message) {
   clientStart();
 }
 
-// The host refused the join: back to the lobby's start, offline, with the
-// host's reason on the status line. Any other kind 1 message is the host's
-// advertisement and changes nothing.
-void clientJoinRefused(const MULTIPLAYERQUEUEMESSAGE& message) {
-  std::string reason;
-  if (!MULTIPLAYERDISCOVERYDECODEREFUSAL(message.payload, reason)) return;
+// Back to the lobby's start, offline, with the reason on the status line.
+void clientOffline(std::string_view reason) {
   stopNetwork();
   CLIENT.NETWORKMAPBYTES.clear();
   MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
   MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
   SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
   CLIENT.LOBBYSTATUSTEXT = reason;
+}
+
+// The host refused the join. Any other kind 1 message is the host's
+// advertisement and changes nothing.
+void clientJoinRefused(const MULTIPLAYERQUEUEMESSAGE& message) {
+  std::string reason;
+  if (!MULTIPLAYERDISCOVERYDECODEREFUSAL(message.payload, reason)) return;
+  clientOffline(reason);
 }
 
 void clientMapBytes(const MULTIPLAYERQUEUEMESSAGE& message) {
@@ -577,10 +581,12 @@ void poll(bool pollPressed) {
         CLIENT.LOBBYSTATUSTEXT = "Peer connected: " + std::to_string(message.peer + 1);
       return;
     case QUEUECONTROLPEERDISCONNECTED:
+      // A joined player hears only of its own connection to the host: nothing
+      // comes on it any more, so the lobby goes offline for the next Join.
       if (host)
         hostPeerDisconnected(message.peer);
       else
-        CLIENT.LOBBYSTATUSTEXT = HOSTREPORTEDDISCONNECT;
+        clientOffline(HOSTCLOSED);
       return;
     case NETWIREKINDDISCOVERY:
       if (host)

@@ -465,13 +465,12 @@ TEST_F(LobbyScreen, ADepartedPlayersSlotWaitsForTheHost) {
   EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 2 disconnected. Choose what to do with their slot.");
   EXPECT_FALSE(enabled(slot(1, "_human")));
   EXPECT_EQ(text("multiplayer_status"), "A player disconnected. Host decision required.");
-  // A newcomer lands on the departed player's connection and is refused.
-  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  // A newcomer is seated beside the departed player's slot, which keeps
+  // what it held until the host decides.
   LOBBYPEER second;
-  ASSERT_TRUE(second.connect(port));
-  ASSERT_TRUE(second.join());
-  ASSERT_TRUE(pump([&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(second.worker) == 0; }));
-  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *before));
+  joinPeer(second, 2);
+  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONNECTED[1], -1);
+  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[1], MULTIPLAYERLOBBYHUMAN);
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
   // The host frees the slot; the next newcomer takes it.
   click("multiplayer_disconnect_remove");
@@ -484,6 +483,53 @@ TEST_F(LobbyScreen, ADepartedPlayersSlotWaitsForTheHost) {
   LOBBYPEER third;
   joinPeer(third, 1);
   EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[1], MULTIPLAYERLOBBYHUMAN);
+  EXPECT_NE(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(second.worker), 0);
+}
+
+// A player who presses Join again while connected: its old connection ends
+// and a new one opens at once. The new one gets the lobby whatever the host
+// does about the old, before its decision and after it.
+TEST_F(LobbyScreen, APlayerWhoJoinsAgainGetsTheLobby) {
+  // The host's decision on the old connection, if any, and what its slot
+  // then holds.
+  static const struct {
+    const char* button;
+    int64_t controller;
+  } DECISIONS[] = {
+      {nullptr, MULTIPLAYERLOBBYHUMAN},
+      {"multiplayer_disconnect_remove", MULTIPLAYERLOBBYOPEN},
+      {"multiplayer_disconnect_cpu", MULTIPLAYERLOBBYCPU},
+  };
+  for (const auto& d : DECISIONS) {
+    SCOPED_TRACE(d.button ? d.button : "no decision yet");
+    host();
+    LOBBYPEER player;
+    joinPeer(player, 1);
+    player.stop();
+    ASSERT_TRUE(pump([] { return MULTIPLAYERDISCONNECTPEER == 0; }));
+    joinPeer(player, 2);
+    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+    // What the host holds for the old connection reaches the new one, which
+    // stays connected in its own slot and can ready there.
+    if (d.button) {
+      click(d.button);
+      EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1) << text("multiplayer_status");
+      ASSERT_TRUE(heard(player, NETWIREKINDLOBBY, [&](const MULTIPLAYERQUEUEMESSAGE& m) {
+        return MULTIPLAYERLOBBYDECODE(m.payload, player.lobby) && player.lobby.SLOTCONTROLLER[1] == d.controller;
+      }));
+    }
+    EXPECT_EQ(player.lobby.SLOTCONTROLLER[1], d.controller);
+    EXPECT_EQ(player.lobby.ASSIGNEDSLOT, 2);
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_NE(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(player.worker), 0);
+    EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(MULTIPLAYERWORKER, 1));
+    ready(player, 2);
+    // The dialog, still up without a decision, holds every other button.
+    click(MULTIPLAYERDISCONNECTPEER >= 0 ? "multiplayer_disconnect_end" : "multiplayer_back_button");
+    ASSERT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
+    MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+    frame();
+  }
 }
 
 TEST_F(LobbyScreen, AConnectionThatNeverJoinedEndsUnnoticed) {
@@ -691,6 +737,26 @@ TEST_F(LobbyAsClient, ARefusedLobbyLeavesTheShownLobbyAlone) {
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_NE(MULTIPLAYERWORKER.threadStarted, 0);
   EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, sent));
+}
+
+// The host closes this program's connection (it refused it, or it went):
+// nothing more comes on it, so the lobby goes offline and says why, and the
+// next Join reaches the host again.
+TEST_F(LobbyAsClient, AClosedConnectionLeavesTheLobbyOfflineForTheNextJoin) {
+  joinHost();
+  ASSERT_TRUE(nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERPEERCONNECTED(hostWorker, 0); }));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREMOVEPEER(hostWorker, 0));
+  ASSERT_TRUE(pump([] { return MULTIPLAYERWORKER.threadStarted == 0; })) << text("multiplayer_status");
+  frame();  // the role is shown before the frame's input
+  EXPECT_EQ(text("multiplayer_status"), "The connection to the host was closed. Press Join to connect again.");
+  EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
+  EXPECT_TRUE(enabled("multiplayer_join_button"));
+  click("multiplayer_join_button");
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(nettest::waitFor([&] {
+    return MULTIPLAYERNETWORKWORKERPOLL(hostWorker, message) && message.kind == NETWIREKINDDISCOVERY;
+  })) << "waiting for the second join request";
+  ASSERT_TRUE(pump([] { return text("multiplayer_connection") == "Connection: active"; }));
 }
 
 // Back stops the worker: the lobby entered again is offline, whatever mode

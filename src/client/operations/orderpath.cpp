@@ -32,15 +32,6 @@ constexpr const char* TEXTMISSIONCOMPLETE = "Mission complete. Debrief ready.";
 constexpr const char* TEXTTOWOPEN = "Tow order still open. Check the assigned ships.";
 constexpr const char* TEXTTRANSFEROPEN = "Transfer order still open. Check the assigned ships.";
 
-std::string realTimeOfDayText(double clock) {
-  if (!(clock >= 0 && clock < BACKEND_DAYSECONDS)) return "";
-  const int64_t seconds = static_cast<int64_t>(std::floor(clock));
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
-                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-  return text;
-}
-
 const ORDERPATHSERVICES REALSERVICES = {
     MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND,
     MULTIPLAYERCLIENTMATCHSUBMITCOMMAND,
@@ -48,7 +39,6 @@ const ORDERPATHSERVICES REALSERVICES = {
     CAMPAIGNMISSIONISCOMPLETE,
     CAMPAIGNMISSIONSCENEREVEALED,
     CAMPAIGNSAVERUNTIME,
-    realTimeOfDayText,
     SOUNDEFFECTSPLAYCUE,
     SOUNDEFFECTSPLAYCOMMANDRESULT,
 };
@@ -384,10 +374,22 @@ bool CLIENTACTIVESHIPCANTRACTOR(const GAMESTATE& match) {
   return false;
 }
 
+std::string CLIENTTIMEOFDAYTEXT(double clock) {
+  if (!(clock >= 0 && clock < BACKEND_DAYSECONDS)) return "";
+  const int64_t seconds = static_cast<int64_t>(std::floor(clock));
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
 bool CAPTUREHOSTCLOCKRANDOMSTATE(RANDOMWORDS& words) {
   // One reading serves both words: the text is made from its whole seconds.
   const double clock = BACKEND_CLOCK();
-  const std::string text = services->TIMEOFDAYTEXT(clock);
+  return CLIENTCLOCKTEXTRANDOMWORDS(CLIENTTIMEOFDAYTEXT(clock), clock, words);
+}
+
+bool CLIENTCLOCKTEXTRANDOMWORDS(const std::string& text, double clock, RANDOMWORDS& words) {
   if (text.size() <= 7 || !std::isfinite(clock)) return false;
   const int64_t hour = twoDigits(text, 0), minute = twoDigits(text, 3), second = twoDigits(text, 6);
   if (hour < 0 || minute < 0 || second < 0) return false;

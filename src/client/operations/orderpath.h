@@ -44,9 +44,6 @@ struct ORDERPATHSERVICES {
   int64_t (*MISSIONSCENEREVEALED)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
   int64_t (*SAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& mission,
                          std::string_view path, std::string* message);
-  // The time of day as "hh:mm:ss" for a reading of the clock in seconds
-  // since midnight (the platform has the clock but no such text).
-  std::string (*TIMEOFDAYTEXT)(double clock);
   void (*PLAYCUE)(int64_t cue);
   void (*PLAYCOMMANDRESULT)(const GAMECOMMAND& command, const GAMEEVENTBATCH& batch);
 };
@@ -112,9 +109,16 @@ int64_t CLIENTACTIVESHIPWEAPONROUNDS(const GAMESTATE& match, int64_t weapon);
 [[nodiscard]] bool CLIENTACTIVESHIPCANSCAN(const GAMESTATE& match);
 [[nodiscard]] bool CLIENTACTIVESHIPCANTRACTOR(const GAMESTATE& match);
 
-// Two generator words from one reading of the host clock: hour x 256 +
-// minute and second x 256 + hundredths. False, words untouched, when the
-// time text is short or malformed or a field is out of range.
+// The time of day as "hh:mm:ss" for a reading of the clock in seconds
+// since midnight (the platform has the clock but no such text); empty
+// outside one day.
+std::string CLIENTTIMEOFDAYTEXT(double clock);
+// Two generator words from a time text and the clock reading it was made
+// from: hour x 256 + minute and second x 256 + hundredths (the fraction of
+// the reading). False, words untouched, when the text is short or malformed,
+// a field is out of range or the reading is not finite.
+[[nodiscard]] bool CLIENTCLOCKTEXTRANDOMWORDS(const std::string& text, double clock, RANDOMWORDS& words);
+// The same from one reading of the host clock and its text.
 [[nodiscard]] bool CAPTUREHOSTCLOCKRANDOMSTATE(RANDOMWORDS& words);
 // An earlier-game class ship's robot turn and pulser, disruptor or photon
 // commit are resolved with host-clock words.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -140,10 +141,10 @@ TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
   EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDMARKER, 0);
   EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDWORDS.LOW, 0);
   EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDWORDS.HIGH, 0);
-  // A clock that gives no words leaves the command without them.
+  // A clock that gives no words (a reading outside the day has no time
+  // text) leaves the command without them.
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
-  PATHFAKES::FAKETIMETEXT = true;
-  PATHFAKES::TIMETEXT = "13:07";
+  PATHFAKES::NOW = -1.0;
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PHOTON, WEAPONACTION_COMMIT));
   EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDMARKER, 0);
 }
@@ -151,25 +152,17 @@ TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
 // ---- host clock ----------------------------------------------------------
 
 TEST_F(OrderPath, HostClockWords) {
-  struct Case { const char* what; double clock; const char* text; bool ok; uint16_t low, high; };
+  struct Case { const char* what; double clock; bool ok; uint16_t low, high; };
   const Case cases[] = {
-      {"one second before midnight, fraction .999", 86399.999, nullptr, true, 23 * 256 + 59, 59 * 256 + 99},
-      {"midnight", 0.0, nullptr, true, 0, 0},
-      {"a whole second", 45296.0, nullptr, true, 12 * 256 + 34, 56 * 256 + 0},
-      {"seven characters", 100.5, "12:34:5", false, 0x1111, 0x2222},
-      {"empty text", 100.5, "", false, 0x1111, 0x2222},
-      {"hour 24", 100.5, "24:00:00", false, 0x1111, 0x2222},
-      {"minute 60", 100.5, "00:60:00", false, 0x1111, 0x2222},
-      {"second 60", 100.5, "00:00:60", false, 0x1111, 0x2222},
-      {"letters", 100.5, "1a:00:00", false, 0x1111, 0x2222},
-      {"a sign", 100.5, "-1:00:00", false, 0x1111, 0x2222},
-      {"a longer text reads its first eight", 100.5, "01:02:03 PM", true, 1 * 256 + 2, 3 * 256 + 50},
+      {"one second before midnight, fraction .999", 86399.999, true, 23 * 256 + 59, 59 * 256 + 99},
+      {"midnight", 0.0, true, 0, 0},
+      {"a whole second", 45296.0, true, 12 * 256 + 34, 56 * 256 + 0},
+      {"before midnight: no text", -0.5, false, 0x1111, 0x2222},
+      {"a day's end: no text", 86400.0, false, 0x1111, 0x2222},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PATHFAKES::NOW = c.clock;
-    PATHFAKES::FAKETIMETEXT = c.text != nullptr;
-    PATHFAKES::TIMETEXT = c.text != nullptr ? c.text : "";
     PATHFAKES::CLOCKREADS = 0;
     RANDOMWORDS words;
     words.LOW = 0x1111;
@@ -181,8 +174,34 @@ TEST_F(OrderPath, HostClockWords) {
   }
 }
 
+// The words from a time text, well formed or not, and its reading.
+TEST_F(OrderPath, ClockTextWords) {
+  struct Case { const char* what; double clock; const char* text; bool ok; uint16_t low, high; };
+  const Case cases[] = {
+      {"the text of the reading", 100.5, "00:01:40", true, 0 * 256 + 1, 40 * 256 + 50},
+      {"seven characters", 100.5, "12:34:5", false, 0x1111, 0x2222},
+      {"empty text", 100.5, "", false, 0x1111, 0x2222},
+      {"hour 24", 100.5, "24:00:00", false, 0x1111, 0x2222},
+      {"minute 60", 100.5, "00:60:00", false, 0x1111, 0x2222},
+      {"second 60", 100.5, "00:00:60", false, 0x1111, 0x2222},
+      {"letters", 100.5, "1a:00:00", false, 0x1111, 0x2222},
+      {"a sign", 100.5, "-1:00:00", false, 0x1111, 0x2222},
+      {"a longer text reads its first eight", 100.5, "01:02:03 PM", true, 1 * 256 + 2, 3 * 256 + 50},
+      {"a reading that is no number", std::nan(""), "00:01:40", false, 0x1111, 0x2222},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RANDOMWORDS words;
+    words.LOW = 0x1111;
+    words.HIGH = 0x2222;
+    EXPECT_EQ(CLIENTCLOCKTEXTRANDOMWORDS(c.text, c.clock, words), c.ok);
+    EXPECT_EQ(words.LOW, c.low);
+    EXPECT_EQ(words.HIGH, c.high);
+  }
+}
+
 TEST_F(OrderPath, TheRealTimeText) {
-  const auto real = ORDERPATHREALSERVICES().TIMEOFDAYTEXT;
+  const auto real = CLIENTTIMEOFDAYTEXT;
   EXPECT_EQ(real(0.0), "00:00:00");
   EXPECT_EQ(real(86399.999), "23:59:59");
   EXPECT_EQ(real(3723.9), "01:02:03");
@@ -193,13 +212,11 @@ TEST_F(OrderPath, TheRealTimeText) {
 TEST_F(OrderPath, SeedingANewMatch) {
   auto game = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(GAMEINITIALIZETRAINING(*game));
-  PATHFAKES::NOW = 10 * 3600 + 20 * 60 + 30.4;
-  PATHFAKES::FAKETIMETEXT = true;
-  PATHFAKES::TIMETEXT = "";
+  PATHFAKES::NOW = -1.0;
   const auto before = std::make_unique<GAMESTATE>(*game);
   EXPECT_FALSE(SEEDGAMERANDOMFROMHOSTCLOCK(*game));  // no clock text: no words
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-  PATHFAKES::FAKETIMETEXT = false;
+  PATHFAKES::NOW = 10 * 3600 + 20 * 60 + 30.4;
   auto expected = std::make_unique<GAMESTATE>(*game);
   const bool rules = GAMESEEDRANDOMDOSCLOCK(*expected, 10, 20, 30, 40);
   EXPECT_EQ(SEEDGAMERANDOMFROMHOSTCLOCK(*game), rules);

@@ -1,5 +1,5 @@
 // Test-only: recording fakes for the order path's services (the network
-// routes, the campaign steps, the clock text, the sound cues) and a fixture
+// routes, the campaign steps, the sound cues) and a fixture
 // that installs them, resets the program-wide flags and the queues, and
 // sends orders with the client's own status line and counter.
 #pragma once
@@ -39,9 +39,7 @@ struct ORDERPATHFAKES {
   static inline int64_t SAVES = 0;
   static inline int64_t SAVEWORKS = -1;
   static inline std::string SAVEREASON;  // what a failing save says
-  // The clock text; empty uses the real one.
-  static inline std::string TIMETEXT;
-  static inline bool FAKETIMETEXT = false;
+  // The clock's reading.
   static inline double NOW = 3600.5;
   static inline int64_t CLOCKREADS = 0;
 
@@ -66,8 +64,6 @@ struct ORDERPATHFAKES {
     SAVES = 0;
     SAVEWORKS = -1;
     SAVEREASON.clear();
-    TIMETEXT.clear();
-    FAKETIMETEXT = false;
     NOW = 3600.5;
     CLOCKREADS = 0;
   }
@@ -107,9 +103,6 @@ struct ORDERPATHFAKES {
     if (message != nullptr) *message = SAVEWORKS ? "" : SAVEREASON;
     return SAVEWORKS;
   }
-  static std::string TIME(double clock) {
-    return FAKETIMETEXT ? TIMETEXT : ORDERPATHREALSERVICES().TIMEOFDAYTEXT(clock);
-  }
   static void CUE(int64_t cue) { CUES.push_back(cue); }
   static void RESULT(const GAMECOMMAND&, const GAMEEVENTBATCH& batch) {
     ++RESULTSPLAYED;
@@ -122,7 +115,7 @@ struct ORDERPATHFAKES {
   static void SLEEP(int64_t) {}
 
   static const ORDERPATHSERVICES& SERVICES() {
-    static const ORDERPATHSERVICES fakes = {HOST, CLIENT, MISSION, ISCOMPLETE, REVEALED, SAVE, TIME, CUE, RESULT};
+    static const ORDERPATHSERVICES fakes = {HOST, CLIENT, MISSION, ISCOMPLETE, REVEALED, SAVE, CUE, RESULT};
     return fakes;
   }
 };

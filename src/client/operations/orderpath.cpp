@@ -39,8 +39,6 @@ const ORDERPATHSERVICES REALSERVICES = {
     CAMPAIGNMISSIONISCOMPLETE,
     CAMPAIGNMISSIONSCENEREVEALED,
     CAMPAIGNSAVERUNTIME,
-    SOUNDEFFECTSPLAYCUE,
-    SOUNDEFFECTSPLAYCOMMANDRESULT,
 };
 const ORDERPATHSERVICES* services = &REALSERVICES;
 
@@ -144,7 +142,7 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
     before = GAMESNAPSHOTTAKE(match);
     if (before == nullptr) {
       status = TEXTMISSIONREFUSED;
-      services->PLAYCUE(SOUNDCUEREFUSED);
+      SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
       return false;
     }
   }
@@ -155,7 +153,7 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
   if (!GAMEAPPLYCOMMAND(match, command, result, batch, books ? VDTRUE : 0)) {
     GAMESNAPSHOTRELEASE(before);
     status = result.MESSAGE.STR();
-    services->PLAYCUE(SOUNDCUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
   QUEUESCOPY queues;
@@ -168,16 +166,16 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
       OPERATIONSTACTICALEFFECTS = queues.EFFECTS;
       OPERATIONSCRITICALNOTICES = queues.NOTICES;
       status = TEXTMISSIONREFUSED;
-      services->PLAYCUE(SOUNDCUEREFUSED);
+      SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
       return false;
     }
     GAMESNAPSHOTRELEASE(before);
   }
   if (attention != nullptr) *attention = CAMPAIGNWATCHREQUIRESATTENTION(batch) ? VDTRUE : 0;
   if (cue != 0)
-    services->PLAYCUE(cue);
+    SOUNDEFFECTSPLAYCUE(cue);
   else if (attention == nullptr)
-    services->PLAYCOMMANDRESULT(command, batch);
+    SOUNDEFFECTSPLAYCOMMANDRESULT(command, batch);
   ++sequence;
   return true;
 }
@@ -188,7 +186,7 @@ bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& stat
   host.STATE = match;
   if (!services->HOSTPROCESSLOCALCOMMAND(host, MULTIPLAYERWORKER, command)) {
     status = host.RESULT.MESSAGE.STR();
-    services->PLAYCUE(SOUNDCUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
   match = host.STATE;
@@ -197,7 +195,7 @@ bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& stat
   status = TEXTHOSTACCEPTED;
   if (STANDALONEACTIVE != 0 && sceneBefore == 0 && services->MISSIONSCENEREVEALED(mission, campaign) != 0)
     status = mission.SCENETEXT;
-  services->PLAYCOMMANDRESULT(command, host.EVENTS);
+  SOUNDEFFECTSPLAYCOMMANDRESULT(command, host.EVENTS);
   return true;
 }
 
@@ -207,11 +205,11 @@ bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::str
   if (!services->CLIENTSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, command.KIND, command.SHIP, command.X,
                                      command.Y, command.TARGET, command.VALUE1, command.VALUE2, plan, words)) {
     status = MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING != 0 ? TEXTSTATEPENDING : TEXTNOTQUEUED;
-    services->PLAYCUE(SOUNDCUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
   status = TEXTSENT;
-  services->PLAYCUE(SOUNDCUEACKNOWLEDGE);
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
   return true;
 }
 }  // namespace
@@ -262,7 +260,7 @@ bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, 
     const std::string refusal = CLIENTNETWORKORDERREFUSAL(match, command);
     if (!refusal.empty()) {
       status = refusal;
-      services->PLAYCUE(SOUNDCUEREFUSED);
+      SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
       return false;
     }
   }
@@ -299,7 +297,7 @@ bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& s
     case WEAPON_PLASMA: begun = GAMEBEGINACTIVEPLASMAFIRECONTROL(match); break;
     default: break;
   }
-  services->PLAYCUE(begun ? SOUNDCUEFIRECONTROL : SOUNDCUEREFUSED);
+  SOUNDEFFECTSPLAYCUE(begun ? SOUNDCUEFIRECONTROL : SOUNDCUEREFUSED);
   return begun;
 }
 
@@ -314,7 +312,7 @@ bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& 
     case WEAPON_PLASMA: GAMECANCELACTIVEPLASMAFIRECONTROL(match); break;
     default: break;
   }
-  services->PLAYCUE(SOUNDCUECANCEL);
+  SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   return true;
 }
 
@@ -335,7 +333,7 @@ void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t&
   } else if (scantargeting != 0) {
     scantargeting = 0;
     status = CLIENTSCANCANCELLEDSTATUS();
-    services->PLAYCUE(SOUNDCUECANCEL);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   }
   weaponmode = CLIENTWEAPONMODENONE;
 }

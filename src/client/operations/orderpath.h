@@ -44,8 +44,6 @@ struct ORDERPATHSERVICES {
   int64_t (*MISSIONSCENEREVEALED)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
   int64_t (*SAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& mission,
                          std::string_view path, std::string* message);
-  void (*PLAYCUE)(int64_t cue);
-  void (*PLAYCOMMANDRESULT)(const GAMECOMMAND& command, const GAMEEVENTBATCH& batch);
 };
 
 // The real services.

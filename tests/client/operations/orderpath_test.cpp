@@ -259,8 +259,7 @@ TEST_F(OrderPath, ALocalRefusalChangesNothing) {
   ASSERT_FALSE(GAMEAPPLYCOMMAND(*expected, order, result, events, 0));
   ASSERT_FALSE(send(*game, COMMAND_WEAPON, -1, -1, 5, 0));
   EXPECT_EQ(status, result.MESSAGE.STR());
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
-  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
   EXPECT_TRUE(sameQueues(effects, notices));
@@ -268,12 +267,23 @@ TEST_F(OrderPath, ALocalRefusalChangesNothing) {
 
 TEST_F(OrderPath, ALocalAcceptanceCapturesPlaysAndCounts) {
   auto game = pulserCommitMatch();
+  // The same commit on a copy: the batch the order path had to capture and
+  // play.
+  auto copy = std::make_unique<GAMESTATE>(*game);
+  GAMECOMMAND commit = FIXTUREORDER(COMMAND_WEAPON);
+  commit.SEQUENCE = sequence;
+  commit.SHIP = OPERATIONSGETACTIVEPARTICIPANT(copy->OPERATIONS, *copy);
+  commit.PHASE = copy->PHASE;
+  commit.TARGET = -1;
+  commit.VALUE2 = WEAPONACTION_COMMIT;
+  GAMECOMMANDRESULT result;
+  GAMEEVENTBATCH batch;
+  ASSERT_TRUE(GAMEAPPLYCOMMAND(*copy, commit, result, batch, 0)) << result.MESSAGE.CSTR();
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "before");  // outside a campaign the caller writes its own text
   EXPECT_EQ(sequence, 8);
-  EXPECT_TRUE(PATHFAKES::CUES.empty());
-  ASSERT_EQ(PATHFAKES::RESULTSPLAYED, 1);
-  const GAMEEVENTBATCH& batch = PATHFAKES::RESULTBATCH;
+  ASSERT_NE(SOUNDEFFECTSCUEFOREVENTBATCH(batch), 0);
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDEFFECTSCUEFOREVENTBATCH(batch)});
   ASSERT_GE(batch.COUNT, 2);
   EXPECT_EQ(batch.EVENTS[batch.COUNT - 1].KIND, GAMEEVENT_COMMAND);
   int64_t effects = 0;
@@ -297,8 +307,7 @@ TEST_F(OrderPath, TheAttentionFlag) {
     ASSERT_TRUE(send(*game, c.kind, -1, c.target, 0, c.kind == COMMAND_WEAPON ? int64_t{WEAPONACTION_CANCEL} : int64_t{0}, &attention))
         << status;
     EXPECT_EQ(attention, c.attention);
-    EXPECT_TRUE(PATHFAKES::CUES.empty());  // an ordinary command is silent for the watch
-    EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
+    EXPECT_TRUE(CUERECORDER::PLAYED.empty());  // an ordinary command is silent for the watch
     EXPECT_EQ(sequence, 8);
     sequence = 7;
   }
@@ -325,9 +334,9 @@ TEST_F(OrderPath, TheHostRoute) {
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 1);
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAMECOUNT, 31);  // 60 units from Vega
   EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 1);
-  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 1);
-  EXPECT_EQ(PATHFAKES::RESULTBATCH.COUNT, 3);
-  EXPECT_TRUE(PATHFAKES::CUES.empty());
+  // The host's batch is played, not the command's own cue.
+  ASSERT_NE(SOUNDEFFECTSCUEFOREVENTBATCH(PATHFAKES::HOSTEVENTS), SOUNDCUEACKNOWLEDGE);
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDEFFECTSCUEFOREVENTBATCH(PATHFAKES::HOSTEVENTS)});
   EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);  // no campaign books on this route
 }
 
@@ -368,7 +377,7 @@ TEST_F(OrderPath, TheHostRefuses) {
   const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The ship does not belong to this player.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
@@ -387,7 +396,7 @@ TEST_F(OrderPath, TheRealHostsRefusalReachesTheStatusLine) {
   const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The host match is not set up.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
@@ -435,7 +444,7 @@ TEST_F(OrderPath, AnOrderTheHostWouldRefuseIsNotSent) {
     EXPECT_EQ(PATHFAKES::HOSTCALLS + PATHFAKES::CLIENTCALLS, c.refusal ? 0 : 1);
     if (c.refusal) {
       EXPECT_EQ(status, c.refusal);
-      EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{SOUNDCUEREFUSED});
+      EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
       EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
     }
   }
@@ -452,7 +461,7 @@ TEST_F(OrderPath, TheClientRoute) {
   int64_t attention = 3;
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PHOTON, WEAPONACTION_COMMIT, &attention));
   EXPECT_EQ(status, "Command sent. Waiting for the host authority.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{1});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{1});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_TRUE(GAMESTATEEQUAL(MULTIPLAYERCLIENTMATCH_.STATE, *before));
@@ -463,20 +472,20 @@ TEST_F(OrderPath, TheClientRoute) {
   EXPECT_EQ(PATHFAKES::CLIENTWORDS.HIGH, 3 * 256 + 50);
   EXPECT_EQ(attention, 0);  // written only on the local route (after its reset)
 
-  PATHFAKES::CUES.clear();
+  CUERECORDER::PLAYED.clear();
   PATHFAKES::CLIENTQUEUES = false;
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The command could not be queued for the host.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_FALSE(PATHFAKES::CLIENTHADWORDS);
   EXPECT_EQ(sequence, 7);
 
   // Waiting for the host's whole state, the refusal says so.
-  PATHFAKES::CUES.clear();
+  CUERECORDER::PLAYED.clear();
   MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING = -1;
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The host's state is still arriving: give the order again.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING = 0;
 }
@@ -559,13 +568,8 @@ TEST_F(CampaignBooks, OrderProgressUnderPacing) {
     ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL)) << status;
     EXPECT_EQ(PATHFAKES::MISSIONCALLS, 1);
     EXPECT_EQ(status, c.text);
-    if (c.cue != 0) {
-      EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{c.cue});
-      EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
-    } else {
-      EXPECT_TRUE(PATHFAKES::CUES.empty());
-      EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 1);
-    }
+    // No campaign cue: the cancel's own result plays.
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{c.cue != 0 ? c.cue : SOUNDCUECANCEL});
     EXPECT_EQ(sequence, 8);
   }
 }
@@ -606,11 +610,9 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
     game = FIXTUREEXECUTORMATCH();
     ASSERT_TRUE(order(c.kind, c.target, 0, c.kind == COMMAND_WEAPON ? int64_t{WEAPONACTION_CANCEL} : int64_t{0})) << status;
     EXPECT_EQ(status, c.text);
-    if (c.cue != 0) {
-      EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{c.cue});
-    } else {
-      EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 1);
-    }
+    // No campaign cue: the command's own result plays.
+    const int64_t resultCue = c.kind == COMMAND_TOW ? SOUNDCUETOW : SOUNDCUECANCEL;
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{c.cue != 0 ? c.cue : resultCue});
     EXPECT_EQ(PATHFAKES::SAVES, c.saves);
     EXPECT_EQ(mission->SUCCEEDED, c.complete != 0 ? VDTRUE : 0);
     EXPECT_EQ(sequence, 8);
@@ -659,8 +661,7 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
   ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
   EXPECT_GT(effectsSeen, 0);
   EXPECT_EQ(status, "The campaign mission could not consume the command event.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
-  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_TRUE(sameQueues(effects, notices));
@@ -670,7 +671,7 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
     PATHFAKES::RESET();
     ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
     EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);
-    EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   }
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
@@ -686,7 +687,7 @@ TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "The completed mission report could not be saved. Could not write build/vardane_campaign.vdc: "
                     "No space left on device.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(PATHFAKES::SAVES, 1);
   EXPECT_EQ(mission->SUCCEEDED, VDTRUE);
   EXPECT_EQ(sequence, 8);
@@ -699,8 +700,7 @@ TEST_F(CampaignBooks, AttentionWithMissionCues) {
   int64_t attention = 0;
   ASSERT_TRUE(send(*game, COMMAND_TOW, -1, 1, 0, 0, &attention, CAMPAIGNACTIVE));
   EXPECT_EQ(attention, VDTRUE);
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{5});  // the mission's cue only
-  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUECOMPLETE});  // the mission's cue only
 }
 
 // ---- weapon control and targeting ---------------------------------------
@@ -721,14 +721,14 @@ TEST_F(OrderPath, DirectWeaponControlOutsideCampaignsAndNetworks) {
       default: break;
     }
     EXPECT_EQ(BEGINSELECTEDWEAPONCONTROL(*game, weapon, status, sequence), rules);
-    EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{rules ? 15 : 2});
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{rules ? 15 : 2});
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
     if (weapon == 0) {
       EXPECT_TRUE(rules);  // Vega's pulsers are powered
     }
-    PATHFAKES::CUES.clear();
+    CUERECORDER::PLAYED.clear();
     EXPECT_TRUE(CANCELSELECTEDWEAPONCONTROL(*game, weapon, status, sequence));
-    EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{3});
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{3});
     if (weapon == 0) {
       EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDFALSE);
     }
@@ -800,7 +800,7 @@ TEST_F(OrderPath, CancelTargetingOrScan) {
     int64_t mode = c.mode, scan = c.scan;
     CLIENTCANCELTARGETINGORSCAN(*game, mode, scan, status, sequence);
     EXPECT_EQ(status, c.text);
-    EXPECT_EQ(PATHFAKES::CUES, c.cues);
+    EXPECT_EQ(CUERECORDER::HEARD(), c.cues);
     EXPECT_EQ(mode, 0);
     EXPECT_EQ(scan, c.scanAfter);
     EXPECT_EQ(sequence, 7);
@@ -884,8 +884,6 @@ TEST(OrderPathServices, TheRealServicesAreTheRealProcedures) {
   EXPECT_EQ(real.MISSIONISCOMPLETE, &CAMPAIGNMISSIONISCOMPLETE);
   EXPECT_EQ(real.MISSIONSCENEREVEALED, &CAMPAIGNMISSIONSCENEREVEALED);
   EXPECT_EQ(real.SAVERUNTIME, &CAMPAIGNSAVERUNTIME);
-  EXPECT_EQ(real.PLAYCUE, &SOUNDEFFECTSPLAYCUE);
-  EXPECT_EQ(real.PLAYCOMMANDRESULT, &SOUNDEFFECTSPLAYCOMMANDRESULT);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Test-only: recording fakes for the order path's services (the network
-// routes, the campaign steps, the sound cues) and a fixture
-// that installs them, resets the program-wide flags and the queues, and
-// sends orders with the client's own status line and counter.
+// routes, the campaign steps) and a fixture that installs them, hears the
+// sound layer's cues through a recording synthesizer, resets the
+// program-wide flags and the queues, and sends orders with the client's own
+// status line and counter.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,13 +13,11 @@
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
 #include "client/operations/orderpath.h"
+#include "client/presentation/cuerecorder.h"
+#include "client/presentation/soundeffects.h"
 #include "platform/clock.h"
 
 struct ORDERPATHFAKES {
-  // What was played: every cue, and every command result with its batch.
-  static inline std::vector<int64_t> CUES;
-  static inline int64_t RESULTSPLAYED = 0;
-  static inline GAMEEVENTBATCH RESULTBATCH;
   // The host route.
   static inline bool HOSTACCEPTS = true;
   static inline int64_t HOSTCALLS = 0;
@@ -44,9 +43,7 @@ struct ORDERPATHFAKES {
   static inline int64_t CLOCKREADS = 0;
 
   static void RESET() {
-    CUES.clear();
-    RESULTSPLAYED = 0;
-    GAMEEVENTBATCHINITIALIZE(RESULTBATCH);
+    CUERECORDER::PLAYED.clear();
     HOSTACCEPTS = true;
     HOSTCALLS = 0;
     HOSTCOMMAND = GAMECOMMAND{};
@@ -103,11 +100,6 @@ struct ORDERPATHFAKES {
     if (message != nullptr) *message = SAVEWORKS ? "" : SAVEREASON;
     return SAVEWORKS;
   }
-  static void CUE(int64_t cue) { CUES.push_back(cue); }
-  static void RESULT(const GAMECOMMAND&, const GAMEEVENTBATCH& batch) {
-    ++RESULTSPLAYED;
-    RESULTBATCH = batch;
-  }
   static double CLOCK() {
     ++CLOCKREADS;
     return NOW;
@@ -115,7 +107,7 @@ struct ORDERPATHFAKES {
   static void SLEEP(int64_t) {}
 
   static const ORDERPATHSERVICES& SERVICES() {
-    static const ORDERPATHSERVICES fakes = {HOST, CLIENT, MISSION, ISCOMPLETE, REVEALED, SAVE, CUE, RESULT};
+    static const ORDERPATHSERVICES fakes = {HOST, CLIENT, MISSION, ISCOMPLETE, REVEALED, SAVE};
     return fakes;
   }
 };
@@ -126,6 +118,10 @@ class OrderPathTest : public ::testing::Test {
     CLIENTSTATESETSTARTVALUES();
     ORDERPATHFAKES::RESET();
     ORDERPATHSETSERVICES(&ORDERPATHFAKES::SERVICES());
+    SOUNDEFFECTSRESET();
+    SOUNDEFFECTSSELECTSYNTHESIZER(&CUERECORDER::DRIVER);
+    SOUNDEFFECTSINITIALIZE(true);
+    CUERECORDER::PLAYED.clear();
     BACKEND_SETCLOCKSOURCE(ORDERPATHFAKES::CLOCK, ORDERPATHFAKES::SLEEP);
     OPERATIONSPRESENTATIONQUEUESCLEAR();
     campaign = std::make_unique<CAMPAIGNSTATE>();
@@ -133,6 +129,8 @@ class OrderPathTest : public ::testing::Test {
   }
   void TearDown() override {
     ORDERPATHSETSERVICES(nullptr);
+    SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
+    SOUNDEFFECTSRESET();
     BACKEND_SETCLOCKSOURCE(nullptr, nullptr);
     OPERATIONSPRESENTATIONQUEUESCLEAR();
     CLIENTSTATESETSTARTVALUES();

@@ -120,7 +120,6 @@ class EnergyNetwork : public EnergyScreenTest {
     ENERGYSCREENSETSERVICES(&FAKES);
     route = ORDERPATHREALSERVICES();
     route.HOSTPROCESSLOCALCOMMAND = NETFAKES::HOSTCOMMAND;
-    route.PLAYCUE = NETFAKES::CUE;
     ORDERPATHSETSERVICES(&route);
   }
   void TearDown() override {

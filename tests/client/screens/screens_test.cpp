@@ -226,7 +226,7 @@ std::vector<SLOT> energySlots() {
 }
 
 std::vector<SLOT> orderPathSlots() {
-  static_assert(sizeof(ORDERPATHSERVICES) == 8 * sizeof(PROCEDURE), "a new order path slot: add it to the walk");
+  static_assert(sizeof(ORDERPATHSERVICES) == 6 * sizeof(PROCEDURE), "a new order path slot: add it to the walk");
   const ORDERPATHSERVICES& s = ORDERPATHREALSERVICES();
 #undef NAME
 #define NAME "ORDERPATHSERVICES"
@@ -237,8 +237,6 @@ std::vector<SLOT> orderPathSlots() {
   EMPTY(slots, NAME, s, MISSIONISCOMPLETE);
   EMPTY(slots, NAME, s, MISSIONSCENEREVEALED);
   EMPTY(slots, NAME, s, SAVERUNTIME);
-  EMPTY(slots, NAME, s, PLAYCUE);
-  EMPTY(slots, NAME, s, PLAYCOMMANDRESULT);
 #undef NAME
   return slots;
 }
@@ -265,7 +263,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {mainMenuSlots(), 36},
       {customGameSlots(), 18},
       {energySlots(), 12},
-      {orderPathSlots(), 8},
+      {orderPathSlots(), 6},
       {smallRecordSlots(), 4},
   };
   std::vector<std::string> inert;

@@ -8,11 +8,36 @@
 //
 // Open to every floor of the client. Main thread only.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct CAMPAIGNMISSIONRUNTIME;
+struct CAMPAIGNSTATE;
+struct GAMECOMMAND;
+struct GAMEREPAIRPLAN;
+struct GAMESTATE;
+struct MULTIPLAYERCLIENTMATCH;
+struct MULTIPLAYERHOSTMATCH;
+struct MULTIPLAYERNETWORKWORKER;
+struct RANDOMWORDS;
 
 struct CLIENTSEAMS {
   // The network worker.
+  // The host's own order through its authority, sent to every player; the
+  // joined player's order queued for the host.
+  bool (*MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                                  GAMECOMMAND command);
+  bool (*MULTIPLAYERCLIENTMATCHSUBMITCOMMAND)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                              int64_t kind, int64_t ship, double x, double y, int64_t target,
+                                              int64_t value1, int64_t value2, const GAMEREPAIRPLAN* plan,
+                                              const RANDOMWORDS* words);
 
   // The savers and loaders of files.
+  // The campaign's checkpoint: the campaign, the match and the running
+  // mission in one file (the save's reason in `message` when it fails).
+  int64_t (*CAMPAIGNSAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& game,
+                                 const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path, std::string* message);
 
   // The campaign store.
 

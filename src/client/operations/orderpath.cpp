@@ -7,6 +7,7 @@
 #include "campaign/campaignsave.h"
 #include "campaign/campaignwatch.h"
 #include "campaign/missionbridge.h"
+#include "client/clientseam.h"
 #include "client/clientshared.h"
 #include "client/operations/capture.h"
 #include "client/operations/captions.h"
@@ -33,12 +34,9 @@ constexpr const char* TEXTTOWOPEN = "Tow order still open. Check the assigned sh
 constexpr const char* TEXTTRANSFEROPEN = "Transfer order still open. Check the assigned ships.";
 
 const ORDERPATHSERVICES REALSERVICES = {
-    MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND,
-    MULTIPLAYERCLIENTMATCHSUBMITCOMMAND,
     CAMPAIGNMISSIONAPPLYEVENTSTOGAME,
     CAMPAIGNMISSIONISCOMPLETE,
     CAMPAIGNMISSIONSCENEREVEALED,
-    CAMPAIGNSAVERUNTIME,
 };
 const ORDERPATHSERVICES* services = &REALSERVICES;
 
@@ -87,7 +85,7 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
   if (services->MISSIONISCOMPLETE(mission, campaign) != 0) {
     mission.SUCCEEDED = VDTRUE;
     std::string reason;
-    if (STANDALONEACTIVE == 0 && services->SAVERUNTIME(campaign, game, mission, savepath, &reason) == 0) {
+    if (STANDALONEACTIVE == 0 && CLIENTSEAM.CAMPAIGNSAVERUNTIME(campaign, game, mission, savepath, &reason) == 0) {
       // The command and the mission stand; only the report waits for the
       // debrief's own save.
       status = CLIENTSAVEFAILURETEXT(TEXTREPORTNOTSAVED, reason);
@@ -184,7 +182,7 @@ bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& stat
                  const CAMPAIGNSTATE& campaign, const CAMPAIGNMISSIONRUNTIME& mission, int64_t sceneBefore) {
   MULTIPLAYERHOSTMATCH& host = MULTIPLAYERHOSTMATCH_;
   host.STATE = match;
-  if (!services->HOSTPROCESSLOCALCOMMAND(host, MULTIPLAYERWORKER, command)) {
+  if (!CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(host, MULTIPLAYERWORKER, command)) {
     status = host.RESULT.MESSAGE.STR();
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;
@@ -202,8 +200,9 @@ bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& stat
 bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::string& status,
                     const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words) {
   MULTIPLAYERCLIENTMATCH_.STATE = match;
-  if (!services->CLIENTSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, command.KIND, command.SHIP, command.X,
-                                     command.Y, command.TARGET, command.VALUE1, command.VALUE2, plan, words)) {
+  if (!CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, command.KIND,
+                                                     command.SHIP, command.X, command.Y, command.TARGET,
+                                                     command.VALUE1, command.VALUE2, plan, words)) {
     status = MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING != 0 ? TEXTSTATEPENDING : TEXTNOTQUEUED;
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;

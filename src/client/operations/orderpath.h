@@ -34,16 +34,10 @@
 
 // The services the order path calls; every slot is set.
 struct ORDERPATHSERVICES {
-  bool (*HOSTPROCESSLOCALCOMMAND)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, GAMECOMMAND command);
-  bool (*CLIENTSUBMITCOMMAND)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, int64_t kind,
-                              int64_t ship, double x, double y, int64_t target, int64_t value1, int64_t value2,
-                              const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words);
   int64_t (*MISSIONAPPLYEVENTS)(CAMPAIGNMISSIONRUNTIME& mission, CAMPAIGNSTATE& campaign, GAMESTATE& match,
                                 GAMEEVENTBATCH& batch);
   int64_t (*MISSIONISCOMPLETE)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
   int64_t (*MISSIONSCENEREVEALED)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
-  int64_t (*SAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& mission,
-                         std::string_view path, std::string* message);
 };
 
 // The real services.

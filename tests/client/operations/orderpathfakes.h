@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
 #include "client/operations/orderpath.h"
@@ -107,8 +108,17 @@ struct ORDERPATHFAKES {
   static void SLEEP(int64_t) {}
 
   static const ORDERPATHSERVICES& SERVICES() {
-    static const ORDERPATHSERVICES fakes = {HOST, CLIENT, MISSION, ISCOMPLETE, REVEALED, SAVE};
+    static const ORDERPATHSERVICES fakes = {MISSION, ISCOMPLETE, REVEALED};
     return fakes;
+  }
+  // The mission steps, and the network routes and the saver in the seam
+  // (CLIENTSEAMRESET and ORDERPATHSETSERVICES(nullptr) put the real ones
+  // back).
+  static void INSTALL() {
+    ORDERPATHSETSERVICES(&SERVICES());
+    CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = HOST;
+    CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = CLIENT;
+    CLIENTSEAM.CAMPAIGNSAVERUNTIME = SAVE;
   }
 };
 
@@ -117,7 +127,7 @@ class OrderPathTest : public ::testing::Test {
   void SetUp() override {
     CLIENTSTATESETSTARTVALUES();
     ORDERPATHFAKES::RESET();
-    ORDERPATHSETSERVICES(&ORDERPATHFAKES::SERVICES());
+    ORDERPATHFAKES::INSTALL();
     SOUNDEFFECTSRESET();
     SOUNDEFFECTSSELECTSYNTHESIZER(&CUERECORDER::DRIVER);
     SOUNDEFFECTSINITIALIZE(true);
@@ -129,6 +139,7 @@ class OrderPathTest : public ::testing::Test {
   }
   void TearDown() override {
     ORDERPATHSETSERVICES(nullptr);
+    CLIENTSEAMRESET();
     SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
     SOUNDEFFECTSRESET();
     BACKEND_SETCLOCKSOURCE(nullptr, nullptr);

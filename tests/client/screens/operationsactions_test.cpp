@@ -467,7 +467,7 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ORDERPATHFAKES::RESET();
-    ORDERPATHSETSERVICES(&ORDERPATHFAKES::SERVICES());
+    ORDERPATHFAKES::INSTALL();
     SENT.clear();
     RECORDERTEXT = "Mission log updated.";
     RECORDERACCEPTS = c.accepted;

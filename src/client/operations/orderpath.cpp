@@ -35,8 +35,6 @@ constexpr const char* TEXTTRANSFEROPEN = "Transfer order still open. Check the a
 
 const ORDERPATHSERVICES REALSERVICES = {
     CAMPAIGNMISSIONAPPLYEVENTSTOGAME,
-    CAMPAIGNMISSIONISCOMPLETE,
-    CAMPAIGNMISSIONSCENEREVEALED,
 };
 const ORDERPATHSERVICES* services = &REALSERVICES;
 
@@ -82,7 +80,7 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
     cue = SOUNDCUEMISSIONFAILED;
     return true;
   }
-  if (services->MISSIONISCOMPLETE(mission, campaign) != 0) {
+  if (CAMPAIGNMISSIONISCOMPLETE(mission, campaign) != 0) {
     mission.SUCCEEDED = VDTRUE;
     std::string reason;
     if (STANDALONEACTIVE == 0 && CLIENTSEAM.CAMPAIGNSAVERUNTIME(campaign, game, mission, savepath, &reason) == 0) {
@@ -96,7 +94,7 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
     cue = SOUNDCUEMISSIONCOMPLETE;
     return true;
   }
-  if (sceneBefore == 0 && services->MISSIONSCENEREVEALED(mission, campaign) != 0) {
+  if (sceneBefore == 0 && CAMPAIGNMISSIONSCENEREVEALED(mission, campaign) != 0) {
     status = mission.SCENETEXT;
     cue = SOUNDCUECOMPLETE;
     return true;
@@ -191,7 +189,7 @@ bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& stat
   CLIENTCAPTURETACTICALEVENTBATCH(match, host.EVENTS);
   sequence = host.AUTHORITY.NEXTSEQUENCE;
   status = TEXTHOSTACCEPTED;
-  if (STANDALONEACTIVE != 0 && sceneBefore == 0 && services->MISSIONSCENEREVEALED(mission, campaign) != 0)
+  if (STANDALONEACTIVE != 0 && sceneBefore == 0 && CAMPAIGNMISSIONSCENEREVEALED(mission, campaign) != 0)
     status = mission.SCENETEXT;
   SOUNDEFFECTSPLAYCOMMANDRESULT(command, host.EVENTS);
   return true;
@@ -263,7 +261,7 @@ bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, 
       return false;
     }
   }
-  const int64_t sceneBefore = services->MISSIONSCENEREVEALED(mission, campaign);
+  const int64_t sceneBefore = CAMPAIGNMISSIONSCENEREVEALED(mission, campaign);
   if (MULTIPLAYERMATCHACTIVE != 0 && MULTIPLAYERHOSTROLE != 0)
     return applyAsHost(match, command, status, sequence, campaign, mission, sceneBefore);
   if (MULTIPLAYERMATCHACTIVE != 0) return submitAsClient(match, command, status, plan, haveWords ? &words : nullptr);

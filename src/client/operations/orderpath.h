@@ -36,8 +36,6 @@
 struct ORDERPATHSERVICES {
   int64_t (*MISSIONAPPLYEVENTS)(CAMPAIGNMISSIONRUNTIME& mission, CAMPAIGNSTATE& campaign, GAMESTATE& match,
                                 GAMEEVENTBATCH& batch);
-  int64_t (*MISSIONISCOMPLETE)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
-  int64_t (*MISSIONSCENEREVEALED)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
 };
 
 // The real services.

@@ -345,12 +345,15 @@ TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
   MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   mission->SCENETEXT = "The derelict answers.";
-  // Revealed by this command: 0 before the route, -1 after (the host fake
-  // cannot reveal it, so the revelation is staged through the fake flag).
-  static int64_t* revealed = &PATHFAKES::SCENEREVEALED;
+  // The scene follows the first order, which this command completes (the
+  // host fake cannot, so the command's host route completes it).
+  mission->OBJECTIVECOUNT = 3;
+  mission->SCENEORDER = 1;
+  static CAMPAIGNSTATE* books = nullptr;
+  books = campaign.get();
   struct Stage {
     static bool HOST(MULTIPLAYERHOSTMATCH& m, MULTIPLAYERNETWORKWORKER& w, GAMECOMMAND c) {
-      *revealed = -1;
+      books->OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
       return PATHFAKES::HOST(m, w, c);
     }
   };
@@ -358,7 +361,7 @@ TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
   STANDALONEACTIVE = 0;
   ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "Command accepted by the host authority.");
-  PATHFAKES::SCENEREVEALED = 0;
+  campaign->OBJECTIVES[0] = CAMPAIGNOBJECTIVEOPEN;
   STANDALONEACTIVE = VDTRUE;
   ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The derelict answers.");
@@ -497,6 +500,9 @@ class CampaignBooks : public OrderPathTest {
     mission->OBJECTIVECOUNT = 3;
     for (auto& objective : mission->OBJECTIVES) objective.REQUIRED = 3;
     mission->SCENETEXT = "A beacon lights on the far rim.";
+    // The scene follows the third order.
+    mission->SCENEORDER = 3;
+    for (int64_t& o : campaign->OBJECTIVES) o = CAMPAIGNOBJECTIVEOPEN;
     game = FIXTUREEXECUTORMATCH();
   }
   bool order(int64_t kind, int64_t target = -1, int64_t value1 = 0, int64_t value2 = 0) {
@@ -525,8 +531,15 @@ int64_t missionFails(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE&, GAME
   m.PROGRESS[0] = 1;
   return -1;
 }
-int64_t revealsTheScene(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
-  PATHFAKES::SCENEREVEALED = -1;
+int64_t revealsTheScene(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE& c, GAMESTATE&, GAMEEVENTBATCH&) {
+  c.OBJECTIVES[2] = CAMPAIGNOBJECTIVEDONE;
+  return -1;
+}
+// Every order done: the mission is won.
+int64_t missionWon(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE& c, GAMESTATE&, GAMEEVENTBATCH&) {
+  m.PROGRESS[1] = 2;
+  m.SUCCEEDED = VDTRUE;
+  for (int64_t i = 0; i < m.OBJECTIVECOUNT; ++i) c.OBJECTIVES[i] = CAMPAIGNOBJECTIVEDONE;
   return -1;
 }
 int64_t releasesTheTow(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE& g, GAMEEVENTBATCH&) {
@@ -581,9 +594,9 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
   };
   const Case cases[] = {
       {"mission failed", missionFails, 0, 0, COMMAND_WEAPON, -1, "Mission failed. Retry is available.", 27, 0},
-      {"mission complete in a campaign: saved", objectiveTwoAdvances, VDTRUE, 0, COMMAND_WEAPON, -1,
+      {"mission complete in a campaign: saved", missionWon, VDTRUE, 0, COMMAND_WEAPON, -1,
        "Mission complete. Debrief ready.", 26, 1},
-      {"mission complete standalone: no save", objectiveTwoAdvances, VDTRUE, VDTRUE, COMMAND_WEAPON, -1,
+      {"mission complete standalone: no save", missionWon, VDTRUE, VDTRUE, COMMAND_WEAPON, -1,
        "Mission complete. Debrief ready.", 26, 0},
       {"the scene revealed", revealsTheScene, 0, 0, COMMAND_WEAPON, -1, "A beacon lights on the far rim.", 5, 0},
       {"a tow still open", releasesTheTow, 0, 0, COMMAND_TOW, 1, "Tow order still open. Check the assigned ships.", 0,
@@ -595,8 +608,8 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
     SCOPED_TRACE(c.what);
     PATHFAKES::RESET();
     PATHFAKES::MISSIONSTEP = c.step;
-    PATHFAKES::COMPLETE = c.complete;
     STANDALONEACTIVE = c.standalone;
+    for (int64_t& o : campaign->OBJECTIVES) o = CAMPAIGNOBJECTIVEOPEN;
     for (int64_t& p : mission->PROGRESS) p = 0;
     mission->PROGRESS[1] = 1;
     mission->FAILED = 0;
@@ -676,7 +689,7 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
 // match changed, the mission is won and the debrief saves again.
 TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
   game = pulserCommitMatch();
-  PATHFAKES::COMPLETE = VDTRUE;
+  PATHFAKES::MISSIONSTEP = missionWon;
   PATHFAKES::SAVEWORKS = 0;
   auto before = std::make_unique<GAMESTATE>(*game);
   PATHFAKES::SAVEREASON = "Could not write build/vardane_campaign.vdc: No space left on device.";
@@ -875,8 +888,6 @@ TEST_F(OrderPath, TheWrappers) {
 TEST(OrderPathServices, TheRealServicesAreTheRealProcedures) {
   const ORDERPATHSERVICES& real = ORDERPATHREALSERVICES();
   EXPECT_EQ(real.MISSIONAPPLYEVENTS, &CAMPAIGNMISSIONAPPLYEVENTSTOGAME);
-  EXPECT_EQ(real.MISSIONISCOMPLETE, &CAMPAIGNMISSIONISCOMPLETE);
-  EXPECT_EQ(real.MISSIONSCENEREVEALED, &CAMPAIGNMISSIONSCENEREVEALED);
 }
 
 }  // namespace

@@ -34,8 +34,6 @@ struct ORDERPATHFAKES {
   // The campaign: the mission step runs MISSIONSTEP when set.
   static inline int64_t (*MISSIONSTEP)(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) = nullptr;
   static inline int64_t MISSIONCALLS = 0;
-  static inline int64_t COMPLETE = 0;
-  static inline int64_t SCENEREVEALED = 0;
   static inline int64_t SAVES = 0;
   static inline int64_t SAVEWORKS = -1;
   static inline std::string SAVEREASON;  // what a failing save says
@@ -57,8 +55,6 @@ struct ORDERPATHFAKES {
     CLIENTWORDS = RANDOMWORDS{};
     MISSIONSTEP = nullptr;
     MISSIONCALLS = 0;
-    COMPLETE = 0;
-    SCENEREVEALED = 0;
     SAVES = 0;
     SAVEWORKS = -1;
     SAVEREASON.clear();
@@ -93,8 +89,6 @@ struct ORDERPATHFAKES {
     ++MISSIONCALLS;
     return MISSIONSTEP != nullptr ? MISSIONSTEP(mission, campaign, match, batch) : -1;
   }
-  static int64_t ISCOMPLETE(const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) { return COMPLETE; }
-  static int64_t REVEALED(const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) { return SCENEREVEALED; }
   static int64_t SAVE(const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, std::string_view,
                       std::string* message) {
     ++SAVES;
@@ -108,7 +102,7 @@ struct ORDERPATHFAKES {
   static void SLEEP(int64_t) {}
 
   static const ORDERPATHSERVICES& SERVICES() {
-    static const ORDERPATHSERVICES fakes = {MISSION, ISCOMPLETE, REVEALED};
+    static const ORDERPATHSERVICES fakes = {MISSION};
     return fakes;
   }
   // The mission steps, and the network routes and the saver in the seam

@@ -226,14 +226,12 @@ std::vector<SLOT> energySlots() {
 }
 
 std::vector<SLOT> orderPathSlots() {
-  static_assert(sizeof(ORDERPATHSERVICES) == 3 * sizeof(PROCEDURE), "a new order path slot: add it to the walk");
+  static_assert(sizeof(ORDERPATHSERVICES) == 1 * sizeof(PROCEDURE), "a new order path slot: add it to the walk");
   const ORDERPATHSERVICES& s = ORDERPATHREALSERVICES();
 #undef NAME
 #define NAME "ORDERPATHSERVICES"
   std::vector<SLOT> slots;
   EMPTY(slots, NAME, s, MISSIONAPPLYEVENTS);
-  EMPTY(slots, NAME, s, MISSIONISCOMPLETE);
-  EMPTY(slots, NAME, s, MISSIONSCENEREVEALED);
 #undef NAME
   return slots;
 }
@@ -260,7 +258,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {mainMenuSlots(), 36},
       {customGameSlots(), 18},
       {energySlots(), 12},
-      {orderPathSlots(), 3},
+      {orderPathSlots(), 1},
       {smallRecordSlots(), 4},
   };
   std::vector<std::string> inert;

@@ -19,9 +19,10 @@
 // A completed mission whose report cannot be saved still counts its command
 // as applied (the debrief's own save tries again).
 //
-// The network, campaign, clock-text and sound services sit behind one record
-// of procedure slots (ORDERPATHSERVICES) so that tests can hand in fakes; by
-// default they are the real ones. Main thread only.
+// The host and client routes and the mission's checkpoint save go through
+// the client seam (CLIENTSEAM); the running mission's step on a command's
+// events sits in ORDERPATHSERVICES, whose one slot holds the real procedure
+// unless a test hands in its own. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,7 +33,8 @@
 #include "multiplayer/hostmatch.h"
 #include "rules/rules.h"
 
-// The services the order path calls; every slot is set.
+// The mission's step on the events of an accepted local command; the slot
+// is always set.
 struct ORDERPATHSERVICES {
   int64_t (*MISSIONAPPLYEVENTS)(CAMPAIGNMISSIONRUNTIME& mission, CAMPAIGNSTATE& campaign, GAMESTATE& match,
                                 GAMEEVENTBATCH& batch);

@@ -169,11 +169,11 @@ std::vector<SLOT> mainMenuSlots() {
 
 // The custom game's defaults are named do-nothing procedures rather than
 // empty slots; a slot is inert while it still holds its default, except the
-// six whose default is the real procedure (the scenario and map readers and the cues).
+// five whose default is the real procedure (the scenario and map readers).
 #define DEFAULTED(list, slot, real) \
   list.push_back({"CUSTOMGAMESERVICE." #slot, !(real) && installed.slot == defaults.slot})
 std::vector<SLOT> customGameSlots() {
-  static_assert(sizeof(CUSTOMGAMESERVICES) == 18 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
+  static_assert(sizeof(CUSTOMGAMESERVICES) == 17 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
   const CUSTOMGAMESERVICES installed = CUSTOMGAMESERVICE;
   CUSTOMGAMESETSERVICES(nullptr);
   const CUSTOMGAMESERVICES defaults = CUSTOMGAMESERVICE;
@@ -196,9 +196,6 @@ std::vector<SLOT> customGameSlots() {
   DEFAULTED(slots, HIDEOPERATIONSWIDGETS, false);
   DEFAULTED(slots, SETCAMPAIGNWIDGETSACTIVE, false);
   DEFAULTED(slots, SETMAINMENUWIDGETSACTIVE, false);
-  DEFAULTED(slots, PLAYCUE, true);
-  // The real defaults are what they say.
-  EXPECT_EQ(defaults.PLAYCUE, &SOUNDEFFECTSPLAYCUE);
   return slots;
 }
 
@@ -256,7 +253,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 36},
-      {customGameSlots(), 18},
+      {customGameSlots(), 17},
       {energySlots(), 12},
       {orderPathSlots(), 1},
       {smallRecordSlots(), 4},

@@ -7,6 +7,7 @@
 #include "campaign/playeredition.h"
 #include "campaign/standalone.h"
 #include "client/operations/orderpath.h"
+#include "multiplayer/clientmatch.h"
 #include "multiplayer/hostmatch.h"
 
 namespace {
@@ -26,6 +27,8 @@ CLIENTSEAMS realSeam() {
   seam.CAMPAIGNCATALOGCLOSESTANDALONE = CAMPAIGNCATALOGCLOSESTANDALONE;
   seam.CAMPAIGNINITIALIZE = CAMPAIGNINITIALIZE;
   seam.SEEDGAMERANDOMFROMHOSTCLOCK = SEEDGAMERANDOMFROMHOSTCLOCK;
+  seam.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND;
+  seam.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = MULTIPLAYERCLIENTMATCHSUBMITCOMMAND;
   return seam;
 }
 

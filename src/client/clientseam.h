@@ -16,15 +16,27 @@ struct CAMPAIGNFACTIONPROFILE;
 struct CAMPAIGNMISSIONDEFINITION;
 struct CAMPAIGNMISSIONRUNTIME;
 struct CAMPAIGNSTATE;
+struct GAMECOMMAND;
+struct GAMEREPAIRPLAN;
 struct GAMESTATE;
+struct MULTIPLAYERCLIENTMATCH;
 struct MULTIPLAYERHOSTMATCH;
 struct MULTIPLAYERNETWORKWORKER;
+struct RANDOMWORDS;
 
 struct CLIENTSEAMS {
   // The network worker.
   // The host's CPU step: true when a turn was played, the host match then
   // holding the new state and its events, which it has sent to every player.
   bool (*MULTIPLAYERHOSTMATCHPROCESSCPUTURN)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);
+  // The host's own order through its authority, sent to every player; the
+  // joined player's order queued for the host.
+  bool (*MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                                  GAMECOMMAND command);
+  bool (*MULTIPLAYERCLIENTMATCHSUBMITCOMMAND)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                              int64_t kind, int64_t ship, double x, double y, int64_t target,
+                                              int64_t value1, int64_t value2, const GAMEREPAIRPLAN* plan,
+                                              const RANDOMWORDS* words);
 
   // The savers and loaders of files.
   // The campaign's checkpoint: the campaign, the match and the running

@@ -7,6 +7,7 @@
 #include "campaign/campaignsave.h"
 #include "campaign/campaignwatch.h"
 #include "campaign/missionbridge.h"
+#include "client/clientseam.h"
 #include "client/clientshared.h"
 #include "client/operations/capture.h"
 #include "client/operations/captions.h"
@@ -32,25 +33,8 @@ constexpr const char* TEXTMISSIONCOMPLETE = "Mission complete. Debrief ready.";
 constexpr const char* TEXTTOWOPEN = "Tow order still open. Check the assigned ships.";
 constexpr const char* TEXTTRANSFEROPEN = "Transfer order still open. Check the assigned ships.";
 
-std::string realTimeOfDayText(double clock) {
-  if (!(clock >= 0 && clock < BACKEND_DAYSECONDS)) return "";
-  const int64_t seconds = static_cast<int64_t>(std::floor(clock));
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
-                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-  return text;
-}
-
 const ORDERPATHSERVICES REALSERVICES = {
-    MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND,
-    MULTIPLAYERCLIENTMATCHSUBMITCOMMAND,
     CAMPAIGNMISSIONAPPLYEVENTSTOGAME,
-    CAMPAIGNMISSIONISCOMPLETE,
-    CAMPAIGNMISSIONSCENEREVEALED,
-    CAMPAIGNSAVERUNTIME,
-    realTimeOfDayText,
-    SOUNDEFFECTSPLAYCUE,
-    SOUNDEFFECTSPLAYCOMMANDRESULT,
 };
 const ORDERPATHSERVICES* services = &REALSERVICES;
 
@@ -96,10 +80,10 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
     cue = SOUNDCUEMISSIONFAILED;
     return true;
   }
-  if (services->MISSIONISCOMPLETE(mission, campaign) != 0) {
+  if (CAMPAIGNMISSIONISCOMPLETE(mission, campaign) != 0) {
     mission.SUCCEEDED = VDTRUE;
     std::string reason;
-    if (STANDALONEACTIVE == 0 && services->SAVERUNTIME(campaign, game, mission, savepath, &reason) == 0) {
+    if (STANDALONEACTIVE == 0 && CLIENTSEAM.CAMPAIGNSAVERUNTIME(campaign, game, mission, savepath, &reason) == 0) {
       // The command and the mission stand; only the report waits for the
       // debrief's own save.
       status = CLIENTSAVEFAILURETEXT(TEXTREPORTNOTSAVED, reason);
@@ -110,7 +94,7 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
     cue = SOUNDCUEMISSIONCOMPLETE;
     return true;
   }
-  if (sceneBefore == 0 && services->MISSIONSCENEREVEALED(mission, campaign) != 0) {
+  if (sceneBefore == 0 && CAMPAIGNMISSIONSCENEREVEALED(mission, campaign) != 0) {
     status = mission.SCENETEXT;
     cue = SOUNDCUECOMPLETE;
     return true;
@@ -154,7 +138,7 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
     before = GAMESNAPSHOTTAKE(match);
     if (before == nullptr) {
       status = TEXTMISSIONREFUSED;
-      services->PLAYCUE(SOUNDCUEREFUSED);
+      SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
       return false;
     }
   }
@@ -165,7 +149,7 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
   if (!GAMEAPPLYCOMMAND(match, command, result, batch, books ? VDTRUE : 0)) {
     GAMESNAPSHOTRELEASE(before);
     status = result.MESSAGE.STR();
-    services->PLAYCUE(SOUNDCUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
   QUEUESCOPY queues;
@@ -178,16 +162,16 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
       OPERATIONSTACTICALEFFECTS = queues.EFFECTS;
       OPERATIONSCRITICALNOTICES = queues.NOTICES;
       status = TEXTMISSIONREFUSED;
-      services->PLAYCUE(SOUNDCUEREFUSED);
+      SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
       return false;
     }
     GAMESNAPSHOTRELEASE(before);
   }
   if (attention != nullptr) *attention = CAMPAIGNWATCHREQUIRESATTENTION(batch) ? VDTRUE : 0;
   if (cue != 0)
-    services->PLAYCUE(cue);
+    SOUNDEFFECTSPLAYCUE(cue);
   else if (attention == nullptr)
-    services->PLAYCOMMANDRESULT(command, batch);
+    SOUNDEFFECTSPLAYCOMMANDRESULT(command, batch);
   ++sequence;
   return true;
 }
@@ -196,32 +180,33 @@ bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& stat
                  const CAMPAIGNSTATE& campaign, const CAMPAIGNMISSIONRUNTIME& mission, int64_t sceneBefore) {
   MULTIPLAYERHOSTMATCH& host = MULTIPLAYERHOSTMATCH_;
   host.STATE = match;
-  if (!services->HOSTPROCESSLOCALCOMMAND(host, MULTIPLAYERWORKER, command)) {
+  if (!CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(host, MULTIPLAYERWORKER, command)) {
     status = host.RESULT.MESSAGE.STR();
-    services->PLAYCUE(SOUNDCUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
   match = host.STATE;
   CLIENTCAPTURETACTICALEVENTBATCH(match, host.EVENTS);
   sequence = host.AUTHORITY.NEXTSEQUENCE;
   status = TEXTHOSTACCEPTED;
-  if (STANDALONEACTIVE != 0 && sceneBefore == 0 && services->MISSIONSCENEREVEALED(mission, campaign) != 0)
+  if (STANDALONEACTIVE != 0 && sceneBefore == 0 && CAMPAIGNMISSIONSCENEREVEALED(mission, campaign) != 0)
     status = mission.SCENETEXT;
-  services->PLAYCOMMANDRESULT(command, host.EVENTS);
+  SOUNDEFFECTSPLAYCOMMANDRESULT(command, host.EVENTS);
   return true;
 }
 
 bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::string& status,
                     const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words) {
   MULTIPLAYERCLIENTMATCH_.STATE = match;
-  if (!services->CLIENTSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, command.KIND, command.SHIP, command.X,
-                                     command.Y, command.TARGET, command.VALUE1, command.VALUE2, plan, words)) {
+  if (!CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, command.KIND,
+                                                     command.SHIP, command.X, command.Y, command.TARGET,
+                                                     command.VALUE1, command.VALUE2, plan, words)) {
     status = MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING != 0 ? TEXTSTATEPENDING : TEXTNOTQUEUED;
-    services->PLAYCUE(SOUNDCUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
   status = TEXTSENT;
-  services->PLAYCUE(SOUNDCUEACKNOWLEDGE);
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
   return true;
 }
 }  // namespace
@@ -272,11 +257,11 @@ bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, 
     const std::string refusal = CLIENTNETWORKORDERREFUSAL(match, command);
     if (!refusal.empty()) {
       status = refusal;
-      services->PLAYCUE(SOUNDCUEREFUSED);
+      SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
       return false;
     }
   }
-  const int64_t sceneBefore = services->MISSIONSCENEREVEALED(mission, campaign);
+  const int64_t sceneBefore = CAMPAIGNMISSIONSCENEREVEALED(mission, campaign);
   if (MULTIPLAYERMATCHACTIVE != 0 && MULTIPLAYERHOSTROLE != 0)
     return applyAsHost(match, command, status, sequence, campaign, mission, sceneBefore);
   if (MULTIPLAYERMATCHACTIVE != 0) return submitAsClient(match, command, status, plan, haveWords ? &words : nullptr);
@@ -309,7 +294,7 @@ bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& s
     case WEAPON_PLASMA: begun = GAMEBEGINACTIVEPLASMAFIRECONTROL(match); break;
     default: break;
   }
-  services->PLAYCUE(begun ? SOUNDCUEFIRECONTROL : SOUNDCUEREFUSED);
+  SOUNDEFFECTSPLAYCUE(begun ? SOUNDCUEFIRECONTROL : SOUNDCUEREFUSED);
   return begun;
 }
 
@@ -324,7 +309,7 @@ bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& 
     case WEAPON_PLASMA: GAMECANCELACTIVEPLASMAFIRECONTROL(match); break;
     default: break;
   }
-  services->PLAYCUE(SOUNDCUECANCEL);
+  SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   return true;
 }
 
@@ -345,7 +330,7 @@ void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t&
   } else if (scantargeting != 0) {
     scantargeting = 0;
     status = CLIENTSCANCANCELLEDSTATUS();
-    services->PLAYCUE(SOUNDCUECANCEL);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   }
   weaponmode = CLIENTWEAPONMODENONE;
 }
@@ -384,10 +369,22 @@ bool CLIENTACTIVESHIPCANTRACTOR(const GAMESTATE& match) {
   return false;
 }
 
+std::string CLIENTTIMEOFDAYTEXT(double clock) {
+  if (!(clock >= 0 && clock < BACKEND_DAYSECONDS)) return "";
+  const int64_t seconds = static_cast<int64_t>(std::floor(clock));
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
 bool CAPTUREHOSTCLOCKRANDOMSTATE(RANDOMWORDS& words) {
   // One reading serves both words: the text is made from its whole seconds.
   const double clock = BACKEND_CLOCK();
-  const std::string text = services->TIMEOFDAYTEXT(clock);
+  return CLIENTCLOCKTEXTRANDOMWORDS(CLIENTTIMEOFDAYTEXT(clock), clock, words);
+}
+
+bool CLIENTCLOCKTEXTRANDOMWORDS(const std::string& text, double clock, RANDOMWORDS& words) {
   if (text.size() <= 7 || !std::isfinite(clock)) return false;
   const int64_t hour = twoDigits(text, 0), minute = twoDigits(text, 3), second = twoDigits(text, 6);
   if (hour < 0 || minute < 0 || second < 0) return false;

@@ -19,9 +19,10 @@
 // A completed mission whose report cannot be saved still counts its command
 // as applied (the debrief's own save tries again).
 //
-// The network, campaign, clock-text and sound services sit behind one record
-// of procedure slots (ORDERPATHSERVICES) so that tests can hand in fakes; by
-// default they are the real ones. Main thread only.
+// The host and client routes and the mission's checkpoint save go through
+// the client seam (CLIENTSEAM); the running mission's step on a command's
+// events sits in ORDERPATHSERVICES, whose one slot holds the real procedure
+// unless a test hands in its own. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,23 +33,11 @@
 #include "multiplayer/hostmatch.h"
 #include "rules/rules.h"
 
-// The services the order path calls; every slot is set.
+// The mission's step on the events of an accepted local command; the slot
+// is always set.
 struct ORDERPATHSERVICES {
-  bool (*HOSTPROCESSLOCALCOMMAND)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, GAMECOMMAND command);
-  bool (*CLIENTSUBMITCOMMAND)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, int64_t kind,
-                              int64_t ship, double x, double y, int64_t target, int64_t value1, int64_t value2,
-                              const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words);
   int64_t (*MISSIONAPPLYEVENTS)(CAMPAIGNMISSIONRUNTIME& mission, CAMPAIGNSTATE& campaign, GAMESTATE& match,
                                 GAMEEVENTBATCH& batch);
-  int64_t (*MISSIONISCOMPLETE)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
-  int64_t (*MISSIONSCENEREVEALED)(const CAMPAIGNMISSIONRUNTIME& mission, const CAMPAIGNSTATE& campaign);
-  int64_t (*SAVERUNTIME)(const CAMPAIGNSTATE& campaign, const GAMESTATE& match, const CAMPAIGNMISSIONRUNTIME& mission,
-                         std::string_view path, std::string* message);
-  // The time of day as "hh:mm:ss" for a reading of the clock in seconds
-  // since midnight (the platform has the clock but no such text).
-  std::string (*TIMEOFDAYTEXT)(double clock);
-  void (*PLAYCUE)(int64_t cue);
-  void (*PLAYCOMMANDRESULT)(const GAMECOMMAND& command, const GAMEEVENTBATCH& batch);
 };
 
 // The real services.
@@ -112,9 +101,16 @@ int64_t CLIENTACTIVESHIPWEAPONROUNDS(const GAMESTATE& match, int64_t weapon);
 [[nodiscard]] bool CLIENTACTIVESHIPCANSCAN(const GAMESTATE& match);
 [[nodiscard]] bool CLIENTACTIVESHIPCANTRACTOR(const GAMESTATE& match);
 
-// Two generator words from one reading of the host clock: hour x 256 +
-// minute and second x 256 + hundredths. False, words untouched, when the
-// time text is short or malformed or a field is out of range.
+// The time of day as "hh:mm:ss" for a reading of the clock in seconds
+// since midnight (the platform has the clock but no such text); empty
+// outside one day.
+std::string CLIENTTIMEOFDAYTEXT(double clock);
+// Two generator words from a time text and the clock reading it was made
+// from: hour x 256 + minute and second x 256 + hundredths (the fraction of
+// the reading). False, words untouched, when the text is short or malformed,
+// a field is out of range or the reading is not finite.
+[[nodiscard]] bool CLIENTCLOCKTEXTRANDOMWORDS(const std::string& text, double clock, RANDOMWORDS& words);
+// The same from one reading of the host clock and its text.
 [[nodiscard]] bool CAPTUREHOSTCLOCKRANDOMSTATE(RANDOMWORDS& words);
 // An earlier-game class ship's robot turn and pulser, disruptor or photon
 // commit are resolved with host-clock words.

@@ -45,7 +45,6 @@ const CUSTOMGAMESERVICES DEFAULTSERVICES = {
     realScenarioCatalog, realScenarioWorld,     realMapCatalog, realMapLoad,         realMapBuild,     noTransform,
     noProjection,        noShipSymbol,          noTerrain,      noInspection,        nothingToSwallow, noStandalone,
     noReportScreen,    noLoadedSessionScreen, noOperationsWidgets, noWidgets,       noWidgets,
-    SOUNDEFFECTSPLAYCUE,
 };
 
 

@@ -50,7 +50,6 @@ struct CUSTOMGAMESERVICES {
   void (*HIDEOPERATIONSWIDGETS)();  // action buttons, presentation widgets, turn completion dialog
   void (*SETCAMPAIGNWIDGETSACTIVE)(bool active);
   void (*SETMAINMENUWIDGETSACTIVE)(bool active);
-  void (*PLAYCUE)(int64_t cue);  // the sound cues of the screen's answers
 };
 extern CUSTOMGAMESERVICES CUSTOMGAMESERVICE;
 // Installs the services (null: the defaults).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -140,10 +141,10 @@ TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
   EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDMARKER, 0);
   EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDWORDS.LOW, 0);
   EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDWORDS.HIGH, 0);
-  // A clock that gives no words leaves the command without them.
+  // A clock that gives no words (a reading outside the day has no time
+  // text) leaves the command without them.
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
-  PATHFAKES::FAKETIMETEXT = true;
-  PATHFAKES::TIMETEXT = "13:07";
+  PATHFAKES::NOW = -1.0;
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PHOTON, WEAPONACTION_COMMIT));
   EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDMARKER, 0);
 }
@@ -151,25 +152,17 @@ TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
 // ---- host clock ----------------------------------------------------------
 
 TEST_F(OrderPath, HostClockWords) {
-  struct Case { const char* what; double clock; const char* text; bool ok; uint16_t low, high; };
+  struct Case { const char* what; double clock; bool ok; uint16_t low, high; };
   const Case cases[] = {
-      {"one second before midnight, fraction .999", 86399.999, nullptr, true, 23 * 256 + 59, 59 * 256 + 99},
-      {"midnight", 0.0, nullptr, true, 0, 0},
-      {"a whole second", 45296.0, nullptr, true, 12 * 256 + 34, 56 * 256 + 0},
-      {"seven characters", 100.5, "12:34:5", false, 0x1111, 0x2222},
-      {"empty text", 100.5, "", false, 0x1111, 0x2222},
-      {"hour 24", 100.5, "24:00:00", false, 0x1111, 0x2222},
-      {"minute 60", 100.5, "00:60:00", false, 0x1111, 0x2222},
-      {"second 60", 100.5, "00:00:60", false, 0x1111, 0x2222},
-      {"letters", 100.5, "1a:00:00", false, 0x1111, 0x2222},
-      {"a sign", 100.5, "-1:00:00", false, 0x1111, 0x2222},
-      {"a longer text reads its first eight", 100.5, "01:02:03 PM", true, 1 * 256 + 2, 3 * 256 + 50},
+      {"one second before midnight, fraction .999", 86399.999, true, 23 * 256 + 59, 59 * 256 + 99},
+      {"midnight", 0.0, true, 0, 0},
+      {"a whole second", 45296.0, true, 12 * 256 + 34, 56 * 256 + 0},
+      {"before midnight: no text", -0.5, false, 0x1111, 0x2222},
+      {"a day's end: no text", 86400.0, false, 0x1111, 0x2222},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PATHFAKES::NOW = c.clock;
-    PATHFAKES::FAKETIMETEXT = c.text != nullptr;
-    PATHFAKES::TIMETEXT = c.text != nullptr ? c.text : "";
     PATHFAKES::CLOCKREADS = 0;
     RANDOMWORDS words;
     words.LOW = 0x1111;
@@ -181,8 +174,34 @@ TEST_F(OrderPath, HostClockWords) {
   }
 }
 
+// The words from a time text, well formed or not, and its reading.
+TEST_F(OrderPath, ClockTextWords) {
+  struct Case { const char* what; double clock; const char* text; bool ok; uint16_t low, high; };
+  const Case cases[] = {
+      {"the text of the reading", 100.5, "00:01:40", true, 0 * 256 + 1, 40 * 256 + 50},
+      {"seven characters", 100.5, "12:34:5", false, 0x1111, 0x2222},
+      {"empty text", 100.5, "", false, 0x1111, 0x2222},
+      {"hour 24", 100.5, "24:00:00", false, 0x1111, 0x2222},
+      {"minute 60", 100.5, "00:60:00", false, 0x1111, 0x2222},
+      {"second 60", 100.5, "00:00:60", false, 0x1111, 0x2222},
+      {"letters", 100.5, "1a:00:00", false, 0x1111, 0x2222},
+      {"a sign", 100.5, "-1:00:00", false, 0x1111, 0x2222},
+      {"a longer text reads its first eight", 100.5, "01:02:03 PM", true, 1 * 256 + 2, 3 * 256 + 50},
+      {"a reading that is no number", std::nan(""), "00:01:40", false, 0x1111, 0x2222},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RANDOMWORDS words;
+    words.LOW = 0x1111;
+    words.HIGH = 0x2222;
+    EXPECT_EQ(CLIENTCLOCKTEXTRANDOMWORDS(c.text, c.clock, words), c.ok);
+    EXPECT_EQ(words.LOW, c.low);
+    EXPECT_EQ(words.HIGH, c.high);
+  }
+}
+
 TEST_F(OrderPath, TheRealTimeText) {
-  const auto real = ORDERPATHREALSERVICES().TIMEOFDAYTEXT;
+  const auto real = CLIENTTIMEOFDAYTEXT;
   EXPECT_EQ(real(0.0), "00:00:00");
   EXPECT_EQ(real(86399.999), "23:59:59");
   EXPECT_EQ(real(3723.9), "01:02:03");
@@ -193,13 +212,11 @@ TEST_F(OrderPath, TheRealTimeText) {
 TEST_F(OrderPath, SeedingANewMatch) {
   auto game = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(GAMEINITIALIZETRAINING(*game));
-  PATHFAKES::NOW = 10 * 3600 + 20 * 60 + 30.4;
-  PATHFAKES::FAKETIMETEXT = true;
-  PATHFAKES::TIMETEXT = "";
+  PATHFAKES::NOW = -1.0;
   const auto before = std::make_unique<GAMESTATE>(*game);
   EXPECT_FALSE(SEEDGAMERANDOMFROMHOSTCLOCK(*game));  // no clock text: no words
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-  PATHFAKES::FAKETIMETEXT = false;
+  PATHFAKES::NOW = 10 * 3600 + 20 * 60 + 30.4;
   auto expected = std::make_unique<GAMESTATE>(*game);
   const bool rules = GAMESEEDRANDOMDOSCLOCK(*expected, 10, 20, 30, 40);
   EXPECT_EQ(SEEDGAMERANDOMFROMHOSTCLOCK(*game), rules);
@@ -242,8 +259,7 @@ TEST_F(OrderPath, ALocalRefusalChangesNothing) {
   ASSERT_FALSE(GAMEAPPLYCOMMAND(*expected, order, result, events, 0));
   ASSERT_FALSE(send(*game, COMMAND_WEAPON, -1, -1, 5, 0));
   EXPECT_EQ(status, result.MESSAGE.STR());
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
-  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
   EXPECT_TRUE(sameQueues(effects, notices));
@@ -251,12 +267,23 @@ TEST_F(OrderPath, ALocalRefusalChangesNothing) {
 
 TEST_F(OrderPath, ALocalAcceptanceCapturesPlaysAndCounts) {
   auto game = pulserCommitMatch();
+  // The same commit on a copy: the batch the order path had to capture and
+  // play.
+  auto copy = std::make_unique<GAMESTATE>(*game);
+  GAMECOMMAND commit = FIXTUREORDER(COMMAND_WEAPON);
+  commit.SEQUENCE = sequence;
+  commit.SHIP = OPERATIONSGETACTIVEPARTICIPANT(copy->OPERATIONS, *copy);
+  commit.PHASE = copy->PHASE;
+  commit.TARGET = -1;
+  commit.VALUE2 = WEAPONACTION_COMMIT;
+  GAMECOMMANDRESULT result;
+  GAMEEVENTBATCH batch;
+  ASSERT_TRUE(GAMEAPPLYCOMMAND(*copy, commit, result, batch, 0)) << result.MESSAGE.CSTR();
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "before");  // outside a campaign the caller writes its own text
   EXPECT_EQ(sequence, 8);
-  EXPECT_TRUE(PATHFAKES::CUES.empty());
-  ASSERT_EQ(PATHFAKES::RESULTSPLAYED, 1);
-  const GAMEEVENTBATCH& batch = PATHFAKES::RESULTBATCH;
+  ASSERT_NE(SOUNDEFFECTSCUEFOREVENTBATCH(batch), 0);
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDEFFECTSCUEFOREVENTBATCH(batch)});
   ASSERT_GE(batch.COUNT, 2);
   EXPECT_EQ(batch.EVENTS[batch.COUNT - 1].KIND, GAMEEVENT_COMMAND);
   int64_t effects = 0;
@@ -280,8 +307,7 @@ TEST_F(OrderPath, TheAttentionFlag) {
     ASSERT_TRUE(send(*game, c.kind, -1, c.target, 0, c.kind == COMMAND_WEAPON ? int64_t{WEAPONACTION_CANCEL} : int64_t{0}, &attention))
         << status;
     EXPECT_EQ(attention, c.attention);
-    EXPECT_TRUE(PATHFAKES::CUES.empty());  // an ordinary command is silent for the watch
-    EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
+    EXPECT_TRUE(CUERECORDER::PLAYED.empty());  // an ordinary command is silent for the watch
     EXPECT_EQ(sequence, 8);
     sequence = 7;
   }
@@ -308,9 +334,9 @@ TEST_F(OrderPath, TheHostRoute) {
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 1);
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAMECOUNT, 31);  // 60 units from Vega
   EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 1);
-  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 1);
-  EXPECT_EQ(PATHFAKES::RESULTBATCH.COUNT, 3);
-  EXPECT_TRUE(PATHFAKES::CUES.empty());
+  // The host's batch is played, not the command's own cue.
+  ASSERT_NE(SOUNDEFFECTSCUEFOREVENTBATCH(PATHFAKES::HOSTEVENTS), SOUNDCUEACKNOWLEDGE);
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDEFFECTSCUEFOREVENTBATCH(PATHFAKES::HOSTEVENTS)});
   EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);  // no campaign books on this route
 }
 
@@ -319,22 +345,23 @@ TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
   MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   mission->SCENETEXT = "The derelict answers.";
-  // Revealed by this command: 0 before the route, -1 after (the host fake
-  // cannot reveal it, so the revelation is staged through the fake flag).
-  static int64_t* revealed = &PATHFAKES::SCENEREVEALED;
+  // The scene follows the first order, which this command completes (the
+  // host fake cannot, so the command's host route completes it).
+  mission->OBJECTIVECOUNT = 3;
+  mission->SCENEORDER = 1;
+  static CAMPAIGNSTATE* books = nullptr;
+  books = campaign.get();
   struct Stage {
     static bool HOST(MULTIPLAYERHOSTMATCH& m, MULTIPLAYERNETWORKWORKER& w, GAMECOMMAND c) {
-      *revealed = -1;
+      books->OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
       return PATHFAKES::HOST(m, w, c);
     }
   };
-  ORDERPATHSERVICES services = PATHFAKES::SERVICES();
-  services.HOSTPROCESSLOCALCOMMAND = Stage::HOST;
-  ORDERPATHSETSERVICES(&services);
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = Stage::HOST;
   STANDALONEACTIVE = 0;
   ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "Command accepted by the host authority.");
-  PATHFAKES::SCENEREVEALED = 0;
+  campaign->OBJECTIVES[0] = CAMPAIGNOBJECTIVEOPEN;
   STANDALONEACTIVE = VDTRUE;
   ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The derelict answers.");
@@ -351,7 +378,7 @@ TEST_F(OrderPath, TheHostRefuses) {
   const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The ship does not belong to this player.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
@@ -362,15 +389,13 @@ TEST_F(OrderPath, TheHostRefuses) {
 TEST_F(OrderPath, TheRealHostsRefusalReachesTheStatusLine) {
   MULTIPLAYERMATCHACTIVE = VDTRUE;
   MULTIPLAYERHOSTROLE = VDTRUE;
-  ORDERPATHSERVICES services = PATHFAKES::SERVICES();
-  services.HOSTPROCESSLOCALCOMMAND = MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND;
-  ORDERPATHSETSERVICES(&services);
+  CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND;
   MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
   auto game = FIXTUREEXECUTORMATCH();
   const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The host match is not set up.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
@@ -418,7 +443,7 @@ TEST_F(OrderPath, AnOrderTheHostWouldRefuseIsNotSent) {
     EXPECT_EQ(PATHFAKES::HOSTCALLS + PATHFAKES::CLIENTCALLS, c.refusal ? 0 : 1);
     if (c.refusal) {
       EXPECT_EQ(status, c.refusal);
-      EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{SOUNDCUEREFUSED});
+      EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
       EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
     }
   }
@@ -435,7 +460,7 @@ TEST_F(OrderPath, TheClientRoute) {
   int64_t attention = 3;
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PHOTON, WEAPONACTION_COMMIT, &attention));
   EXPECT_EQ(status, "Command sent. Waiting for the host authority.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{1});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{1});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_TRUE(GAMESTATEEQUAL(MULTIPLAYERCLIENTMATCH_.STATE, *before));
@@ -446,20 +471,20 @@ TEST_F(OrderPath, TheClientRoute) {
   EXPECT_EQ(PATHFAKES::CLIENTWORDS.HIGH, 3 * 256 + 50);
   EXPECT_EQ(attention, 0);  // written only on the local route (after its reset)
 
-  PATHFAKES::CUES.clear();
+  CUERECORDER::PLAYED.clear();
   PATHFAKES::CLIENTQUEUES = false;
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The command could not be queued for the host.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_FALSE(PATHFAKES::CLIENTHADWORDS);
   EXPECT_EQ(sequence, 7);
 
   // Waiting for the host's whole state, the refusal says so.
-  PATHFAKES::CUES.clear();
+  CUERECORDER::PLAYED.clear();
   MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING = -1;
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The host's state is still arriving: give the order again.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING = 0;
 }
@@ -475,6 +500,9 @@ class CampaignBooks : public OrderPathTest {
     mission->OBJECTIVECOUNT = 3;
     for (auto& objective : mission->OBJECTIVES) objective.REQUIRED = 3;
     mission->SCENETEXT = "A beacon lights on the far rim.";
+    // The scene follows the third order.
+    mission->SCENEORDER = 3;
+    for (int64_t& o : campaign->OBJECTIVES) o = CAMPAIGNOBJECTIVEOPEN;
     game = FIXTUREEXECUTORMATCH();
   }
   bool order(int64_t kind, int64_t target = -1, int64_t value1 = 0, int64_t value2 = 0) {
@@ -503,8 +531,15 @@ int64_t missionFails(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE&, GAME
   m.PROGRESS[0] = 1;
   return -1;
 }
-int64_t revealsTheScene(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
-  PATHFAKES::SCENEREVEALED = -1;
+int64_t revealsTheScene(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE& c, GAMESTATE&, GAMEEVENTBATCH&) {
+  c.OBJECTIVES[2] = CAMPAIGNOBJECTIVEDONE;
+  return -1;
+}
+// Every order done: the mission is won.
+int64_t missionWon(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE& c, GAMESTATE&, GAMEEVENTBATCH&) {
+  m.PROGRESS[1] = 2;
+  m.SUCCEEDED = VDTRUE;
+  for (int64_t i = 0; i < m.OBJECTIVECOUNT; ++i) c.OBJECTIVES[i] = CAMPAIGNOBJECTIVEDONE;
   return -1;
 }
 int64_t releasesTheTow(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE& g, GAMEEVENTBATCH&) {
@@ -542,13 +577,8 @@ TEST_F(CampaignBooks, OrderProgressUnderPacing) {
     ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL)) << status;
     EXPECT_EQ(PATHFAKES::MISSIONCALLS, 1);
     EXPECT_EQ(status, c.text);
-    if (c.cue != 0) {
-      EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{c.cue});
-      EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
-    } else {
-      EXPECT_TRUE(PATHFAKES::CUES.empty());
-      EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 1);
-    }
+    // No campaign cue: the cancel's own result plays.
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{c.cue != 0 ? c.cue : SOUNDCUECANCEL});
     EXPECT_EQ(sequence, 8);
   }
 }
@@ -564,9 +594,9 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
   };
   const Case cases[] = {
       {"mission failed", missionFails, 0, 0, COMMAND_WEAPON, -1, "Mission failed. Retry is available.", 27, 0},
-      {"mission complete in a campaign: saved", objectiveTwoAdvances, VDTRUE, 0, COMMAND_WEAPON, -1,
+      {"mission complete in a campaign: saved", missionWon, VDTRUE, 0, COMMAND_WEAPON, -1,
        "Mission complete. Debrief ready.", 26, 1},
-      {"mission complete standalone: no save", objectiveTwoAdvances, VDTRUE, VDTRUE, COMMAND_WEAPON, -1,
+      {"mission complete standalone: no save", missionWon, VDTRUE, VDTRUE, COMMAND_WEAPON, -1,
        "Mission complete. Debrief ready.", 26, 0},
       {"the scene revealed", revealsTheScene, 0, 0, COMMAND_WEAPON, -1, "A beacon lights on the far rim.", 5, 0},
       {"a tow still open", releasesTheTow, 0, 0, COMMAND_TOW, 1, "Tow order still open. Check the assigned ships.", 0,
@@ -578,8 +608,8 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
     SCOPED_TRACE(c.what);
     PATHFAKES::RESET();
     PATHFAKES::MISSIONSTEP = c.step;
-    PATHFAKES::COMPLETE = c.complete;
     STANDALONEACTIVE = c.standalone;
+    for (int64_t& o : campaign->OBJECTIVES) o = CAMPAIGNOBJECTIVEOPEN;
     for (int64_t& p : mission->PROGRESS) p = 0;
     mission->PROGRESS[1] = 1;
     mission->FAILED = 0;
@@ -589,11 +619,9 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
     game = FIXTUREEXECUTORMATCH();
     ASSERT_TRUE(order(c.kind, c.target, 0, c.kind == COMMAND_WEAPON ? int64_t{WEAPONACTION_CANCEL} : int64_t{0})) << status;
     EXPECT_EQ(status, c.text);
-    if (c.cue != 0) {
-      EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{c.cue});
-    } else {
-      EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 1);
-    }
+    // No campaign cue: the command's own result plays.
+    const int64_t resultCue = c.kind == COMMAND_TOW ? SOUNDCUETOW : SOUNDCUECANCEL;
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{c.cue != 0 ? c.cue : resultCue});
     EXPECT_EQ(PATHFAKES::SAVES, c.saves);
     EXPECT_EQ(mission->SUCCEEDED, c.complete != 0 ? VDTRUE : 0);
     EXPECT_EQ(sequence, 8);
@@ -642,8 +670,7 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
   ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
   EXPECT_GT(effectsSeen, 0);
   EXPECT_EQ(status, "The campaign mission could not consume the command event.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
-  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_TRUE(sameQueues(effects, notices));
@@ -653,7 +680,7 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
     PATHFAKES::RESET();
     ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
     EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);
-    EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   }
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
@@ -662,14 +689,14 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
 // match changed, the mission is won and the debrief saves again.
 TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
   game = pulserCommitMatch();
-  PATHFAKES::COMPLETE = VDTRUE;
+  PATHFAKES::MISSIONSTEP = missionWon;
   PATHFAKES::SAVEWORKS = 0;
   auto before = std::make_unique<GAMESTATE>(*game);
   PATHFAKES::SAVEREASON = "Could not write build/vardane_campaign.vdc: No space left on device.";
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "The completed mission report could not be saved. Could not write build/vardane_campaign.vdc: "
                     "No space left on device.");
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(PATHFAKES::SAVES, 1);
   EXPECT_EQ(mission->SUCCEEDED, VDTRUE);
   EXPECT_EQ(sequence, 8);
@@ -682,8 +709,7 @@ TEST_F(CampaignBooks, AttentionWithMissionCues) {
   int64_t attention = 0;
   ASSERT_TRUE(send(*game, COMMAND_TOW, -1, 1, 0, 0, &attention, CAMPAIGNACTIVE));
   EXPECT_EQ(attention, VDTRUE);
-  EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{5});  // the mission's cue only
-  EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUECOMPLETE});  // the mission's cue only
 }
 
 // ---- weapon control and targeting ---------------------------------------
@@ -704,14 +730,14 @@ TEST_F(OrderPath, DirectWeaponControlOutsideCampaignsAndNetworks) {
       default: break;
     }
     EXPECT_EQ(BEGINSELECTEDWEAPONCONTROL(*game, weapon, status, sequence), rules);
-    EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{rules ? 15 : 2});
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{rules ? 15 : 2});
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
     if (weapon == 0) {
       EXPECT_TRUE(rules);  // Vega's pulsers are powered
     }
-    PATHFAKES::CUES.clear();
+    CUERECORDER::PLAYED.clear();
     EXPECT_TRUE(CANCELSELECTEDWEAPONCONTROL(*game, weapon, status, sequence));
-    EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{3});
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{3});
     if (weapon == 0) {
       EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDFALSE);
     }
@@ -783,7 +809,7 @@ TEST_F(OrderPath, CancelTargetingOrScan) {
     int64_t mode = c.mode, scan = c.scan;
     CLIENTCANCELTARGETINGORSCAN(*game, mode, scan, status, sequence);
     EXPECT_EQ(status, c.text);
-    EXPECT_EQ(PATHFAKES::CUES, c.cues);
+    EXPECT_EQ(CUERECORDER::HEARD(), c.cues);
     EXPECT_EQ(mode, 0);
     EXPECT_EQ(scan, c.scanAfter);
     EXPECT_EQ(sequence, 7);
@@ -861,14 +887,7 @@ TEST_F(OrderPath, TheWrappers) {
 
 TEST(OrderPathServices, TheRealServicesAreTheRealProcedures) {
   const ORDERPATHSERVICES& real = ORDERPATHREALSERVICES();
-  EXPECT_EQ(real.HOSTPROCESSLOCALCOMMAND, &MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND);
-  EXPECT_EQ(real.CLIENTSUBMITCOMMAND, &MULTIPLAYERCLIENTMATCHSUBMITCOMMAND);
   EXPECT_EQ(real.MISSIONAPPLYEVENTS, &CAMPAIGNMISSIONAPPLYEVENTSTOGAME);
-  EXPECT_EQ(real.MISSIONISCOMPLETE, &CAMPAIGNMISSIONISCOMPLETE);
-  EXPECT_EQ(real.MISSIONSCENEREVEALED, &CAMPAIGNMISSIONSCENEREVEALED);
-  EXPECT_EQ(real.SAVERUNTIME, &CAMPAIGNSAVERUNTIME);
-  EXPECT_EQ(real.PLAYCUE, &SOUNDEFFECTSPLAYCUE);
-  EXPECT_EQ(real.PLAYCOMMANDRESULT, &SOUNDEFFECTSPLAYCOMMANDRESULT);
 }
 
 }  // namespace

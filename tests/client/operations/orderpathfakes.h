@@ -1,7 +1,8 @@
 // Test-only: recording fakes for the order path's services (the network
-// routes, the campaign steps, the clock text, the sound cues) and a fixture
-// that installs them, resets the program-wide flags and the queues, and
-// sends orders with the client's own status line and counter.
+// routes, the campaign steps) and a fixture that installs them, hears the
+// sound layer's cues through a recording synthesizer, resets the
+// program-wide flags and the queues, and sends orders with the client's own
+// status line and counter.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,16 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
 #include "client/operations/orderpath.h"
+#include "client/presentation/cuerecorder.h"
+#include "client/presentation/soundeffects.h"
 #include "platform/clock.h"
 
 struct ORDERPATHFAKES {
-  // What was played: every cue, and every command result with its batch.
-  static inline std::vector<int64_t> CUES;
-  static inline int64_t RESULTSPLAYED = 0;
-  static inline GAMEEVENTBATCH RESULTBATCH;
   // The host route.
   static inline bool HOSTACCEPTS = true;
   static inline int64_t HOSTCALLS = 0;
@@ -34,21 +34,15 @@ struct ORDERPATHFAKES {
   // The campaign: the mission step runs MISSIONSTEP when set.
   static inline int64_t (*MISSIONSTEP)(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) = nullptr;
   static inline int64_t MISSIONCALLS = 0;
-  static inline int64_t COMPLETE = 0;
-  static inline int64_t SCENEREVEALED = 0;
   static inline int64_t SAVES = 0;
   static inline int64_t SAVEWORKS = -1;
   static inline std::string SAVEREASON;  // what a failing save says
-  // The clock text; empty uses the real one.
-  static inline std::string TIMETEXT;
-  static inline bool FAKETIMETEXT = false;
+  // The clock's reading.
   static inline double NOW = 3600.5;
   static inline int64_t CLOCKREADS = 0;
 
   static void RESET() {
-    CUES.clear();
-    RESULTSPLAYED = 0;
-    GAMEEVENTBATCHINITIALIZE(RESULTBATCH);
+    CUERECORDER::PLAYED.clear();
     HOSTACCEPTS = true;
     HOSTCALLS = 0;
     HOSTCOMMAND = GAMECOMMAND{};
@@ -61,13 +55,9 @@ struct ORDERPATHFAKES {
     CLIENTWORDS = RANDOMWORDS{};
     MISSIONSTEP = nullptr;
     MISSIONCALLS = 0;
-    COMPLETE = 0;
-    SCENEREVEALED = 0;
     SAVES = 0;
     SAVEWORKS = -1;
     SAVEREASON.clear();
-    TIMETEXT.clear();
-    FAKETIMETEXT = false;
     NOW = 3600.5;
     CLOCKREADS = 0;
   }
@@ -99,21 +89,11 @@ struct ORDERPATHFAKES {
     ++MISSIONCALLS;
     return MISSIONSTEP != nullptr ? MISSIONSTEP(mission, campaign, match, batch) : -1;
   }
-  static int64_t ISCOMPLETE(const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) { return COMPLETE; }
-  static int64_t REVEALED(const CAMPAIGNMISSIONRUNTIME&, const CAMPAIGNSTATE&) { return SCENEREVEALED; }
   static int64_t SAVE(const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, std::string_view,
                       std::string* message) {
     ++SAVES;
     if (message != nullptr) *message = SAVEWORKS ? "" : SAVEREASON;
     return SAVEWORKS;
-  }
-  static std::string TIME(double clock) {
-    return FAKETIMETEXT ? TIMETEXT : ORDERPATHREALSERVICES().TIMEOFDAYTEXT(clock);
-  }
-  static void CUE(int64_t cue) { CUES.push_back(cue); }
-  static void RESULT(const GAMECOMMAND&, const GAMEEVENTBATCH& batch) {
-    ++RESULTSPLAYED;
-    RESULTBATCH = batch;
   }
   static double CLOCK() {
     ++CLOCKREADS;
@@ -122,8 +102,17 @@ struct ORDERPATHFAKES {
   static void SLEEP(int64_t) {}
 
   static const ORDERPATHSERVICES& SERVICES() {
-    static const ORDERPATHSERVICES fakes = {HOST, CLIENT, MISSION, ISCOMPLETE, REVEALED, SAVE, TIME, CUE, RESULT};
+    static const ORDERPATHSERVICES fakes = {MISSION};
     return fakes;
+  }
+  // The mission steps, and the network routes and the saver in the seam
+  // (CLIENTSEAMRESET and ORDERPATHSETSERVICES(nullptr) put the real ones
+  // back).
+  static void INSTALL() {
+    ORDERPATHSETSERVICES(&SERVICES());
+    CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = HOST;
+    CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = CLIENT;
+    CLIENTSEAM.CAMPAIGNSAVERUNTIME = SAVE;
   }
 };
 
@@ -132,7 +121,11 @@ class OrderPathTest : public ::testing::Test {
   void SetUp() override {
     CLIENTSTATESETSTARTVALUES();
     ORDERPATHFAKES::RESET();
-    ORDERPATHSETSERVICES(&ORDERPATHFAKES::SERVICES());
+    ORDERPATHFAKES::INSTALL();
+    SOUNDEFFECTSRESET();
+    SOUNDEFFECTSSELECTSYNTHESIZER(&CUERECORDER::DRIVER);
+    SOUNDEFFECTSINITIALIZE(true);
+    CUERECORDER::PLAYED.clear();
     BACKEND_SETCLOCKSOURCE(ORDERPATHFAKES::CLOCK, ORDERPATHFAKES::SLEEP);
     OPERATIONSPRESENTATIONQUEUESCLEAR();
     campaign = std::make_unique<CAMPAIGNSTATE>();
@@ -140,6 +133,9 @@ class OrderPathTest : public ::testing::Test {
   }
   void TearDown() override {
     ORDERPATHSETSERVICES(nullptr);
+    CLIENTSEAMRESET();
+    SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
+    SOUNDEFFECTSRESET();
     BACKEND_SETCLOCKSOURCE(nullptr, nullptr);
     OPERATIONSPRESENTATIONQUEUESCLEAR();
     CLIENTSTATESETSTARTVALUES();

@@ -308,12 +308,12 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
   ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
   const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
   std::filesystem::resize_file(folder / "session.mvs", 40);
-  FAKELIBRARY::CUES.clear();
+  CUERECORDER::PLAYED.clear();
   press("resume_session");
   frame();
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Could not resume session: " + CLIENT.SESSIONSAVEPATH);
   EXPECT_EQ(text("simcon_action_detail"), CLIENT.OPERATIONSSTATUSTEXT);
-  EXPECT_EQ(FAKELIBRARY::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(FAKELIBRARY::ENTEREDSESSIONS, 1);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before));
@@ -385,7 +385,7 @@ TEST_F(CustomGameInput, TheInspectionIsRefusedUntilTheMapsWaveBuildsIt) {
   INPUT_MOCKKEY(SCANCODE_M, 1);
   frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-  EXPECT_EQ(FAKELIBRARY::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
 }
 
 TEST_F(CustomGameInput, TheThreeMatchStarts) {
@@ -491,7 +491,7 @@ TEST_F(CustomGameInput, ARefusedSetupSaysSoAndLeavesTheMatch) {
   press("start_selected_scenario");
   frame();
   EXPECT_EQ(text("simcon_action_detail"), "The selected scenario could not be started.");
-  EXPECT_EQ(FAKELIBRARY::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, -1) << "a refused start changes no other state";
   EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before));
@@ -503,13 +503,13 @@ TEST_F(CustomGameInput, QLeavesOnlyAfterAFrameWithoutIt) {
   INPUT_MOCKKEY(SCANCODE_Q, 1);
   for (int n = 0; n < 5; ++n) frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-  EXPECT_TRUE(FAKELIBRARY::CUES.empty());
+  EXPECT_TRUE(CUERECORDER::PLAYED.empty());
   INPUT_MOCKKEY(SCANCODE_Q, 0);
   frame();
   INPUT_MOCKKEY(SCANCODE_Q, 1);
   frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-  EXPECT_EQ(FAKELIBRARY::CUES, std::vector<int64_t>{3});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{3});
   // Leaving the screen disarms it again.
   CUSTOMGAMESHOWWIDGETS(false);
   CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;

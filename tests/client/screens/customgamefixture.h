@@ -4,7 +4,8 @@
 // LIBRARYSIZE entries ("Map 0", ...), map files that read as the map tests'
 // "RIDGE" map (or fail, for the paths the test marks unreadable), with entry
 // MISSIONENTRY of version 2, and the preview's transform and projection as
-// fakes that count what they are asked.
+// fakes that count what they are asked; the screen's cues are heard through
+// the sound layer's recording synthesizer.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/presentation/scenariolibrary.h"
+#include "client/presentation/cuerecorder.h"
 #include "client/presentation/soundeffects.h"
 #include "client/screens/customgame.h"
 #include "gui/core/button.h"
@@ -39,7 +41,6 @@ struct FAKELIBRARY {
   static inline int64_t SHIPSDRAWN = 0;
   static inline int64_t ENTEREDSESSIONS = 0;
   static inline int64_t STANDALONESTARTS = 0;
-  static inline std::vector<int64_t> CUES;
   static inline std::unique_ptr<GAMESTATE> SESSIONSTATE;  // the state ENTERLOADEDSESSIONSCREEN was given
 
   static void RESET() {
@@ -55,9 +56,8 @@ struct FAKELIBRARY {
     ENTEREDSESSIONS = 0;
     STANDALONESTARTS = 0;
     SESSIONSTATE.reset();
-    CUES.clear();
+    CUERECORDER::PLAYED.clear();
   }
-  static void CUE(int64_t cue) { CUES.push_back(cue); }
   static std::string PATH(int64_t i) { return "maps/map" + std::to_string(i) + ".vdm"; }
 
   static int64_t LOADCATALOG(VARDANEMAPCATALOG& catalog) {
@@ -129,7 +129,6 @@ struct FAKELIBRARY {
     s.DRAWPREVIEWSHIP = SHIP;
     s.ENTERLOADEDSESSIONSCREEN = LOADEDSESSION;
     s.STARTSTANDALONE = STANDALONE;
-    s.PLAYCUE = CUE;
     CUSTOMGAMESETSERVICES(&s);
   }
 };
@@ -145,6 +144,8 @@ class CustomGameTest : public GuiTest {
     FAKELIBRARY::INSTALL();
     CLIENTLAYOUTSCENARIOLIBRARYFORGET();
     SOUNDEFFECTSRESET();
+    SOUNDEFFECTSSELECTSYNTHESIZER(&CUERECORDER::DRIVER);
+    SOUNDEFFECTSINITIALIZE(true);
     CUSTOMGAMECREATEWIDGETS();
     CUSTOMGAMESHOWWIDGETS(false);  // a program that has not shown the screen yet
   }
@@ -153,6 +154,7 @@ class CustomGameTest : public GuiTest {
     CLIENTSTATESETSTARTVALUES();
     CLIENTSCENARIOCATALOG.COUNT = 0;
     FAKELIBRARY::RESET();
+    SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
     SOUNDEFFECTSRESET();
     INPUT_RESETFORTEST();
     GuiTest::TearDown();

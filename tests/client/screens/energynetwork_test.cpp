@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/clientseam.h"
 #include "client/operations/capture.h"
 #include "client/operations/departures.h"
 #include "client/operations/effectqueue.h"
@@ -98,13 +99,10 @@ class EnergyNetwork : public EnergyScreenTest {
     EnergyScreenTest::SetUp();
     NETFAKES::RESET();
     ENERGYSCREENSETSERVICES(&FAKES);
-    route = ORDERPATHREALSERVICES();
-    route.HOSTPROCESSLOCALCOMMAND = NETFAKES::HOSTCOMMAND;
-    route.PLAYCUE = NETFAKES::CUE;
-    ORDERPATHSETSERVICES(&route);
+    CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = NETFAKES::HOSTCOMMAND;
   }
   void TearDown() override {
-    ORDERPATHSETSERVICES(nullptr);
+    CLIENTSEAMRESET();
     EnergyScreenTest::TearDown();
   }
   void startAs(bool host) {
@@ -144,7 +142,6 @@ class EnergyNetwork : public EnergyScreenTest {
     CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
   }
   static void arrive(int64_t kind, int64_t peer) { NETFAKES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{kind, peer, {}}); }
-  ORDERPATHSERVICES route{};
 };
 
 TEST_F(EnergyNetwork, ABoundPeerThatLeavesAsksTheHost) {
@@ -279,8 +276,9 @@ TEST_F(EnergyNetwork, AClientsDoneWaitsForTheHost) {
   startAs(false);
   static int64_t submitted;
   submitted = 0;
-  route.CLIENTSUBMITCOMMAND = [](MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, int64_t kind, int64_t, double,
-                                 double, int64_t, int64_t, int64_t, const GAMEREPAIRPLAN*, const RANDOMWORDS*) {
+  CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = [](MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, int64_t kind,
+                                                      int64_t, double, double, int64_t, int64_t, int64_t,
+                                                      const GAMEREPAIRPLAN*, const RANDOMWORDS*) {
     submitted = kind;
     return true;
   };
@@ -519,7 +517,7 @@ TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    route.CLIENTSUBMITCOMMAND = SUBMITTED::SUBMIT;
+    CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = SUBMITTED::SUBMIT;
     SUBMITTED::COUNT = 0;
     startAs(c.host);
     CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = c.allocating;

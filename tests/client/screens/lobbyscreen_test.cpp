@@ -527,7 +527,7 @@ TEST_F(LobbyScreen, APlayerWhoJoinsAgainGetsTheLobby) {
     // The dialog, still up without a decision, holds every other button.
     click(MULTIPLAYERDISCONNECTPEER >= 0 ? "multiplayer_disconnect_end" : "multiplayer_back_button");
     ASSERT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
-    MAINMENUSERVICE.ENTERMULTIPLAYERMENU();
+    ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
     frame();
   }
 }

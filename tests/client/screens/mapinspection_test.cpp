@@ -21,7 +21,7 @@ class MapInspectionScreen : public CustomGameTest {
     MAPINSPECTIONINSTALL();
     SCENARIOMAPINSPECTIONINITIALIZE(CLIENT.MAPINSPECTION);
     enter(3);
-    FAKELIBRARY::CUES.clear();
+    CUERECORDER::PLAYED.clear();
   }
   void TearDown() override {
     CLIENTHOOK = CLIENTHOOKS{};
@@ -61,7 +61,7 @@ TEST_F(MapInspectionScreen, TheKeyThatOpensItClosesItOnlyWhenPressedAgain) {
   key(SCANCODE_M, true);
   screenFrame();
   ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENMAPINSPECTION);
-  EXPECT_EQ(FAKELIBRARY::CUES, std::vector<int64_t>{SOUNDCUEACKNOWLEDGE});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEACKNOWLEDGE});
   // M still held: not dismissed, however long.
   for (int n = 0; n < 5; ++n) screenFrame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAPINSPECTION);
@@ -72,7 +72,7 @@ TEST_F(MapInspectionScreen, TheKeyThatOpensItClosesItOnlyWhenPressedAgain) {
   key(SCANCODE_Q, true);
   screenFrame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-  EXPECT_EQ(FAKELIBRARY::CUES, (std::vector<int64_t>{SOUNDCUEACKNOWLEDGE, SOUNDCUECANCEL}));
+  EXPECT_EQ(CUERECORDER::HEARD(), (std::vector<int64_t>{SOUNDCUEACKNOWLEDGE, SOUNDCUECANCEL}));
   // Q still held on the custom game screen does not leave for the main menu,
   // and neither does the frame in which it is released.
   for (int n = 0; n < 3; ++n) screenFrame();
@@ -95,7 +95,7 @@ TEST_F(MapInspectionScreen, TheReturnButtonLeavesAtOnce) {
   screenFrame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_EQ(CLIENT.MAPINSPECTION.OPEN, 0);
-  EXPECT_EQ(FAKELIBRARY::CUES.back(), SOUNDCUECANCEL);
+  EXPECT_EQ(CUERECORDER::HEARD().back(), SOUNDCUECANCEL);
 }
 
 TEST_F(MapInspectionScreen, TheFooterNamesTheMapOrTheEarlierScenario) {

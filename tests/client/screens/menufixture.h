@@ -15,6 +15,7 @@
 #include "campaign/catalogrecords.h"
 #include "client/clientseam.h"
 #include "client/clientstate.h"
+#include "client/presentation/cuerecorder.h"
 #include "client/presentation/soundeffects.h"
 #include "client/screens/mainmenu.h"
 #include "gui/core/button.h"
@@ -121,52 +122,6 @@ struct MENUFAKES {
       }
       return -1;
     };
-  }
-};
-
-// The synthesizer's playing calls (tones, noise, strings), so that a test can
-// tell which cue was played.
-struct CUERECORDER {
-  static inline std::vector<std::string> PLAYED;
-  static void add(const std::string& s) { PLAYED.push_back(s); }
-  static constexpr SYNTHDRIVER DRIVER = {
-      [](int64_t, int64_t) { return true; },
-      [](int64_t, double, double, double, double) { return true; },
-      [](int64_t, int64_t, int64_t) { return true; },
-      [](int64_t, int64_t) { return true; },
-      [](int64_t, double) { return true; },
-      [](int64_t c, int64_t hz, double s, double) {
-        add("tone " + std::to_string(c) + " " + std::to_string(hz) + " " + std::to_string(s));
-        return true;
-      },
-      [](int64_t c, int64_t hz, double s, double) {
-        add("noise " + std::to_string(c) + " " + std::to_string(hz) + " " + std::to_string(s));
-        return true;
-      },
-      [](int64_t c, const char* text) {
-        add("string " + std::to_string(c) + " " + text);
-        return true;
-      },
-  };
-  // What one cue plays, on its own, with sound on.
-  static std::vector<std::string> OF(int64_t cue) {
-    const bool was = SOUNDEFFECTSISENABLED();
-    const std::vector<std::string> saved = PLAYED;
-    SOUNDEFFECTSSETENABLED(true);
-    PLAYED.clear();
-    SOUNDEFFECTSPLAYCUE(cue);
-    std::vector<std::string> result = PLAYED;
-    PLAYED = saved;
-    SOUNDEFFECTSSETENABLED(was);
-    return result;
-  }
-  static std::vector<std::string> CUES(std::initializer_list<int64_t> cues) {
-    std::vector<std::string> all;
-    for (int64_t c : cues) {
-      const std::vector<std::string> one = OF(c);
-      all.insert(all.end(), one.begin(), one.end());
-    }
-    return all;
   }
 };
 

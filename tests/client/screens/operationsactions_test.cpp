@@ -446,25 +446,28 @@ TEST_F(OperationsActions, ACommitWithoutRoundsKeepsTheControl) {
 
 // The commit on the command path: a campaign keeps the path's text, a network
 // host reports one round, a network client keeps "sent" until the host's
-// state arrives, and none plays the local fire cue; a refused campaign commit
-// asks for rounds instead of the refusal and keeps the control.
+// state arrives, and the screen plays no fire cue of its own beside what the
+// path plays (the host's result, the client's acknowledgement); a refused
+// campaign commit asks for rounds instead of the refusal and keeps the
+// control.
 TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
   struct Case {
     const char* what;
     int64_t campaign, network, host;
     std::string status;
+    std::vector<int64_t> heard;  // what the command path played
     bool accepted = true;
   };
   const Case cases[] = {
-      {"campaign", -1, 0, 0, "Mission log updated."},
-      {"network host", 0, -1, -1, "1 pulse cannon round(s) resolved."},
-      {"network client", 0, -1, 0, "Command sent. Waiting for the host authority."},
-      {"campaign refusal", -1, 0, 0, "Allocate at least one weapon round before committing.", false},
+      {"campaign", -1, 0, 0, "Mission log updated.", {}},
+      {"network host", 0, -1, -1, "1 pulse cannon round(s) resolved.", {SOUNDCUEFIRE + WEAPON_PULSER}},
+      {"network client", 0, -1, 0, "Command sent. Waiting for the host authority.", {SOUNDCUEACKNOWLEDGE}},
+      {"campaign refusal", -1, 0, 0, "Allocate at least one weapon round before committing.", {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ORDERPATHFAKES::RESET();
-    ORDERPATHSETSERVICES(&ORDERPATHFAKES::SERVICES());
+    ORDERPATHFAKES::INSTALL();
     SENT.clear();
     RECORDERTEXT = "Mission log updated.";
     RECORDERACCEPTS = c.accepted;
@@ -483,7 +486,7 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
       continue;
     }
     EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
-    EXPECT_TRUE(CUERECORDER::PLAYED.empty()) << "the command path plays its own cues";
+    EXPECT_EQ(CUERECORDER::HEARD(), c.heard) << "the command path plays its own cues";
     if (c.campaign) {
       ASSERT_EQ(SENT.size(), 1u);
       EXPECT_EQ(SENT[0].KIND, COMMAND_WEAPON);

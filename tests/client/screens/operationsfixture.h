@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/clienthooks.h"
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/capture.h"
@@ -68,6 +69,7 @@ class OperationsTest : public MenuTest {
     DAMAGECONTROLCLOSE();
     ORDERPATHSETCOMMANDRECORDER(nullptr);
     ORDERPATHSETSERVICES(nullptr);
+    CLIENTSEAMRESET();
     CLIENT.WEAPONCONTROLMODE = CLIENT.SCANTARGETING = 0;
     OPERATIONSTRACTORMODE = OPERATIONSDEPLOYMENTMODE = OPERATIONSTRANSPORTERTEAMMODE = 0;
     OPERATIONSTRANSPORTERTEAMPOINTS = CAMPAIGNACTIONMODE = OPERATIONSMOVEMENTTARGETINGMODE = 0;

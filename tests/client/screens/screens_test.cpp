@@ -136,11 +136,11 @@ std::vector<SLOT> mainMenuSlots() {
 
 // The custom game's defaults are named do-nothing procedures rather than
 // empty slots; a slot is inert while it still holds its default, except the
-// six whose default is the real procedure (the scenario and map readers and the cues).
+// five whose default is the real procedure (the scenario and map readers).
 #define DEFAULTED(list, slot, real) \
   list.push_back({"CUSTOMGAMESERVICE." #slot, !(real) && installed.slot == defaults.slot})
 std::vector<SLOT> customGameSlots() {
-  static_assert(sizeof(CUSTOMGAMESERVICES) == 18 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
+  static_assert(sizeof(CUSTOMGAMESERVICES) == 17 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
   const CUSTOMGAMESERVICES installed = CUSTOMGAMESERVICE;
   CUSTOMGAMESETSERVICES(nullptr);
   const CUSTOMGAMESERVICES defaults = CUSTOMGAMESERVICE;
@@ -163,9 +163,6 @@ std::vector<SLOT> customGameSlots() {
   DEFAULTED(slots, HIDEOPERATIONSWIDGETS, false);
   DEFAULTED(slots, SETCAMPAIGNWIDGETSACTIVE, false);
   DEFAULTED(slots, SETMAINMENUWIDGETSACTIVE, false);
-  DEFAULTED(slots, PLAYCUE, true);
-  // The real defaults are what they say.
-  EXPECT_EQ(defaults.PLAYCUE, &SOUNDEFFECTSPLAYCUE);
   return slots;
 }
 
@@ -190,20 +187,12 @@ std::vector<SLOT> energySlots() {
 }
 
 std::vector<SLOT> orderPathSlots() {
-  static_assert(sizeof(ORDERPATHSERVICES) == 9 * sizeof(PROCEDURE), "a new order path slot: add it to the walk");
+  static_assert(sizeof(ORDERPATHSERVICES) == 1 * sizeof(PROCEDURE), "a new order path slot: add it to the walk");
   const ORDERPATHSERVICES& s = ORDERPATHREALSERVICES();
 #undef NAME
 #define NAME "ORDERPATHSERVICES"
   std::vector<SLOT> slots;
-  EMPTY(slots, NAME, s, HOSTPROCESSLOCALCOMMAND);
-  EMPTY(slots, NAME, s, CLIENTSUBMITCOMMAND);
   EMPTY(slots, NAME, s, MISSIONAPPLYEVENTS);
-  EMPTY(slots, NAME, s, MISSIONISCOMPLETE);
-  EMPTY(slots, NAME, s, MISSIONSCENEREVEALED);
-  EMPTY(slots, NAME, s, SAVERUNTIME);
-  EMPTY(slots, NAME, s, TIMEOFDAYTEXT);
-  EMPTY(slots, NAME, s, PLAYCUE);
-  EMPTY(slots, NAME, s, PLAYCOMMANDRESULT);
 #undef NAME
   return slots;
 }
@@ -218,9 +207,9 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 1},
-      {customGameSlots(), 18},
+      {customGameSlots(), 17},
       {energySlots(), 9},
-      {orderPathSlots(), 9},
+      {orderPathSlots(), 1},
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {

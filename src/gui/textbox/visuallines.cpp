@@ -13,11 +13,14 @@ bool isBreak(char c) { return c == '\n' || c == '\r'; }
 int64_t len(std::string_view s) { return static_cast<int64_t>(s.size()); }
 
 // The first LF or CR at or after `from`, or the text's length. An unwrapped
-// row ends only at a break, so its walk looks at eight bytes a step.
-int64_t nextBreak(std::string_view text, int64_t from) {
+// row ends only at a break, so its walk looks at eight bytes a step; on the
+// way it notes whether a byte of 0x80 and more comes before the break, which
+// the widest line's walk would otherwise scan the row again to learn.
+int64_t nextBreak(std::string_view text, int64_t from, bool& ascii) {
   const int64_t n = len(text);
   const char* bytes = text.data();
   constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  uint64_t seen = 0;
   int64_t i = from;
   for (; i + 8 <= n; i += 8) {
     uint64_t word;
@@ -25,9 +28,28 @@ int64_t nextBreak(std::string_view text, int64_t from) {
     const uint64_t lf = word ^ (ones * '\n'), cr = word ^ (ones * '\r');
     // a byte of lf or cr is zero where the text holds that break
     if ((((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs) break;
+    seen |= word;
   }
-  while (i < n && !isBreak(bytes[i])) ++i;
+  for (; i < n && !isBreak(bytes[i]); ++i) seen |= static_cast<unsigned char>(bytes[i]);
+  ascii = !(seen & highs);
   return i;
+}
+
+// The unwrapped row that starts at next, which moves past its break: false
+// past the end. A text ending in a break has an empty last row.
+bool unwrappedRow(std::string_view text, int64_t& next, int64_t& start, int64_t& end, bool& ascii) {
+  const int64_t n = len(text);
+  if (next < 0) next = 0;
+  if (next > n) return false;
+  start = next;
+  end = nextBreak(text, next, ascii);
+  if (end >= n) {
+    next = n + 1;
+  } else {
+    next = end + 1;
+    if (text[static_cast<size_t>(end)] == '\r' && next < n && text[static_cast<size_t>(next)] == '\n') ++next;
+  }
+  return true;
 }
 
 constexpr uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull, LOWS = 0x7F7F7F7F7F7F7F7Full;
@@ -86,15 +108,13 @@ CharacterWidths& widthsFor(const TEXTBOXDATA* d) {
   return table;
 }
 
-const int64_t* asciiWidthsFor(const TEXTBOXDATA* d) { return widthsFor(d).WIDTH; }
-
 // The width of one character of two bytes and more, or of a broken
-// sequence, as TEXTBOX_TEXTWIDTH measures it alone.
-int64_t wideWidth(const TEXTBOXDATA* d, std::string_view character) {
+// sequence, as TEXTBOX_TEXTWIDTH measures it alone. The table is the
+// walk's own, taken once a row rather than once a character.
+int64_t wideWidth(CharacterWidths& table, const TEXTBOXDATA* d, std::string_view character) {
   if (character.size() > 4) return TEXTBOX_TEXTWIDTH(d, character);
   uint64_t key = static_cast<uint64_t>(character.size()) << 32;
   for (size_t k = 0; k < character.size(); ++k) key |= static_cast<uint64_t>(static_cast<unsigned char>(character[k])) << (8 * k);
-  CharacterWidths& table = widthsFor(d);
   const auto slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 58);
   if (table.WIDEKEY[slot] != key) {
     table.WIDEWIDTH[slot] = TEXTBOX_TEXTWIDTH(d, character);
@@ -139,6 +159,10 @@ int64_t fontGeneration() { return BACKEND_GETFONTGENERATION(); }
 
 bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
                             int64_t& end, const TEXTBOXDATA* d) {
+  if (!wrap) {
+    bool plain = false;
+    return unwrappedRow(text, next, start, end, plain);
+  }
   const int64_t n = len(text);
   if (next < 0) next = 0;
   const int64_t p = next;
@@ -152,7 +176,8 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
   const int64_t limit = std::max<int64_t>(width, 1);
   int64_t sum = 0, space = -1;
   int64_t i = p;
-  const int64_t* widths = wrap ? asciiWidthsFor(d) : nullptr;
+  CharacterWidths& table = widthsFor(d);
+  const int64_t* widths = table.WIDTH;
   while (true) {
     if (i >= n) {
       end = n;
@@ -165,10 +190,6 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
       next = i + 1;
       if (c == '\r' && i + 1 < n && text[static_cast<size_t>(i + 1)] == '\n') ++next;
       return true;
-    }
-    if (!wrap) {
-      i = nextBreak(text, i + 1);
-      continue;
     }
     // Eight plain ASCII bytes without a break that all fit are taken at
     // once, noting the last space among them; anything else goes byte by
@@ -189,7 +210,7 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
     const bool ascii = static_cast<unsigned char>(c) < 0x80;
     const int64_t step = ascii ? 1 : std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
     sum += ascii ? widths[static_cast<unsigned char>(c)]
-                 : wideWidth(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+                 : wideWidth(table, d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
     if (c == ' ') space = i;
     if (sum > limit) {
       if (space < 0) {
@@ -238,8 +259,9 @@ namespace {
 
 // The width of the bytes start .. end - 1 of one unwrapped row: by the
 // single-byte table for a text of 128 bytes and more, else measured whole.
-int64_t rowWidth(std::string_view text, int64_t start, int64_t end, const TEXTBOXDATA* d, const int64_t* widths) {
-  if (!widths) return TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+int64_t rowWidth(std::string_view text, int64_t start, int64_t end, const TEXTBOXDATA* d, CharacterWidths* table) {
+  if (!table) return TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  const int64_t* widths = table->WIDTH;
   int64_t width = 0;
   for (int64_t i = start; i < end;) {
     if (end - i >= 8) {
@@ -256,15 +278,15 @@ int64_t rowWidth(std::string_view text, int64_t start, int64_t end, const TEXTBO
       ++i;
     } else {
       const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
-      width += wideWidth(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+      width += wideWidth(*table, d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
       i += step;
     }
   }
   return width;
 }
 
-const int64_t* widthTableFor(std::string_view text, const TEXTBOXDATA* d) {
-  return len(text) >= 128 ? asciiWidthsFor(d) : nullptr;
+CharacterWidths* widthTableFor(std::string_view text, const TEXTBOXDATA* d) {
+  return len(text) >= 128 ? &widthsFor(d) : nullptr;
 }
 
 bool asciiOnly(std::string_view text, int64_t start, int64_t end) {
@@ -281,12 +303,19 @@ bool asciiOnly(std::string_view text, int64_t start, int64_t end) {
 // lines under one long one is summed only up to the long one.
 struct Widest {
   const TEXTBOXDATA* D;
-  const int64_t* WIDTHS;
-  int64_t CHARACTER = WIDTHS ? widthsFor(D).WIDEST : 0;
+  CharacterWidths* WIDTHS;
+  int64_t CHARACTER = WIDTHS ? WIDTHS->WIDEST : 0;
   int64_t WIDTH = 0;
-  void row(std::string_view text, int64_t start, int64_t end) {
-    if (WIDTHS && (end - start) * CHARACTER <= WIDTH && asciiOnly(text, start, end)) return;
+  bool tooShort(int64_t start, int64_t end) const { return WIDTHS && (end - start) * CHARACTER <= WIDTH; }
+  void measure(std::string_view text, int64_t start, int64_t end) {
     WIDTH = std::max(WIDTH, rowWidth(text, start, end, D, WIDTHS));
+  }
+  void row(std::string_view text, int64_t start, int64_t end) {
+    if (!(tooShort(start, end) && asciiOnly(text, start, end))) measure(text, start, end);
+  }
+  // the same, for a row already known to hold bytes of 0x80 and more or not
+  void row(std::string_view text, int64_t start, int64_t end, bool ascii) {
+    if (!(ascii && tooShort(start, end))) measure(text, start, end);
   }
 };
 
@@ -325,8 +354,23 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
   }
   Walk w;
   int64_t start = 0, end = 0, rowline = 0, count = 0, threshold = 0;
-  int64_t block = 0, instring = 0;
-  while (nextShown(text, wrap, width, d, w, start, end, rowline)) {
+  // Unwrapped rows that are all shown are the text's lines, found by their
+  // breaks alone.
+  const bool lines = !wrap && !(d && d->LINEVISIBILITYHANDLER);
+  bool ascii = false;
+  const auto nextRow = [&] {
+    if (!lines) return nextShown(text, wrap, width, d, w, start, end, rowline);
+    if (!unwrappedRow(text, w.NEXT, start, end, ascii)) return false;
+    rowline = w.LINE;
+    if (end < len(text)) ++w.LINE;
+    return true;
+  };
+  // The comment state is kept only at the checkpoints, so it is scanned
+  // from one checkpoint to the next in one range: rows with states are whole
+  // shown lines, and a range that crosses a break ends a string there as a
+  // row's own scan does. Nothing after the last checkpoint is scanned.
+  int64_t block = 0, scanned = 0;
+  while (nextRow()) {
     if (wrapBuilding && start >= wrapThreshold && d->WRAPROWCOUNT < TEXTBOX_WRAPCHECKPOINTS &&
         (start == 0 || isBreak(text[static_cast<size_t>(start - 1)]))) {
       const int64_t k = d->WRAPROWCOUNT++;
@@ -341,18 +385,22 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
       d->METRICSROWSTART[k] = start;
       d->METRICSROWLINE[k] = rowline;
       if (states) {
+        int64_t instring = 0;
+        block = TEXTBOX_VELMARSYNTAXSTATERANGE(text, scanned, start, block, instring);
+        scanned = start;
+        // a checkpoint starts a line, and no string outlives its line
         d->ROWSTATEA[k] = block ? 1 : 0;
-        d->ROWSTATEB[k] = instring ? 1 : 0;
+        d->ROWSTATEB[k] = 0;
         d->ROWSTATEVALID[k] = 1;
       }
       threshold = start + spacing;
     }
-    if (states) {
-      block = TEXTBOX_VELMARSYNTAXSTATERANGE(text, start, end, block, instring);
-      // the row stops before its break, which ends an open string
-      if (end < len(text)) instring = 0;
+    if (widest) {
+      if (lines)
+        wide.row(text, start, end, ascii);
+      else
+        wide.row(text, start, end);
     }
-    if (widest) wide.row(text, start, end);
     ++count;
   }
   if (widest) *widest = wide.WIDTH;

@@ -306,18 +306,28 @@ struct Widest {
   CharacterWidths* WIDTHS;
   int64_t CHARACTER = WIDTHS ? WIDTHS->WIDEST : 0;
   int64_t WIDTH = 0;
-  bool tooShort(int64_t start, int64_t end) const { return WIDTHS && (end - start) * CHARACTER <= WIDTH; }
-  void measure(std::string_view text, int64_t start, int64_t end) {
+  // known: the walk has already learnt whether the row is ascii
+  void row(std::string_view text, int64_t start, int64_t end, bool known, bool ascii) {
+    if (WIDTHS && (end - start) * CHARACTER <= WIDTH && (known ? ascii : asciiOnly(text, start, end))) return;
     WIDTH = std::max(WIDTH, rowWidth(text, start, end, D, WIDTHS));
   }
-  void row(std::string_view text, int64_t start, int64_t end) {
-    if (!(tooShort(start, end) && asciiOnly(text, start, end))) measure(text, start, end);
-  }
-  // the same, for a row already known to hold bytes of 0x80 and more or not
-  void row(std::string_view text, int64_t start, int64_t end, bool ascii) {
-    if (!(ascii && tooShort(start, end))) measure(text, start, end);
-  }
 };
+
+// The next unwrapped row of a walk. Rows that are all shown are the text's
+// lines, found by their breaks alone, and known then says whether the row
+// is ascii; else each line goes through the line-visibility handler.
+bool nextUnwrappedRow(std::string_view text, const TEXTBOXDATA* d, Walk& w, int64_t& start, int64_t& end,
+                      int64_t& rowline, bool& known, bool& ascii) {
+  known = !(d && d->LINEVISIBILITYHANDLER);
+  if (!known) return nextShown(text, 0, 1, d, w, start, end, rowline);
+  if (!unwrappedRow(text, w.NEXT, start, end, ascii)) return false;
+  rowline = w.LINE;
+  if (end < len(text)) {
+    ++w.LINE;
+    w.LINESTART = w.NEXT;
+  }
+  return true;
+}
 
 // The count of shown rows, building the checkpoints when asked; with
 // widest given (unwrapped rows only) also the widest of them, as
@@ -354,16 +364,10 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
   }
   Walk w;
   int64_t start = 0, end = 0, rowline = 0, count = 0, threshold = 0;
-  // Unwrapped rows that are all shown are the text's lines, found by their
-  // breaks alone.
-  const bool lines = !wrap && !(d && d->LINEVISIBILITYHANDLER);
-  bool ascii = false;
+  bool known = false, ascii = false;
   const auto nextRow = [&] {
-    if (!lines) return nextShown(text, wrap, width, d, w, start, end, rowline);
-    if (!unwrappedRow(text, w.NEXT, start, end, ascii)) return false;
-    rowline = w.LINE;
-    if (end < len(text)) ++w.LINE;
-    return true;
+    return wrap ? nextShown(text, wrap, width, d, w, start, end, rowline)
+                : nextUnwrappedRow(text, d, w, start, end, rowline, known, ascii);
   };
   // The comment state is kept only at the checkpoints, so it is scanned
   // from one checkpoint to the next in one range: rows with states are whole
@@ -395,12 +399,7 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
       }
       threshold = start + spacing;
     }
-    if (widest) {
-      if (lines)
-        wide.row(text, start, end, ascii);
-      else
-        wide.row(text, start, end);
-    }
+    if (widest) wide.row(text, start, end, known, ascii);
     ++count;
   }
   if (widest) *widest = wide.WIDTH;
@@ -545,6 +544,7 @@ int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d) {
   Widest wide{d, widthTableFor(text, d)};
   Walk w;
   int64_t start = 0, end = 0, rowline = 0;
-  while (nextShown(text, 0, 1, d, w, start, end, rowline)) wide.row(text, start, end);
+  bool known = false, ascii = false;
+  while (nextUnwrappedRow(text, d, w, start, end, rowline, known, ascii)) wide.row(text, start, end, known, ascii);
   return wide.WIDTH;
 }

@@ -14,9 +14,10 @@ int64_t len(std::string_view s) { return static_cast<int64_t>(s.size()); }
 
 // The first LF or CR at or after `from`, or the text's length. An unwrapped
 // row ends only at a break, so its walk looks at eight bytes a step; on the
-// way it notes whether a byte of 0x80 and more comes before the break, which
-// the widest line's walk would otherwise scan the row again to learn.
-int64_t nextBreak(std::string_view text, int64_t from, bool& ascii) {
+// way it notes, when asked, whether a byte of 0x80 and more comes before the
+// break, which the widest line's walk would otherwise scan the row again to
+// learn.
+int64_t nextBreak(std::string_view text, int64_t from, bool* ascii) {
   const int64_t n = len(text);
   const char* bytes = text.data();
   constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
@@ -31,13 +32,13 @@ int64_t nextBreak(std::string_view text, int64_t from, bool& ascii) {
     seen |= word;
   }
   for (; i < n && !isBreak(bytes[i]); ++i) seen |= static_cast<unsigned char>(bytes[i]);
-  ascii = !(seen & highs);
+  if (ascii) *ascii = !(seen & highs);
   return i;
 }
 
 // The unwrapped row that starts at next, which moves past its break: false
 // past the end. A text ending in a break has an empty last row.
-bool unwrappedRow(std::string_view text, int64_t& next, int64_t& start, int64_t& end, bool& ascii) {
+bool unwrappedRow(std::string_view text, int64_t& next, int64_t& start, int64_t& end, bool* ascii) {
   const int64_t n = len(text);
   if (next < 0) next = 0;
   if (next > n) return false;
@@ -125,6 +126,7 @@ int64_t wideWidth(CharacterWidths& table, const TEXTBOXDATA* d, std::string_view
 
 struct Walk {
   int64_t NEXT = 0, LINE = 0, LINESTART = 0, ROW = 0;
+  int64_t ROWLINESTART = 0;  // the shown row's line start, which the walks here do not need
 };
 
 // Starts a walk at the checkpoint at or before the row, when the
@@ -136,9 +138,8 @@ void startNear(const TEXTBOXDATA* d, std::string_view text, int64_t wrap, int64_
 
 bool nextShown(std::string_view text, int64_t wrap, int64_t width, const TEXTBOXDATA* d, Walk& w, int64_t& start,
                int64_t& end, int64_t& rowline) {
-  int64_t rowlinestart = 0;
   return TEXTBOX_NEXTVISIBLEVISUALLINE(text, w.NEXT, wrap, width, start, end, d, w.LINE, w.LINESTART, rowline,
-                                       rowlinestart);
+                                       w.ROWLINESTART);
 }
 
 // Starts a wrapped walk at the wrapped-row checkpoint at or before the row
@@ -159,10 +160,7 @@ int64_t fontGeneration() { return BACKEND_GETFONTGENERATION(); }
 
 bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
                             int64_t& end, const TEXTBOXDATA* d) {
-  if (!wrap) {
-    bool plain = false;
-    return unwrappedRow(text, next, start, end, plain);
-  }
+  if (!wrap) return unwrappedRow(text, next, start, end, nullptr);
   const int64_t n = len(text);
   if (next < 0) next = 0;
   const int64_t p = next;
@@ -320,7 +318,7 @@ bool nextUnwrappedRow(std::string_view text, const TEXTBOXDATA* d, Walk& w, int6
                       int64_t& rowline, bool& known, bool& ascii) {
   known = !(d && d->LINEVISIBILITYHANDLER);
   if (!known) return nextShown(text, 0, 1, d, w, start, end, rowline);
-  if (!unwrappedRow(text, w.NEXT, start, end, ascii)) return false;
+  if (!unwrappedRow(text, w.NEXT, start, end, &ascii)) return false;
   rowline = w.LINE;
   if (end < len(text)) {
     ++w.LINE;

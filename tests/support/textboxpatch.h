@@ -120,10 +120,11 @@ inline std::string makeText(Reader& in) {
 }
 
 // The row and logical line a walk from the start gives for a line start,
-// and the comment state before it.
+// and the comment state before it: the state of one scan from the text's
+// start, taken on from each checkpoint to the next.
 inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t width) {
   if (!TEXTBOX_CANRESTOREROW(d, v)) return {};
-  int64_t next = 0, line = 0, linestart = 0, row = 0, block = 0, instring = 0;
+  int64_t next = 0, line = 0, linestart = 0, row = 0, block = 0, scanned = 0;
   int64_t start = 0, end = 0, rowline = 0, rowlinestart = 0;
   int64_t k = 0;
   // the comment state is followed only when a checkpoint keeps one
@@ -138,14 +139,17 @@ inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t 
       if (d->METRICSROWSTART[k] == start) {
         if (d->METRICSROWINDEX[k] != row) return "a checkpoint names the wrong row";
         if (d->METRICSROWLINE[k] != rowline) return "a checkpoint names the wrong logical line";
+        if (states) {
+          int64_t instring = 0;
+          block = TEXTBOX_VELMARSYNTAXSTATERANGE(v, scanned, start, block, instring);
+          scanned = start;
+        }
         if (d->ROWSTATEVALID[k] && ((d->ROWSTATEA[k] != 0) != (block != 0) || d->ROWSTATEB[k] != 0))
           return "a checkpoint keeps stale comment states";
         ++k;
       }
       ++row;
     }
-    if (states) block = TEXTBOX_VELMARSYNTAXSTATERANGE(v, start, end, block, instring);
-    instring = 0;
   }
   if (k < d->METRICSROWCOUNT) return "a checkpoint lies past the rows";
   return {};

@@ -83,36 +83,48 @@ inline char pick(uint8_t b) {
 inline std::string makeText(Reader& in) {
   const int64_t reach = in.NEXT();
   const int64_t target = 4096 + (reach < 192 ? (reach % 64) << 3 : (reach - 192) << 7);
-  std::string t;
+  // A line of up to 60 characters of up to two bytes, and its break, may
+  // pass the target: the text is written into room for that and cut to its
+  // length, as a byte appended at a time cost a call for every byte.
+  std::string t(static_cast<size_t>(target) + 128, '\0');
+  char* const first = t.data();
+  char* out = first;
   uint32_t seed = static_cast<uint32_t>(in.NEXT()) * 2654435761u + 1u;
   const auto next = [&] {
     seed = seed * 1103515245u + 12345u;
     return static_cast<uint8_t>(seed >> 16);
   };
-  while (static_cast<int64_t>(t.size()) < target) {
+  while (out - first < target) {
     const int64_t length = next() % 60;
     for (int64_t i = 0; i < length; ++i) {
       const uint8_t b = next();
-      if (b == 7)
-        t += "\xC3\xA9";
-      else if (b == 8)
-        t += "\xE2\x82";  // a sequence cut short
-      else if (b == 9)
-        t += "\xFF";
-      else
-        t += pick(b);
+      if (b == 7) {
+        *out++ = '\xC3';
+        *out++ = '\xA9';
+      } else if (b == 8) {
+        // a sequence cut short
+        *out++ = '\xE2';
+        *out++ = '\x82';
+      } else if (b == 9) {
+        *out++ = '\xFF';
+      } else {
+        *out++ = pick(b);
+      }
     }
     const uint8_t br = next() % 16;
-    t += br == 0 ? "\r\n" : br == 1 ? "\r" : "\n";
+    if (br <= 1) *out++ = '\r';
+    if (br != 1) *out++ = '\n';
   }
+  t.resize(static_cast<size_t>(out - first));
   return t;
 }
 
 // The row and logical line a walk from the start gives for a line start,
-// and the comment state before it.
+// and the comment state before it: the state of one scan from the text's
+// start, taken on from each checkpoint to the next.
 inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t width) {
   if (!TEXTBOX_CANRESTOREROW(d, v)) return {};
-  int64_t next = 0, line = 0, linestart = 0, row = 0, block = 0, instring = 0;
+  int64_t next = 0, line = 0, linestart = 0, row = 0, block = 0, scanned = 0;
   int64_t start = 0, end = 0, rowline = 0, rowlinestart = 0;
   int64_t k = 0;
   // the comment state is followed only when a checkpoint keeps one
@@ -127,14 +139,17 @@ inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t 
       if (d->METRICSROWSTART[k] == start) {
         if (d->METRICSROWINDEX[k] != row) return "a checkpoint names the wrong row";
         if (d->METRICSROWLINE[k] != rowline) return "a checkpoint names the wrong logical line";
+        if (states) {
+          int64_t instring = 0;
+          block = TEXTBOX_VELMARSYNTAXSTATERANGE(v, scanned, start, block, instring);
+          scanned = start;
+        }
         if (d->ROWSTATEVALID[k] && ((d->ROWSTATEA[k] != 0) != (block != 0) || d->ROWSTATEB[k] != 0))
           return "a checkpoint keeps stale comment states";
         ++k;
       }
       ++row;
     }
-    if (states) block = TEXTBOX_VELMARSYNTAXSTATERANGE(v, start, end, block, instring);
-    instring = 0;
   }
   if (k < d->METRICSROWCOUNT) return "a checkpoint lies past the rows";
   return {};

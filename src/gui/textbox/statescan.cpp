@@ -20,14 +20,14 @@ uint64_t bytesEqual(uint64_t word, char c) {
 
 // The first position from p below to whose byte is one of the marks, or
 // the last eight bytes' start: the bytes passed are plain text in the state
-// the caller is in, eight at a time.
-int64_t skipPlain(std::string_view text, int64_t p, int64_t to, const char* marks, int count) {
+// the caller is in, eight at a time. The marks are fixed for each state, so
+// each state's test of a word is compiled on its own, without a loop.
+template <char... MARKS>
+int64_t skipPlain(const char* bytes, int64_t p, int64_t to) {
   while (to - p >= 8) {
     uint64_t word;
-    std::memcpy(&word, text.data() + p, 8);
-    uint64_t hits = 0;
-    for (int k = 0; k < count; ++k) hits |= bytesEqual(word, marks[k]);
-    if (hits) break;
+    std::memcpy(&word, bytes + p, 8);
+    if ((bytesEqual(word, MARKS) | ...)) break;
     p += 8;
   }
   return p;
@@ -39,28 +39,31 @@ int64_t TEXTBOX_VELMARSYNTAXSTATERANGE(std::string_view text, int64_t from, int6
   const int64_t n = static_cast<int64_t>(text.size());
   from = std::clamp<int64_t>(from, 0, n);
   to = std::clamp<int64_t>(to, from, n);
-  auto at = [&](int64_t i) { return text[static_cast<size_t>(i)]; };
+  // the range's bytes are read in place: a scan passes every byte of a
+  // full metrics pass, and a call for each would cost more than the test
+  const char* bytes = text.data();
   bool b = block != 0;
   // A string never outlives its line, so a range that begins a line begins
   // outside any string whatever it is handed.
-  bool s = instring != 0 && !(from == 0 || isBreak(at(from - 1)));
-  // The marks that can change each state; runs of other bytes are passed
-  // over a word at a time.
-  static const char outside[] = {'"', '\'', '/'}, inblock[] = {'\''}, instr[] = {'"', '\n', '\r'};
+  bool s = instring != 0 && !(from == 0 || isBreak(bytes[from - 1]));
+  // Only the marks that can change each state stop the scan; runs of other
+  // bytes are passed over a word at a time.
   int64_t p = from;
   while (p < to) {
-    p = b ? skipPlain(text, p, to, inblock, 1) : s ? skipPlain(text, p, to, instr, 3) : skipPlain(text, p, to, outside, 3);
+    p = b   ? skipPlain<'\''>(bytes, p, to)
+        : s ? skipPlain<'"', '\n', '\r'>(bytes, p, to)
+            : skipPlain<'"', '\'', '/'>(bytes, p, to);
     if (p >= to) break;
-    const char c = at(p);
+    const char c = bytes[p];
     if (b) {
-      if (c == '\'' && p + 1 < to && at(p + 1) == '/') {
+      if (c == '\'' && p + 1 < to && bytes[p + 1] == '/') {
         b = false;
         p += 2;
       } else {
         ++p;
       }
     } else if (s) {
-      if (c == '"' && p + 1 < to && at(p + 1) == '"') {
+      if (c == '"' && p + 1 < to && bytes[p + 1] == '"') {
         p += 2;
       } else {
         if (c == '"' || isBreak(c)) s = false;
@@ -71,10 +74,9 @@ int64_t TEXTBOX_VELMARSYNTAXSTATERANGE(std::string_view text, int64_t from, int6
       ++p;
     } else if (c == '\'') {
       // a line comment: on to the line's end
-      static const char breaks[] = {'\n', '\r'};
-      p = skipPlain(text, p, to, breaks, 2);
-      while (p < to && !isBreak(at(p))) ++p;
-    } else if (c == '/' && p + 1 < to && at(p + 1) == '\'') {
+      p = skipPlain<'\n', '\r'>(bytes, p, to);
+      while (p < to && !isBreak(bytes[p])) ++p;
+    } else if (c == '/' && p + 1 < to && bytes[p + 1] == '\'') {
       b = true;
       p += 2;
     } else {

@@ -13,11 +13,15 @@ bool isBreak(char c) { return c == '\n' || c == '\r'; }
 int64_t len(std::string_view s) { return static_cast<int64_t>(s.size()); }
 
 // The first LF or CR at or after `from`, or the text's length. An unwrapped
-// row ends only at a break, so its walk looks at eight bytes a step.
-int64_t nextBreak(std::string_view text, int64_t from) {
+// row ends only at a break, so its walk looks at eight bytes a step; on the
+// way it notes, when asked, whether a byte of 0x80 and more comes before the
+// break, which the widest line's walk would otherwise scan the row again to
+// learn.
+int64_t nextBreak(std::string_view text, int64_t from, bool* ascii) {
   const int64_t n = len(text);
   const char* bytes = text.data();
   constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  uint64_t seen = 0;
   int64_t i = from;
   for (; i + 8 <= n; i += 8) {
     uint64_t word;
@@ -25,9 +29,28 @@ int64_t nextBreak(std::string_view text, int64_t from) {
     const uint64_t lf = word ^ (ones * '\n'), cr = word ^ (ones * '\r');
     // a byte of lf or cr is zero where the text holds that break
     if ((((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs) break;
+    seen |= word;
   }
-  while (i < n && !isBreak(bytes[i])) ++i;
+  for (; i < n && !isBreak(bytes[i]); ++i) seen |= static_cast<unsigned char>(bytes[i]);
+  if (ascii) *ascii = !(seen & highs);
   return i;
+}
+
+// The unwrapped row that starts at next, which moves past its break: false
+// past the end. A text ending in a break has an empty last row.
+bool unwrappedRow(std::string_view text, int64_t& next, int64_t& start, int64_t& end, bool* ascii) {
+  const int64_t n = len(text);
+  if (next < 0) next = 0;
+  if (next > n) return false;
+  start = next;
+  end = nextBreak(text, next, ascii);
+  if (end >= n) {
+    next = n + 1;
+  } else {
+    next = end + 1;
+    if (text[static_cast<size_t>(end)] == '\r' && next < n && text[static_cast<size_t>(next)] == '\n') ++next;
+  }
+  return true;
 }
 
 constexpr uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull, LOWS = 0x7F7F7F7F7F7F7F7Full;
@@ -86,15 +109,13 @@ CharacterWidths& widthsFor(const TEXTBOXDATA* d) {
   return table;
 }
 
-const int64_t* asciiWidthsFor(const TEXTBOXDATA* d) { return widthsFor(d).WIDTH; }
-
 // The width of one character of two bytes and more, or of a broken
-// sequence, as TEXTBOX_TEXTWIDTH measures it alone.
-int64_t wideWidth(const TEXTBOXDATA* d, std::string_view character) {
+// sequence, as TEXTBOX_TEXTWIDTH measures it alone. The table is the
+// walk's own, taken once a row rather than once a character.
+int64_t wideWidth(CharacterWidths& table, const TEXTBOXDATA* d, std::string_view character) {
   if (character.size() > 4) return TEXTBOX_TEXTWIDTH(d, character);
   uint64_t key = static_cast<uint64_t>(character.size()) << 32;
   for (size_t k = 0; k < character.size(); ++k) key |= static_cast<uint64_t>(static_cast<unsigned char>(character[k])) << (8 * k);
-  CharacterWidths& table = widthsFor(d);
   const auto slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 58);
   if (table.WIDEKEY[slot] != key) {
     table.WIDEWIDTH[slot] = TEXTBOX_TEXTWIDTH(d, character);
@@ -105,6 +126,7 @@ int64_t wideWidth(const TEXTBOXDATA* d, std::string_view character) {
 
 struct Walk {
   int64_t NEXT = 0, LINE = 0, LINESTART = 0, ROW = 0;
+  int64_t ROWLINESTART = 0;  // the shown row's line start, which the walks here do not need
 };
 
 // Starts a walk at the checkpoint at or before the row, when the
@@ -116,9 +138,8 @@ void startNear(const TEXTBOXDATA* d, std::string_view text, int64_t wrap, int64_
 
 bool nextShown(std::string_view text, int64_t wrap, int64_t width, const TEXTBOXDATA* d, Walk& w, int64_t& start,
                int64_t& end, int64_t& rowline) {
-  int64_t rowlinestart = 0;
   return TEXTBOX_NEXTVISIBLEVISUALLINE(text, w.NEXT, wrap, width, start, end, d, w.LINE, w.LINESTART, rowline,
-                                       rowlinestart);
+                                       w.ROWLINESTART);
 }
 
 // Starts a wrapped walk at the wrapped-row checkpoint at or before the row
@@ -139,6 +160,7 @@ int64_t fontGeneration() { return BACKEND_GETFONTGENERATION(); }
 
 bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, int64_t width, int64_t& start,
                             int64_t& end, const TEXTBOXDATA* d) {
+  if (!wrap) return unwrappedRow(text, next, start, end, nullptr);
   const int64_t n = len(text);
   if (next < 0) next = 0;
   const int64_t p = next;
@@ -152,7 +174,8 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
   const int64_t limit = std::max<int64_t>(width, 1);
   int64_t sum = 0, space = -1;
   int64_t i = p;
-  const int64_t* widths = wrap ? asciiWidthsFor(d) : nullptr;
+  CharacterWidths& table = widthsFor(d);
+  const int64_t* widths = table.WIDTH;
   while (true) {
     if (i >= n) {
       end = n;
@@ -165,10 +188,6 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
       next = i + 1;
       if (c == '\r' && i + 1 < n && text[static_cast<size_t>(i + 1)] == '\n') ++next;
       return true;
-    }
-    if (!wrap) {
-      i = nextBreak(text, i + 1);
-      continue;
     }
     // Eight plain ASCII bytes without a break that all fit are taken at
     // once, noting the last space among them; anything else goes byte by
@@ -189,7 +208,7 @@ bool TEXTBOX_NEXTVISUALLINE(std::string_view text, int64_t& next, int64_t wrap, 
     const bool ascii = static_cast<unsigned char>(c) < 0x80;
     const int64_t step = ascii ? 1 : std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
     sum += ascii ? widths[static_cast<unsigned char>(c)]
-                 : wideWidth(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+                 : wideWidth(table, d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
     if (c == ' ') space = i;
     if (sum > limit) {
       if (space < 0) {
@@ -238,8 +257,9 @@ namespace {
 
 // The width of the bytes start .. end - 1 of one unwrapped row: by the
 // single-byte table for a text of 128 bytes and more, else measured whole.
-int64_t rowWidth(std::string_view text, int64_t start, int64_t end, const TEXTBOXDATA* d, const int64_t* widths) {
-  if (!widths) return TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+int64_t rowWidth(std::string_view text, int64_t start, int64_t end, const TEXTBOXDATA* d, CharacterWidths* table) {
+  if (!table) return TEXTBOX_TEXTWIDTH(d, text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  const int64_t* widths = table->WIDTH;
   int64_t width = 0;
   for (int64_t i = start; i < end;) {
     if (end - i >= 8) {
@@ -256,15 +276,15 @@ int64_t rowWidth(std::string_view text, int64_t start, int64_t end, const TEXTBO
       ++i;
     } else {
       const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
-      width += wideWidth(d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+      width += wideWidth(*table, d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
       i += step;
     }
   }
   return width;
 }
 
-const int64_t* widthTableFor(std::string_view text, const TEXTBOXDATA* d) {
-  return len(text) >= 128 ? asciiWidthsFor(d) : nullptr;
+CharacterWidths* widthTableFor(std::string_view text, const TEXTBOXDATA* d) {
+  return len(text) >= 128 ? &widthsFor(d) : nullptr;
 }
 
 bool asciiOnly(std::string_view text, int64_t start, int64_t end) {
@@ -281,14 +301,31 @@ bool asciiOnly(std::string_view text, int64_t start, int64_t end) {
 // lines under one long one is summed only up to the long one.
 struct Widest {
   const TEXTBOXDATA* D;
-  const int64_t* WIDTHS;
-  int64_t CHARACTER = WIDTHS ? widthsFor(D).WIDEST : 0;
+  CharacterWidths* WIDTHS;
+  int64_t CHARACTER = WIDTHS ? WIDTHS->WIDEST : 0;
   int64_t WIDTH = 0;
-  void row(std::string_view text, int64_t start, int64_t end) {
-    if (WIDTHS && (end - start) * CHARACTER <= WIDTH && asciiOnly(text, start, end)) return;
+  // known: the walk has already learnt whether the row is ascii
+  void row(std::string_view text, int64_t start, int64_t end, bool known, bool ascii) {
+    if (WIDTHS && (end - start) * CHARACTER <= WIDTH && (known ? ascii : asciiOnly(text, start, end))) return;
     WIDTH = std::max(WIDTH, rowWidth(text, start, end, D, WIDTHS));
   }
 };
+
+// The next unwrapped row of a walk. Rows that are all shown are the text's
+// lines, found by their breaks alone, and known then says whether the row
+// is ascii; else each line goes through the line-visibility handler.
+bool nextUnwrappedRow(std::string_view text, const TEXTBOXDATA* d, Walk& w, int64_t& start, int64_t& end,
+                      int64_t& rowline, bool& known, bool& ascii) {
+  known = !(d && d->LINEVISIBILITYHANDLER);
+  if (!known) return nextShown(text, 0, 1, d, w, start, end, rowline);
+  if (!unwrappedRow(text, w.NEXT, start, end, &ascii)) return false;
+  rowline = w.LINE;
+  if (end < len(text)) {
+    ++w.LINE;
+    w.LINESTART = w.NEXT;
+  }
+  return true;
+}
 
 // The count of shown rows, building the checkpoints when asked; with
 // widest given (unwrapped rows only) also the widest of them, as
@@ -325,8 +362,17 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
   }
   Walk w;
   int64_t start = 0, end = 0, rowline = 0, count = 0, threshold = 0;
-  int64_t block = 0, instring = 0;
-  while (nextShown(text, wrap, width, d, w, start, end, rowline)) {
+  bool known = false, ascii = false;
+  const auto nextRow = [&] {
+    return wrap ? nextShown(text, wrap, width, d, w, start, end, rowline)
+                : nextUnwrappedRow(text, d, w, start, end, rowline, known, ascii);
+  };
+  // The comment state is kept only at the checkpoints, so it is scanned
+  // from one checkpoint to the next in one range: rows with states are whole
+  // shown lines, and a range that crosses a break ends a string there as a
+  // row's own scan does. Nothing after the last checkpoint is scanned.
+  int64_t block = 0, scanned = 0;
+  while (nextRow()) {
     if (wrapBuilding && start >= wrapThreshold && d->WRAPROWCOUNT < TEXTBOX_WRAPCHECKPOINTS &&
         (start == 0 || isBreak(text[static_cast<size_t>(start - 1)]))) {
       const int64_t k = d->WRAPROWCOUNT++;
@@ -341,18 +387,17 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
       d->METRICSROWSTART[k] = start;
       d->METRICSROWLINE[k] = rowline;
       if (states) {
+        int64_t instring = 0;
+        block = TEXTBOX_VELMARSYNTAXSTATERANGE(text, scanned, start, block, instring);
+        scanned = start;
+        // a checkpoint starts a line, and no string outlives its line
         d->ROWSTATEA[k] = block ? 1 : 0;
-        d->ROWSTATEB[k] = instring ? 1 : 0;
+        d->ROWSTATEB[k] = 0;
         d->ROWSTATEVALID[k] = 1;
       }
       threshold = start + spacing;
     }
-    if (states) {
-      block = TEXTBOX_VELMARSYNTAXSTATERANGE(text, start, end, block, instring);
-      // the row stops before its break, which ends an open string
-      if (end < len(text)) instring = 0;
-    }
-    if (widest) wide.row(text, start, end);
+    if (widest) wide.row(text, start, end, known, ascii);
     ++count;
   }
   if (widest) *widest = wide.WIDTH;
@@ -497,6 +542,7 @@ int64_t TEXTBOX_MAXIMUMLINEWIDTH(std::string_view text, const TEXTBOXDATA* d) {
   Widest wide{d, widthTableFor(text, d)};
   Walk w;
   int64_t start = 0, end = 0, rowline = 0;
-  while (nextShown(text, 0, 1, d, w, start, end, rowline)) wide.row(text, start, end);
+  bool known = false, ascii = false;
+  while (nextUnwrappedRow(text, d, w, start, end, rowline, known, ascii)) wide.row(text, start, end, known, ascii);
   return wide.WIDTH;
 }

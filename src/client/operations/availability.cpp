@@ -12,13 +12,6 @@
 #include "gui/core/widget.h"
 #include "rules/rules.h"
 
-int64_t OPERATIONSDEPLOYMENTMODE = 0;
-int64_t OPERATIONSTRANSPORTERTEAMMODE = 0;
-int64_t OPERATIONSTRACTORMODE = 0;
-int64_t OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-int64_t OPERATIONSMOVEMENTTARGETINGMODE = 0;
-int64_t OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
-
 namespace {
 
 void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }

@@ -20,16 +20,6 @@
 #include "platform/text.h"
 #include "ships/interfacetheme.h"
 
-int64_t OPERATIONSMAPTOP = 0;
-int64_t OPERATIONSMAPWIDTH = 1280;
-int64_t OPERATIONSMAPHEIGHT = 600;
-double OPERATIONSMAPXSCALE = 1.5;
-double OPERATIONSMAPYSCALE = 0.75;
-int64_t OPERATIONSORIGINX = 0;
-int64_t OPERATIONSORIGINY = 0;
-OPERATIONSMISSIONMEASURE OPERATIONSMISSIONPANELMEASURE = {};
-OPERATIONSMOVEMENTCLOSEUPRECORD OPERATIONSMOVEMENTCLOSEUP = {};
-
 namespace {
 
 // The command grid's slots in the order visible commands fill it; the last,

@@ -14,8 +14,6 @@
 #include "platform/text.h"
 #include "rules/rules.h"
 
-OPERATIONSRESERVEDRECTANGLETABLE OPERATIONSRESERVEDRECTANGLES;
-
 namespace {
 
 constexpr int64_t projectileKind = 2;

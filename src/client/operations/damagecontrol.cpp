@@ -12,12 +12,6 @@
 #include "gui/core/widget.h"
 #include "platform/display.h"
 
-int64_t DAMAGECONTROLMODALACTIVE = 0;
-int64_t DAMAGECONTROLSHIPINDEX = -1;
-GAMEREPAIRPLAN DAMAGECONTROLPLAN;
-int64_t DAMAGECONTROLROWKINDS[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int64_t DAMAGECONTROLRESUMEINPUTBLOCKED = 0;
-
 namespace {
 
 constexpr int64_t ROWS = 16;

@@ -23,8 +23,6 @@
 #include "platform/input.h"
 #include "rules/rules.h"
 
-int64_t OPERATIONSTRANSPORTERTEAMPOINTS = 0;
-
 namespace {
 
 constexpr double TARGETRADIUS = 24.0;

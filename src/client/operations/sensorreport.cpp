@@ -12,9 +12,6 @@
 #include "gui/widgets/label.h"
 #include "platform/display.h"
 
-GAMESENSORREPORT SENSORREPORTSTATE;
-int64_t SENSORREPORTMODALACTIVE = 0;
-
 namespace {
 
 // The canvas, rows and anchor stamp of the last small-canvas layout.

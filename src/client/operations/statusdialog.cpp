@@ -18,10 +18,6 @@
 #include "rules/rules.h"
 #include "ships/interfacetheme.h"
 
-int64_t OPERATIONSSTATUSMODALACTIVE = 0;
-int64_t OPERATIONSSTATUSRETURNMODE = OPERATIONSSTATUSRETURNOPERATIONS;
-int64_t OPERATIONSSTATUSDISMISSARMED = 0;
-
 namespace {
 
 constexpr const char* SCORES = "operations_status_scores";

@@ -14,8 +14,6 @@
 #include "platform/display.h"
 #include "rules/rules.h"
 
-int64_t TRANSPORTERTEAMMODALACTIVE = 0;
-
 namespace {
 
 void setActive(const char* id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }

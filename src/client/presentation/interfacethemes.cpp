@@ -16,8 +16,6 @@
 #include "platform/theme.h"
 #include "ships/shipvisual.h"
 
-int64_t CLIENTINTERFACETHEMEAPPLICATIONS = 0;
-
 namespace {
 
 struct REMEMBERED {

@@ -51,9 +51,6 @@
 #include "platform/text.h"
 
 MAINMENUSERVICES MAINMENUSERVICE;
-int64_t CAMPAIGNMENUHASSAVE = 0;
-int64_t CAMPAIGNMENUNEEDSREFRESH = 0;
-int64_t CAMPAIGNMENUPREVIOUSSELECTION = -1;
 
 const char* const MAINMENUWIDGETIDS[MAINMENUWIDGETCOUNT] = {
     "main_campaign_panel_fill",  "main_campaign_panel_border", "vdc_title",

@@ -63,11 +63,6 @@
 #include "rules/rules.h"
 #include "ships/session.h"
 
-int64_t OPERATIONSCOMMANDCOUNT = 0;
-int64_t OPERATIONSCAPTIONWIDTH = 0;
-std::string OPERATIONSSAVENOTICE;
-bool OPERATIONSSAVEFAILED = false;
-
 namespace {
 
 // The session goes to the game's "build" folder, which the first save makes
@@ -105,7 +100,6 @@ void closeLeaveQuestion() {
 std::string saveFailure(const char* words, const std::string& path, const std::string& reason) {
   return reason.empty() ? words + path : reason;
 }
-
 
 void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
 void setEnabled(std::string_view id, bool flag) {
@@ -673,7 +667,6 @@ uint32_t commandKeyMask() {
     if (key(OPERATIONSSHORTCUTKEYS[bit])) mask |= 1u << bit;
   return mask;
 }
-
 
 void scenarioExitStep() {
   OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;

@@ -2,7 +2,10 @@
 
 #include <new>
 
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/energylayout.h"
+#include "client/screens/screenstate.h"
 
 CLIENTSTATE CLIENT;
 

@@ -95,7 +95,7 @@ void CAMPAIGNEDITORVISIBILITY(WIDGET_STRUCT_* widget, bool value);
 void CAMPAIGNEDITORPOPULATEMISSIONS(int64_t faction);
 // The record line made from the shown fields (each without carriage returns,
 // its line feeds turned into spaces, trimmed of spaces), stored back into
-// CAMPAIGNEDITORRECORDFIELD: fields 0..10, and for a mission draft the
+// CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD: fields 0..10, and for a mission draft the
 // debrief and the radio call after them when either is not empty.
 std::string CAMPAIGNEDITORRECORD();
 // "Campaign Editor  /  " + the draft's campaign, and for a mission draft

@@ -7,6 +7,7 @@
 #include "client/operations/captions.h"
 #include "client/operations/commandslots.h"
 #include "client/operations/orderpath.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"

@@ -42,7 +42,7 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
                               int64_t& weaponmode, int64_t& scantargeting, int64_t& halted);
 // Every way from the operations screen to the custom game screen: ends a
 // network match's local side first; a save's line still held
-// (OPERATIONSSAVENOTICE) becomes the custom game's action line.
+// (SCREENSTATE.OPERATIONSSAVENOTICE) becomes the custom game's action line.
 void OPERATIONSRETURNTOCUSTOMGAME();
 // The steps of the scenario exit dialog (the client's SCENARIOEXITSTEP): the
 // earlier game asks whether to quit, then whether to save.

@@ -11,6 +11,8 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "multiplayer/hostmatch.h"
 #include "client/presentation/soundeffects.h"
 #include "orderpathfakes.h"
@@ -21,8 +23,8 @@ namespace {
 using PATHFAKES = ORDERPATHFAKES;
 
 bool sameQueues(const OPERATIONSTACTICALEFFECTQUEUE& effects, const OPERATIONSCRITICALNOTICEQUEUE& notices) {
-  return std::memcmp(&effects, &OPERATIONSTACTICALEFFECTS, sizeof effects) == 0 &&
-         std::memcmp(&notices, &OPERATIONSCRITICALNOTICES, sizeof notices) == 0;
+  return std::memcmp(&effects, &OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, sizeof effects) == 0 &&
+         std::memcmp(&notices, &OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, sizeof notices) == 0;
 }
 
 void addEvent(GAMEEVENTBATCH& batch, int64_t kind, int64_t ship, int64_t target, int64_t v1, int64_t v2, int64_t v3,
@@ -56,8 +58,8 @@ class OrderPath : public OrderPathTest {};
 // ---- filling the command -------------------------------------------------
 
 TEST_F(OrderPath, TheShipOfAnOrder) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;  // the host fake shows the command as sent
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;  // the host fake shows the command as sent
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   game->OPERATIONS.ACTIVEPARTICIPANT = 2;
   const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game);
@@ -89,8 +91,8 @@ TEST_F(OrderPath, TheShipOfAnOrder) {
 }
 
 TEST_F(OrderPath, TheSequenceAndTheRepairPlanAreCarried) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   GAMEREPAIRPLAN plan;
   plan.POINTS[3] = 5;
@@ -127,8 +129,8 @@ TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
   EXPECT_FALSE(CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(*game, COMMAND_ROBOT, game->SHIPCOUNT, 0, 0));
 
   // Through the host route the words and the marker show on the command.
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   PATHFAKES::NOW = 13 * 3600 + 7 * 60 + 30.25;  // 13:07:30.25
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
   ASSERT_TRUE(send(*game, COMMAND_ROBOT, 0));
@@ -230,10 +232,10 @@ TEST_F(OrderPath, SeedingANewMatch) {
 
 TEST_F(OrderPath, ALocalRefusalChangesNothing) {
   auto game = FIXTUREEXECUTORMATCH();
-  ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, 1, 0, 1, 10, 0, 0, 0, 0));
-  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 1, 0, -1, 0, 0));
-  const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSTACTICALEFFECTS;
-  const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSCRITICALNOTICES;
+  ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, 1, 0, 1, 10, 0, 0, 0, 0));
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, 1, 0, -1, 0, 0));
+  const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS;
+  const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES;
   auto expected = std::make_unique<GAMESTATE>(*game);
   GAMECOMMAND order = FIXTUREORDER(COMMAND_WEAPON);
   order.VALUE1 = 5;  // no such weapon
@@ -262,8 +264,8 @@ TEST_F(OrderPath, ALocalAcceptanceCapturesPlaysAndCounts) {
   int64_t effects = 0;
   for (int64_t i = 0; i < batch.COUNT; ++i) effects += batch.EVENTS[i].KIND == GAMEEVENT_TACTICALEFFECT;
   ASSERT_GT(effects, 0);
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, effects);
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.EFFECTS[0].SOURCE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, effects);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[0].SOURCE, 0);
 }
 
 TEST_F(OrderPath, TheAttentionFlag) {
@@ -295,8 +297,8 @@ TEST_F(OrderPath, TheAttentionFlag) {
 // ---- the network routes --------------------------------------------------
 
 TEST_F(OrderPath, TheHostRoute) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   addEvent(PATHFAKES::HOSTEVENTS, GAMEEVENT_TACTICALEFFECT, 0, 1, 3, 20, 60, 0);
   addEvent(PATHFAKES::HOSTEVENTS, GAMEEVENT_CRITICALNOTICE, 1, -1, 1, -1, 0, 0);
@@ -305,9 +307,9 @@ TEST_F(OrderPath, TheHostRoute) {
   EXPECT_EQ(status, "Command accepted by the host authority.");
   EXPECT_EQ(sequence, 41);
   EXPECT_EQ(game->INTERACTIONBYTE, 42);  // the authoritative state was copied back
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 1);
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAMECOUNT, 31);  // 60 units from Vega
-  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAMECOUNT, 31);  // 60 units from Vega
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 1);
   EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 1);
   EXPECT_EQ(PATHFAKES::RESULTBATCH.COUNT, 3);
   EXPECT_TRUE(PATHFAKES::CUES.empty());
@@ -315,8 +317,8 @@ TEST_F(OrderPath, TheHostRoute) {
 }
 
 TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   mission->SCENETEXT = "The derelict answers.";
   // Revealed by this command: 0 before the route, -1 after (the host fake
@@ -331,11 +333,11 @@ TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
   ORDERPATHSERVICES services = PATHFAKES::SERVICES();
   services.HOSTPROCESSLOCALCOMMAND = Stage::HOST;
   ORDERPATHSETSERVICES(&services);
-  STANDALONEACTIVE = 0;
+  PRESENTATION.STANDALONEACTIVE = 0;
   ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "Command accepted by the host authority.");
   PATHFAKES::SCENEREVEALED = 0;
-  STANDALONEACTIVE = VDTRUE;
+  PRESENTATION.STANDALONEACTIVE = VDTRUE;
   ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The derelict answers.");
   // Already revealed before the command: the ordinary text.
@@ -344,8 +346,8 @@ TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
 }
 
 TEST_F(OrderPath, TheHostRefuses) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   PATHFAKES::HOSTACCEPTS = false;
   auto game = FIXTUREEXECUTORMATCH();
   const auto before = std::make_unique<GAMESTATE>(*game);
@@ -354,18 +356,18 @@ TEST_F(OrderPath, TheHostRefuses) {
   EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
 }
 
 // The real host match refusing before its authority: the screen's status
 // line gets the host's reason, not an empty line.
 TEST_F(OrderPath, TheRealHostsRefusalReachesTheStatusLine) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   ORDERPATHSERVICES services = PATHFAKES::SERVICES();
   services.HOSTPROCESSLOCALCOMMAND = MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND;
   ORDERPATHSETSERVICES(&services);
-  MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
+  MULTIPLAYERHOSTMATCHRESET(PRESENTATION.HOSTMATCH);
   auto game = FIXTUREEXECUTORMATCH();
   const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
@@ -373,7 +375,7 @@ TEST_F(OrderPath, TheRealHostsRefusalReachesTheStatusLine) {
   EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-  MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
+  MULTIPLAYERHOSTMATCHRESET(PRESENTATION.HOSTMATCH);
 }
 
 // An order the host would refuse is refused before it is sent, its reason on
@@ -401,18 +403,19 @@ TEST_F(OrderPath, AnOrderTheHostWouldRefuseIsNotSent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PATHFAKES::RESET();
-    MULTIPLAYERMATCHACTIVE = VDTRUE;
-    MULTIPLAYERHOSTROLE = c.host ? VDTRUE : VDFALSE;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+    PRESENTATION.MULTIPLAYERHOSTROLE = c.host ? VDTRUE : VDFALSE;
     auto game = FIXTUREEXECUTORMATCH();
     game->OPERATIONS.ACTIVEPARTICIPANT = c.acting;
     ASSERT_EQ(OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game), c.acting);
-    MULTIPLAYERHOSTMATCH_.INITIALIZED = VDTRUE;
-    for (int64_t ship = 0; ship < 3; ++ship) MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = ship;
-    MULTIPLAYERCLIENTMATCH_.INITIALIZED = VDTRUE;
-    MULTIPLAYERCLIENTMATCH_.LOCALSLOT = 1;
-    MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+    PRESENTATION.HOSTMATCH.INITIALIZED = VDTRUE;
+    for (int64_t ship = 0; ship < 3; ++ship) PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[ship] = ship;
+    PRESENTATION.CLIENTMATCH.INITIALIZED = VDTRUE;
+    PRESENTATION.CLIENTMATCH.LOCALSLOT = 1;
+    MULTIPLAYERLOBBYINITIALIZE(PRESENTATION.MULTIPLAYERLOBBY);
     for (int64_t slot = 0; slot < 3; ++slot)
-      ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
+      ASSERT_TRUE(
+          MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
     const auto before = std::make_unique<GAMESTATE>(*game);
     EXPECT_EQ(send(*game, c.kind, c.ship), c.refusal == nullptr);
     EXPECT_EQ(PATHFAKES::HOSTCALLS + PATHFAKES::CLIENTCALLS, c.refusal ? 0 : 1);
@@ -422,12 +425,12 @@ TEST_F(OrderPath, AnOrderTheHostWouldRefuseIsNotSent) {
       EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
     }
   }
-  MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
+  MULTIPLAYERHOSTMATCHRESET(PRESENTATION.HOSTMATCH);
 }
 
 TEST_F(OrderPath, TheClientRoute) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = 0;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   auto game = FIXTUREEXECUTORMATCH();
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
   PATHFAKES::NOW = 1 * 3600 + 2 * 60 + 3.5;
@@ -438,7 +441,7 @@ TEST_F(OrderPath, TheClientRoute) {
   EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{1});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-  EXPECT_TRUE(GAMESTATEEQUAL(MULTIPLAYERCLIENTMATCH_.STATE, *before));
+  EXPECT_TRUE(GAMESTATEEQUAL(PRESENTATION.CLIENTMATCH.STATE, *before));
   EXPECT_EQ(PATHFAKES::CLIENTKIND, COMMAND_WEAPON);
   EXPECT_EQ(PATHFAKES::CLIENTSHIP, 0);
   ASSERT_TRUE(PATHFAKES::CLIENTHADWORDS);
@@ -456,12 +459,12 @@ TEST_F(OrderPath, TheClientRoute) {
 
   // Waiting for the host's whole state, the refusal says so.
   PATHFAKES::CUES.clear();
-  MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING = -1;
+  PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING = -1;
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The host's state is still arriving: give the order again.");
   EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
-  MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING = 0;
+  PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING = 0;
 }
 
 // ---- the campaign's books ------------------------------------------------
@@ -470,7 +473,7 @@ class CampaignBooks : public OrderPathTest {
  protected:
   void SetUp() override {
     OrderPathTest::SetUp();
-    CAMPAIGNACTIVE = VDTRUE;
+    PRESENTATION.CAMPAIGNACTIVE = VDTRUE;
     mission->ACTIVE = VDTRUE;
     mission->OBJECTIVECOUNT = 3;
     for (auto& objective : mission->OBJECTIVES) objective.REQUIRED = 3;
@@ -478,7 +481,7 @@ class CampaignBooks : public OrderPathTest {
     game = FIXTUREEXECUTORMATCH();
   }
   bool order(int64_t kind, int64_t target = -1, int64_t value1 = 0, int64_t value2 = 0) {
-    return send(*game, kind, -1, target, value1, value2, nullptr, CAMPAIGNACTIVE);
+    return send(*game, kind, -1, target, value1, value2, nullptr, PRESENTATION.CAMPAIGNACTIVE);
   }
   std::unique_ptr<GAMESTATE> game;
 };
@@ -532,7 +535,7 @@ TEST_F(CampaignBooks, OrderProgressUnderPacing) {
     SCOPED_TRACE(c.what);
     PATHFAKES::RESET();
     PATHFAKES::MISSIONSTEP = c.step;
-    STANDALONEACTIVE = c.standalone;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
     for (int64_t& p : mission->PROGRESS) p = 0;
     mission->PROGRESS[1] = 1;
     campaign->OBJECTIVES[1] = CAMPAIGNOBJECTIVEOPEN;
@@ -579,7 +582,7 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
     PATHFAKES::RESET();
     PATHFAKES::MISSIONSTEP = c.step;
     PATHFAKES::COMPLETE = c.complete;
-    STANDALONEACTIVE = c.standalone;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
     for (int64_t& p : mission->PROGRESS) p = 0;
     mission->PROGRESS[1] = 1;
     mission->FAILED = 0;
@@ -627,14 +630,14 @@ TEST_F(CampaignBooks, NoBooksWithoutAStartedMission) {
 // were before the command, with a refusal the player can trust.
 TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
   game = pulserCommitMatch();
-  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 1, 2, -1, 0, 0));
-  const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSTACTICALEFFECTS;
-  const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSCRITICALNOTICES;
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, 1, 2, -1, 0, 0));
+  const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS;
+  const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES;
   auto before = std::make_unique<GAMESTATE>(*game);
   static int64_t effectsSeen = 0;
   struct Step {
     static int64_t REFUSE(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
-      effectsSeen = OPERATIONSTACTICALEFFECTS.COUNT;  // the capture ran first
+      effectsSeen = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT;  // the capture ran first
       return 0;
     }
   };
@@ -674,13 +677,13 @@ TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
   EXPECT_EQ(mission->SUCCEEDED, VDTRUE);
   EXPECT_EQ(sequence, 8);
   EXPECT_FALSE(GAMESTATEEQUAL(*game, *before));
-  EXPECT_GT(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  EXPECT_GT(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
 }
 
 TEST_F(CampaignBooks, AttentionWithMissionCues) {
   PATHFAKES::MISSIONSTEP = objectiveTwoCompletes;
   int64_t attention = 0;
-  ASSERT_TRUE(send(*game, COMMAND_TOW, -1, 1, 0, 0, &attention, CAMPAIGNACTIVE));
+  ASSERT_TRUE(send(*game, COMMAND_TOW, -1, 1, 0, 0, &attention, PRESENTATION.CAMPAIGNACTIVE));
   EXPECT_EQ(attention, VDTRUE);
   EXPECT_EQ(PATHFAKES::CUES, std::vector<int64_t>{5});  // the mission's cue only
   EXPECT_EQ(PATHFAKES::RESULTSPLAYED, 0);
@@ -725,9 +728,9 @@ TEST_F(OrderPath, WeaponControlInsideNetworksAndCampaignsIsACommand) {
   const Case cases[] = {{"network host", VDTRUE, 0}, {"network host in a campaign", VDTRUE, VDTRUE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MULTIPLAYERMATCHACTIVE = c.network;
-    MULTIPLAYERHOSTROLE = VDTRUE;
-    CAMPAIGNACTIVE = c.campaign;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
+    PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign;
     auto game = FIXTUREEXECUTORMATCH();
     ASSERT_TRUE(BEGINSELECTEDWEAPONCONTROL(*game, WEAPON_DISRUPTOR, status, sequence));
     EXPECT_EQ(PATHFAKES::HOSTCOMMAND.KIND, COMMAND_WEAPON);
@@ -742,8 +745,8 @@ TEST_F(OrderPath, WeaponControlInsideNetworksAndCampaignsIsACommand) {
     EXPECT_EQ(sequence, 41);
   }
   // In a local campaign the begin goes through the executor and counts.
-  MULTIPLAYERMATCHACTIVE = 0;
-  CAMPAIGNACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   sequence = 7;
   ASSERT_TRUE(BEGINSELECTEDWEAPONCONTROL(*game, WEAPON_PULSER, status, sequence));
@@ -766,7 +769,7 @@ TEST_F(OrderPath, WeaponOfATargetingMode) {
 }
 
 TEST_F(OrderPath, CancelTargetingOrScan) {
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   struct Case { const char* what; int64_t mode, scan; const char* text; std::vector<int64_t> cues; int64_t scanAfter; };
   const Case cases[] = {
       {"neither", 0, 0, "before", {}, 0},
@@ -842,8 +845,8 @@ TEST_F(OrderPath, AvailabilityOnRealMatches) {
 }
 
 TEST_F(OrderPath, TheWrappers) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORALLOCATION();
   ASSERT_TRUE(APPLYENERGYALLOCATIONCOMMAND(*game, 2, 4, -1, status, sequence));
   const GAMECOMMAND& c = PATHFAKES::HOSTCOMMAND;

@@ -15,6 +15,7 @@
 
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/screens/customgame.h"
@@ -139,8 +140,8 @@ class CustomGameTest : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     CLIENTSTATESETSTARTVALUES();
-    CONTENTSELECTION = 1;
-    CLIENTSCENARIOCATALOG.COUNT = 0;
+    PRESENTATION.CONTENTSELECTION = 1;
+    PRESENTATION.CLIENTSCENARIOCATALOG.COUNT = 0;
     FAKELIBRARY::RESET();
     FAKELIBRARY::INSTALL();
     CLIENTLAYOUTSCENARIOLIBRARYFORGET();
@@ -151,7 +152,7 @@ class CustomGameTest : public GuiTest {
   void TearDown() override {
     CUSTOMGAMESETSERVICES(nullptr);
     CLIENTSTATESETSTARTVALUES();
-    CLIENTSCENARIOCATALOG.COUNT = 0;
+    PRESENTATION.CLIENTSCENARIOCATALOG.COUNT = 0;
     FAKELIBRARY::RESET();
     SOUNDEFFECTSRESET();
     INPUT_RESETFORTEST();
@@ -160,11 +161,12 @@ class CustomGameTest : public GuiTest {
   // The library of n maps entered as the main menu enters it.
   void enter(int64_t n) {
     FAKELIBRARY::LIBRARYSIZE = n;
-    ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
-                        CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
+    ENTERCUSTOMGAMEMENU(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP,
+                        CLIENT.CUSTOMGAMEWORLD, CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN,
+                        CLIENT.SELECTEDSCENARIOINDEX);
   }
   bool select(int64_t index) {
-    return CLIENTSELECTCUSTOMGAMESCENARIO(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP,
+    return CLIENTSELECTCUSTOMGAMESCENARIO(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP,
                                           CLIENT.CUSTOMGAMEWORLD, CLIENT.SELECTEDSCENARIOTITLE,
                                           CLIENT.SELECTEDSCENARIOINDEX, index);
   }

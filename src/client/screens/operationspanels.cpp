@@ -45,7 +45,6 @@ void OPERATIONSCAMPAIGNCAPTIONS() {
 }
 
 void OPERATIONSTURNPANELS(bool over, bool turncomplete) {
-  const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   // The end of a turn or of the match clears both prompts.
   if (over || turncomplete) {
     OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);

@@ -28,7 +28,9 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/interfacethemes.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/shiptheme.h"
 #include "client/operations/contacts.h"
 #include "client/operations/shipsymbol.h"
@@ -118,9 +120,9 @@ BENCHMARK(BM_FrameWithoutSleep)->Arg(0)->Arg(1)->Iterations(1000);
 // those frames costs with the sleeps and the cadence taken out.
 bool idleScreen(int64_t screen) {
   if (screen == 0) return true;
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   if (!GAMEINITIALIZETRAINING(g)) return false;
-  CAMPAIGNACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
   CLIENTSTARTMATCH("Training", CLIENTMATCHOWN);
   if (screen == 1) return CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION;
   if (!OPERATIONSBEGIN(g.OPERATIONS, g)) return false;
@@ -230,7 +232,7 @@ struct THEMEBENCH {
     match->OPERATIONS.PARTICIPANTCOUNT = match->SHIPCOUNT;
     for (int64_t i = 0; i < match->SHIPCOUNT; ++i) match->OPERATIONS.AVAILABLE[i] = -1;
     SCENARIOWORLDINITIALIZE(*world);
-    CAMPAIGNACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = 0;
   }
   ~THEMEBENCH() { stop(); }
 };
@@ -285,9 +287,9 @@ void BM_EnergyFrame(benchmark::State& state) {
   kestrel.PLASMABANK = ENERGYADDDEVICE(kestrel.ENERGY, 3);
   kestrel.MASKING.BANK = ENERGYADDDEVICE(kestrel.ENERGY, 2);
   FIXTUREBEGINOPERATIONS(*game);
-  CLIENT.CLIENTGAMESTATE = *game;
-  CLIENT.CLIENTGAMESTATE.PHASE = 0;
-  CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = ship;
+  OPERATIONSSTATE.CLIENTGAMESTATE = *game;
+  OPERATIONSSTATE.CLIENTGAMESTATE.PHASE = 0;
+  OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = ship;
   CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
   SETENERGYALLOCATIONWIDGETSACTIVE(true);
   CLIENT.FRAME.ENERGYPHONELAYOUT = phone ? -1 : 0;
@@ -333,7 +335,7 @@ bool operationsAlone(benchmark::State& state) {
 // and the page upload (sleep excluded; the headless flip presents nothing).
 void BM_OperationsFrame(benchmark::State& state) {
   start(false);
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   if (!GAMEINITIALIZETRAINING(g) || !OPERATIONSBEGIN(g.OPERATIONS, g)) {
     state.SkipWithError("the training match did not begin its operations");
     stop();
@@ -368,8 +370,10 @@ void BM_TacticalEffects(benchmark::State& state) {
     queue.EFFECTS[queue.COUNT++] =
         OPERATIONSTACTICALEFFECT{GAMEEFFECT_ORIGINALEXPLOSION, i, i, 100, 0, 0, static_cast<int32_t>(i * 7919),
                                  50, 120};
-  OPERATIONSMAPTOP = 0, OPERATIONSMAPWIDTH = 1280, OPERATIONSMAPHEIGHT = 544;
-  OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 0, OPERATIONSMAPXSCALE = 1.0, OPERATIONSMAPYSCALE = 1.0;
+  OPERATIONSSTATE.OPERATIONSMAPTOP = 0, OPERATIONSSTATE.OPERATIONSMAPWIDTH = 1280,
+  OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 544;
+  OPERATIONSSTATE.OPERATIONSORIGINX = 0, OPERATIONSSTATE.OPERATIONSORIGINY = 0,
+  OPERATIONSSTATE.OPERATIONSMAPXSCALE = 1.0, OPERATIONSSTATE.OPERATIONSMAPYSCALE = 1.0;
   const INTERFACETHEMEPROFILE profile;
   for (auto _ : state) {
     CLIENTDRAWTACTICALEFFECTS(*game, queue, profile);
@@ -429,7 +433,7 @@ void BM_NebulaTexture(benchmark::State& state) {
   for (auto _ : state) {
     CLIENTRELEASENEBULATEXTURE();
     CLIENTBUILDNEBULATEXTURE(key);
-    benchmark::DoNotOptimize(CLIENTNEBULATEXTURE);
+    benchmark::DoNotOptimize(OPERATIONSSTATE.CLIENTNEBULATEXTURE);
   }
   CLIENTRELEASENEBULATEXTURE();
   state.SetItemsProcessed(state.iterations() * width * height);
@@ -466,11 +470,18 @@ BENCHMARK(BM_NebulaTexturePan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The 30 effects of the worst map and frame (on FIXTUREWORSTFRAMEMATCH's
 // crowded match), every third an explosion of 400 particles.
 void layCrowdedEffects() {
-  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
   for (int64_t i = 0; i < 30; ++i)
-    OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSTACTICALEFFECTS.COUNT++] = OPERATIONSTACTICALEFFECT{
-        i % 3 == 0 ? GAMEEFFECT_ORIGINALEXPLOSION : GAMEEFFECT_PHOTONSHOT, i, (i + 1) % 30, 100, 500, 400,
-        static_cast<int32_t>(i * 7919), 50, 120};
+    OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT++] =
+        OPERATIONSTACTICALEFFECT{i % 3 == 0 ? GAMEEFFECT_ORIGINALEXPLOSION : GAMEEFFECT_PHOTONSHOT,
+                                 i,
+                                 (i + 1) % 30,
+                                 100,
+                                 500,
+                                 400,
+                                 static_cast<int32_t>(i * 7919),
+                                 50,
+                                 120};
 }
 
 // The operations map's drawing alone (not the whole frame): the world's 30
@@ -483,16 +494,18 @@ void BM_OperationsMapWorst(benchmark::State& state) {
   std::unique_ptr<GAMESTATE> game = FIXTUREWORSTFRAMEMATCH();
   FIXTUREBEGINOPERATIONS(*game);
   layCrowdedEffects();
-  OPERATIONSMAPTOP = 0, OPERATIONSMAPWIDTH = 1280, OPERATIONSMAPHEIGHT = 544;
-  OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 0, OPERATIONSMAPXSCALE = 0.5, OPERATIONSMAPYSCALE = 0.5;
-  OPERATIONSDISPLAY.TAGMODE = 1;
-  OPERATIONSDISPLAY.GRID = 255;
+  OPERATIONSSTATE.OPERATIONSMAPTOP = 0, OPERATIONSSTATE.OPERATIONSMAPWIDTH = 1280,
+  OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 544;
+  OPERATIONSSTATE.OPERATIONSORIGINX = 0, OPERATIONSSTATE.OPERATIONSORIGINY = 0,
+  OPERATIONSSTATE.OPERATIONSMAPXSCALE = 0.5, OPERATIONSSTATE.OPERATIONSMAPYSCALE = 0.5;
+  OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSDISPLAY.GRID = 255;
   const INTERFACETHEMEPROFILE shell;
   for (auto _ : state) {
     OPERATIONSMAPDRAWTACTICALMAP(*game, shell, 0, 0, 0, false, false);
     BACKEND_ENDDRAWBATCH();
   }
-  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
   CLIENTRELEASENEBULATEXTURE();
   stop();
 }
@@ -517,7 +530,7 @@ void BM_OperationsFrameWorst(benchmark::State& state) {
     }
   }
   std::unique_ptr<GAMESTATE> game = FIXTUREWORSTFRAMEMATCH();
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   g = *game;
   if (g.WORLD.COUNT != 30 || !FIXTUREBEGINOPERATIONS(g)) {
     state.SkipWithError("the crowded match did not begin its operations");
@@ -525,13 +538,13 @@ void BM_OperationsFrameWorst(benchmark::State& state) {
     return;
   }
   CLIENTSTARTMATCH("Training", CLIENTMATCHOWN);
-  OPERATIONSDISPLAY.TAGMODE = 1;
-  OPERATIONSDISPLAY.GRID = 255;
+  OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSDISPLAY.GRID = 255;
   // The screen's entry may set the display back; name tags and grid are laid
   // again with the effects.
   auto layEffects = [] {
-    OPERATIONSDISPLAY.TAGMODE = 1;
-    OPERATIONSDISPLAY.GRID = 255;
+    OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = 1;
+    OPERATIONSSTATE.OPERATIONSDISPLAY.GRID = 255;
     layCrowdedEffects();
   };
   // The first frames settle the map's view (its fit to the screen) and build
@@ -549,8 +562,8 @@ void BM_OperationsFrameWorst(benchmark::State& state) {
     layEffects();
     CLIENTRUNFRAME();
   }
-  state.counters["map_width"] = static_cast<double>(OPERATIONSMAPWIDTH);
-  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  state.counters["map_width"] = static_cast<double>(OPERATIONSSTATE.OPERATIONSMAPWIDTH);
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
   CLIENTRELEASENEBULATEXTURE();
   stop();
 }
@@ -693,9 +706,9 @@ void BM_SidePanelLayout(benchmark::State& state) {
   runtime.ACTIVE = -1;
   ZIBGUI_NAV_LOGICAL_W = 1000;
   ZIBGUI_NAV_LOGICAL_H = 600;
-  OPERATIONSMAPTOP = 60;
-  OPERATIONSMAPWIDTH = 600;
-  OPERATIONSMAPHEIGHT = 480;
+  OPERATIONSSTATE.OPERATIONSMAPTOP = 60;
+  OPERATIONSSTATE.OPERATIONSMAPWIDTH = 600;
+  OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 480;
   OPERATIONSMISSIONMEASURE measure{};
   for (auto _ : state) {
     measure = {};

@@ -11,6 +11,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/presentation/editorscreen.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/editor.h"
 #include "maps/mapeditor.h"
 #include "maps/mapinspection.h"
@@ -25,7 +26,7 @@ namespace {
 bool startOnTheEditor() {
   BENCHCLIENTINSTALL();
   CLIENTSTARTUP();
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   if (!EDITORENTERNEW()) return false;
   while (CLIENT.MAPEDITOR.MAP.OBJECTCOUNT < 24)
     if (VARDANEMAPEDITORADDTERRAIN(CLIENT.MAPEDITOR, 3) < 0) return false;

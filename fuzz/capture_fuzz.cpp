@@ -12,6 +12,7 @@
 #include "client/operations/capture.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 
 namespace {
 struct READER {
@@ -37,8 +38,8 @@ bool cueInShape(const OPERATIONSCRITICALNOTICE& c) {
 }
 
 void checkQueues() {
-  const OPERATIONSTACTICALEFFECTQUEUE& effects = OPERATIONSTACTICALEFFECTS;
-  const OPERATIONSCRITICALNOTICEQUEUE& notices = OPERATIONSCRITICALNOTICES;
+  const OPERATIONSTACTICALEFFECTQUEUE& effects = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS;
+  const OPERATIONSCRITICALNOTICEQUEUE& notices = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES;
   if (effects.COUNT < 0 || effects.COUNT > 30 || notices.COUNT < 0 || notices.COUNT > 30) std::abort();
   for (int64_t i = 0; i < effects.COUNT; ++i)
     if (!effectInShape(effects.EFFECTS[i])) std::abort();

@@ -9,19 +9,18 @@
 // state its start values by assigning a fresh record; screens of other parts
 // get the fields they need as arguments, most of them by reference. The
 // floors below the screens (presentation, operations, campaign helpers) do
-// not include this header (tools/check-layering.sh refuses it): the few
-// fields the operations work on are named by OPERATIONSCLIENT
-// (client/operations/operationsstate.h).
+// not include this header (tools/check-layering.sh refuses it).
 //
-// The program-wide variables are declared by the floor that owns them and
-// gathered here, so that this header still shows the whole: those every floor
-// reads in client/clientshared.h (the screen ids, the rectangle, the campaign
-// and network records), the presentation's in
-// client/presentation/presentationstate.h (the content kinds, the map-only
-// view, the operations layouts' smallest heights), the operations' in
-// client/operations/operationsstate.h (departures, campaign action, map
-// cameras); they hold their load values until start-up or a screen changes
-// them.
+// Each floor keeps its own state in one record of its own, reached from that
+// floor and the floors above it: PRESENTATION
+// (client/presentation/presentationstate.h: the content kinds, the campaign
+// and network match records and their flags), OPERATIONSSTATE
+// (client/operations/operationsstate.h: the match the operations screen
+// plays, its status lines and modes, the map, the departures, the network
+// worker), CAMPAIGNSCREEN (client/campaign/campaignscreenstate.h: the
+// campaign editor's draft) and SCREENSTATE (client/screens/screenstate.h:
+// the chart's return screen, the lobby's discovery, the main menu's campaign
+// panel). This header includes all four, so that it still shows the whole.
 //
 // Scalars are 64-bit; truth values are -1 and 0; "none" is -1 for an index
 // and null for a dialog handle. Main thread only.
@@ -30,9 +29,11 @@
 #include <string>
 #include <string_view>
 
+#include "client/campaign/campaignscreenstate.h"
 #include "client/clientshared.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
+#include "client/screens/screenstate.h"
 #include "maps/clonepalette.h"
 #include "maps/clonescenario.h"
 #include "maps/mapcatalog.h"
@@ -66,11 +67,7 @@ struct CLIENTFRAMEVALUES {
   int64_t FRAMESTARTSELFDESTRUCTPROMPT = 0;
   int64_t FRAMESTARTOPERATIONSDIALOG = 0;
   int64_t CAMPAIGNACTIONSAVAILABLE = 0;
-  int64_t FRAMESTARTCAMPAIGNACTIONS = 0;
-  int64_t MAPVIEWTOGGLEAVAILABLE = 0;
-  int64_t MAPONLYVIEW = 0;
   int64_t OPERATIONSPHONEWIDTH = 0, OPERATIONSLANDSCAPEWIDTH = 0;
-  int64_t OPERATIONSPHONELAYOUT = 0;
   int64_t ENERGYCOMPACTLAYOUT = 0, ENERGYPHONELAYOUT = 0;
   int64_t CUSTOMGAMECOMPACTLAYOUT = 0, CUSTOMGAMELAYOUTMODE = 0;  // CLIENTLAYOUT*
   int64_t CUSTOMGAMEROWSPERPAGE = 6;
@@ -91,7 +88,6 @@ struct CLIENTFRAMEVALUES {
 
 struct CLIENTSTATE {
   // Records the screens work on.
-  GAMESTATE CLIENTGAMESTATE;
   SCENARIOWORLDSTATE CUSTOMGAMEWORLD;
   SCENARIOWORLDSTATE EDITORWORLD;
   SCENARIOWORLDSTATE NETWORKWORLD;
@@ -111,15 +107,12 @@ struct CLIENTSTATE {
   std::string CONTENTSELECTIONPATH = "vardane.cfg";
   std::string ORIGINALSCENARIOPATTERN;  // from the content library at start-up
   std::string SELECTEDSCENARIOTITLE = "No scenario selected";
-  std::string MATCHTITLE = "Training";
   std::string SESSIONSAVEPATH = "build/morvek_session.mvs";
   std::string EDITORSCENARIOPATH = "build/editor_scenario.mvc";
   std::string EDITORSCENARIONAME = "CUSTOM";
   std::string EDITORSTATUSTEXT = "New empty scenario";
   std::string EDITOROBJECTNAME;
   std::string EDITOROBJECTCODE;
-  std::string OPERATIONSSTATUSTEXT;
-  std::string MAINMENUSTATUSTEXT;
   std::string CAMPAIGNCALLSIGN;
   std::string LOBBYSTATUSTEXT;
   std::string CAMPAIGNCHARTSTATUS;
@@ -137,12 +130,7 @@ struct CLIENTSTATE {
   int64_t SESSIONSAVEEXISTS = 0;
   WIDGET_STRUCT_* QUITDIALOG = nullptr;
   WIDGET_STRUCT_* RESTARTDIALOG = nullptr;
-  int64_t COMMANDSEQUENCE = 0;
-  int64_t MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;  // the outcome shown (GAMEMATCHOUTCOME): none, a winner, a draw
   int64_t MATCHHASROBOTSHIPS = 0;
-  int64_t OPERATIONSHALTED = 0;
-  int64_t SCANTARGETING = 0;
-  int64_t WEAPONCONTROLMODE = 0;
   int64_t SCENARIOEXITSTEP = 0;
   int64_t CAMPAIGNACTIONSOPEN = 0;
   int64_t ENERGYSHIPINDEX = 0;
@@ -160,7 +148,6 @@ struct CLIENTSTATE {
   int64_t EDITORSHOWSPROPERTIES = 0;
   int64_t CUSTOMGAMEPAGEKEYHELD = 0;
   int64_t MOUSELEFTWASDOWN = 0;
-  int64_t MOUSERIGHTWASDOWN = 0;
 
   CLIENTFRAMEVALUES FRAME;
 };
@@ -168,12 +155,9 @@ struct CLIENTSTATE {
 // The client main program's state. Constructed with its start values.
 extern CLIENTSTATE CLIENT;
 
-// Program-wide: the screen the campaign chart returns to.
-extern int64_t CAMPAIGNCHARTRETURNSCREEN;
-
-// Gives the client state and the program-wide variables their start values
-// (the program-wide ones their load values), as start-up does before it reads
-// the content selection. The network records must be stopped first.
+// Gives the client state and the fields of the floors' records that start-up
+// starts afresh their start values, as start-up does before it reads the
+// content selection. The network records must be stopped first.
 void CLIENTSTATESETSTARTVALUES();
 
 // The per-frame resets of the frame prelude, in their order: the per-frame

@@ -12,6 +12,8 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/widgetowners.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/leaveconfirm.h"
@@ -78,8 +80,9 @@ static bool hookSays(bool (*hook)()) { return hook && hook(); }
 
 static int64_t currentOperationsDialog() {
   if (!CLIENTHOOK.CURRENTOPERATIONSDIALOG) return 0;
-  return CLIENTHOOK.CURRENTOPERATIONSDIALOG(CLIENT.OPERATIONSHALTED, CLIENT.CLIENTGAMESTATE.TURNCOMPLETE,
-                                            CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED);
+  return CLIENTHOOK.CURRENTOPERATIONSDIALOG(OPERATIONSSTATE.OPERATIONSHALTED,
+                                            OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE,
+                                            OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED);
 }
 
 static bool sessionSaveExists() {
@@ -100,21 +103,26 @@ static bool mapViewToggleAvailable() {
   const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && f.FRAMESTARTOPERATIONSDIALOG == 0 &&
          CLIENT.SCENARIOEXITSTEP == 0 && CLIENT.QUITDIALOG == nullptr && !hookSays(CLIENTHOOK.TACTICALDIALOGOPEN) &&
-         MULTIPLAYERDISCONNECTPEER < 0 && !hookSays(CLIENTHOOK.CRITICALNOTICEWAITING) &&
+         OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 && !hookSays(CLIENTHOOK.CRITICALNOTICEWAITING) &&
          !hookSays(CLIENTHOOK.PROMPTACTIVE);
 }
 
 static void campaignActionPanel() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  if (f.FRAMESTARTSCREEN == SCREENOPERATIONS && f.OPERATIONSPHONELAYOUT && CAMPAIGNACTIVE && !f.MAPONLYVIEW)
-    f.CAMPAIGNACTIONSAVAILABLE = CLIENT.CLIENTGAMESTATE.TURNCOMPLETE == 0 && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED ? -1 : 0;
-  if (!f.CAMPAIGNACTIONSAVAILABLE || CLIENT.OPERATIONSHALTED || hookSays(CLIENTHOOK.CRITICALNOTICEWAITING) ||
-      hookSays(CLIENTHOOK.TACTICALDIALOGOPEN) || MULTIPLAYERDISCONNECTPEER >= 0 || hookSays(CLIENTHOOK.PROMPTACTIVE))
+  if (f.FRAMESTARTSCREEN == SCREENOPERATIONS && OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT &&
+      PRESENTATION.CAMPAIGNACTIVE && !OPERATIONSSTATE.FRAME.MAPONLYVIEW)
+    f.CAMPAIGNACTIONSAVAILABLE =
+        OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE == 0 && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED
+            ? -1
+            : 0;
+  if (!f.CAMPAIGNACTIONSAVAILABLE || OPERATIONSSTATE.OPERATIONSHALTED || hookSays(CLIENTHOOK.CRITICALNOTICEWAITING) ||
+      hookSays(CLIENTHOOK.TACTICALDIALOGOPEN) || OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0 ||
+      hookSays(CLIENTHOOK.PROMPTACTIVE))
     CLIENT.CAMPAIGNACTIONSOPEN = 0;
-  f.FRAMESTARTCAMPAIGNACTIONS = CLIENT.CAMPAIGNACTIONSOPEN;
+  OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = CLIENT.CAMPAIGNACTIONSOPEN;
   SETWIDGETACTIVE("campaign_actions_toggle", f.CAMPAIGNACTIONSAVAILABLE ? -1 : 0);
-  SETWIDGETACTIVE("campaign_phone_actions_fill", f.FRAMESTARTCAMPAIGNACTIONS ? -1 : 0);
-  SETWIDGETACTIVE("campaign_phone_actions_border", f.FRAMESTARTCAMPAIGNACTIONS ? -1 : 0);
+  SETWIDGETACTIVE("campaign_phone_actions_fill", OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS ? -1 : 0);
+  SETWIDGETACTIVE("campaign_phone_actions_border", OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS ? -1 : 0);
   SETBUTTONCAPTION("campaign_actions_toggle", CLIENT.CAMPAIGNACTIONSOPEN ? "Close" : "Actions");
 }
 
@@ -138,7 +146,7 @@ static void matchResult() {
     if (CLIENTHOOK.MATCHRESULT) CLIENTHOOK.MATCHRESULT();
     return;
   }
-  CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
+  OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
   CLIENTSETDIALOGACTIVE("match_result_backdrop_fill", false);
 }
 
@@ -171,8 +179,8 @@ static void runInput() {
 static bool saveCampaign(std::string& reason) {
   reason.clear();
   if (CLIENTHOOK.SAVECAMPAIGN) return CLIENTHOOK.SAVECAMPAIGN(reason);
-  return CAMPAIGNSAVERUNTIME(CAMPAIGNSTATE_, CLIENT.CLIENTGAMESTATE, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
-                             &reason) != 0;
+  return CAMPAIGNSAVERUNTIME(PRESENTATION.PLAYERCAMPAIGN, OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.MISSIONRUNTIME,
+                             OPERATIONSSTATE.CAMPAIGNSAVEPATH, &reason) != 0;
 }
 
 // The screens a match or a campaign mission is played on.
@@ -191,7 +199,8 @@ static bool matchScreenShown() {
 
 // A plain campaign's mission on the screen: the quit saves it first.
 static bool campaignMissionShown() {
-  return matchScreenShown() && CAMPAIGNACTIVE && !STANDALONEACTIVE && !MULTIPLAYERMATCHACTIVE;
+  return matchScreenShown() && PRESENTATION.CAMPAIGNACTIVE && !PRESENTATION.STANDALONEACTIVE &&
+         !PRESENTATION.MULTIPLAYERMATCHACTIVE;
 }
 
 // A termination signal ends the program as the quit does, without asking:
@@ -264,7 +273,7 @@ static bool frameHeldStill() {
       return CLIENT.SELECTEDSCENARIOINDEX == f.FRAMESTARTSELECTION;
     case SCREENOPERATIONS:
       return currentOperationsDialog() == f.FRAMESTARTOPERATIONSDIALOG &&
-             CLIENT.CAMPAIGNACTIONSOPEN == f.FRAMESTARTCAMPAIGNACTIONS;
+             CLIENT.CAMPAIGNACTIONSOPEN == OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS;
     case SCREENENERGYALLOCATION:
       return (CLIENT.SELFDESTRUCTPROMPTSHIP >= 0 ? -1 : 0) == f.FRAMESTARTSELFDESTRUCTPROMPT;
     default:
@@ -307,15 +316,38 @@ int64_t address(const void* p) { return static_cast<int64_t>(reinterpret_cast<in
 
 void fillBasisValues(int64_t (&v)[BASISVALUECOUNT]) {
   const CLIENTSTATE& c = CLIENT;
-  const int64_t values[BASISVALUECOUNT] = {
-      c.CURRENTSCREEN,         c.SELECTEDCAMPAIGN,       c.SELECTEDSCENARIOINDEX,  c.SESSIONSAVEEXISTS,
-      address(c.QUITDIALOG),   address(c.RESTARTDIALOG), c.COMMANDSEQUENCE,        c.MATCHRESULTSHOWN,
-      c.MATCHHASROBOTSHIPS,    c.OPERATIONSHALTED,       c.SCANTARGETING,          c.WEAPONCONTROLMODE,
-      c.SCENARIOEXITSTEP,      c.CAMPAIGNACTIONSOPEN,    c.ENERGYSHIPINDEX,        c.SELFDESTRUCTPROMPTSHIP,
-      c.SELFDESTRUCTRESULT,    c.ENERGYWIDGETSRESHOW,    c.ENERGYFROMBRIEFING,     c.ENERGYPHONEPAGE,
-      c.ENERGYPHONEPAGEKEY,    c.LOBBYPAGEROW,           c.EDITORSELECTEDOBJECT,   c.EDITORPALETTEINDEX,
-      c.EDITORSHOWSPROPERTIES, CAMPAIGNACTIVE,           BRIDGEMAPONLY,            MULTIPLAYERDISCONNECTPEER,
-      address(WIDGET_FOCUS),   GUI_KEYBOARDFOCUSVISIBLE, INPUT_WINDOWHASFOCUS(),   c.SHELLTHEMEPROFILE.BACKGROUND};
+  const int64_t values[BASISVALUECOUNT] = {c.CURRENTSCREEN,
+                                           c.SELECTEDCAMPAIGN,
+                                           c.SELECTEDSCENARIOINDEX,
+                                           c.SESSIONSAVEEXISTS,
+                                           address(c.QUITDIALOG),
+                                           address(c.RESTARTDIALOG),
+                                           OPERATIONSSTATE.COMMANDSEQUENCE,
+                                           OPERATIONSSTATE.MATCHRESULTSHOWN,
+                                           c.MATCHHASROBOTSHIPS,
+                                           OPERATIONSSTATE.OPERATIONSHALTED,
+                                           OPERATIONSSTATE.SCANTARGETING,
+                                           OPERATIONSSTATE.WEAPONCONTROLMODE,
+                                           c.SCENARIOEXITSTEP,
+                                           c.CAMPAIGNACTIONSOPEN,
+                                           c.ENERGYSHIPINDEX,
+                                           c.SELFDESTRUCTPROMPTSHIP,
+                                           c.SELFDESTRUCTRESULT,
+                                           c.ENERGYWIDGETSRESHOW,
+                                           c.ENERGYFROMBRIEFING,
+                                           c.ENERGYPHONEPAGE,
+                                           c.ENERGYPHONEPAGEKEY,
+                                           c.LOBBYPAGEROW,
+                                           c.EDITORSELECTEDOBJECT,
+                                           c.EDITORPALETTEINDEX,
+                                           c.EDITORSHOWSPROPERTIES,
+                                           PRESENTATION.CAMPAIGNACTIVE,
+                                           PRESENTATION.BRIDGEMAPONLY,
+                                           OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER,
+                                           address(WIDGET_FOCUS),
+                                           GUI_KEYBOARDFOCUSVISIBLE,
+                                           INPUT_WINDOWHASFOCUS(),
+                                           c.SHELLTHEMEPROFILE.BACKGROUND};
   std::copy(values, values + BASISVALUECOUNT, v);
 }
 
@@ -327,9 +359,9 @@ bool caretShown() {
 
 void takeBasis() {
   // The match is flat: its bytes are what a later frame compares.
-  std::memcpy(static_cast<void*>(&BASIS.MATCH), &CLIENT.CLIENTGAMESTATE, sizeof(GAMESTATE));
-  BASIS.OPERATIONSSTATUS = CLIENT.OPERATIONSSTATUSTEXT;
-  BASIS.MAINMENUSTATUS = CLIENT.MAINMENUSTATUSTEXT;
+  std::memcpy(static_cast<void*>(&BASIS.MATCH), &OPERATIONSSTATE.CLIENTGAMESTATE, sizeof(GAMESTATE));
+  BASIS.OPERATIONSSTATUS = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
+  BASIS.MAINMENUSTATUS = OPERATIONSSTATE.MAINMENUSTATUSTEXT;
   BASIS.CHARTSTATUS = CLIENT.CAMPAIGNCHARTSTATUS;
   fillBasisValues(BASIS.VALUES);
   BASIS.CARETSHOWN = caretShown();
@@ -339,9 +371,10 @@ bool basisHolds() {
   int64_t values[BASISVALUECOUNT];
   fillBasisValues(values);
   return std::equal(values, values + BASISVALUECOUNT, BASIS.VALUES) &&
-         BASIS.OPERATIONSSTATUS == CLIENT.OPERATIONSSTATUSTEXT && BASIS.MAINMENUSTATUS == CLIENT.MAINMENUSTATUSTEXT &&
+         BASIS.OPERATIONSSTATUS == OPERATIONSSTATE.OPERATIONSSTATUSTEXT &&
+         BASIS.MAINMENUSTATUS == OPERATIONSSTATE.MAINMENUSTATUSTEXT &&
          BASIS.CHARTSTATUS == CLIENT.CAMPAIGNCHARTSTATUS &&
-         std::memcmp(static_cast<const void*>(&BASIS.MATCH), &CLIENT.CLIENTGAMESTATE, sizeof(GAMESTATE)) == 0;
+         std::memcmp(static_cast<const void*>(&BASIS.MATCH), &OPERATIONSSTATE.CLIENTGAMESTATE, sizeof(GAMESTATE)) == 0;
 }
 
 bool navigationActive() {
@@ -394,9 +427,10 @@ void CLIENTFRAMEPRELUDE() {
                                  librarysize);
   }
 
-  f.MAPVIEWTOGGLEAVAILABLE = mapViewToggleAvailable() ? -1 : 0;
-  f.MAPONLYVIEW = f.MAPVIEWTOGGLEAVAILABLE && BRIDGEMAPONLY ? -1 : 0;
-  f.OPERATIONSPHONELAYOUT = f.OPERATIONSPHONEWIDTH > 0 ? -1 : 0;
+  OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE = mapViewToggleAvailable() ? -1 : 0;
+  OPERATIONSSTATE.FRAME.MAPONLYVIEW =
+      OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE && PRESENTATION.BRIDGEMAPONLY ? -1 : 0;
+  OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT = f.OPERATIONSPHONEWIDTH > 0 ? -1 : 0;
 
   observe("GUI_PREPAREUPDATEFRAME");
   GUI_PREPAREUPDATEFRAME();
@@ -472,7 +506,7 @@ void CLIENTRUNFRAME() {
   observe("map buttons");
   if (CLIENTHOOK.READMAPTOUCHES) CLIENTHOOK.READMAPTOUCHES();
   if (GUI_BUTTONPRESSED("map_fit") && f.MAPTOUCHCAMERA) CLIENTFITMAP(*f.MAPTOUCHCAMERA);
-  if (GUI_BUTTONPRESSED("ops_map_view")) BRIDGEMAPONLY = BRIDGEMAPONLY ? 0 : -1;
+  if (GUI_BUTTONPRESSED("ops_map_view")) PRESENTATION.BRIDGEMAPONLY = PRESENTATION.BRIDGEMAPONLY ? 0 : -1;
 
   if (CLIENT.CURRENTSCREEN == SCREENMAINMENU && CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION)
     CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
@@ -501,7 +535,7 @@ void CLIENTRUNFRAME() {
 
   const int64_t buttons = INPUT_MOUSEBUTTONS();
   CLIENT.MOUSELEFTWASDOWN = (buttons & MOUSEBUTTON_PRIMARY) ? -1 : 0;
-  CLIENT.MOUSERIGHTWASDOWN = (buttons & MOUSEBUTTON_SECONDARY) ? -1 : 0;
+  OPERATIONSSTATE.MOUSERIGHTWASDOWN = (buttons & MOUSEBUTTON_SECONDARY) ? -1 : 0;
 
   // A frame that changed what is shown is not presented: the next frame,
   // laid out for the new state, is the first to be seen.

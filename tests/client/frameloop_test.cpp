@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "client/operations/operationsstate.h"
 #include "client/presentation/leaveconfirm.h"
+#include "client/presentation/presentationstate.h"
 #include "clientfixture.h"
 #include "gui/core/button.h"
 #include "gui/core/update.h"
@@ -119,7 +121,7 @@ TEST_F(FrameLoop, RenderGating) {
     CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t, int64_t) {
       CLIENT.FRAME.OPERATIONSPHONEWIDTH = 390;
     };
-    CAMPAIGNACTIVE = -1;
+    PRESENTATION.CAMPAIGNACTIVE = -1;
     if (c.screen == SCREENENERGYALLOCATION && c.input && CLIENT.SELFDESTRUCTPROMPTSHIP < 0)
       CLIENT.SELFDESTRUCTPROMPTSHIP = c.what[0] == 'c' ? 1 : -1;
     CLIENT.CURRENTSCREEN = c.screen;
@@ -146,7 +148,7 @@ TEST_F(FrameLoop, RenderGating) {
     EXPECT_LT(flip, end);
     EXPECT_LT(end, sync);
     EXPECT_EQ(steps.back(), "BACKEND_SLEEPMS");
-    CAMPAIGNACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = 0;
     EXPECT_EQ(shutDown(), 0);
   }
 }
@@ -227,19 +229,19 @@ TEST_F(FrameLoop, TheCampaignActionPanel) {
     SCOPED_TRACE(c.what);
     CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
     phoneWidth = c.phone;
-    CAMPAIGNACTIVE = c.campaign;
-    CLIENT.CLIENTGAMESTATE.TURNCOMPLETE = c.turncomplete;
-    CLIENT.OPERATIONSHALTED = c.halted;
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign;
+    OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE = c.turncomplete;
+    OPERATIONSSTATE.OPERATIONSHALTED = c.halted;
     CLIENT.CAMPAIGNACTIONSOPEN = -1;
     frame();
     EXPECT_EQ(CLIENT.FRAME.CAMPAIGNACTIONSAVAILABLE, c.available);
     EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, c.open);
-    EXPECT_EQ(CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS, c.open);
+    EXPECT_EQ(OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS, c.open);
     const WIDGET_STRUCT_* toggle = GUI_FINDWIDGET("campaign_actions_toggle");
     EXPECT_EQ(toggle->VISIBLE, c.available);
     EXPECT_EQ(std::string(BUTTON_GETTEXT(toggle)), c.open ? "Close" : "Actions");
   }
-  CAMPAIGNACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
 }
 
 // Which per-screen steps of the frame run on which screen.
@@ -252,11 +254,11 @@ TEST_F(FrameLoop, ScreenGatedSteps) {
   CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION = [] { ran.push_back("campaign selection"); };
   CLIENTHOOK.READMAPTOUCHES = [] { ran.push_back("touches"); };
   startClient();
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   for (int64_t screen = 0; screen < CLIENTSCREENCOUNT; ++screen) {
     SCOPED_TRACE(screen);
     CLIENT.CURRENTSCREEN = screen;
-    CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
+    OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
     ran.clear();
     frame();
     std::vector<std::string> expected;
@@ -269,11 +271,12 @@ TEST_F(FrameLoop, ScreenGatedSteps) {
     expected.push_back("touches");
     if (screen == SCREENMAINMENU) expected.push_back("campaign selection");
     EXPECT_EQ(ran, expected);
-    EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, screen == SCREENOPERATIONS ? MATCHOUTCOME_ONETEAM : MATCHOUTCOME_UNDECIDED)
+    EXPECT_EQ(OPERATIONSSTATE.MATCHRESULTSHOWN,
+              screen == SCREENOPERATIONS ? MATCHOUTCOME_ONETEAM : MATCHOUTCOME_UNDECIDED)
         << "off the operations screen it is cleared";
   }
   // Outside a campaign every match is watched too.
-  CAMPAIGNACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
   CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
   ran.clear();
   frame();
@@ -291,7 +294,7 @@ TEST_F(FrameLoop, TheMapViewToggleAndTheMapButtons) {
   };
   // The operations map shows its buttons while it draws.
   CLIENTHOOK.SCREENS[SCREENOPERATIONS].LAYOUT = [] {
-    CLIENT.FRAME.MAPTOUCHCAMERA = &BRIDGECAMERA;
+    CLIENT.FRAME.MAPTOUCHCAMERA = &OPERATIONSSTATE.BRIDGECAMERA;
     SETWIDGETACTIVE("map_fit", -1);
     SETWIDGETACTIVE("ops_map_view", -1);
   };
@@ -306,7 +309,8 @@ TEST_F(FrameLoop, TheMapViewToggleAndTheMapButtons) {
       {"the operations screen with nothing open", SCREENOPERATIONS, [] {}, -1},
       {"another screen", SCREENENERGYALLOCATION, [] {}, 0},
       {"the scenario exit dialog", SCREENOPERATIONS, [] { CLIENT.SCENARIOEXITSTEP = 1; }, 0},
-      {"a disconnected peer awaits a decision", SCREENOPERATIONS, [] { MULTIPLAYERDISCONNECTPEER = 2; }, 0},
+      {"a disconnected peer awaits a decision", SCREENOPERATIONS, [] { OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = 2; },
+       0},
       {"a critical notice waits", SCREENOPERATIONS, [] { noticeWaiting = true; }, 0},
       {"a prompt is active", SCREENOPERATIONS, [] { promptActive = true; }, 0},
   };
@@ -314,26 +318,26 @@ TEST_F(FrameLoop, TheMapViewToggleAndTheMapButtons) {
     SCOPED_TRACE(c.what);
     CLIENT.CURRENTSCREEN = c.screen;
     c.setup();
-    BRIDGEMAPONLY = -1;
+    PRESENTATION.BRIDGEMAPONLY = -1;
     frame();
-    EXPECT_EQ(CLIENT.FRAME.MAPVIEWTOGGLEAVAILABLE, c.available);
-    EXPECT_EQ(CLIENT.FRAME.MAPONLYVIEW, c.available) << "the map alone only while the toggle is offered";
+    EXPECT_EQ(OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE, c.available);
+    EXPECT_EQ(OPERATIONSSTATE.FRAME.MAPONLYVIEW, c.available) << "the map alone only while the toggle is offered";
     CLIENT.SCENARIOEXITSTEP = 0;
-    MULTIPLAYERDISCONNECTPEER = -1;
+    OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
     promptActive = noticeWaiting = false;
   }
   CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
   frame();
-  BRIDGECAMERA.ZOOM = 3.0;
-  BRIDGECAMERA.FITPENDING = 0;
+  OPERATIONSSTATE.BRIDGECAMERA.ZOOM = 3.0;
+  OPERATIONSSTATE.BRIDGECAMERA.FITPENDING = 0;
   click(1230, 40);
-  EXPECT_EQ(BRIDGECAMERA.ZOOM, 1.0) << "Fit map fits the current camera";
-  EXPECT_EQ(BRIDGECAMERA.FITPENDING, -1);
-  BRIDGEMAPONLY = 0;
+  EXPECT_EQ(OPERATIONSSTATE.BRIDGECAMERA.ZOOM, 1.0) << "Fit map fits the current camera";
+  EXPECT_EQ(OPERATIONSSTATE.BRIDGECAMERA.FITPENDING, -1);
+  PRESENTATION.BRIDGEMAPONLY = 0;
   click(1130, 40);
-  EXPECT_EQ(BRIDGEMAPONLY, -1) << "the map view button toggles the map alone";
+  EXPECT_EQ(PRESENTATION.BRIDGEMAPONLY, -1) << "the map view button toggles the map alone";
   click(1130, 40);
-  EXPECT_EQ(BRIDGEMAPONLY, 0);
+  EXPECT_EQ(PRESENTATION.BRIDGEMAPONLY, 0);
   // Off the map screens both buttons are hidden by the prelude.
   CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
   frame();
@@ -352,7 +356,7 @@ TEST_F(FrameLoop, MouseButtonsOfThePreviousFrame) {
     INPUT_MOCKMOUSE(5, 5, c.buttons, 0);
     frame();
     EXPECT_EQ(CLIENT.MOUSELEFTWASDOWN, c.left);
-    EXPECT_EQ(CLIENT.MOUSERIGHTWASDOWN, c.right);
+    EXPECT_EQ(OPERATIONSSTATE.MOUSERIGHTWASDOWN, c.right);
   }
 }
 
@@ -427,7 +431,7 @@ TEST_F(FrameLoop, TheFirstFrameRunsTheEntryTestOnceAndResetsByScreen) {
   frame();
   CLIENT.COMMANDBARBUTTONCOUNT = 9;
   CLIENT.COMMANDBARBUTTONWIDTH = 140;
-  OPERATIONSPHONEMINIMUMHEIGHT = 600;
+  PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT = 600;
   frame();
   EXPECT_EQ(CLIENT.COMMANDBARBUTTONCOUNT, 9);
   CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
@@ -436,7 +440,7 @@ TEST_F(FrameLoop, TheFirstFrameRunsTheEntryTestOnceAndResetsByScreen) {
   frame();
   EXPECT_EQ(CLIENT.COMMANDBARBUTTONCOUNT, 0);
   EXPECT_EQ(CLIENT.COMMANDBARBUTTONWIDTH, 0);
-  EXPECT_EQ(OPERATIONSPHONEMINIMUMHEIGHT, 0);
+  EXPECT_EQ(PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT, 0);
 }
 
 // A modal dialog of the operations screen, hidden by the prelude on another
@@ -553,13 +557,13 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
   for (const QuitCase& c : cases) {
     SCOPED_TRACE(c.what);
     startOn(c.screen);
-    CAMPAIGNACTIVE = c.campaign;
-    STANDALONEACTIVE = c.standalone;
-    MULTIPLAYERMATCHACTIVE = c.network;
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
     SAVEWORKS = c.saveWorks;
     MODIFIED = c.editorModified;
     DIRTY = c.campaignEditorDirty;
-    CONTENTSELECTION = c.content;
+    PRESENTATION.CONTENTSELECTION = c.content;
     INPUTS = 0;
     requestClose();
     const std::vector<std::string> steps = frame();
@@ -582,7 +586,7 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
       ASSERT_NE(window, nullptr);
       EXPECT_EQ(std::string(GUITEXT_VIEW(static_cast<const SUBWINDOWDATA*>(window->DATA)->TITLE)), "Quit game?");
     }
-    CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = PRESENTATION.STANDALONEACTIVE = PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
     EXPECT_EQ(shutDown(), 0);
   }
 }
@@ -597,7 +601,7 @@ TEST_F(QuitConfirmation, AFailedSaveWithoutAUsableReasonAsksWithTheSentence) {
   for (const std::string& reason : reasons) {
     SCOPED_TRACE(reason.size());
     startOn(SCREENOPERATIONS);
-    CAMPAIGNACTIVE = -1;
+    PRESENTATION.CAMPAIGNACTIVE = -1;
     SAVEWORKS = false;
     SAVEREASON = reason;
     requestClose();
@@ -606,7 +610,7 @@ TEST_F(QuitConfirmation, AFailedSaveWithoutAUsableReasonAsksWithTheSentence) {
     EXPECT_EQ(messageOf(CLIENT.QUITDIALOG), "Your current watch could not be saved.");
     EXPECT_EQ(captionOf(CLIENT.QUITDIALOG, 1), "Quit without saving");
     EXPECT_EQ(SAVES, 1);
-    CAMPAIGNACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = 0;
     SAVEWORKS = true;
     EXPECT_EQ(shutDown(), 0);
   }
@@ -702,8 +706,8 @@ TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
       frame();
       ASSERT_NE(CLIENT.QUITDIALOG, nullptr);
     }
-    CAMPAIGNACTIVE = c.campaign;
-    STANDALONEACTIVE = c.standalone;
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
     SAVES = 0;
     INPUTS = 0;
     ASSERT_EQ(std::raise(SIGTERM), 0);
@@ -719,7 +723,7 @@ TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
     if (!c.questionOpen) {
       EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
     }
-    CAMPAIGNACTIVE = STANDALONEACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = PRESENTATION.STANDALONEACTIVE = 0;
     MODIFIED = false;
     SAVEWORKS = true;
     EXPECT_EQ(shutDown(), 0);

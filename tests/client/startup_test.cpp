@@ -10,6 +10,8 @@
 #include "campaign/contentlibrary.h"
 #include "campaign/factions.h"
 #include "client/client.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "clientfixture.h"
 #include "gui/core/button.h"
 #include "platform/host.h"
@@ -68,11 +70,11 @@ TEST_F(Startup, TheSeventeenStepsInOrder) {
   EXPECT_EQ(HEADLESS_HOST.LASTOPENFLAGS & HOST_RESIZABLE, HOST_RESIZABLE);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(CLIENT.CLIENTRUNNING, -1);
-  EXPECT_EQ(CONTENTSELECTION, 1);
-  EXPECT_EQ(PENDINGCONTENTLIBRARY, 1);
-  EXPECT_EQ(CLIENT.MATCHTITLE, "Training");
+  EXPECT_EQ(PRESENTATION.CONTENTSELECTION, 1);
+  EXPECT_EQ(PRESENTATION.PENDINGCONTENTLIBRARY, 1);
+  EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "Training");
   EXPECT_EQ(CLIENT.ORIGINALSCENARIOPATTERN, CONTENTLIBRARYORIGINALSCENARIOPATTERN());
-  EXPECT_EQ(CAMPAIGNSAVEPATH, CAMPAIGNGETSAVEPATH(0));
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNSAVEPATH, CAMPAIGNGETSAVEPATH(0));
   EXPECT_TRUE(SOUNDEFFECTSINITIALIZED);
   EXPECT_TRUE(SOUNDEFFECTSISENABLED());
   EXPECT_EQ(SOUNDEFFECTSGETPRESENTATIONSTYLE(), SOUNDSTYLESYNTHESIZER);
@@ -145,8 +147,8 @@ TEST_F(Startup, ContentSelection) {
     };
     CLIENTSTARTUP();
     started = true;
-    EXPECT_EQ(CONTENTSELECTION, c.expected);
-    EXPECT_EQ(PENDINGCONTENTLIBRARY, c.expected);
+    EXPECT_EQ(PRESENTATION.CONTENTSELECTION, c.expected);
+    EXPECT_EQ(PRESENTATION.PENDINGCONTENTLIBRARY, c.expected);
     // The earlier game's catalog is loaded only for its content, and a
     // failed load is no failure.
     EXPECT_EQ(catalogLoads, c.expected == 0 ? 1 : 0);
@@ -184,8 +186,8 @@ TEST_F(Startup, MissingContentIsSaidOnTheMainMenu) {
     CLIENTHOOK.LOADSCENARIOCATALOG = [](const std::string&) { return false; };
     CLIENTSTARTUP();
     started = true;
-    EXPECT_EQ(CONTENTSELECTION, c.kind);
-    EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, c.status);
+    EXPECT_EQ(PRESENTATION.CONTENTSELECTION, c.kind);
+    EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, c.status);
     EXPECT_EQ(shutDown(), 0);
   }
   std::filesystem::remove_all("OpenData");

@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "client/operations/commandslots.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/lobby.h"
 #include "client/peer/followmatch.h"
@@ -98,7 +100,7 @@ int64_t clickTime(const char* id) {
 // lags behind the host's state.
 void playOwnShip() {
   followmatch::follow();
-  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   if (shown("ops_confirmation_yes")) {
     (void)clickTime("ops_confirmation_yes");
     return;
@@ -130,12 +132,13 @@ int client(const std::string& port) {
              std::chrono::seconds(20)))
     return quitWith("No lobby came.");
   if (!click("multiplayer_ready_button", true)) return quitWith("Ready could not be clicked.");
-  if (!until([] { return MULTIPLAYERMATCHACTIVE != 0; }, std::chrono::seconds(30))) return quitWith("No match.");
-  int64_t told = MULTIPLAYERCLIENTMATCH_.NEXTSEQUENCE;
+  if (!until([] { return PRESENTATION.MULTIPLAYERMATCHACTIVE != 0; }, std::chrono::seconds(30)))
+    return quitWith("No match.");
+  int64_t told = PRESENTATION.CLIENTMATCH.NEXTSEQUENCE;
   while (CLIENT.CLIENTRUNNING && CLIENT.CURRENTSCREEN != SCREENMAINMENU) {
     CLIENTRUNFRAME();
-    if (MULTIPLAYERCLIENTMATCH_.NEXTSEQUENCE != told) {
-      told = MULTIPLAYERCLIENTMATCH_.NEXTSEQUENCE;
+    if (PRESENTATION.CLIENTMATCH.NEXTSEQUENCE != told) {
+      told = PRESENTATION.CLIENTMATCH.NEXTSEQUENCE;
       const int64_t at = pixelTime();
       std::printf("seen %lld %lld\n", static_cast<long long>(told), static_cast<long long>(at));
       std::fflush(stdout);
@@ -163,10 +166,11 @@ int host(int64_t orders, const char* self) {
   for (int64_t i = 0; i < 2; ++i) {
     if (!childprocess::start(players[i], xvfb.c_str(), {"1920x1080x24", self, "client", std::to_string(port)}))
       return quitWith("A player could not be started.");
-    if (!until([i] { return MULTIPLAYERLOBBY.SLOTCONNECTED[i + 1] != 0; }, std::chrono::seconds(20)))
+    if (!until([i] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[i + 1] != 0; }, std::chrono::seconds(20)))
       return quitWith("A player did not join.");
   }
-  if (!until([] { return MULTIPLAYERLOBBY.SLOTREADY[1] && MULTIPLAYERLOBBY.SLOTREADY[2]; }, std::chrono::seconds(20)))
+  if (!until([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1] && PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[2]; },
+             std::chrono::seconds(20)))
     return quitWith("The players did not ready.");
   if (!click("multiplayer_start_button", true)) return quitWith("Start could not be clicked.");
   struct ORDER {
@@ -174,14 +178,14 @@ int host(int64_t orders, const char* self) {
   };
   std::vector<ORDER> measured;
   const auto hostStep = [] {
-    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
     if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS && g.TURNCOMPLETE) (void)clickTime("turn_continue");
     else if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) playOwnShip();
   };
   while (static_cast<int64_t>(measured.size()) < orders) {
     const bool acting = until(
         [] {
-          const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+          const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
           const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
           return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && !g.TURNCOMPLETE && ship >= 0 &&
                  CLIENTLOCALCOMMANDSSHIP(g, ship) && shown("relinquish");
@@ -196,12 +200,12 @@ int host(int64_t orders, const char* self) {
       asked = until([] { return shown("ops_confirmation_yes"); }, std::chrono::seconds(2));
     }
     if (!asked) return quitWith("Relinquish asked nothing.");
-    const int64_t before = MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE;
+    const int64_t before = PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE;
     const int64_t clicked = clickTime("ops_confirmation_yes");
-    if (!until([before] { return MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE != before; }, std::chrono::seconds(5)))
+    if (!until([before] { return PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE != before; }, std::chrono::seconds(5)))
       return quitWith("The host's order was not taken.");
     const int64_t shownAt = pixelTime();
-    measured.push_back(ORDER{MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE, clicked, shownAt});
+    measured.push_back(ORDER{PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE, clicked, shownAt});
   }
   // The players' lines for the host's orders.
   std::map<int64_t, int64_t> seen[2];

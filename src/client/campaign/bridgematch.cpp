@@ -5,13 +5,14 @@
 #include "client/campaign/sharedbridge.h"
 #include "client/campaign/standaloneplay.h"
 #include "client/clientshared.h"
+#include "client/presentation/presentationstate.h"
 
 namespace {
 
 void endStandalone() {
   CAMPAIGNCATALOGCLOSESTANDALONE();
-  STANDALONEACTIVE = VDFALSE;
-  CAMPAIGNACTIVE = VDFALSE;
+  PRESENTATION.STANDALONEACTIVE = VDFALSE;
+  PRESENTATION.CAMPAIGNACTIVE = VDFALSE;
 }
 
 // The map's identities name only what the export wrote; the mission's match
@@ -25,7 +26,7 @@ bool startMission(const VARDANEMAPSTATE& map, GAMESTATE& state, GAMEOBJECTIDENTI
 }
 
 bool prepareHost(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world) {
-  MULTIPLAYERHOSTMATCH& match = MULTIPLAYERHOSTMATCH_;
+  MULTIPLAYERHOSTMATCH& match = PRESENTATION.HOSTMATCH;
   if (!MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(match, world)) return false;
   if (map.VERSION != VARDANEMAPVERSIONSTANDALONE) return true;
   if (!startMission(map, match.STATE, match.IDENTITIES)) return false;
@@ -35,7 +36,7 @@ bool prepareHost(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world) {
 }
 
 bool prepareClient(const VARDANEMAPSTATE& map, const SCENARIOWORLDSTATE& world, int64_t slot) {
-  MULTIPLAYERCLIENTMATCH& match = MULTIPLAYERCLIENTMATCH_;
+  MULTIPLAYERCLIENTMATCH& match = PRESENTATION.CLIENTMATCH;
   if (!MULTIPLAYERCLIENTMATCHINITIALIZESCENARIO(match, slot, world)) return false;
   if (map.VERSION != VARDANEMAPVERSIONSTANDALONE) return true;
   if (!startMission(map, match.STATE, match.IDENTITIES)) return false;

@@ -11,6 +11,7 @@
 #include "client/campaign/reportrows.h"
 #include "client/clientshared.h"
 #include "client/presentation/layoutfit.h"
+#include "client/presentation/presentationstate.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "platform/display.h"
@@ -192,7 +193,7 @@ void UPDATECAMPAIGNBRIEFINGWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const 
   if (!CAMPAIGNGETFACTIONPROFILE(state.FACTION, profile)) return;
 
   setCaption("campaign_briefing_mission", definition.TITLE);
-  setCaption("campaign_briefing_progress", STANDALONEACTIVE ? std::string("STANDALONE MISSION")
+  setCaption("campaign_briefing_progress", PRESENTATION.STANDALONEACTIVE ? std::string("STANDALONE MISSION")
                                                             : "MISSION " + std::to_string(runtime.MISSION + 1) +
                                                                   " OF " + std::to_string(CAMPAIGNMISSIONCOUNT));
   int64_t W = 0, H = 0;

@@ -40,17 +40,6 @@ enum : int64_t {
   CAMPAIGNEDITORBROWSEBUTTON = 9,    // narrow layouts: lists or draft
 };
 
-// The editor's state.
-extern int64_t CAMPAIGNEDITORBROWSEFACTION;  // faction the mission list shows; -1 at start
-extern int64_t CAMPAIGNEDITORDRAFTFACTION;   // faction of the open draft; -1: no draft
-extern int64_t CAMPAIGNEDITORDRAFTMISSION;   // mission 0..23 of the draft, -1 for a profile
-extern int64_t CAMPAIGNEDITORSHOWRULES;      // the script view instead of the fields
-extern int64_t CAMPAIGNEDITORBROWSEONLY;     // narrow layouts: the lists instead of the draft
-extern std::string CAMPAIGNEDITORINITIALRECORD;  // the record line as last read from the saved state or saved
-extern std::string CAMPAIGNEDITORINITIALSCRIPT;  // the script likewise
-extern std::string CAMPAIGNEDITOREXPORTEDMAP;    // file name of the last export since the editor opened
-extern std::string CAMPAIGNEDITORRECORDFIELD[CAMPAIGNEDITORFIELDCOUNT];
-
 // The status texts.
 constexpr std::string_view CAMPAIGNEDITORREADFAILED = "The campaign catalog could not be read.";
 constexpr std::string_view CAMPAIGNEDITORSAVEDTOEDITION = "Edits are saved to the player edition.";
@@ -106,7 +95,7 @@ void CAMPAIGNEDITORVISIBILITY(WIDGET_STRUCT_* widget, bool value);
 void CAMPAIGNEDITORPOPULATEMISSIONS(int64_t faction);
 // The record line made from the shown fields (each without carriage returns,
 // its line feeds turned into spaces, trimmed of spaces), stored back into
-// CAMPAIGNEDITORRECORDFIELD: fields 0..10, and for a mission draft the
+// CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD: fields 0..10, and for a mission draft the
 // debrief and the radio call after them when either is not empty.
 std::string CAMPAIGNEDITORRECORD();
 // "Campaign Editor  /  " + the draft's campaign, and for a mission draft

@@ -5,7 +5,9 @@
 
 #include "campaign/campaignwatch.h"
 #include "client/clientshared.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "rules/rules.h"
 
@@ -23,10 +25,10 @@ bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& 
     for (int64_t i = 0; i < match.SHIPCOUNT; ++i) deflectors[i] = match.SHIPS[i].DEFLECTOR.OPERATIONAL;
     int64_t attention = 0;
     if (!APPLYCLIENTCOMMAND(match, robot ? COMMAND_ROBOT : COMMAND_RELINQUISH, ship, 0, 0, status, sequence,
-                            CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, -1, 0, 0,
-                            nullptr, &attention))
+                            PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH,
+                            PRESENTATION.CAMPAIGNACTIVE, -1, 0, 0, nullptr, &attention))
       return false;
-    if (attention || CAMPAIGNMISSIONRUNTIME_.SUCCEEDED || CAMPAIGNMISSIONRUNTIME_.FAILED) {
+    if (attention || PRESENTATION.MISSIONRUNTIME.SUCCEEDED || PRESENTATION.MISSIONRUNTIME.FAILED) {
       if (status == watchtext) status = "Watch paused. Check the tactical report.";
       return false;
     }
@@ -46,17 +48,17 @@ bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& 
 
 bool CLIENTAPPLYMISSIONPOWER(GAMESTATE& match, int64_t ship, std::string& status, int64_t& sequence) {
   CAMPAIGNPOWERPLAN plan;
-  CAMPAIGNBUILDPOWERPLAN(match, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, plan);
+  CAMPAIGNBUILDPOWERPLAN(match, PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN, plan);
   const int64_t count = std::clamp<int64_t>(plan.COUNT, 0, CAMPAIGNPOWERPLANMAX);
   for (int64_t i = 0; i < count; ++i) {
     // The attention flag keeps the per-step allocation cue quiet: one cue
     // closes the whole plan.
     int64_t attention = 0;
-    if (!APPLYCLIENTCOMMAND(match, COMMAND_ALLOCATE, ship, 0, 0, status, sequence, CAMPAIGNSTATE_,
-                            CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, -1, plan.BANKS[i], 1, nullptr,
-                            &attention))
+    if (!APPLYCLIENTCOMMAND(match, COMMAND_ALLOCATE, ship, 0, 0, status, sequence, PRESENTATION.PLAYERCAMPAIGN,
+                            PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE,
+                            -1, plan.BANKS[i], 1, nullptr, &attention))
       return false;
-    if (CAMPAIGNMISSIONRUNTIME_.SUCCEEDED || CAMPAIGNMISSIONRUNTIME_.FAILED) return false;
+    if (PRESENTATION.MISSIONRUNTIME.SUCCEEDED || PRESENTATION.MISSIONRUNTIME.FAILED) return false;
   }
   status = "Mission power is ready.";
   SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
@@ -73,13 +75,13 @@ bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t
   }
   // The contact an active dialogue order expects, unless one order takes any
   // contact or this one.
-  const CAMPAIGNMISSIONRUNTIME& mission = CAMPAIGNMISSIONRUNTIME_;
+  const CAMPAIGNMISSIONRUNTIME& mission = PRESENTATION.MISSIONRUNTIME;
   const int64_t count = std::clamp<int64_t>(mission.OBJECTIVECOUNT, 0, CAMPAIGNMISSIONMAXOBJECTIVES);
   int64_t expected = -1;
   bool settled = false;
   for (int64_t i = 0; i < count && !settled; ++i) {
     const CAMPAIGNMISSIONOBJECTIVEDEFINITION& o = mission.OBJECTIVES[i];
-    if (CAMPAIGNSTATE_.OBJECTIVES[i] != CAMPAIGNOBJECTIVEOPEN || o.EVENTKIND != GAMEEVENT_CHOICE) continue;
+    if (PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i] != CAMPAIGNOBJECTIVEOPEN || o.EVENTKIND != GAMEEVENT_CHOICE) continue;
     if (o.TARGET < 0 || o.TARGET == channel) settled = true;
     else if (expected < 0) expected = o.TARGET;
   }
@@ -90,6 +92,7 @@ bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t
   }
   status = "Reply sent to " + GAMEGETWORLDOBJECTTARGETNAME(match, channel) + ".";
   // The acting ship answers with dialogue choice 1.
-  return APPLYCLIENTCOMMAND(match, COMMAND_HAIL, -1, 0, 0, status, sequence, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
-                            CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, channel, 1, 0, nullptr, nullptr);
+  return APPLYCLIENTCOMMAND(match, COMMAND_HAIL, -1, 0, 0, status, sequence, PRESENTATION.PLAYERCAMPAIGN,
+                            PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE,
+                            channel, 1, 0, nullptr, nullptr);
 }

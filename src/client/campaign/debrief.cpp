@@ -10,6 +10,7 @@
 #include "client/campaign/reportlayout.h"
 #include "client/campaign/reportrows.h"
 #include "client/clientshared.h"
+#include "client/presentation/presentationstate.h"
 
 using campaignrows::detailRoom;
 using campaignrows::setCaption;
@@ -77,7 +78,7 @@ NEXTSTEP nextStep(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& st
                   const CAMPAIGNFACTIONPROFILE& profile) {
   const bool failed = runtime.FAILED != 0;
   NEXTSTEP next;
-  if (STANDALONEACTIVE) {
+  if (PRESENTATION.STANDALONEACTIVE) {
     next = {"Standalone mission", "MISSION REPORT",
             failed ? "The crew lost this assignment." : "The crew completed this assignment.", ""};
     CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("campaign_debrief_continue", "Return to Custom Game", "Custom Game");
@@ -110,7 +111,7 @@ NEXTSTEP nextStep(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& st
 void SETCAMPAIGNDEBRIEFWIDGETSACTIVE(bool active, bool details) {
   for (const DEBRIEFWIDGET& w : DEBRIEFWIDGETS) {
     bool on = active;
-    if (w.GROUP == CAMPAIGNGROUP) on = active && !STANDALONEACTIVE;
+    if (w.GROUP == CAMPAIGNGROUP) on = active && !PRESENTATION.STANDALONEACTIVE;
     if (w.GROUP == DETAILGROUP) on = details;
     SETWIDGETACTIVE(w.ID, on ? -1 : 0);
   }
@@ -150,7 +151,7 @@ void UPDATECAMPAIGNDEBRIEFWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const C
   const std::string review = CAMPAIGNMISSIONGETPERFORMANCEMESSAGE(runtime);
   setThreeRows("campaign_debrief_review_1", "campaign_debrief_review_2", "campaign_debrief_review_3", review,
                detailRoom("campaign_debrief_review_1"));
-  setCaption("campaign_debrief_progress_heading", STANDALONEACTIVE ? "ASSIGNMENT" : "CAREER PROGRESSION");
+  setCaption("campaign_debrief_progress_heading", PRESENTATION.STANDALONEACTIVE ? "ASSIGNMENT" : "CAREER PROGRESSION");
   CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("campaign_debrief_exit", "Save and Main Menu", "Save & Menu");
 
   NEXTSTEP next = nextStep(runtime, state, profile);

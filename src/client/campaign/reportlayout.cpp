@@ -5,6 +5,7 @@
 
 #include "client/clientshared.h"
 #include "client/presentation/layoutfit.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -128,7 +129,7 @@ std::pair<const REPORTLABEL*, size_t> labelsOf(int64_t screen) {
 // standalone debrief offers only "continue".
 int64_t buttonCount(int64_t screen) {
   if (screen == BRIEFING) return 2;
-  return STANDALONEACTIVE ? 1 : 3;
+  return PRESENTATION.STANDALONEACTIVE ? 1 : 3;
 }
 
 const REPORTBUTTON* buttonsOf(int64_t screen) { return screen == BRIEFING ? BRIEFINGBUTTONS : DEBRIEFBUTTONS; }
@@ -275,7 +276,7 @@ void CLIENTLAYOUTCAMPAIGNREPORT(int64_t screen) {
   if (screen != BRIEFING && screen != DEBRIEF) return;
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
-  const LAYOUTMEMORY now{W, H, screen, STANDALONEACTIVE};
+  const LAYOUTMEMORY now{W, H, screen, PRESENTATION.STANDALONEACTIVE};
   if (now.WIDTH == LAID.WIDTH && now.HEIGHT == LAID.HEIGHT && now.SCREEN == LAID.SCREEN &&
       now.STANDALONE == LAID.STANDALONE)
     return;

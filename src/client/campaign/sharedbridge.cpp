@@ -9,6 +9,7 @@
 #include "campaign/missionevents.h"
 #include "campaign/missionruntime.h"
 #include "client/clientshared.h"
+#include "client/presentation/presentationstate.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr const char* BRIDGEHOSTFAILURE = "The host reported an assignment failu
 
 // An objective out of use counts 0.
 int64_t progressOf(int64_t objective) {
-  const CAMPAIGNMISSIONRUNTIME& runtime = CAMPAIGNMISSIONRUNTIME_;
+  const CAMPAIGNMISSIONRUNTIME& runtime = PRESENTATION.MISSIONRUNTIME;
   if (objective >= runtime.OBJECTIVECOUNT) return 0;
   return runtime.PROGRESS[objective] & BRIDGEPROGRESSMASK;
 }
@@ -33,7 +34,7 @@ int64_t packedProgress(int64_t low, int64_t high) { return progressOf(low) | (pr
 // other mission must reach the client as a plain failure, which it can
 // always show.
 bool pickupExpired(const CAMPAIGNMISSIONRUNTIME& runtime) {
-  return runtime.PICKUPWATCHES >= 1 && CAMPAIGNMISSIONPICKUPWATCHESLEFT(runtime, CAMPAIGNSTATE_) == 0;
+  return runtime.PICKUPWATCHES >= 1 && CAMPAIGNMISSIONPICKUPWATCHESLEFT(runtime, PRESENTATION.PLAYERCAMPAIGN) == 0;
 }
 
 // The report is the last accepted event that names its own position: events
@@ -65,7 +66,7 @@ bool applyReport(const GAMEEVENT& report, GAMEEVENTBATCH& working, CAMPAIGNMISSI
     return CAMPAIGNMISSIONAPPLYEVENTS(runtime, state, working, nullptr) != 0 && runtime.FAILED != 0;
   }
   if (failed) {
-    if (CAMPAIGNMISSIONFAILMISCONDUCT(runtime, MULTIPLAYERCLIENTMATCH_.STATE, report.VALUE1, report.VALUE2) == 0) {
+    if (CAMPAIGNMISSIONFAILMISCONDUCT(runtime, PRESENTATION.CLIENTMATCH.STATE, report.VALUE1, report.VALUE2) == 0) {
       runtime.SCRIPTSTATE.FAILED = VDTRUE;
       runtime.SCRIPTSTATE.COMPLETE = VDFALSE;
       runtime.SCRIPTSTATE.DIALOGUE = BRIDGEHOSTFAILURE;
@@ -85,14 +86,14 @@ bool applyReport(const GAMEEVENT& report, GAMEEVENTBATCH& working, CAMPAIGNMISSI
 
 }  // namespace
 
-bool CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS() { return CAMPAIGNMISSIONRUNTIME_.DESIGNID != 0; }
+bool CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS() { return PRESENTATION.MISSIONRUNTIME.DESIGNID != 0; }
 
 bool CLIENTHOSTMISSIONEVENTS(GAMESTATE& match, GAMEEVENTBATCH& batch) {
-  if (!STANDALONEACTIVE || batch.COUNT < 1 || batch.COUNT > GAMEMAXEVENTS) return false;
+  if (!PRESENTATION.STANDALONEACTIVE || batch.COUNT < 1 || batch.COUNT > GAMEMAXEVENTS) return false;
   const int64_t position = batch.COUNT;
   if (batch.EVENTS[position - 1].KIND != BRIDGEACCEPTEDEVENT) return false;
-  CAMPAIGNMISSIONRUNTIME& runtime = CAMPAIGNMISSIONRUNTIME_;
-  if (!CAMPAIGNMISSIONAPPLYEVENTSTOGAME(runtime, CAMPAIGNSTATE_, match, batch)) return false;
+  CAMPAIGNMISSIONRUNTIME& runtime = PRESENTATION.MISSIONRUNTIME;
+  if (!CAMPAIGNMISSIONAPPLYEVENTSTOGAME(runtime, PRESENTATION.PLAYERCAMPAIGN, match, batch)) return false;
   // The mission may have appended its own events (hazard hits) after it.
   GAMEEVENT& report = batch.EVENTS[position - 1];
   if (runtime.MISCONDUCTKIND != 0) {
@@ -111,7 +112,7 @@ bool CLIENTHOSTMISSIONEVENTS(GAMESTATE& match, GAMEEVENTBATCH& batch) {
 }
 
 bool CLIENTREADMISSIONEVENTS(GAMEEVENTBATCH& batch) {
-  if (!STANDALONEACTIVE || batch.COUNT < 1 || batch.COUNT > GAMEMAXEVENTS) return false;
+  if (!PRESENTATION.STANDALONEACTIVE || batch.COUNT < 1 || batch.COUNT > GAMEMAXEVENTS) return false;
   const int64_t position = reportPosition(batch);
   if (position == 0) return false;
   const GAMEEVENT report = batch.EVENTS[position - 1];
@@ -120,8 +121,8 @@ bool CLIENTREADMISSIONEVENTS(GAMEEVENTBATCH& batch) {
   judgedEvents(batch, position, *working);
   // The mission steps leave their records half changed when they refuse:
   // the report is applied to copies that replace the live ones only whole.
-  auto runtime = std::make_unique<CAMPAIGNMISSIONRUNTIME>(CAMPAIGNMISSIONRUNTIME_);
-  auto state = std::make_unique<CAMPAIGNSTATE>(CAMPAIGNSTATE_);
+  auto runtime = std::make_unique<CAMPAIGNMISSIONRUNTIME>(PRESENTATION.MISSIONRUNTIME);
+  auto state = std::make_unique<CAMPAIGNSTATE>(PRESENTATION.PLAYERCAMPAIGN);
   if (!applyReport(report, *working, *runtime, *state)) return false;
   // The script's object and relationship requests are the host's to carry
   // out; their effects reach the client through the host's events and state.
@@ -129,7 +130,7 @@ bool CLIENTREADMISSIONEVENTS(GAMEEVENTBATCH& batch) {
   runtime->SCRIPTSTATE.RELATIONSHIPREQUESTCOUNT = 0;
   runtime->SUCCEEDED = report.MASK != 0 ? VDTRUE : VDFALSE;
   runtime->FAILED = report.VALUE4 != 0 ? VDTRUE : VDFALSE;
-  CAMPAIGNMISSIONRUNTIME_ = std::move(*runtime);
-  CAMPAIGNSTATE_ = *state;
+  PRESENTATION.MISSIONRUNTIME = std::move(*runtime);
+  PRESENTATION.PLAYERCAMPAIGN = *state;
   return true;
 }

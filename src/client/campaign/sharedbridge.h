@@ -32,8 +32,8 @@
 [[nodiscard]] bool CLIENTHOSTMISSIONEVENTS(GAMESTATE& match, GAMEEVENTBATCH& batch);
 
 // The client's per-batch hook: applies the host's report in the batch to the
-// running mission (CAMPAIGNMISSIONRUNTIME_ and CAMPAIGNSTATE_; a misconduct
-// is named on MULTIPLAYERCLIENTMATCH_'s match). False, and the mission as it
+// running mission (PRESENTATION.MISSIONRUNTIME and PRESENTATION.PLAYERCAMPAIGN; a misconduct
+// is named on PRESENTATION.CLIENTMATCH's match). False, and the mission as it
 // was, when no standalone mission runs, the batch is empty or holds no
 // report, the report's failed flag is not -1 or 0 or its success not 0 or 1,
 // packed progress lies outside 0..4,095, or the mission refuses the events.

@@ -9,6 +9,8 @@
 #include "client/campaign/reportrows.h"
 #include "client/clientshared.h"
 #include "client/operations/energymetrics.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
@@ -102,7 +104,8 @@ void energyPlaces(PANELPLACES& p, int64_t rows, bool stacked, int64_t pageheight
 void operationsPlaces(PANELPLACES& p, const OPERATIONSMISSIONMEASURE* m) {
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
-  p.PX = OPERATIONSMAPWIDTH + 8, p.PY = OPERATIONSMAPTOP, p.PW = CLIENTOPSMISSIONWIDTH(W, H), p.PH = 330;
+  p.PX = OPERATIONSSTATE.OPERATIONSMAPWIDTH + 8, p.PY = OPERATIONSSTATE.OPERATIONSMAPTOP,
+  p.PW = CLIENTOPSMISSIONWIDTH(W, H), p.PH = 330;
   p.CX = p.PX + 16, p.TY = p.PY + 14, p.RY = p.PY + 36, p.OY = p.PY + 60, p.RS = 31;
   p.AX = p.PX + 16, p.AY = p.PY + 206;
   if (m && m->OBJECTIVEWIDTH > 0) {
@@ -110,7 +113,7 @@ void operationsPlaces(PANELPLACES& p, const OPERATIONSMISSIONMEASURE* m) {
     if (narrow) {
       // Below the map, the actions in its right half.
       p.PX = 8;
-      p.PY = OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT + 8;
+      p.PY = OPERATIONSSTATE.OPERATIONSMAPTOP + OPERATIONSSTATE.OPERATIONSMAPHEIGHT + 8;
       p.PW = W - 16;
       p.BH = 46;
       p.AX = p.PX + p.PW / 2 + 4;
@@ -136,7 +139,7 @@ void operationsPlaces(PANELPLACES& p, const OPERATIONSMISSIONMEASURE* m) {
       p.HEADING = "";
       const int64_t FH = 2 * p.BH + p.G + 16;
       int64_t FY = p.PY - FH - 8;
-      if (FY < OPERATIONSMAPTOP) FY = OPERATIONSMAPTOP;
+      if (FY < OPERATIONSSTATE.OPERATIONSMAPTOP) FY = OPERATIONSSTATE.OPERATIONSMAPTOP;
       CLIENTPLACEFRAME("campaign_phone_actions", p.PX, FY, p.PW, FH);
       p.AY = FY + 8;
     }

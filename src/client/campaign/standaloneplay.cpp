@@ -9,6 +9,7 @@
 #include "campaign/standalone.h"
 #include "client/campaign/missionprep.h"
 #include "client/clientshared.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "common/ascii.h"
 
@@ -34,15 +35,15 @@ bool startOpenRecord(int64_t faction, int64_t mission, GAMESTATE& match) {
   if (!CAMPAIGNCATALOGPLAYERSCRIPT(faction, mission, text)) return false;
   auto script = std::make_unique<MISSIONSCRIPT>();
   if (!MISSIONSCRIPTPARSE(*script, text) || script->RULECOUNT < 1) return false;
-  if (!CAMPAIGNINITIALIZE(CAMPAIGNSTATE_, playerCallsign(), faction)) return false;
-  CAMPAIGNSTATE_.CURRENTMISSION = mission;
-  CAMPAIGNSTATE_.CHECKPOINTMISSION = mission;
-  CAMPAIGNSTATE_.RANKTIER = CAMPAIGNGETMISSIONRANK(mission);
+  if (!CAMPAIGNINITIALIZE(PRESENTATION.PLAYERCAMPAIGN, playerCallsign(), faction)) return false;
+  PRESENTATION.PLAYERCAMPAIGN.CURRENTMISSION = mission;
+  PRESENTATION.PLAYERCAMPAIGN.CHECKPOINTMISSION = mission;
+  PRESENTATION.PLAYERCAMPAIGN.RANKTIER = CAMPAIGNGETMISSIONRANK(mission);
   // The start events belong to the briefing of a campaign launch; a
   // standalone start shows its own briefing and drops them.
   auto events = std::make_unique<GAMEEVENTBATCH>();
   GAMEEVENTBATCHINITIALIZE(*events);
-  return CLIENTPREPARECAMPAIGNMISSION(match, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, *events);
+  return CLIENTPREPARECAMPAIGNMISSION(match, PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME, *events);
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ bool CLIENTSTARTSTANDALONE(const VARDANEMAPSTATE& map, GAMESTATE& match) {
     CAMPAIGNCATALOGCLOSESTANDALONE();
     return false;
   }
-  STANDALONEACTIVE = VDTRUE;
-  CAMPAIGNACTIVE = VDTRUE;
+  PRESENTATION.STANDALONEACTIVE = VDTRUE;
+  PRESENTATION.CAMPAIGNACTIVE = VDTRUE;
   return true;
 }

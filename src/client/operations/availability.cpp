@@ -7,17 +7,11 @@
 #include "client/operations/captions.h"
 #include "client/operations/commandslots.h"
 #include "client/operations/orderpath.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 #include "rules/rules.h"
-
-int64_t OPERATIONSDEPLOYMENTMODE = 0;
-int64_t OPERATIONSTRANSPORTERTEAMMODE = 0;
-int64_t OPERATIONSTRACTORMODE = 0;
-int64_t OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-int64_t OPERATIONSMOVEMENTTARGETINGMODE = 0;
-int64_t OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
 
 namespace {
 

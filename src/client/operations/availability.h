@@ -9,8 +9,9 @@
 
 struct GAMESTATE;
 
-// The targeting sub-modes kept program-wide (weapon and scan targeting are
-// the frame's own). Each is 0 while it does not run.
+// The targeting sub-modes, whose modes the operations' record keeps
+// (OPERATIONSSTATE; weapon and scan targeting are the frame's own). Each is 0
+// while it does not run.
 enum : int64_t {
   OPERATIONSDEPLOYMENTNONE = 0,
   OPERATIONSDEPLOYMENTMINE = 1,
@@ -30,12 +31,6 @@ enum : int64_t {
   OPERATIONSMOVEMENTTARGETINGNONE = 0,
   OPERATIONSMOVEMENTTARGETINGDESTINATION = 1,
 };
-extern int64_t OPERATIONSDEPLOYMENTMODE;          // OPERATIONSDEPLOYMENT*
-extern int64_t OPERATIONSTRANSPORTERTEAMMODE;     // OPERATIONSTEAM*
-extern int64_t OPERATIONSTRACTORMODE;             // OPERATIONSTRACTOR*
-extern int64_t OPERATIONSTRACTORTARGETOBJECTINDEX;
-extern int64_t OPERATIONSMOVEMENTTARGETINGMODE;   // OPERATIONSMOVEMENTTARGETING*
-extern int64_t OPERATIONSMOVEMENTTARGETSHIPINDEX;
 
 // The command buttons (and, when hiding, "ops_campaign_chart").
 void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag);

@@ -16,8 +16,8 @@
 
 #include "rules/rules.h"
 
-// Every kind-29 event into OPERATIONSCRITICALNOTICES, then every kind-27
-// event into OPERATIONSTACTICALEFFECTS.
+// Every kind-29 event into OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, then every kind-27
+// event into OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.
 void CLIENTCAPTURETACTICALEVENTBATCH(const GAMESTATE& match, const GAMEEVENTBATCH& batch);
 // The same for the match state's own batches, which the rules fill when they
 // are called without a command (a self-destruct confirmed outside campaigns).

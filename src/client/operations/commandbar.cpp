@@ -20,16 +20,6 @@
 #include "platform/text.h"
 #include "ships/interfacetheme.h"
 
-int64_t OPERATIONSMAPTOP = 0;
-int64_t OPERATIONSMAPWIDTH = 1280;
-int64_t OPERATIONSMAPHEIGHT = 600;
-double OPERATIONSMAPXSCALE = 1.5;
-double OPERATIONSMAPYSCALE = 0.75;
-int64_t OPERATIONSORIGINX = 0;
-int64_t OPERATIONSORIGINY = 0;
-OPERATIONSMISSIONMEASURE OPERATIONSMISSIONPANELMEASURE = {};
-OPERATIONSMOVEMENTCLOSEUPRECORD OPERATIONSMOVEMENTCLOSEUP = {};
-
 namespace {
 
 // The command grid's slots in the order visible commands fill it; the last,
@@ -253,10 +243,10 @@ void sizePanel(BARLAYOUT& b, int64_t missionpanelheight, int64_t landscapewidth)
   int64_t reserve = 0;
   if (b.PHONE) {
     reserve = 178 + (b.CAMPAIGN ? missionpanelheight + 16 : 0);
-    OPERATIONSPHONEMINIMUMHEIGHT = reserve + b.PANELHEIGHT;
+    PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT = reserve + b.PANELHEIGHT;
   } else if (landscapewidth > 0) {
     reserve = std::max<int64_t>(missionpanelheight + 8, 112) + 56;
-    OPERATIONSLANDSCAPEMINIMUMHEIGHT = reserve + b.PANELHEIGHT;
+    PRESENTATION.OPERATIONSLANDSCAPEMINIMUMHEIGHT = reserve + b.PANELHEIGHT;
   }
   if (reserve > 0 && b.H < b.PANELHEIGHT + reserve && b.ROWS > 0) {
     b.ROWHEIGHT = std::max((b.H - reserve - b.COMMANDSTOP - 8) / b.ROWS - 6, BACKEND_GETTEXTHEIGHT() + 6);
@@ -273,26 +263,29 @@ void sizePanel(BARLAYOUT& b, int64_t missionpanelheight, int64_t landscapewidth)
 // centre stands in its middle; answers the map's bottom, where the prompts
 // stand.
 int64_t arrangeMap(const BARLAYOUT& b, int64_t missionpanelheight, bool maponly) {
-  OPERATIONSMAPWIDTH = b.W;
-  OPERATIONSMAPTOP = b.PHONE ? 66 : 56;
+  OPERATIONSSTATE.OPERATIONSMAPWIDTH = b.W;
+  OPERATIONSSTATE.OPERATIONSMAPTOP = b.PHONE ? 66 : 56;
   int64_t mapbottom = b.PANELTOP;
   if (b.CAMPAIGN) {
     if (b.STACKED) mapbottom -= missionpanelheight + 16;
-    else OPERATIONSMAPWIDTH -= CLIENTOPSMISSIONWIDTH(b.W, b.H) + 16;
+    else OPERATIONSSTATE.OPERATIONSMAPWIDTH -= CLIENTOPSMISSIONWIDTH(b.W, b.H) + 16;
   }
-  OPERATIONSMAPHEIGHT = std::max<int64_t>(mapbottom - OPERATIONSMAPTOP, 1);
+  OPERATIONSSTATE.OPERATIONSMAPHEIGHT = std::max<int64_t>(mapbottom - OPERATIONSSTATE.OPERATIONSMAPTOP, 1);
   if (maponly) {
-    OPERATIONSMAPWIDTH = b.W;
-    OPERATIONSMAPTOP = 28;
+    OPERATIONSSTATE.OPERATIONSMAPWIDTH = b.W;
+    OPERATIONSSTATE.OPERATIONSMAPTOP = 28;
     mapbottom = b.H - 54;
-    OPERATIONSMAPHEIGHT = std::max<int64_t>(b.H - 82, 1);
+    OPERATIONSSTATE.OPERATIONSMAPHEIGHT = std::max<int64_t>(b.H - 82, 1);
   }
-  const double zoom = BRIDGECAMERA.ZOOM;
-  OPERATIONSMAPXSCALE = zoom * (static_cast<double>(OPERATIONSMAPWIDTH) * 1.5 / 1280.0);
-  OPERATIONSMAPYSCALE = zoom * (static_cast<double>(OPERATIONSMAPHEIGHT) * 0.75 / 600.0);
-  OPERATIONSORIGINX = roundEven(static_cast<double>(OPERATIONSMAPWIDTH) * (0.5 - BRIDGECAMERA.CENTERX * zoom));
-  OPERATIONSORIGINY = roundEven(static_cast<double>(OPERATIONSMAPTOP) +
-                                (0.5 - BRIDGECAMERA.CENTERY * zoom) * static_cast<double>(OPERATIONSMAPHEIGHT));
+  const double zoom = OPERATIONSSTATE.BRIDGECAMERA.ZOOM;
+  OPERATIONSSTATE.OPERATIONSMAPXSCALE = zoom * (static_cast<double>(OPERATIONSSTATE.OPERATIONSMAPWIDTH) * 1.5 / 1280.0);
+  OPERATIONSSTATE.OPERATIONSMAPYSCALE =
+      zoom * (static_cast<double>(OPERATIONSSTATE.OPERATIONSMAPHEIGHT) * 0.75 / 600.0);
+  OPERATIONSSTATE.OPERATIONSORIGINX = roundEven(static_cast<double>(OPERATIONSSTATE.OPERATIONSMAPWIDTH) *
+                                                (0.5 - OPERATIONSSTATE.BRIDGECAMERA.CENTERX * zoom));
+  OPERATIONSSTATE.OPERATIONSORIGINY = roundEven(static_cast<double>(OPERATIONSSTATE.OPERATIONSMAPTOP) +
+                                                (0.5 - OPERATIONSSTATE.BRIDGECAMERA.CENTERY * zoom) *
+                                                    static_cast<double>(OPERATIONSSTATE.OPERATIONSMAPHEIGHT));
   return mapbottom;
 }
 
@@ -356,7 +349,7 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
   b.COMPACTDISPLAY = b.STACKED || b.W < 566;
   const bool pacing = CLIENTUSESCAMPAIGNPACING();
   b.CHARTINROW = b.PHONE && pacing && b.W - 16 > 357;
-  b.CAMPAIGN = CAMPAIGNACTIVE != 0;
+  b.CAMPAIGN = PRESENTATION.CAMPAIGNACTIVE != 0;
   // Captions that depend only on the layout and the pacing.
   SETBUTTONCAPTION(CHARTID, b.CHARTINROW ? "Chart" : "Mission chart");
   SETBUTTONCAPTION("skip_remaining", pacing ? "End Watch" : b.SHORTCAPTIONS ? "Skip Rest" : "Skip Remaining");
@@ -375,7 +368,7 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
   SETBUTTONCAPTION("ops_save", b.PHONE ? "Save" : "Save Session");
   sizePanel(b, missionpanelheight, landscapewidth);
   const int64_t mapbottom = arrangeMap(b, missionpanelheight, maponly);
-  CLIENTPLACEOPERATIONSPROMPTS(OPERATIONSMAPWIDTH, mapbottom, b.STACKED, b.PHONE);
+  CLIENTPLACEOPERATIONSPROMPTS(OPERATIONSSTATE.OPERATIONSMAPWIDTH, mapbottom, b.STACKED, b.PHONE);
   const int64_t commandstop = b.PANELTOP + b.COMMANDSTOP;
   if (b.PHONE) {
     const int64_t x = b.COMMANDWIDTH + 14;
@@ -416,22 +409,25 @@ void CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUPRECORD& closeup, double
   const int64_t range = impulserange > 0 ? impulserange : actionrange;
   if (range < 1) return;
   const double r = static_cast<double>(range);
-  if (r * OPERATIONSMAPXSCALE >= 18.0 && r * OPERATIONSMAPYSCALE >= 18.0) return;
-  if (OPERATIONSMAPWIDTH < 312 || OPERATIONSMAPHEIGHT < 112) return;
+  if (r * OPERATIONSSTATE.OPERATIONSMAPXSCALE >= 18.0 && r * OPERATIONSSTATE.OPERATIONSMAPYSCALE >= 18.0) return;
+  if (OPERATIONSSTATE.OPERATIONSMAPWIDTH < 312 || OPERATIONSSTATE.OPERATIONSMAPHEIGHT < 112) return;
   OPERATIONSMOVEMENTCLOSEUPRECORD c = {};
-  const double shipx = static_cast<double>(OPERATIONSORIGINX) + shipworldx * OPERATIONSMAPXSCALE;
-  const bool right = shipx < static_cast<double>(OPERATIONSMAPWIDTH) / 2.0;  // away from the ship
+  const double shipx =
+      static_cast<double>(OPERATIONSSTATE.OPERATIONSORIGINX) + shipworldx * OPERATIONSSTATE.OPERATIONSMAPXSCALE;
+  const bool right = shipx < static_cast<double>(OPERATIONSSTATE.OPERATIONSMAPWIDTH) / 2.0;  // away from the ship
   // With the corner taken, a map wide enough keeps the inset at the top, just
   // left of the button (still in the half away from the ship); a narrower
   // one puts it below the button. At the top it stays clear of the prompts
   // that stand over the foot of a low map.
   const bool corner = right && rightclear > 0;
-  const bool beside = corner && OPERATIONSMAPWIDTH >= 2 * (MAPFITBUTTONINSET + 150);
+  const bool beside = corner && OPERATIONSSTATE.OPERATIONSMAPWIDTH >= 2 * (MAPFITBUTTONINSET + 150);
   const int64_t clear = corner && !beside ? rightclear : 0;
   c.WIDTH = 144;
-  c.HEIGHT = std::min<int64_t>(OPERATIONSMAPHEIGHT - 12 - clear, 118);
-  c.X = beside ? OPERATIONSMAPWIDTH - MAPFITBUTTONINSET - 150 : right ? OPERATIONSMAPWIDTH - 150 : 6;
-  c.Y = OPERATIONSMAPTOP + clear + 6;
+  c.HEIGHT = std::min<int64_t>(OPERATIONSSTATE.OPERATIONSMAPHEIGHT - 12 - clear, 118);
+  c.X = beside  ? OPERATIONSSTATE.OPERATIONSMAPWIDTH - MAPFITBUTTONINSET - 150
+        : right ? OPERATIONSSTATE.OPERATIONSMAPWIDTH - 150
+                : 6;
+  c.Y = OPERATIONSSTATE.OPERATIONSMAPTOP + clear + 6;
   const int64_t line = BACKEND_GETTEXTHEIGHT();
   c.PLOTTOP = c.Y + line + 12;
   c.CENTREX = c.X + 72;

@@ -10,16 +10,6 @@
 
 struct INTERFACETHEMEPROFILE;
 
-// The tactical map rectangle (its left edge is always 0) and projection: a
-// world point is drawn at origin + round(world x scale) per axis.
-extern int64_t OPERATIONSMAPTOP;
-extern int64_t OPERATIONSMAPWIDTH;
-extern int64_t OPERATIONSMAPHEIGHT;
-extern double OPERATIONSMAPXSCALE;
-extern double OPERATIONSMAPYSCALE;
-extern int64_t OPERATIONSORIGINX;
-extern int64_t OPERATIONSORIGINY;
-
 // The measured campaign mission panel; all 0 when not measured.
 struct OPERATIONSMISSIONMEASURE {
   int64_t PHONE;
@@ -30,7 +20,6 @@ struct OPERATIONSMISSIONMEASURE {
   int64_t ACTIONSTOP;
   int64_t PANELHEIGHT;
 };
-extern OPERATIONSMISSIONMEASURE OPERATIONSMISSIONPANELMEASURE;
 
 // The movement close-up of the frame; present only while SCALE > 0.
 struct OPERATIONSMOVEMENTCLOSEUPRECORD {
@@ -39,7 +28,6 @@ struct OPERATIONSMOVEMENTCLOSEUPRECORD {
   int64_t CENTREX, CENTREY;
   double SCALE;
 };
-extern OPERATIONSMOVEMENTCLOSEUPRECORD OPERATIONSMOVEMENTCLOSEUP;
 
 // The tag button's caption: "ID Tag: Number" and the like, on a phone
 // "ID: Number" ("ID: Num" in a campaign, whose row is fuller).

@@ -4,18 +4,20 @@
 #include <memory>
 
 #include "client/clientshared.h"
+#include "client/presentation/presentationstate.h"
 
 namespace {
 
 bool sharedBridgeMatch() {
-  if (MULTIPLAYERHOSTROLE) return MULTIPLAYERHOSTMATCH_.AUTHORITY.SHAREDBRIDGE != 0;
-  return STANDALONEACTIVE != 0;
+  if (PRESENTATION.MULTIPLAYERHOSTROLE) return PRESENTATION.HOSTMATCH.AUTHORITY.SHAREDBRIDGE != 0;
+  return PRESENTATION.STANDALONEACTIVE != 0;
 }
 
 // Only a side whose match is set up knows who owns what.
 bool ownersKnown() {
-  if (!MULTIPLAYERMATCHACTIVE) return false;
-  return MULTIPLAYERHOSTROLE ? MULTIPLAYERHOSTMATCH_.INITIALIZED != 0 : MULTIPLAYERCLIENTMATCH_.INITIALIZED != 0;
+  if (!PRESENTATION.MULTIPLAYERMATCHACTIVE) return false;
+  return PRESENTATION.MULTIPLAYERHOSTROLE ? PRESENTATION.HOSTMATCH.INITIALIZED != 0
+                                          : PRESENTATION.CLIENTMATCH.INITIALIZED != 0;
 }
 
 bool shipInMatch(const GAMESTATE& match, int64_t ship) {
@@ -44,14 +46,14 @@ int64_t CLIENTLOBBYSLOTSHIP(const MULTIPLAYERLOBBYSTATE& lobby, int64_t slot) {
 }
 
 int64_t CLIENTNETWORKSHIPSLOT(int64_t ship) {
-  if (!MULTIPLAYERMATCHACTIVE || ship < 0 || ship >= GAMEMAXSHIPS) return -1;
-  if (MULTIPLAYERHOSTROLE) return MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship];
+  if (!PRESENTATION.MULTIPLAYERMATCHACTIVE || ship < 0 || ship >= GAMEMAXSHIPS) return -1;
+  if (PRESENTATION.MULTIPLAYERHOSTROLE) return PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[ship];
   for (int64_t slot = 0; slot < MULTIPLAYERLOBBYSLOTS; ++slot)
-    if (CLIENTLOBBYSLOTSHIP(MULTIPLAYERLOBBY, slot) == ship) return slot;
+    if (CLIENTLOBBYSLOTSHIP(PRESENTATION.MULTIPLAYERLOBBY, slot) == ship) return slot;
   return -1;
 }
 
-int64_t CLIENTNETWORKLOCALSLOT() { return MULTIPLAYERHOSTROLE ? 0 : MULTIPLAYERCLIENTMATCH_.LOCALSLOT; }
+int64_t CLIENTNETWORKLOCALSLOT() { return PRESENTATION.MULTIPLAYERHOSTROLE ? 0 : PRESENTATION.CLIENTMATCH.LOCALSLOT; }
 
 bool CLIENTLOCALCOMMANDSSHIP(const GAMESTATE& match, int64_t ship) {
   // A local match: every ship but the robots', which play themselves.
@@ -62,9 +64,9 @@ bool CLIENTLOCALCOMMANDSSHIP(const GAMESTATE& match, int64_t ship) {
   if (owner >= 0 && owner == CLIENTNETWORKLOCALSLOT()) return true;
   // The host finishes the allocation of a ship whose player it handed to
   // the computer during that allocation; the computer plays it from then on.
-  const MULTIPLAYERHOSTMATCH& host = MULTIPLAYERHOSTMATCH_;
-  return MULTIPLAYERHOSTROLE && match.PHASE == PHASE_ALLOCATION && owner >= 1 && owner < MULTIPLAYERMAXSLOTS &&
-         host.SLOTCPU[owner] != 0 && match.SHIPS[ship].ROBOT == 0;
+  const MULTIPLAYERHOSTMATCH& host = PRESENTATION.HOSTMATCH;
+  return PRESENTATION.MULTIPLAYERHOSTROLE && match.PHASE == PHASE_ALLOCATION && owner >= 1 &&
+         owner < MULTIPLAYERMAXSLOTS && host.SLOTCPU[owner] != 0 && match.SHIPS[ship].ROBOT == 0;
 }
 
 std::string CLIENTNETWORKWAITINGTEXT(const GAMESTATE& match, int64_t ship) {
@@ -90,7 +92,7 @@ std::string CLIENTNETWORKORDERREFUSAL(const GAMESTATE& match, const GAMECOMMAND&
   if (std::string refusal = CLIENTCOMMANDREFUSAL(match, command.SHIP); !refusal.empty()) return refusal;
   // The host's own orders meet its authority, which refuses with the rules'
   // words and sends nothing; a joined player's would travel first.
-  if (MULTIPLAYERHOSTROLE) return {};
+  if (PRESENTATION.MULTIPLAYERHOSTROLE) return {};
   auto trial = std::make_unique<ORDERTRIAL>();
   trial->STATE = match;
   GAMECOMMAND tried = command;

@@ -8,13 +8,12 @@
 #include "client/operations/operationsstate.h"
 #include "client/operations/shipsymbol.h"
 #include "client/operations/terrain.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "rules/rules.h"
-
-OPERATIONSRESERVEDRECTANGLETABLE OPERATIONSRESERVEDRECTANGLES;
 
 namespace {
 
@@ -43,9 +42,10 @@ int transientKind(const GAMESTATE& game, int64_t object) {
 double CLIENTCONTACTPLOTY(const GAMESTATE& game, int64_t object) {
   if (!isObject(game, object)) return 0.0;
   const WORLDOBJECT& o = game.WORLD.OBJECTS[object];
-  if (CAMPAIGNACTIVE != 0 && (object == game.SHIPCOUNT || object == game.SHIPCOUNT + 1) &&
-      o.KIND != projectileKind && o.Y < 0 && CLIENTMAPATFIT(BRIDGECAMERA) != 0 && OPERATIONSMAPYSCALE > 0)
-    return 12.0 / OPERATIONSMAPYSCALE;
+  if (PRESENTATION.CAMPAIGNACTIVE != 0 && (object == game.SHIPCOUNT || object == game.SHIPCOUNT + 1) &&
+      o.KIND != projectileKind && o.Y < 0 && CLIENTMAPATFIT(OPERATIONSSTATE.BRIDGECAMERA) != 0 &&
+      OPERATIONSSTATE.OPERATIONSMAPYSCALE > 0)
+    return 12.0 / OPERATIONSSTATE.OPERATIONSMAPYSCALE;
   return o.Y;
 }
 

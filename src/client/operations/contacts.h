@@ -22,9 +22,6 @@ struct OPERATIONSRESERVEDRECTANGLETABLE {
   int64_t BOTTOM[OPERATIONSMAXRESERVEDRECTANGLES] = {};
 };
 
-// The operations screen's table, emptied and filled once a frame.
-extern OPERATIONSRESERVEDRECTANGLETABLE OPERATIONSRESERVEDRECTANGLES;
-
 // The world y a contact is plotted at: its own, except in a campaign the two
 // objects right after the ships that lie above the map, which are pinned 12
 // pixels below the top of the fitted operations map.

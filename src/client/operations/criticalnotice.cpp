@@ -8,6 +8,7 @@
 #include "client/operations/dialogselect.h"
 #include "client/operations/labelwrap.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/shiplook.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/widgetaccess.h"
@@ -47,8 +48,8 @@ int64_t CLIENTCRITICALNOTICESHIPINDEX(const GAMESTATE& match, int64_t object) {
 
 void UPDATECRITICALNOTICEWIDGETS(const GAMESTATE& match, bool earlier, const INTERFACETHEMEPROFILE& profile) {
   std::string contact = "Unknown contact";
-  if (OPERATIONSCRITICALNOTICES.COUNT <= 0) return;
-  const OPERATIONSCRITICALNOTICE& cue = OPERATIONSCRITICALNOTICES.CUES[0];
+  if (OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT <= 0) return;
+  const OPERATIONSCRITICALNOTICE& cue = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.CUES[0];
   const int64_t s = CLIENTCRITICALNOTICESHIPINDEX(match, cue.OBJECT);
   if (s >= 0) contact = match.SHIPS[s].NAME.STR();
   INTERFACETHEMEPROFILE look = profile;

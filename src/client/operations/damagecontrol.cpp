@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "client/operations/operationsstate.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/vocabulary.h"
 #include "client/operations/sensorreport.h"
@@ -11,12 +12,6 @@
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 #include "platform/display.h"
-
-int64_t DAMAGECONTROLMODALACTIVE = 0;
-int64_t DAMAGECONTROLSHIPINDEX = -1;
-GAMEREPAIRPLAN DAMAGECONTROLPLAN;
-int64_t DAMAGECONTROLROWKINDS[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int64_t DAMAGECONTROLRESUMEINPUTBLOCKED = 0;
 
 namespace {
 
@@ -29,7 +24,9 @@ void setEnabled(const std::string& id, bool flag) {
 }
 void setActive(const std::string& id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
 
-void clearRowKinds() { std::fill(std::begin(DAMAGECONTROLROWKINDS), std::end(DAMAGECONTROLROWKINDS), -1); }
+void clearRowKinds() {
+  std::fill(std::begin(OPERATIONSSTATE.DAMAGECONTROLROWKINDS), std::end(OPERATIONSSTATE.DAMAGECONTROLROWKINDS), -1);
+}
 
 // The roster entry of an installed device, or -1.
 int64_t rosterEntry(const CLONESHIP& ship, int64_t kind) {
@@ -48,37 +45,37 @@ int64_t CLIENTSYSTEMSMINIMUMHEIGHT(int64_t rows, int64_t rowheight) { return row
 
 bool DAMAGECONTROLOPEN(const GAMESTATE& match, int64_t ship) {
   if (GAMEGETDAMAGECONTROLAVAILABILITY(match, ship) != DAMAGECONTROL_AVAILABLE) return false;
-  GAMEREPAIRPLANINITIALIZE(DAMAGECONTROLPLAN);
-  DAMAGECONTROLSHIPINDEX = ship;
-  DAMAGECONTROLRESUMEINPUTBLOCKED = 0;
-  DAMAGECONTROLMODALACTIVE = -1;
+  GAMEREPAIRPLANINITIALIZE(OPERATIONSSTATE.DAMAGECONTROLPLAN);
+  OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX = ship;
+  OPERATIONSSTATE.DAMAGECONTROLRESUMEINPUTBLOCKED = 0;
+  OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE = -1;
   clearRowKinds();
   return true;
 }
 
 void DAMAGECONTROLCLOSE() {
-  DAMAGECONTROLMODALACTIVE = 0;
-  DAMAGECONTROLRESUMEINPUTBLOCKED = 0;
-  DAMAGECONTROLSHIPINDEX = -1;
-  GAMEREPAIRPLANINITIALIZE(DAMAGECONTROLPLAN);
+  OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE = 0;
+  OPERATIONSSTATE.DAMAGECONTROLRESUMEINPUTBLOCKED = 0;
+  OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX = -1;
+  GAMEREPAIRPLANINITIALIZE(OPERATIONSSTATE.DAMAGECONTROLPLAN);
   SETDAMAGECONTROLWIDGETSACTIVE(false);
 }
 
 int64_t DAMAGECONTROLSELECTIONTOTAL() {
   int64_t total = 0;
-  return GAMEREPAIRPLANTOTAL(DAMAGECONTROLPLAN, total) ? total : 0;
+  return GAMEREPAIRPLANTOTAL(OPERATIONSSTATE.DAMAGECONTROLPLAN, total) ? total : 0;
 }
 
 void DAMAGECONTROLADJUSTSELECTION(const GAMESTATE& match, int64_t r, int64_t delta) {
-  if (!DAMAGECONTROLMODALACTIVE) return;
-  if (DAMAGECONTROLSHIPINDEX < 0 || DAMAGECONTROLSHIPINDEX >= match.SHIPCOUNT) return;
+  if (!OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE) return;
+  if (OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX < 0 || OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX >= match.SHIPCOUNT) return;
   if (r < 0 || r >= ROWS) return;
-  const int64_t kind = DAMAGECONTROLROWKINDS[r];
+  const int64_t kind = OPERATIONSSTATE.DAMAGECONTROLROWKINDS[r];
   if (kind < 0 || kind >= GAMEDEVICEKINDS) return;
-  const CLONESHIP& ship = match.SHIPS[DAMAGECONTROLSHIPINDEX];
+  const CLONESHIP& ship = match.SHIPS[OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX];
   const int64_t entry = rosterEntry(ship, kind);
   if (entry < 0) return;
-  int64_t& points = DAMAGECONTROLPLAN.POINTS[kind];
+  int64_t& points = OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[kind];
   if (delta < 0) {
     if (points > 0) points -= 1;
   } else if (delta >= 1) {
@@ -113,11 +110,11 @@ void SETDAMAGECONTROLWIDGETSACTIVE(bool active) {
 }
 
 void UPDATEDAMAGECONTROLWIDGETS(const GAMESTATE& match) {
-  if (!DAMAGECONTROLMODALACTIVE) {
+  if (!OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE) {
     SETDAMAGECONTROLWIDGETSACTIVE(false);
     return;
   }
-  const int64_t s = DAMAGECONTROLSHIPINDEX;
+  const int64_t s = OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX;
   if (s < 0 || s >= match.SHIPCOUNT || !GAMEISSHIPACTIVE(match, s)) {
     DAMAGECONTROLCLOSE();
     return;
@@ -141,8 +138,8 @@ void UPDATEDAMAGECONTROLWIDGETS(const GAMESTATE& match) {
     const int64_t entry = rosterEntry(ship, kind);
     if (entry < 0) continue;
     const int64_t percent = ship.REPAIR.ROSTER[entry], missing = 100 - percent;
-    const int64_t points = DAMAGECONTROLPLAN.POINTS[kind];
-    DAMAGECONTROLROWKINDS[rows] = kind;
+    const int64_t points = OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[kind];
+    OPERATIONSSTATE.DAMAGECONTROLROWKINDS[rows] = kind;
     if (missing > 0) repairable += 1;
     SETLABELCAPTION(CLIENTROWID("damage_control_name_", rows), CLIENTDEVICECONDITIONCAPTION(kind));
     SETLABELCAPTION(CLIENTROWID("damage_control_condition_", rows), std::to_string(percent) + "%");

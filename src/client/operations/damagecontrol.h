@@ -7,12 +7,6 @@
 
 #include "rules/rules.h"
 
-extern int64_t DAMAGECONTROLMODALACTIVE;        // -1 while open
-extern int64_t DAMAGECONTROLSHIPINDEX;          // -1 none
-extern GAMEREPAIRPLAN DAMAGECONTROLPLAN;
-extern int64_t DAMAGECONTROLROWKINDS[16];       // -1 a row without a device
-extern int64_t DAMAGECONTROLRESUMEINPUTBLOCKED; // -1 until all input is released
-
 // Opens when the ship's damage control is DAMAGECONTROL_AVAILABLE; else nothing
 // changes.
 [[nodiscard]] bool DAMAGECONTROLOPEN(const GAMESTATE& match, int64_t ship);

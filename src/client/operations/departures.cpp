@@ -9,6 +9,7 @@
 #include "client/clientshared.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/backdrops.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 #include "rules/rules.h"
@@ -66,14 +67,14 @@ std::string playersNamed(const std::vector<int64_t>& slots) {
   return text;
 }
 
-bool hostedMatch() { return MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE; }
+bool hostedMatch() { return PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.MULTIPLAYERHOSTROLE; }
 
 // The detail and the offer for the peer asked about, and the dialog shown.
 void askAboutDeparture() {
   const bool remove = CLIENTDEPARTUREREMOVEOFFERED();
   const std::string said = departureRefusal.empty() ? (remove ? OFFERSEVERYTHING : OFFERSNOREMOVAL) : departureRefusal;
   SETLABELCAPTION(DEPARTUREDETAIL,
-                  "Player " + std::to_string(MULTIPLAYERDISCONNECTPEER + 2) + " disconnected. " + said);
+                  "Player " + std::to_string(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER + 2) + " disconnected. " + said);
   SETWIDGETENABLED(DEPARTUREREMOVE, remove ? -1 : 0);
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, true, true);
   // Placed for the canvas before the frame that shows it is drawn.
@@ -84,37 +85,37 @@ void askAboutDeparture() {
 
 bool CLIENTDEPARTUREWAITS(int64_t peer) {
   if (peer < 0) return false;
-  if (peer == MULTIPLAYERDISCONNECTPEER) return true;
-  for (int64_t i = 0; i < MULTIPLAYERDEPARTURES.COUNT; ++i)
-    if (MULTIPLAYERDEPARTURES.PEERS[i] == peer) return true;
+  if (peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) return true;
+  for (int64_t i = 0; i < OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT; ++i)
+    if (OPERATIONSSTATE.MULTIPLAYERDEPARTURES.PEERS[i] == peer) return true;
   return false;
 }
 
 int64_t CLIENTNOTEDEPARTURE(int64_t peer) {
   if (peer < 0 || peer > DEPARTURELASTPEER) return CLIENTDEPARTUREREFUSED;
   if (CLIENTDEPARTUREWAITS(peer)) return CLIENTDEPARTUREKNOWN;
-  if (MULTIPLAYERDISCONNECTPEER < 0) {
-    MULTIPLAYERDISCONNECTPEER = peer;
+  if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0) {
+    OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = peer;
     departureRefusal.clear();
     askAboutDeparture();
     return CLIENTDEPARTUREASKED;
   }
-  MULTIPLAYERDEPARTUREQUEUE& queue = MULTIPLAYERDEPARTURES;
+  MULTIPLAYERDEPARTUREQUEUE& queue = OPERATIONSSTATE.MULTIPLAYERDEPARTURES;
   if (queue.COUNT >= MULTIPLAYERDEPARTURECAPACITY) return CLIENTDEPARTUREREFUSED;
   queue.PEERS[queue.COUNT++] = peer;
   return CLIENTDEPARTUREQUEUED;
 }
 
 bool CLIENTDEPARTUREDECIDED() {
-  MULTIPLAYERDEPARTUREQUEUE& queue = MULTIPLAYERDEPARTURES;
+  MULTIPLAYERDEPARTUREQUEUE& queue = OPERATIONSSTATE.MULTIPLAYERDEPARTURES;
   departureRefusal.clear();
   if (queue.COUNT <= 0) {
     queue.COUNT = 0;
-    MULTIPLAYERDISCONNECTPEER = -1;
+    OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
     CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
     return false;
   }
-  MULTIPLAYERDISCONNECTPEER = queue.PEERS[0];
+  OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = queue.PEERS[0];
   for (int64_t i = 1; i < queue.COUNT; ++i) queue.PEERS[i - 1] = queue.PEERS[i];
   --queue.COUNT;
   askAboutDeparture();
@@ -123,8 +124,8 @@ bool CLIENTDEPARTUREDECIDED() {
 
 void CLIENTDEPARTURESCLEAR() {
   forgetNotice();
-  MULTIPLAYERDEPARTURES = MULTIPLAYERDEPARTUREQUEUE{};
-  MULTIPLAYERDISCONNECTPEER = -1;
+  OPERATIONSSTATE.MULTIPLAYERDEPARTURES = MULTIPLAYERDEPARTUREQUEUE{};
+  OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
   departureRefusal.clear();
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
 }
@@ -132,21 +133,21 @@ void CLIENTDEPARTURESCLEAR() {
 void CLIENTDEPARTUREENDSMATCH(void (*entermainmenu)()) {
   CLIENTDEPARTURESCLEAR();
   if (entermainmenu) entermainmenu();
-  OPERATIONSCLIENT.MAINMENUSTATUSTEXT = "The match was ended.";
+  OPERATIONSSTATE.MAINMENUSTATUSTEXT = "The match was ended.";
 }
 
 void CLIENTDEPARTUREREFUSEDDECISION(std::string_view reason) {
-  if (MULTIPLAYERDISCONNECTPEER < 0) return;
+  if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0) return;
   departureRefusal = reason;
   askAboutDeparture();
 }
 
 bool CLIENTDEPARTUREREMOVEOFFERED() {
-  const int64_t peer = MULTIPLAYERDISCONNECTPEER;
+  const int64_t peer = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
   if (peer < 0 || peer > DEPARTURELASTPEER) return false;
   // The lobby closes the slot; a shared bridge takes the crew member off it.
   if (!hostedMatch()) return true;
-  const MULTIPLAYERHOSTMATCH& match = MULTIPLAYERHOSTMATCH_;
+  const MULTIPLAYERHOSTMATCH& match = PRESENTATION.HOSTMATCH;
   if (match.AUTHORITY.SHAREDBRIDGE != 0) return true;
   // The host match takes a player's ships out of play only between the
   // allocations, and only while one of them is still in play.
@@ -158,7 +159,7 @@ bool CLIENTDEPARTUREREMOVEOFFERED() {
 }
 
 void CLIENTREFRESHDEPARTUREDIALOG() {
-  if (MULTIPLAYERDISCONNECTPEER < 0) return;
+  if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0) return;
   askAboutDeparture();
 }
 
@@ -176,7 +177,7 @@ void CLIENTDEPARTURENOTICEHEARD(const MULTIPLAYERLOBBYSTATE& start, const MULTIP
   }
   if (!changed) return;
   decidedPart.clear();
-  if (STANDALONEACTIVE) {
+  if (PRESENTATION.STANDALONEACTIVE) {
     // The crew shares one ship: a departed crew member's decision leaves the
     // ship where it was.
     std::vector<int64_t> gone = toComputer;

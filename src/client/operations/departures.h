@@ -1,6 +1,6 @@
 // The departures the host decides on: when several players leave, the first
-// is asked about in the disconnect dialog (MULTIPLAYERDISCONNECTPEER) and the
-// others wait in MULTIPLAYERDEPARTURES, in the order they left, each asked
+// is asked about in the disconnect dialog (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) and the
+// others wait in OPERATIONSSTATE.MULTIPLAYERDEPARTURES, in the order they left, each asked
 // about in turn as soon as the decision before it was applied. The dialog
 // stays up until the last one is decided, so no departed player's ship is
 // played or waited on without a decision.
@@ -39,9 +39,9 @@ enum : int64_t {
 int64_t CLIENTNOTEDEPARTURE(int64_t peer);
 // True when the peer is asked about or waits for its turn.
 [[nodiscard]] bool CLIENTDEPARTUREWAITS(int64_t peer);
-// The decision on MULTIPLAYERDISCONNECTPEER was applied: the next departure
+// The decision on OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER was applied: the next departure
 // is asked about in the same dialog, or, with none left, the dialog closes
-// and MULTIPLAYERDISCONNECTPEER is -1. True when another is asked about.
+// and OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER is -1. True when another is asked about.
 bool CLIENTDEPARTUREDECIDED();
 // Forgets every departure, hides the dialog and drops a player's notice
 // (the match or the network ended).

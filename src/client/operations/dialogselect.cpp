@@ -22,7 +22,7 @@ namespace {
 
 // Entries of the damage control ship's repair roster, none without a ship.
 int64_t rosterRows(const GAMESTATE& match) {
-  const int64_t s = DAMAGECONTROLSHIPINDEX;
+  const int64_t s = OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX;
   if (s < 0 || s >= match.SHIPCOUNT || s >= GAMEMAXSHIPS) return 0;
   return std::clamp<int64_t>(match.SHIPS[s].REPAIR.ROSTERCOUNT, 0, 16);
 }
@@ -49,15 +49,15 @@ void haltBackdrop(bool shaded, int64_t W, int64_t H) {
 }  // namespace
 
 int64_t CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bool resultshown) {
-  if (MULTIPLAYERDISCONNECTPEER >= 0) return OPERATIONSDIALOGDISCONNECT;
-  if (OPERATIONSCRITICALNOTICES.COUNT > 0) return OPERATIONSDIALOGCRITICALNOTICE;
+  if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0) return OPERATIONSDIALOGDISCONNECT;
+  if (OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0) return OPERATIONSDIALOGCRITICALNOTICE;
   if (haltopen) return OPERATIONSDIALOGHALT;
   if (resultshown) return OPERATIONSDIALOGMATCHRESULT;
   if (turncomplete) return OPERATIONSDIALOGTURNEND;
-  if (OPERATIONSSTATUSMODALACTIVE) return OPERATIONSDIALOGSTATUS;
-  if (SENSORREPORTMODALACTIVE) return OPERATIONSDIALOGSENSORREPORT;
-  if (DAMAGECONTROLMODALACTIVE) return OPERATIONSDIALOGDAMAGECONTROL;
-  if (TRANSPORTERTEAMMODALACTIVE) return OPERATIONSDIALOGTRANSPORTERTEAM;
+  if (OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE) return OPERATIONSDIALOGSTATUS;
+  if (OPERATIONSSTATE.SENSORREPORTMODALACTIVE) return OPERATIONSDIALOGSENSORREPORT;
+  if (OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE) return OPERATIONSDIALOGDAMAGECONTROL;
+  if (OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE) return OPERATIONSDIALOGTRANSPORTERTEAM;
   return OPERATIONSDIALOGNONE;
 }
 
@@ -81,13 +81,16 @@ void CLIENTOPERATIONSDIALOGMINIMUMSIZE(int64_t dialog, int64_t windowwidth, int6
         width = 1096 + 32, height = 632 + std::abs(720 - (2 * 44 + 632)) + 32;
       } else if (windowwidth < windowheight) {
         width = 560, height = 680;
-        if (windowwidth < 560) width = 380, height = CLIENTSTATUSPHONEMINIMUMHEIGHT(std::max<int64_t>(OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 0));
+        if (windowwidth < 560)
+          width = 380, height = CLIENTSTATUSPHONEMINIMUMHEIGHT(
+                           std::max<int64_t>(OPERATIONSSTATE.OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 0));
       } else {
         width = 880, height = 560;
       }
       return;
     case OPERATIONSDIALOGSENSORREPORT:
-      width = 380, height = 20 * std::max<int64_t>(SENSORREPORTSTATE.COUNT, 0) + 192 + (windowwidth <= 499 ? 14 : 0);
+      width = 380,
+      height = 20 * std::max<int64_t>(OPERATIONSSTATE.SENSORREPORTSTATE.COUNT, 0) + 192 + (windowwidth <= 499 ? 14 : 0);
       return;
     case OPERATIONSDIALOGDAMAGECONTROL: {
       const int64_t r = rosterRows(match);

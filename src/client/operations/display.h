@@ -21,9 +21,6 @@ struct OPERATIONSDISPLAYSTATE {
 // Tag modes: what the identification tag beside each ship and contact shows.
 enum : int64_t { OPERATIONSTAGNUMBER = 0, OPERATIONSTAGNAME = 1, OPERATIONSTAGCONFIGURATION = 2, OPERATIONSTAGOFF = 3 };
 
-// The client main program's one instance.
-extern OPERATIONSDISPLAYSTATE OPERATIONSDISPLAY;
-
 // Results of OPERATIONSDISPLAYPROCESSHALTKEYS.
 enum : int64_t {
   OPERATIONSHALTNONE = 0,

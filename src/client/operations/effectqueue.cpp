@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-OPERATIONSTACTICALEFFECTQUEUE OPERATIONSTACTICALEFFECTS;
-
 namespace {
 constexpr int64_t RINGFRAMES = 20;
 

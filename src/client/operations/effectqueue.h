@@ -32,9 +32,6 @@ struct OPERATIONSTACTICALEFFECTQUEUE {
   OPERATIONSTACTICALEFFECT EFFECTS[OPERATIONSMAXTACTICALEFFECTS];
 };
 
-// The operations screen's queue.
-extern OPERATIONSTACTICALEFFECTQUEUE OPERATIONSTACTICALEFFECTS;
-
 // Count and dropped count 0, every slot free.
 void OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTQUEUE& queue);
 // Length in frames of an effect of that kind over that travel distance,

@@ -28,7 +28,8 @@ bool keptCommand(std::string_view id, bool weapontouch) {
 }  // namespace
 
 int64_t CLIENTONBRIDGEPLOT(int64_t x, int64_t y) {
-  return (0 <= x && x < OPERATIONSMAPWIDTH && OPERATIONSMAPTOP <= y && y < OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT)
+  return (0 <= x && x < OPERATIONSSTATE.OPERATIONSMAPWIDTH && OPERATIONSSTATE.OPERATIONSMAPTOP <= y &&
+          y < OPERATIONSSTATE.OPERATIONSMAPTOP + OPERATIONSSTATE.OPERATIONSMAPHEIGHT)
              ? -1
              : 0;
 }
@@ -36,7 +37,9 @@ int64_t CLIENTONBRIDGEPLOT(int64_t x, int64_t y) {
 void CLIENTLAYOUTMAPBAR(bool maponly, int64_t width, int64_t height, bool weapontouch) {
   SETWIDGETACTIVE("ops_map_view", -1);
   SETBUTTONCAPTION("ops_map_view", maponly ? "Controls" : "Map view");
-  CLIENTLAYOUTFITBUTTON(CLIENTMAPRECTANGLE{0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT}, BRIDGECAMERA);
+  CLIENTLAYOUTFITBUTTON(CLIENTMAPRECTANGLE{0, OPERATIONSSTATE.OPERATIONSMAPTOP, OPERATIONSSTATE.OPERATIONSMAPWIDTH,
+                                           OPERATIONSSTATE.OPERATIONSMAPHEIGHT},
+                        OPERATIONSSTATE.BRIDGECAMERA);
   if (!maponly) {
     SETWIDGETBOUNDS("ops_map_view", width - 94, 2, 90, 46);
     SETBUTTONCAPTION("relinquish", "Relinquish");

@@ -14,8 +14,6 @@ void CLIENTFITMAP(CLIENTMAPCAMERA& camera) {
   camera.FITPENDING = -1;
 }
 
-CLIENTMAPGESTURE GESTURE;
-
 void CLIENTRESETMAPGESTURE(CLIENTMAPGESTURE& gesture) {
   gesture.TOUCHCOUNT = 0;
   gesture.CANCELLED = 0;
@@ -95,7 +93,7 @@ void CLIENTMOVEMAP(CLIENTMAPCAMERA& camera, const CLIENTMAPRECTANGLE& r, double 
 
 void CLIENTINCLUDEBRIDGECONTACT(double x, double y) {
   const double u = 1.5 * x / 1280.0, v = 0.75 * y / 600.0;
-  CLIENTMAPCAMERA& c = BRIDGECAMERA;
+  CLIENTMAPCAMERA& c = OPERATIONSSTATE.BRIDGECAMERA;
   if (u < c.MINCENTERX) c.MINCENTERX = u;
   if (u > c.MAXCENTERX) c.MAXCENTERX = u;
   if (v < c.MINCENTERY) c.MINCENTERY = v;
@@ -125,7 +123,7 @@ bool sameRectangle(const CLIENTMAPRECTANGLE& a, const CLIENTMAPRECTANGLE& b) {
 
 int64_t CLIENTREADMAPTOUCHES(CLIENTMAPCAMERA* camera, const CLIENTMAPRECTANGLE& rectangle, int64_t* tap,
                              int64_t* tapx, int64_t* tapy) {
-  CLIENTMAPGESTURE& g = GESTURE;
+  CLIENTMAPGESTURE& g = OPERATIONSSTATE.GESTURE;
   const int64_t n = INPUT_TOUCHCOUNT();
   if (!INPUT_WINDOWHASFOCUS()) g.CANCELLED = -1;
   if (camera != g.LASTCAMERA || !sameRectangle(rectangle, g.LASTRECT)) {

@@ -50,8 +50,6 @@ struct CLIENTMAPGESTURE {
   CLIENTMAPRECTANGLE LASTRECT;
 };
 
-extern CLIENTMAPGESTURE GESTURE;
-
 // Clears the gesture's following state; the camera and rectangle it belongs
 // to stay.
 void CLIENTRESETMAPGESTURE(CLIENTMAPGESTURE& gesture);

@@ -16,14 +16,13 @@
 #include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/sensorreport.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "platform/input.h"
 #include "rules/rules.h"
-
-int64_t OPERATIONSTRANSPORTERTEAMPOINTS = 0;
 
 namespace {
 
@@ -37,14 +36,14 @@ struct CLICK {
 };
 
 bool send(int64_t kind, int64_t ship, double x, double y, int64_t target, int64_t value1) {
-  const CLIENTOPERATIONSFIELDS& c = OPERATIONSCLIENT;
+  CLIENTOPERATIONSSTATE& c = OPERATIONSSTATE;
   return APPLYCLIENTCOMMAND(c.CLIENTGAMESTATE, kind, ship, x, y, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE,
-                            CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, target, value1,
-                            0, nullptr, nullptr);
+                            PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH,
+                            PRESENTATION.CAMPAIGNACTIVE, target, value1, 0, nullptr, nullptr);
 }
 
 void say(const std::string& text, int64_t cue) {
-  OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = text;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = text;
   if (cue > 0) SOUNDEFFECTSPLAYCUE(cue);
 }
 
@@ -54,7 +53,7 @@ int64_t activeStock(const GAMESTATE& g) {
 }
 
 int64_t campaignSearch(const CLICK& k) {
-  return CAMPAIGNFINDNEARESTTARGETSHIP(OPERATIONSCLIENT.CLIENTGAMESTATE, k.wx, k.wy, TARGETRADIUS);
+  return CAMPAIGNFINDNEARESTTARGETSHIP(OPERATIONSSTATE.CLIENTGAMESTATE, k.wx, k.wy, TARGETRADIUS);
 }
 
 void cancelMovement() {
@@ -63,21 +62,22 @@ void cancelMovement() {
 }
 
 void deploymentButton(int64_t mode, const char* cancel, const std::string& caption, const char* refusal) {
-  const CLIENTOPERATIONSFIELDS& c = OPERATIONSCLIENT;
+  CLIENTOPERATIONSSTATE& c = OPERATIONSSTATE;
   CLIENTCLEARMOVEMENTTARGETING();
-  if (OPERATIONSDEPLOYMENTMODE == mode) {
-    OPERATIONSDEPLOYMENTMODE = 0;
+  if (OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE == mode) {
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
     say(cancel, SOUNDCUECANCEL);
     return;
   }
-  if (c.WEAPONCONTROLMODE != 0 || c.SCANTARGETING || OPERATIONSTRACTORMODE != 0 || OPERATIONSTRANSPORTERTEAMMODE != 0) {
+  if (c.WEAPONCONTROLMODE != 0 || c.SCANTARGETING || OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0 ||
+      OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0) {
     say("Cancel the current targeting control before deployment.", SOUNDCUEREFUSED);
     return;
   }
   int64_t range = 0;
   if (GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(c.CLIENTGAMESTATE, range)) {
-    OPERATIONSDEPLOYMENTMODE = mode;
-    CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = mode;
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     say(caption + " ready. Range " + std::to_string(range) + ", shared stock " +
             std::to_string(activeStock(c.CLIENTGAMESTATE)) + ".",
         SOUNDCUEACKNOWLEDGE);
@@ -87,42 +87,42 @@ void deploymentButton(int64_t mode, const char* cancel, const std::string& capti
 }
 
 void tractorInput(const CLICK& k) {
-  GAMESTATE& g = OPERATIONSCLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   if (k.rightpress && k.allowed) {
-    OPERATIONSTRACTORMODE = 0;
-    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
     say(CLIENTPRESENTATIONTERM("Tow field movement cancelled.", "Tractor beam movement cancelled."), SOUNDCUECANCEL);
     return;
   }
   if (!k.click) return;
-  if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSECONTACT) {
+  if (OPERATIONSSTATE.OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSECONTACT) {
     const int64_t t = GAMEFINDNEARESTACTIVETRACTORTARGET(g, k.wx, k.wy, TARGETRADIUS);
     if (t < 0) {
       say("No stable contact is close enough to that selection.", SOUNDCUEREFUSED);
     } else if (GAMECANACTIVESHIPTRACTORTARGET(g, t)) {
-      OPERATIONSTRACTORTARGETOBJECTINDEX = t;
-      OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSEDESTINATION;
+      OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = t;
+      OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSEDESTINATION;
       say("Contact locked. Select a destination within forty units.", SOUNDCUEACKNOWLEDGE);
     } else {
-      OPERATIONSTRACTORMODE = 0;
-      OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+      OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+      OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
       say("Tractor failure: the selected contact cannot be locked.", SOUNDCUEREFUSED);
     }
     return;
   }
-  send(COMMAND_TRACTOR, -1, k.wx, k.wy, OPERATIONSTRACTORTARGETOBJECTINDEX, 0);
-  OPERATIONSTRACTORMODE = 0;
-  OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  send(COMMAND_TRACTOR, -1, k.wx, k.wy, OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX, 0);
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
 }
 
 void campaignActionInput(const CLICK& k) {
-  GAMESTATE& g = OPERATIONSCLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t t = campaignSearch(k);
   if (!k.click || t < 0) return;
   const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, t);
-  std::string& status = OPERATIONSCLIENT.OPERATIONSSTATUSTEXT;
+  std::string& status = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
   int64_t kind = 0, value = 0;
-  switch (CAMPAIGNACTIONMODE) {
+  switch (OPERATIONSSTATE.CAMPAIGNACTIONMODE) {
     case CAMPAIGNACTIONSCAN:
       kind = COMMAND_SCAN;
       value = GAMECOMMANDNEXTSCANSTAGE(g, 0, t);
@@ -153,8 +153,8 @@ void campaignActionInput(const CLICK& k) {
     default:
       break;
   }
-  const int64_t action = CAMPAIGNACTIONMODE;
-  CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
+  const int64_t action = OPERATIONSSTATE.CAMPAIGNACTIONMODE;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
   if (kind == 0) return;
   if (action == CAMPAIGNACTIONSCAN && value < 1) {
     status = "The survey of this contact is complete.";
@@ -173,37 +173,37 @@ void campaignActionInput(const CLICK& k) {
 void transporterTeamInput(const CLICK& k) {
   const int64_t t = campaignSearch(k);
   const int64_t kind =
-      OPERATIONSTRANSPORTERTEAMMODE == OPERATIONSTEAMREPAIR ? COMMAND_DAMCONTRANSFER : COMMAND_SABOTAGE;
+      OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == OPERATIONSTEAMREPAIR ? COMMAND_DAMCONTRANSFER : COMMAND_SABOTAGE;
   if (k.click && t >= 0) {
-    if (send(kind, -1, 0.0, 0.0, t, OPERATIONSTRANSPORTERTEAMPOINTS)) {
-      OPERATIONSTRANSPORTERTEAMMODE = 0;
-      OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    if (send(kind, -1, 0.0, 0.0, t, OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS)) {
+      OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+      OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = 0;
     }
   } else if (k.rightpress && k.allowed) {
-    OPERATIONSTRANSPORTERTEAMMODE = 0;
-    OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = 0;
     say("Transport team targeting cancelled.", SOUNDCUECANCEL);
   }
 }
 
 void deploymentInput(const CLICK& k) {
   if (k.click) {
-    const int64_t mode = OPERATIONSDEPLOYMENTMODE;
+    const int64_t mode = OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE;
     if (send(COMMAND_DEPLOY, -1, k.wx, k.wy, -1, mode == OPERATIONSDEPLOYMENTMINE ? HAZARDKINDMINE : HAZARDKINDPOD)) {
-      if (!MULTIPLAYERMATCHACTIVE)
-        OPERATIONSCLIENT.OPERATIONSSTATUSTEXT =
+      if (!PRESENTATION.MULTIPLAYERMATCHACTIVE)
+        OPERATIONSSTATE.OPERATIONSSTATUSTEXT =
             std::string(mode == OPERATIONSDEPLOYMENTMINE ? "Mine deployed. " : "Countermeasure pod deployed. ") +
-                                      "Shared stock " + std::to_string(activeStock(OPERATIONSCLIENT.CLIENTGAMESTATE)) + ".";
-      OPERATIONSDEPLOYMENTMODE = 0;
+            "Shared stock " + std::to_string(activeStock(OPERATIONSSTATE.CLIENTGAMESTATE)) + ".";
+      OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
     }
   } else if (k.rightpress && k.allowed) {
-    OPERATIONSDEPLOYMENTMODE = 0;
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
     say("Deployment cancelled.", SOUNDCUECANCEL);
   }
 }
 
 void scanInput(const CLICK& k) {
-  GAMESTATE& g = OPERATIONSCLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t t = GAMEFINDNEARESTACTIVESCANTARGET(g, k.wx, k.wy, TARGETRADIUS);
   if (!k.click || t < 0) return;
   if (SENSORREPORTOPEN(g, t)) {
@@ -215,7 +215,7 @@ void scanInput(const CLICK& k) {
                                "Unable to resolve a sensor report for that contact."),
         SOUNDCUEREFUSED);
   }
-  OPERATIONSCLIENT.SCANTARGETING = 0;
+  OPERATIONSSTATE.SCANTARGETING = 0;
 }
 
 // The nearest active object to the point within the targeting radius that
@@ -239,7 +239,7 @@ int64_t nearestContact(const GAMESTATE& g, double x, double y) {
 }
 
 void weaponInput(const CLICK& k) {
-  const CLIENTOPERATIONSFIELDS& c = OPERATIONSCLIENT;
+  CLIENTOPERATIONSSTATE& c = OPERATIONSSTATE;
   GAMESTATE& g = c.CLIENTGAMESTATE;
   static const int64_t KINDS[6] = {-1, WEAPON_PHOTON, WEAPON_PULSER, WEAPON_PLASMA, WEAPON_DISRUPTOR, WEAPON_DRONE};
   const int64_t mode = c.WEAPONCONTROLMODE;
@@ -247,7 +247,7 @@ void weaponInput(const CLICK& k) {
   const int64_t kind = KINDS[mode];
   const int64_t t = GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(g, k.wx, k.wy, TARGETRADIUS, kind);
   const std::string name = t >= 0 ? GAMEGETWORLDOBJECTTARGETNAME(g, t) : std::string("Unknown");
-  const bool planned = MULTIPLAYERMATCHACTIVE || CAMPAIGNACTIVE;
+  const bool planned = PRESENTATION.MULTIPLAYERMATCHACTIVE || PRESENTATION.CAMPAIGNACTIVE;
   const bool allocate = k.click && !k.rightpress, deallocate = !allocate && k.rightpress && k.allowed;
   if ((allocate || deallocate) && t < 0) {
     // A contact the weapon cannot engage (beyond the sensors' clear reach)
@@ -263,7 +263,7 @@ void weaponInput(const CLICK& k) {
   if (allocate) {
     if (planned) {
       if (APPLYWEAPONPLANCOMMAND(g, kind, t, WEAPONACTION_ALLOCATE, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE) &&
-          !MULTIPLAYERMATCHACTIVE)
+          !PRESENTATION.MULTIPLAYERMATCHACTIVE)
         c.OPERATIONSSTATUSTEXT = "Allocated weapon round to " + name;
     } else if (GAMEALLOCATEACTIVEWEAPONROUND(g, t, kind)) {
       say("Allocated weapon round to " + name, SOUNDCUEACKNOWLEDGE);
@@ -276,7 +276,7 @@ void weaponInput(const CLICK& k) {
     bool removed = false;
     if (planned)
       removed = APPLYWEAPONPLANCOMMAND(g, kind, t, -1, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE) &&
-                !MULTIPLAYERMATCHACTIVE;
+                !PRESENTATION.MULTIPLAYERMATCHACTIVE;
     else if (!(removed = GAMEDEALLOCATEACTIVEWEAPONROUND(g, t, kind)))
       say("No round is allocated to " + name + ".", SOUNDCUEREFUSED);
     if (removed) c.OPERATIONSSTATUSTEXT = "Removed weapon round from " + name;
@@ -289,7 +289,7 @@ void movementInput(const CLICK& k) {
     return;
   }
   if (!k.click) return;
-  GAMESTATE& g = OPERATIONSCLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   const int64_t object = ship >= 0 && ship < g.SHIPCOUNT && ship < GAMEMAXSHIPS ? g.SHIPS[ship].WORLDOBJECT : -1;
   if (object < 0 || object >= g.WORLD.COUNT || object >= GAMEMAXOBJECTS) {
@@ -299,8 +299,8 @@ void movementInput(const CLICK& k) {
   int64_t impulse = 0, action = 0;
   CLIENTGETMOVEMENTRANGES(g, impulse, action);
   double dx = 0.0, dy = 0.0;
-  const OPERATIONSMOVEMENTCLOSEUPRECORD& inset = OPERATIONSMOVEMENTCLOSEUP;
-  const int64_t px = OPERATIONSFRAME.MAPPOINTERX, py = OPERATIONSFRAME.MAPPOINTERY;
+  const OPERATIONSMOVEMENTCLOSEUPRECORD& inset = OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP;
+  const int64_t px = OPERATIONSSTATE.OPERATIONSFRAME.MAPPOINTERX, py = OPERATIONSSTATE.OPERATIONSFRAME.MAPPOINTERY;
   if (CLIENTMOVEMENTCLOSEUPCONTAINS(inset, px, py)) {
     dx = static_cast<double>(px - inset.CENTREX) / inset.SCALE;
     dy = static_cast<double>(py - inset.CENTREY) / inset.SCALE;
@@ -318,7 +318,7 @@ void movementInput(const CLICK& k) {
     return;
   }
   CLIENTCLEARMOVEMENTTARGETING();
-  OPERATIONSCLIENT.OPERATIONSSTATUSTEXT = kind == COMMAND_IMPULSE
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = kind == COMMAND_IMPULSE
                                     ? CLIENTPRESENTATIONTERM("Maneuver drive used.", "Impulse engines used.")
                                     : CLIENTPRESENTATIONTERM("Transit drive used.", "Warp drive used.");
   send(kind, ship, dx, dy, -1, 0);
@@ -327,23 +327,26 @@ void movementInput(const CLICK& k) {
 }  // namespace
 
 bool CLIENTOPERATIONSMAPCLICKALLOWED(int64_t x, int64_t y) {
-  if (!CLIENTONBRIDGEPLOT(x, y) || OPERATIONSCLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS) return false;
+  if (!CLIENTONBRIDGEPLOT(x, y) || OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS) return false;
   if (CLIENTMAPBUTTONCONTAINS("map_fit", x, y) || CLIENTMAPBUTTONCONTAINS("ops_map_view", x, y)) return false;
-  if (!OPERATIONSMOVEMENTTARGETINGMODE) return true;
-  const OPERATIONSMOVEMENTCLOSEUPRECORD& inset = OPERATIONSMOVEMENTCLOSEUP;
+  if (!OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE) return true;
+  const OPERATIONSMOVEMENTCLOSEUPRECORD& inset = OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP;
   const bool title = inset.SCALE > 0.0 && x >= inset.X && x < inset.X + inset.WIDTH && y >= inset.Y &&
                      y < inset.PLOTTOP;
   return !title && !CLIENTMAPBUTTONCONTAINS("movement_target_panel_fill", x, y);
 }
 
 void CLIENTOPERATIONSMAPTARGETING() {
-  const CLIENTOPERATIONSFIELDS& c = OPERATIONSCLIENT;
-  const OPERATIONSFRAMEVALUES& f = OPERATIONSFRAME;
+  CLIENTOPERATIONSSTATE& c = OPERATIONSSTATE;
+  const OPERATIONSFRAMEVALUES& f = OPERATIONSSTATE.OPERATIONSFRAME;
   // Nothing in a frame a robot acted, the halt was open or a critical
   // notice waits.
-  if (c.OPERATIONSHALTED || f.HALTEDATKEYS || f.ROBOTCOMMANDISSUED || OPERATIONSCRITICALNOTICES.COUNT != 0) return;
+  if (c.OPERATIONSHALTED || f.HALTEDATKEYS || f.ROBOTCOMMANDISSUED ||
+      OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT != 0)
+    return;
   // Escape ends movement targeting unless the phone action panel owns it.
-  if (!c.FRAME.FRAMESTARTCAMPAIGNACTIONS && OPERATIONSMOVEMENTTARGETINGMODE && INPUT_KEYPRESSED(SCANCODE_ESCAPE))
+  if (!c.FRAME.FRAMESTARTCAMPAIGNACTIONS && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE &&
+      INPUT_KEYPRESSED(SCANCODE_ESCAPE))
     cancelMovement();
   // The display buttons "ops_tag" and "ops_grid" are read by the
   // operations input stage, beside their keys, under the same gate.
@@ -354,9 +357,10 @@ void CLIENTOPERATIONSMAPTARGETING() {
   if (const std::string gate = CLIENTCOMMANDREFUSAL(c.CLIENTGAMESTATE, acting); !gate.empty()) {
     const bool mine = GUI_BUTTONPRESSED("deploy_mine");
     const bool pod = GUI_BUTTONPRESSED("deploy_countermeasure");
-    const bool submode = OPERATIONSTRACTORMODE != 0 || CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE ||
-                         OPERATIONSTRANSPORTERTEAMMODE != 0 || OPERATIONSDEPLOYMENTMODE != 0 || c.SCANTARGETING ||
-                         c.WEAPONCONTROLMODE != 0 || OPERATIONSMOVEMENTTARGETINGMODE;
+    const bool submode =
+        OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0 || OPERATIONSSTATE.CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE ||
+        OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0 || OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE != 0 ||
+        c.SCANTARGETING || c.WEAPONCONTROLMODE != 0 || OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE;
     const bool rightpress = (INPUT_MOUSEBUTTONS() & MOUSEBUTTON_SECONDARY) != 0 && !c.MOUSERIGHTWASDOWN;
     const bool allowed = f.MAPCLICKALLOWED != 0;
     if (mine || pod || (submode && allowed && (f.MAPCLICK != 0 || rightpress))) say(gate, SOUNDCUEREFUSED);
@@ -375,20 +379,20 @@ void CLIENTOPERATIONSMAPTARGETING() {
   k.allowed = f.MAPCLICKALLOWED != 0;
   k.click = f.MAPCLICK != 0 && k.allowed;
   k.rightpress = (INPUT_MOUSEBUTTONS() & MOUSEBUTTON_SECONDARY) != 0 && !c.MOUSERIGHTWASDOWN;
-  k.wx = static_cast<double>(f.MAPPOINTERX - OPERATIONSORIGINX) / OPERATIONSMAPXSCALE;
-  k.wy = static_cast<double>(f.MAPPOINTERY - OPERATIONSORIGINY) / OPERATIONSMAPYSCALE;
-  if (OPERATIONSTRACTORMODE != 0)
+  k.wx = static_cast<double>(f.MAPPOINTERX - OPERATIONSSTATE.OPERATIONSORIGINX) / OPERATIONSSTATE.OPERATIONSMAPXSCALE;
+  k.wy = static_cast<double>(f.MAPPOINTERY - OPERATIONSSTATE.OPERATIONSORIGINY) / OPERATIONSSTATE.OPERATIONSMAPYSCALE;
+  if (OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0)
     tractorInput(k);
-  else if (CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE)
+  else if (OPERATIONSSTATE.CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE)
     campaignActionInput(k);
-  else if (OPERATIONSTRANSPORTERTEAMMODE != 0)
+  else if (OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0)
     transporterTeamInput(k);
-  else if (OPERATIONSDEPLOYMENTMODE != 0)
+  else if (OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE != 0)
     deploymentInput(k);
   else if (c.SCANTARGETING)
     scanInput(k);
   else if (c.WEAPONCONTROLMODE != 0)
     weaponInput(k);
-  else if (OPERATIONSMOVEMENTTARGETINGMODE)
+  else if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE)
     movementInput(k);
 }

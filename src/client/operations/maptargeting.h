@@ -8,9 +8,6 @@
 
 struct GAMESTATE;
 
-// The team points the transporter team dialog hands to the team's click.
-extern int64_t OPERATIONSTRANSPORTERTEAMPOINTS;
-
 // True when the pointer is over the interactive map: on the map rectangle,
 // the phone campaign action panel closed, not on the "map_fit" or
 // "ops_map_view" buttons and, during movement targeting, neither on the

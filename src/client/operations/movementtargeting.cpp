@@ -5,6 +5,7 @@
 
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
@@ -20,17 +21,19 @@ const char* const PROMPTIDS[] = {"movement_target_panel_fill", "movement_target_
 
 // Halves to even, as the map projects every other point.
 int64_t screenX(double wx) {
-  return OPERATIONSORIGINX + static_cast<int64_t>(std::nearbyint(wx * OPERATIONSMAPXSCALE));
+  return OPERATIONSSTATE.OPERATIONSORIGINX +
+         static_cast<int64_t>(std::nearbyint(wx * OPERATIONSSTATE.OPERATIONSMAPXSCALE));
 }
 int64_t screenY(double wy) {
-  return OPERATIONSORIGINY + static_cast<int64_t>(std::nearbyint(wy * OPERATIONSMAPYSCALE));
+  return OPERATIONSSTATE.OPERATIONSORIGINY +
+         static_cast<int64_t>(std::nearbyint(wy * OPERATIONSSTATE.OPERATIONSMAPYSCALE));
 }
 
 }  // namespace
 
 void CLIENTCLEARMOVEMENTTARGETING() {
-  OPERATIONSMOVEMENTTARGETINGMODE = 0;
-  OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
 }
 
 void CLIENTGETMOVEMENTRANGES(const GAMESTATE& match, int64_t& impulserange, int64_t& actionrange) {
@@ -55,8 +58,8 @@ bool CLIENTBEGINMOVEMENTTARGETING(const GAMESTATE& match, std::string& status) {
     status = "No movement is available this subturn.";
     return false;
   }
-  OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGDESTINATION;
-  OPERATIONSMOVEMENTTARGETSHIPINDEX = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGDESTINATION;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
   status = "Select a destination within movement range.";
   return true;
 }

@@ -1,8 +1,6 @@
 // The critical notice queue and its texts; see noticequeue.h.
 #include "client/operations/noticequeue.h"
 
-OPERATIONSCRITICALNOTICEQUEUE OPERATIONSCRITICALNOTICES;
-
 namespace {
 constexpr int64_t EXPLOSIONFRAMES = 20;
 constexpr int64_t NOTICEFRAMES = 100;

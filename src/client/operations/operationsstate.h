@@ -1,26 +1,34 @@
-// The operations' program-wide variables and the fields of the client state
-// that the operations read and change.
+// The operations' state, one record (OPERATIONSSTATE): the match the
+// operations screen plays and its status lines, modes and per-frame inputs,
+// the map's rectangle, projection, cameras, plots and queues, the dialogs'
+// modes, the departures of a network match, the campaign action that awaits
+// a map target, the campaign's save path and the network worker. The
+// operations are the lowest floor to read these; the campaign helpers and the
+// screens above read and change them here as well, under the same names.
 //
-// The variables (the network match's departures, the campaign action that
-// awaits a map target and the three map cameras) belong to the operations;
-// the screens above read and set them as well. They hold their load values
-// until start-up or a screen changes them.
-//
-// OPERATIONSCLIENT names the few fields of the client main program's state
-// (CLIENT, client/clientstate.h) that the operations map, its targeting, the
-// network step and the departures work on, and no others: each is a reference
-// to the field of CLIENT of the same name, so a screen that sets CLIENT.X
-// and the operations that read OPERATIONSCLIENT.X see one value.
-//
-// Main thread only.
+// A constructed record holds every load value; start-up gives the fields it
+// starts afresh their start values (client/clientstate.h,
+// CLIENTSTATESETSTARTVALUES), and the screens reset their own groups.
+// Scalars are 64-bit; truth values are -1 and 0. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "client/operations/commandbar.h"
+#include "client/operations/contacts.h"
+#include "client/operations/display.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/framevalues.h"
 #include "client/operations/mapcamera.h"
+#include "client/operations/noticequeue.h"
+#include "client/operations/prompts.h"
+#include "client/operations/statusdialog.h"
+#include "client/operations/statusreport.h"
+#include "client/operations/tacticalmap.h"
+#include "client/operations/terrain.h"
+#include "multiplayer/worker.h"
 #include "rules/rules.h"
 
-extern int64_t MULTIPLAYERDISCONNECTPEER;  // -1 none
 // The departed peers waiting behind MULTIPLAYERDISCONNECTPEER for the host's
 // decision, in the order they left (client/operations/departures.h).
 constexpr int64_t MULTIPLAYERDEPARTURECAPACITY = 8;
@@ -28,11 +36,6 @@ struct MULTIPLAYERDEPARTUREQUEUE {
   int64_t COUNT = 0;
   int64_t PEERS[MULTIPLAYERDEPARTURECAPACITY] = {};
 };
-extern MULTIPLAYERDEPARTUREQUEUE MULTIPLAYERDEPARTURES;
-
-extern CLIENTMAPCAMERA BRIDGECAMERA;     // the operations map
-extern CLIENTMAPCAMERA CHARTCAMERA;      // the campaign mission chart
-extern CLIENTMAPCAMERA INSPECTIONCAMERA; // the map inspection
 
 // The campaign action that awaits a map target (the main menu clears it on
 // entry).
@@ -45,30 +48,95 @@ enum CAMPAIGNACTION : int64_t {
   CAMPAIGNACTIONDOCK = 5,
   CAMPAIGNACTIONREPLY = 6,  // a reply on the open channel
 };
-extern int64_t CAMPAIGNACTIONMODE;
 
-// The per-frame values of the client state the operations read (the frame
-// prelude and the layout fit set them).
+// The per-frame values of the operations screen the frame prelude starts
+// afresh every frame and the layout fit sets.
 struct CLIENTOPERATIONSFRAMEFIELDS {
-  const int64_t& FRAMESTARTCAMPAIGNACTIONS;
-  const int64_t& MAPVIEWTOGGLEAVAILABLE;
-  const int64_t& MAPONLYVIEW;
-  const int64_t& OPERATIONSPHONELAYOUT;
+  int64_t FRAMESTARTCAMPAIGNACTIONS = 0;
+  int64_t MAPVIEWTOGGLEAVAILABLE = 0;
+  int64_t MAPONLYVIEW = 0;
+  int64_t OPERATIONSPHONELAYOUT = 0;
 };
 
-// The fields of the client state the operations work on; those they only
-// read are const.
-struct CLIENTOPERATIONSFIELDS {
-  GAMESTATE& CLIENTGAMESTATE;
-  std::string& OPERATIONSSTATUSTEXT;
-  std::string& MAINMENUSTATUSTEXT;
-  const std::string& MATCHTITLE;
-  int64_t& COMMANDSEQUENCE;
-  int64_t& SCANTARGETING;
-  const int64_t& WEAPONCONTROLMODE;
-  const int64_t& OPERATIONSHALTED;
-  const int64_t& MATCHRESULTSHOWN;
-  const int64_t& MOUSERIGHTWASDOWN;
+struct CLIENTOPERATIONSSTATE {
+  // The match on the operations screen, its title and the screens' status
+  // lines; the client main program starts them afresh with its own state.
+  GAMESTATE CLIENTGAMESTATE;
+  std::string OPERATIONSSTATUSTEXT;
+  std::string MAINMENUSTATUSTEXT;
+  std::string MATCHTITLE = "Training";
+  int64_t COMMANDSEQUENCE = 0;
+  int64_t SCANTARGETING = 0;
+  int64_t WEAPONCONTROLMODE = 0;
+  int64_t OPERATIONSHALTED = 0;
+  int64_t MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;  // the outcome shown (GAMEMATCHOUTCOME): none, a winner, a draw
+  int64_t MOUSERIGHTWASDOWN = 0;
   CLIENTOPERATIONSFRAMEFIELDS FRAME;
+
+  std::string CAMPAIGNSAVEPATH;
+  MULTIPLAYERNETWORKWORKER MULTIPLAYERWORKER;
+  int64_t MULTIPLAYERDISCONNECTPEER = -1;  // -1 none
+  MULTIPLAYERDEPARTUREQUEUE MULTIPLAYERDEPARTURES;
+  int64_t CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;  // CAMPAIGNACTION*
+
+  CLIENTMAPCAMERA BRIDGECAMERA;      // the operations map
+  CLIENTMAPCAMERA CHARTCAMERA;       // the campaign mission chart
+  CLIENTMAPCAMERA INSPECTIONCAMERA;  // the map inspection
+  CLIENTMAPGESTURE GESTURE{};
+
+  // The operations screen's input stage of this frame (client/operations/framevalues.h).
+  OPERATIONSFRAMEVALUES OPERATIONSFRAME{};
+
+  // The map targeting's modes (client/operations/availability.h).
+  int64_t OPERATIONSDEPLOYMENTMODE = 0;       // OPERATIONSDEPLOYMENT*
+  int64_t OPERATIONSTRANSPORTERTEAMMODE = 0;  // OPERATIONSTEAM*
+  int64_t OPERATIONSTRACTORMODE = 0;          // OPERATIONSTRACTOR*
+  int64_t OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  int64_t OPERATIONSMOVEMENTTARGETINGMODE = 0;  // OPERATIONSMOVEMENTTARGETING*
+  int64_t OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+  // The team points the transporter team dialog hands to the team's click.
+  int64_t OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+
+  // The tactical map rectangle (its left edge is always 0) and projection: a
+  // world point is drawn at origin + round(world x scale) per axis.
+  int64_t OPERATIONSMAPTOP = 0;
+  int64_t OPERATIONSMAPWIDTH = 1280;
+  int64_t OPERATIONSMAPHEIGHT = 600;
+  double OPERATIONSMAPXSCALE = 1.5;
+  double OPERATIONSMAPYSCALE = 0.75;
+  int64_t OPERATIONSORIGINX = 0;
+  int64_t OPERATIONSORIGINY = 0;
+  OPERATIONSMISSIONMEASURE OPERATIONSMISSIONPANELMEASURE{};
+  OPERATIONSMOVEMENTCLOSEUPRECORD OPERATIONSMOVEMENTCLOSEUP{};
+
+  // What the map drew this frame, cleared before it is drawn, and the
+  // rectangles the contacts' labels keep clear of, emptied and filled once a
+  // frame.
+  OPERATIONSMAPPLOT MAPSHIPPLOTS[GAMEMAXSHIPS] = {};
+  OPERATIONSMAPPLOT MAPOBJECTPLOTS[GAMEMAXOBJECTS] = {};
+  OPERATIONSRESERVEDRECTANGLETABLE MAPRESERVEDRECTANGLES{};
+  OPERATIONSRESERVEDRECTANGLETABLE OPERATIONSRESERVEDRECTANGLES{};
+  OPERATIONSTACTICALEFFECTQUEUE OPERATIONSTACTICALEFFECTS{};
+  OPERATIONSCRITICALNOTICEQUEUE OPERATIONSCRITICALNOTICES{};
+  OPERATIONSDISPLAYSTATE OPERATIONSDISPLAY{};
+  CLIENTNEBULATEXTUREKEYRECORD CLIENTNEBULATEXTUREKEY{};
+  BACKENDIMAGE* CLIENTNEBULATEXTURE = nullptr;
+
+  // The prompts and the dialogs over the map.
+  OPERATIONSPROMPTSTATE OPERATIONSCONFIRMATION{};
+  OPERATIONSPROMPTSTATE OPERATIONSFEEDBACK{};
+  OPERATIONSSTATUSREPORTRECORD OPERATIONSSTATUSREPORT{};  // the one report the status dialog shows
+  int64_t OPERATIONSSTATUSMODALACTIVE = 0;                 // -1 while open
+  int64_t OPERATIONSSTATUSRETURNMODE = OPERATIONSSTATUSRETURNOPERATIONS;  // OPERATIONSSTATUSRETURN*
+  int64_t OPERATIONSSTATUSDISMISSARMED = 0;                // -1 once any key may close it
+  GAMESENSORREPORT SENSORREPORTSTATE{};
+  int64_t SENSORREPORTMODALACTIVE = 0;  // -1 while open
+  int64_t DAMAGECONTROLMODALACTIVE = 0;  // -1 while open
+  int64_t DAMAGECONTROLSHIPINDEX = -1;   // -1 none
+  GAMEREPAIRPLAN DAMAGECONTROLPLAN{};
+  int64_t DAMAGECONTROLROWKINDS[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // -1 a row without a device
+  int64_t DAMAGECONTROLRESUMEINPUTBLOCKED = 0;  // -1 until all input is released
+  int64_t TRANSPORTERTEAMMODALACTIVE = 0;       // -1 while open
 };
-extern const CLIENTOPERATIONSFIELDS OPERATIONSCLIENT;
+
+extern CLIENTOPERATIONSSTATE OPERATIONSSTATE;

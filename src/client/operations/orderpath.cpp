@@ -14,6 +14,8 @@
 #include "client/operations/commandslots.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "platform/clock.h"
 
@@ -83,7 +85,8 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
   if (CAMPAIGNMISSIONISCOMPLETE(mission, campaign) != 0) {
     mission.SUCCEEDED = VDTRUE;
     std::string reason;
-    if (STANDALONEACTIVE == 0 && CLIENTSEAM.CAMPAIGNSAVERUNTIME(campaign, game, mission, savepath, &reason) == 0) {
+    if (PRESENTATION.STANDALONEACTIVE == 0 &&
+        CLIENTSEAM.CAMPAIGNSAVERUNTIME(campaign, game, mission, savepath, &reason) == 0) {
       // The command and the mission stand; only the report waits for the
       // debrief's own save.
       status = CLIENTSAVEFAILURETEXT(TEXTREPORTNOTSAVED, reason);
@@ -153,14 +156,14 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
     return false;
   }
   QUEUESCOPY queues;
-  if (books) queues = {OPERATIONSTACTICALEFFECTS, OPERATIONSCRITICALNOTICES};
+  if (books) queues = {OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, OPERATIONSSTATE.OPERATIONSCRITICALNOTICES};
   CLIENTCAPTURETACTICALEVENTBATCH(match, batch);
   int64_t cue = 0;
   if (books) {
     if (!keepMissionBooks(command, batch, match, status, campaign, mission, savepath, sceneBefore, cue)) {
       GAMERESTORESNAPSHOT(match, before);
-      OPERATIONSTACTICALEFFECTS = queues.EFFECTS;
-      OPERATIONSCRITICALNOTICES = queues.NOTICES;
+      OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS = queues.EFFECTS;
+      OPERATIONSSTATE.OPERATIONSCRITICALNOTICES = queues.NOTICES;
       status = TEXTMISSIONREFUSED;
       SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
       return false;
@@ -178,9 +181,9 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
 
 bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& status, int64_t& sequence,
                  const CAMPAIGNSTATE& campaign, const CAMPAIGNMISSIONRUNTIME& mission, int64_t sceneBefore) {
-  MULTIPLAYERHOSTMATCH& host = MULTIPLAYERHOSTMATCH_;
+  MULTIPLAYERHOSTMATCH& host = PRESENTATION.HOSTMATCH;
   host.STATE = match;
-  if (!CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(host, MULTIPLAYERWORKER, command)) {
+  if (!CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(host, OPERATIONSSTATE.MULTIPLAYERWORKER, command)) {
     status = host.RESULT.MESSAGE.STR();
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;
@@ -189,7 +192,7 @@ bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& stat
   CLIENTCAPTURETACTICALEVENTBATCH(match, host.EVENTS);
   sequence = host.AUTHORITY.NEXTSEQUENCE;
   status = TEXTHOSTACCEPTED;
-  if (STANDALONEACTIVE != 0 && sceneBefore == 0 && CAMPAIGNMISSIONSCENEREVEALED(mission, campaign) != 0)
+  if (PRESENTATION.STANDALONEACTIVE != 0 && sceneBefore == 0 && CAMPAIGNMISSIONSCENEREVEALED(mission, campaign) != 0)
     status = mission.SCENETEXT;
   SOUNDEFFECTSPLAYCOMMANDRESULT(command, host.EVENTS);
   return true;
@@ -197,11 +200,11 @@ bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& stat
 
 bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::string& status,
                     const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words) {
-  MULTIPLAYERCLIENTMATCH_.STATE = match;
-  if (!CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER, command.KIND,
-                                                     command.SHIP, command.X, command.Y, command.TARGET,
-                                                     command.VALUE1, command.VALUE2, plan, words)) {
-    status = MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING != 0 ? TEXTSTATEPENDING : TEXTNOTQUEUED;
+  PRESENTATION.CLIENTMATCH.STATE = match;
+  if (!CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(PRESENTATION.CLIENTMATCH, OPERATIONSSTATE.MULTIPLAYERWORKER,
+                                                      command.KIND, command.SHIP, command.X, command.Y, command.TARGET,
+                                                      command.VALUE1, command.VALUE2, plan, words)) {
+    status = PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING != 0 ? TEXTSTATEPENDING : TEXTNOTQUEUED;
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return false;
   }
@@ -253,7 +256,7 @@ bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, 
   if (plan != nullptr) command.REPAIRPLAN = *plan;
   // An order the host would refuse goes nowhere: the player hears and reads
   // why now, not never.
-  if (MULTIPLAYERMATCHACTIVE != 0) {
+  if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0) {
     const std::string refusal = CLIENTNETWORKORDERREFUSAL(match, command);
     if (!refusal.empty()) {
       status = refusal;
@@ -262,28 +265,30 @@ bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, 
     }
   }
   const int64_t sceneBefore = CAMPAIGNMISSIONSCENEREVEALED(mission, campaign);
-  if (MULTIPLAYERMATCHACTIVE != 0 && MULTIPLAYERHOSTROLE != 0)
+  if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 && PRESENTATION.MULTIPLAYERHOSTROLE != 0)
     return applyAsHost(match, command, status, sequence, campaign, mission, sceneBefore);
-  if (MULTIPLAYERMATCHACTIVE != 0) return submitAsClient(match, command, status, plan, haveWords ? &words : nullptr);
+  if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0)
+    return submitAsClient(match, command, status, plan, haveWords ? &words : nullptr);
   return applyLocally(match, command, status, sequence, campaign, mission, savepath, campaignactive, sceneBefore,
                       attention);
 }
 
 bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, int64_t step, std::string& status,
                                   int64_t& sequence) {
-  return APPLYCLIENTCOMMAND(match, COMMAND_ALLOCATE, ship, 0, 0, status, sequence, CAMPAIGNSTATE_,
-                            CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, -1, bank, step, nullptr, nullptr);
+  return APPLYCLIENTCOMMAND(match, COMMAND_ALLOCATE, ship, 0, 0, status, sequence, PRESENTATION.PLAYERCAMPAIGN,
+                            PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE,
+                            -1, bank, step, nullptr, nullptr);
 }
 
 bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, int64_t action, std::string& status,
                             int64_t& sequence) {
-  return APPLYCLIENTCOMMAND(match, COMMAND_WEAPON, -1, 0, 0, status, sequence, CAMPAIGNSTATE_,
-                            CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, target, weapon, action, nullptr,
-                            nullptr);
+  return APPLYCLIENTCOMMAND(match, COMMAND_WEAPON, -1, 0, 0, status, sequence, PRESENTATION.PLAYERCAMPAIGN,
+                            PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE,
+                            target, weapon, action, nullptr, nullptr);
 }
 
 bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence) {
-  if (MULTIPLAYERMATCHACTIVE != 0 || CAMPAIGNACTIVE != 0)
+  if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 || PRESENTATION.CAMPAIGNACTIVE != 0)
     return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_BEGIN, status, sequence);
   bool begun = false;
   switch (weapon) {
@@ -299,7 +304,7 @@ bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& s
 }
 
 bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence) {
-  if (MULTIPLAYERMATCHACTIVE != 0 || CAMPAIGNACTIVE != 0)
+  if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 || PRESENTATION.CAMPAIGNACTIVE != 0)
     return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_CANCEL, status, sequence);
   switch (weapon) {
     case WEAPON_PULSER: GAMECANCELACTIVEPULSERFIRECONTROL(match); break;

@@ -1,9 +1,6 @@
 // The confirmation and feedback prompts' state and texts (see prompts.h).
 #include "client/operations/prompts.h"
 
-OPERATIONSPROMPTSTATE OPERATIONSCONFIRMATION;
-OPERATIONSPROMPTSTATE OPERATIONSFEEDBACK;
-
 namespace {
 
 bool validShip(int64_t ship) { return ship >= 0 && ship <= 29; }

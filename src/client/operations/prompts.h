@@ -23,9 +23,6 @@ enum : int64_t {
   OPERATIONSPROMPTREPAIRDAMAGED = 3,     // too damaged to respond
 };
 
-extern OPERATIONSPROMPTSTATE OPERATIONSCONFIRMATION;
-extern OPERATIONSPROMPTSTATE OPERATIONSFEEDBACK;
-
 // Results of one frame of confirmation input.
 enum : int64_t {
   OPERATIONSCONFIRMATIONNOTHING = 0,

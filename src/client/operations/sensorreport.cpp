@@ -5,15 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "client/operations/operationsstate.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "platform/display.h"
-
-GAMESENSORREPORT SENSORREPORTSTATE;
-int64_t SENSORREPORTMODALACTIVE = 0;
 
 namespace {
 
@@ -52,16 +50,16 @@ std::string CLIENTDEVICECONDITIONCAPTION(int64_t kind) {
 }
 
 bool SENSORREPORTOPEN(const GAMESTATE& match, int64_t targetship) {
-  if (!GAMEBUILDACTIVESENSORREPORT(match, targetship, SENSORREPORTSTATE)) return false;
-  SENSORREPORTMODALACTIVE = -1;
+  if (!GAMEBUILDACTIVESENSORREPORT(match, targetship, OPERATIONSSTATE.SENSORREPORTSTATE)) return false;
+  OPERATIONSSTATE.SENSORREPORTMODALACTIVE = -1;
   return true;
 }
 
 void SENSORREPORTCLOSE() {
-  SENSORREPORTMODALACTIVE = 0;
-  SENSORREPORTSTATE.SHIP = -1;
-  SENSORREPORTSTATE.OBJECT = -1;
-  SENSORREPORTSTATE.COUNT = 0;
+  OPERATIONSSTATE.SENSORREPORTMODALACTIVE = 0;
+  OPERATIONSSTATE.SENSORREPORTSTATE.SHIP = -1;
+  OPERATIONSSTATE.SENSORREPORTSTATE.OBJECT = -1;
+  OPERATIONSSTATE.SENSORREPORTSTATE.COUNT = 0;
   SETSENSORREPORTWIDGETSACTIVE(false);
 }
 
@@ -76,11 +74,11 @@ void SETSENSORREPORTWIDGETSACTIVE(bool show) {
 }
 
 void UPDATESENSORREPORTWIDGETS(const GAMESTATE& match) {
-  if (!SENSORREPORTMODALACTIVE) {
+  if (!OPERATIONSSTATE.SENSORREPORTMODALACTIVE) {
     SETSENSORREPORTWIDGETSACTIVE(false);
     return;
   }
-  const GAMESENSORREPORT& r = SENSORREPORTSTATE;
+  const GAMESENSORREPORT& r = OPERATIONSSTATE.SENSORREPORTSTATE;
   if (r.SHIP < 0 || r.SHIP >= match.SHIPCOUNT || !GAMEISSHIPACTIVE(match, r.SHIP) || r.COUNT < 0 ||
       r.COUNT > GAMESENSORREPORTSYSTEMS) {
     SENSORREPORTCLOSE();

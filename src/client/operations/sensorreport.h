@@ -7,9 +7,6 @@
 
 #include "rules/rules.h"
 
-extern GAMESENSORREPORT SENSORREPORTSTATE;
-extern int64_t SENSORREPORTMODALACTIVE; // -1 while open
-
 std::string CLIENTDEVICECONDITIONCAPTION(int64_t kind);
 // True and open when the acting ship's report of the target builds.
 [[nodiscard]] bool SENSORREPORTOPEN(const GAMESTATE& match, int64_t targetship);

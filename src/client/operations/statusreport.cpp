@@ -3,8 +3,6 @@
 
 #include "rules/rules.h"
 
-OPERATIONSSTATUSREPORTRECORD OPERATIONSSTATUSREPORT;
-
 namespace {
 
 // Main power first, the hull last; kind 10 is never listed.

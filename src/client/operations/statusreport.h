@@ -36,9 +36,6 @@ struct OPERATIONSSTATUSREPORTRECORD {
   OPERATIONSSTATUSSCORE SCOREROWS[OPERATIONSSTATUSSCOREROWS] = {};
 };
 
-// The one report the status dialog shows.
-extern OPERATIONSSTATUSREPORTRECORD OPERATIONSSTATUSREPORT;
-
 void OPERATIONSSTATUSCLEAR(OPERATIONSSTATUSREPORTRECORD& report);
 // False when there is no acting ship, the ship count is outside 0 to 30 or an
 // installed device has no operational percent; the report may then hold part.

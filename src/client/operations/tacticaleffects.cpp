@@ -4,6 +4,7 @@
 
 #include "client/operations/commandbar.h"
 #include "client/clientshared.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/terrain.h"
 #include "platform/draw.h"
 #include "rules/rules.h"
@@ -18,8 +19,14 @@ bool isObject(const GAMESTATE& game, int64_t index) {
   return index >= 0 && index < game.WORLD.COUNT && index < GAMEMAXOBJECTS;
 }
 
-int64_t screenX(double worldX) { return OPERATIONSORIGINX + static_cast<int64_t>(std::nearbyint(worldX * OPERATIONSMAPXSCALE)); }
-int64_t screenY(double worldY) { return OPERATIONSORIGINY + static_cast<int64_t>(std::nearbyint(worldY * OPERATIONSMAPYSCALE)); }
+int64_t screenX(double worldX) {
+  return OPERATIONSSTATE.OPERATIONSORIGINX +
+         static_cast<int64_t>(std::nearbyint(worldX * OPERATIONSSTATE.OPERATIONSMAPXSCALE));
+}
+int64_t screenY(double worldY) {
+  return OPERATIONSSTATE.OPERATIONSORIGINY +
+         static_cast<int64_t>(std::nearbyint(worldY * OPERATIONSSTATE.OPERATIONSMAPYSCALE));
+}
 
 // The look of the faction that owns the effect's source, or the given one.
 INTERFACETHEMEPROFILE sourceProfile(const GAMESTATE& game, const OPERATIONSTACTICALEFFECT& effect,
@@ -184,7 +191,8 @@ void CLIENTDRAWDISRUPTORPROJECTILE(int64_t x, int64_t y, uint32_t colour) {
 void CLIENTDRAWTACTICALEFFECTS(const GAMESTATE& game, const OPERATIONSTACTICALEFFECTQUEUE& queue,
                                const INTERFACETHEMEPROFILE& profile) {
   if (queue.COUNT <= 0) return;
-  BACKEND_SETCLIP(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT);
+  BACKEND_SETCLIP(0, OPERATIONSSTATE.OPERATIONSMAPTOP, OPERATIONSSTATE.OPERATIONSMAPWIDTH,
+                  OPERATIONSSTATE.OPERATIONSMAPHEIGHT);
   const int64_t count = queue.COUNT < OPERATIONSMAXTACTICALEFFECTS ? queue.COUNT : OPERATIONSMAXTACTICALEFFECTS;
   for (int64_t i = 0; i < count; ++i) {
     const OPERATIONSTACTICALEFFECT& effect = queue.EFFECTS[i];
@@ -195,7 +203,7 @@ void CLIENTDRAWTACTICALEFFECTS(const GAMESTATE& game, const OPERATIONSTACTICALEF
     switch (effect.KIND) {
       case GAMEEFFECT_EXPLOSION:
       case GAMEEFFECT_BLASTHIT: {
-        const int64_t r = OPERATIONSTACTICALEFFECTPROJECTEDRADIUS(effect, OPERATIONSMAPXSCALE);
+        const int64_t r = OPERATIONSTACTICALEFFECTPROJECTEDRADIUS(effect, OPERATIONSSTATE.OPERATIONSMAPXSCALE);
         if (r < 1) break;
         const int64_t x = screenX(target.X), y = screenY(target.Y);
         BACKEND_CIRCLE(x, y, r, colour, false);
@@ -233,8 +241,8 @@ void CLIENTDRAWTACTICALEFFECTS(const GAMESTATE& game, const OPERATIONSTACTICALEF
           break;
         }
         BACKEND_LINE(sx, sy, px, py, colour);
-        int64_t radius =
-            static_cast<int64_t>(std::nearbyint(static_cast<double>(effect.MAGNITUDE) * OPERATIONSMAPXSCALE));
+        int64_t radius = static_cast<int64_t>(
+            std::nearbyint(static_cast<double>(effect.MAGNITUDE) * OPERATIONSSTATE.OPERATIONSMAPXSCALE));
         if (effect.MAGNITUDE >= 1 && radius < 1) radius = 1;
         if (radius > 0) BACKEND_CIRCLE(px, py, radius, CLIENTPULSERIMPACTCOLOR(game, effect, profile), true);
         break;

@@ -18,6 +18,7 @@
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
 #include "campaign/missionruntime.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/shiplook.h"
 #include "client/presentation/vocabulary.h"
 #include "client/operations/display.h"
@@ -26,10 +27,6 @@
 #include "platform/text.h"
 #include "rules/rules.h"
 
-OPERATIONSMAPPLOT MAPSHIPPLOTS[GAMEMAXSHIPS];
-OPERATIONSMAPPLOT MAPOBJECTPLOTS[GAMEMAXOBJECTS];
-OPERATIONSRESERVEDRECTANGLETABLE MAPRESERVEDRECTANGLES;
-
 namespace {
 
 constexpr int64_t projectileKind = 2;
@@ -37,8 +34,9 @@ constexpr int64_t projectileKind = 2;
 void placeOne(OPERATIONSMAPPLOT& plot, int64_t index, std::string text) {
   if (text.empty()) return;
   int64_t x = 0, y = 0;
-  CLIENTPLACEMAPTAG(index, plot.X, plot.Y, text, MAPRESERVEDRECTANGLES, x, y, 0, OPERATIONSMAPTOP,
-                    OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT);
+  CLIENTPLACEMAPTAG(index, plot.X, plot.Y, text, OPERATIONSSTATE.MAPRESERVEDRECTANGLES, x, y, 0,
+                    OPERATIONSSTATE.OPERATIONSMAPTOP, OPERATIONSSTATE.OPERATIONSMAPWIDTH,
+                    OPERATIONSSTATE.OPERATIONSMAPHEIGHT);
   if (text.empty()) return;
   plot.TAGPLACED = -1;
   plot.TAGX = x;
@@ -63,31 +61,32 @@ void box(const OPERATIONSMAPPLOT& plot, int64_t th, uint32_t fill, uint32_t text
 }  // namespace
 
 void OPERATIONSMAPCLEARPLOTS() {
-  for (OPERATIONSMAPPLOT& p : MAPSHIPPLOTS) p = OPERATIONSMAPPLOT{};
-  for (OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS) p = OPERATIONSMAPPLOT{};
-  MAPRESERVEDRECTANGLES.COUNT = 0;
+  for (OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPSHIPPLOTS) p = OPERATIONSMAPPLOT{};
+  for (OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPOBJECTPLOTS) p = OPERATIONSMAPPLOT{};
+  OPERATIONSSTATE.MAPRESERVEDRECTANGLES.COUNT = 0;
 }
 
 void OPERATIONSMAPDRAWGRID(const INTERFACETHEMEPROFILE& shell) {
-  if (OPERATIONSDISPLAY.GRID == 0) return;
+  if (OPERATIONSSTATE.OPERATIONSDISPLAY.GRID == 0) return;
   const uint32_t colour = shell.MAPGRID;
-  const int64_t top = OPERATIONSMAPTOP, width = OPERATIONSMAPWIDTH, height = OPERATIONSMAPHEIGHT;
-  const int64_t sx = OPERATIONSDISPLAYGRIDSPACING(40, OPERATIONSMAPXSCALE);
+  const int64_t top = OPERATIONSSTATE.OPERATIONSMAPTOP, width = OPERATIONSSTATE.OPERATIONSMAPWIDTH,
+                height = OPERATIONSSTATE.OPERATIONSMAPHEIGHT;
+  const int64_t sx = OPERATIONSDISPLAYGRIDSPACING(40, OPERATIONSSTATE.OPERATIONSMAPXSCALE);
   if (sx <= 0) return;
-  for (int64_t x = ((OPERATIONSORIGINX % sx) + sx) % sx; x <= width - 1; x += sx)
+  for (int64_t x = ((OPERATIONSSTATE.OPERATIONSORIGINX % sx) + sx) % sx; x <= width - 1; x += sx)
     BACKEND_LINE(x, top, x, top + height - 1, colour);
-  int64_t sy = OPERATIONSDISPLAYGRIDSPACING(40, OPERATIONSMAPYSCALE);
+  int64_t sy = OPERATIONSDISPLAYGRIDSPACING(40, OPERATIONSSTATE.OPERATIONSMAPYSCALE);
   if (sy < 1) sy = 1;
-  for (int64_t y = top + (((OPERATIONSORIGINY - top) % sy) + sy) % sy; y <= top + height - 1; y += sy)
+  for (int64_t y = top + (((OPERATIONSSTATE.OPERATIONSORIGINY - top) % sy) + sy) % sy; y <= top + height - 1; y += sy)
     BACKEND_LINE(0, y, width - 1, y, colour);
 }
 
 void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
-  const int64_t mode = OPERATIONSDISPLAY.TAGMODE;
+  const int64_t mode = OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE;
   if (mode == OPERATIONSTAGOFF) return;
   const int64_t ships = game.SHIPCOUNT < GAMEMAXSHIPS ? game.SHIPCOUNT : GAMEMAXSHIPS;
   for (int64_t s = 0; s < GAMEMAXSHIPS; ++s) {
-    OPERATIONSMAPPLOT& plot = MAPSHIPPLOTS[s];
+    OPERATIONSMAPPLOT& plot = OPERATIONSSTATE.MAPSHIPPLOTS[s];
     if (plot.DRAWN == 0) continue;
     std::string text;
     if (mode == OPERATIONSTAGNUMBER) text = std::to_string(s + 1);
@@ -97,7 +96,7 @@ void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
   }
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
   for (int64_t i = 0; i < count; ++i) {
-    OPERATIONSMAPPLOT& plot = MAPOBJECTPLOTS[i];
+    OPERATIONSMAPPLOT& plot = OPERATIONSSTATE.MAPOBJECTPLOTS[i];
     if (plot.DRAWN == 0) continue;
     const bool projectile = game.WORLD.OBJECTS[i].KIND == projectileKind;
     std::string text;
@@ -111,7 +110,7 @@ void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
     if (!projectile && mode != 0) {
       bool shown = false;
       for (int64_t j = 0; j < i && !shown; ++j)
-        shown = MAPOBJECTPLOTS[j].TAGPLACED != 0 && MAPOBJECTPLOTS[j].TAGTEXT == text;
+        shown = OPERATIONSSTATE.MAPOBJECTPLOTS[j].TAGPLACED != 0 && OPERATIONSSTATE.MAPOBJECTPLOTS[j].TAGTEXT == text;
       if (shown) continue;
     }
     placeOne(plot, i, std::move(text));
@@ -120,37 +119,37 @@ void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
 
 void OPERATIONSMAPDRAWTAGS(const INTERFACETHEMEPROFILE& shell) {
   const int64_t th = BACKEND_GETTEXTHEIGHT();
-  for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS)
+  for (const OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPSHIPPLOTS)
     if (p.TAGPLACED != 0) leader(p, 17, th, shell.SECONDARYTEXT);
-  for (const OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS)
+  for (const OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPOBJECTPLOTS)
     if (p.TAGPLACED != 0) leader(p, 12, th, shell.SECONDARYTEXT);
-  for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS)
+  for (const OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPSHIPPLOTS)
     if (p.TAGPLACED != 0) box(p, th, shell.THEME.SHADOW, shell.BODYTEXT);
-  for (const OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS)
+  for (const OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPOBJECTPLOTS)
     if (p.TAGPLACED != 0) box(p, th, shell.THEME.SHADOW, shell.BODYTEXT);
 }
 
 std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact, bool statusPending,
                                          int64_t impulseRange, int64_t moveRange, uint32_t& colour) {
-  if (OPERATIONSTACTICALEFFECTS.COUNT > 0) return "Tactical effect resolving.";
-  if (OPERATIONSCRITICALNOTICES.COUNT > 0) return "Critical damage alert resolving.";
-  if (OPERATIONSCLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS != 0) return "Choose a mission action.";
-  if (CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE) return OPERATIONSCLIENT.OPERATIONSSTATUSTEXT;
-  if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
-    if (closeUpPlaced && OPERATIONSCLIENT.OPERATIONSSTATUSTEXT == "Select a destination within movement range.")
+  if (OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0) return "Tactical effect resolving.";
+  if (OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0) return "Critical damage alert resolving.";
+  if (OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS != 0) return "Choose a mission action.";
+  if (OPERATIONSSTATE.CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE) return OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
+  if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0) {
+    if (closeUpPlaced && OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "Select a destination within movement range.")
       return "Choose a point on the map or use the close-up for finer aim.";
-    return OPERATIONSCLIENT.OPERATIONSSTATUSTEXT;
+    return OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
   }
-  if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSECONTACT)
+  if (OPERATIONSSTATE.OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSECONTACT)
     return CLIENTPRESENTATIONTERM("Tow field: select a movable contact inside the displayed range.",
                                   "Tractor beam: select a movable contact inside the displayed range.");
-  if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSEDESTINATION)
+  if (OPERATIONSSTATE.OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSEDESTINATION)
     return "Tractor destination: select a point inside the target-centred ring.";
-  if (OPERATIONSTRANSPORTERTEAMMODE != 0) return "Select a visible ship within transport range.";
-  if (OPERATIONSDEPLOYMENTMODE != 0) return "Choose a deployment point inside the ring.";
-  if (OPERATIONSCLIENT.SCANTARGETING != 0)
+  if (OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0) return "Select a visible ship within transport range.";
+  if (OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE != 0) return "Choose a deployment point inside the ring.";
+  if (OPERATIONSSTATE.SCANTARGETING != 0)
     return CLIENTPRESENTATIONTERM("Select a target within survey array range.", "Select a target within sensor range.");
-  switch (OPERATIONSCLIENT.WEAPONCONTROLMODE) {
+  switch (OPERATIONSSTATE.WEAPONCONTROLMODE) {
     case CLIENTWEAPONMODEPHOTON:
       return CLIENTPRESENTATIONTERM(
           "Burst missile control: left-click targets to allocate, right-click to deallocate, then commit.",
@@ -175,16 +174,16 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
   }
   if (statusCompact && statusPending) {
     colour = 0xFFB4DCB4;
-    return OPERATIONSCLIENT.OPERATIONSSTATUSTEXT;
+    return OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
   }
   // Another player's ship is on turn: whose turn it is, not orders this
   // player cannot give.
-  const GAMESTATE& g = OPERATIONSCLIENT.CLIENTGAMESTATE;
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   if (acting >= 0 && acting < g.SHIPCOUNT && !CLIENTLOCALCOMMANDSSHIP(g, acting))
     return CLIENTNETWORKWAITINGTEXT(g, acting);
   if (impulseRange > 0 || moveRange > 0) return "Use Move to select a destination. Relinquish when finished.";
-  if (OPERATIONSCLIENT.OPERATIONSHALTED == 0) return "Select an available command or Relinquish.";
+  if (OPERATIONSSTATE.OPERATIONSHALTED == 0) return "Select an available command or Relinquish.";
   return "";
 }
 
@@ -206,8 +205,14 @@ uint32_t OPERATIONSMAPALLOCATIONCOLOR(int64_t weaponMode) {
 
 namespace {
 
-int64_t mapX(double x) { return OPERATIONSORIGINX + static_cast<int64_t>(std::nearbyint(x * OPERATIONSMAPXSCALE)); }
-int64_t mapY(double y) { return OPERATIONSORIGINY + static_cast<int64_t>(std::nearbyint(y * OPERATIONSMAPYSCALE)); }
+int64_t mapX(double x) {
+  return OPERATIONSSTATE.OPERATIONSORIGINX +
+         static_cast<int64_t>(std::nearbyint(x * OPERATIONSSTATE.OPERATIONSMAPXSCALE));
+}
+int64_t mapY(double y) {
+  return OPERATIONSSTATE.OPERATIONSORIGINY +
+         static_cast<int64_t>(std::nearbyint(y * OPERATIONSSTATE.OPERATIONSMAPYSCALE));
+}
 
 bool onMap(int64_t x, int64_t y) { return CLIENTONBRIDGEPLOT(x, y) != 0; }
 
@@ -222,13 +227,13 @@ bool validShip(const GAMESTATE& game, int64_t ship) {
 int64_t allocated(const GAMESTATE& game, int64_t activeShip, int64_t object) {
   static constexpr int plans[6] = {-1, FIRECONTROLPLAN_PHOTON, FIRECONTROLPLAN_PULSER, FIRECONTROLPLAN_PLASMA,
                                    FIRECONTROLPLAN_DISRUPTOR, FIRECONTROLPLAN_DRONE};
-  const int64_t mode = OPERATIONSCLIENT.WEAPONCONTROLMODE;
+  const int64_t mode = OPERATIONSSTATE.WEAPONCONTROLMODE;
   if (!validShip(game, activeShip) || mode < 1 || mode > 5 || object < 0 || object >= GAMEMAXOBJECTS) return 0;
   return game.SHIPS[activeShip].FIRECONTROL[plans[mode]].ROUNDS[object];
 }
 
 void printCount(int64_t count, int64_t x, int64_t y) {
-  BACKEND_PRINT(x - 12, y - 22, OPERATIONSMAPALLOCATIONCOLOR(OPERATIONSCLIENT.WEAPONCONTROLMODE), std::to_string(count));
+  BACKEND_PRINT(x - 12, y - 22, OPERATIONSMAPALLOCATIONCOLOR(OPERATIONSSTATE.WEAPONCONTROLMODE), std::to_string(count));
 }
 
 }  // namespace
@@ -262,18 +267,18 @@ void OPERATIONSMAPDRAWSHIPS(const GAMESTATE& game, int64_t activeShip) {
       const int64_t count = allocated(game, activeShip, w);
       if (count > 0) printCount(count, x, y);
     }
-    OPERATIONSMAPPLOT& plot = MAPSHIPPLOTS[s];
+    OPERATIONSMAPPLOT& plot = OPERATIONSSTATE.MAPSHIPPLOTS[s];
     plot.DRAWN = -1;
     plot.X = x;
     plot.Y = y;
-    OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, x - 21, y - 21, x + 21, y + 21);
-    if (OPERATIONSCLIENT.WEAPONCONTROLMODE != 0)
-      OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, x - 14, y - 24, x - 2, y - 8);
+    OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSSTATE.MAPRESERVEDRECTANGLES, x - 21, y - 21, x + 21, y + 21);
+    if (OPERATIONSSTATE.WEAPONCONTROLMODE != 0)
+      OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSSTATE.MAPRESERVEDRECTANGLES, x - 14, y - 24, x - 2, y - 8);
   }
 }
 
 void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShip) {
-  if (!validShip(game, activeShip) || OPERATIONSCLIENT.WEAPONCONTROLMODE == 0) return;
+  if (!validShip(game, activeShip) || OPERATIONSSTATE.WEAPONCONTROLMODE == 0) return;
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
@@ -286,11 +291,11 @@ void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShi
 namespace {
 
 void recordObject(int64_t i, int64_t x, int64_t y) {
-  OPERATIONSMAPPLOT& plot = MAPOBJECTPLOTS[i];
+  OPERATIONSMAPPLOT& plot = OPERATIONSSTATE.MAPOBJECTPLOTS[i];
   plot.DRAWN = -1;
   plot.X = x;
   plot.Y = y;
-  OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, x - 21, y - 21, x + 21, y + 21);
+  OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSSTATE.MAPRESERVEDRECTANGLES, x - 21, y - 21, x + 21, y + 21);
 }
 
 }  // namespace
@@ -328,9 +333,12 @@ void OPERATIONSMAPDRAWPASSIVECONTACTS(const GAMESTATE& game) {
 
 namespace {
 
-void mapClip() { BACKEND_SETCLIP(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT); }
+void mapClip() {
+  BACKEND_SETCLIP(0, OPERATIONSSTATE.OPERATIONSMAPTOP, OPERATIONSSTATE.OPERATIONSMAPWIDTH,
+                  OPERATIONSSTATE.OPERATIONSMAPHEIGHT);
+}
 
-int64_t mapLength(double r) { return static_cast<int64_t>(std::nearbyint(r * OPERATIONSMAPXSCALE)); }
+int64_t mapLength(double r) { return static_cast<int64_t>(std::nearbyint(r * OPERATIONSSTATE.OPERATIONSMAPXSCALE)); }
 
 }  // namespace
 
@@ -340,23 +348,25 @@ void OPERATIONSMAPDRAWRANGES(const GAMESTATE& game, int64_t activeShip, int64_t 
   const int64_t px = mapX(o.X), py = mapY(o.Y);
   int64_t range = 0;
   mapClip();
-  if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSECONTACT) {
+  if (OPERATIONSSTATE.OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSECONTACT) {
     if (GAMEGETACTIVETRACTORRANGE(game, range) && mapLength(static_cast<double>(range)) >= 0)
       BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), 0xFF6EDCEB, false);
-  } else if (OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSEDESTINATION && OPERATIONSTRACTORTARGETOBJECTINDEX >= 0 &&
-             OPERATIONSTRACTORTARGETOBJECTINDEX < game.WORLD.COUNT &&
-             OPERATIONSTRACTORTARGETOBJECTINDEX < GAMEMAXOBJECTS &&
-             game.WORLD.OBJECTS[OPERATIONSTRACTORTARGETOBJECTINDEX].ACTIVE != 0) {
-    const WORLDOBJECT& t = game.WORLD.OBJECTS[OPERATIONSTRACTORTARGETOBJECTINDEX];
+  } else if (OPERATIONSSTATE.OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSEDESTINATION &&
+             OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX >= 0 &&
+             OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX < game.WORLD.COUNT &&
+             OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX < GAMEMAXOBJECTS &&
+             game.WORLD.OBJECTS[OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX].ACTIVE != 0) {
+    const WORLDOBJECT& t = game.WORLD.OBJECTS[OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX];
     BACKEND_CIRCLE(mapX(t.X), mapY(t.Y), mapLength(40), 0xFF6EDCEB, false);
-  } else if (OPERATIONSTRANSPORTERTEAMMODE != 0) {
+  } else if (OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0) {
     if (GAMEGETACTIVETRANSPORTERRANGE(game, range) && mapLength(static_cast<double>(range)) > 0)
       BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)), 0xFF5ADCBE, false);
-  } else if (OPERATIONSDEPLOYMENTMODE != 0) {
+  } else if (OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE != 0) {
     if (GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(game, range) && mapLength(static_cast<double>(range)) > 0)
       BACKEND_CIRCLE(px, py, mapLength(static_cast<double>(range)),
-                     OPERATIONSDEPLOYMENTMODE == OPERATIONSDEPLOYMENTMINE ? 0xFFFFBE46 : 0xFFBE78FF, false);
-  } else if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
+                     OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE == OPERATIONSDEPLOYMENTMINE ? 0xFFFFBE46 : 0xFFBE78FF,
+                     false);
+  } else if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0) {
     CLIENTDRAWMOVEMENTRINGS(o.X, o.Y, impulseRange, moveRange);
   }
   BACKEND_RESETCLIP();
@@ -374,26 +384,29 @@ void OPERATIONSMAPDRAWHAZARDRINGS(const GAMESTATE& game) {
 }
 
 void OPERATIONSMAPDRAWCAMPAIGNSITES(const GAMESTATE& game, const CLIENTMAPVIEW& view) {
-  if (CAMPAIGNACTIVE == 0) return;
+  if (PRESENTATION.CAMPAIGNACTIVE == 0) return;
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
   const auto site = [&](int64_t i) { return i >= 0 && i < count && game.WORLD.OBJECTS[i].ACTIVE != 0; };
-  const int64_t hazard = CAMPAIGNMISSIONACTIVEHAZARDSITE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_);
+  const int64_t hazard = CAMPAIGNMISSIONACTIVEHAZARDSITE(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN);
   if (site(hazard))
     CLIENTDRAWCAMPAIGNHAZARDRANGE(game.WORLD.OBJECTS[hazard].X, game.WORLD.OBJECTS[hazard].Y, view, 300, false);
   for (int64_t k = 0; k < 2; ++k) {
     int64_t radius = 0;
-    const int64_t work = CAMPAIGNMISSIONWORKSITE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, radius, k);
+    const int64_t work = CAMPAIGNMISSIONWORKSITE(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN, radius, k);
     if (site(work))
       CLIENTDRAWCAMPAIGNHAZARDRANGE(game.WORLD.OBJECTS[work].X, game.WORLD.OBJECTS[work].Y, view, radius, true);
   }
 }
 
 void OPERATIONSMAPDRAWBACKGROUND(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell) {
-  BACKEND_RECT(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT, shell.MAPFILL, true);
-  BACKEND_RECT(0, OPERATIONSMAPTOP, OPERATIONSMAPWIDTH, OPERATIONSMAPHEIGHT, shell.THEME.BORDER, false);
+  BACKEND_RECT(0, OPERATIONSSTATE.OPERATIONSMAPTOP, OPERATIONSSTATE.OPERATIONSMAPWIDTH,
+               OPERATIONSSTATE.OPERATIONSMAPHEIGHT, shell.MAPFILL, true);
+  BACKEND_RECT(0, OPERATIONSSTATE.OPERATIONSMAPTOP, OPERATIONSSTATE.OPERATIONSMAPWIDTH,
+               OPERATIONSSTATE.OPERATIONSMAPHEIGHT, shell.THEME.BORDER, false);
   mapClip();
-  const CLIENTMAPVIEW view{static_cast<double>(OPERATIONSORIGINX), static_cast<double>(OPERATIONSORIGINY),
-                           OPERATIONSMAPXSCALE, OPERATIONSMAPYSCALE};
+  const CLIENTMAPVIEW view{static_cast<double>(OPERATIONSSTATE.OPERATIONSORIGINX),
+                           static_cast<double>(OPERATIONSSTATE.OPERATIONSORIGINY), OPERATIONSSTATE.OPERATIONSMAPXSCALE,
+                           OPERATIONSSTATE.OPERATIONSMAPYSCALE};
   CLIENTDRAWNEBULAFIELDS(game.WORLD, view);
   OPERATIONSMAPDRAWCAMPAIGNSITES(game, view);
   BACKEND_RESETCLIP();
@@ -406,21 +419,23 @@ namespace {
 // campaign action panel covers the map) when the camera is away from its
 // fit, and a fit still pending takes the camera away from it then.
 bool fitButtonShows() {
-  if (OPERATIONSCLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS) return false;
-  return !CLIENTMAPATFIT(BRIDGECAMERA) || BRIDGECAMERA.FITPENDING != 0;
+  if (OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS) return false;
+  return !CLIENTMAPATFIT(OPERATIONSSTATE.BRIDGECAMERA) || OPERATIONSSTATE.BRIDGECAMERA.FITPENDING != 0;
 }
 
 }  // namespace
 
 bool OPERATIONSMAPPLACECLOSEUP(const GAMESTATE& game, int64_t activeShip, int64_t impulseRange, int64_t moveRange) {
-  OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
-  if (OPERATIONSMOVEMENTTARGETINGMODE == 0 || !validShip(game, activeShip) || OPERATIONSCLIENT.OPERATIONSHALTED != 0 ||
-      OPERATIONSTACTICALEFFECTS.COUNT > 0 || OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION) ||
-      OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK))
+  OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
+  if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == 0 || !validShip(game, activeShip) ||
+      OPERATIONSSTATE.OPERATIONSHALTED != 0 || OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0 ||
+      OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION) ||
+      OPERATIONSFEEDBACKISACTIVE(OPERATIONSSTATE.OPERATIONSFEEDBACK))
     return false;
-  CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUP, game.WORLD.OBJECTS[game.SHIPS[activeShip].WORLDOBJECT].X,
-                             impulseRange, moveRange, fitButtonShows() ? MAPFITBUTTONTOP + MAPFITBUTTONHEIGHT : 0);
-  return OPERATIONSMOVEMENTCLOSEUP.SCALE > 0;
+  CLIENTPLACEMOVEMENTCLOSEUP(OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP,
+                             game.WORLD.OBJECTS[game.SHIPS[activeShip].WORLDOBJECT].X, impulseRange, moveRange,
+                             fitButtonShows() ? MAPFITBUTTONTOP + MAPFITBUTTONHEIGHT : 0);
+  return OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP.SCALE > 0;
 }
 
 void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell, int64_t activeShip,
@@ -440,27 +455,27 @@ void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPRO
   OPERATIONSMAPDRAWPROJECTILES(game, shell);
   OPERATIONSMAPDRAWPASSIVECONTACTS(game);
   OPERATIONSMAPDRAWSHIPS(game, active);
-  CLIENTDRAWTACTICALEFFECTS(game, OPERATIONSTACTICALEFFECTS, shell);
-  if (OPERATIONSCLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED && game.TURNCOMPLETE == 0) {
+  CLIENTDRAWTACTICALEFFECTS(game, OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, shell);
+  if (OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED && game.TURNCOMPLETE == 0) {
     OPERATIONSMAPPLACETAGS(game);
     OPERATIONSMAPDRAWTAGS(shell);
   }
   OPERATIONSMAPDRAWOBJECTALLOCATIONS(game, active);
   BACKEND_RESETCLIP();
-  CLIENTDRAWMOVEMENTCLOSEUP(OPERATIONSMOVEMENTCLOSEUP, impulseRange, moveRange, shell);
+  CLIENTDRAWMOVEMENTCLOSEUP(OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP, impulseRange, moveRange, shell);
 }
 
 void OPERATIONSMAPDRAWINSTRUCTION(std::string text, uint32_t colour, const INTERFACETHEMEPROFILE& shell) {
   int64_t width = 0, height = 0;
   BACKEND_GETSIZE(&width, &height);
-  if (OPERATIONSCLIENT.FRAME.MAPONLYVIEW != 0) {
+  if (OPERATIONSSTATE.FRAME.MAPONLYVIEW != 0) {
     if (text == "Mission power is ready.") text = "Drag to pan. Pinch to zoom.";
     BACKEND_SETCLIP(4, 0, width - 8, 28);
     BACKEND_PRINT(6, 5, colour, text);
     BACKEND_RESETCLIP();
     return;
   }
-  const int64_t headingWidth = OPERATIONSCLIENT.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 ? width - 100 : width;
-  CLIENTDRAWOPERATIONSHEADING(CLIENTOPERATIONSTITLE(OPERATIONSCLIENT.MATCHTITLE), text, headingWidth,
-                              OPERATIONSCLIENT.FRAME.OPERATIONSPHONELAYOUT != 0, shell.HEADINGTEXT, colour);
+  const int64_t headingWidth = OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 ? width - 100 : width;
+  CLIENTDRAWOPERATIONSHEADING(CLIENTOPERATIONSTITLE(OPERATIONSSTATE.MATCHTITLE), text, headingWidth,
+                              OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0, shell.HEADINGTEXT, colour);
 }

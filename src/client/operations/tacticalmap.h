@@ -19,11 +19,6 @@ struct OPERATIONSMAPPLOT {
   std::string TAGTEXT;
 };
 
-// Cleared by the frame before the map is drawn.
-extern OPERATIONSMAPPLOT MAPSHIPPLOTS[GAMEMAXSHIPS];
-extern OPERATIONSMAPPLOT MAPOBJECTPLOTS[GAMEMAXOBJECTS];
-extern OPERATIONSRESERVEDRECTANGLETABLE MAPRESERVEDRECTANGLES;
-
 // Every plot row undrawn and the reserved table empty.
 void OPERATIONSMAPCLEARPLOTS();
 // The grid over the map rectangle, 40 world units a cell, lined up with the

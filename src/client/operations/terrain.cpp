@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/clientshared.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/shipsymbol.h"
 #include "client/presentation/shiplook.h"
 #include "client/presentation/vocabulary.h"
@@ -96,9 +97,6 @@ void CLIENTDRAWSTATICHAZARDMARKER(int64_t kind, int64_t x, int64_t y, int64_t si
     if (kind == WORLDKIND_QUANTUMSINGULARITY) BACKEND_CIRCLE(x, y, 2, c, true);
   }
 }
-
-CLIENTNEBULATEXTUREKEYRECORD CLIENTNEBULATEXTUREKEY;
-BACKENDIMAGE* CLIENTNEBULATEXTURE = nullptr;
 
 namespace {
 
@@ -290,12 +288,12 @@ bool CLIENTNEBULATEXTUREMATCHES(const CLIENTNEBULATEXTUREKEYRECORD& a, const CLI
 }
 
 void CLIENTRELEASENEBULATEXTURE() {
-  if (CLIENTNEBULATEXTURE != nullptr) BACKEND_DESTROYIMAGE(CLIENTNEBULATEXTURE);
-  CLIENTNEBULATEXTURE = nullptr;
+  if (OPERATIONSSTATE.CLIENTNEBULATEXTURE != nullptr) BACKEND_DESTROYIMAGE(OPERATIONSSTATE.CLIENTNEBULATEXTURE);
+  OPERATIONSSTATE.CLIENTNEBULATEXTURE = nullptr;
 }
 
 void CLIENTBUILDNEBULATEXTURE(const CLIENTNEBULATEXTUREKEYRECORD& key) {
-  CLIENTNEBULATEXTURE = nullptr;
+  OPERATIONSSTATE.CLIENTNEBULATEXTURE = nullptr;
   if (key.WIDTH <= 0 || key.HEIGHT <= 0 || key.WIDTH * key.HEIGHT > 2073600) return;
   BACKENDIMAGE* image = BACKEND_CREATEIMAGE(key.WIDTH, key.HEIGHT, 0, 32);
   if (image == nullptr) return;
@@ -315,7 +313,7 @@ void CLIENTBUILDNEBULATEXTURE(const CLIENTNEBULATEXTUREKEYRECORD& key) {
       std::memcpy(row + j * 4, &word, 4);
     }
   }
-  CLIENTNEBULATEXTURE = image;
+  OPERATIONSSTATE.CLIENTNEBULATEXTURE = image;
 }
 
 void CLIENTDRAWNEBULATEXTURE(const WORLD& world, const CLIENTMAPVIEW& view) {
@@ -351,15 +349,17 @@ void CLIENTDRAWNEBULATEXTURE(const WORLD& world, const CLIENTMAPVIEW& view) {
   key.ORIGINX = view.ORIGINX, key.ORIGINY = view.ORIGINY, key.SCALEX = view.SCALEX, key.SCALEY = view.SCALEY;
   key.LEFT = static_cast<int64_t>(left), key.TOP = static_cast<int64_t>(top);
   key.WIDTH = static_cast<int64_t>(right - left), key.HEIGHT = static_cast<int64_t>(bottom - top);
-  if (!CLIENTNEBULATEXTUREMATCHES(key, CLIENTNEBULATEXTUREKEY)) {
+  if (!CLIENTNEBULATEXTUREMATCHES(key, OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY)) {
     // A pan that carries the nebulae's rectangle along keeps the image: only
     // its place changes.
-    const bool keep = CLIENTNEBULATEXTURE != nullptr && sameTexture(key, CLIENTNEBULATEXTUREKEY);
+    const bool keep =
+        OPERATIONSSTATE.CLIENTNEBULATEXTURE != nullptr && sameTexture(key, OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY);
     if (!keep) CLIENTRELEASENEBULATEXTURE();
-    CLIENTNEBULATEXTUREKEY = key;
+    OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY = key;
     if (!keep) CLIENTBUILDNEBULATEXTURE(key);
   }
-  if (CLIENTNEBULATEXTURE != nullptr) BACKEND_DRAWIMAGE(key.LEFT, key.TOP, CLIENTNEBULATEXTURE, true, false);
+  if (OPERATIONSSTATE.CLIENTNEBULATEXTURE != nullptr)
+    BACKEND_DRAWIMAGE(key.LEFT, key.TOP, OPERATIONSSTATE.CLIENTNEBULATEXTURE, true, false);
 }
 
 void CLIENTDRAWNEBULAFIELDS(const WORLD& world, const CLIENTMAPVIEW& view) {

@@ -72,13 +72,10 @@ struct CLIENTNEBULATEXTUREKEYRECORD {
   CLIENTNEBULAFIELD FIELDS[CLIENTNEBULAMAXFIELDS];
 };
 
-extern CLIENTNEBULATEXTUREKEYRECORD CLIENTNEBULATEXTUREKEY;
-extern BACKENDIMAGE* CLIENTNEBULATEXTURE;
-
 // The texture's ARGB word at a world point; 0 outside every field.
 uint32_t CLIENTNEBULAPIXEL(const CLIENTNEBULATEXTUREKEYRECORD& key, double wx, double wy);
 [[nodiscard]] bool CLIENTNEBULATEXTUREMATCHES(const CLIENTNEBULATEXTUREKEYRECORD& a, const CLIENTNEBULATEXTUREKEYRECORD& b);
-// Builds CLIENTNEBULATEXTURE for the key (none above 1920 x 1080 pixels or
+// Builds OPERATIONSSTATE.CLIENTNEBULATEXTURE for the key (none above 1920 x 1080 pixels or
 // when the image cannot be made as expected). The old texture must be
 // released first.
 void CLIENTBUILDNEBULATEXTURE(const CLIENTNEBULATEXTUREKEYRECORD& key);

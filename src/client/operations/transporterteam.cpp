@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/operations/dialogselect.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/repairpoints.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/vocabulary.h"
@@ -13,8 +14,6 @@
 #include "gui/widgets/label.h"
 #include "platform/display.h"
 #include "rules/rules.h"
-
-int64_t TRANSPORTERTEAMMODALACTIVE = 0;
 
 namespace {
 
@@ -50,12 +49,12 @@ bool TRANSPORTERTEAMOPEN(const GAMESTATE& match) {
   if (!GAMEGETACTIVETRANSPORTERRANGE(match, range) || !acting(match)) return false;
   const int64_t c = capacityOf(match);
   SETTEXTBOXTEXT("transporter_team_points", c < 1 ? "0" : c == 1 ? "1" : std::to_string(c / 2));
-  TRANSPORTERTEAMMODALACTIVE = -1;
+  OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE = -1;
   return true;
 }
 
 void TRANSPORTERTEAMCLOSE() {
-  TRANSPORTERTEAMMODALACTIVE = 0;
+  OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE = 0;
   SETTRANSPORTERTEAMWIDGETSACTIVE(false);
 }
 
@@ -68,7 +67,7 @@ void SETTRANSPORTERTEAMWIDGETSACTIVE(bool show) {
 }
 
 void UPDATETRANSPORTERTEAMWIDGETS(const GAMESTATE& match) {
-  if (!TRANSPORTERTEAMMODALACTIVE) {
+  if (!OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE) {
     SETTRANSPORTERTEAMWIDGETSACTIVE(false);
     return;
   }

@@ -6,8 +6,6 @@
 
 struct GAMESTATE;
 
-extern int64_t TRANSPORTERTEAMMODALACTIVE; // -1 while open
-
 // True and open when the acting ship's transporter can be used.
 [[nodiscard]] bool TRANSPORTERTEAMOPEN(const GAMESTATE& match);
 void TRANSPORTERTEAMCLOSE();

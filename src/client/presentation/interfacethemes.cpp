@@ -6,6 +6,7 @@
 
 #include "campaign/factions.h"
 #include "client/clientshared.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/shiplook.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/vocabulary.h"
@@ -15,8 +16,6 @@
 #include "gui/widgets/themeframe.h"
 #include "platform/theme.h"
 #include "ships/shipvisual.h"
-
-int64_t CLIENTINTERFACETHEMEAPPLICATIONS = 0;
 
 namespace {
 
@@ -76,9 +75,9 @@ int64_t CLIENTMULTIPLAYERINTERFACEFACTION(const GAMESTATE& match) {
   int64_t counters[INTERFACETHEMECOUNTERS];
   INTERFACETHEMECLEARCOUNTS(counters);
   int64_t team = 0;
-  const MULTIPLAYERAUTHORITYSTATE& authority = MULTIPLAYERHOSTMATCH_.AUTHORITY;
+  const MULTIPLAYERAUTHORITYSTATE& authority = PRESENTATION.HOSTMATCH.AUTHORITY;
   const int64_t ships = std::min<int64_t>(std::max<int64_t>(match.SHIPCOUNT, 0), GAMEMAXSHIPS);
-  if (MULTIPLAYERHOSTROLE && MULTIPLAYERHOSTMATCH_.INITIALIZED && authority.ACTIVE) {
+  if (PRESENTATION.MULTIPLAYERHOSTROLE && PRESENTATION.HOSTMATCH.INITIALIZED && authority.ACTIVE) {
     const int64_t slots = std::min<int64_t>(authority.SLOTCOUNT, MULTIPLAYERMAXSLOTS);
     if (slots > 0) team = authority.SLOTTEAM[0];
     for (int64_t i = 0; i < ships; ++i) {
@@ -104,12 +103,12 @@ int64_t CLIENTSHELLINTERFACEFACTION(int64_t screen, const GAMESTATE& match, cons
       return worldMajority(world);
     case SCREENOPERATIONS:
     case SCREENENERGYALLOCATION:
-      if (MULTIPLAYERMATCHACTIVE) return CLIENTMULTIPLAYERINTERFACEFACTION(match);
+      if (PRESENTATION.MULTIPLAYERMATCHACTIVE) return CLIENTMULTIPLAYERINTERFACEFACTION(match);
       return INTERFACETHEMEFACTIONFORTEAM(match, CLIENTSINGLEPLAYERTEAM(match));
     case SCREENCAMPAIGNBRIEFING:
     case SCREENCAMPAIGNDEBRIEF:
     case SCREENCAMPAIGNCHART:
-      return CLIENTCAMPAIGNINTERFACEFACTION(CAMPAIGNSTATE_.FACTION);
+      return CLIENTCAMPAIGNINTERFACEFACTION(PRESENTATION.PLAYERCAMPAIGN.FACTION);
     default:
       return INTERFACETHEMEFALLBACKFACTION;
   }
@@ -147,7 +146,7 @@ void CLIENTREFRESHINTERFACETHEMES(int64_t screen, const GAMESTATE& match, const 
     THEME_SETCURRENT(shell.THEME);
     if (!INTERFACETHEMEBUILDPROFILE(shipFaction, ship)) ship = shell;
   }
-  ++CLIENTINTERFACETHEMEAPPLICATIONS;
+  ++PRESENTATION.CLIENTINTERFACETHEMEAPPLICATIONS;
 
   CLIENTAPPLYENERGYSHIPTHEME(ship);
   CLIENTAPPLYOPERATIONSSHIPTHEME(ship);

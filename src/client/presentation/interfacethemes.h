@@ -24,9 +24,6 @@ int64_t CLIENTSHELLINTERFACEFACTION(int64_t screen, const GAMESTATE& match, cons
                                     int64_t menufaction);
 void CLIENTREFRESHINTERFACETHEMES(int64_t screen, const GAMESTATE& match, const SCENARIOWORLDSTATE& world,
                                   int64_t menufaction, INTERFACETHEMEPROFILE& shell, INTERFACETHEMEPROFILE& ship);
-// How many times the themes were rebuilt and applied since start (a frame
-// that changed nothing under campaign pacing does not count).
-extern int64_t CLIENTINTERFACETHEMEAPPLICATIONS;
 // Forgets the remembered selection (the tests start from a fresh program).
 void CLIENTINTERFACETHEMESFORGET();
 

@@ -50,7 +50,7 @@ void set(int64_t* output, int64_t value) {
 
 void operations(FIT& f, int64_t dialog, const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& out) {
   const bool portrait = f.W < f.H;
-  if (BRIDGEMAPONLY && dialog == 0) {
+  if (PRESENTATION.BRIDGEMAPONLY && dialog == 0) {
     f.take(380, 194);
     if (portrait) set(out.OPERATIONSPHONEWIDTH, f.W);
     return;
@@ -64,10 +64,11 @@ void operations(FIT& f, int64_t dialog, const CLIENTLAYOUTFITDESIGNS& designs, c
   if (portrait && f.W > 559) {
     f.take(560, 720);
   } else if (portrait) {
-    f.take(380, std::max<int64_t>(178, OPERATIONSPHONEMINIMUMHEIGHT));
+    f.take(380, std::max<int64_t>(178, PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT));
     set(out.OPERATIONSPHONEWIDTH, std::max<int64_t>(f.W, 380));
   } else {
-    f.take(600, OPERATIONSLANDSCAPEMINIMUMHEIGHT > 0 ? OPERATIONSLANDSCAPEMINIMUMHEIGHT : 340);
+    f.take(600,
+           PRESENTATION.OPERATIONSLANDSCAPEMINIMUMHEIGHT > 0 ? PRESENTATION.OPERATIONSLANDSCAPEMINIMUMHEIGHT : 340);
     set(out.OPERATIONSLANDSCAPEWIDTH, std::max<int64_t>(f.W, 600));
   }
 }
@@ -175,8 +176,8 @@ void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructpr
     case SCREENMAPINSPECTION:
     case SCREENCAMPAIGNCHART: {
       int64_t height = 264;
-      if (screen == SCREENCAMPAIGNCHART && CAMPAIGNMISSIONRUNTIME_.SCENEORDER > 0 &&
-          CAMPAIGNMISSIONSCENEREVEALED(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_))
+      if (screen == SCREENCAMPAIGNCHART && PRESENTATION.MISSIONRUNTIME.SCENEORDER > 0 &&
+          CAMPAIGNMISSIONSCENEREVEALED(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN))
         height += 54;
       f.take(W <= 439 ? 380 : 440, height);
       break;

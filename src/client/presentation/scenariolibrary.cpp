@@ -14,8 +14,6 @@
 #include "platform/text.h"
 #include "client/presentation/vocabulary.h"
 
-SCENARIOCATALOG CLIENTSCENARIOCATALOG;
-
 namespace {
 
 int64_t realScenarioCatalog(SCENARIOCATALOG& catalog, const std::string& pattern) {
@@ -46,7 +44,6 @@ const CUSTOMGAMESERVICES DEFAULTSERVICES = {
     noProjection,        noShipSymbol,          noTerrain,      noInspection,        nothingToSwallow, noStandalone,
     noReportScreen,    noLoadedSessionScreen, noOperationsWidgets, noWidgets,       noWidgets,
 };
-
 
 // The selection's three actions; the editors' button waits for the editors.
 void showSelectionActions(bool shown) {

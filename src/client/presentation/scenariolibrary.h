@@ -25,9 +25,6 @@
 #include "maps/scenarioworld.h"
 #include "rules/rules.h"
 
-// The earlier game's scenario files of the library (maps/scenariocatalog.h).
-extern SCENARIOCATALOG CLIENTSCENARIOCATALOG;
-
 struct CUSTOMGAMESERVICES {
   // The library readers.
   int64_t (*LOADSCENARIOCATALOG)(SCENARIOCATALOG& catalog, const std::string& pattern);

@@ -2,6 +2,7 @@
 #include "client/presentation/shiplook.h"
 
 #include "client/clientshared.h"
+#include "client/presentation/presentationstate.h"
 #include "ships/interfacetheme.h"
 
 namespace {
@@ -12,19 +13,20 @@ bool shipInMatch(const GAMESTATE& match, int64_t ship) {
 
 // Only a side whose match is set up knows which slot it plays.
 bool networkMatchReady() {
-  if (!MULTIPLAYERMATCHACTIVE) return false;
-  return MULTIPLAYERHOSTROLE ? MULTIPLAYERHOSTMATCH_.INITIALIZED != 0 : MULTIPLAYERCLIENTMATCH_.INITIALIZED != 0;
+  if (!PRESENTATION.MULTIPLAYERMATCHACTIVE) return false;
+  return PRESENTATION.MULTIPLAYERHOSTROLE ? PRESENTATION.HOSTMATCH.INITIALIZED != 0
+                                          : PRESENTATION.CLIENTMATCH.INITIALIZED != 0;
 }
 
 }  // namespace
 
 int64_t CLIENTSHIPLOOKTEAM() {
   if (!networkMatchReady()) return -1;
-  const MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  const MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   if (lobby.MAPNAME != MULTIPLAYERLOBBYTRAININGMAP) return -1;
   // The lobby the match started with gave each slot's ship its team, on the
   // host and on every joined program alike.
-  const int64_t slot = MULTIPLAYERHOSTROLE ? 0 : MULTIPLAYERCLIENTMATCH_.LOCALSLOT;
+  const int64_t slot = PRESENTATION.MULTIPLAYERHOSTROLE ? 0 : PRESENTATION.CLIENTMATCH.LOCALSLOT;
   if (slot < 0 || slot >= lobby.SLOTCOUNT || slot >= MULTIPLAYERLOBBYSLOTS) return -1;
   const int64_t team = lobby.SLOTTEAM[slot];
   return team >= 0 && team < GAMEMAXTEAMS ? team : -1;

@@ -5,7 +5,7 @@
 #include "rules/rules.h"
 #include "campaign/contentlibrary.h"
 
-bool CLIENTUSESORIGINALDATA() { return CONTENTSELECTION == CONTENTLIBRARYEARLIER; }
+bool CLIENTUSESORIGINALDATA() { return PRESENTATION.CONTENTSELECTION == CONTENTLIBRARYEARLIER; }
 
 std::string CLIENTPRESENTATIONTERM(std::string_view own, std::string_view earlier) {
   return std::string(CLIENTUSESORIGINALDATA() ? earlier : own);

@@ -2,8 +2,8 @@
 // content (the default) or on the earlier game's data; every caption that
 // differs between the two passes both wordings here, and the window title,
 // the screen headings and the sound style are chosen here too. Nothing is
-// cached: every result is computed from CONTENTSELECTION at the call, so a
-// change of the library shows in the next frame. A CONTENTSELECTION that
+// cached: every result is computed from PRESENTATION.CONTENTSELECTION at the call, so a
+// change of the library shows in the next frame. A PRESENTATION.CONTENTSELECTION that
 // is neither kind counts as own content. Main thread only.
 #pragma once
 #include <string>
@@ -11,7 +11,7 @@
 
 struct GAMESTATE;
 
-// True when the earlier game's data is in use (CONTENTSELECTION is CONTENTLIBRARYEARLIER).
+// True when the earlier game's data is in use (PRESENTATION.CONTENTSELECTION is CONTENTLIBRARYEARLIER).
 [[nodiscard]] bool CLIENTUSESORIGINALDATA();
 // A copy of the earlier-game wording when that data is in use, else of the
 // own wording.

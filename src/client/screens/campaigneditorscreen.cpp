@@ -3,8 +3,10 @@
 #include "client/screens/campaigneditorscreen.h"
 
 #include "client/campaign/campaigneditor.h"
+#include "client/campaign/campaignscreenstate.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
 #include "client/widgetowners.h"
@@ -22,10 +24,11 @@ void editorInput() {
   if (!CAMPAIGNEDITORUPDATE()) return;
   VARDANEMAPCATALOGINITIALIZE(CLIENT.MAPCATALOG);
   CLIENT.SELECTEDSCENARIOINDEX = -1;
-  if (!CAMPAIGNEDITOREXPORTEDMAP.empty()) SETTEXTBOXTEXT("multiplayer_map", CAMPAIGNEDITOREXPORTEDMAP);
+  if (!CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP.empty())
+    SETTEXTBOXTEXT("multiplayer_map", CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP);
   ENTERMAINMENU(CLIENT.CURRENTSCREEN);
   CLIENTREFRESHCAMPAIGNLIST(CLIENT.SELECTEDCAMPAIGN);
-  UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, CAMPAIGNSAVEPATH, true);
+  UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, OPERATIONSSTATE.CAMPAIGNSAVEPATH, true);
 }
 
 }  // namespace

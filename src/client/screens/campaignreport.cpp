@@ -15,7 +15,9 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/mapcamera.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/layoutfit.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/operations/networkstep.h"
 #include "client/screens/energymodel.h"
@@ -24,6 +26,7 @@
 #include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
+#include "client/screens/screenstate.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "maps/mapcatalog.h"
@@ -152,11 +155,12 @@ void debriefRetry(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME
 // match's host or a peer, a standalone mission's shared bridge) is followed
 // to the screen it needs.
 void matchWatch() {
-  if (CAMPAIGNACTIVE && CAMPAIGNMISSIONRUNTIME_.FAILED) {
-    ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
-  } else if (CAMPAIGNACTIVE && CAMPAIGNMISSIONISCOMPLETE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_)) {
-    CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
-    ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
+  if (PRESENTATION.CAMPAIGNACTIVE && PRESENTATION.MISSIONRUNTIME.FAILED) {
+    ENTERCAMPAIGNREPORTSCREEN(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
+  } else if (PRESENTATION.CAMPAIGNACTIVE &&
+             CAMPAIGNMISSIONISCOMPLETE(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN)) {
+    PRESENTATION.MISSIONRUNTIME.SUCCEEDED = -1;
+    ENTERCAMPAIGNREPORTSCREEN(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
   } else {
     (void)CLIENTFOLLOWMATCH();  // false: the screen shown is the one the match needs
   }
@@ -178,34 +182,35 @@ namespace {
 
 void briefingFrame() {
   CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNBRIEFING);
-  UPDATECAMPAIGNBRIEFINGWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_);
+  UPDATECAMPAIGNBRIEFINGWIDGETS(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN);
 }
 
 void debriefFrame() {
   CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNDEBRIEF);
-  UPDATECAMPAIGNDEBRIEFWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_);
+  UPDATECAMPAIGNDEBRIEFWIDGETS(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN);
 }
 
 }  // namespace
 
 void ENTERCAMPAIGNTRAININGSESSION(const CAMPAIGNMISSIONDEFINITION& definition) {
-  CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
   CLIENTSTARTMATCH(definition.TITLE, CLIENTMATCHMISSION);
 }
 
 void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG&, int64_t& currentscreen, int64_t kind) {
   if (kind != SCREENCAMPAIGNBRIEFING && kind != SCREENCAMPAIGNDEBRIEF) return;
   currentscreen = kind;
-  CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
   // The screen left behind is hidden by the frame, which shows only the
   // current screen's widgets.
   CLIENTSETCAMPAIGNREPORTTEXT("");
   SETCAMPAIGNREPORTWIDGETSACTIVE(kind == SCREENCAMPAIGNBRIEFING, kind == SCREENCAMPAIGNDEBRIEF);
   if (kind == SCREENCAMPAIGNBRIEFING) {
-    CLIENTFITMAP(BRIDGECAMERA);
-    CLIENTFITMAP(CHARTCAMERA);
+    CLIENTFITMAP(OPERATIONSSTATE.BRIDGECAMERA);
+    CLIENTFITMAP(OPERATIONSSTATE.CHARTCAMERA);
     SETBUTTONCAPTION("campaign_briefing_begin", CLIENTUSESCAMPAIGNPACING() ? "View Chart" : "Begin Mission");
-    SETBUTTONCAPTION("campaign_briefing_return", STANDALONEACTIVE ? "Return to Custom Game" : "Save and Main Menu");
+    SETBUTTONCAPTION("campaign_briefing_return",
+                     PRESENTATION.STANDALONEACTIVE ? "Return to Custom Game" : "Save and Main Menu");
     SETLABELCAPTION("campaign_briefing_status", "");
   } else {
     SETLABELCAPTION("campaign_debrief_status", "");
@@ -219,7 +224,7 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
   if (begin && !forced && CLIENTUSESCAMPAIGNPACING()) {
     // The chart launches through a forced begin; the briefing stays
     // unacknowledged until then.
-    CAMPAIGNCHARTRETURNSCREEN = SCREENCAMPAIGNBRIEFING;
+    SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN = SCREENCAMPAIGNBRIEFING;
     CLIENT.CAMPAIGNCHARTSTATUS.clear();
     currentscreen = SCREENCAMPAIGNCHART;
     return;
@@ -229,7 +234,7 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
     CAMPAIGNMISSIONDEFINITION definition;
     if (!CAMPAIGNMISSIONACKNOWLEDGEBRIEFING(runtime, state))
       failure = NOTACKNOWLEDGED;
-    else if (!STANDALONEACTIVE && !saved(state, match, runtime, savepath))
+    else if (!PRESENTATION.STANDALONEACTIVE && !saved(state, match, runtime, savepath))
       failure = notSaved(CHECKPOINTNOTSAVED);
     else if (!CAMPAIGNGETMISSIONFORFACTION(state.FACTION, state.CURRENTMISSION, definition))
       failure = ASSIGNMENTGONE;
@@ -241,7 +246,7 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
     }
   }
   if (!GUI_BUTTONPRESSED("campaign_briefing_return")) return;
-  if (STANDALONEACTIVE) {
+  if (PRESENTATION.STANDALONEACTIVE) {
     LEAVESTANDALONEMISSION(currentscreen);
   } else if (saved(state, match, runtime, savepath)) {
     leaveForMainMenu(currentscreen, campaignactive, menustatus, "Campaign saved before mission launch.");
@@ -254,7 +259,7 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
                                 GAMEEVENTBATCH& startevents, const std::string& savepath,
                                 const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus) {
-  if (STANDALONEACTIVE) {
+  if (PRESENTATION.STANDALONEACTIVE) {
     // A standalone mission neither saves nor retries: both ways lead back
     // to Custom Game, where it was started.
     if (GUI_BUTTONPRESSED("campaign_debrief_exit") || GUI_BUTTONPRESSED("campaign_debrief_continue"))
@@ -291,7 +296,7 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
     return CLIENTPREPARECAMPAIGNMISSION(match, state, runtime, events) ? -1 : 0;
   };
   CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN = [](int64_t& screen, int64_t kind) {
-    ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, screen, kind);
+    ENTERCAMPAIGNREPORTSCREEN(PRESENTATION.CLIENTSCENARIOCATALOG, screen, kind);
   };
   // A standalone mission map selected on the custom game screen starts its
   // mission here and opens on the briefing.
@@ -314,21 +319,21 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].INPUT = [] {
     CLIENTREPORTNETWORKSTEP(true);
     if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNBRIEFING) return;
-    HANDLECAMPAIGNBRIEFINGINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
-                                CLIENT.CURRENTSCREEN, CAMPAIGNACTIVE, CLIENT.MAINMENUSTATUSTEXT,
-                                false);
+    HANDLECAMPAIGNBRIEFINGINPUT(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
+                                PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, CLIENT.CURRENTSCREEN,
+                                PRESENTATION.CAMPAIGNACTIVE, OPERATIONSSTATE.MAINMENUSTATUSTEXT, false);
   };
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].INPUT = [] {
     CLIENTREPORTNETWORKSTEP(false);
     if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF) return;
-    HANDLECAMPAIGNDEBRIEFINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
-                               CLIENT.MISSIONSTARTEVENTS, CAMPAIGNSAVEPATH, CLIENTSCENARIOCATALOG,
-                               CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
-                               CLIENT.MAINMENUSTATUSTEXT);
+    HANDLECAMPAIGNDEBRIEFINPUT(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
+                               PRESENTATION.MISSIONRUNTIME, CLIENT.MISSIONSTARTEVENTS, OPERATIONSSTATE.CAMPAIGNSAVEPATH,
+                               PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, OPERATIONSSTATE.MATCHTITLE,
+                               CLIENT.ENERGYSHIPINDEX, PRESENTATION.CAMPAIGNACTIVE, OPERATIONSSTATE.MAINMENUSTATUSTEXT);
   };
   // Read alone, a report has nothing that moves by itself; a shared bridge
   // keeps drawing the others' orders.
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].RESTS = [] { return !MULTIPLAYERMATCHACTIVE; };
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].RESTS = [] { return !MULTIPLAYERMATCHACTIVE; };
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].RESTS = [] { return !PRESENTATION.MULTIPLAYERMATCHACTIVE; };
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].RESTS = [] { return !PRESENTATION.MULTIPLAYERMATCHACTIVE; };
   CLIENTHOOK.MATCHWATCH = matchWatch;
 }

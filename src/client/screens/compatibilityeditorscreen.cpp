@@ -5,6 +5,7 @@
 
 #include "client/clientstate.h"
 #include "client/presentation/editorscreen.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/editorshared.h"
@@ -163,8 +164,9 @@ void prepareNew() {
 }
 
 bool prepareSelected(int64_t entry) {
-  const std::string description =
-      entry < CLIENTSCENARIOCATALOG.COUNT ? CLIENTSCENARIOCATALOG.DESCRIPTIONS[entry] : std::string();
+  const std::string description = entry < PRESENTATION.CLIENTSCENARIOCATALOG.COUNT
+                                      ? PRESENTATION.CLIENTSCENARIOCATALOG.DESCRIPTIONS[entry]
+                                      : std::string();
   if (!CLONESCENARIOIMPORTWORLD(CLIENT.EDITORSCENARIO, CLIENT.CUSTOMGAMEWORLD, description)) return false;
   CLIENT.EDITORSELECTEDOBJECT = -1;
   (void)CLONESCENARIOPALETTELOADORIGINAL(CLIENT.EDITORPALETTE);  // an empty palette still edits the copy

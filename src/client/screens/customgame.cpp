@@ -8,9 +8,11 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/mapcamera.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/inspectionfooter.h"
 #include "client/presentation/layoutfit.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -46,7 +48,9 @@ bool quitArmed = false;
 
 std::string numbered(std::string_view prefix, int64_t i) { return std::string(prefix) + std::to_string(i); }
 void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
-int64_t entryCount() { return CLIENTUSESORIGINALDATA() ? CLIENTSCENARIOCATALOG.COUNT : CLIENT.MAPCATALOG.COUNT; }
+int64_t entryCount() {
+  return CLIENTUSESORIGINALDATA() ? PRESENTATION.CLIENTSCENARIOCATALOG.COUNT : CLIENT.MAPCATALOG.COUNT;
+}
 
 void add(WIDGET_STRUCT_* w) {
   if (w) GUI_ADDWIDGET(w);
@@ -62,7 +66,7 @@ void button(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std
 }
 
 bool selectEntry(int64_t entry) {
-  return CLIENTSELECTCUSTOMGAMESCENARIO(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP,
+  return CLIENTSELECTCUSTOMGAMESCENARIO(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP,
                                         CLIENT.CUSTOMGAMEWORLD, CLIENT.SELECTEDSCENARIOTITLE,
                                         CLIENT.SELECTEDSCENARIOINDEX, entry);
 }
@@ -76,7 +80,7 @@ void refuse(std::string_view message) {
 enum MATCHKIND { MATCHSCENARIO, MATCHTRAINING, MATCHDUEL };
 
 void startMatch(MATCHKIND kind) {
-  GAMESTATE& match = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& match = OPERATIONSSTATE.CLIENTGAMESTATE;
   if (kind == MATCHSCENARIO) CLIENTAPPLYORIGINALSOUNDPREFERENCE(match);
   (void)SEEDGAMERANDOMFROMHOSTCLOCK(match);  // without words from the clock the match keeps its own seed
   CLIENTSTARTMATCH(kind == MATCHSCENARIO   ? CLIENT.SELECTEDSCENARIOTITLE
@@ -87,28 +91,28 @@ void startMatch(MATCHKIND kind) {
 
 void resumeSession() {
   const std::string& path = CLIENT.SESSIONSAVEPATH;
-  if (!CLONESESSIONLOAD(CLIENT.CLIENTGAMESTATE, path)) {
-    CLIENT.OPERATIONSSTATUSTEXT = "Could not resume session: " + path;
-    refuse(CLIENT.OPERATIONSSTATUSTEXT);
+  if (!CLONESESSIONLOAD(OPERATIONSSTATE.CLIENTGAMESTATE, path)) {
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Could not resume session: " + path;
+    refuse(OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
     return;
   }
-  CLIENT.MATCHTITLE = "Saved MVS1 Session";
-  CLIENT.OPERATIONSSTATUSTEXT = "Resumed session: " + path;
+  OPERATIONSSTATE.MATCHTITLE = "Saved MVS1 Session";
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Resumed session: " + path;
   CLIENTLEAVEOTHERMATCHES();
-  CUSTOMGAMESERVICE.ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN);
+  CUSTOMGAMESERVICE.ENTERLOADEDSESSIONSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN);
 }
 
 void startSelected() {
   const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
   if (selection >= 0 && !CLIENTUSESORIGINALDATA() && CLIENT.SELECTEDMAP.VERSION == VARDANEMAPVERSIONSTANDALONE) {
-    if (CUSTOMGAMESERVICE.STARTSTANDALONE(CLIENT.SELECTEDMAP, CLIENT.CLIENTGAMESTATE))
+    if (CUSTOMGAMESERVICE.STARTSTANDALONE(CLIENT.SELECTEDMAP, OPERATIONSSTATE.CLIENTGAMESTATE))
       CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
     else
       SETLABELCAPTION("simcon_action_detail", "Could not load the mission records or rules.");
     return;
   }
   if (selection < 0) return;
-  if (GAMEINITIALIZESCENARIO(CLIENT.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD))
+  if (GAMEINITIALIZESCENARIO(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD))
     startMatch(MATCHSCENARIO);
   else
     refuse("The selected scenario could not be started.");
@@ -247,8 +251,9 @@ void CUSTOMGAMECREATEWIDGETS() {
 
 void CUSTOMGAMESHOWWIDGETS(bool current) {
   if (!current) quitArmed = false;
-  SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, current);
-  SETCUSTOMGAMECONTROLWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, current, CLIENT.SELECTEDSCENARIOINDEX);
+  SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, current);
+  SETCUSTOMGAMECONTROLWIDGETSACTIVE(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, current,
+                                    CLIENT.SELECTEDSCENARIOINDEX);
 }
 
 void CUSTOMGAMEPRESENT() {
@@ -312,9 +317,9 @@ void CUSTOMGAMEPRESENT() {
     if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(row); w && BUTTON_ISBUTTON(w))
       BUTTON_SETSELECTED(w, entry == CLIENT.SELECTEDSCENARIOINDEX ? -1 : 0);
     if (earlier) {
-      SETBUTTONCAPTION(row, CLIENTSCENARIOCATALOG.FILENAMES[entry]);
-      SETLABELCAPTION(description, CLIENTSCENARIOCATALOG.DESCRIPTIONS[entry]);
-      SETLABELCAPTION(objects, std::to_string(CLIENTSCENARIOCATALOG.OBJECTCOUNT[entry]));
+      SETBUTTONCAPTION(row, PRESENTATION.CLIENTSCENARIOCATALOG.FILENAMES[entry]);
+      SETLABELCAPTION(description, PRESENTATION.CLIENTSCENARIOCATALOG.DESCRIPTIONS[entry]);
+      SETLABELCAPTION(objects, std::to_string(PRESENTATION.CLIENTSCENARIOCATALOG.OBJECTCOUNT[entry]));
     } else {
       const VARDANEMAPCATALOG& maps = CLIENT.MAPCATALOG;
       SETBUTTONCAPTION(row, maps.MAPNAME[entry]);
@@ -328,8 +333,8 @@ void CUSTOMGAMEPRESENT() {
   // The selection's description.
   const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
   if (selection >= 0 && selection < count)
-    SETLABELCAPTION("simcon_metadata",
-                    earlier ? CLIENTSCENARIOCATALOG.DESCRIPTIONS[selection] : CLIENT.MAPCATALOG.DESCRIPTION[selection]);
+    SETLABELCAPTION("simcon_metadata", earlier ? PRESENTATION.CLIENTSCENARIOCATALOG.DESCRIPTIONS[selection]
+                                               : CLIENT.MAPCATALOG.DESCRIPTION[selection]);
   else
     SETLABELCAPTION("simcon_metadata", earlier ? "Choose a scenario to preview its map."
                                                : "Choose a map or mission to preview its contacts.");
@@ -387,7 +392,7 @@ void CUSTOMGAMEINPUT() {
   if (GUI_BUTTONPRESSED("inspect_selected_map") || INPUT_KEYPRESSED(SCANCODE_M)) {
     if (CUSTOMGAMESERVICE.OPENINSPECTION(CLIENT.SELECTEDSCENARIOINDEX, count, CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT,
                                          CLIENTUSESORIGINALDATA())) {
-      CLIENTFITMAP(INSPECTIONCAMERA);
+      CLIENTFITMAP(OPERATIONSSTATE.INSPECTIONCAMERA);
       CLIENT.CURRENTSCREEN = SCREENMAPINSPECTION;
       CLIENT.CUSTOMGAMEPAGEKEYHELD = 0;
       SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
@@ -399,13 +404,13 @@ void CUSTOMGAMEINPUT() {
   // 7-9. The three match starts.
   if (GUI_BUTTONPRESSED("start_selected_scenario")) startSelected();
   if (GUI_BUTTONPRESSED("start_training")) {
-    if (GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE))
+    if (GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE))
       startMatch(MATCHTRAINING);
     else
       refuse("The training match could not be started.");
   }
   if (GUI_BUTTONPRESSED("start_duel")) {
-    if (GAMEINITIALIZELOCALDUEL(CLIENT.CLIENTGAMESTATE))
+    if (GAMEINITIALIZELOCALDUEL(OPERATIONSSTATE.CLIENTGAMESTATE))
       startMatch(MATCHDUEL);
     else
       refuse("The local duel could not be started.");
@@ -434,7 +439,7 @@ void CUSTOMGAMEINSTALL() {
   CLIENTHOOK.LIBRARYSIZE = entryCount;
   // Start-up fills the earlier game's list through the screen's own reader.
   CLIENTHOOK.LOADSCENARIOCATALOG = [](const std::string& pattern) {
-    return CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(CLIENTSCENARIOCATALOG, pattern) != 0;
+    return CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(PRESENTATION.CLIENTSCENARIOCATALOG, pattern) != 0;
   };
   // Entering hides the main menu and the campaign side panel.
   CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
@@ -449,6 +454,6 @@ void CUSTOMGAMEINSTALL() {
 }
 
 void CLIENTENTERCUSTOMGAME() {
-  ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
+  ENTERCUSTOMGAMEMENU(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
                       CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
 }

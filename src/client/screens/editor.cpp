@@ -11,11 +11,13 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/contacts.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/shipsymbol.h"
 #include "client/operations/terrain.h"
 #include "client/presentation/editorscreen.h"
 #include "client/presentation/leaveconfirm.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -165,12 +167,13 @@ bool insideMap(int64_t x, int64_t y) {
 
 void playTest() {
   SCENARIOWORLDSTATE& world = CLIENT.EDITORWORLD;
-  if (!buildWorld(world) || !GAMEINITIALIZESCENARIO(CLIENT.CLIENTGAMESTATE, world)) {
+  if (!buildWorld(world) || !GAMEINITIALIZESCENARIO(OPERATIONSSTATE.CLIENTGAMESTATE, world)) {
     status(std::string(NEEDSHIP));
     return;
   }
-  CLIENTAPPLYORIGINALSOUNDPREFERENCE(CLIENT.CLIENTGAMESTATE);
-  (void)SEEDGAMERANDOMFROMHOSTCLOCK(CLIENT.CLIENTGAMESTATE);  // a clock that cannot be read keeps the match's seed
+  CLIENTAPPLYORIGINALSOUNDPREFERENCE(OPERATIONSSTATE.CLIENTGAMESTATE);
+  (void)SEEDGAMERANDOMFROMHOSTCLOCK(
+      OPERATIONSSTATE.CLIENTGAMESTATE);  // a clock that cannot be read keeps the match's seed
   CLIENTSTARTMATCH(matchTitle(), CLIENTMATCHOWN);
 }
 
@@ -184,7 +187,8 @@ void enterScreen() {
   REFRESHEDITORPALETTELIST(ownMap(), CLIENT.EDITORPALETTE, CLIENT.EDITORPALETTEINDEX);
   REFRESHEDITORSCENARIOLIST(ownMap(), CLIENT.MAPEDITOR, CLIENT.EDITORSCENARIO, selectedObject());
   CLIENT.CURRENTSCREEN = SCREENEDITOR;
-  SETCUSTOMGAMECONTROLWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, false, CLIENT.SELECTEDSCENARIOINDEX);
+  SETCUSTOMGAMECONTROLWIDGETSACTIVE(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, false,
+                                    CLIENT.SELECTEDSCENARIOINDEX);
   SETEDITORPRESENTATIONWIDGETSACTIVE(true);
 }
 
@@ -250,7 +254,7 @@ MAPPOINTER editorshared::mapPointer() {
   const EDITORMAPTRANSFORM& t = CLIENT.FRAME.EDITORMAPTRANSFORM;
   p.INSIDE = insideMap(mx, my);
   p.LEFT = (buttons & MOUSEBUTTON_PRIMARY) != 0 && CLIENT.MOUSELEFTWASDOWN == 0;
-  p.RIGHT = (buttons & MOUSEBUTTON_SECONDARY) != 0 && CLIENT.MOUSERIGHTWASDOWN == 0;
+  p.RIGHT = (buttons & MOUSEBUTTON_SECONDARY) != 0 && OPERATIONSSTATE.MOUSERIGHTWASDOWN == 0;
   p.X = OPENEDITORMAPX(t, mx);
   p.Y = OPENEDITORMAPY(t, my);
   return p;
@@ -266,7 +270,7 @@ void editorshared::rosterSelects(int64_t& selected, int64_t count) {
 
 void editorshared::leaveForCustomGame(const std::string& notice) {
   SETEDITORPRESENTATIONWIDGETSACTIVE(false);
-  ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
+  ENTERCUSTOMGAMEMENU(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
                       CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
   if (!notice.empty()) SETLABELCAPTION("simcon_action_detail", notice);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/campaign/campaignpacing.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energymodel.h"
 #include "gui/core/widget.h"

@@ -14,9 +14,11 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/networkstep.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/layoutfit.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -27,6 +29,7 @@
 #include "client/screens/lobby.h"
 #include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
+#include "client/screens/screenstate.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "multiplayer/disconnect.h"
@@ -37,8 +40,9 @@
 namespace {
 
 void enterLoadedSession() {
-  ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
-                           CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+  ENTERLOADEDSESSIONSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                           OPERATIONSSTATE.WEAPONCONTROLMODE, OPERATIONSSTATE.SCANTARGETING,
+                           OPERATIONSSTATE.OPERATIONSHALTED);
 }
 
 void realEnterMainMenu() {
@@ -56,7 +60,7 @@ const ENERGYSCREENSERVICES REAL = {
 };
 const ENERGYSCREENSERVICES* SERVICES = &REAL;
 
-bool selfApplied() { return !MULTIPLAYERMATCHACTIVE || MULTIPLAYERHOSTROLE; }
+bool selfApplied() { return !PRESENTATION.MULTIPLAYERMATCHACTIVE || PRESENTATION.MULTIPLAYERHOSTROLE; }
 
 const CLONESHIP* shipAt(const GAMESTATE& game, int64_t ship) {
   if (ship < 0 || ship >= game.SHIPCOUNT || ship >= GAMEMAXSHIPS) return nullptr;
@@ -80,7 +84,7 @@ namespace {
 // this frame still runs.
 void networkStep() {
   if (CLIENTNETWORKSTEP(SERVICES->NET, ENERGYSCREENNETWORKTEXTS) != CLIENTNETWORKTAKEN) return;
-  if (CLIENTMATCHSCREEN(CLIENT.CLIENTGAMESTATE) != SCREENENERGYALLOCATION) {
+  if (CLIENTMATCHSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE) != SCREENENERGYALLOCATION) {
     CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
     enterLoadedSession();
   }
@@ -113,13 +117,13 @@ void fillRows(const CLONESHIP& ship) {
 // table shows that ship's allocation as the host confirms it.
 void localControls() {
   const int64_t ship = CLIENT.ENERGYSHIPINDEX;
-  const bool mine = ship < 0 || CLIENTLOCALCOMMANDSSHIP(CLIENT.CLIENTGAMESTATE, ship);
+  const bool mine = ship < 0 || CLIENTLOCALCOMMANDSSHIP(OPERATIONSSTATE.CLIENTGAMESTATE, ship);
   for (const char* id : {"energy_begin_ops", "energy_destruct", "energy_mission_power"})
     SETWIDGETENABLED(id, mine ? -1 : 0);
   // The host finishes the allocation of a ship handed to the computer during
   // it: the subtitle says why the departed player's ship is the host's now.
   const int64_t owner = CLIENTNETWORKSHIPSLOT(ship);
-  if (mine && MULTIPLAYERHOSTROLE && owner >= 1 && owner != CLIENTNETWORKLOCALSLOT())
+  if (mine && PRESENTATION.MULTIPLAYERHOSTROLE && owner >= 1 && owner != CLIENTNETWORKLOCALSLOT())
     SETLABELCAPTION("energy_subtitle", "Player " + std::to_string(owner + 1) +
                                            " left: finish this allocation; the computer then takes over their ship.");
   if (mine) return;
@@ -128,15 +132,15 @@ void localControls() {
     SETWIDGETENABLED(stem + "_plus", 0);
     SETWIDGETENABLED(stem + "_minus", 0);
   }
-  SETLABELCAPTION("energy_subtitle", CLIENTNETWORKWAITINGTEXT(CLIENT.CLIENTGAMESTATE, ship));
+  SETLABELCAPTION("energy_subtitle", CLIENTNETWORKWAITINGTEXT(OPERATIONSSTATE.CLIENTGAMESTATE, ship));
 }
 
 // The gate of every allocation control: the ship allocating now must be
 // one the local player commands; a refused control says why.
 bool mayAllocate(int64_t ship = CLIENT.ENERGYSHIPINDEX) {
-  const std::string gate = CLIENTCOMMANDREFUSAL(CLIENT.CLIENTGAMESTATE, ship);
+  const std::string gate = CLIENTCOMMANDREFUSAL(OPERATIONSSTATE.CLIENTGAMESTATE, ship);
   if (gate.empty()) return true;
-  CLIENT.OPERATIONSSTATUSTEXT = gate;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = gate;
   SERVICES->NET.PLAYCUE(SOUNDCUEREFUSED);
   return false;
 }
@@ -170,35 +174,39 @@ void enterOperationsWidgets() {
 }
 
 bool sendCommand(int64_t kind, int64_t ship) {
-  return APPLYCLIENTCOMMAND(CLIENT.CLIENTGAMESTATE, kind, ship, 0, 0, CLIENT.OPERATIONSSTATUSTEXT,
-                            CLIENT.COMMANDSEQUENCE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
-                            CAMPAIGNACTIVE, -1, 0, 0, nullptr, nullptr);
+  return APPLYCLIENTCOMMAND(OPERATIONSSTATE.CLIENTGAMESTATE, kind, ship, 0, 0, OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
+                            OPERATIONSSTATE.COMMANDSEQUENCE, PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME,
+                            OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE, -1, 0, 0, nullptr, nullptr);
 }
 
 // The host's answer to a departed player during allocation; "Remove Player"
 // waits for the operations phase (the dialog offers it only then). The
 // next departure, when one waits, is asked about in the same dialog.
 void disconnectDecision() {
-  if (!(MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE) || MULTIPLAYERDISCONNECTPEER < 0) return;
+  if (!(PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.MULTIPLAYERHOSTROLE) ||
+      OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0)
+    return;
   CLIENTREFRESHDEPARTUREDIALOG();
   if (GUI_BUTTONPRESSED("multiplayer_disconnect_cpu")) {
     if (SERVICES->DISCONNECTDECISION && SERVICES->DISCONNECTDECISION(MULTIPLAYERDECISIONCPU)) {
-      CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
-      CLIENT.OPERATIONSSTATUSTEXT = "Player transferred to CPU control.";
+      OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
+      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Player transferred to CPU control.";
       (void)CLIENTDEPARTUREDECIDED();
     } else {
-      CLIENT.OPERATIONSSTATUSTEXT = "The player could not be transferred safely.";
-      CLIENTDEPARTUREREFUSEDDECISION(CLIENT.OPERATIONSSTATUSTEXT);
+      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "The player could not be transferred safely.";
+      CLIENTDEPARTUREREFUSEDDECISION(OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
     }
   }
-  if (!(MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE) || MULTIPLAYERDISCONNECTPEER < 0) return;
+  if (!(PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.MULTIPLAYERHOSTROLE) ||
+      OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0)
+    return;
   if (GUI_BUTTONPRESSED("multiplayer_disconnect_end")) {
     if (SERVICES->DISCONNECTDECISION && SERVICES->DISCONNECTDECISION(MULTIPLAYERDECISIONEND)) {
-      CLIENT.OPERATIONSSTATUSTEXT = "Match ended by the host.";
+      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Match ended by the host.";
       CLIENTDEPARTUREENDSMATCH(SERVICES->NET.ENTERMAINMENU);
     } else {
-      CLIENT.OPERATIONSSTATUSTEXT = "The match could not be ended safely.";
-      CLIENTDEPARTUREREFUSEDDECISION(CLIENT.OPERATIONSSTATUSTEXT);
+      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "The match could not be ended safely.";
+      CLIENTDEPARTUREREFUSEDDECISION(OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
     }
   }
 }
@@ -206,9 +214,9 @@ void disconnectDecision() {
 void selfDestruct() {
   if (CLIENT.SELFDESTRUCTPROMPTSHIP < 0) {
     if (!GUI_BUTTONPRESSED("energy_destruct")) return;
-    CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+    CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
     if (!mayAllocate()) return;
-    const CLONESHIP* ship = shipAt(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX);
+    const CLONESHIP* ship = shipAt(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX);
     if (!ship) return;
     CLIENT.SELFDESTRUCTPROMPTSHIP = CLIENT.ENERGYSHIPINDEX;
     SETENERGYALLOCATIONWIDGETSACTIVE(false);
@@ -231,29 +239,30 @@ void selfDestruct() {
     SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
     return;
   }
-  if (CAMPAIGNACTIVE || MULTIPLAYERMATCHACTIVE) {
+  if (PRESENTATION.CAMPAIGNACTIVE || PRESENTATION.MULTIPLAYERMATCHACTIVE) {
     // A network match takes the command through the order path too: on a
     // client the host decides, and the host's authority broadcasts it.
     CLIENT.SELFDESTRUCTRESULT = ALLOCATION_REFUSED;
     if (sendCommand(COMMAND_FINISHSELFDESTRUCT, CLIENT.SELFDESTRUCTPROMPTSHIP) && selfApplied() &&
-        CLIENT.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS)
+        OPERATIONSSTATE.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS)
       CLIENT.SELFDESTRUCTRESULT = ALLOCATION_OPERATIONS;
   } else {
-    CLIENT.SELFDESTRUCTRESULT = GAMECONFIRMCURRENTSHIPSELFDESTRUCT(CLIENT.CLIENTGAMESTATE);
-    CLIENTCAPTURESIMULATIONTACTICALEFFECTS(CLIENT.CLIENTGAMESTATE, CLIENT.CLIENTGAMESTATE.TACTICALEFFECTS);
-    CLIENTCAPTURESIMULATIONCRITICALNOTICES(CLIENT.CLIENTGAMESTATE.CRITICALNOTICES);
-    if (CLIENT.CLIENTGAMESTATE.CRITICALNOTICES.COUNT > 0) SERVICES->NET.PLAYCUE(SOUNDCUECRITICAL);
+    CLIENT.SELFDESTRUCTRESULT = GAMECONFIRMCURRENTSHIPSELFDESTRUCT(OPERATIONSSTATE.CLIENTGAMESTATE);
+    CLIENTCAPTURESIMULATIONTACTICALEFFECTS(OPERATIONSSTATE.CLIENTGAMESTATE,
+                                           OPERATIONSSTATE.CLIENTGAMESTATE.TACTICALEFFECTS);
+    CLIENTCAPTURESIMULATIONCRITICALNOTICES(OPERATIONSSTATE.CLIENTGAMESTATE.CRITICALNOTICES);
+    if (OPERATIONSSTATE.CLIENTGAMESTATE.CRITICALNOTICES.COUNT > 0) SERVICES->NET.PLAYCUE(SOUNDCUECRITICAL);
   }
   CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
   SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
   if (CLIENT.SELFDESTRUCTRESULT == ALLOCATION_OPERATIONS) {
     // The blast belongs to the operations it hands on to: the entry's fresh
     // start would drop the effects and notices this confirmation queued.
-    const auto effects = std::make_unique<OPERATIONSTACTICALEFFECTQUEUE>(OPERATIONSTACTICALEFFECTS);
-    const auto notices = std::make_unique<OPERATIONSCRITICALNOTICEQUEUE>(OPERATIONSCRITICALNOTICES);
+    const auto effects = std::make_unique<OPERATIONSTACTICALEFFECTQUEUE>(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
+    const auto notices = std::make_unique<OPERATIONSCRITICALNOTICEQUEUE>(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
     enterLoadedSession();
-    OPERATIONSTACTICALEFFECTS = *effects;
-    OPERATIONSCRITICALNOTICES = *notices;
+    OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS = *effects;
+    OPERATIONSSTATE.OPERATIONSCRITICALNOTICES = *notices;
   } else {
     CLIENT.ENERGYWIDGETSRESHOW = -1;
   }
@@ -303,15 +312,15 @@ void CLIENTENERGYSCREENPRESENT() {
   const bool stacked = f.ENERGYCOMPACTLAYOUT != 0;
   const bool compact = !f.FRAMESTARTSELFDESTRUCTPROMPT && CLIENTENERGYCOMPACT(width, height, stacked);
   const bool paged = compact && f.ENERGYPHONELAYOUT;
-  const int64_t allocating = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  const int64_t allocating = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
   if (compact) {
-    mask = CLIENTENERGYALLOCATIONROWS(CLIENT.CLIENTGAMESTATE);
+    mask = CLIENTENERGYALLOCATIONROWS(OPERATIONSSTATE.CLIENTGAMESTATE);
     if (paged) {
       if (allocating != CLIENT.ENERGYPHONEPAGEKEY) {
         CLIENT.ENERGYPHONEPAGEKEY = allocating;
         CLIENT.ENERGYPHONEPAGE = 0;
       }
-      CLIENTMEASUREENERGYPHONEPAGE(height, mask, CAMPAIGNACTIVE != 0, CLIENT.ENERGYPHONEPAGE,
+      CLIENTMEASUREENERGYPHONEPAGE(height, mask, PRESENTATION.CAMPAIGNACTIVE != 0, CLIENT.ENERGYPHONEPAGE,
                                    f.ENERGYPHONEPAGEMEASURE);
       CLIENT.ENERGYPHONEPAGE = f.ENERGYPHONEPAGEMEASURE.FIRSTROW;
       mask = f.ENERGYPHONEPAGEMEASURE.VISIBLEROWS;
@@ -321,10 +330,10 @@ void CLIENTENERGYSCREENPRESENT() {
   // The campaign side panel below or beside the compact table, in the
   // design place on the desktop; one label per row once it is compact.
   SETCAMPAIGNWIDGETLAYOUT(SCREENENERGYALLOCATION, nullptr, rows, stacked, paged ? f.ENERGYPHONEPAGEMEASURE.HEIGHT : 0);
-  if (CAMPAIGNACTIVE) {
+  if (PRESENTATION.CAMPAIGNACTIVE) {
     SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(true);
     SETCAMPAIGNACTIONWIDGETSACTIVE(false);
-    UPDATECAMPAIGNOBJECTIVEWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, rows >= 0);
+    UPDATECAMPAIGNOBJECTIVEWIDGETS(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN, rows >= 0);
   } else {
     SETCAMPAIGNWIDGETSACTIVE(false);
   }
@@ -332,12 +341,13 @@ void CLIENTENERGYSCREENPRESENT() {
   if (f.FRAMESTARTSELFDESTRUCTPROMPT)
     CLIENTLAYOUTENERGYCONFIRMATION();
   else
-    CLIENTLAYOUTENERGYALLOCATION(mask, CAMPAIGNACTIVE != 0, stacked, paged ? &f.ENERGYPHONEPAGEMEASURE : nullptr);
+    CLIENTLAYOUTENERGYALLOCATION(mask, PRESENTATION.CAMPAIGNACTIVE != 0, stacked,
+                                 paged ? &f.ENERGYPHONEPAGEMEASURE : nullptr);
   CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("energy_destruct", "Self-Destruct", "Destruct");
 
   resetValues();
-  CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
-  if (const CLONESHIP* ship = shipAt(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX)) {
+  CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
+  if (const CLONESHIP* ship = shipAt(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX)) {
     SETLABELCAPTION("energy_ship", shipLine(*ship));
     SETLABELCAPTION("energy_unallocated_value", std::to_string(ship->ENERGY.AVAILABLE));
     fillRows(*ship);
@@ -354,7 +364,7 @@ void CLIENTENERGYSCREENPRESENT() {
   } else {
     SETENERGYALLOCATIONWIDGETSACTIVE(false);
     SETENERGYCONFIRMATIONWIDGETSACTIVE(true);
-    if (const CLONESHIP* ship = shipAt(CLIENT.CLIENTGAMESTATE, CLIENT.SELFDESTRUCTPROMPTSHIP))
+    if (const CLONESHIP* ship = shipAt(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.SELFDESTRUCTPROMPTSHIP))
       SETLABELCAPTION("energy_confirm_ship", ship->NAME.VIEW());
   }
 }
@@ -370,14 +380,14 @@ void CLIENTENERGYSCREENINPUT() {
   const bool leaveKey = INPUT_KEYPRESSED(SCANCODE_ESCAPE) || INPUT_KEYPRESSED(SCANCODE_Q);
   if (!leaveKey) leaveArmed = true;
   if (CLIENT.SELFDESTRUCTPROMPTSHIP >= 0) leaveArmed = false;
-  if (leaveArmed && leaveKey && !CAMPAIGNACTIVE && !MULTIPLAYERMATCHACTIVE) {
+  if (leaveArmed && leaveKey && !PRESENTATION.CAMPAIGNACTIVE && !PRESENTATION.MULTIPLAYERMATCHACTIVE) {
     leaveArmed = false;
     OPERATIONSRETURNTOCUSTOMGAME();
     return;
   }
 
-  CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
-  if (const CLONESHIP* ship = shipAt(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX)) {
+  CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
+  if (const CLONESHIP* ship = shipAt(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX)) {
     int64_t banks[ENERGYROWCOUNT];
     for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) banks[row] = CLIENTENERGYROWFIELDSOF(*ship, row).BANK;
     const ENERGYPOOL& pool = ship->ENERGY;
@@ -394,11 +404,11 @@ void CLIENTENERGYSCREENINPUT() {
       const std::string stem = CLIENTENERGYWIDGETSTEM(row);
       // A refused step writes its own status line.
       if (GUI_BUTTONPRESSED(stem + "_plus") && mayAllocate())
-        (void)APPLYENERGYALLOCATIONCOMMAND(CLIENT.CLIENTGAMESTATE, shipindex, banks[row], 1,
-                                           CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
+        (void)APPLYENERGYALLOCATIONCOMMAND(OPERATIONSSTATE.CLIENTGAMESTATE, shipindex, banks[row], 1,
+                                           OPERATIONSSTATE.OPERATIONSSTATUSTEXT, OPERATIONSSTATE.COMMANDSEQUENCE);
       if (GUI_BUTTONPRESSED(stem + "_minus") && mayAllocate())
-        (void)APPLYENERGYALLOCATIONCOMMAND(CLIENT.CLIENTGAMESTATE, shipindex, banks[row], -1,
-                                           CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE);
+        (void)APPLYENERGYALLOCATIONCOMMAND(OPERATIONSSTATE.CLIENTGAMESTATE, shipindex, banks[row], -1,
+                                           OPERATIONSSTATE.OPERATIONSSTATUSTEXT, OPERATIONSSTATE.COMMANDSEQUENCE);
     }
   }
 
@@ -416,15 +426,15 @@ void CLIENTENERGYSCREENINPUT() {
   if (!autolaunch) CLIENT.ENERGYFROMBRIEFING = 0;
   if (pacing && CLIENT.ENERGYSHIPINDEX >= 0 && CLIENT.SELFDESTRUCTPROMPTSHIP < 0 &&
       (autolaunch || GUI_BUTTONPRESSED("energy_mission_power"))) {
-    if (!CLIENTAPPLYMISSIONPOWER(CLIENT.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX, CLIENT.OPERATIONSSTATUSTEXT,
-                                 CLIENT.COMMANDSEQUENCE)) {
+    if (!CLIENTAPPLYMISSIONPOWER(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX,
+                                 OPERATIONSSTATE.OPERATIONSSTATUSTEXT, OPERATIONSSTATE.COMMANDSEQUENCE)) {
       CLIENT.ENERGYFROMBRIEFING = 0;
       autolaunch = false;
     }
   }
   bool chart = false;
   if (pacing && CLIENT.SELFDESTRUCTPROMPTSHIP < 0 && GUI_BUTTONPRESSED("energy_campaign_chart")) {
-    CAMPAIGNCHARTRETURNSCREEN = SCREENENERGYALLOCATION;
+    SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN = SCREENENERGYALLOCATION;
     CLIENT.CAMPAIGNCHARTSTATUS.clear();
     CLIENT.CURRENTSCREEN = SCREENCAMPAIGNCHART;
     chart = true;
@@ -433,14 +443,14 @@ void CLIENTENERGYSCREENINPUT() {
     // The allocation's line ("Continuing to Energy Allocation.") ends with it;
     // left standing it would stay through the ships' turns that follow. The
     // command path still writes its own texts over the empty line.
-    CLIENT.OPERATIONSSTATUSTEXT.clear();
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
     const bool accepted = sendCommand(COMMAND_FINISHALLOCATION, CLIENT.ENERGYSHIPINDEX);
-    if (!accepted || GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE) == CLIENT.ENERGYSHIPINDEX)
+    if (!accepted || GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE) == CLIENT.ENERGYSHIPINDEX)
       CLIENT.ENERGYFROMBRIEFING = 0;
-    if (accepted && selfApplied() && CLIENT.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS)
+    if (accepted && selfApplied() && OPERATIONSSTATE.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS)
       enterOperationsWidgets();
     else if (accepted)
-      CLIENT.OPERATIONSSTATUSTEXT = "Allocation sent. Waiting for host confirmation.";
+      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Allocation sent. Waiting for host confirmation.";
   }
 
   selfDestruct();
@@ -456,5 +466,5 @@ void CLIENTINSTALLENERGYSCREEN() {
   CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].INPUT = CLIENTENERGYSCREENINPUT;
   // The network step runs in the presentation: during a network match the
   // screen is laid out every frame so that the host's messages are taken.
-  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].RESTS = [] { return !MULTIPLAYERMATCHACTIVE; };
+  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].RESTS = [] { return !PRESENTATION.MULTIPLAYERMATCHACTIVE; };
 }

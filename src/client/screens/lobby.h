@@ -46,7 +46,7 @@ void ENTERMULTIPLAYERMENU(int64_t& screen, std::string& status);
 int64_t CLIENTLOBBYLEADINGNUMBER(std::string_view text, int64_t fallback);
 
 // The host's decision (1 remove, 2 CPU, 3 end) on the peer in
-// MULTIPLAYERDISCONNECTPEER, applied to the lobby, the worker and, during a
+// OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, applied to the lobby, the worker and, during a
 // hosted match, the host match. All or nothing: every precondition of both
 // sides holds before anything changes, so a refused decision leaves the host
 // free to pick another.

@@ -14,6 +14,8 @@
 #include "client/operations/availability.h"
 #include "client/operations/commandslots.h"
 #include "client/operations/departures.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/disconnectdialog.h"
@@ -22,6 +24,7 @@
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
+#include "client/screens/screenstate.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "maps/maploader.h"
@@ -88,9 +91,9 @@ int64_t readPort() {
 }
 
 // A stopped worker keeps its last mode: only a running one gives the role.
-bool workerRunning() { return MULTIPLAYERWORKER.threadStarted != 0; }
-bool isHost() { return workerRunning() && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST; }
-bool isClient() { return workerRunning() && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT; }
+bool workerRunning() { return OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted != 0; }
+bool isHost() { return workerRunning() && OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST; }
+bool isClient() { return workerRunning() && OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT; }
 bool slottedPeer(int64_t peer) { return peer >= 0 && peer <= LASTSLOTTEDPEER; }
 bool onTrainingMap(const MULTIPLAYERLOBBYSTATE& lobby) { return lobby.MAPNAME == MULTIPLAYERLOBBYTRAININGMAP; }
 
@@ -99,27 +102,29 @@ bool onTrainingMap(const MULTIPLAYERLOBBYSTATE& lobby) { return lobby.MAPNAME ==
 bool joinedPlayer(int64_t peer) {
   if (!slottedPeer(peer)) return false;
   const int64_t slot = peer + 1;
-  return slot < MULTIPLAYERLOBBY.SLOTCOUNT && MULTIPLAYERLOBBY.SLOTACTIVE[slot] &&
-         MULTIPLAYERLOBBY.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYHUMAN && MULTIPLAYERLOBBY.SLOTCONNECTED[slot];
+  return slot < PRESENTATION.MULTIPLAYERLOBBY.SLOTCOUNT && PRESENTATION.MULTIPLAYERLOBBY.SLOTACTIVE[slot] &&
+         PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYHUMAN &&
+         PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[slot];
 }
 
 void stopNetwork() {
-  MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
-  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
-  MULTIPLAYERMATCHACTIVE = 0;
-  MULTIPLAYERHOSTROLE = 0;
+  MULTIPLAYERDISCOVERYSCANSTOP(SCREENSTATE.MULTIPLAYERDISCOVERY);
+  MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+  PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   // Departures of the network that stopped have no one left to decide on.
   CLIENTDEPARTURESCLEAR();
 }
 
 void enterMatchScreen() {
   // Nothing the last match's status line said belongs to this one.
-  CLIENT.OPERATIONSSTATUSTEXT.clear();
-  if (STANDALONEACTIVE)
-    ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
+  if (PRESENTATION.STANDALONEACTIVE)
+    ENTERCAMPAIGNREPORTSCREEN(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
   else
-    ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
-                             CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+    ENTERLOADEDSESSIONSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                             OPERATIONSSTATE.WEAPONCONTROLMODE, OPERATIONSSTATE.SCANTARGETING,
+                             OPERATIONSSTATE.OPERATIONSHALTED);
 }
 
 void pager() {
@@ -133,24 +138,25 @@ void pager() {
 }
 
 void scanCompletion() {
-  if (!MULTIPLAYERDISCOVERY.running || !MULTIPLAYERDISCOVERYSCANCOMPLETE(MULTIPLAYERDISCOVERY)) return;
-  const int64_t count = MULTIPLAYERDISCOVERYSCANRESULTCOUNT(MULTIPLAYERDISCOVERY);
+  if (!SCREENSTATE.MULTIPLAYERDISCOVERY.running || !MULTIPLAYERDISCOVERYSCANCOMPLETE(SCREENSTATE.MULTIPLAYERDISCOVERY))
+    return;
+  const int64_t count = MULTIPLAYERDISCOVERYSCANRESULTCOUNT(SCREENSTATE.MULTIPLAYERDISCOVERY);
   MULTIPLAYERDISCOVERYRESULT result;
-  if (count >= 1 && MULTIPLAYERDISCOVERYSCANGETRESULT(MULTIPLAYERDISCOVERY, 0, result)) {
+  if (count >= 1 && MULTIPLAYERDISCOVERYSCANGETRESULT(SCREENSTATE.MULTIPLAYERDISCOVERY, 0, result)) {
     SETTEXTBOXTEXT("multiplayer_host", result.address);
     SETTEXTBOXTEXT("multiplayer_map", result.advertisement.mapName);
     CLIENT.LOBBYSTATUSTEXT = "Found " + std::to_string(count) + " host(s). Selected " + result.address + ".";
   } else {
     CLIENT.LOBBYSTATUSTEXT = FOUNDNONE;
   }
-  MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
+  MULTIPLAYERDISCOVERYSCANSTOP(SCREENSTATE.MULTIPLAYERDISCOVERY);
   setStatus(CLIENT.LOBBYSTATUSTEXT);
 }
 
 void scanButton() {
   if (!GUI_BUTTONPRESSED("multiplayer_scan_button")) return;
   const std::string range = GETTEXTBOXTEXT("multiplayer_host");
-  if (MULTIPLAYERDISCOVERYSCANSTART(MULTIPLAYERDISCOVERY, range, readPort()))
+  if (MULTIPLAYERDISCOVERYSCANSTART(SCREENSTATE.MULTIPLAYERDISCOVERY, range, readPort()))
     setStatus("Scanning " + range + " with sixteen bounded TCP probes.");
   else
     setStatus(SCANREFUSED);
@@ -171,7 +177,7 @@ void decisionButtons() {
   };
   CLIENTREFRESHDEPARTUREDIALOG();
   for (const auto& d : DECISIONS) {
-    if (!GUI_BUTTONPRESSED(d.button) || MULTIPLAYERDISCONNECTPEER < 0) continue;
+    if (!GUI_BUTTONPRESSED(d.button) || OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0) continue;
     if (!APPLYMULTIPLAYERDISCONNECTDECISION(d.decision)) {
       CLIENT.LOBBYSTATUSTEXT = d.failed;
       CLIENTDEPARTUREREFUSEDDECISION(d.failed);
@@ -182,8 +188,8 @@ void decisionButtons() {
       CLIENTDEPARTUREENDSMATCH(enterMainMenu);
       return;
     }
-    MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
-    MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
+    MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
+    MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, PRESENTATION.MULTIPLAYERLOBBY);
     CLIENT.LOBBYSTATUSTEXT = d.done;
     // The next departure is asked about in the same dialog; the lobby's
     // controls come back after the last.
@@ -213,14 +219,14 @@ std::string startCause(int64_t error, const std::string& address, int64_t port) 
 // A host that could not listen, or a join that could not connect, ends its
 // worker on its own: the lobby is offline again and says why.
 void startFailure() {
-  const MULTIPLAYERNETWORKWORKER& worker = MULTIPLAYERWORKER;
+  const MULTIPLAYERNETWORKWORKER& worker = OPERATIONSSTATE.MULTIPLAYERWORKER;
   if (!workerRunning() || worker.running != 0 || worker.startError == 0) return;
   const bool host = worker.mode == MULTIPLAYERWORKERHOST;
   const std::string cause = startCause(worker.startError, worker.address, worker.port);
   const std::string map = GETTEXTBOXTEXT("multiplayer_map");
   stopNetwork();
-  MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
-  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  MULTIPLAYERLOBBYINITIALIZE(PRESENTATION.MULTIPLAYERLOBBY);
+  MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
   SETTEXTBOXTEXT("multiplayer_map", map);  // the map asked for stays for the next try
   SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
   setStatus(std::string(host ? HOSTREFUSED : CLIENTREFUSED) + " " + cause);
@@ -230,15 +236,15 @@ void startFailure() {
 // lobby no longer started, which tells them the host ended it (a closed
 // connection alone says it was lost).
 void sendMatchEnded() {
-  MULTIPLAYERLOBBYSTATE ended = MULTIPLAYERLOBBY;
+  MULTIPLAYERLOBBYSTATE ended = PRESENTATION.MULTIPLAYERLOBBY;
   ended.STARTED = 0;
-  MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, ended);
+  MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, ended);
 }
 
 void backButton() {
   if (!GUI_BUTTONPRESSED("multiplayer_back_button")) return;
-  MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
-  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
+  MULTIPLAYERDISCOVERYSCANSTOP(SCREENSTATE.MULTIPLAYERDISCOVERY);
+  MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
   CLIENT.LOBBYSTATUSTEXT.clear();
   enterMainMenu();
 }
@@ -246,7 +252,7 @@ void backButton() {
 // The host's lobby starts from its own slot and, on an authored map, the
 // map's CPU slots.
 void fillHostLobby(const std::string& address) {
-  MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   MULTIPLAYERLOBBYINITIALIZE(lobby);
   (void)MULTIPLAYERLOBBYSETHOSTNAME(lobby, address);  // a longer address keeps "Vardane Command"
   if (!MULTIPLAYERLOBBYSETMAPNAME(lobby, GETTEXTBOXTEXT("multiplayer_map")))
@@ -272,14 +278,14 @@ void hostButton() {
   stopNetwork();
   const std::string address = MULTIPLAYERLISTENADDRESS(GETTEXTBOXTEXT("multiplayer_host"));
   const int64_t port = readPort();
-  if (!MULTIPLAYERNETWORKWORKERSTARTHOST(MULTIPLAYERWORKER, address, port)) {
+  if (!MULTIPLAYERNETWORKWORKERSTARTHOST(OPERATIONSSTATE.MULTIPLAYERWORKER, address, port)) {
     setStatus(HOSTREFUSED);
     return;
   }
   fillHostLobby(address);
-  MULTIPLAYERHOSTROLE = -1;
-  MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(MULTIPLAYERWORKER);
-  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+  MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(OPERATIONSSTATE.MULTIPLAYERWORKER);
+  MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
   SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
   setStatus("Host worker started on " + address + ":" + std::to_string(port) + ".");
 }
@@ -288,26 +294,28 @@ void joinButton() {
   if (!GUI_BUTTONPRESSED("multiplayer_join_button")) return;
   stopNetwork();
   CLIENT.NETWORKMAPBYTES.clear();
-  if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(MULTIPLAYERWORKER, GETTEXTBOXTEXT("multiplayer_host"), readPort())) {
+  if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(OPERATIONSSTATE.MULTIPLAYERWORKER, GETTEXTBOXTEXT("multiplayer_host"),
+                                           readPort())) {
     setStatus(CLIENTREFUSED);
     return;
   }
-  MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
-  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  MULTIPLAYERLOBBYINITIALIZE(PRESENTATION.MULTIPLAYERLOBBY);
+  MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
   SETMULTIPLAYERLOBBYCONTROLSENABLED(false);
   const std::vector<uint8_t> request(JOINREQUEST.begin(), JOINREQUEST.end());
-  setStatus(MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERWORKER, NETWIREKINDDISCOVERY, -1, request) ? CLIENTWAITING
-                                                                                               : CLIENTUNQUEUED);
+  setStatus(MULTIPLAYERNETWORKWORKERSEND(OPERATIONSSTATE.MULTIPLAYERWORKER, NETWIREKINDDISCOVERY, -1, request)
+                ? CLIENTWAITING
+                : CLIENTUNQUEUED);
 }
 
 void readyButton() {
   if (!GUI_BUTTONPRESSED("multiplayer_ready_button")) return;
-  const int64_t slot = MULTIPLAYERLOBBY.ASSIGNEDSLOT;
+  const int64_t slot = PRESENTATION.MULTIPLAYERLOBBY.ASSIGNEDSLOT;
   if (!isClient() || slot < 1 || slot > 7) return;
-  (void)MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0);
+  (void)MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0);
   std::vector<uint8_t> payload;
-  const bool sent = MULTIPLAYERLOBBYENCODE(MULTIPLAYERLOBBY, payload) &&
-                    MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERWORKER, NETWIREKINDLOBBY, -1, payload);
+  const bool sent = MULTIPLAYERLOBBYENCODE(PRESENTATION.MULTIPLAYERLOBBY, payload) &&
+                    MULTIPLAYERNETWORKWORKERSEND(OPERATIONSSTATE.MULTIPLAYERWORKER, NETWIREKINDLOBBY, -1, payload);
   setStatus(sent ? READYSENT : READYUNQUEUED);
 }
 
@@ -315,8 +323,8 @@ void readyButton() {
 // connected slots in slot order (the rule a joined player's program reads
 // its own ship by).
 bool assignShips(std::string_view& failure) {
-  const MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
-  if (!MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, lobby.SLOTTEAM[0], CLIENTLOBBYSLOTSHIP(lobby, 0))) {
+  const MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
+  if (!MULTIPLAYERHOSTMATCHASSIGNLOCAL(PRESENTATION.HOSTMATCH, 0, lobby.SLOTTEAM[0], CLIENTLOBBYSLOTSHIP(lobby, 0))) {
     failure = LOCALFAILED;
     return false;
   }
@@ -325,12 +333,12 @@ bool assignShips(std::string_view& failure) {
     const int64_t ship = CLIENTLOBBYSLOTSHIP(lobby, i);
     if (ship < 0) continue;
     if (lobby.SLOTCONTROLLER[i] == MULTIPLAYERLOBBYCPU) {
-      if (!MULTIPLAYERHOSTMATCHASSIGNCPU(MULTIPLAYERHOSTMATCH_, i, lobby.SLOTTEAM[i], ship)) {
+      if (!MULTIPLAYERHOSTMATCHASSIGNCPU(PRESENTATION.HOSTMATCH, i, lobby.SLOTTEAM[i], ship)) {
         failure = CPUFAILED;
         return false;
       }
       CLIENT.MATCHHASROBOTSHIPS = -1;
-    } else if (!MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH_, i - 1, i, lobby.SLOTTEAM[i], ship)) {
+    } else if (!MULTIPLAYERHOSTMATCHASSIGNPEER(PRESENTATION.HOSTMATCH, i - 1, i, lobby.SLOTTEAM[i], ship)) {
       failure = PEERFAILED;
       return false;
     }
@@ -364,14 +372,14 @@ void giveLobbyTeams(const MULTIPLAYERLOBBYSTATE& lobby, GAMESTATE& state) {
 bool sendAuthoredMap() {
   std::vector<uint8_t> bytes;
   auto scratch = std::make_unique<VARDANEMAPSTATE>();
-  return VARDANEMAPREADBYTESBYNAME(MULTIPLAYERLOBBY.MAPNAME, bytes) && VARDANEMAPLOADBYTES(*scratch, bytes) &&
-         scratch->HASH == MULTIPLAYERLOBBY.MAPHASH &&
-         MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERWORKER, NETWIREKINDMAPBYTES, -1, bytes);
+  return VARDANEMAPREADBYTESBYNAME(PRESENTATION.MULTIPLAYERLOBBY.MAPNAME, bytes) &&
+         VARDANEMAPLOADBYTES(*scratch, bytes) && scratch->HASH == PRESENTATION.MULTIPLAYERLOBBY.MAPHASH &&
+         MULTIPLAYERNETWORKWORKERSEND(OPERATIONSSTATE.MULTIPLAYERWORKER, NETWIREKINDMAPBYTES, -1, bytes);
 }
 
 void startButton() {
   if (!GUI_BUTTONPRESSED("multiplayer_start_button") || !isHost()) return;
-  MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   MULTIPLAYERREADLOBBYWIDGETS(lobby);
   const int64_t n = MULTIPLAYERLOBBYACTIVESLOTCOUNT(lobby);
   if (!MULTIPLAYERLOBBYREADY(lobby, lobby.MAPHASH, lobby.MAPTAG)) return setStatus(NOTREADY);
@@ -379,19 +387,19 @@ void startButton() {
   if (!teamsFitTheMatch(lobby)) return setStatus(TEAMOUTOFRANGE);
   const bool training = onTrainingMap(lobby);
   if (training) {
-    if (!MULTIPLAYERHOSTMATCHINITIALIZETRAINING(MULTIPLAYERHOSTMATCH_, n)) return setStatus(HOSTMATCHFAILED);
-    giveLobbyTeams(lobby, MULTIPLAYERHOSTMATCH_.STATE);
+    if (!MULTIPLAYERHOSTMATCHINITIALIZETRAINING(PRESENTATION.HOSTMATCH, n)) return setStatus(HOSTMATCHFAILED);
+    giveLobbyTeams(lobby, PRESENTATION.HOSTMATCH.STATE);
   } else if (!CLIENTPREPARENETWORKSCENARIO(lobby, CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, false,
                                            std::vector<uint8_t>(CLIENT.NETWORKMAPBYTES.begin(),
                                                                 CLIENT.NETWORKMAPBYTES.end())) ||
              !CLIENTPREPAREAUTHOREDMATCH(CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, true, 0)) {
     return setStatus(MAPFAILED);
   }
-  if (MULTIPLAYERHOSTMATCH_.AUTHORITY.SHAREDBRIDGE == 0 && MULTIPLAYERHOSTMATCH_.STATE.SHIPCOUNT != n)
+  if (PRESENTATION.HOSTMATCH.AUTHORITY.SHAREDBRIDGE == 0 && PRESENTATION.HOSTMATCH.STATE.SHIPCOUNT != n)
     return setStatus(SHIPCOUNTFAILED);
   std::string_view failure;
   if (!assignShips(failure)) return setStatus(failure);
-  if (!MULTIPLAYERHOSTMATCHSTART(MULTIPLAYERHOSTMATCH_)) return setStatus(NOTJOINED);
+  if (!MULTIPLAYERHOSTMATCHSTART(PRESENTATION.HOSTMATCH)) return setStatus(NOTJOINED);
   if (!training) {
     const bool sent = sendAuthoredMap();
     lobby.STARTED = sent ? -1 : 0;
@@ -401,19 +409,19 @@ void startButton() {
   }
   std::vector<uint8_t> payload;
   if (!MULTIPLAYERLOBBYENCODE(lobby, payload)) return setStatus(STARTUNQUEUED);
-  MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, lobby);
+  MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, lobby);
   // From here on a program that joins is told the match is running.
-  (void)MULTIPLAYERNETWORKWORKERREFUSEJOINS(MULTIPLAYERWORKER, MATCHRUNNING);
-  MULTIPLAYERMATCHACTIVE = -1;
-  CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
-  if (!training) CLIENT.MATCHTITLE = CLIENT.NETWORKMAP.NAME;
+  (void)MULTIPLAYERNETWORKWORKERREFUSEJOINS(OPERATIONSSTATE.MULTIPLAYERWORKER, MATCHRUNNING);
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
+  if (!training) OPERATIONSSTATE.MATCHTITLE = CLIENT.NETWORKMAP.NAME;
   enterMatchScreen();
   setStatus(HOSTSTARTED);
 }
 
 void hostPeerConnected(int64_t peer) {
   if (peer > LASTSLOTTEDPEER) {
-    (void)MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERWORKER, peer);  // the worker closes it
+    (void)MULTIPLAYERNETWORKWORKERREMOVEPEER(OPERATIONSSTATE.MULTIPLAYERWORKER, peer);  // the worker closes it
     CLIENT.LOBBYSTATUSTEXT = LOBBYFULL;
     return;
   }
@@ -439,20 +447,22 @@ void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {
     if (CLIENTDEPARTUREWAITS(peer)) {
       // A new connection on the departed player's index would take over that
       // player's slot before the host has decided on it.
-      (void)MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERWORKER, peer);
+      (void)MULTIPLAYERNETWORKWORKERREMOVEPEER(OPERATIONSSTATE.MULTIPLAYERWORKER, peer);
       CLIENT.LOBBYSTATUSTEXT = SLOTAWAITSDECISION;
       return;
     }
     const int64_t slot = peer + 1;
-    const int64_t team = onTrainingMap(MULTIPLAYERLOBBY)                    ? 1
-                         : CLIENT.NETWORKMAP.VERSION == VARDANEMAPVERSIONSTANDALONE ? 0
-                                                                             : MULTIPLAYERLOBBY.SLOTTEAM[slot];
-    (void)MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, team, 0, -1, 0);
-    MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+    const int64_t team = onTrainingMap(PRESENTATION.MULTIPLAYERLOBBY) ? 1
+                         : CLIENT.NETWORKMAP.VERSION == VARDANEMAPVERSIONSTANDALONE
+                             ? 0
+                             : PRESENTATION.MULTIPLAYERLOBBY.SLOTTEAM[slot];
+    (void)MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, team, 0, -1, 0);
+    MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
   }
-  MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
+  MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, PRESENTATION.MULTIPLAYERLOBBY);
   std::vector<uint8_t> payload;
-  CLIENT.LOBBYSTATUSTEXT = MULTIPLAYERLOBBYENCODE(MULTIPLAYERLOBBY, payload) ? DISCOVERYQUEUED : DISCOVERYINVALID;
+  CLIENT.LOBBYSTATUSTEXT =
+      MULTIPLAYERLOBBYENCODE(PRESENTATION.MULTIPLAYERLOBBY, payload) ? DISCOVERYQUEUED : DISCOVERYINVALID;
 }
 
 // A peer's copy is trusted for its sender's ready flag alone, and only from
@@ -464,38 +474,41 @@ void hostLobbyUpdate(const MULTIPLAYERQUEUEMESSAGE& message) {
     CLIENT.LOBBYSTATUSTEXT = UPDATEINVALID;
     return;
   }
-  MULTIPLAYERLOBBY.SLOTREADY[peer + 1] = copy->SLOTREADY[peer + 1];
-  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
-  MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
+  PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[peer + 1] = copy->SLOTREADY[peer + 1];
+  MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
+  MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, PRESENTATION.MULTIPLAYERLOBBY);
   CLIENT.LOBBYSTATUSTEXT = READINESSUPDATED;
 }
 
 void clientStart() {
-  const MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  const MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   const int64_t n = MULTIPLAYERLOBBYACTIVESLOTCOUNT(lobby);
   const int64_t slot = lobby.ASSIGNEDSLOT >= 0 ? lobby.ASSIGNEDSLOT : 1;
   const bool training = onTrainingMap(lobby);
   bool ready = false;
   if (training) {
-    ready = teamsFitTheMatch(lobby) && MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(MULTIPLAYERCLIENTMATCH_, slot, n);
-    if (ready) giveLobbyTeams(lobby, MULTIPLAYERCLIENTMATCH_.STATE);
+    ready = teamsFitTheMatch(lobby) && MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(PRESENTATION.CLIENTMATCH, slot, n);
+    if (ready) giveLobbyTeams(lobby, PRESENTATION.CLIENTMATCH.STATE);
   } else {
     const std::vector<uint8_t> bytes(CLIENT.NETWORKMAPBYTES.begin(), CLIENT.NETWORKMAPBYTES.end());
-    ready = CLIENTPREPARENETWORKSCENARIO(MULTIPLAYERLOBBY, CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, true, bytes) &&
+    ready = CLIENTPREPARENETWORKSCENARIO(PRESENTATION.MULTIPLAYERLOBBY, CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, true,
+                                         bytes) &&
             CLIENTPREPAREAUTHOREDMATCH(CLIENT.NETWORKMAP, CLIENT.NETWORKWORLD, false, slot);
   }
-  if (!ready || !(STANDALONEACTIVE || MULTIPLAYERCLIENTMATCH_.STATE.SHIPCOUNT == n)) {
+  if (!ready || !(PRESENTATION.STANDALONEACTIVE || PRESENTATION.CLIENTMATCH.STATE.SHIPCOUNT == n)) {
     CLIENT.LOBBYSTATUSTEXT = CLIENTSTARTFAILED;
     return;
   }
-  MULTIPLAYERMATCHACTIVE = -1;
-  CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
-  if (!training) CLIENT.MATCHTITLE = CLIENT.NETWORKMAP.NAME;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.CLIENTMATCH.STATE;
+  if (!training) OPERATIONSSTATE.MATCHTITLE = CLIENT.NETWORKMAP.NAME;
   enterMatchScreen();
   CLIENT.LOBBYSTATUSTEXT = CLIENTSTARTED;
 }
 
-std::string lobbyReceived() { return "Lobby received: " + std::to_string(MULTIPLAYERLOBBY.SLOTCOUNT) + " slots."; }
+std::string lobbyReceived() {
+  return "Lobby received: " + std::to_string(PRESENTATION.MULTIPLAYERLOBBY.SLOTCOUNT) + " slots.";
+}
 
 void clientLobby(const MULTIPLAYERQUEUEMESSAGE& message) {
   // Decoded beside the lobby shown: a refused payload leaves it as it was.
@@ -504,9 +517,9 @@ void clientLobby(const MULTIPLAYERQUEUEMESSAGE& message) {
     CLIENT.LOBBYSTATUSTEXT = LOBBYINVALID;
     return;
   }
-  MULTIPLAYERLOBBY = *received;
-  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
-  if (!MULTIPLAYERLOBBY.STARTED) {
+  PRESENTATION.MULTIPLAYERLOBBY = *received;
+  MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
+  if (!PRESENTATION.MULTIPLAYERLOBBY.STARTED) {
     CLIENT.LOBBYSTATUSTEXT = lobbyReceived();
     return;
   }
@@ -517,8 +530,8 @@ void clientLobby(const MULTIPLAYERQUEUEMESSAGE& message) {
 void clientOffline(std::string_view reason) {
   stopNetwork();
   CLIENT.NETWORKMAPBYTES.clear();
-  MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
-  MULTIPLAYERAPPLYLOBBYWIDGETS(MULTIPLAYERLOBBY);
+  MULTIPLAYERLOBBYINITIALIZE(PRESENTATION.MULTIPLAYERLOBBY);
+  MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
   SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
   CLIENT.LOBBYSTATUSTEXT = reason;
 }
@@ -545,30 +558,30 @@ void clientMapBytes(const MULTIPLAYERQUEUEMESSAGE& message) {
 // the frame they are made, not with the next lobby a peer's Ready causes.
 // While a departure waits the controls are disabled and nothing changes.
 void hostEdits() {
-  if (!isHost() || MULTIPLAYERLOBBY.STARTED || MULTIPLAYERDISCONNECTPEER >= 0) return;
-  MULTIPLAYERLOBBYSTATE edited = MULTIPLAYERLOBBY;
+  if (!isHost() || PRESENTATION.MULTIPLAYERLOBBY.STARTED || OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0) return;
+  MULTIPLAYERLOBBYSTATE edited = PRESENTATION.MULTIPLAYERLOBBY;
   MULTIPLAYERREADLOBBYWIDGETS(edited);
   std::vector<uint8_t> before, after;
   if (!MULTIPLAYERLOBBYENCODE(edited, after)) return;
-  if (MULTIPLAYERLOBBYENCODE(MULTIPLAYERLOBBY, before) && before == after) return;
-  MULTIPLAYERLOBBY = edited;
-  MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
+  if (MULTIPLAYERLOBBYENCODE(PRESENTATION.MULTIPLAYERLOBBY, before) && before == after) return;
+  PRESENTATION.MULTIPLAYERLOBBY = edited;
+  MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, PRESENTATION.MULTIPLAYERLOBBY);
 }
 
 // What Poll says when no message waits: the host sends its lobby again; a
 // joined player who holds one says so.
 std::string pollWithoutMessage() {
   if (isHost()) {
-    MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
+    MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, PRESENTATION.MULTIPLAYERLOBBY);
     return std::string(LOBBYRESENT);
   }
-  if (MULTIPLAYERLOBBY.SLOTCOUNT > 0) return lobbyReceived();
+  if (PRESENTATION.MULTIPLAYERLOBBY.SLOTCOUNT > 0) return lobbyReceived();
   return std::string(NOLOBBYDATA);
 }
 
 void poll(bool pollPressed) {
   MULTIPLAYERQUEUEMESSAGE message;
-  if (!MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, message)) {
+  if (!MULTIPLAYERNETWORKWORKERPOLL(OPERATIONSSTATE.MULTIPLAYERWORKER, message)) {
     if (pollPressed) CLIENT.LOBBYSTATUSTEXT = pollWithoutMessage();
     return;
   }
@@ -612,53 +625,57 @@ void poll(bool pollPressed) {
 }  // namespace
 
 bool APPLYMULTIPLAYERDISCONNECTDECISION(int64_t decision) {
-  const int64_t peer = MULTIPLAYERDISCONNECTPEER;
+  const int64_t peer = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
   if (peer < 0) return false;
-  const bool hostedMatch = MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE;
+  const bool hostedMatch = PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.MULTIPLAYERHOSTROLE;
   // The match side is tried on a copy first: it is the side that can refuse
   // (removal during allocation, a player with no active ship left), and a
   // refusal must find the slot still open and the peer still there, or no
   // decision, the end included, could ever close the dialog.
   std::unique_ptr<MULTIPLAYERHOSTMATCH> decided;
   if (hostedMatch) {
-    decided = std::make_unique<MULTIPLAYERHOSTMATCH>(MULTIPLAYERHOSTMATCH_);
+    decided = std::make_unique<MULTIPLAYERHOSTMATCH>(PRESENTATION.HOSTMATCH);
     if (!MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*decided, peer, decision)) return false;
   }
-  if (hostedMatch && decision == MULTIPLAYERDECISIONEND && MULTIPLAYERDISCONNECTPEERSEATED(MULTIPLAYERLOBBY, peer))
+  if (hostedMatch && decision == MULTIPLAYERDECISIONEND &&
+      MULTIPLAYERDISCONNECTPEERSEATED(PRESENTATION.MULTIPLAYERLOBBY, peer))
     sendMatchEnded();
-  if (!MULTIPLAYERAPPLYDISCONNECTDECISION(MULTIPLAYERLOBBY, MULTIPLAYERWORKER, peer, decision)) return false;
+  if (!MULTIPLAYERAPPLYDISCONNECTDECISION(PRESENTATION.MULTIPLAYERLOBBY, OPERATIONSSTATE.MULTIPLAYERWORKER, peer,
+                                          decision))
+    return false;
   if (!hostedMatch) return true;
-  MULTIPLAYERHOSTMATCH_ = *decided;
+  PRESENTATION.HOSTMATCH = *decided;
   if (decision == MULTIPLAYERDECISIONEND) {
-    MULTIPLAYERMATCHACTIVE = 0;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
     return true;
   }
   // The decision changed the match outside a command: without these the
   // players would keep the departed ship until some later order, and wait on
   // it for ever when none comes. A send that fails leaves the players to the
   // next command's checksum, as for any other message the queue refuses.
-MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, MULTIPLAYERLOBBY);
-(void)MULTIPLAYERHOSTMATCHSENDSTATE(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER);
+MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, PRESENTATION.MULTIPLAYERLOBBY);
+(void)MULTIPLAYERHOSTMATCHSENDSTATE(PRESENTATION.HOSTMATCH, OPERATIONSSTATE.MULTIPLAYERWORKER);
   return true;
 }
 
 void CLIENTLEAVENETWORK() {
-  if (MULTIPLAYERMATCHACTIVE && MULTIPLAYERHOSTROLE && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST) {
+  if (PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.MULTIPLAYERHOSTROLE &&
+      OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST) {
     sendMatchEnded();
-    MULTIPLAYERNETWORKWORKERFINISH(MULTIPLAYERWORKER);
+    MULTIPLAYERNETWORKWORKERFINISH(OPERATIONSSTATE.MULTIPLAYERWORKER);
     return;
   }
-  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
+  MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
 }
 
 bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
   if (!MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(match, peer)) return false;
   const int64_t slot = match.PEERSLOT[peer];
-  MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   if (slot >= 1 && slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS &&
       MULTIPLAYERLOBBYSETSLOT(lobby, slot, lobby.SLOTCONTROLLER[slot], lobby.SLOTTEAM[slot], 0, 0,
                               lobby.SLOTVALUE[slot]))
-    MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, lobby);
+    MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, lobby);
   return true;
 }
 
@@ -667,8 +684,8 @@ void CLIENTLOBBYPRESENT() {
   SETOPERATIONSACTIONWIDGETSACTIVE(false);
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
-  const int64_t connected = MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERWORKER);
-  const int64_t slot = MULTIPLAYERLOBBY.ASSIGNEDSLOT;
+  const int64_t connected = MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER);
+  const int64_t slot = PRESENTATION.MULTIPLAYERLOBBY.ASSIGNEDSLOT;
   SETWIDGETENABLED("multiplayer_ready_button", isClient() && connected > 0 && slot >= 1 && slot <= 7 ? -1 : 0);
   SETLABELCAPTION("multiplayer_role", isHost() ? "Role: Host" : isClient() ? "Role: Client" : "Role: Offline");
   // The player's own row: slot 1 on the host, the slot the host gave a
@@ -704,6 +721,8 @@ void CLIENTINSTALLLOBBYSCREEN() {
   CLIENTHOOK.SCREENS[SCREENMULTIPLAYERLOBBY].LAYOUT = CLIENTLOBBYPRESENT;
   CLIENTHOOK.SCREENS[SCREENMULTIPLAYERLOBBY].INPUT = CLIENTLOBBYINPUT;
   // Without a connection or a scan nothing comes in: an untouched frame rests.
-  CLIENTHOOK.SCREENS[SCREENMULTIPLAYERLOBBY].RESTS = [] { return !workerRunning() && !MULTIPLAYERDISCOVERY.running; };
+  CLIENTHOOK.SCREENS[SCREENMULTIPLAYERLOBBY].RESTS = [] {
+    return !workerRunning() && !SCREENSTATE.MULTIPLAYERDISCOVERY.running;
+  };
   CLIENTHOOK.LAYOUTDISCONNECT = CLIENTLAYOUTMULTIPLAYERDISCONNECT;
 }

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "client/clientstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/disconnectdialog.h"
 #include "client/screens/lobby.h"
 #include "client/screens/lobbylayout.h"
 #include "client/screens/mainmenu.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/screenstate.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
@@ -191,8 +193,8 @@ void SETMULTIPLAYERLOBBYCONTROLSENABLED(bool enabled) {
   for (int64_t i = 0; i < SLOTS; ++i)
     for (const std::string_view cell : SLOTCELLS) setEnabled(CLIENTLOBBYSLOTID(i, cell), enabled);
   setEnabled("multiplayer_map", enabled);
-  setEnabled("multiplayer_start_button", enabled && MULTIPLAYERHOSTROLE);
-  setEnabled("multiplayer_ready_button", enabled && !MULTIPLAYERHOSTROLE);
+  setEnabled("multiplayer_start_button", enabled && PRESENTATION.MULTIPLAYERHOSTROLE);
+  setEnabled("multiplayer_ready_button", enabled && !PRESENTATION.MULTIPLAYERHOSTROLE);
 }
 
 void SETMULTIPLAYERWIDGETSACTIVE(bool active) {
@@ -208,16 +210,16 @@ void SETMULTIPLAYERWIDGETSACTIVE(bool active) {
 
 void ENTERMULTIPLAYERMENU(int64_t& screen, std::string& status) {
   ENTERMAINMENU(screen);
-  MULTIPLAYERMATCHACTIVE = 0;
-  MULTIPLAYERHOSTROLE = 0;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+  PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   screen = SCREENMULTIPLAYERLOBBY;
   SETMAINMENUWIDGETSACTIVE(false);
   SETMULTIPLAYERWIDGETSACTIVE(true);
   SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(false);
   SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
-  if (MULTIPLAYERADAPTERDETECT(MULTIPLAYERADAPTERS) && MULTIPLAYERADAPTERS.count > 0 &&
-      !MULTIPLAYERADAPTERS.network.empty())
-    SETTEXTBOXTEXT("multiplayer_host", MULTIPLAYERADAPTERS.network);
+  if (MULTIPLAYERADAPTERDETECT(SCREENSTATE.MULTIPLAYERADAPTERS) && SCREENSTATE.MULTIPLAYERADAPTERS.count > 0 &&
+      !SCREENSTATE.MULTIPLAYERADAPTERS.network.empty())
+    SETTEXTBOXTEXT("multiplayer_host", SCREENSTATE.MULTIPLAYERADAPTERS.network);
   status = ENTRYSTATUS;
   SETLABELCAPTION("multiplayer_status", status);
 }

@@ -34,13 +34,8 @@ struct MAINMENUSERVICES {
 
 extern MAINMENUSERVICES MAINMENUSERVICE;
 
-// Program-wide state of the menu.
-extern int64_t CAMPAIGNMENUHASSAVE;            // a save exists for the selected campaign
-extern int64_t CAMPAIGNMENUNEEDSREFRESH;       // the next selection update refills the panel
-extern int64_t CAMPAIGNMENUPREVIOUSSELECTION;  // the faction last applied, -1 at start
-
-// MAINMENUSERVICE emptied, and the menu's program-wide state and layout
-// caches back to their start values.
+// MAINMENUSERVICE emptied, and the menu's state (its fields of SCREENSTATE)
+// and layout caches back to their start values.
 void MAINMENURESET();
 
 // Installs the main menu's and the options screen's creation, removal,

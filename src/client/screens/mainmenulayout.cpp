@@ -9,6 +9,7 @@
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/screenstate.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
@@ -244,11 +245,11 @@ void CLIENTLAYOUTMAINMENU(int64_t selectedfaction) {
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
   const int64_t orig = CLIENTUSESORIGINALDATA() ? -1 : 0;
-  if (W == LAYOUTW && H == LAYOUTH && orig == LAYOUTORIG && CAMPAIGNMENUHASSAVE == LAYOUTSAVE) return;
+  if (W == LAYOUTW && H == LAYOUTH && orig == LAYOUTORIG && SCREENSTATE.CAMPAIGNMENUHASSAVE == LAYOUTSAVE) return;
   LAYOUTW = W;
   LAYOUTH = H;
   LAYOUTORIG = orig;
-  LAYOUTSAVE = CAMPAIGNMENUHASSAVE;
+  LAYOUTSAVE = SCREENSTATE.CAMPAIGNMENUHASSAVE;
   if (orig && (W < 1280 || H < 720)) {
     CLIENTLAYOUTCOMPACTORIGINALMENU(W, H);
     return;
@@ -282,7 +283,7 @@ void CLIENTLAYOUTMAINMENU(int64_t selectedfaction) {
     for (int64_t i = 0; i < 4; ++i)
       CLIENTPLACEWRAPPEDLABEL(ORIGINALLINES[i], p.NX, 270 + 36 * i, p.PX + p.PW - p.NX - 16, 2);
   }
-  placeButtons(a, p, phone, orig != 0, CAMPAIGNMENUHASSAVE != 0, o);
+  placeButtons(a, p, phone, orig != 0, SCREENSTATE.CAMPAIGNMENUHASSAVE != 0, o);
   // Tab goes as the menu reads, whichever arrangement placed it.
   static constexpr std::string_view READINGORDER[] = {
       "campaign_callsign", "campaign_faction_list", "main_new_campaign",  "main_continue_campaign",

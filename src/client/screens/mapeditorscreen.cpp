@@ -7,6 +7,7 @@
 #include "client/clientstate.h"
 #include "client/operations/terrain.h"
 #include "client/presentation/editorscreen.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/editorshared.h"
@@ -90,14 +91,15 @@ void selectSavedMap() {
   CLIENT.SELECTEDSCENARIOINDEX = -1;
   for (int64_t i = 0; i < catalog.COUNT; ++i) {
     if (catalog.PATH[i] != CLIENT.MAPEDITOR.PATH) continue;
-    if (!CLIENTSELECTCUSTOMGAMESCENARIO(CLIENTSCENARIOCATALOG, catalog, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
-                                        CLIENT.SELECTEDSCENARIOTITLE, CLIENT.SELECTEDSCENARIOINDEX, i)) {
+    if (!CLIENTSELECTCUSTOMGAMESCENARIO(PRESENTATION.CLIENTSCENARIOCATALOG, catalog, CLIENT.SELECTEDMAP,
+                                        CLIENT.CUSTOMGAMEWORLD, CLIENT.SELECTEDSCENARIOTITLE,
+                                        CLIENT.SELECTEDSCENARIOINDEX, i)) {
       CLIENT.SELECTEDSCENARIOINDEX = i;
       CLIENT.SELECTEDSCENARIOTITLE = catalog.MAPNAME[i];
     }
     // The selection shows the custom game's actions; they stay hidden while
     // the editor is on screen, also in the frame of the save.
-    SETCUSTOMGAMECONTROLWIDGETSACTIVE(CLIENTSCENARIOCATALOG, catalog, false, CLIENT.SELECTEDSCENARIOINDEX);
+    SETCUSTOMGAMECONTROLWIDGETSACTIVE(PRESENTATION.CLIENTSCENARIOCATALOG, catalog, false, CLIENT.SELECTEDSCENARIOINDEX);
     return;
   }
 }

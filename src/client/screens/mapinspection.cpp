@@ -5,6 +5,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/scenariomap.h"
 #include "client/operations/shipsymbol.h"
 #include "client/operations/terrain.h"
@@ -67,11 +68,11 @@ void MAPINSPECTIONPRESENT() {
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  f.MAPTOUCHCAMERA = &INSPECTIONCAMERA;
+  f.MAPTOUCHCAMERA = &OPERATIONSSTATE.INSPECTIONCAMERA;
   const bool earlier = earlierFrame();
   CLIENTMAPRECTANGLE view;
   CLIENTDRAWSCENARIOMAPINSPECTION(CLIENT.CUSTOMGAMEWORLD, earlier, CLIENT.SHELLTHEMEPROFILE, nullptr, -1, -1, -1, 0,
-                                  &INSPECTIONCAMERA, &view, -1);
+                                  &OPERATIONSSTATE.INSPECTIONCAMERA, &view, -1);
   f.MAPTOUCHAREA = CLIENTRECT{view.LEFT, view.TOP, view.WIDTH, view.HEIGHT};
   if (earlier) {
     SETLABELCAPTION("map_inspection_prompt", "Any key to resume...");

@@ -41,7 +41,7 @@ void SETCRITICALNOTICEWIDGETSACTIVE(bool flag);
 // The turn completion dialog, a backdrop dialog: hidden through its
 // backdrop, never by deactivating it alone. During a standalone campaign
 // mission it offers no save and leads to the main menu. The line of a save
-// made at it (OPERATIONSSAVENOTICE) stands in place of its detail.
+// made at it (SCREENSTATE.OPERATIONSSAVENOTICE) stands in place of its detail.
 void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag);
 // The scenario exit question: a plain panel, shown while it is asked.
 void SETSCENARIOEXITWIDGETSACTIVE(bool active);

@@ -15,14 +15,17 @@
 #include "client/operations/damagecontrol.h"
 #include "client/operations/maptargeting.h"
 #include "client/operations/movementtargeting.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
 #include "client/operations/transporterteam.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
+#include "client/screens/screenstate.h"
 #include "gui/core/button.h"
 #include "platform/input.h"
 #include "rules/rules.h"
@@ -52,12 +55,12 @@ void showWeaponButtons(bool flag) {
   for (const char* id : WEAPONBUTTONS) setActive(id, flag);
 }
 
-GAMESTATE& match() { return CLIENT.CLIENTGAMESTATE; }
-std::string& status() { return CLIENT.OPERATIONSSTATUSTEXT; }
+GAMESTATE& match() { return OPERATIONSSTATE.CLIENTGAMESTATE; }
+std::string& status() { return OPERATIONSSTATE.OPERATIONSSTATUSTEXT; }
 int64_t activeShip() { return OPERATIONSGETACTIVEPARTICIPANT(match().OPERATIONS, match()); }
 
-bool weaponActive() { return CLIENT.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE; }
-bool scanActive() { return CLIENT.SCANTARGETING != 0; }
+bool weaponActive() { return OPERATIONSSTATE.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE; }
+bool scanActive() { return OPERATIONSSTATE.SCANTARGETING != 0; }
 
 void refuse(const std::string& text) {
   status() = text;
@@ -69,9 +72,10 @@ bool answeredByOrder(std::string_view id) {
 }
 
 bool anySubMode() {
-  return weaponActive() || scanActive() || OPERATIONSDEPLOYMENTMODE != 0 || OPERATIONSTRACTORMODE != 0 ||
-         OPERATIONSTRANSPORTERTEAMMODE != 0 || OPERATIONSMOVEMENTTARGETINGMODE != 0 ||
-         CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE;
+  return weaponActive() || scanActive() || OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE != 0 ||
+         OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0 || OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0 ||
+         OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0 ||
+         OPERATIONSSTATE.CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE;
 }
 
 // Why the command bar does not offer a key's button while no targeting
@@ -105,7 +109,8 @@ void refuseKey(std::string_view id) {
 // click is taken either way, so that it does not wait for a later frame.
 bool fires(const char* id, int64_t shortcut) {
   const bool pressed = GUI_BUTTONPRESSED(id);
-  if (!pressed && (shortcut == OPERATIONSSHORTCUTNONE || OPERATIONSFRAME.COMMANDSHORTCUT != shortcut)) return false;
+  if (!pressed && (shortcut == OPERATIONSSHORTCUTNONE || OPERATIONSSTATE.OPERATIONSFRAME.COMMANDSHORTCUT != shortcut))
+    return false;
   if (const std::string gate = CLIENTCOMMANDREFUSAL(match(), activeShip()); !gate.empty()) {
     refuse(gate);
     return false;
@@ -137,18 +142,19 @@ void tractorOrder() {
   if (!fires("tractor_control", OPERATIONSSHORTCUTTRACTOR)) return;
   CLIENTCLEARMOVEMENTTARGETING();
   int64_t range = 0;
-  if (OPERATIONSTRACTORMODE != 0) {
-    OPERATIONSTRACTORMODE = 0;
-    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  if (OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0) {
+    OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
     status() = CLIENTPRESENTATIONTERM("Tow field movement cancelled.", "Tractor beam movement cancelled.");
     SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
-  } else if (weaponActive() || scanActive() || OPERATIONSDEPLOYMENTMODE != 0 || OPERATIONSTRANSPORTERTEAMMODE != 0) {
+  } else if (weaponActive() || scanActive() || OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE != 0 ||
+             OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0) {
     status() = "Cancel the current targeting control before using the tractor.";
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
   } else if (GAMEGETACTIVETRACTORRANGE(match(), range)) {
-    OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSECONTACT;
-    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-    CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
+    OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSECONTACT;
+    OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     status() = CLIENTPRESENTATIONTERM("Tow field ready. Select a contact within range ",
                                       "Tractor beam ready. Select a contact within range ") +
                std::to_string(range) + ".";
@@ -164,14 +170,14 @@ void tractorOrder() {
 void scanOrder() {
   if (!fires("sensor_scan", OPERATIONSSHORTCUTSCAN)) return;
   CLIENTCLEARMOVEMENTTARGETING();
-  if (!scanActive() && !weaponActive() && OPERATIONSTRACTORMODE == 0) {
-    CLIENT.SCANTARGETING = -1;
+  if (!scanActive() && !weaponActive() && OPERATIONSSTATE.OPERATIONSTRACTORMODE == 0) {
+    OPERATIONSSTATE.SCANTARGETING = -1;
     status() = CLIENTSCANACTIVESTATUS();
     showWeaponButtons(false);
     setActive("photon_commit", false);
   } else {
     // A weapon control or a tractor keeps running: only the scan is reported.
-    CLIENT.SCANTARGETING = 0;
+    OPERATIONSSTATE.SCANTARGETING = 0;
     status() = CLIENTSCANCANCELLEDSTATUS();
     showWeaponButtons(true);
   }
@@ -188,7 +194,7 @@ void campaignOrders() {
   const bool tow = GUI_BUTTONPRESSED("campaign_tow");
   const bool transfer = GUI_BUTTONPRESSED("campaign_transfer");
   const bool dock = GUI_BUTTONPRESSED("campaign_dock");
-  if (!CAMPAIGNACTIVE || match().TURNCOMPLETE) return;
+  if (!PRESENTATION.CAMPAIGNACTIVE || match().TURNCOMPLETE) return;
   if (const std::string gate = CLIENTCOMMANDREFUSAL(match(), activeShip());
       !gate.empty() && (scan || hail || reply || tow || transfer || dock)) {
     refuse(gate);
@@ -197,12 +203,12 @@ void campaignOrders() {
   const bool paced = CLIENTUSESCAMPAIGNPACING();
   int64_t action = CAMPAIGNACTIONNONE;
   if (chart && paced) {
-    CAMPAIGNCHARTRETURNSCREEN = SCREENOPERATIONS;
+    SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN = SCREENOPERATIONS;
     CLIENT.CAMPAIGNCHARTSTATUS.clear();
     CLIENT.CURRENTSCREEN = SCREENCAMPAIGNCHART;
   } else if (toggle) {
-    CLIENT.CAMPAIGNACTIONSOPEN = CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS ? 0 : -1;
-  } else if (CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS && INPUT_KEYPRESSED(SCANCODE_ESCAPE)) {
+    CLIENT.CAMPAIGNACTIONSOPEN = OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS ? 0 : -1;
+  } else if (OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS && INPUT_KEYPRESSED(SCANCODE_ESCAPE)) {
     CLIENT.CAMPAIGNACTIONSOPEN = 0;
   } else if (scan) {
     action = CAMPAIGNACTIONSCAN;
@@ -212,9 +218,9 @@ void campaignOrders() {
     status() = "Hail ready: select a contact on the map.";
   } else if (reply && paced) {
     CLIENT.CAMPAIGNACTIONSOPEN = 0;
-    CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     // A refusal sounds its cue and writes its status line.
-    (void)CLIENTREPLYONCAMPAIGNCHANNEL(match(), status(), CLIENT.COMMANDSEQUENCE);
+    (void)CLIENTREPLYONCAMPAIGNCHANNEL(match(), status(), OPERATIONSSTATE.COMMANDSEQUENCE);
   } else if (reply) {
     action = CAMPAIGNACTIONREPLY;
     status() = "Select the contact on the open channel.";
@@ -232,10 +238,10 @@ void campaignOrders() {
   // Weapon control, scan and transporter team targeting stay as they are.
   CLIENT.CAMPAIGNACTIONSOPEN = 0;
   CLIENTCLEARMOVEMENTTARGETING();
-  OPERATIONSDEPLOYMENTMODE = 0;
-  OPERATIONSTRACTORMODE = 0;
-  OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-  CAMPAIGNACTIONMODE = action;
+  OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = action;
 }
 
 // The five weapon controls: begin one, or cancel what runs.
@@ -243,9 +249,9 @@ void weaponOrders() {
   for (const WEAPONORDER& w : WEAPONORDERS) {
     if (!fires(w.ID, w.SHORTCUT)) continue;
     CLIENTCLEARMOVEMENTTARGETING();
-    if (!scanActive() && !weaponActive() && OPERATIONSTRACTORMODE == 0) {
-      if (BEGINSELECTEDWEAPONCONTROL(match(), w.KIND, status(), CLIENT.COMMANDSEQUENCE)) {
-        CLIENT.WEAPONCONTROLMODE = w.MODE;
+    if (!scanActive() && !weaponActive() && OPERATIONSSTATE.OPERATIONSTRACTORMODE == 0) {
+      if (BEGINSELECTEDWEAPONCONTROL(match(), w.KIND, status(), OPERATIONSSTATE.COMMANDSEQUENCE)) {
+        OPERATIONSSTATE.WEAPONCONTROLMODE = w.MODE;
         status() = CLIENTWEAPONACTIVESTATUS(w.KIND);
         for (const char* id : WEAPONBUTTONS)
           if (std::string(id) != w.ID) setActive(id, false);
@@ -256,8 +262,8 @@ void weaponOrders() {
       }
     } else {
       // Whichever weapon control runs ends (or else the scan); none starts.
-      CLIENTCANCELTARGETINGORSCAN(match(), CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, status(),
-                                  CLIENT.COMMANDSEQUENCE);
+      CLIENTCANCELTARGETINGORSCAN(match(), OPERATIONSSTATE.WEAPONCONTROLMODE, OPERATIONSSTATE.SCANTARGETING, status(),
+                                  OPERATIONSSTATE.COMMANDSEQUENCE);
       setActive("photon_commit", false);
       for (const char* id : WEAPONBUTTONS)
         if (std::string(id) != w.ID) setActive(id, true);
@@ -268,12 +274,14 @@ void weaponOrders() {
 
 // Commits the fire of the running weapon control.
 void commitFire() {
-  const int64_t kind = kindOfMode(CLIENT.WEAPONCONTROLMODE);
-  const bool network = MULTIPLAYERMATCHACTIVE != 0;
-  const bool campaign = CAMPAIGNACTIVE != 0;
+  const int64_t kind = kindOfMode(OPERATIONSSTATE.WEAPONCONTROLMODE);
+  const bool network = PRESENTATION.MULTIPLAYERMATCHACTIVE != 0;
+  const bool campaign = PRESENTATION.CAMPAIGNACTIVE != 0;
   int64_t rounds = 0;
   if (network || campaign)
-    rounds = APPLYWEAPONPLANCOMMAND(match(), kind, -1, WEAPONACTION_COMMIT, status(), CLIENT.COMMANDSEQUENCE) ? 1 : 0;
+    rounds = APPLYWEAPONPLANCOMMAND(match(), kind, -1, WEAPONACTION_COMMIT, status(), OPERATIONSSTATE.COMMANDSEQUENCE)
+                 ? 1
+                 : 0;
   else
     rounds = OPERATIONSCOMMITLOCALFIRECONTROL(match(), kind);
   if (rounds < 1) {
@@ -291,9 +299,9 @@ void commitFire() {
   // A network client has only submitted the commit: the command path's
   // "sent" text stays until the host's state arrives. In a campaign the
   // command path's text stays too.
-  const bool submitted = network && !MULTIPLAYERHOSTROLE;
+  const bool submitted = network && !PRESENTATION.MULTIPLAYERHOSTROLE;
   if (!campaign && !submitted) status() = CLIENTWEAPONRESOLVEDSTATUS(kind, rounds);
-  CLIENT.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
   setActive("photon_commit", false);
   showWeaponButtons(true);
   setActive("repair_deflectors", true);
@@ -308,15 +316,15 @@ void commitOrTeamOrder() {
   CLIENTCLEARMOVEMENTTARGETING();
   if (weaponActive()) {
     commitFire();
-  } else if (OPERATIONSTRANSPORTERTEAMMODE != 0) {
-    OPERATIONSTRANSPORTERTEAMMODE = 0;
-    OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+  } else if (OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0) {
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = 0;
     status() = "Transport team targeting cancelled.";
     SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   } else if (TRANSPORTERTEAMOPEN(match())) {
-    OPERATIONSDEPLOYMENTMODE = 0;
-    CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
-    CLIENT.SCANTARGETING = 0;
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
+    OPERATIONSSTATE.SCANTARGETING = 0;
     status() = "Transport team control ready. Choose a team.";
     SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
   } else {
@@ -328,19 +336,20 @@ void commitOrTeamOrder() {
 // Movement: begin choosing a destination, or cancel the one being chosen.
 void moveOrder() {
   if (!fires("move_control", OPERATIONSSHORTCUTMOVE) && !fires("move_control", OPERATIONSSHORTCUTIMPULSE)) return;
-  if (OPERATIONSMOVEMENTTARGETINGMODE != 0) {
+  if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0) {
     CLIENTCLEARMOVEMENTTARGETING();
     status() = "Movement destination cancelled.";
     SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
     return;
   }
-  if (weaponActive() || scanActive() || OPERATIONSDEPLOYMENTMODE != 0 || OPERATIONSTRACTORMODE != 0 ||
-      OPERATIONSTRANSPORTERTEAMMODE != 0 || CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE) {
+  if (weaponActive() || scanActive() || OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE != 0 ||
+      OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0 || OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0 ||
+      OPERATIONSSTATE.CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE) {
     status() = "Cancel the current targeting control before moving.";
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
-  if (!CLIENTADVANCECAMPAIGNWATCH(match(), status(), CLIENT.COMMANDSEQUENCE, true)) return;
+  if (!CLIENTADVANCECAMPAIGNWATCH(match(), status(), OPERATIONSSTATE.COMMANDSEQUENCE, true)) return;
   SOUNDEFFECTSPLAYCUE(CLIENTBEGINMOVEMENTTARGETING(match(), status()) ? SOUNDCUEACKNOWLEDGE : SOUNDCUEREFUSED);
 }
 
@@ -351,21 +360,21 @@ void damageControlOrder() {
   const int64_t ship = activeShip();
   const int64_t availability = GAMEGETDAMAGECONTROLAVAILABILITY(match(), ship);
   if (availability == DAMAGECONTROL_AVAILABLE && DAMAGECONTROLOPEN(match(), ship)) {
-    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
     SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
     TRANSPORTERTEAMCLOSE();
-    OPERATIONSDEPLOYMENTMODE = 0;
-    OPERATIONSTRACTORMODE = 0;
-    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-    OPERATIONSTRANSPORTERTEAMMODE = 0;
-    OPERATIONSTRANSPORTERTEAMPOINTS = 0;
-    CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     status() = "Damage Control ready. Assign capacity across installed systems.";
     SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
     return;
   }
   const int64_t kind = CLIENTDAMAGECONTROLFEEDBACKKIND(availability);
-  if (kind != 0 && OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, kind, ship))
+  if (kind != 0 && OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, kind, ship))
     status() = OPERATIONSFEEDBACKMESSAGE(kind, CLIENTUSESORIGINALDATA());
   else
     status() = "Damage Control is unavailable for this ship.";
@@ -383,7 +392,7 @@ void handoffOrders() {
   }
   CLIENTCLEARMOVEMENTTARGETING();
   // The watch writes its status line either way.
-  (void)CLIENTADVANCECAMPAIGNWATCH(match(), status(), CLIENT.COMMANDSEQUENCE, false);
+  (void)CLIENTADVANCECAMPAIGNWATCH(match(), status(), OPERATIONSSTATE.COMMANDSEQUENCE, false);
 }
 
 }  // namespace

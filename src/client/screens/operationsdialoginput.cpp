@@ -11,12 +11,14 @@
 #include "client/operations/damagecontrol.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/maptargeting.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/repairpoints.h"
 #include "client/operations/sensorreport.h"
 #include "client/operations/statusdialog.h"
 #include "client/operations/statusreport.h"
 #include "client/operations/transporterteam.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -29,7 +31,7 @@ namespace {
 
 bool anyInput() { return INPUT_ANYKEYPRESSED() != 0 || INPUT_MOUSEBUTTONS() != 0; }
 void say(const std::string& text, int64_t cue) {
-  CLIENT.OPERATIONSSTATUSTEXT = text;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = text;
   SOUNDEFFECTSPLAYCUE(cue);
 }
 
@@ -37,16 +39,16 @@ void say(const std::string& text, int64_t cue) {
 // frame without one, so the key that opened it does not close it.
 void statusStep() {
   const bool key = INPUT_ANYKEYPRESSED() != 0;
-  const int64_t mode = OPERATIONSSTATUSRETURNMODE;
+  const int64_t mode = OPERATIONSSTATE.OPERATIONSSTATUSRETURNMODE;
   bool close = GUI_BUTTONPRESSED("operations_status_close");
   if (!close) {
-    if (OPERATIONSSTATUSDISMISSARMED) close = key;
-    else if (!key) OPERATIONSSTATUSDISMISSARMED = -1;
+    if (OPERATIONSSTATE.OPERATIONSSTATUSDISMISSARMED) close = key;
+    else if (!key) OPERATIONSSTATE.OPERATIONSSTATUSDISMISSARMED = -1;
   }
   if (!close) return;
   OPERATIONSSTATUSCLOSE();
-  if (mode == OPERATIONSSTATUSRETURNREPAIRPLAN && DAMAGECONTROLMODALACTIVE) {
-    DAMAGECONTROLRESUMEINPUTBLOCKED = -1;
+  if (mode == OPERATIONSSTATUSRETURNREPAIRPLAN && OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE) {
+    OPERATIONSSTATE.DAMAGECONTROLRESUMEINPUTBLOCKED = -1;
     say("Returned to the repair plan.", SOUNDCUECANCEL);
   } else {
     say("Operations status closed.", SOUNDCUECANCEL);
@@ -62,11 +64,11 @@ void sensorStep() {
 
 // The repair plan.
 void damageControlStep() {
-  if (DAMAGECONTROLRESUMEINPUTBLOCKED) {
-    if (!anyInput()) DAMAGECONTROLRESUMEINPUTBLOCKED = 0;
+  if (OPERATIONSSTATE.DAMAGECONTROLRESUMEINPUTBLOCKED) {
+    if (!anyInput()) OPERATIONSSTATE.DAMAGECONTROLRESUMEINPUTBLOCKED = 0;
     return;
   }
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   for (int64_t r = 0; r < 16; ++r) {
     if (GUI_BUTTONPRESSED(CLIENTROWID("damage_control_minus_", r))) DAMAGECONTROLADJUSTSELECTION(g, r, -1);
     if (GUI_BUTTONPRESSED(CLIENTROWID("damage_control_plus_", r))) DAMAGECONTROLADJUSTSELECTION(g, r, 1);
@@ -79,16 +81,17 @@ void damageControlStep() {
   if (!GUI_BUTTONPRESSED("damage_control_commit")) return;
   const int64_t total = DAMAGECONTROLSELECTIONTOTAL();
   if (total <= 0) return;  // an empty plan: nothing sent, nothing said
-  if (const std::string gate = CLIENTCOMMANDREFUSAL(g, DAMAGECONTROLSHIPINDEX); !gate.empty()) {
+  if (const std::string gate = CLIENTCOMMANDREFUSAL(g, OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX); !gate.empty()) {
     say(gate, SOUNDCUEREFUSED);
     return;
   }
-  const GAMEREPAIRPLAN plan = DAMAGECONTROLPLAN;
-  if (APPLYCLIENTCOMMAND(g, COMMAND_REPAIR, DAMAGECONTROLSHIPINDEX, 0, 0, CLIENT.OPERATIONSSTATUSTEXT,
-                         CLIENT.COMMANDSEQUENCE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
-                         CAMPAIGNACTIVE, -1, total, -1, &plan, nullptr)) {
+  const GAMEREPAIRPLAN plan = OPERATIONSSTATE.DAMAGECONTROLPLAN;
+  if (APPLYCLIENTCOMMAND(g, COMMAND_REPAIR, OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX, 0, 0,
+                         OPERATIONSSTATE.OPERATIONSSTATUSTEXT, OPERATIONSSTATE.COMMANDSEQUENCE,
+                         PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH,
+                         PRESENTATION.CAMPAIGNACTIVE, -1, total, -1, &plan, nullptr)) {
     DAMAGECONTROLCLOSE();
-    CLIENT.OPERATIONSSTATUSTEXT = "Damage Control committed " + std::to_string(total) + " repair points.";
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Damage Control committed " + std::to_string(total) + " repair points.";
   }
 }
 
@@ -105,21 +108,21 @@ void transporterStep() {
     const int64_t points = CLIENTPARSEREPAIRPOINTS(GETTEXTBOXTEXT("transporter_team_points"));
     int64_t capacity = 0;
     // No transporter range: no capacity, so every count is refused below.
-    if (!GAMEGETACTIVEDAMCONTRANSFERCAPACITY(CLIENT.CLIENTGAMESTATE, capacity)) capacity = 0;
+    if (!GAMEGETACTIVEDAMCONTRANSFERCAPACITY(OPERATIONSSTATE.CLIENTGAMESTATE, capacity)) capacity = 0;
     if (points < 1 || points > capacity) {
       say("Repair points must be between 1 and " + std::to_string(capacity) + ".", SOUNDCUEREFUSED);
       return;
     }
-    OPERATIONSTRANSPORTERTEAMPOINTS = points;
-    OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMREPAIR;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = points;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMREPAIR;
     TRANSPORTERTEAMCLOSE();
     say(CLIENTPRESENTATIONTERM("Repair crew ready: select an allied ship.", "DamCon team ready: select a ship."),
         SOUNDCUEACKNOWLEDGE);
     return;
   }
   if (GUI_BUTTONPRESSED("transporter_team_sabotage")) {
-    OPERATIONSTRANSPORTERTEAMPOINTS = 0;
-    OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMSABOTAGE;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMSABOTAGE;
     TRANSPORTERTEAMCLOSE();
     say(CLIENTPRESENTATIONTERM("Boarding team ready: select a hostile ship.", "Sabotage team ready: select a ship."),
         SOUNDCUEACKNOWLEDGE);
@@ -129,40 +132,41 @@ void transporterStep() {
 }  // namespace
 
 bool OPERATIONSDIALOGSINPUT() {
-  if (OPERATIONSSTATUSMODALACTIVE) statusStep();
-  else if (SENSORREPORTMODALACTIVE) sensorStep();
-  else if (DAMAGECONTROLMODALACTIVE) damageControlStep();
-  else if (TRANSPORTERTEAMMODALACTIVE) transporterStep();
+  if (OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE) statusStep();
+  else if (OPERATIONSSTATE.SENSORREPORTMODALACTIVE) sensorStep();
+  else if (OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE) damageControlStep();
+  else if (OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE) transporterStep();
   else return false;
   return true;
 }
 
 bool OPERATIONSDIALOGSOPEN() {
-  return OPERATIONSSTATUSMODALACTIVE || SENSORREPORTMODALACTIVE || DAMAGECONTROLMODALACTIVE ||
-         TRANSPORTERTEAMMODALACTIVE;
+  return OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE || OPERATIONSSTATE.SENSORREPORTMODALACTIVE ||
+         OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE || OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE;
 }
 
 void OPERATIONSCLOSEDIALOGS() {
   // Only what is open: this runs every frame off the operations screen.
-  if (OPERATIONSSTATUSMODALACTIVE) OPERATIONSSTATUSCLOSE();
-  if (SENSORREPORTMODALACTIVE) SENSORREPORTCLOSE();
-  if (DAMAGECONTROLMODALACTIVE) DAMAGECONTROLCLOSE();
-  if (TRANSPORTERTEAMMODALACTIVE) TRANSPORTERTEAMCLOSE();
+  if (OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE) OPERATIONSSTATUSCLOSE();
+  if (OPERATIONSSTATE.SENSORREPORTMODALACTIVE) SENSORREPORTCLOSE();
+  if (OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE) DAMAGECONTROLCLOSE();
+  if (OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE) TRANSPORTERTEAMCLOSE();
 }
 
 void OPERATIONSSTATUSORDER(bool f4) {
   if (!f4 && !GUI_BUTTONPRESSED("ops_status")) return;
-  if (OPERATIONSSTATUSOPEN(CLIENT.CLIENTGAMESTATE, OPERATIONSSTATUSRETURNOPERATIONS))
+  if (OPERATIONSSTATUSOPEN(OPERATIONSSTATE.CLIENTGAMESTATE, OPERATIONSSTATUSRETURNOPERATIONS))
     say("Operations status opened.", SOUNDCUEACKNOWLEDGE);
   else say("Operations status unavailable.", SOUNDCUEREFUSED);
 }
 
 void OPERATIONSSTATUSOVERREPAIRPLAN(bool f4) {
-  if (OPERATIONSSTATUSMODALACTIVE || SENSORREPORTMODALACTIVE || !DAMAGECONTROLMODALACTIVE ||
-      DAMAGECONTROLRESUMEINPUTBLOCKED || TRANSPORTERTEAMMODALACTIVE || !f4)
+  if (OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE || OPERATIONSSTATE.SENSORREPORTMODALACTIVE ||
+      !OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE || OPERATIONSSTATE.DAMAGECONTROLRESUMEINPUTBLOCKED ||
+      OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE || !f4)
     return;
   const int64_t mode = CLIENTUSESORIGINALDATA() ? OPERATIONSSTATUSRETURNOPERATIONS : OPERATIONSSTATUSRETURNREPAIRPLAN;
-  if (!OPERATIONSSTATUSOPEN(CLIENT.CLIENTGAMESTATE, mode)) {
+  if (!OPERATIONSSTATUSOPEN(OPERATIONSSTATE.CLIENTGAMESTATE, mode)) {
     say("Operations status unavailable.", SOUNDCUEREFUSED);
     return;
   }
@@ -183,14 +187,14 @@ void OPERATIONSREFRESHDIALOGS(const GAMESTATE& match, bool noticequeued) {
     return;
   }
   // The status dialog may stand over the open repair plan, which waits hidden.
-  if (OPERATIONSSTATUSMODALACTIVE) {
+  if (OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE) {
     SETDAMAGECONTROLWIDGETSACTIVE(false);
     UPDATEOPERATIONSSTATUSWIDGETS(match, CLIENT.SHELLTHEMEPROFILE);
-  } else if (SENSORREPORTMODALACTIVE) {
+  } else if (OPERATIONSSTATE.SENSORREPORTMODALACTIVE) {
     UPDATESENSORREPORTWIDGETS(match);
-  } else if (DAMAGECONTROLMODALACTIVE) {
+  } else if (OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE) {
     UPDATEDAMAGECONTROLWIDGETS(match);
-  } else if (TRANSPORTERTEAMMODALACTIVE) {
+  } else if (OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE) {
     UPDATETRANSPORTERTEAMWIDGETS(match);
   }
 }

@@ -14,17 +14,6 @@ struct GAMESTATE;
 struct INTERFACETHEMEPROFILE;
 struct OPERATIONSPROMPTSTATE;
 
-// The remembered command bar values (reset whenever another screen is current).
-extern int64_t OPERATIONSCOMMANDCOUNT;
-extern int64_t OPERATIONSCAPTIONWIDTH;
-// The line of the last save made while the halt or the turn completion
-// dialog is open, which the dialog shows until it closes, or by the scenario
-// exit's question; empty otherwise. A save's line still held when the screen
-// is left for the custom game (OPERATIONSRETURNTOCUSTOMGAME) is shown there.
-extern std::string OPERATIONSSAVENOTICE;
-// True when that line tells of a save that failed.
-extern bool OPERATIONSSAVEFAILED;
-
 struct ENERGYSCREENSERVICES;
 // The network calls of the stage (poll, host and client message, the peer
 // binding query, the worker stop, the main menu entry, cues and batches);
@@ -53,7 +42,7 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
                               int64_t& weaponmode, int64_t& scantargeting, int64_t& halted);
 // Every way from the operations screen to the custom game screen: ends a
 // network match's local side first; a save's line still held
-// (OPERATIONSSAVENOTICE) becomes the custom game's action line.
+// (SCREENSTATE.OPERATIONSSAVENOTICE) becomes the custom game's action line.
 void OPERATIONSRETURNTOCUSTOMGAME();
 // The steps of the scenario exit dialog (the client's SCENARIOEXITSTEP): the
 // earlier game asks whether to quit, then whether to save.

@@ -6,8 +6,10 @@
 #include "client/campaign/sidepanel.h"
 #include "client/clientstate.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/prompts.h"
 #include "client/operations/roster.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
@@ -16,8 +18,8 @@
 #include "platform/display.h"
 
 void OPERATIONSCAMPAIGNPANELSTEP(const GAMESTATE& game) {
-  OPERATIONSMISSIONPANELMEASURE = {};
-  if (!CAMPAIGNACTIVE) {
+  OPERATIONSSTATE.OPERATIONSMISSIONPANELMEASURE = {};
+  if (!PRESENTATION.CAMPAIGNACTIVE) {
     SETCAMPAIGNWIDGETSACTIVE(false);
     UPDATEOPERATIONSROSTERWIDGETS(game, CLIENT.SHELLTHEMEPROFILE);  // filled every frame, never shown
     return;
@@ -26,42 +28,44 @@ void OPERATIONSCAMPAIGNPANELSTEP(const GAMESTATE& game) {
   BACKEND_GETSIZE(&W, &H);
   const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(true);
-  const bool compact = f.OPERATIONSPHONELAYOUT != 0 || CLIENTOPSCOMPACT(W, H);
-  UPDATECAMPAIGNOBJECTIVEWIDGETS(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, compact);
-  CLIENTMEASUREOPSMISSION(W, H, OPERATIONSMISSIONPANELMEASURE, f.OPERATIONSPHONEWIDTH, f.OPERATIONSLANDSCAPEWIDTH);
+  const bool compact = OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0 || CLIENTOPSCOMPACT(W, H);
+  UPDATECAMPAIGNOBJECTIVEWIDGETS(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN, compact);
+  CLIENTMEASUREOPSMISSION(W, H, OPERATIONSSTATE.OPERATIONSMISSIONPANELMEASURE, f.OPERATIONSPHONEWIDTH,
+                          f.OPERATIONSLANDSCAPEWIDTH);
 }
 
 void OPERATIONSCAMPAIGNCAPTIONS() {
   const bool actions = CLIENT.FRAME.CAMPAIGNACTIONSAVAILABLE != 0;
   SETBUTTONCAPTION("ops_status", actions ? "Status" : "Status (F4)");
-  if (!CAMPAIGNACTIVE) return;  // outside campaigns the halt keeps its caption
-  const bool halted = CLIENT.OPERATIONSHALTED != 0;
+  if (!PRESENTATION.CAMPAIGNACTIVE) return;  // outside campaigns the halt keeps its caption
+  const bool halted = OPERATIONSSTATE.OPERATIONSHALTED != 0;
   if (actions) SETBUTTONCAPTION("ops_halt", halted ? "Resume" : "Pause");
   else SETBUTTONCAPTION("ops_halt", halted ? "Continue (F1)" : "Halt (F1)");
-  SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &OPERATIONSMISSIONPANELMEASURE, -1, false, 0);
+  SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &OPERATIONSSTATE.OPERATIONSMISSIONPANELMEASURE, -1, false, 0);
 }
 
 void OPERATIONSTURNPANELS(bool over, bool turncomplete) {
-  const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   // The end of a turn or of the match clears both prompts.
   if (over || turncomplete) {
-    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
     SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
-    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
     SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
     SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
   }
   // The mission actions show beside the map, or on a phone in the action
   // panel while it is open.
-  const bool campaignactions = CAMPAIGNACTIVE && (!f.OPERATIONSPHONELAYOUT || f.FRAMESTARTCAMPAIGNACTIONS);
+  const bool campaignactions = PRESENTATION.CAMPAIGNACTIVE && (!OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT ||
+                                                               OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS);
   const bool turnopen = !over && !turncomplete;
   if (turnopen) {
     SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
     SETCAMPAIGNACTIONWIDGETSACTIVE(campaignactions);
   }
   // An open prompt holds the commands; the scenario exit dialog replaces them.
-  if (OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK) || OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) {
+  if (OPERATIONSFEEDBACKISACTIVE(OPERATIONSSTATE.OPERATIONSFEEDBACK) ||
+      OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION)) {
     SETCAMPAIGNACTIONWIDGETSACTIVE(campaignactions);  // shown first: showing enables
     SETOPERATIONSACTIONWIDGETSENABLED(false);
     SETCAMPAIGNACTIONWIDGETSENABLED(false);

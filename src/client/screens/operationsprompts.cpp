@@ -9,8 +9,10 @@
 #include "client/operations/display.h"
 #include "client/operations/maptargeting.h"
 #include "client/operations/movementtargeting.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -29,19 +31,20 @@ namespace {
 bool held(int64_t scancode) { return INPUT_KEYPRESSED(scancode) != 0; }
 
 int64_t activeShip() {
-  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   return OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
 }
 
 void feedbackStep() {
-  const int64_t result = OPERATIONSFEEDBACKPROCESSINPUT(OPERATIONSFEEDBACK, activeShip(), INPUT_ANYKEYPRESSED() != 0,
-                                                        INPUT_MOUSEBUTTONS());
+  const int64_t result = OPERATIONSFEEDBACKPROCESSINPUT(OPERATIONSSTATE.OPERATIONSFEEDBACK, activeShip(),
+                                                        INPUT_ANYKEYPRESSED() != 0, INPUT_MOUSEBUTTONS());
   // A display key still held when the prompt closes is not a new press.
-  OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSDISPLAY, held(SCANCODE_F2), held(SCANCODE_F3), held(SCANCODE_F4));
+  OPERATIONSDISPLAYDISCARDPRESENTATIONSHORTCUTS(OPERATIONSSTATE.OPERATIONSDISPLAY, held(SCANCODE_F2), held(SCANCODE_F3),
+                                                held(SCANCODE_F4));
   if (result == OPERATIONSFEEDBACKNOTHING) return;
-  OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+  OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
   SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
-  CLIENT.OPERATIONSSTATUSTEXT.clear();
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
   SOUNDEFFECTSPLAYCUE(result == OPERATIONSFEEDBACKCLOSED ? SOUNDCUECANCEL : SOUNDCUEREFUSED);
 }
 
@@ -51,27 +54,27 @@ void confirmationStep() {
   const bool no = GUI_BUTTONPRESSED("ops_confirmation_no");
   const bool yes = GUI_BUTTONPRESSED("ops_confirmation_yes");
   const int64_t result = OPERATIONSCONFIRMATIONPROCESSINPUT(
-      OPERATIONSCONFIRMATION, ship, CLIENTUSESORIGINALDATA(), INPUT_ANYKEYPRESSED() != 0, INPUT_MOUSEBUTTONS(),
-      held(SCANCODE_Y), held(SCANCODE_N), held(SCANCODE_ESCAPE), yes, no);
+      OPERATIONSSTATE.OPERATIONSCONFIRMATION, ship, CLIENTUSESORIGINALDATA(), INPUT_ANYKEYPRESSED() != 0,
+      INPUT_MOUSEBUTTONS(), held(SCANCODE_Y), held(SCANCODE_N), held(SCANCODE_ESCAPE), yes, no);
   if (result == OPERATIONSCONFIRMATIONNOTHING) return;
-  const int64_t kind = OPERATIONSCONFIRMATION.KIND;
-  const int64_t promptship = OPERATIONSCONFIRMATION.SHIP;
-  OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+  const int64_t kind = OPERATIONSSTATE.OPERATIONSCONFIRMATION.KIND;
+  const int64_t promptship = OPERATIONSSTATE.OPERATIONSCONFIRMATION.SHIP;
+  OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
   SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
   if (result == OPERATIONSCONFIRMATIONCANCELLED) {
-    CLIENT.OPERATIONSSTATUSTEXT = "Command handoff cancelled.";
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Command handoff cancelled.";
     SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
     return;
   }
   if (result == OPERATIONSCONFIRMATIONEXPIRED) {
-    CLIENT.OPERATIONSSTATUSTEXT = "Command handoff expired because the active ship changed.";
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Command handoff expired because the active ship changed.";
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
   // The answer is an order for the prompt's ship, and passes the same gate
   // as the key and the button that asked.
-  if (const std::string gate = CLIENTCOMMANDREFUSAL(CLIENT.CLIENTGAMESTATE, promptship); !gate.empty()) {
-    CLIENT.OPERATIONSSTATUSTEXT = gate;
+  if (const std::string gate = CLIENTCOMMANDREFUSAL(OPERATIONSSTATE.CLIENTGAMESTATE, promptship); !gate.empty()) {
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = gate;
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
@@ -79,23 +82,24 @@ void confirmationStep() {
   // The question ("Confirm ending this ship's current action.") is answered:
   // the command path writes its own texts over the empty line, and a local
   // handoff leaves it empty.
-  CLIENT.OPERATIONSSTATUSTEXT.clear();
-  const bool sent = (kind == OPERATIONSPROMPTRELINQUISH || kind == OPERATIONSPROMPTSKIP) &&
-                    APPLYCLIENTCOMMAND(CLIENT.CLIENTGAMESTATE,
-                                       kind == OPERATIONSPROMPTRELINQUISH ? COMMAND_RELINQUISH : COMMAND_SKIP,
-                                       promptship, 0, 0, CLIENT.OPERATIONSSTATUSTEXT, CLIENT.COMMANDSEQUENCE,
-                                       CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, -1,
-                                       0, 0, nullptr, nullptr);
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
+  const bool sent =
+      (kind == OPERATIONSPROMPTRELINQUISH || kind == OPERATIONSPROMPTSKIP) &&
+      APPLYCLIENTCOMMAND(OPERATIONSSTATE.CLIENTGAMESTATE,
+                         kind == OPERATIONSPROMPTRELINQUISH ? COMMAND_RELINQUISH : COMMAND_SKIP, promptship, 0, 0,
+                         OPERATIONSSTATE.OPERATIONSSTATUSTEXT, OPERATIONSSTATE.COMMANDSEQUENCE,
+                         PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH,
+                         PRESENTATION.CAMPAIGNACTIVE, -1, 0, 0, nullptr, nullptr);
   if (!sent) {
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
   // Applied, accepted or queued for the host: the targeting sub-modes end.
-  OPERATIONSDEPLOYMENTMODE = 0;
-  OPERATIONSTRACTORMODE = 0;
-  OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-  OPERATIONSTRANSPORTERTEAMMODE = 0;
-  OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+  OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = 0;
 }
 
 // The earlier game's look of both prompts: its compatibility profile with
@@ -157,15 +161,16 @@ void UPDATEOPERATIONSFEEDBACKWIDGETS(const OPERATIONSPROMPTSTATE& state, bool ea
 }
 
 bool OPERATIONSPROMPTOPEN() {
-  return OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK) || OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION);
+  return OPERATIONSFEEDBACKISACTIVE(OPERATIONSSTATE.OPERATIONSFEEDBACK) ||
+         OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
 }
 
 bool OPERATIONSPROMPTSINPUT() {
-  if (OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK)) {
+  if (OPERATIONSFEEDBACKISACTIVE(OPERATIONSSTATE.OPERATIONSFEEDBACK)) {
     feedbackStep();
     return true;
   }
-  if (OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) {
+  if (OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION)) {
     confirmationStep();
     return true;
   }
@@ -173,16 +178,17 @@ bool OPERATIONSPROMPTSINPUT() {
 }
 
 void OPERATIONSHANDOFFORDER(int64_t kind) {
-  if (OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, kind, activeShip())) {
-    CLIENT.OPERATIONSSTATUSTEXT =
+  if (OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, kind, activeShip())) {
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT =
         kind == OPERATIONSPROMPTRELINQUISH
             ? CLIENTPRESENTATIONTERM("Confirm ending this ship's current action.", "CONFIRM Relinquish Ops")
             : CLIENTPRESENTATIONTERM("Confirm skipping this ship's remaining turn.", "CONFIRM Skip remainder of turn");
-    UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
+    UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSSTATE.OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(),
+                                        CLIENT.SHIPTHEMEPROFILE);
     SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
     return;
   }
-  CLIENT.OPERATIONSSTATUSTEXT = kind == OPERATIONSPROMPTRELINQUISH
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = kind == OPERATIONSPROMPTRELINQUISH
                                     ? "Relinquish confirmation is unavailable for this ship."
                                     : "Skip confirmation is unavailable for this ship.";
   SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);

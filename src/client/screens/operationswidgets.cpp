@@ -10,8 +10,10 @@
 #include "client/operations/display.h"
 #include "client/operations/mapbar.h"
 #include "client/operations/maptargeting.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/backdrops.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energywidgets.h"
@@ -20,6 +22,7 @@
 #include "client/screens/operationsbuild.h"
 #include "client/screens/operationsdialoginput.h"
 #include "client/screens/operationsflow.h"
+#include "client/screens/screenstate.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
@@ -44,7 +47,7 @@ std::string rosterName(int64_t i) { return "ops_roster_name_" + std::to_string(i
 std::string rosterDetail(int64_t i) { return "ops_roster_detail_" + std::to_string(i); }
 
 void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 : 0); }
-bool standaloneMission() { return STANDALONEACTIVE != 0; }
+bool standaloneMission() { return PRESENTATION.STANDALONEACTIVE != 0; }
 
 const char* const PRESENTATIONIDS[] = {
     "ops_control_panel_fill", "ops_control_panel_border", "ops_view_heading", "ops_ship_heading",
@@ -77,7 +80,7 @@ constexpr const char* TURNDETAILSTANDALONE = "Continue to power allocation or re
 
 const char* turnDetail(bool standalone) {
   if (standalone) return TURNDETAILSTANDALONE;
-  return GAMEFINDFIRSTHUMANALLOCATIONSHIP(CLIENT.CLIENTGAMESTATE) < 0 ? TURNDETAILNOALLOCATION : TURNDETAIL;
+  return GAMEFINDFIRSTHUMANALLOCATIONSHIP(OPERATIONSSTATE.CLIENTGAMESTATE) < 0 ? TURNDETAILNOALLOCATION : TURNDETAIL;
 }
 
 template <size_t N>
@@ -104,7 +107,7 @@ void alertWhile(ALERTLABEL& a, bool alert) {
   SETLABELCOLOR(a.ID, alert ? SAVEFAILEDCOLOUR : a.KEPT);
 }
 
-bool failedNoticeShown() { return OPERATIONSSAVEFAILED && !OPERATIONSSAVENOTICE.empty(); }
+bool failedNoticeShown() { return SCREENSTATE.OPERATIONSSAVEFAILED && !SCREENSTATE.OPERATIONSSAVENOTICE.empty(); }
 
 }  // namespace
 
@@ -163,8 +166,8 @@ void OPERATIONSCREATEWIDGETS() {
   button("drone_control", 520, 406, 130, 28, CLIENTWEAPONCAPTION(3));
   button("deploy_mine", 520, 438, 130, 28, CLIENTMINEDEPLOYMENTCAPTION());
   button("deploy_countermeasure", 660, 438, 130, 28, CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION());
-  button("ops_tag", 520, 118, 130, 36, OPERATIONSDISPLAYTAGCAPTION(OPERATIONSDISPLAY.TAGMODE));
-  button("ops_grid", 660, 118, 130, 36, OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSDISPLAY.GRID));
+  button("ops_tag", 520, 118, 130, 36, OPERATIONSDISPLAYTAGCAPTION(OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE));
+  button("ops_grid", 660, 118, 130, 36, OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSSTATE.OPERATIONSDISPLAY.GRID));
   button("ops_status", 520, 158, 130, 36, "Status (F4)");
   button("ops_halt", 660, 158, 130, 36, "Halt (F1)");
   button("ops_save", 520, 198, 1260, 36, "Save Session");
@@ -224,7 +227,8 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
     const bool standalone = standaloneMission();
     SETBUTTONCAPTION("turn_exit", standalone ? "Custom Game (E)" : "Exit (E)");
     // A save's line stands in place of the detail, laid out as the detail is.
-    SETLABELCAPTION("turn_detail", OPERATIONSSAVENOTICE.empty() ? turnDetail(standalone) : OPERATIONSSAVENOTICE);
+    SETLABELCAPTION("turn_detail", SCREENSTATE.OPERATIONSSAVENOTICE.empty() ? turnDetail(standalone)
+                                                                            : SCREENSTATE.OPERATIONSSAVENOTICE);
     CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", true, true);
     setAll(TURNIDS, true);
     setActive("turn_save", !standalone);
@@ -303,7 +307,7 @@ void OPERATIONSINSTALL() {
   OPERATIONSDIALOGSINSTALL();
   // The campaign side panel: shown, filled, placed and enabled by the
   // campaign screens' procedures.
-  CLIENTHOOK.INITIALIZERECORDS = [] { OPERATIONSDISPLAYINITIALIZE(OPERATIONSDISPLAY); };
+  CLIENTHOOK.INITIALIZERECORDS = [] { OPERATIONSDISPLAYINITIALIZE(OPERATIONSSTATE.OPERATIONSDISPLAY); };
   CLIENTHOOK.CURRENTOPERATIONSDIALOG = CLIENTCURRENTOPERATIONSDIALOG;
   CLIENTHOOK.SCREENS[SCREENOPERATIONS] = {OPERATIONSSHOWWIDGETS, OPERATIONSLAYOUTBLOCK, OPERATIONSINPUTSTAGE,
                                           OPERATIONSRESTS};

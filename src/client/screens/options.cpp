@@ -6,6 +6,8 @@
 
 #include "campaign/contentlibrary.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -70,11 +72,12 @@ void SETOPTIONSWIDGETSACTIVE(bool flag) {
 }
 
 void CLIENTSELECTOPTIONSLIBRARY(int64_t kind) {
-  PENDINGCONTENTLIBRARY = kind;
+  PRESENTATION.PENDINGCONTENTLIBRARY = kind;
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("options_original")) BUTTON_SETSELECTED(w, kind == CONTENTLIBRARYEARLIER ? -1 : 0);
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("options_open")) BUTTON_SETSELECTED(w, kind == CONTENTLIBRARYOWN ? -1 : 0);
   const std::string name = CONTENTLIBRARYDISPLAYNAME(kind);
-  SETLABELCAPTION("options_status", kind == CONTENTSELECTION ? "Current library: " + name : "Apply to switch to " + name);
+  SETLABELCAPTION("options_status",
+                  kind == PRESENTATION.CONTENTSELECTION ? "Current library: " + name : "Apply to switch to " + name);
 }
 
 void ENTEROPTIONSMENU(int64_t& currentscreen) {
@@ -82,7 +85,7 @@ void ENTEROPTIONSMENU(int64_t& currentscreen) {
   currentscreen = SCREENOPTIONS;
   SETMAINMENUWIDGETSACTIVE(false);
   SETOPTIONSWIDGETSACTIVE(true);
-  CLIENTSELECTOPTIONSLIBRARY(CONTENTSELECTION);
+  CLIENTSELECTOPTIONSLIBRARY(PRESENTATION.CONTENTSELECTION);
   SETBUTTONCAPTION("options_audio_toggle", SOUNDEFFECTSISENABLED() ? "Sound effects: On" : "Sound effects: Off");
 }
 
@@ -180,14 +183,14 @@ void CLIENTLAYOUTOPTIONS() {
 
 static void backToMainMenu() {
   ENTERMAINMENU(CLIENT.CURRENTSCREEN);
-  UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, CAMPAIGNSAVEPATH, false);
+  UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, OPERATIONSSTATE.CAMPAIGNSAVEPATH, false);
 }
 
 static void applyLibrary() {
-  const int64_t kind = PENDINGCONTENTLIBRARY;
+  const int64_t kind = PRESENTATION.PENDINGCONTENTLIBRARY;
   if (!CONTENTLIBRARYISAVAILABLE(kind)) {
     // The highlight goes back to the library in use: the refused one is not chosen.
-    CLIENTSELECTOPTIONSLIBRARY(CONTENTSELECTION);
+    CLIENTSELECTOPTIONSLIBRARY(PRESENTATION.CONTENTSELECTION);
     SETLABELCAPTION("options_status", "That content library is not installed.");
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
@@ -197,13 +200,13 @@ static void applyLibrary() {
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
-  CONTENTSELECTION = kind;
+  PRESENTATION.CONTENTSELECTION = kind;
   CLIENTREFRESHSOUNDPRESENTATION();
   SCENARIOWORLDINITIALIZE(CLIENT.CUSTOMGAMEWORLD);
   CLIENT.SELECTEDSCENARIOTITLE = "No scenario selected";
   CLIENT.SELECTEDSCENARIOINDEX = -1;
   if (kind == CONTENTLIBRARYOWN) {
-    SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG);
+    SCENARIOCATALOGINITIALIZE(PRESENTATION.CLIENTSCENARIOCATALOG);
   } else if (kind == CONTENTLIBRARYEARLIER) {
     VARDANEMAPCATALOGINITIALIZE(CLIENT.MAPCATALOG);
     VARDANEMAPINITIALIZE(CLIENT.SELECTEDMAP);

@@ -12,6 +12,8 @@
 
 #include "campaign/standalone.h"
 #include "client/clienthooks.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/campaignreport.h"
 #include "client/campaign/sharedbridge.h"
 #include "maps/maploader.h"
@@ -58,31 +60,31 @@ class BridgeCrew : public ReportTest {
   void SetUp() override {
     ReportTest::SetUp();
     installCatalog();
-    MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
+    MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
     MULTIPLAYERNETWORKWORKERINITIALIZE(clientWorker);
   }
   void TearDown() override {
-    STANDALONEACTIVE = 0;
-    CAMPAIGNACTIVE = 0;
-    MULTIPLAYERMATCHACTIVE = 0;
-    MULTIPLAYERHOSTROLE = 0;
+    PRESENTATION.STANDALONEACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = 0;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+    PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     CAMPAIGNCATALOGCLOSESTANDALONE();
-    MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
-    MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
+    MULTIPLAYERHOSTMATCHRESET(PRESENTATION.HOSTMATCH);
+    MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
     ReportTest::TearDown();
   }
 
   // Runs `step` with that side's records in place and keeps what it left.
   template <class STEP>
   auto as(SIDE& side, STEP step) {
-    CAMPAIGNSTATE_ = side.STATE;
-    CAMPAIGNMISSIONRUNTIME_ = side.RUNTIME;
-    MULTIPLAYERHOSTROLE = side.HOSTROLE;
+    PRESENTATION.PLAYERCAMPAIGN = side.STATE;
+    PRESENTATION.MISSIONRUNTIME = side.RUNTIME;
+    PRESENTATION.MULTIPLAYERHOSTROLE = side.HOSTROLE;
     struct Keep {
       SIDE& side;
       ~Keep() {
-        side.STATE = CAMPAIGNSTATE_;
-        side.RUNTIME = CAMPAIGNMISSIONRUNTIME_;
+        side.STATE = PRESENTATION.PLAYERCAMPAIGN;
+        side.RUNTIME = PRESENTATION.MISSIONRUNTIME;
       }
     } keep{side};
     return step();
@@ -99,12 +101,12 @@ class BridgeCrew : public ReportTest {
     ASSERT_TRUE(VARDANEMAPBUILDSCENARIO(*map, *world));
     host.HOSTROLE = VDTRUE;
     ASSERT_TRUE(as(host, [&] { return CLIENTPREPAREAUTHOREDMATCH(*map, *world, true, 0); }));
-    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, map->SLOTTEAM[0], 0));
-    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH_, 0, 1, 0, 0));
-    ASSERT_TRUE(MULTIPLAYERHOSTMATCHSTART(MULTIPLAYERHOSTMATCH_)) << MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(PRESENTATION.HOSTMATCH, 0, map->SLOTTEAM[0], 0));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(PRESENTATION.HOSTMATCH, 0, 1, 0, 0));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHSTART(PRESENTATION.HOSTMATCH)) << PRESENTATION.HOSTMATCH.RESULT.MESSAGE.STR();
     ASSERT_TRUE(as(client, [&] { return CLIENTPREPAREAUTHOREDMATCH(*map, *world, false, 1); }));
-    MULTIPLAYERMATCHACTIVE = VDTRUE;
-    ASSERT_EQ(STANDALONEACTIVE, VDTRUE);
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+    ASSERT_EQ(PRESENTATION.STANDALONEACTIVE, VDTRUE);
   }
 
   // Carries every queued message across until both queues are empty; false
@@ -114,17 +116,17 @@ class BridgeCrew : public ReportTest {
     for (bool moved = true; moved;) {
       moved = false;
       MULTIPLAYERQUEUEMESSAGE message;
-      while (MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERWORKER.outbound, message)) {
+      while (MULTIPLAYERMESSAGEQUEUEPOP(OPERATIONSSTATE.MULTIPLAYERWORKER.outbound, message)) {
         moved = true;
         handled &= as(client, [&] {
-          return MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(MULTIPLAYERCLIENTMATCH_, clientWorker, message);
+          return MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(PRESENTATION.CLIENTMATCH, clientWorker, message);
         });
       }
       while (MULTIPLAYERMESSAGEQUEUEPOP(clientWorker.outbound, message)) {
         moved = true;
         message.peer = 0;
         handled &= as(host, [&] {
-          return MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, message);
+          return MULTIPLAYERHOSTMATCHPROCESSMESSAGE(PRESENTATION.HOSTMATCH, OPERATIONSSTATE.MULTIPLAYERWORKER, message);
         });
       }
     }
@@ -132,21 +134,22 @@ class BridgeCrew : public ReportTest {
   }
 
   bool inStep() const {
-    const uint32_t theirs = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERCLIENTMATCH_.STATE);
-    const uint32_t ours = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
-    return MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING == 0 && theirs == ours;
+    const uint32_t theirs = MULTIPLAYERGAMECHECKSUM(PRESENTATION.CLIENTMATCH.STATE);
+    const uint32_t ours = MULTIPLAYERGAMECHECKSUM(PRESENTATION.HOSTMATCH.STATE);
+    return PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING == 0 && theirs == ours;
   }
 
   // The host gives the match's next command (through its hook); false when
   // a human ship must act and `human` gives nothing, or the host refused.
   bool hostCommands(MATCHHUMANPROC human) {
     MATCHRUN run;
-    MATCHRUNINITIALIZE(run, MULTIPLAYERHOSTMATCH_.STATE, human, nullptr);
+    MATCHRUNINITIALIZE(run, PRESENTATION.HOSTMATCH.STATE, human, nullptr);
     GAMECOMMAND command;
     bool humanShip = false;
-    if (!MATCHNEXTCOMMAND(MULTIPLAYERHOSTMATCH_.STATE, run, command, humanShip)) return false;
+    if (!MATCHNEXTCOMMAND(PRESENTATION.HOSTMATCH.STATE, run, command, humanShip)) return false;
     return as(host, [&] {
-      return MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, command);
+      return MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(PRESENTATION.HOSTMATCH, OPERATIONSSTATE.MULTIPLAYERWORKER,
+                                                     command);
     });
   }
 
@@ -155,9 +158,9 @@ class BridgeCrew : public ReportTest {
   void hostPlaysOn(MATCHHUMANPROC human) {
     for (int64_t n = 0; n < 400; ++n) {
       if (host.RUNTIME.FAILED != 0 || host.RUNTIME.SUCCEEDED != 0) return;
-      const int64_t before = MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE;
+      const int64_t before = PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE;
       if (!hostCommands(human)) {
-        ASSERT_EQ(MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE, before) << MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
+        ASSERT_EQ(PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE, before) << PRESENTATION.HOSTMATCH.RESULT.MESSAGE.STR();
         return;
       }
       ASSERT_TRUE(exchange());
@@ -169,7 +172,7 @@ class BridgeCrew : public ReportTest {
   // The client's order, carried to the host and the host's answer back.
   bool clientOrders(int64_t kind, int64_t ship, int64_t target, int64_t value1, int64_t value2) {
     const bool queued = as(client, [&] {
-      return MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, clientWorker, kind, ship, 0, 0, target,
+      return MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(PRESENTATION.CLIENTMATCH, clientWorker, kind, ship, 0, 0, target,
                                                  value1, value2, nullptr, nullptr);
     });
     return queued && exchange() && inStep();
@@ -191,16 +194,16 @@ TEST_F(BridgeCrew, AClientsHitOnTheOpponentCountsForTheRepelOrder) {
   ASSERT_GE(repel, 0);
   const int64_t opponent = mission.OBJECTIVES[repel].TARGET;
   ASSERT_GE(opponent, mission.FLEETCOUNT + mission.SITECOUNT);
-  ASSERT_LT(opponent, MULTIPLAYERCLIENTMATCH_.STATE.WORLD.COUNT);
+  ASSERT_LT(opponent, PRESENTATION.CLIENTMATCH.STATE.WORLD.COUNT);
   ASSERT_TRUE(inStep());
   hostPlaysOn(allocateWeapons);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_EQ(MULTIPLAYERHOSTMATCH_.STATE.PHASE, PHASE_OPERATIONS);
-  const GAMESTATE& authoritative = MULTIPLAYERHOSTMATCH_.STATE;
+  ASSERT_EQ(PRESENTATION.HOSTMATCH.STATE.PHASE, PHASE_OPERATIONS);
+  const GAMESTATE& authoritative = PRESENTATION.HOSTMATCH.STATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(authoritative.OPERATIONS, authoritative);
   ASSERT_EQ(ship, 0);
   // Point-blank, on both copies alike.
-  for (GAMESTATE* state : {&MULTIPLAYERHOSTMATCH_.STATE, &MULTIPLAYERCLIENTMATCH_.STATE}) {
+  for (GAMESTATE* state : {&PRESENTATION.HOSTMATCH.STATE, &PRESENTATION.CLIENTMATCH.STATE}) {
     const WORLDOBJECT& target = state->WORLD.OBJECTS[opponent];
     WORLDOBJECT& own = state->WORLD.OBJECTS[state->SHIPS[ship].WORLDOBJECT];
     own.X = target.X - 20;
@@ -211,12 +214,12 @@ TEST_F(BridgeCrew, AClientsHitOnTheOpponentCountsForTheRepelOrder) {
   int64_t weapon = -1;
   for (const int64_t kind : {int64_t{WEAPON_PULSER}, int64_t{WEAPON_PHOTON}})
     if (weapon < 0 && clientOrders(COMMAND_WEAPON, ship, opponent, kind, WEAPONACTION_BEGIN)) weapon = kind;
-  ASSERT_GE(weapon, 0) << MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
+  ASSERT_GE(weapon, 0) << PRESENTATION.HOSTMATCH.RESULT.MESSAGE.STR();
   int64_t rounds = 0;
   while (rounds < 4 && clientOrders(COMMAND_WEAPON, ship, opponent, weapon, WEAPONACTION_ALLOCATE)) ++rounds;
-  ASSERT_GE(rounds, 1) << MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
+  ASSERT_GE(rounds, 1) << PRESENTATION.HOSTMATCH.RESULT.MESSAGE.STR();
   ASSERT_TRUE(clientOrders(COMMAND_WEAPON, ship, opponent, weapon, WEAPONACTION_COMMIT))
-      << MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
+      << PRESENTATION.HOSTMATCH.RESULT.MESSAGE.STR();
   EXPECT_GE(host.RUNTIME.PROGRESS[repel], 1);
   EXPECT_EQ(client.RUNTIME.PROGRESS[repel], host.RUNTIME.PROGRESS[repel]);
 }
@@ -226,18 +229,18 @@ TEST_F(BridgeCrew, AClientsHitOnTheOpponentCountsForTheRepelOrder) {
 // both go on in step with the next command, whose report both missions take.
 TEST_F(BridgeCrew, TheBridgeGoesOnAfterABatchWithoutRoomForTheReport) {
   crew(2, 1);
-  MULTIPLAYERHOSTMATCH_.BATCHHOOK = [](GAMESTATE& state, GAMEEVENTBATCH& batch) {
+  PRESENTATION.HOSTMATCH.BATCHHOOK = [](GAMESTATE& state, GAMEEVENTBATCH& batch) {
     while (batch.COUNT < GAMEMAXEVENTS) batch.EVENTS[batch.COUNT++].KIND = GAMEEVENT_TACTICALEFFECT;
     return CLIENTHOSTMISSIONEVENTS(state, batch);
   };
   const CAMPAIGNMISSIONPERFORMANCE before = host.RUNTIME.PERFORMANCE;
   EXPECT_FALSE(hostCommands(passTurns));
-  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE, 1);  // applied all the same
+  EXPECT_EQ(PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE, 1);  // applied all the same
   EXPECT_FALSE(exchange());                                   // the client found no report in it
   EXPECT_TRUE(inStep());
   EXPECT_EQ(host.RUNTIME.PERFORMANCE.ACCEPTED, before.ACCEPTED);
-  MULTIPLAYERHOSTMATCH_.BATCHHOOK = CLIENTHOSTMISSIONEVENTS;
-  ASSERT_TRUE(hostCommands(passTurns)) << MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR();
+  PRESENTATION.HOSTMATCH.BATCHHOOK = CLIENTHOSTMISSIONEVENTS;
+  ASSERT_TRUE(hostCommands(passTurns)) << PRESENTATION.HOSTMATCH.RESULT.MESSAGE.STR();
   EXPECT_TRUE(exchange());
   EXPECT_TRUE(inStep());
   EXPECT_EQ(host.RUNTIME.PERFORMANCE.ACCEPTED, before.ACCEPTED + 1);
@@ -255,7 +258,7 @@ TEST_F(BridgeCrew, APlainFailureReachesTheClient) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(host.RUNTIME.FAILED, VDTRUE);
   ASSERT_EQ(host.RUNTIME.MISCONDUCTKIND, 0);
-  const GAMEEVENTBATCH& batch = MULTIPLAYERCLIENTMATCH_.EVENTS;  // the failing batch, as it arrived
+  const GAMEEVENTBATCH& batch = PRESENTATION.CLIENTMATCH.EVENTS;  // the failing batch, as it arrived
   int64_t report = -1;
   for (int64_t i = 0; i < batch.COUNT; ++i)
     if (batch.EVENTS[i].KIND == GAMEEVENT_COMMAND && batch.EVENTS[i].VALUE3 == i + 1) report = i;
@@ -283,47 +286,51 @@ TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
     CLIENT.CURRENTSCREEN = c.screen;
     const auto screenInput = CLIENTHOOK.SCREENS[c.screen].INPUT;
     ASSERT_NE(screenInput, nullptr);
-    GAMESTATE& screen = CLIENT.CLIENTGAMESTATE;
-    const int64_t ship = MULTIPLAYERHOSTMATCH_.STATE.ALLOCATINGSHIP;
+    GAMESTATE& screen = OPERATIONSSTATE.CLIENTGAMESTATE;
+    const int64_t ship = PRESENTATION.HOSTMATCH.STATE.ALLOCATINGSHIP;
     ASSERT_TRUE(as(client, [&] {
-      return MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH_, clientWorker, COMMAND_FINISHALLOCATION, ship,
+      return MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(PRESENTATION.CLIENTMATCH, clientWorker, COMMAND_FINISHALLOCATION, ship,
                                                  0, 0, -1, 0, 0, nullptr, nullptr);
     }));
     MULTIPLAYERQUEUEMESSAGE message;
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(clientWorker.outbound, message));
-    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERWORKER.inbound, message.kind, 0, message.payload));
+    ASSERT_TRUE(
+        MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, message.kind, 0, message.payload));
     as(host, screenInput);
-    EXPECT_EQ(MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE, c.sequenceAfter);
+    EXPECT_EQ(PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE, c.sequenceAfter);
     MULTIPLAYERQUEUEMESSAGE reply;
-    const bool replied = MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERWORKER.outbound, reply);
+    const bool replied = MULTIPLAYERMESSAGEQUEUEPOP(OPERATIONSSTATE.MULTIPLAYERWORKER.outbound, reply);
     EXPECT_EQ(replied ? reply.kind : -1, c.firstReplyKind);
-    while (MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERWORKER.outbound, reply)) {
+    while (MULTIPLAYERMESSAGEQUEUEPOP(OPERATIONSSTATE.MULTIPLAYERWORKER.outbound, reply)) {
     }
     // The checksum request is answered on either screen, to that client.
     ASSERT_TRUE(
-        as(client, [&] { return MULTIPLAYERCLIENTMATCHREQUESTSNAPSHOT(MULTIPLAYERCLIENTMATCH_, clientWorker); }));
+        as(client, [&] { return MULTIPLAYERCLIENTMATCHREQUESTSNAPSHOT(PRESENTATION.CLIENTMATCH, clientWorker); }));
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(clientWorker.outbound, message));
     ASSERT_EQ(message.kind, NETWIREKINDCHECKSUMREQUEST);
-    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERWORKER.inbound, message.kind, 0, message.payload));
+    ASSERT_TRUE(
+        MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, message.kind, 0, message.payload));
     as(host, screenInput);
-    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERWORKER.outbound, reply));
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(OPERATIONSSTATE.MULTIPLAYERWORKER.outbound, reply));
     EXPECT_EQ(reply.peer, 0);
-    EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(screen), MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE));
+    EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(screen), MULTIPLAYERGAMECHECKSUM(PRESENTATION.HOSTMATCH.STATE));
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
     // The client's screen takes what its match accepted.
     screen = *std::make_unique<GAMESTATE>();
     do {
-      ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERWORKER.inbound, reply.kind, -1, reply.payload));
-    } while (MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERWORKER.outbound, reply));
+      ASSERT_TRUE(
+          MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, reply.kind, -1, reply.payload));
+    } while (MULTIPLAYERMESSAGEQUEUEPOP(OPERATIONSSTATE.MULTIPLAYERWORKER.outbound, reply));
     client.HOSTROLE = 0;
-    while (MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERWORKER.inbound) > 0)
+    while (MULTIPLAYERMESSAGEQUEUECOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound) > 0)
       as(client, screenInput);
-    EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(screen), MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE));
+    EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(screen), MULTIPLAYERGAMECHECKSUM(PRESENTATION.HOSTMATCH.STATE));
     // The player's connection closes: its index answers for it no more, so a
     // later connection there is nobody's player.
-    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(MULTIPLAYERWORKER.inbound, QUEUECONTROLPEERDISCONNECTED, 0));
+    ASSERT_TRUE(
+        MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, QUEUECONTROLPEERDISCONNECTED, 0));
     as(host, screenInput);
-    EXPECT_FALSE(MULTIPLAYERHOSTMATCHPEERISPLAYER(MULTIPLAYERHOSTMATCH_, 0));
+    EXPECT_FALSE(MULTIPLAYERHOSTMATCHPEERISPLAYER(PRESENTATION.HOSTMATCH, 0));
     TearDown();
     SetUp();
   }

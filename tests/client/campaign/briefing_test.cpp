@@ -10,6 +10,7 @@
 #include "client/campaign/mechanicsummary.h"
 #include "client/campaign/reportlayout.h"
 #include "client/clientstate.h"
+#include "client/presentation/presentationstate.h"
 #include "gui/textbox/textbox.h"
 #include "reportfixture.h"
 #include "rules/rules.h"
@@ -58,7 +59,7 @@ TEST_F(Briefing, TheHeadAndTheAssignment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    STANDALONEACTIVE = c.standalone;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
     runtime.MISSION = c.mission;
     show(1280, 720);
     const std::string id = "0-" + std::to_string(c.mission);

@@ -16,7 +16,9 @@
 #include "campaign/missiondesign.h"
 #include "campaign/playeredition.h"
 #include "campaign/standalone.h"
+#include "client/campaign/campaignscreenstate.h"
 #include "client/clienthooks.h"
+#include "client/presentation/presentationstate.h"
 #include "common/atomicfile.h"
 #include "client/screens/mainmenu.h"
 #include "gui/textbox/textbox.h"
@@ -33,12 +35,13 @@ std::string fieldId(int64_t i) { return slotId("field", i); }
 std::string labelId(int64_t i) { return slotId("label", i); }
 
 void resetEditorState() {
-  CAMPAIGNEDITORBROWSEFACTION = CAMPAIGNEDITORDRAFTFACTION = CAMPAIGNEDITORDRAFTMISSION = -1;
-  CAMPAIGNEDITORSHOWRULES = CAMPAIGNEDITORBROWSEONLY = 0;
-  CAMPAIGNEDITORINITIALRECORD.clear();
-  CAMPAIGNEDITORINITIALSCRIPT.clear();
-  CAMPAIGNEDITOREXPORTEDMAP.clear();
-  for (std::string& f : CAMPAIGNEDITORRECORDFIELD) f.clear();
+  CAMPAIGNSCREEN.CAMPAIGNEDITORBROWSEFACTION = CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION =
+      CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION = -1;
+  CAMPAIGNSCREEN.CAMPAIGNEDITORSHOWRULES = CAMPAIGNSCREEN.CAMPAIGNEDITORBROWSEONLY = 0;
+  CAMPAIGNSCREEN.CAMPAIGNEDITORINITIALRECORD.clear();
+  CAMPAIGNSCREEN.CAMPAIGNEDITORINITIALSCRIPT.clear();
+  CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP.clear();
+  for (std::string& f : CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD) f.clear();
 }
 
 // What a draft holds that a refused button must leave as it was.
@@ -90,9 +93,15 @@ class CampaignEditor : public ReportTest {
     press(CAMPAIGNEDITOROPENBUTTON);
   }
   static DRAFTSNAPSHOT snapshot() {
-    DRAFTSNAPSHOT s{CAMPAIGNEDITORDRAFTFACTION,  CAMPAIGNEDITORDRAFTMISSION,  CAMPAIGNEDITORSHOWRULES,
-                    CAMPAIGNEDITORBROWSEONLY,    CAMPAIGNEDITORINITIALRECORD, CAMPAIGNEDITORINITIALSCRIPT,
-                    CAMPAIGNEDITOREXPORTEDMAP,   text("campaign_edit_rules"),  {}};
+    DRAFTSNAPSHOT s{CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION,
+                    CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION,
+                    CAMPAIGNSCREEN.CAMPAIGNEDITORSHOWRULES,
+                    CAMPAIGNSCREEN.CAMPAIGNEDITORBROWSEONLY,
+                    CAMPAIGNSCREEN.CAMPAIGNEDITORINITIALRECORD,
+                    CAMPAIGNSCREEN.CAMPAIGNEDITORINITIALSCRIPT,
+                    CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP,
+                    text("campaign_edit_rules"),
+                    {}};
     for (int64_t i = 0; i < CAMPAIGNEDITORSLOTCOUNT; ++i) s.FIELDS.push_back(text(fieldId(i)));
     return s;
   }
@@ -168,9 +177,9 @@ TEST_F(CampaignEditor, CreatesItsWidgetsInOrderAndHidden) {
 }
 
 TEST_F(CampaignEditor, OpeningFillsTheListsAndOpensTheProfile) {
-  CAMPAIGNEDITOREXPORTEDMAP = "CM0101.VDM";
+  CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP = "CM0101.VDM";
   CAMPAIGNEDITOROPEN(2);
-  EXPECT_EQ(CAMPAIGNEDITOREXPORTEDMAP, "");
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP, "");
   ASSERT_EQ(LISTBOX_GETITEMCOUNT(W("campaign_edit_factions")), 9);
   EXPECT_EQ(row("campaign_edit_factions", 0), "Campaign 0");
   EXPECT_EQ(row("campaign_edit_factions", 8), "Campaign 8");
@@ -180,9 +189,9 @@ TEST_F(CampaignEditor, OpeningFillsTheListsAndOpensTheProfile) {
   EXPECT_EQ(row("campaign_edit_missions", 1), "1. Mission 2-0");
   EXPECT_EQ(row("campaign_edit_missions", 24), "24. Mission 2-23");
   EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(W("campaign_edit_missions")), 0);
-  EXPECT_EQ(CAMPAIGNEDITORBROWSEFACTION, 2);
-  EXPECT_EQ(CAMPAIGNEDITORDRAFTFACTION, 2);
-  EXPECT_EQ(CAMPAIGNEDITORDRAFTMISSION, -1);
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORBROWSEFACTION, 2);
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION, 2);
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION, -1);
   const char* labels[] = {"Campaign name",    "Protagonist",    "Organization", "Story title",
                           "Complexity label", "Specialization", "Backstory"};
   const char* fields[] = {"Campaign 2", "Captain 2",         "Fleet Office 2",        "Story 2",
@@ -193,7 +202,7 @@ TEST_F(CampaignEditor, OpeningFillsTheListsAndOpensTheProfile) {
     EXPECT_EQ(TEXTBOX_GETCURSORPOSITION(W(fieldId(i))), 0) << i;
     EXPECT_FALSE(TEXTBOX_CANUNDO(W(fieldId(i)))) << i;
   }
-  EXPECT_EQ(CAMPAIGNEDITORINITIALRECORD, TESTCATALOGPROFILELINE(2));
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORINITIALRECORD, TESTCATALOGPROFILELINE(2));
   EXPECT_EQ(caption("campaign_edit_title"), "Campaign Editor  /  Campaign 2");
   EXPECT_EQ(status(), "Edits are saved to the player edition.");
   EXPECT_FALSE(CAMPAIGNEDITORDIRTY());
@@ -212,15 +221,15 @@ TEST_F(CampaignEditor, AMissionDraftAndItsTitle) {
   // Choosing a campaign refills the missions at once; the draft stays.
   EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_factions"), 3));
   EXPECT_FALSE(CAMPAIGNEDITORUPDATE());
-  EXPECT_EQ(CAMPAIGNEDITORBROWSEFACTION, 3);
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORBROWSEFACTION, 3);
   EXPECT_EQ(row("campaign_edit_missions", 6), "6. Mission 3-5");
-  EXPECT_EQ(CAMPAIGNEDITORDRAFTFACTION, 0);
-  EXPECT_EQ(CAMPAIGNEDITORDRAFTMISSION, -1);
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION, 0);
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION, -1);
 
   EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 6));
   press(CAMPAIGNEDITOROPENBUTTON);
-  EXPECT_EQ(CAMPAIGNEDITORDRAFTFACTION, 3);
-  EXPECT_EQ(CAMPAIGNEDITORDRAFTMISSION, 5);
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION, 3);
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION, 5);
   const char* labels[] = {"Mission title", "Story context", "Briefing", "Mechanics mask (move = 1)",
                           "Opening radio call", "Debrief after success"};
   const char* fields[] = {"Mission 3-5", "Context 3-5", "Briefing 3-5", "3", "Radio 3-5", "Debrief 3-5"};
@@ -258,7 +267,7 @@ TEST_F(CampaignEditor, TheRecordLineFromTheFields) {
     EXPECT_EQ(CAMPAIGNEDITORDIRTY(), c.dirty);
     const std::string line = CAMPAIGNEDITORRECORD();
     EXPECT_EQ(fieldCount(line), c.fields);
-    EXPECT_EQ(CAMPAIGNEDITORRECORDFIELD[CAMPAIGNEDITORFIELDINDEX(c.slot)], c.field);
+    EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD[CAMPAIGNEDITORFIELDINDEX(c.slot)], c.field);
     press(CAMPAIGNEDITORDISCARDBUTTON);
   }
 }
@@ -404,8 +413,8 @@ TEST_F(CampaignEditor, SavingStoresTheDraftAndNamesItInTheLists) {
   expected.replace(expected.find("Mission 5-7"), 11, "Renamed watch");
   EXPECT_EQ(savedLine(5, 7), expected);
   EXPECT_EQ(savedScript(5, 7), bundled(7));
-  EXPECT_EQ(CAMPAIGNEDITORINITIALRECORD, expected);
-  EXPECT_EQ(CAMPAIGNEDITORINITIALSCRIPT, bundled(7));
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORINITIALRECORD, expected);
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORINITIALSCRIPT, bundled(7));
   EXPECT_FALSE(CAMPAIGNEDITORDIRTY());
   EXPECT_EQ(row("campaign_edit_missions", 8), "8. Renamed watch");
   EXPECT_EQ(caption("campaign_edit_title"), "Campaign Editor  /  Campaign 5  /  8. Renamed watch");
@@ -421,7 +430,7 @@ TEST_F(CampaignEditor, SavingStoresTheDraftAndNamesItInTheLists) {
   // A profile save renames the campaign's row.
   EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 0));
   press(CAMPAIGNEDITOROPENBUTTON);
-  ASSERT_EQ(CAMPAIGNEDITORDRAFTMISSION, -1);
+  ASSERT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION, -1);
   type(fieldId(0), "Sixth Fleet");
   press(CAMPAIGNEDITORSAVEBUTTON);
   EXPECT_EQ(row("campaign_edit_factions", 6), "Sixth Fleet");
@@ -491,16 +500,16 @@ TEST_F(CampaignEditor, ExportsTheSavedMissionAndRemembersItsName) {
   type(fieldId(0), "Exported watch");
   press(CAMPAIGNEDITORSAVEBUTTON);
   press(CAMPAIGNEDITORSTANDALONEBUTTON);
-  ASSERT_EQ(CAMPAIGNEDITOREXPORTEDMAP, "CM0305.VDM");
+  ASSERT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP, "CM0305.VDM");
   auto map = std::make_unique<VARDANEMAPSTATE>();
   ASSERT_TRUE(VARDANEMAPLOAD(*map, "OpenData/maps/CM0305.VDM"));
   EXPECT_EQ(map->VERSION, 2);
   EXPECT_EQ(map->NAME, "Exported watch");
   EXPECT_NE(map->TRAILINGTEXT.find("|Exported watch|"), std::string::npos);
-  EXPECT_EQ(STANDALONEACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, 0);
 
   press(CAMPAIGNEDITORSKIRMISHBUTTON);
-  EXPECT_EQ(CAMPAIGNEDITOREXPORTEDMAP, "MS0305.VDM");
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP, "MS0305.VDM");
   ASSERT_TRUE(VARDANEMAPLOAD(*map, "OpenData/maps/MS0305.VDM"));
   EXPECT_EQ(map->VERSION, 1);
   EXPECT_EQ(map->DESCRIPTION, "Briefing 2-4");
@@ -508,7 +517,7 @@ TEST_F(CampaignEditor, ExportsTheSavedMissionAndRemembersItsName) {
   std::filesystem::remove_all("OpenData/maps");
   std::ofstream("OpenData/maps") << "not a folder";
   press(CAMPAIGNEDITORSTANDALONEBUTTON);
-  EXPECT_EQ(CAMPAIGNEDITOREXPORTEDMAP, "MS0305.VDM");
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP, "MS0305.VDM");
 }
 
 }  // namespace

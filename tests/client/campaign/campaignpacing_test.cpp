@@ -13,6 +13,7 @@
 
 #include "campaign/campaignwatch.h"
 #include "client/operations/orderpath.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/menufixture.h"
 #include "support/executor_fixture.h"
@@ -45,15 +46,15 @@ class CampaignPacing : public MenuTest {
     match = FIXTUREEXECUTORMATCH();
     WATCHED = match.get();
     ORDERPATHSETCOMMANDRECORDER(recordPaced);
-    CAMPAIGNACTIVE = -1;
-    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
-    CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
+    PRESENTATION.CAMPAIGNACTIVE = -1;
+    PRESENTATION.MISSIONRUNTIME = CAMPAIGNMISSIONRUNTIME{};
+    PRESENTATION.PLAYERCAMPAIGN = CAMPAIGNSTATE{};
   }
   void TearDown() override {
     ORDERPATHSETCOMMANDRECORDER(nullptr);
-    CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = 0;
-    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
-    CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
+    PRESENTATION.CAMPAIGNACTIVE = PRESENTATION.STANDALONEACTIVE = PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+    PRESENTATION.MISSIONRUNTIME = CAMPAIGNMISSIONRUNTIME{};
+    PRESENTATION.PLAYERCAMPAIGN = CAMPAIGNSTATE{};
     WATCHED = nullptr;
     MenuTest::TearDown();
   }
@@ -87,9 +88,9 @@ TEST_F(CampaignPacing, NoWatchWithoutPacingOrWithTheDriveReady) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CAMPAIGNACTIVE = c.campaign;
-    STANDALONEACTIVE = c.standalone;
-    MULTIPLAYERMATCHACTIVE = c.network;
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
     ASSERT_TRUE(CAMPAIGNDRIVEREADY(*match));
     EXPECT_TRUE(watch(c.waitfordrive));
     EXPECT_TRUE(PACEDSENT.empty());
@@ -128,12 +129,12 @@ TEST_F(CampaignPacing, TheWatchStopsAndSaysWhy) {
        false, 4, "Watch complete. Continue when ready."},
       {"the mission ends", true,
        [](GAMESTATE&, int64_t n, std::string&) {
-         if (n == 2) CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
+         if (n == 2) PRESENTATION.MISSIONRUNTIME.SUCCEEDED = -1;
        },
        false, 2, "Watch paused. Check the tactical report."},
       {"the mission's own text stays", false,
        [](GAMESTATE&, int64_t n, std::string& s) {
-         if (n == 1) CAMPAIGNMISSIONRUNTIME_.FAILED = -1, s = "The convoy was lost.";
+         if (n == 1) PRESENTATION.MISSIONRUNTIME.FAILED = -1, s = "The convoy was lost.";
        },
        false, 1, "The convoy was lost."},
       {"the limit: ten commands a ship", true, nullptr, false, 30, "Waiting for a drive opening."},
@@ -144,7 +145,7 @@ TEST_F(CampaignPacing, TheWatchStopsAndSaysWhy) {
     auto fresh = FIXTUREEXECUTORMATCH();
     *match = *fresh;
     driveNotReady();
-    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
+    PRESENTATION.MISSIONRUNTIME = CAMPAIGNMISSIONRUNTIME{};
     PACEDSENT.clear();
     STEP = c.step;
     status = "before";
@@ -220,12 +221,12 @@ TEST_F(CampaignPacing, TheReplyOnTheOpenChannel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     match->HAIL[0] = static_cast<int8_t>(c.channel);
-    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
-    CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT = static_cast<int64_t>(c.objectives.size());
+    PRESENTATION.MISSIONRUNTIME = CAMPAIGNMISSIONRUNTIME{};
+    PRESENTATION.MISSIONRUNTIME.OBJECTIVECOUNT = static_cast<int64_t>(c.objectives.size());
     for (size_t i = 0; i < c.objectives.size(); ++i) {
-      CAMPAIGNSTATE_.OBJECTIVES[i] = c.objectives[i].state;
-      CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[i].EVENTKIND = c.objectives[i].eventkind;
-      CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[i].TARGET = c.objectives[i].target;
+      PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i] = c.objectives[i].state;
+      PRESENTATION.MISSIONRUNTIME.OBJECTIVES[i].EVENTKIND = c.objectives[i].eventkind;
+      PRESENTATION.MISSIONRUNTIME.OBJECTIVES[i].TARGET = c.objectives[i].target;
     }
     PACEDSENT.clear();
     CUERECORDER::PLAYED.clear();
@@ -257,7 +258,7 @@ class MissionPower : public CampaignPacing {
     CampaignPacing::SetUp();
     match = FIXTUREEXECUTORALLOCATION();
     WATCHED = match.get();
-    CAMPAIGNMISSIONRUNTIME_.PROTECTEDOBJECT = -1;
+    PRESENTATION.MISSIONRUNTIME.PROTECTEDOBJECT = -1;
     CUERECORDER::PLAYED.clear();
   }
 };
@@ -278,12 +279,12 @@ TEST_F(MissionPower, OneAllocationStepPerPlanEntry) {
        false},
       {"a step that fails the mission stops it",
        [](GAMESTATE&, int64_t n, std::string& s) {
-         if (n == 2) CAMPAIGNMISSIONRUNTIME_.FAILED = -1, s = "Mission failed. Retry is available.";
+         if (n == 2) PRESENTATION.MISSIONRUNTIME.FAILED = -1, s = "Mission failed. Retry is available.";
        },
        true, false, 2, "Mission failed. Retry is available.", false},
       {"a step that completes the mission stops it",
        [](GAMESTATE&, int64_t n, std::string&) {
-         if (n == 3) CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
+         if (n == 3) PRESENTATION.MISSIONRUNTIME.SUCCEEDED = -1;
        },
        true, false, 3, "before", false},
   };
@@ -291,7 +292,7 @@ TEST_F(MissionPower, OneAllocationStepPerPlanEntry) {
     SCOPED_TRACE(c.what);
     PACEDSENT.clear();
     CUERECORDER::PLAYED.clear();
-    CAMPAIGNMISSIONRUNTIME_.FAILED = CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = 0;
+    PRESENTATION.MISSIONRUNTIME.FAILED = PRESENTATION.MISSIONRUNTIME.SUCCEEDED = 0;
     status = "before";
     STEP = c.step;
     ACCEPTS = c.accepts;

@@ -12,6 +12,7 @@
 #include "client/campaign/briefing.h"
 #include "client/campaign/reportlayout.h"
 #include "client/clientstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/label.h"
@@ -72,7 +73,7 @@ TEST_F(Debrief, EachCaseSaysWhatComesNext) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     installCatalog(c.version);
-    STANDALONEACTIVE = c.standalone;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
     runtime.MISSION = c.mission;
     runtime.FAILED = c.failed;
     runtime.SUCCEEDED = c.failed ? 0 : -1;

@@ -16,6 +16,7 @@
 #include "campaign/catalog.h"
 #include "campaign/contentlibrary.h"
 #include "client/campaign/reportlayout.h"
+#include "client/presentation/presentationstate.h"
 #include "support/testbundle.h"
 #include "support/testcatalog.h"
 #include "gui/core/button.h"
@@ -52,7 +53,7 @@ class ReportTest : public ClientTest {
     CAMPAIGNCATALOGRESETFORTESTS();
   }
   void TearDown() override {
-    STANDALONEACTIVE = 0;
+    PRESENTATION.STANDALONEACTIVE = 0;
     CAMPAIGNCATALOGRESETFORTESTS();
     ClientTest::TearDown();
   }

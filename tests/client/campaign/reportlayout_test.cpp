@@ -10,6 +10,7 @@
 
 #include "client/clientstate.h"
 #include "client/presentation/layoutfit.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/textbox/textbox.h"
 #include "reportfixture.h"
@@ -126,7 +127,7 @@ TEST_F(ReportLayout, DesktopCentresThePanel) {
         {"campaign_briefing_return", {O + 974, H - 130, 166, 44}, true},
     });
   }
-  STANDALONEACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   layout(SCREENCAMPAIGNDEBRIEF, 1280, 720);
   expectPlaces({
       {"campaign_debrief_score", {124, 184, 0, 0}, true},
@@ -229,7 +230,7 @@ TEST_F(ReportLayout, AStandaloneDebriefPlacesOnlyContinue) {
       {"compact landscape: limited to 210", 1000, 600, {24, 530, 210, 46}},
       {"compact portrait: the whole row", 560, 650, {24, 580, 512, 46}},
   };
-  STANDALONEACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SETWIDGETBOUNDS("campaign_debrief_retry", 1, 2, 3, 4);
@@ -258,7 +259,7 @@ TEST_F(ReportLayout, NothingPlacedWhileNothingChanged) {
   for (const Case& c : changes) {
     SCOPED_TRACE(c.what);
     SETWIDGETBOUNDS("campaign_briefing_title", 3, 4, 5, 6);
-    STANDALONEACTIVE = c.standalone;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
     layout(c.screen, c.w, c.h);
     if (c.screen == SCREENCAMPAIGNDEBRIEF) layout(SCREENCAMPAIGNBRIEFING, c.w, c.h);
     EXPECT_EQ(bounds("campaign_briefing_title"), (RECT{124, 82, 0, 0}));

@@ -13,6 +13,7 @@
 
 #include "campaign/standalone.h"
 #include "client/campaign/standaloneplay.h"
+#include "client/presentation/presentationstate.h"
 #include "maps/missionexport.h"
 #include "reportfixture.h"
 
@@ -25,8 +26,8 @@ class SharedBridge : public ReportTest {
     installCatalog();
   }
   void TearDown() override {
-    STANDALONEACTIVE = 0;
-    CAMPAIGNACTIVE = 0;
+    PRESENTATION.STANDALONEACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = 0;
     CAMPAIGNCATALOGCLOSESTANDALONE();
     ReportTest::TearDown();
   }
@@ -70,16 +71,16 @@ class SharedBridge : public ReportTest {
     ASSERT_GE(f, 0);
     start(f, m);
     ASSERT_TRUE(CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS());
-    ASSERT_GE(CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT, 4);
+    ASSERT_GE(PRESENTATION.MISSIONRUNTIME.OBJECTIVECOUNT, 4);
     for (int64_t i = 0; i < 4; ++i) {
-      CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[i].REQUIRED = 32;
-      CAMPAIGNSTATE_.OBJECTIVES[i] = 0;
+      PRESENTATION.MISSIONRUNTIME.OBJECTIVES[i].REQUIRED = 32;
+      PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i] = 0;
     }
   }
   // Everything of the mission and the campaign a report may change.
   static std::string picture() {
-    const CAMPAIGNMISSIONRUNTIME& r = CAMPAIGNMISSIONRUNTIME_;
-    const CAMPAIGNSTATE& s = CAMPAIGNSTATE_;
+    const CAMPAIGNMISSIONRUNTIME& r = PRESENTATION.MISSIONRUNTIME;
+    const CAMPAIGNSTATE& s = PRESENTATION.PLAYERCAMPAIGN;
     std::string out;
     auto add = [&out](const void* bytes, size_t size) { out.append(static_cast<const char*>(bytes), size); };
     add(r.PROGRESS, sizeof r.PROGRESS);
@@ -110,7 +111,7 @@ TEST_F(SharedBridge, RefusesABatchWithoutItsAcceptedEventLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    STANDALONEACTIVE = c.standalone ? VDTRUE : 0;
+    PRESENTATION.STANDALONEACTIVE = c.standalone ? VDTRUE : 0;
     GAMEEVENTBATCH batch = batchOf(c.count, c.lastKind);
     const GAMEEVENTBATCH before = batch;
     EXPECT_FALSE(CLIENTHOSTMISSIONEVENTS(*match, batch));
@@ -121,7 +122,7 @@ TEST_F(SharedBridge, RefusesABatchWithoutItsAcceptedEventLast) {
 TEST_F(SharedBridge, ReportCarriesProgressPositionAndOutcome) {
   startFourObjectives();
   const int64_t progress[4] = {5, 0, 31, 2};
-  for (int64_t i = 0; i < 4; ++i) CAMPAIGNMISSIONRUNTIME_.PROGRESS[i] = progress[i];
+  for (int64_t i = 0; i < 4; ++i) PRESENTATION.MISSIONRUNTIME.PROGRESS[i] = progress[i];
   GAMEEVENTBATCH batch = batchOf(3, 1);
   ASSERT_TRUE(CLIENTHOSTMISSIONEVENTS(*match, batch));
   const GAMEEVENT& e = batch.EVENTS[2];
@@ -132,18 +133,18 @@ TEST_F(SharedBridge, ReportCarriesProgressPositionAndOutcome) {
   EXPECT_EQ(e.MASK, 0);
   // A client whose mission has counted nothing yet takes the four counters
   // as the host had them.
-  for (int64_t i = 0; i < 4; ++i) CAMPAIGNMISSIONRUNTIME_.PROGRESS[i] = 0;
+  for (int64_t i = 0; i < 4; ++i) PRESENTATION.MISSIONRUNTIME.PROGRESS[i] = 0;
   ASSERT_TRUE(CLIENTREADMISSIONEVENTS(batch));
-  for (int64_t i = 0; i < 4; ++i) EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.PROGRESS[i], progress[i]) << "objective " << i;
-  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.FAILED, 0);
-  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.SUCCEEDED, 0);
+  for (int64_t i = 0; i < 4; ++i) EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.PROGRESS[i], progress[i]) << "objective " << i;
+  EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.FAILED, 0);
+  EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.SUCCEEDED, 0);
 }
 
 TEST_F(SharedBridge, SuccessSetsTheMaskAndAMissionWithoutDesignReportsNoProgress) {
   start(2, 1);
   ASSERT_FALSE(CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS());
-  CAMPAIGNMISSIONRUNTIME_.PROGRESS[0] = 3;
-  CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = VDTRUE;
+  PRESENTATION.MISSIONRUNTIME.PROGRESS[0] = 3;
+  PRESENTATION.MISSIONRUNTIME.SUCCEEDED = VDTRUE;
   GAMEEVENTBATCH batch = batchOf(1, 1);
   ASSERT_TRUE(CLIENTHOSTMISSIONEVENTS(*match, batch));
   const GAMEEVENT& e = batch.EVENTS[0];
@@ -175,7 +176,7 @@ TEST_F(SharedBridge, ClientRefusesAReportItCannotTrustAndKeepsItsMission) {
   startFourObjectives();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    STANDALONEACTIVE = c.standalone ? VDTRUE : 0;
+    PRESENTATION.STANDALONEACTIVE = c.standalone ? VDTRUE : 0;
     GAMEEVENTBATCH batch = reportAt(c.count, c.position, c.value1, c.value2, c.value4, c.mask);
     if (c.position == 0 && c.count > 0) {
       batch.EVENTS[1].KIND = 1;  // an accepted event that is no report
@@ -200,7 +201,7 @@ TEST_F(SharedBridge, ClientFailsTheMissionAsTheHostReports) {
     start(2, 5);
     GAMEEVENTBATCH batch = reportAt(2, 2, c.value1, c.value2, VDTRUE, 0);
     ASSERT_TRUE(CLIENTREADMISSIONEVENTS(batch));
-    const CAMPAIGNMISSIONRUNTIME& r = CAMPAIGNMISSIONRUNTIME_;
+    const CAMPAIGNMISSIONRUNTIME& r = PRESENTATION.MISSIONRUNTIME;
     EXPECT_EQ(r.FAILED, VDTRUE);
     EXPECT_EQ(r.SUCCEEDED, 0);
     EXPECT_EQ(r.SCRIPTSTATE.FAILED, VDTRUE);
@@ -220,11 +221,11 @@ TEST_F(SharedBridge, AFullBatchReportedAtItsLastEventIsJudgedWhole) {
   ASSERT_FALSE(CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS());
   GAMEEVENTBATCH batch = reportAt(GAMEMAXEVENTS, GAMEMAXEVENTS, 0, 0, 0, 0);
   batch.EVENTS[0].KIND = GAMEEVENT_MOVED;
-  const CAMPAIGNMISSIONPERFORMANCE before = CAMPAIGNMISSIONRUNTIME_.PERFORMANCE;
+  const CAMPAIGNMISSIONPERFORMANCE before = PRESENTATION.MISSIONRUNTIME.PERFORMANCE;
   ASSERT_TRUE(CLIENTREADMISSIONEVENTS(batch));
-  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.PERFORMANCE.MOVES, before.MOVES + 1);
-  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.PERFORMANCE.ACCEPTED, before.ACCEPTED + 1);
-  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.FAILED, 0);
+  EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.PERFORMANCE.MOVES, before.MOVES + 1);
+  EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.PERFORMANCE.ACCEPTED, before.ACCEPTED + 1);
+  EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.FAILED, 0);
 }
 
 TEST_F(SharedBridge, ClientJudgesTheEventsUpToTheReportAndTheHazardHitsAfterIt) {
@@ -237,11 +238,11 @@ TEST_F(SharedBridge, ClientJudgesTheEventsUpToTheReportAndTheHazardHitsAfterIt) 
   batch.EVENTS[1].MASK = 1;     // the host's mission succeeded
   batch.EVENTS[2].VALUE1 = 3;   // a hazard hit of three points
   batch.EVENTS[4].VALUE3 = 9;   // an accepted event that is no report
-  CAMPAIGNMISSIONRUNTIME_.SCRIPTSTATE.OBJECTREQUESTCOUNT = 1;
-  CAMPAIGNMISSIONRUNTIME_.SCRIPTSTATE.RELATIONSHIPREQUESTCOUNT = 1;
-  const CAMPAIGNMISSIONPERFORMANCE before = CAMPAIGNMISSIONRUNTIME_.PERFORMANCE;
+  PRESENTATION.MISSIONRUNTIME.SCRIPTSTATE.OBJECTREQUESTCOUNT = 1;
+  PRESENTATION.MISSIONRUNTIME.SCRIPTSTATE.RELATIONSHIPREQUESTCOUNT = 1;
+  const CAMPAIGNMISSIONPERFORMANCE before = PRESENTATION.MISSIONRUNTIME.PERFORMANCE;
   ASSERT_TRUE(CLIENTREADMISSIONEVENTS(batch));
-  const CAMPAIGNMISSIONRUNTIME& r = CAMPAIGNMISSIONRUNTIME_;
+  const CAMPAIGNMISSIONRUNTIME& r = PRESENTATION.MISSIONRUNTIME;
   EXPECT_EQ(r.PERFORMANCE.MOVES, before.MOVES + 1);
   EXPECT_EQ(r.PERFORMANCE.ACCEPTED, before.ACCEPTED + 1);
   EXPECT_EQ(r.PERFORMANCE.DAMAGE, before.DAMAGE + 3);

@@ -9,6 +9,8 @@
 #include "client/clientstate.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/energymetrics.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "platform/text.h"
 #include "client/screens/operations.h"
 #include "gui/core/update.h"
@@ -32,13 +34,13 @@ class SidePanel : public ReportTest {
     state.RANKTIER = 2;
     runtime.MISSION = 3;
     runtime.ACTIVE = -1;
-    OPERATIONSMAPTOP = 60;
-    OPERATIONSMAPWIDTH = 800;
-    OPERATIONSMAPHEIGHT = 600;
+    OPERATIONSSTATE.OPERATIONSMAPTOP = 60;
+    OPERATIONSSTATE.OPERATIONSMAPWIDTH = 800;
+    OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 600;
   }
   void TearDown() override {
-    OPERATIONSMAPTOP = OPERATIONSMAPWIDTH = OPERATIONSMAPHEIGHT = 0;
-    CAMPAIGNACTIVE = 0;
+    OPERATIONSSTATE.OPERATIONSMAPTOP = OPERATIONSSTATE.OPERATIONSMAPWIDTH = OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 0;
+    PRESENTATION.CAMPAIGNACTIVE = 0;
     ReportTest::TearDown();
   }
   void objective(int64_t i, const std::string& text, int64_t st, int64_t progress, int64_t required) {
@@ -194,7 +196,7 @@ TEST_F(SidePanel, ThePhonePopUpStaysBelowTheMapTop) {
     int64_t frameTop;
   };
   for (const Case& c : {Case{300, 60 + 300 + 8 - 114 - 8}, Case{50, 60}}) {
-    OPERATIONSMAPHEIGHT = c.mapheight;
+    OPERATIONSSTATE.OPERATIONSMAPHEIGHT = c.mapheight;
     SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &m, -1, false, 0);
     EXPECT_EQ(bounds("campaign_phone_actions_fill"), (REPORTRECT{8, c.frameTop, 374, 114})) << c.mapheight;
     EXPECT_EQ(bounds("campaign_phone_actions_border"), bounds("campaign_phone_actions_fill"));
@@ -241,13 +243,13 @@ TEST_F(SidePanel, TheEnergyScreenPlaces) {
 }
 
 TEST_F(SidePanel, ShowHideAndEnable) {
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   SETCAMPAIGNWIDGETSACTIVE(true);
   for (const char* id : {"campaign_panel_border", "campaign_rank", "campaign_objective_detail_3", "campaign_scan",
                          "campaign_actions_heading", "campaign_reply"})
     EXPECT_TRUE(shown(id) && enabled(id)) << id;
   EXPECT_EQ(caption("campaign_reply"), "Reply") << "under campaign pacing";
-  STANDALONEACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   SETCAMPAIGNACTIONWIDGETSACTIVE(true);
   EXPECT_EQ(caption("campaign_reply"), "Reply to Target");
   // Tractor targeting and the like disable the six buttons and the toggle.

@@ -10,6 +10,7 @@
 #include "client/campaign/campaignpacing.h"
 #include "client/operations/captions.h"
 #include "client/operations/orderpath.h"
+#include "client/presentation/presentationstate.h"
 #include "opsfixture.h"
 #include "client/screens/operations.h"
 #include "rules/energy.h"
@@ -127,7 +128,7 @@ TEST_F(Availability, EachRowIsTheRulesAnswer) {
   // At least some commands are there for a powered training ship.
   EXPECT_TRUE(visible("move_control") || visible("pulser_control") || visible("sensor_scan"));
   // Campaign pacing always offers the move.
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   ASSERT_TRUE(CLIENTUSESCAMPAIGNPACING());
   match->SHIPS[ship].ENERGY = ENERGYPOOL{};
   frame(0, false, 0, 0, 0, 0);

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "client/clientstate.h"
+#include "client/presentation/presentationstate.h"
 
 namespace {
 
 class Captions : public ::testing::Test {
  protected:
-  void TearDown() override { CONTENTSELECTION = 1; }
+  void TearDown() override { PRESENTATION.CONTENTSELECTION = 1; }
 };
 
 struct WORDING {
@@ -57,16 +58,16 @@ TEST_F(Captions, WeaponTextsOfEveryKindInBothWordings) {
   for (const Row& row : rows) {
     for (int64_t kind = 0; kind < 5; ++kind) {
       SCOPED_TRACE(std::string(row.what) + " kind " + std::to_string(kind));
-      CONTENTSELECTION = 1;
+      PRESENTATION.CONTENTSELECTION = 1;
       EXPECT_EQ(row.proc(kind), row.kinds[kind].own);
-      CONTENTSELECTION = 0;
+      PRESENTATION.CONTENTSELECTION = 0;
       EXPECT_EQ(row.proc(kind), row.kinds[kind].earlier);
     }
     for (const int64_t kind : {-1, 5, 99}) {
       SCOPED_TRACE(std::string(row.what) + " generic kind " + std::to_string(kind));
-      CONTENTSELECTION = 1;
+      PRESENTATION.CONTENTSELECTION = 1;
       EXPECT_EQ(row.proc(kind), row.kinds[5].own);
-      CONTENTSELECTION = 0;
+      PRESENTATION.CONTENTSELECTION = 0;
       EXPECT_EQ(row.proc(kind), row.kinds[5].earlier);
     }
   }
@@ -90,13 +91,13 @@ TEST_F(Captions, ResolvedCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    CONTENTSELECTION = c.content;
+    PRESENTATION.CONTENTSELECTION = c.content;
     EXPECT_EQ(CLIENTWEAPONRESOLVEDSTATUS(c.kind, c.count), c.text);
   }
 }
 
 std::string ownOf(std::string (*proc)()) {
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   return proc();
 }
 
@@ -116,7 +117,7 @@ TEST_F(Captions, ScanAndDeploymentTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ownOf(c.proc), c.w.own);
-    CONTENTSELECTION = 0;
+    PRESENTATION.CONTENTSELECTION = 0;
     EXPECT_EQ(c.proc(), c.w.earlier);
   }
 }

@@ -10,6 +10,8 @@
 
 #include "client/clientstate.h"
 #include "client/operations/display.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
 #include "gui/widgets/label.h"
@@ -28,12 +30,12 @@ class CommandBar : public OperationsWidgetTest {
     OperationsWidgetTest::SetUp();
     // The mission chart comes with the energy screen's group.
     GUI_ADDWIDGET(BUTTON_CREATE("ops_campaign_chart", "Mission chart", 0, 0, 130, 28, nullptr));
-    BRIDGECAMERA = CLIENTMAPCAMERA{};
+    OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
     SETOPERATIONSACTIONWIDGETSACTIVE(true);
     SETWIDGETACTIVE("ops_campaign_chart", -1);
   }
   void TearDown() override {
-    OPERATIONSPHONEMINIMUMHEIGHT = OPERATIONSLANDSCAPEMINIMUMHEIGHT = 0;
+    PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT = PRESENTATION.OPERATIONSLANDSCAPEMINIMUMHEIGHT = 0;
     OperationsWidgetTest::TearDown();
   }
   void arrange(int64_t w, int64_t h, int64_t phonewidth, int64_t landscapewidth, bool hold = false,
@@ -65,17 +67,18 @@ TEST_F(CommandBar, WorkedExampleAt1280By720) {
   // Panel 116 raised to 120.
   EXPECT_EQ(bounds("ops_control_panel_fill"), (MENURECT{0, 600, 1280, 120}));
   EXPECT_EQ(bounds("ops_control_panel_border"), (MENURECT{0, 600, 1280, 120}));
-  EXPECT_EQ(OPERATIONSLANDSCAPEMINIMUMHEIGHT, 284);
-  EXPECT_EQ(OPERATIONSPHONEMINIMUMHEIGHT, 0);
-  EXPECT_EQ(OPERATIONSMAPTOP, 56);
-  EXPECT_EQ(OPERATIONSMAPWIDTH, 1280);
-  EXPECT_EQ(OPERATIONSMAPHEIGHT, 544);
-  EXPECT_DOUBLE_EQ(OPERATIONSMAPXSCALE, 1.5);
-  EXPECT_DOUBLE_EQ(OPERATIONSMAPYSCALE, 0.68);
-  EXPECT_EQ(OPERATIONSORIGINX, 0);
-  EXPECT_EQ(OPERATIONSORIGINY, 56);
-  EXPECT_EQ(OPERATIONSORIGINX + std::nearbyint((2560.0 / 3.0) * OPERATIONSMAPXSCALE), 1280);
-  EXPECT_EQ(OPERATIONSORIGINY + std::nearbyint(800.0 * OPERATIONSMAPYSCALE), 600);
+  EXPECT_EQ(PRESENTATION.OPERATIONSLANDSCAPEMINIMUMHEIGHT, 284);
+  EXPECT_EQ(PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPTOP, 56);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPWIDTH, 1280);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPHEIGHT, 544);
+  EXPECT_DOUBLE_EQ(OPERATIONSSTATE.OPERATIONSMAPXSCALE, 1.5);
+  EXPECT_DOUBLE_EQ(OPERATIONSSTATE.OPERATIONSMAPYSCALE, 0.68);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSORIGINX, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSORIGINY, 56);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSORIGINX + std::nearbyint((2560.0 / 3.0) * OPERATIONSSTATE.OPERATIONSMAPXSCALE),
+            1280);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSORIGINY + std::nearbyint(800.0 * OPERATIONSSTATE.OPERATIONSMAPYSCALE), 600);
   // The fixed display row and the status lines.
   EXPECT_EQ(bounds("ops_halt"), (MENURECT{8, 607, 86, 26}));
   EXPECT_EQ(bounds("ops_tag"), (MENURECT{102, 607, 100, 26}));
@@ -109,7 +112,7 @@ TEST_F(CommandBar, DisplayRowCompactBelow566) {
 }
 
 TEST_F(CommandBar, PhoneChartUnderCampaignPacing) {
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   arrange(380, 800, 380, 0);
   EXPECT_EQ(caption("ops_campaign_chart"), "Chart");
   EXPECT_EQ(caption("skip_remaining"), "End Watch");
@@ -117,8 +120,8 @@ TEST_F(CommandBar, PhoneChartUnderCampaignPacing) {
   EXPECT_EQ(count, 15) << "the chart leaves the grid";
   EXPECT_EQ(caption("ops_save"), "Save");
   EXPECT_EQ(caption("ops_tag"), "ID: Num");
-  EXPECT_EQ(OPERATIONSMAPTOP, 66);
-  EXPECT_GT(OPERATIONSPHONEMINIMUMHEIGHT, 178);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPTOP, 66);
+  EXPECT_GT(PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT, 178);
   arrange(373, 800, 380, 0);
   EXPECT_EQ(caption("ops_campaign_chart"), "Mission chart");
   EXPECT_EQ(count, 16);
@@ -166,14 +169,14 @@ TEST_F(CommandBar, EveryCaptionFitsItsButton) {
 TEST_F(CommandBar, LayoutHoldKeepsTheRows) {
   arrange(1280, 720, 0, 1280);
   const MENURECT panel = bounds("ops_control_panel_fill");
-  const int64_t map = OPERATIONSMAPHEIGHT;
+  const int64_t map = OPERATIONSSTATE.OPERATIONSMAPHEIGHT;
   SETOPERATIONSACTIONWIDGETSACTIVE(false);
   SETWIDGETACTIVE("move_control", -1);
   arrange(1280, 1000, 0, 1280, true);
   EXPECT_EQ(count, 16);
   EXPECT_EQ(bounds("ops_control_panel_fill").HEIGHT, panel.HEIGHT);
   arrange(1280, 720, 0, 1280, true);
-  EXPECT_EQ(OPERATIONSMAPHEIGHT, map);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPHEIGHT, map);
   arrange(1280, 1000, 0, 1280, false);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(bounds("ops_control_panel_fill").HEIGHT, 120) << "one row: 82, raised to 120";
@@ -186,26 +189,27 @@ TEST_F(CommandBar, ACanvasTooLowShrinksTheRows) {
   const MENURECT panel = bounds("ops_control_panel_fill");
   EXPECT_EQ(panel.HEIGHT, 40 + 2 * (row + 6) + 8);
   EXPECT_LT(panel.HEIGHT, 200);
-  EXPECT_GE(OPERATIONSMAPHEIGHT, 1);
+  EXPECT_GE(OPERATIONSSTATE.OPERATIONSMAPHEIGHT, 1);
   // So low that even the shrunk panel does not fit: at most H - 1.
   arrange(1280, 60, 0, 1280);
   EXPECT_EQ(bounds("ops_control_panel_fill"), (MENURECT{0, 1, 1280, 59}));
-  EXPECT_EQ(OPERATIONSMAPHEIGHT, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPHEIGHT, 1);
 }
 
 TEST_F(CommandBar, MapOnlyAndACampaignPanel) {
-  CAMPAIGNACTIVE = -1;
-  STANDALONEACTIVE = -1;  // no pacing
+  PRESENTATION.CAMPAIGNACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;  // no pacing
   arrange(1280, 720, 0, 1280, false, false, 200);
-  EXPECT_EQ(OPERATIONSMAPWIDTH, 1280 - 408 - 16);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPWIDTH, 1280 - 408 - 16);
   arrange(1280, 720, 0, 1280, false, true, 200);
-  EXPECT_EQ(OPERATIONSMAPWIDTH, 1280);
-  EXPECT_EQ(OPERATIONSMAPTOP, 28);
-  EXPECT_EQ(OPERATIONSMAPHEIGHT, 720 - 82);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPWIDTH, 1280);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPTOP, 28);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPHEIGHT, 720 - 82);
   // Stacked: the map bottom rises over the mission panel.
   arrange(700, 1200, 0, 0, false, false, 200);
-  EXPECT_EQ(OPERATIONSMAPWIDTH, 700);
-  EXPECT_EQ(OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT, bounds("ops_control_panel_fill").Y - 216);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPWIDTH, 700);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPTOP + OPERATIONSSTATE.OPERATIONSMAPHEIGHT,
+            bounds("ops_control_panel_fill").Y - 216);
 }
 
 TEST_F(CommandBar, TooSmallACanvasChangesNothing) {
@@ -213,8 +217,8 @@ TEST_F(CommandBar, TooSmallACanvasChangesNothing) {
   for (const auto& size : {std::pair<int64_t, int64_t>{0, 720}, {1280, 1}}) {
     canvas(size.first, size.second);
     CLIENTARRANGEOPERATIONSCOMMANDBAR(count, false, captionwidth, 0, 0, 0, 0, false);
-    EXPECT_EQ(OPERATIONSMAPHEIGHT, 544);
-    EXPECT_EQ(OPERATIONSORIGINY, 56);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMAPHEIGHT, 544);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSORIGINY, 56);
     EXPECT_EQ(bounds("ops_control_panel_fill"), (MENURECT{0, 600, 1280, 120}));
   }
 }
@@ -241,20 +245,22 @@ TEST(OperationsLayoutHelpers, MissionWidth) {
 class CloseUp : public CommandBar {};
 
 TEST_F(CloseUp, AbsentWhenTheRingsAreBigEnoughOrTheMapTooNarrow) {
-  OPERATIONSMAPTOP = 56, OPERATIONSMAPWIDTH = 311, OPERATIONSMAPHEIGHT = 400;
-  OPERATIONSMAPXSCALE = 0.3, OPERATIONSMAPYSCALE = 0.3, OPERATIONSORIGINX = 0;
+  OPERATIONSSTATE.OPERATIONSMAPTOP = 56, OPERATIONSSTATE.OPERATIONSMAPWIDTH = 311,
+  OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 400;
+  OPERATIONSSTATE.OPERATIONSMAPXSCALE = 0.3, OPERATIONSSTATE.OPERATIONSMAPYSCALE = 0.3,
+  OPERATIONSSTATE.OPERATIONSORIGINX = 0;
   OPERATIONSMOVEMENTCLOSEUPRECORD c = {};
   CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 10, 0, 0);
   EXPECT_EQ(c.SCALE, 0.0);
   EXPECT_FALSE(CLIENTMOVEMENTCLOSEUPCONTAINS(c, c.X, c.Y));
-  OPERATIONSMAPWIDTH = 1280;
-  OPERATIONSMAPXSCALE = OPERATIONSMAPYSCALE = 1.8;
+  OPERATIONSSTATE.OPERATIONSMAPWIDTH = 1280;
+  OPERATIONSSTATE.OPERATIONSMAPXSCALE = OPERATIONSSTATE.OPERATIONSMAPYSCALE = 1.8;
   CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 10, 0, 0);
   EXPECT_EQ(c.SCALE, 0.0) << "18 pixels each way";
   CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 0, 0, 0);
   EXPECT_EQ(c.SCALE, 0.0) << "no range";
   // Small rings: the inset, away from the ship.
-  OPERATIONSMAPXSCALE = OPERATIONSMAPYSCALE = 0.5;
+  OPERATIONSSTATE.OPERATIONSMAPXSCALE = OPERATIONSSTATE.OPERATIONSMAPYSCALE = 0.5;
   CLIENTPLACEMOVEMENTCLOSEUP(c, 100.0, 0, 8, 0);
   ASSERT_GT(c.SCALE, 0.0);
   EXPECT_EQ(c.X, 1280 - 150);
@@ -271,8 +277,10 @@ TEST_F(CloseUp, AbsentWhenTheRingsAreBigEnoughOrTheMapTooNarrow) {
 // The top of the map's right side kept free (for "Fit map"): only an inset
 // on the right stands lower, and on a low map it is shorter by as much.
 TEST_F(CloseUp, KeepsTheTopRightClearWhenAsked) {
-  OPERATIONSMAPTOP = 56, OPERATIONSMAPWIDTH = 1280, OPERATIONSMAPHEIGHT = 400;
-  OPERATIONSMAPXSCALE = OPERATIONSMAPYSCALE = 0.5, OPERATIONSORIGINX = 0;
+  OPERATIONSSTATE.OPERATIONSMAPTOP = 56, OPERATIONSSTATE.OPERATIONSMAPWIDTH = 1280,
+  OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 400;
+  OPERATIONSSTATE.OPERATIONSMAPXSCALE = OPERATIONSSTATE.OPERATIONSMAPYSCALE = 0.5,
+  OPERATIONSSTATE.OPERATIONSORIGINX = 0;
   const int64_t th = BACKEND_GETTEXTHEIGHT();
   struct Row {
     double shipx;
@@ -301,8 +309,8 @@ TEST_F(CloseUp, KeepsTheTopRightClearWhenAsked) {
     const Row& r = w.row;
     SCOPED_TRACE(std::to_string(w.mapwidth) + " " + std::to_string(r.shipx) + " " + std::to_string(r.mapheight) +
                  " " + std::to_string(r.clear));
-    OPERATIONSMAPWIDTH = w.mapwidth;
-    OPERATIONSMAPHEIGHT = r.mapheight;
+    OPERATIONSSTATE.OPERATIONSMAPWIDTH = w.mapwidth;
+    OPERATIONSSTATE.OPERATIONSMAPHEIGHT = r.mapheight;
     OPERATIONSMOVEMENTCLOSEUPRECORD c = {};
     CLIENTPLACEMOVEMENTCLOSEUP(c, r.shipx, 0, 8, r.clear);
     ASSERT_GT(c.SCALE, 0.0);
@@ -313,9 +321,10 @@ TEST_F(CloseUp, KeepsTheTopRightClearWhenAsked) {
     const int64_t plot = r.height - th - 12;
     EXPECT_EQ(c.CENTREY, c.PLOTTOP + plot / 2);
     EXPECT_DOUBLE_EQ(c.SCALE, static_cast<double>(std::min<int64_t>((plot - 12) / 2, 32)) / 8.0);
-    EXPECT_LE(c.Y + c.HEIGHT, OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT - 6) << "inside the map";
+    EXPECT_LE(c.Y + c.HEIGHT, OPERATIONSSTATE.OPERATIONSMAPTOP + OPERATIONSSTATE.OPERATIONSMAPHEIGHT - 6)
+        << "inside the map";
     if (r.clear > 0 && r.shipx < 1000.0) {
-      const int64_t bx = w.mapwidth - 66, by = OPERATIONSMAPTOP + 4, bw = 62, bh = 46;
+      const int64_t bx = w.mapwidth - 66, by = OPERATIONSSTATE.OPERATIONSMAPTOP + 4, bw = 62, bh = 46;
       EXPECT_TRUE(c.X + c.WIDTH <= bx || bx + bw <= c.X || c.Y + c.HEIGHT <= by || by + bh <= c.Y)
           << "the inset and the button apart";
       EXPECT_GE(c.X, w.mapwidth / 2) << "in the half away from the ship";
@@ -394,15 +403,15 @@ TEST_F(CommandBar, EveryPlaceIsTheStoredOne) {
         for (const char* id : {"pulser_control", "plasma_control", "drone_control", "photon_commit", "tractor_control",
                                "deploy_mine", "deploy_countermeasure"})
           SETWIDGETACTIVE(id, 0);
-      CAMPAIGNACTIVE = variant == CAMPAIGN || variant == STANDALONE ? -1 : 0;
-      STANDALONEACTIVE = variant == STANDALONE ? -1 : 0;
+      PRESENTATION.CAMPAIGNACTIVE = variant == CAMPAIGN || variant == STANDALONE ? -1 : 0;
+      PRESENTATION.STANDALONEACTIVE = variant == STANDALONE ? -1 : 0;
       for (const std::string& id : ids) {
         WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
         ASSERT_NE(w, nullptr) << id;
         w->X = w->Y = -9999;
         w->WIDTH = w->HEIGHT = -1;
       }
-      OPERATIONSPHONEMINIMUMHEIGHT = OPERATIONSLANDSCAPEMINIMUMHEIGHT = 0;
+      PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT = PRESENTATION.OPERATIONSLANDSCAPEMINIMUMHEIGHT = 0;
       count = variant == HELD ? 16 : 0;
       captionwidth = variant == HELD ? 300 : 0;
       arrange(c.w, c.h, c.phonewidth, c.landscapewidth, variant == HELD, variant == MAPONLY,
@@ -413,11 +422,13 @@ TEST_F(CommandBar, EveryPlaceIsTheStoredOne) {
                     "scale %.17g %.17g origin %lld %lld minimum %lld %lld\n",
                     static_cast<long long>(c.w), static_cast<long long>(c.h), static_cast<long long>(c.phonewidth),
                     static_cast<long long>(c.landscapewidth), variantNames[variant], static_cast<long long>(count),
-                    static_cast<long long>(captionwidth), static_cast<long long>(OPERATIONSMAPTOP),
-                    static_cast<long long>(OPERATIONSMAPWIDTH), static_cast<long long>(OPERATIONSMAPHEIGHT),
-                    OPERATIONSMAPXSCALE, OPERATIONSMAPYSCALE, static_cast<long long>(OPERATIONSORIGINX),
-                    static_cast<long long>(OPERATIONSORIGINY), static_cast<long long>(OPERATIONSPHONEMINIMUMHEIGHT),
-                    static_cast<long long>(OPERATIONSLANDSCAPEMINIMUMHEIGHT));
+                    static_cast<long long>(captionwidth), static_cast<long long>(OPERATIONSSTATE.OPERATIONSMAPTOP),
+                    static_cast<long long>(OPERATIONSSTATE.OPERATIONSMAPWIDTH),
+                    static_cast<long long>(OPERATIONSSTATE.OPERATIONSMAPHEIGHT), OPERATIONSSTATE.OPERATIONSMAPXSCALE,
+                    OPERATIONSSTATE.OPERATIONSMAPYSCALE, static_cast<long long>(OPERATIONSSTATE.OPERATIONSORIGINX),
+                    static_cast<long long>(OPERATIONSSTATE.OPERATIONSORIGINY),
+                    static_cast<long long>(PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT),
+                    static_cast<long long>(PRESENTATION.OPERATIONSLANDSCAPEMINIMUMHEIGHT));
       page += head;
       page += "captions";
       for (const char* id : {"ops_campaign_chart", "skip_remaining", "ops_tag", "ops_save", "repair_deflectors",
@@ -432,7 +443,7 @@ TEST_F(CommandBar, EveryPlaceIsTheStoredOne) {
       page += "\n";
       EXPECT_EQ(place("ops_control_panel_border"), place("ops_control_panel_fill"));
     }
-  CAMPAIGNACTIVE = STANDALONEACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = PRESENTATION.STANDALONEACTIVE = 0;
   EXPECT_TRUE(goldenpage::matchesStoredLines("command_bar_places", page));
 }
 

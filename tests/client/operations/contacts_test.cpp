@@ -9,7 +9,9 @@
 #include "client/clientstate.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/mapcamera.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/terrain.h"
+#include "client/presentation/presentationstate.h"
 #include "platform/drawrecord.h"
 #include "platform/text.h"
 #include "support/drawlog.h"
@@ -26,9 +28,9 @@ class Contacts : public HeadlessDisplay {
   void SetUp() override {
     HeadlessDisplay::SetUp();
     OPENVIEW(640, 400, 640, 400);
-    savedScale = OPERATIONSMAPYSCALE;
-    OPERATIONSMAPYSCALE = 0.5;
-    CONTENTSELECTION = 1;
+    savedScale = OPERATIONSSTATE.OPERATIONSMAPYSCALE;
+    OPERATIONSSTATE.OPERATIONSMAPYSCALE = 0.5;
+    PRESENTATION.CONTENTSELECTION = 1;
     // Two ships (objects 0 and 1), then an asteroid, a planet, a nebula, a
     // black hole, a projectile.
     const int64_t kinds[] = {0, 0, 1, 3, 8, 9, 2};
@@ -46,9 +48,9 @@ class Contacts : public HeadlessDisplay {
   }
   void TearDown() override {
     DRAWRECORD_STOP();
-    OPERATIONSMAPYSCALE = savedScale;
-    CAMPAIGNACTIVE = 0;
-    BRIDGECAMERA = CLIENTMAPCAMERA{};
+    OPERATIONSSTATE.OPERATIONSMAPYSCALE = savedScale;
+    PRESENTATION.CAMPAIGNACTIVE = 0;
+    OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
     HeadlessDisplay::TearDown();
   }
 };
@@ -84,10 +86,10 @@ TEST_F(Contacts, CaptionsAndTransientTexts) {
     if (row.record == 1) game->DRONES[6].ACTIVE = -1;
     if (row.record == 2) game->PLASMAS[6].ACTIVE = -1;
     if (row.record >= 3) game->HAZARDS[6].ACTIVE = -1, game->HAZARDS[6].KIND = row.record - 2;
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     EXPECT_EQ(CLIENTTRANSIENTCONTACTNAME(*game, 6), row.name);
     EXPECT_EQ(CLIENTTRANSIENTCONTACTCONFIGURATION(*game, 6), row.config);
-    CONTENTSELECTION = 0;
+    PRESENTATION.CONTENTSELECTION = 0;
     EXPECT_EQ(CLIENTTRANSIENTCONTACTNAME(*game, 6), row.earlierName);
     EXPECT_EQ(CLIENTTRANSIENTCONTACTCONFIGURATION(*game, 6), row.earlierConfig);
   }
@@ -206,17 +208,17 @@ TEST_F(Contacts, CampaignPinsTheTwoObjectsAfterTheShipsWhileAtFit) {
   game->WORLD.OBJECTS[3].Y = -50;
   game->WORLD.OBJECTS[4].Y = -50;
   EXPECT_EQ(CLIENTCONTACTPLOTY(*game, 2), -50);  // not a campaign
-  CAMPAIGNACTIVE = -1;
-  BRIDGECAMERA = CLIENTMAPCAMERA{};
-  CLIENTFITMAP(BRIDGECAMERA);
-  ASSERT_NE(CLIENTMAPATFIT(BRIDGECAMERA), 0);
+  PRESENTATION.CAMPAIGNACTIVE = -1;
+  OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
+  CLIENTFITMAP(OPERATIONSSTATE.BRIDGECAMERA);
+  ASSERT_NE(CLIENTMAPATFIT(OPERATIONSSTATE.BRIDGECAMERA), 0);
   EXPECT_DOUBLE_EQ(CLIENTCONTACTPLOTY(*game, 2), 24.0);  // 12 pixels at scale 0.5
   EXPECT_DOUBLE_EQ(CLIENTCONTACTPLOTY(*game, 3), 24.0);
   EXPECT_EQ(CLIENTCONTACTPLOTY(*game, 4), -50);  // the third object after the ships
   game->WORLD.OBJECTS[3].KIND = 2;               // a projectile is never pinned
   EXPECT_EQ(CLIENTCONTACTPLOTY(*game, 3), -50);
-  BRIDGECAMERA.ZOOM = 2.0;  // zoomed in: the true position
-  ASSERT_EQ(CLIENTMAPATFIT(BRIDGECAMERA), 0);
+  OPERATIONSSTATE.BRIDGECAMERA.ZOOM = 2.0;  // zoomed in: the true position
+  ASSERT_EQ(CLIENTMAPATFIT(OPERATIONSSTATE.BRIDGECAMERA), 0);
   EXPECT_EQ(CLIENTCONTACTPLOTY(*game, 2), -50);
 }
 

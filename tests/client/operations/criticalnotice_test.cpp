@@ -9,6 +9,7 @@
 
 #include "client/clientstate.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/shiptheme.h"
 #include "client/screens/operations.h"
 #include "gui/widgets/label.h"
@@ -28,11 +29,11 @@ class CriticalNotice : public MenuTest {
     GUI_INIT();
     OPERATIONSCREATEWIDGETS();
     ASSERT_TRUE(GAMEINITIALIZETRAINING(match));
-    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
   }
   void TearDown() override {
     while (WIDGET_LIST_HEAD) EXPECT_TRUE(GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD));
-    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
     MenuTest::TearDown();
   }
   uint32_t colour(const char* label) { return static_cast<const LABELDATA*>(W(label)->DATA)->TEXTCOLOR; }
@@ -49,8 +50,8 @@ TEST_F(CriticalNotice, ShipIndexOfAWorldObject) {
 
 TEST_F(CriticalNotice, TitleAndContactInBothWordings) {
   create(1280, 720);
-  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, match.SHIPS[1].WORLDOBJECT,
-                                    2, 5, 0, 0, 100);
+  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT,
+                                    match.SHIPS[1].WORLDOBJECT, 2, 5, 0, 0, 100);
   INTERFACETHEMEPROFILE given;
   ASSERT_TRUE(INTERFACETHEMEBUILDPROFILE(1, given));
   UPDATECRITICALNOTICEWIDGETS(match, false, given);
@@ -70,8 +71,8 @@ TEST_F(CriticalNotice, TitleAndContactInBothWordings) {
 
 TEST_F(CriticalNotice, AnUnknownContactTakesTheGivenProfile) {
   create(1280, 720);
-  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, match.WORLD.COUNT + 3, 2, 5,
-                                    0, 0, 100);
+  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT,
+                                    match.WORLD.COUNT + 3, 2, 5, 0, 0, 100);
   INTERFACETHEMEPROFILE given;
   ASSERT_TRUE(INTERFACETHEMEBUILDPROFILE(5, given));
   UPDATECRITICALNOTICEWIDGETS(match, false, given);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "client/operations/operationsstate.h"
 #include "client/screens/operationsfixture.h"
 #include "rules/rules.h"
 #include "support/match_builder.h"
@@ -16,10 +17,10 @@ class DialogsTest : public OperationsTest {
   void setUpMatch() override {
     std::unique_ptr<GAMESTATE> m = FIXTURECRUISERPAIR(100.0, 100.0, 12.5);
     ASSERT_NE(m, nullptr);
-    CLIENT.CLIENTGAMESTATE = *m;
+    OPERATIONSSTATE.CLIENTGAMESTATE = *m;
     // The fixture cruiser has no plasma launcher, cloak bank or drones.
-    for (int64_t i = 0; i < CLIENT.CLIENTGAMESTATE.SHIPCOUNT; ++i) {
-      CLONESHIP& c = CLIENT.CLIENTGAMESTATE.SHIPS[i];
+    for (int64_t i = 0; i < OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT; ++i) {
+      CLONESHIP& c = OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[i];
       c.PLASMABANK = c.ENERGY.BANKCOUNT++;
       c.MASKING.BANK = c.ENERGY.BANKCOUNT++;
       c.DRONEFITTED = VDTRUE;
@@ -39,7 +40,7 @@ class DialogsTest : public OperationsTest {
     RECORDERACCEPTS = !refuse;
     RECORDERTEXT = refuse ? "Refused by the rules." : "";
   }
-  CLONESHIP& ship(int64_t i = 0) { return CLIENT.CLIENTGAMESTATE.SHIPS[i]; }
+  CLONESHIP& ship(int64_t i = 0) { return OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[i]; }
   // A transfer capacity of exactly c (carried points, no crew bank).
   void transferCapacity(int64_t c) {
     ship().DAMCONBANK = -1;

@@ -8,6 +8,7 @@
 #include "client/clientstate.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/mapcamera.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -32,13 +33,13 @@ class MapBar : public GuiTest {
     SETWIDGETACTIVE("weapon_touch_remove", 0);
     SETWIDGETACTIVE("ops_campaign_chart", 0);
     SETWIDGETACTIVE("map_fit", 0);  // the frame hides it before the layout
-    OPERATIONSMAPTOP = 0;
-    OPERATIONSMAPWIDTH = 380;
-    OPERATIONSMAPHEIGHT = 700;
-    BRIDGECAMERA = CLIENTMAPCAMERA{};
+    OPERATIONSSTATE.OPERATIONSMAPTOP = 0;
+    OPERATIONSSTATE.OPERATIONSMAPWIDTH = 380;
+    OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 700;
+    OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
   }
   void TearDown() override {
-    BRIDGECAMERA = CLIENTMAPCAMERA{};
+    OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
     GuiTest::TearDown();
   }
   static bool shown(const char* id) {
@@ -55,9 +56,9 @@ class MapBar : public GuiTest {
 }  // namespace
 
 TEST_F(MapBar, TheMapEndsBeforeItsRightEdgeAndBottomRow) {
-  OPERATIONSMAPTOP = 40;
-  OPERATIONSMAPWIDTH = 1000;
-  OPERATIONSMAPHEIGHT = 500;
+  OPERATIONSSTATE.OPERATIONSMAPTOP = 40;
+  OPERATIONSSTATE.OPERATIONSMAPWIDTH = 1000;
+  OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 500;
   struct Case {
     int64_t x, y;
     bool on;
@@ -103,7 +104,7 @@ TEST_F(MapBar, WeaponTouchKeepsCommitFireInTheBarButNeverShowsARemovalThatIsHidd
 
 TEST_F(MapBar, LeavingMapOnlyRestoresRelinquishAndTheTopRightButton) {
   CLIENTLAYOUTMAPBAR(true, 380, 844, false);
-  BRIDGECAMERA.ZOOM = 2.0;
+  OPERATIONSSTATE.BRIDGECAMERA.ZOOM = 2.0;
   CLIENTLAYOUTMAPBAR(false, 1280, 720, false);
   EXPECT_EQ(caption("ops_map_view"), "Map view");
   EXPECT_EQ(caption("relinquish"), "Relinquish");

@@ -14,9 +14,11 @@
 #include "client/operations/contacts.h"
 #include "client/operations/display.h"
 #include "client/operations/movementtargeting.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/sensorreport.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/orderpath.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
 #include "platform/input.h"
@@ -48,13 +50,13 @@ class MapTargeting : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     CLIENTSTATESETSTARTVALUES();
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     SENT.clear();
     ACCEPT = true;
     ORDERPATHSETCOMMANDRECORDER(record);
-    OPERATIONSCRITICALNOTICES.COUNT = 0;
+    OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT = 0;
     clearModes();
-    GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
     ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
     g.PHASE = PHASE_OPERATIONS;
     g.OPERATIONS.PARTICIPANTCOUNT = g.SHIPCOUNT;
@@ -65,39 +67,39 @@ class MapTargeting : public GuiTest {
     g.SHIPS[ship].WARPBANK = -1;
     ASSERT_TRUE(MOVEMENTINITIALIZE(g.SHIPS[ship].MOVEMENT, 10));
     // World point = pointer - origin, scale 1, so pointers are world points.
-    OPERATIONSORIGINX = 0;
-    OPERATIONSORIGINY = 0;
-    OPERATIONSMAPXSCALE = 1.0;
-    OPERATIONSMAPYSCALE = 1.0;
-    OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
-    OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
+    OPERATIONSSTATE.OPERATIONSORIGINX = 0;
+    OPERATIONSSTATE.OPERATIONSORIGINY = 0;
+    OPERATIONSSTATE.OPERATIONSMAPXSCALE = 1.0;
+    OPERATIONSSTATE.OPERATIONSMAPYSCALE = 1.0;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
+    OPERATIONSSTATE.OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
     INPUT_MOCKMOUSE(0, 0, 0, 0);
     INPUT_UPDATE();
   }
   void TearDown() override {
     ORDERPATHSETCOMMANDRECORDER(nullptr);
-    SENSORREPORTMODALACTIVE = 0;
+    OPERATIONSSTATE.SENSORREPORTMODALACTIVE = 0;
     clearModes();
     GuiTest::TearDown();
   }
   static void clearModes() {
-    OPERATIONSTRACTORMODE = 0;
-    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-    CAMPAIGNACTIONMODE = 0;
-    OPERATIONSTRANSPORTERTEAMMODE = 0;
-    OPERATIONSTRANSPORTERTEAMPOINTS = 0;
-    OPERATIONSDEPLOYMENTMODE = 0;
-    CLIENT.SCANTARGETING = 0;
-    CLIENT.WEAPONCONTROLMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = 0;
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
+    OPERATIONSSTATE.SCANTARGETING = 0;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = 0;
     CLIENTCLEARMOVEMENTTARGETING();
   }
   // The ship's own world position.
   double shipX() const {
-    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
     return g.WORLD.OBJECTS[g.SHIPS[ship].WORLDOBJECT].X;
   }
   double shipY() const {
-    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
     return g.WORLD.OBJECTS[g.SHIPS[ship].WORLDOBJECT].Y;
   }
   // One frame with a left click (or not) at the pointer, allowed or not, with
@@ -105,28 +107,28 @@ class MapTargeting : public GuiTest {
   void frame(int64_t x, int64_t y, bool click, bool allowed = true, bool right = false) {
     INPUT_MOCKMOUSE(x, y, right ? MOUSEBUTTON_SECONDARY : 0, 0);
     INPUT_UPDATE();
-    CLIENT.MOUSERIGHTWASDOWN = 0;
-    OPERATIONSFRAME.MAPPOINTERX = x;
-    OPERATIONSFRAME.MAPPOINTERY = y;
-    OPERATIONSFRAME.MAPCLICK = click ? -1 : 0;
-    OPERATIONSFRAME.MAPCLICKALLOWED = allowed ? -1 : 0;
+    OPERATIONSSTATE.MOUSERIGHTWASDOWN = 0;
+    OPERATIONSSTATE.OPERATIONSFRAME.MAPPOINTERX = x;
+    OPERATIONSSTATE.OPERATIONSFRAME.MAPPOINTERY = y;
+    OPERATIONSSTATE.OPERATIONSFRAME.MAPCLICK = click ? -1 : 0;
+    OPERATIONSSTATE.OPERATIONSFRAME.MAPCLICKALLOWED = allowed ? -1 : 0;
     CLIENTOPERATIONSMAPTARGETING();
   }
   void moveClick(double dx, double dy) {
-    OPERATIONSMOVEMENTTARGETINGMODE = 1;
-    OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
     frame(static_cast<int64_t>(std::lround(shipX() + dx)), static_cast<int64_t>(std::lround(shipY() + dy)), true);
   }
   // Puts the world object under the pointer at (x, y) (at its plotted
   // place), so that the campaign's and the teams' ship search finds it.
   static void underPointer(int64_t object, int64_t x, int64_t y) {
-    GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
     WORLDOBJECT& o = g.WORLD.OBJECTS[object];
     o.X = static_cast<double>(x);
     o.Y += static_cast<double>(y) - CLIENTCONTACTPLOTY(g, object);
   }
   // The training ship that is not acting.
-  int64_t otherObject() const { return 1 - CLIENT.CLIENTGAMESTATE.SHIPS[ship].WORLDOBJECT; }
+  int64_t otherObject() const { return 1 - OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[ship].WORLDOBJECT; }
   int64_t ship = -1;
 };
 
@@ -134,17 +136,17 @@ class MapTargeting : public GuiTest {
 
 TEST_F(MapTargeting, MovementClicksChooseTheRingAndSendTheDisplacement) {
   int64_t impulse = 0, action = 0;
-  CLIENTGETMOVEMENTRANGES(CLIENT.CLIENTGAMESTATE, impulse, action);
+  CLIENTGETMOVEMENTRANGES(OPERATIONSSTATE.CLIENTGAMESTATE, impulse, action);
   ASSERT_GT(action, 0) << "the training ship can warp";
   // On the ship itself: neither ring.
   moveClick(0, 0);
   EXPECT_TRUE(SENT.empty());
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Select a non-zero destination inside a movement ring.");
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Select a non-zero destination inside a movement ring.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
   // Beyond both rings: the same, targeting stays.
   moveClick(static_cast<double>(action + impulse + 5), 0);
   EXPECT_TRUE(SENT.empty());
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
   // Inside the warp ring only (or the impulse ring when it is the wider).
   moveClick(0, static_cast<double>(action));
   ASSERT_EQ(SENT.size(), 1u);
@@ -154,7 +156,7 @@ TEST_F(MapTargeting, MovementClicksChooseTheRingAndSendTheDisplacement) {
   EXPECT_NEAR(SENT[0].Y, static_cast<double>(action), 0.51);
   EXPECT_EQ(SENT[0].TARGET, -1);
   EXPECT_EQ(SENT[0].VALUE1, 0);
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
   if (impulse > 0) {
     // A point inside both rings is an impulse move.
     SENT.clear();
@@ -165,9 +167,9 @@ TEST_F(MapTargeting, MovementClicksChooseTheRingAndSendTheDisplacement) {
 }
 
 TEST_F(MapTargeting, InTheCloseUpTheDisplacementIsFromItsCentreAtItsScale) {
-  OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{900, 100, 200, 200, 120, 1000, 200, 4.0};
-  OPERATIONSMOVEMENTTARGETINGMODE = 1;
-  OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{900, 100, 200, 200, 120, 1000, 200, 4.0};
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
   frame(1040, 200, true);  // 40 pixels right of the centre at 4 pixels a unit
   ASSERT_EQ(SENT.size(), 1u);
   EXPECT_DOUBLE_EQ(SENT[0].X, 10.0);
@@ -175,23 +177,23 @@ TEST_F(MapTargeting, InTheCloseUpTheDisplacementIsFromItsCentreAtItsScale) {
 }
 
 TEST_F(MapTargeting, ARightPressCancelsMovementAnywhereAndOtherModesOnlyOverTheMap) {
-  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
   frame(5000, 5000, false, false, true);
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Movement destination cancelled.");
-  OPERATIONSDEPLOYMENTMODE = 1;
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Movement destination cancelled.");
+  OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 1;
   frame(5000, 5000, false, false, true);
-  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 1);
   frame(100, 100, false, true, true);
-  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Deployment cancelled.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Deployment cancelled.");
   // A tractor lock then a right press clears both mode and object.
-  OPERATIONSTRACTORMODE = 2;
-  OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2;
+  OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
   frame(100, 100, false, true, true);
-  EXPECT_EQ(OPERATIONSTRACTORMODE, 0);
-  EXPECT_EQ(OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Tow field movement cancelled.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Tow field movement cancelled.");
   EXPECT_TRUE(SENT.empty());
 }
 
@@ -204,26 +206,33 @@ TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) 
     int64_t target, value1;
   };
   const Case cases[] = {
-      {"tractor destination", [] { OPERATIONSTRACTORMODE = 2; OPERATIONSTRACTORTARGETOBJECTINDEX = 1; }, 20, true, 1,
-       0},
-      {"hail", [] { CAMPAIGNACTIONMODE = 2; }, 7, false, 1, -1},
-      {"reply", [] { CAMPAIGNACTIONMODE = 6; }, 7, false, 1, 1},
-      {"tow", [] { CAMPAIGNACTIONMODE = 3; }, 8, false, 1, 0},
-      {"transfer", [] { CAMPAIGNACTIONMODE = 4; }, 9, false, 1, 0},
-      {"dock", [] { CAMPAIGNACTIONMODE = 5; }, 12, false, 1, 0},
+      {"tractor destination",
+       [] {
+         OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2;
+         OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
+       },
+       20, true, 1, 0},
+      {"hail", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 2; }, 7, false, 1, -1},
+      {"reply", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 6; }, 7, false, 1, 1},
+      {"tow", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 3; }, 8, false, 1, 0},
+      {"transfer", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 4; }, 9, false, 1, 0},
+      {"dock", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 5; }, 12, false, 1, 0},
       {"repair team",
-       [] { OPERATIONSTRANSPORTERTEAMMODE = 1; OPERATIONSTRANSPORTERTEAMPOINTS = 6; }, 18,
-       false, 1, 6},
-      {"sabotage team", [] { OPERATIONSTRANSPORTERTEAMMODE = 2; }, 19, false, 1, 0},
-      {"mine", [] { OPERATIONSDEPLOYMENTMODE = 1; }, 17, true, -1, 1},
-      {"pod", [] { OPERATIONSDEPLOYMENTMODE = 2; }, 17, true, -1, 2},
+       [] {
+         OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 1;
+         OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = 6;
+       },
+       18, false, 1, 6},
+      {"sabotage team", [] { OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 2; }, 19, false, 1, 0},
+      {"mine", [] { OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 1; }, 17, true, -1, 1},
+      {"pod", [] { OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 2; }, 17, true, -1, 2},
       {"tractor before everything else",
        [] {
-         OPERATIONSTRACTORMODE = 2;
-         OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
-         OPERATIONSDEPLOYMENTMODE = 1;
-         CLIENT.WEAPONCONTROLMODE = 1;
-         OPERATIONSMOVEMENTTARGETINGMODE = 1;
+         OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2;
+         OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
+         OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 1;
+         OPERATIONSSTATE.WEAPONCONTROLMODE = 1;
+         OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
        },
        20, true, 1, 0},
   };
@@ -245,44 +254,44 @@ TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) 
     EXPECT_EQ(SENT[0].VALUE2, 0);
   }
   // The tractor took the click; the others are still armed.
-  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
-  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 1);
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
 }
 
 TEST_F(MapTargeting, AClickThatIsNotOverTheMapOrAGatedFrameSendsNothing) {
-  OPERATIONSDEPLOYMENTMODE = 1;
+  OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 1;
   frame(321, 123, true, false);
   EXPECT_TRUE(SENT.empty());
-  OPERATIONSFRAME.ROBOTCOMMANDISSUED = -1;
+  OPERATIONSSTATE.OPERATIONSFRAME.ROBOTCOMMANDISSUED = -1;
   frame(321, 123, true);
-  OPERATIONSFRAME.ROBOTCOMMANDISSUED = 0;
-  OPERATIONSCRITICALNOTICES.COUNT = 1;
+  OPERATIONSSTATE.OPERATIONSFRAME.ROBOTCOMMANDISSUED = 0;
+  OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT = 1;
   frame(321, 123, true);
-  OPERATIONSCRITICALNOTICES.COUNT = 0;
+  OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT = 0;
   EXPECT_TRUE(SENT.empty());
-  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 1);
   // A refused deployment keeps the mode for another try.
   ACCEPT = false;
   frame(321, 123, true);
   EXPECT_EQ(SENT.size(), 1u);
-  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 1);
   ACCEPT = true;
-  MULTIPLAYERMATCHACTIVE = -1;
-  CLIENT.OPERATIONSSTATUSTEXT = "Command sent. Waiting for the host authority.";
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Command sent. Waiting for the host authority.";
   frame(321, 123, true);
-  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Command sent. Waiting for the host authority.");
-  MULTIPLAYERMATCHACTIVE = 0;
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Command sent. Waiting for the host authority.");
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
 }
 
 TEST_F(MapTargeting, ASurveyStageIsSentUntilTheSurveyIsComplete) {
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t t = 1 - g.SHIPS[ship].WORLDOBJECT;  // the other training ship's object
   ASSERT_GE(GAMECOMMANDNEXTSCANSTAGE(g, 0, t), 1);
   const int64_t stage = GAMECOMMANDNEXTSCANSTAGE(g, 0, t);
   const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, t);
-  CAMPAIGNACTIONMODE = 1;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = 1;
   underPointer(t, 321, 123);
   frame(321, 123, true);
   ASSERT_EQ(SENT.size(), 1u);
@@ -290,20 +299,20 @@ TEST_F(MapTargeting, ASurveyStageIsSentUntilTheSurveyIsComplete) {
   EXPECT_EQ(SENT[0].TARGET, t);
   EXPECT_EQ(SENT[0].VALUE1, stage);
   // The recorder read nothing, so the same stage is still open.
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Reading still open. Pass the watch to another ship.");
-  EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Reading still open. Pass the watch to another ship.");
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0);
   // A finished survey sends nothing.
   SENT.clear();
   g.SCANSTAGE[t] = GAMEEFFECTIVESCANLIMIT(g, t);
-  CAMPAIGNACTIONMODE = 1;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = 1;
   frame(321, 123, true);
   EXPECT_TRUE(SENT.empty());
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "The survey of this contact is complete.");
-  EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "The survey of this contact is complete.");
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0);
   // Without a target the action waits.
-  CAMPAIGNACTIONMODE = 2;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = 2;
   frame(-5000, -5000, true);
-  EXPECT_EQ(CAMPAIGNACTIONMODE, 2);
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 2);
 }
 
 TEST_F(MapTargeting, DeploymentButtonsArmCancelOrRefuse) {
@@ -314,38 +323,39 @@ TEST_F(MapTargeting, DeploymentButtonsArmCancelOrRefuse) {
     GUI_UPDATEALL(-1, 0, -1, 0);
     INPUT_MOCKMOUSE(x, y, 0, 0);
     GUI_UPDATEALL(-1, 0, -1, 0);
-    OPERATIONSFRAME.MAPCLICK = 0;
+    OPERATIONSSTATE.OPERATIONSFRAME.MAPCLICK = 0;
     CLIENTOPERATIONSMAPTARGETING();
   };
   // The same button again cancels, and ends movement targeting silently.
-  OPERATIONSDEPLOYMENTMODE = 2;
+  OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 2;
   press(20, 60);
-  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Countermeasure deployment cancelled.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Countermeasure deployment cancelled.");
   // Another targeting refuses.
-  CLIENT.WEAPONCONTROLMODE = 2;
-  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = 2;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
   press(20, 20);
-  EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Cancel the current targeting control before deployment.");
-  CLIENT.WEAPONCONTROLMODE = 0;
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Cancel the current targeting control before deployment.");
+  OPERATIONSSTATE.WEAPONCONTROLMODE = 0;
   // "deploy_mine" while a pod position is chosen switches to mines, fresh, or
   // refuses as the rules say.
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
-  OPERATIONSDEPLOYMENTMODE = 2;
-  CAMPAIGNACTIONMODE = 3;
-  CLIENT.OPERATIONSSTATUSTEXT = "old";
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 2;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = 3;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "old";
   press(20, 20);
   int64_t range = 0;
   if (GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(g, range)) {
-    EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 1);
-    EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Deploy Mine ready. Range " + std::to_string(range) + ", shared stock " +
-                                               std::to_string(g.SHIPS[ship].DEPLOYSTOCK) + ".");
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 1);
+    EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Deploy Mine ready. Range " + std::to_string(range) +
+                                                        ", shared stock " + std::to_string(g.SHIPS[ship].DEPLOYSTOCK) +
+                                                        ".");
   } else {
-    EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 2);
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Mine deployment requires powered transporters and shared stock.");
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 2);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Mine deployment requires powered transporters and shared stock.");
   }
   EXPECT_TRUE(SENT.empty());
   // Powered transporters in range: the shared stock alone decides. None left
@@ -369,23 +379,23 @@ TEST_F(MapTargeting, DeploymentButtonsArmCancelOrRefuse) {
   };
   for (const Stock& c : stocks) {
     SCOPED_TRACE(c.status);
-    OPERATIONSDEPLOYMENTMODE = 0;
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
     s.DEPLOYSTOCK = c.stock;
     press(c.x, c.y);
-    EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, c.mode);
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, c.mode);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
   }
   EXPECT_TRUE(SENT.empty());
 }
 
 TEST_F(MapTargeting, AWeaponClickWithBothButtonsRemovesARoundAndAllocatesNone) {
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
   const int64_t x = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].X));
   const int64_t y = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].Y));
   const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, other);
   // In a campaign the rounds are weapon plan commands (kind 11).
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   struct Case {
     const char* what;
     int64_t mode, kind;
@@ -406,10 +416,10 @@ TEST_F(MapTargeting, AWeaponClickWithBothButtonsRemovesARoundAndAllocatesNone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SENT.clear();
-    CLIENT.OPERATIONSSTATUSTEXT.clear();
-    CLIENT.WEAPONCONTROLMODE = c.mode;
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
+    OPERATIONSSTATE.WEAPONCONTROLMODE = c.mode;
     frame(x, y, c.click, true, c.right);
-    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, c.mode);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, c.mode);
     // Only a kind that may target the other ship finds it.
     if (GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(g, static_cast<double>(x), static_cast<double>(y), 24.0,
                                                      c.kind) != other) {
@@ -421,30 +431,30 @@ TEST_F(MapTargeting, AWeaponClickWithBothButtonsRemovesARoundAndAllocatesNone) {
     EXPECT_EQ(SENT[0].TARGET, other);
     EXPECT_EQ(SENT[0].VALUE1, c.kind);
     EXPECT_EQ(SENT[0].VALUE2, c.action);
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
     ++sentcases;
   }
   EXPECT_GE(sentcases, 3) << "the pulser cases at least reach the other ship";
-  CAMPAIGNACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
 }
 
 TEST_F(MapTargeting, ATractorClickFarFromEverythingLocksNothing) {
-  OPERATIONSTRACTORMODE = 1;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 1;
   frame(-5000, -5000, true);
-  EXPECT_EQ(OPERATIONSTRACTORMODE, 1);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "No stable contact is close enough to that selection.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "No stable contact is close enough to that selection.");
   EXPECT_TRUE(SENT.empty());
 }
 
 TEST_F(MapTargeting, TheMapButtonsTheCloseUpTitleAndTheMovementPanelAreNoMapClick) {
-  OPERATIONSMAPTOP = 0;
-  OPERATIONSMAPWIDTH = 1000;
-  OPERATIONSMAPHEIGHT = 500;
+  OPERATIONSSTATE.OPERATIONSMAPTOP = 0;
+  OPERATIONSSTATE.OPERATIONSMAPWIDTH = 1000;
+  OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 500;
   GUI_ADDWIDGET(BUTTON_CREATE("map_fit", "Fit map", 900, 10, 62, 46, nullptr));
   GUI_ADDWIDGET(BUTTON_CREATE("ops_map_view", "Map view", 800, 10, 90, 46, nullptr));
   GUI_ADDWIDGET(BUTTON_CREATE("movement_target_panel_fill", "", 10, 400, 300, 60, nullptr));
   GUI_UPDATEALL(-1, 0, -1, 0);
-  OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{600, 200, 200, 200, 220, 700, 310, 4.0};
+  OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{600, 200, 200, 200, 220, 700, 310, 4.0};
   struct Case {
     const char* what;
     int64_t x, y;
@@ -464,17 +474,17 @@ TEST_F(MapTargeting, TheMapButtonsTheCloseUpTitleAndTheMovementPanelAreNoMapClic
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    OPERATIONSMOVEMENTTARGETINGMODE = c.targeting ? 1 : 0;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = c.targeting ? 1 : 0;
     EXPECT_EQ(CLIENTOPERATIONSMAPCLICKALLOWED(c.x, c.y), c.allowed);
   }
-  OPERATIONSMOVEMENTTARGETINGMODE = 0;
-  CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1;
   EXPECT_FALSE(CLIENTOPERATIONSMAPCLICKALLOWED(300, 200));
-  CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
+  OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
 }
 
 TEST_F(MapTargeting, ImpulseTwentyAndWarpFortyPickTheRingByDistance) {
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   CLONESHIP& s = g.SHIPS[ship];
   ASSERT_GE(s.IMPULSEBANK, 0);
   ASSERT_LT(s.IMPULSEBANK, s.ENERGY.BANKCOUNT);
@@ -499,13 +509,13 @@ TEST_F(MapTargeting, ImpulseTwentyAndWarpFortyPickTheRingByDistance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SENT.clear();
-    CLIENT.OPERATIONSSTATUSTEXT.clear();
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
     // The ship sits on whole world units in the training setup.
     moveClick(c.dx, c.dy);
     if (c.kind == 0) {
       EXPECT_TRUE(SENT.empty());
-      EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Select a non-zero destination inside a movement ring.");
-      EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Select a non-zero destination inside a movement ring.");
+      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
       continue;
     }
     ASSERT_EQ(SENT.size(), 1u);
@@ -513,46 +523,47 @@ TEST_F(MapTargeting, ImpulseTwentyAndWarpFortyPickTheRingByDistance) {
     EXPECT_EQ(SENT[0].SHIP, ship);
     EXPECT_DOUBLE_EQ(SENT[0].X, c.dx);
     EXPECT_DOUBLE_EQ(SENT[0].Y, c.dy);
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.kind == 16 ? "Maneuver drive used." : "Transit drive used.");
-    EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.kind == 16 ? "Maneuver drive used." : "Transit drive used.");
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
   }
 }
 
 TEST_F(MapTargeting, TractorLockAndSensorReportOnTheOtherShip) {
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
   const int64_t x = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].X));
   const int64_t y = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].Y));
   // The lock: what the rules allow decides between the lock and the failure.
   ASSERT_EQ(GAMEFINDNEARESTACTIVETRACTORTARGET(g, static_cast<double>(x), static_cast<double>(y), 24.0), other);
   const bool lockable = GAMECANACTIVESHIPTRACTORTARGET(g, other);
-  OPERATIONSTRACTORMODE = 1;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 1;
   frame(x, y, true);
-  EXPECT_EQ(OPERATIONSTRACTORMODE, lockable ? 2 : 0);
-  EXPECT_EQ(OPERATIONSTRACTORTARGETOBJECTINDEX, lockable ? other : -1);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, lockable ? "Contact locked. Select a destination within forty units."
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, lockable ? 2 : 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX, lockable ? other : -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, lockable ? "Contact locked. Select a destination within forty units."
                                                   : "Tractor failure: the selected contact cannot be locked.");
   clearModes();
   // The sensor report opens on the ship under the pointer and ends the mode.
   const int64_t t = GAMEFINDNEARESTACTIVESCANTARGET(g, static_cast<double>(x), static_cast<double>(y), 24.0);
   ASSERT_GE(t, 0);
-  CLIENT.SCANTARGETING = -1;
+  OPERATIONSSTATE.SCANTARGETING = -1;
   frame(x, y, true);
-  EXPECT_EQ(SENSORREPORTMODALACTIVE, -1);
-  EXPECT_EQ(SENSORREPORTSTATE.SHIP, t);
-  EXPECT_EQ(CLIENT.SCANTARGETING, 0);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Tactical survey report opened for " + std::string(g.SHIPS[t].NAME.VIEW()) + ".");
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTSTATE.SHIP, t);
+  EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
+            "Tactical survey report opened for " + std::string(g.SHIPS[t].NAME.VIEW()) + ".");
   // A miss, or a ship beyond the acting ship's sensors, finds no contact:
   // the mode keeps waiting and no report opens.
-  SENSORREPORTMODALACTIVE = 0;
-  CLIENT.SCANTARGETING = -1;
+  OPERATIONSSTATE.SENSORREPORTMODALACTIVE = 0;
+  OPERATIONSSTATE.SCANTARGETING = -1;
   frame(-5000, -5000, true);
-  EXPECT_EQ(CLIENT.SCANTARGETING, -1);
+  EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, -1);
   g.WORLD.OBJECTS[g.SHIPS[ship].WORLDOBJECT].X += 100000;
   ASSERT_FALSE(GAMECANACTIVESHIPSCAN(g, t));
   frame(x, y, true);
-  EXPECT_EQ(CLIENT.SCANTARGETING, -1);
-  EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, -1);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, 0);
   EXPECT_TRUE(SENT.empty());
 }
 
@@ -564,7 +575,7 @@ namespace {
 // the right press say why, send nothing and leave the match and the mode as
 // they were; a sensor report is not opened either.
 TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCommand) {
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
   const int64_t x = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].X));
   const int64_t y = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].Y));
@@ -575,22 +586,22 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
     int64_t *variable, value;
   };
   const Mode modes[] = {
-      {"tractor choosing a contact", &OPERATIONSTRACTORMODE, OPERATIONSTRACTORCHOOSECONTACT},
-      {"tractor choosing a destination", &OPERATIONSTRACTORMODE, OPERATIONSTRACTORCHOOSEDESTINATION},
-      {"campaign scan", &CAMPAIGNACTIONMODE, CAMPAIGNACTIONSCAN},
-      {"campaign hail", &CAMPAIGNACTIONMODE, CAMPAIGNACTIONHAIL},
-      {"campaign tow", &CAMPAIGNACTIONMODE, CAMPAIGNACTIONTOW},
-      {"repair team", &OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTEAMREPAIR},
-      {"boarding team", &OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTEAMSABOTAGE},
-      {"mine deployment", &OPERATIONSDEPLOYMENTMODE, OPERATIONSDEPLOYMENTMINE},
-      {"pod deployment", &OPERATIONSDEPLOYMENTMODE, OPERATIONSDEPLOYMENTPOD},
-      {"survey scan", &CLIENT.SCANTARGETING, -1},
-      {"photon torpedoes", &CLIENT.WEAPONCONTROLMODE, CLIENTWEAPONMODEPHOTON},
-      {"pulsers", &CLIENT.WEAPONCONTROLMODE, CLIENTWEAPONMODEPULSER},
-      {"plasma", &CLIENT.WEAPONCONTROLMODE, CLIENTWEAPONMODEPLASMA},
-      {"disruptors", &CLIENT.WEAPONCONTROLMODE, CLIENTWEAPONMODEDISRUPTOR},
-      {"drones", &CLIENT.WEAPONCONTROLMODE, CLIENTWEAPONMODEDRONE},
-      {"movement", &OPERATIONSMOVEMENTTARGETINGMODE, 1},
+      {"tractor choosing a contact", &OPERATIONSSTATE.OPERATIONSTRACTORMODE, OPERATIONSTRACTORCHOOSECONTACT},
+      {"tractor choosing a destination", &OPERATIONSSTATE.OPERATIONSTRACTORMODE, OPERATIONSTRACTORCHOOSEDESTINATION},
+      {"campaign scan", &OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONSCAN},
+      {"campaign hail", &OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONHAIL},
+      {"campaign tow", &OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONTOW},
+      {"repair team", &OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTEAMREPAIR},
+      {"boarding team", &OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTEAMSABOTAGE},
+      {"mine deployment", &OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, OPERATIONSDEPLOYMENTMINE},
+      {"pod deployment", &OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, OPERATIONSDEPLOYMENTPOD},
+      {"survey scan", &OPERATIONSSTATE.SCANTARGETING, -1},
+      {"photon torpedoes", &OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEPHOTON},
+      {"pulsers", &OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEPULSER},
+      {"plasma", &OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEPLASMA},
+      {"disruptors", &OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEDISRUPTOR},
+      {"drones", &OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEDRONE},
+      {"movement", &OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1},
   };
   const auto before = std::make_unique<GAMESTATE>(g);
   for (const GATEOWNER& o : GATEOWNERS) {
@@ -602,14 +613,16 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
         SCOPED_TRACE(std::string(m.what) + (right ? ", right press" : ", click"));
         clearModes();
         *m.variable = m.value;
-        if (m.variable == &OPERATIONSTRACTORMODE) OPERATIONSTRACTORTARGETOBJECTINDEX = other;
-        if (m.variable == &OPERATIONSMOVEMENTTARGETINGMODE) OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
-        CLIENT.OPERATIONSSTATUSTEXT = "before";
+        if (m.variable == &OPERATIONSSTATE.OPERATIONSTRACTORMODE)
+          OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = other;
+        if (m.variable == &OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE)
+          OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
+        OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
         frame(x, y, !right, true, right);
-        EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, o.REASON);
+        EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, o.REASON);
         EXPECT_EQ(*m.variable, m.value) << "the mode stays for the player who commands the ship";
         EXPECT_TRUE(SENT.empty());
-        EXPECT_EQ(SENSORREPORTMODALACTIVE, 0) << "no report opened";
+        EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, 0) << "no report opened";
         EXPECT_EQ(std::memcmp(static_cast<const void*>(before.get()), &g, sizeof(GAMESTATE)), 0);
       }
     }
@@ -617,23 +630,23 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
     clearModes();
     for (const int64_t by : {10, 50}) {
       SCOPED_TRACE(by);
-      CLIENT.OPERATIONSSTATUSTEXT = "before";
+      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
       INPUT_MOCKMOUSE(20, by, MOUSEBUTTON_PRIMARY, 0);
       GUI_UPDATEALL(-1, 0, -1, 0);
       INPUT_MOCKMOUSE(20, by, 0, 0);
       GUI_UPDATEALL(-1, 0, -1, 0);
-      OPERATIONSFRAME.MAPCLICK = 0;
+      OPERATIONSSTATE.OPERATIONSFRAME.MAPCLICK = 0;
       CLIENTOPERATIONSMAPTARGETING();
-      EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, o.REASON);
-      EXPECT_EQ(OPERATIONSDEPLOYMENTMODE, 0);
+      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, o.REASON);
+      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 0);
     }
   }
   clearModes();
   GATERETURN(g, ship);
   // The player's own ship again: the same survey click opens the report.
-  CLIENT.SCANTARGETING = -1;
+  OPERATIONSSTATE.SCANTARGETING = -1;
   frame(x, y, true);
-  EXPECT_EQ(SENSORREPORTMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, -1);
 }
 
 // Every refused weapon click of a local match says why on the status line:
@@ -641,7 +654,7 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
 // cannot reach, no round to take back; a round that is placed or taken back
 // says so as before.
 TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
   const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, other);
   // Armed burst missiles (the training ship's only weapon) and sensors that
@@ -655,7 +668,7 @@ TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
   g.WORLD.OBJECTS[other].X = shipX() + radius / 2;
   g.WORLD.OBJECTS[other].Y = shipY();
   ASSERT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(g));
-  CLIENT.WEAPONCONTROLMODE = CLIENTWEAPONMODEPHOTON;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODEPHOTON;
   const double nearX = g.WORLD.OBJECTS[other].X, nearY = g.WORLD.OBJECTS[other].Y;
   struct Case {
     const char* what;
@@ -680,15 +693,15 @@ TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
     SCOPED_TRACE(c.what);
     g.WORLD.OBJECTS[other].X = c.targetx;
     g.WORLD.OBJECTS[other].Y = c.targety;
-    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     frame(c.x, c.y, !c.right, true, c.right);
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
   }
   // Once every armed round has its target the next click says so.
   const int64_t rounds = CLIENTACTIVESHIPWEAPONROUNDS(g, WEAPON_PHOTON);
   for (int64_t i = 1; i <= rounds; ++i) {
     frame(static_cast<int64_t>(std::lround(nearX)), static_cast<int64_t>(std::lround(nearY)), true);
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT,
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
               i < rounds ? "Allocated weapon round to " + name : "Every armed round already has a target.");
   }
   EXPECT_TRUE(SENT.empty()) << "a local match's rounds are the rules' own calls";

@@ -9,6 +9,7 @@
 
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/operationsstate.h"
 #include "gui/widgets/label.h"
 #include "rules/records.h"
 #include "ships/interfacetheme.h"
@@ -21,10 +22,10 @@ class MovementTargeting : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    OPERATIONSORIGINX = 100;
-    OPERATIONSORIGINY = 50;
-    OPERATIONSMAPXSCALE = 2.0;
-    OPERATIONSMAPYSCALE = 1.5;
+    OPERATIONSSTATE.OPERATIONSORIGINX = 100;
+    OPERATIONSSTATE.OPERATIONSORIGINY = 50;
+    OPERATIONSSTATE.OPERATIONSMAPXSCALE = 2.0;
+    OPERATIONSSTATE.OPERATIONSMAPYSCALE = 1.5;
   }
   void TearDown() override {
     CLIENTCLEARMOVEMENTTARGETING();
@@ -91,8 +92,8 @@ TEST_F(MovementTargeting, ARingHasSixtyFivePointsFromItsEastPoint) {
 
 TEST_F(MovementTargeting, NoMoveAtAllRefusesToStart) {
   auto match = std::make_unique<GAMESTATE>();
-  OPERATIONSMOVEMENTTARGETINGMODE = 1;
-  OPERATIONSMOVEMENTTARGETSHIPINDEX = 3;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = 3;
   int64_t impulse = 7, action = 7;
   CLIENTGETMOVEMENTRANGES(*match, impulse, action);
   EXPECT_EQ(impulse, 0);
@@ -100,8 +101,8 @@ TEST_F(MovementTargeting, NoMoveAtAllRefusesToStart) {
   std::string status;
   EXPECT_FALSE(CLIENTBEGINMOVEMENTTARGETING(*match, status));
   EXPECT_EQ(status, "No movement is available this subturn.");
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETSHIPINDEX, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX, -1);
 }
 
 TEST_F(MovementTargeting, ThePromptNamesTheRingsAndOnAPhoneOnlyTheDetailShows) {

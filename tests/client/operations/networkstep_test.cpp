@@ -14,6 +14,8 @@
 #include "client/clientstate.h"
 #include "client/operations/departures.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/energyscreen.h"
@@ -80,11 +82,11 @@ class NetworkStep : public ::testing::Test {
   void SetUp() override {
     DOUBLES::RESET();
     CLIENTSTATESETSTARTVALUES();
-    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
-    MULTIPLAYERHOSTMATCH_.STATE.SUBTURN = 7;
-    MULTIPLAYERCLIENTMATCH_.STATE.SUBTURN = 7;
-    CLIENT.CLIENTGAMESTATE.SUBTURN = 7;
-    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
+    PRESENTATION.HOSTMATCH.STATE.SUBTURN = 7;
+    PRESENTATION.CLIENTMATCH.STATE.SUBTURN = 7;
+    OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN = 7;
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     // Each match's last batch carries one critical notice, so that a capture
     // shows in the notice queue.
     GAMEEVENT notice;
@@ -93,16 +95,16 @@ class NetworkStep : public ::testing::Test {
     notice.SHIP = 0;
     notice.VALUE2 = -1;
     ASSERT_TRUE(OPERATIONSCRITICALNOTICEINPUTISVALID(notice.VALUE1, notice.SHIP, notice.VALUE2, 0, 0));
-    for (GAMEEVENTBATCH* b : {&MULTIPLAYERHOSTMATCH_.EVENTS, &MULTIPLAYERCLIENTMATCH_.EVENTS}) {
+    for (GAMEEVENTBATCH* b : {&PRESENTATION.HOSTMATCH.EVENTS, &PRESENTATION.CLIENTMATCH.EVENTS}) {
       *b = GAMEEVENTBATCH{};
       b->EVENTS[0] = notice;
       b->COUNT = 1;
     }
   }
   void TearDown() override {
-    MULTIPLAYERMATCHACTIVE = 0;
-    MULTIPLAYERHOSTROLE = 0;
-    MULTIPLAYERDISCONNECTPEER = -1;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+    PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+    OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
   }
 };
 
@@ -153,26 +155,26 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    MULTIPLAYERMATCHACTIVE = -1;
-    MULTIPLAYERHOSTROLE = c.host ? -1 : 0;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = c.host ? -1 : 0;
     DOUBLES::BOUND = c.bound;
     DOUBLES::ACCEPTS = c.accepts;
     DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{c.kind, c.peer, {}});
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), c.result);
-    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, c.subturn);
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, c.subturn);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
     EXPECT_EQ(DOUBLES::CUES, c.cues);
     EXPECT_EQ(DOUBLES::BATCHES, c.batches);
-    EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, c.notices);
-    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, c.disconnectpeer);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, c.notices);
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, c.disconnectpeer);
     EXPECT_EQ(DOUBLES::STOPS, c.stops);
     EXPECT_EQ(DOUBLES::MENUS, c.menus);
     const bool seated = c.peer >= 0 && c.peer <= 6;
     EXPECT_EQ(DOUBLES::ASKED, c.host && c.kind == QUEUECONTROLPEERDISCONNECTED && seated ? 1 : 0)
         << "the host is asked only about a peer it may have seated";
     if (c.result == CLIENTNETWORKHOSTLOST) {
-      EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-      EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
+      EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+      EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
     }
     EXPECT_TRUE(DOUBLES::INBOX.empty()) << "one message a frame, and it was taken";
   }
@@ -181,17 +183,17 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
 // A host that leaves a decided match, as its "Return to Custom Game" does,
 // takes the network with it but leaves the player's result up to be left.
 TEST_F(NetworkStep, AHostLeavingADecidedMatchLeavesTheResultUp) {
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERHOSTROLE = 0;
-  CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+  OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
   DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERDISCONNECTED, 0, {}});
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::STOPS, 1);
   EXPECT_EQ(DOUBLES::MENUS, 0);
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
-  EXPECT_NE(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
-  CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
+  EXPECT_NE(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
+  OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
 }
 
 // What a joined player is told when the match's host side ends: the host's
@@ -228,10 +230,10 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    CLIENT.MAINMENUSTATUSTEXT.clear();
-    MULTIPLAYERMATCHACTIVE = -1;
-    MULTIPLAYERHOSTROLE = 0;
-    CLIENT.MATCHRESULTSHOWN = c.resultshown;
+    OPERATIONSSTATE.MAINMENUSTATUSTEXT.clear();
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+    OPERATIONSSTATE.MATCHRESULTSHOWN = c.resultshown;
     // Player 3 left and the host was deciding when the message came.
     MULTIPLAYERLOBBYSTATE start, left;
     MULTIPLAYERLOBBYINITIALIZE(start);
@@ -245,28 +247,28 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), c.result);
     EXPECT_EQ(DOUBLES::STOPS, c.stops);
     EXPECT_EQ(DOUBLES::MENUS, c.menus);
-    EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, c.menutext);
-    EXPECT_EQ(MULTIPLAYERMATCHACTIVE != 0, c.stops == 0) << "the match's local side ends with the host's";
+    EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, c.menutext);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE != 0, c.stops == 0) << "the match's local side ends with the host's";
     EXPECT_EQ(DOUBLES::CUES, c.menus ? std::vector<int64_t>{SOUNDCUEDISCONNECT} : std::vector<int64_t>{});
     if (c.stops != 0) {
       EXPECT_EQ(CLIENTDEPARTURENOTICE(), "") << "a departure outlived the match";
     }
   }
   CLIENTDEPARTURESCLEAR();
-  CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
+  OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
 }
 
 TEST_F(NetworkStep, IdleWithoutAMatchOrAMessage) {
   DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
-  MULTIPLAYERMATCHACTIVE = 0;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKIDLE);
   EXPECT_EQ(DOUBLES::INBOX.size(), 1u) << "no match: the worker is not polled";
   DOUBLES::INBOX.clear();
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERHOSTROLE = -1;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKIDLE);
   EXPECT_EQ(DOUBLES::HOSTCALLS + DOUBLES::CLIENTCALLS, 0);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
 }
 
 // The allocation screen neither feeds the tactical effects nor offers to
@@ -277,13 +279,13 @@ TEST_F(NetworkStep, AScreenThatCapturesNothing) {
   for (bool host : {true, false}) {
     SCOPED_TRACE(host ? "host" : "client");
     SetUp();
-    MULTIPLAYERMATCHACTIVE = -1;
-    MULTIPLAYERHOSTROLE = host ? -1 : 0;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = host ? -1 : 0;
     DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{host ? NETWIREKINDCOMMAND : NETWIREKINDEVENTS, 0, {}});
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, plain), CLIENTNETWORKTAKEN);
-    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, 8);
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, 8);
     EXPECT_EQ(DOUBLES::BATCHES, 1);
-    EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 0);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 0);
   }
 }
 
@@ -292,18 +294,18 @@ TEST_F(NetworkStep, AScreenThatCapturesNothing) {
 TEST_F(NetworkStep, AScreenThatTakesNoCommands) {
   CLIENTNETWORKSTEPTEXTS reading = TEXTS;
   reading.ANSWERSCOMMANDS = 0;
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERHOSTROLE = -1;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
   DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, reading), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::HOSTCALLS, 0);
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, 7);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, 7);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
   DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREQUEST, 1, {}});
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, reading), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::HOSTCALLS, 1);
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, 8);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before") << "a checksum answered is no command";
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, 8);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before") << "a checksum answered is no command";
 }
 
 // A joined player hears the host's lobby during the match: the others'
@@ -312,12 +314,12 @@ TEST_F(NetworkStep, AScreenThatTakesNoCommands) {
 // the match started with (the ships' owners) stay as they were.
 TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   CLIENTDEPARTURESCLEAR();
-  MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+  MULTIPLAYERLOBBYINITIALIZE(PRESENTATION.MULTIPLAYERLOBBY);
   for (int64_t slot = 0; slot < 4; ++slot)
-    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
-  ASSERT_TRUE(MULTIPLAYERLOBBYSETASSIGNEDSLOT(MULTIPLAYERLOBBY, 1));
-  MULTIPLAYERLOBBY.STARTED = -1;
-  const auto start = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETASSIGNEDSLOT(PRESENTATION.MULTIPLAYERLOBBY, 1));
+  PRESENTATION.MULTIPLAYERLOBBY.STARTED = -1;
+  const auto start = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
   // The host's seats: h human and connected, l human and gone, c the
   // computer's, x closed.
   const auto lobby = [&](const char* seats) {
@@ -358,15 +360,15 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
       {"the next order moves the match on", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}}, "In step."},
       {"nothing new in the next lobby", lobby("hhcx"), "In step."},
   };
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERHOSTROLE = 0;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     DOUBLES::INBOX.push_back(step.message);
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKTAKEN);
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, step.status);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, step.status);
     std::vector<uint8_t> kept, begun;
-    ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(MULTIPLAYERLOBBY, kept));
+    ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(PRESENTATION.MULTIPLAYERLOBBY, kept));
     ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(*start, begun));
     EXPECT_EQ(kept, begun) << "the seats the match started with changed";
   }
@@ -376,16 +378,16 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
   DOUBLES::INBOX.push_back(lobby("hhch"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 3 left; the computer took over their ship.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 3 left; the computer took over their ship.");
   // On a shared bridge the crew's one ship stays where it was.
-  STANDALONEACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   DOUBLES::INBOX.push_back(lobby("hhlx"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 4 left the bridge. Player 3 left; the host is deciding.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 4 left the bridge. Player 3 left; the host is deciding.");
   DOUBLES::INBOX.push_back(lobby("hhcx"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 3 left the bridge.");
-  STANDALONEACTIVE = 0;
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 3 left the bridge.");
+  PRESENTATION.STANDALONEACTIVE = 0;
   CLIENTDEPARTURESCLEAR();
   EXPECT_EQ(CLIENTDEPARTURENOTICE(), "");
 }
@@ -439,10 +441,10 @@ struct Net {
   ~Net() {
     for (auto& client : clients) MULTIPLAYERNETWORKWORKERSTOP(client->worker);
     MULTIPLAYERNETWORKWORKERSTOP(host);
-    MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
-    MULTIPLAYERMATCHACTIVE = 0;
-    MULTIPLAYERHOSTROLE = 0;
-    MULTIPLAYERDISCONNECTPEER = -1;
+    MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+    PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+    OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
   }
   int64_t step() { return last = CLIENTNETWORKSTEP(services, *texts); }
 
@@ -465,43 +467,43 @@ struct Net {
       return false;
     if (!MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*hostMatch, 3) || !MULTIPLAYERHOSTMATCHASSIGNLOCAL(*hostMatch, 0, 0, 0))
       return false;
-    MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
-    if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(MULTIPLAYERWORKER, "127.0.0.1", port)) return false;
+    MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
+    if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(OPERATIONSSTATE.MULTIPLAYERWORKER, "127.0.0.1", port)) return false;
     const int64_t index = nextConnection(host);
     if (index < 0 || !MULTIPLAYERHOSTMATCHASSIGNPEER(*hostMatch, index, 1, 0, 1) ||
         !MULTIPLAYERHOSTMATCHASSIGNLOCAL(*hostMatch, 0, 0, 2) || !MULTIPLAYERHOSTMATCHSTART(*hostMatch) ||
-        !MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(MULTIPLAYERCLIENTMATCH_, 1, 3))
+        !MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(PRESENTATION.CLIENTMATCH, 1, 3))
       return false;
-    CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
-    MULTIPLAYERMATCHACTIVE = -1;
-    MULTIPLAYERHOSTROLE = 0;
+    OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.CLIENTMATCH.STATE;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     return true;
   }
   bool startAsHost(int64_t clientCount) {
-    MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
-    if (!MULTIPLAYERNETWORKWORKERSTARTHOST(MULTIPLAYERWORKER, "127.0.0.1", port) ||
-        !nettest::waitFor([&] { return MULTIPLAYERWORKER.listening != 0; }))
+    MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
+    if (!MULTIPLAYERNETWORKWORKERSTARTHOST(OPERATIONSSTATE.MULTIPLAYERWORKER, "127.0.0.1", port) ||
+        !nettest::waitFor([&] { return OPERATIONSSTATE.MULTIPLAYERWORKER.listening != 0; }))
       return false;
-    if (!MULTIPLAYERHOSTMATCHINITIALIZETRAINING(MULTIPLAYERHOSTMATCH_, 3) ||
-        !MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, 0, 0))
+    if (!MULTIPLAYERHOSTMATCHINITIALIZETRAINING(PRESENTATION.HOSTMATCH, 3) ||
+        !MULTIPLAYERHOSTMATCHASSIGNLOCAL(PRESENTATION.HOSTMATCH, 0, 0, 0))
       return false;
     for (int64_t k = 1; k <= clientCount; ++k) {
       auto client = std::make_unique<StepPeer>();
       MULTIPLAYERNETWORKWORKERINITIALIZE(client->worker);
       if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(client->worker, "127.0.0.1", port)) return false;
-      client->index = nextConnection(MULTIPLAYERWORKER);
-      if (client->index < 0 || !MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH_, client->index, k, 0, k) ||
+      client->index = nextConnection(OPERATIONSSTATE.MULTIPLAYERWORKER);
+      if (client->index < 0 || !MULTIPLAYERHOSTMATCHASSIGNPEER(PRESENTATION.HOSTMATCH, client->index, k, 0, k) ||
           !MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*client->match, k, 3))
         return false;
       clients.push_back(std::move(client));
     }
     // The ships no client plays are the host player's.
     for (int64_t ship = clientCount + 1; ship < 3; ++ship)
-      if (!MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, 0, ship)) return false;
-    if (!MULTIPLAYERHOSTMATCHSTART(MULTIPLAYERHOSTMATCH_)) return false;
-    CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
-    MULTIPLAYERMATCHACTIVE = -1;
-    MULTIPLAYERHOSTROLE = -1;
+      if (!MULTIPLAYERHOSTMATCHASSIGNLOCAL(PRESENTATION.HOSTMATCH, 0, 0, ship)) return false;
+    if (!MULTIPLAYERHOSTMATCHSTART(PRESENTATION.HOSTMATCH)) return false;
+    OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = -1;
     return true;
   }
 
@@ -586,39 +588,41 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
     switch (c.scene) {
       case HOSTCOMMANDREACHESCLIENT: {
         ASSERT_TRUE(net.startAsClient());
-        ASSERT_TRUE(Net::inStep(MULTIPLAYERCLIENTMATCH_, *net.hostMatch)) << "both sides start from one match";
-        ASSERT_EQ(matchtest::activeShip(CLIENT.CLIENTGAMESTATE), 0);
+        ASSERT_TRUE(Net::inStep(PRESENTATION.CLIENTMATCH, *net.hostMatch)) << "both sides start from one match";
+        ASSERT_EQ(matchtest::activeShip(OPERATIONSSTATE.CLIENTGAMESTATE), 0);
         ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*net.hostMatch, net.host,
                                                             matchtest::relinquish(net.hostMatch->STATE, 0, 0)));
         ASSERT_TRUE(net.stepUntil([&] {
-          return Net::inStep(MULTIPLAYERCLIENTMATCH_, *net.hostMatch) && RECORDER::BATCHES > 0;
+          return Net::inStep(PRESENTATION.CLIENTMATCH, *net.hostMatch) && RECORDER::BATCHES > 0;
         }));
         // The batch taught the sequence; the state came with the snapshot.
-        EXPECT_EQ(matchtest::sessionBytes(CLIENT.CLIENTGAMESTATE), matchtest::sessionBytes(net.hostMatch->STATE));
-        EXPECT_EQ(matchtest::activeShip(CLIENT.CLIENTGAMESTATE), 1);
+        EXPECT_EQ(matchtest::sessionBytes(OPERATIONSSTATE.CLIENTGAMESTATE),
+                  matchtest::sessionBytes(net.hostMatch->STATE));
+        EXPECT_EQ(matchtest::activeShip(OPERATIONSSTATE.CLIENTGAMESTATE), 1);
         break;
       }
       case DRIFTEDCOPYREPLACED: {
         ASSERT_TRUE(net.startAsClient());
-        MULTIPLAYERCLIENTMATCH_.STATE.WORLD.OBJECTS[0].X += 33;
-        CLIENT.CLIENTGAMESTATE = MULTIPLAYERCLIENTMATCH_.STATE;
-        ASSERT_TRUE(MULTIPLAYERCLIENTMATCHREQUESTSNAPSHOT(MULTIPLAYERCLIENTMATCH_, MULTIPLAYERWORKER));
-        ASSERT_TRUE(net.stepUntil([&] { return Net::inStep(MULTIPLAYERCLIENTMATCH_, *net.hostMatch); }));
-        EXPECT_EQ(CLIENT.CLIENTGAMESTATE.WORLD.OBJECTS[0].X, net.hostMatch->STATE.WORLD.OBJECTS[0].X);
-        EXPECT_EQ(matchtest::sessionBytes(CLIENT.CLIENTGAMESTATE), matchtest::sessionBytes(net.hostMatch->STATE));
+        PRESENTATION.CLIENTMATCH.STATE.WORLD.OBJECTS[0].X += 33;
+        OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.CLIENTMATCH.STATE;
+        ASSERT_TRUE(MULTIPLAYERCLIENTMATCHREQUESTSNAPSHOT(PRESENTATION.CLIENTMATCH, OPERATIONSSTATE.MULTIPLAYERWORKER));
+        ASSERT_TRUE(net.stepUntil([&] { return Net::inStep(PRESENTATION.CLIENTMATCH, *net.hostMatch); }));
+        EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.WORLD.OBJECTS[0].X, net.hostMatch->STATE.WORLD.OBJECTS[0].X);
+        EXPECT_EQ(matchtest::sessionBytes(OPERATIONSSTATE.CLIENTGAMESTATE),
+                  matchtest::sessionBytes(net.hostMatch->STATE));
         break;
       }
       case HOSTCONNECTIONLOST: {
         ASSERT_TRUE(net.startAsClient());
-        const std::vector<uint8_t> before = matchtest::sessionBytes(CLIENT.CLIENTGAMESTATE);
+        const std::vector<uint8_t> before = matchtest::sessionBytes(OPERATIONSSTATE.CLIENTGAMESTATE);
         MULTIPLAYERNETWORKWORKERSTOP(net.host);
         ASSERT_TRUE(nettest::waitFor([&] { return net.step() == CLIENTNETWORKHOSTLOST; }));
-        EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-        EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
-        EXPECT_EQ(MULTIPLAYERWORKER.running, 0) << "the step stopped the client's worker";
+        EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+        EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
+        EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.running, 0) << "the step stopped the client's worker";
         EXPECT_EQ(RECORDER::MENUS, 1);
-        EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
-        EXPECT_EQ(matchtest::sessionBytes(CLIENT.CLIENTGAMESTATE), before);
+        EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
+        EXPECT_EQ(matchtest::sessionBytes(OPERATIONSSTATE.CLIENTGAMESTATE), before);
         EXPECT_EQ(net.step(), CLIENTNETWORKIDLE) << "the match is over";
         break;
       }
@@ -626,41 +630,42 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
         ASSERT_TRUE(net.startAsHost(2));
         // The host's own order first, so that the client orders with a
         // sequence it learned from the network.
-        ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER,
-                                                            matchtest::relinquish(MULTIPLAYERHOSTMATCH_.STATE, 0, 0)));
-        CLIENT.CLIENTGAMESTATE = MULTIPLAYERHOSTMATCH_.STATE;
+        ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(PRESENTATION.HOSTMATCH, OPERATIONSSTATE.MULTIPLAYERWORKER,
+                                                            matchtest::relinquish(PRESENTATION.HOSTMATCH.STATE, 0, 0)));
+        OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
         const auto bothInStep = [&] {
-          return Net::inStep(*net.clients[0]->match, MULTIPLAYERHOSTMATCH_) &&
-                 Net::inStep(*net.clients[1]->match, MULTIPLAYERHOSTMATCH_);
+          return Net::inStep(*net.clients[0]->match, PRESENTATION.HOSTMATCH) &&
+                 Net::inStep(*net.clients[1]->match, PRESENTATION.HOSTMATCH);
         };
         ASSERT_TRUE(net.stepUntil(bothInStep));
-        CLIENT.OPERATIONSSTATUSTEXT = "before";
-        ASSERT_EQ(matchtest::activeShip(MULTIPLAYERHOSTMATCH_.STATE), 1);
+        OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
+        ASSERT_EQ(matchtest::activeShip(PRESENTATION.HOSTMATCH.STATE), 1);
         StepPeer& orders = *net.clients[0];
         ASSERT_TRUE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*orders.match, orders.worker, COMMAND_RELINQUISH, 1, 0, 0, -1,
                                                         0, 0, nullptr, nullptr));
-        ASSERT_TRUE(net.stepUntil([&] { return MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE == 2; }));
+        ASSERT_TRUE(net.stepUntil([&] { return PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE == 2; }));
         EXPECT_EQ(net.last, CLIENTNETWORKTAKEN);
-        EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status) << "the command itself, before any checksum request";
-        EXPECT_EQ(matchtest::activeShip(CLIENT.CLIENTGAMESTATE), 2);
-        EXPECT_EQ(matchtest::sessionBytes(CLIENT.CLIENTGAMESTATE), matchtest::sessionBytes(MULTIPLAYERHOSTMATCH_.STATE));
+        EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status) << "the command itself, before any checksum request";
+        EXPECT_EQ(matchtest::activeShip(OPERATIONSSTATE.CLIENTGAMESTATE), 2);
+        EXPECT_EQ(matchtest::sessionBytes(OPERATIONSSTATE.CLIENTGAMESTATE),
+                  matchtest::sessionBytes(PRESENTATION.HOSTMATCH.STATE));
         ASSERT_TRUE(net.stepUntil(bothInStep)) << "the host's step answers both clients' checksum requests";
         break;
       }
       case SEATEDCLIENTLEAVES: {
         ASSERT_TRUE(net.startAsHost(1));
-        const std::vector<uint8_t> before = matchtest::sessionBytes(MULTIPLAYERHOSTMATCH_.STATE);
+        const std::vector<uint8_t> before = matchtest::sessionBytes(PRESENTATION.HOSTMATCH.STATE);
         const int64_t index = net.clients[0]->index;
         MULTIPLAYERNETWORKWORKERSTOP(net.clients[0]->worker);
-        ASSERT_TRUE(net.stepUntil([&] { return MULTIPLAYERDISCONNECTPEER == index; }));
+        ASSERT_TRUE(net.stepUntil([&] { return OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == index; }));
         EXPECT_EQ(net.last, CLIENTNETWORKTAKEN);
-        EXPECT_EQ(MULTIPLAYERMATCHACTIVE, -1) << "the host decides; the match goes on";
-        EXPECT_FALSE(MULTIPLAYERHOSTMATCHPEERISPLAYER(MULTIPLAYERHOSTMATCH_, index));
-        EXPECT_EQ(matchtest::sessionBytes(MULTIPLAYERHOSTMATCH_.STATE), before);
+        EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, -1) << "the host decides; the match goes on";
+        EXPECT_FALSE(MULTIPLAYERHOSTMATCHPEERISPLAYER(PRESENTATION.HOSTMATCH, index));
+        EXPECT_EQ(matchtest::sessionBytes(PRESENTATION.HOSTMATCH.STATE), before);
         break;
       }
     }
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
     EXPECT_EQ(RECORDER::BATCHES, c.batches);
     EXPECT_EQ(RECORDER::CUES, c.cues);
   }

@@ -9,6 +9,7 @@
 
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "orderpathfakes.h"
 #include "rules/rulesinternal.h"
 #include "ships/setup.h"
@@ -152,8 +153,8 @@ TEST_F(OrderPathProperty, RefusalsChangeNothingAndAcceptancesCountOnce) {
       const SCREENORDER o = decodeOrder(*game, b);
       auto expected = std::make_unique<GAMESTATE>(*game);
       GAMECLEARPERCOMMANDFIELDS(*expected);
-      const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSTACTICALEFFECTS;
-      const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSCRITICALNOTICES;
+      const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS;
+      const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES;
       const int64_t before = sequence;
       status = "unchanged";
       const bool ok = APPLYCLIENTCOMMAND(*game, o.KIND, o.SHIP, o.X, o.Y, status, sequence, *campaign, *mission,
@@ -170,15 +171,17 @@ TEST_F(OrderPathProperty, RefusalsChangeNothingAndAcceptancesCountOnce) {
         ++refused;
         ASSERT_EQ(sequence, before);
         ASSERT_NE(status, "unchanged");  // the rules' message
-        ASSERT_EQ(std::memcmp(&effects, &OPERATIONSTACTICALEFFECTS, sizeof effects), 0);
-        ASSERT_EQ(std::memcmp(&notices, &OPERATIONSCRITICALNOTICES, sizeof notices), 0);
+        ASSERT_EQ(std::memcmp(&effects, &OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, sizeof effects), 0);
+        ASSERT_EQ(std::memcmp(&notices, &OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, sizeof notices), 0);
         // A robot keeps the actions it completed before the one that failed.
         if (o.KIND != COMMAND_ROBOT) {
           ASSERT_TRUE(GAMESTATEEQUAL(*game, *expected));
         }
       }
-      ASSERT_TRUE(OPERATIONSTACTICALEFFECTS.COUNT >= 0 && OPERATIONSTACTICALEFFECTS.COUNT <= 30);
-      ASSERT_TRUE(OPERATIONSCRITICALNOTICES.COUNT >= 0 && OPERATIONSCRITICALNOTICES.COUNT <= 30);
+      ASSERT_TRUE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT >= 0 &&
+                  OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT <= 30);
+      ASSERT_TRUE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT >= 0 &&
+                  OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT <= 30);
     }
   }
   // The orders must reach the rules' branches, not stop at the first checks.

@@ -12,6 +12,8 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "multiplayer/hostmatch.h"
 #include "client/presentation/soundeffects.h"
 #include "orderpathfakes.h"
@@ -22,8 +24,8 @@ namespace {
 using PATHFAKES = ORDERPATHFAKES;
 
 bool sameQueues(const OPERATIONSTACTICALEFFECTQUEUE& effects, const OPERATIONSCRITICALNOTICEQUEUE& notices) {
-  return std::memcmp(&effects, &OPERATIONSTACTICALEFFECTS, sizeof effects) == 0 &&
-         std::memcmp(&notices, &OPERATIONSCRITICALNOTICES, sizeof notices) == 0;
+  return std::memcmp(&effects, &OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, sizeof effects) == 0 &&
+         std::memcmp(&notices, &OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, sizeof notices) == 0;
 }
 
 void addEvent(GAMEEVENTBATCH& batch, int64_t kind, int64_t ship, int64_t target, int64_t v1, int64_t v2, int64_t v3,
@@ -57,8 +59,8 @@ class OrderPath : public OrderPathTest {};
 // ---- filling the command -------------------------------------------------
 
 TEST_F(OrderPath, TheShipOfAnOrder) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;  // the host fake shows the command as sent
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;  // the host fake shows the command as sent
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   game->OPERATIONS.ACTIVEPARTICIPANT = 2;
   const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game);
@@ -90,8 +92,8 @@ TEST_F(OrderPath, TheShipOfAnOrder) {
 }
 
 TEST_F(OrderPath, TheSequenceAndTheRepairPlanAreCarried) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   GAMEREPAIRPLAN plan;
   plan.POINTS[3] = 5;
@@ -128,8 +130,8 @@ TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
   EXPECT_FALSE(CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(*game, COMMAND_ROBOT, game->SHIPCOUNT, 0, 0));
 
   // Through the host route the words and the marker show on the command.
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   PATHFAKES::NOW = 13 * 3600 + 7 * 60 + 30.25;  // 13:07:30.25
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
   ASSERT_TRUE(send(*game, COMMAND_ROBOT, 0));
@@ -247,10 +249,10 @@ TEST_F(OrderPath, SeedingANewMatch) {
 
 TEST_F(OrderPath, ALocalRefusalChangesNothing) {
   auto game = FIXTUREEXECUTORMATCH();
-  ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, 1, 0, 1, 10, 0, 0, 0, 0));
-  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 1, 0, -1, 0, 0));
-  const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSTACTICALEFFECTS;
-  const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSCRITICALNOTICES;
+  ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, 1, 0, 1, 10, 0, 0, 0, 0));
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, 1, 0, -1, 0, 0));
+  const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS;
+  const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES;
   auto expected = std::make_unique<GAMESTATE>(*game);
   GAMECOMMAND order = FIXTUREORDER(COMMAND_WEAPON);
   order.VALUE1 = 5;  // no such weapon
@@ -289,8 +291,8 @@ TEST_F(OrderPath, ALocalAcceptanceCapturesPlaysAndCounts) {
   int64_t effects = 0;
   for (int64_t i = 0; i < batch.COUNT; ++i) effects += batch.EVENTS[i].KIND == GAMEEVENT_TACTICALEFFECT;
   ASSERT_GT(effects, 0);
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, effects);
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.EFFECTS[0].SOURCE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, effects);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[0].SOURCE, 0);
 }
 
 TEST_F(OrderPath, TheAttentionFlag) {
@@ -321,8 +323,8 @@ TEST_F(OrderPath, TheAttentionFlag) {
 // ---- the network routes --------------------------------------------------
 
 TEST_F(OrderPath, TheHostRoute) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   addEvent(PATHFAKES::HOSTEVENTS, GAMEEVENT_TACTICALEFFECT, 0, 1, 3, 20, 60, 0);
   addEvent(PATHFAKES::HOSTEVENTS, GAMEEVENT_CRITICALNOTICE, 1, -1, 1, -1, 0, 0);
@@ -331,9 +333,9 @@ TEST_F(OrderPath, TheHostRoute) {
   EXPECT_EQ(status, "Command accepted by the host authority.");
   EXPECT_EQ(sequence, 41);
   EXPECT_EQ(game->INTERACTIONBYTE, 42);  // the authoritative state was copied back
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 1);
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAMECOUNT, 31);  // 60 units from Vega
-  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAMECOUNT, 31);  // 60 units from Vega
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 1);
   // The host's batch is played, not the command's own cue.
   ASSERT_NE(SOUNDEFFECTSCUEFOREVENTBATCH(PATHFAKES::HOSTEVENTS), SOUNDCUEACKNOWLEDGE);
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDEFFECTSCUEFOREVENTBATCH(PATHFAKES::HOSTEVENTS)});
@@ -341,8 +343,8 @@ TEST_F(OrderPath, TheHostRoute) {
 }
 
 TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   mission->SCENETEXT = "The derelict answers.";
   // The scene follows the first order, which this command completes (the
@@ -358,11 +360,11 @@ TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
     }
   };
   CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = Stage::HOST;
-  STANDALONEACTIVE = 0;
+  PRESENTATION.STANDALONEACTIVE = 0;
   ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "Command accepted by the host authority.");
   campaign->OBJECTIVES[0] = CAMPAIGNOBJECTIVEOPEN;
-  STANDALONEACTIVE = VDTRUE;
+  PRESENTATION.STANDALONEACTIVE = VDTRUE;
   ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The derelict answers.");
   // Already revealed before the command: the ordinary text.
@@ -371,8 +373,8 @@ TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
 }
 
 TEST_F(OrderPath, TheHostRefuses) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   PATHFAKES::HOSTACCEPTS = false;
   auto game = FIXTUREEXECUTORMATCH();
   const auto before = std::make_unique<GAMESTATE>(*game);
@@ -381,16 +383,16 @@ TEST_F(OrderPath, TheHostRefuses) {
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
 }
 
 // The real host match refusing before its authority: the screen's status
 // line gets the host's reason, not an empty line.
 TEST_F(OrderPath, TheRealHostsRefusalReachesTheStatusLine) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND;
-  MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
+  MULTIPLAYERHOSTMATCHRESET(PRESENTATION.HOSTMATCH);
   auto game = FIXTUREEXECUTORMATCH();
   const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
@@ -398,7 +400,7 @@ TEST_F(OrderPath, TheRealHostsRefusalReachesTheStatusLine) {
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-  MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
+  MULTIPLAYERHOSTMATCHRESET(PRESENTATION.HOSTMATCH);
 }
 
 // An order the host would refuse is refused before it is sent, its reason on
@@ -426,18 +428,19 @@ TEST_F(OrderPath, AnOrderTheHostWouldRefuseIsNotSent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PATHFAKES::RESET();
-    MULTIPLAYERMATCHACTIVE = VDTRUE;
-    MULTIPLAYERHOSTROLE = c.host ? VDTRUE : VDFALSE;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+    PRESENTATION.MULTIPLAYERHOSTROLE = c.host ? VDTRUE : VDFALSE;
     auto game = FIXTUREEXECUTORMATCH();
     game->OPERATIONS.ACTIVEPARTICIPANT = c.acting;
     ASSERT_EQ(OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game), c.acting);
-    MULTIPLAYERHOSTMATCH_.INITIALIZED = VDTRUE;
-    for (int64_t ship = 0; ship < 3; ++ship) MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = ship;
-    MULTIPLAYERCLIENTMATCH_.INITIALIZED = VDTRUE;
-    MULTIPLAYERCLIENTMATCH_.LOCALSLOT = 1;
-    MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+    PRESENTATION.HOSTMATCH.INITIALIZED = VDTRUE;
+    for (int64_t ship = 0; ship < 3; ++ship) PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[ship] = ship;
+    PRESENTATION.CLIENTMATCH.INITIALIZED = VDTRUE;
+    PRESENTATION.CLIENTMATCH.LOCALSLOT = 1;
+    MULTIPLAYERLOBBYINITIALIZE(PRESENTATION.MULTIPLAYERLOBBY);
     for (int64_t slot = 0; slot < 3; ++slot)
-      ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
+      ASSERT_TRUE(
+          MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
     const auto before = std::make_unique<GAMESTATE>(*game);
     EXPECT_EQ(send(*game, c.kind, c.ship), c.refusal == nullptr);
     EXPECT_EQ(PATHFAKES::HOSTCALLS + PATHFAKES::CLIENTCALLS, c.refusal ? 0 : 1);
@@ -447,12 +450,12 @@ TEST_F(OrderPath, AnOrderTheHostWouldRefuseIsNotSent) {
       EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
     }
   }
-  MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH_);
+  MULTIPLAYERHOSTMATCHRESET(PRESENTATION.HOSTMATCH);
 }
 
 TEST_F(OrderPath, TheClientRoute) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = 0;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   auto game = FIXTUREEXECUTORMATCH();
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
   PATHFAKES::NOW = 1 * 3600 + 2 * 60 + 3.5;
@@ -463,7 +466,7 @@ TEST_F(OrderPath, TheClientRoute) {
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{1});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-  EXPECT_TRUE(GAMESTATEEQUAL(MULTIPLAYERCLIENTMATCH_.STATE, *before));
+  EXPECT_TRUE(GAMESTATEEQUAL(PRESENTATION.CLIENTMATCH.STATE, *before));
   EXPECT_EQ(PATHFAKES::CLIENTKIND, COMMAND_WEAPON);
   EXPECT_EQ(PATHFAKES::CLIENTSHIP, 0);
   ASSERT_TRUE(PATHFAKES::CLIENTHADWORDS);
@@ -481,12 +484,12 @@ TEST_F(OrderPath, TheClientRoute) {
 
   // Waiting for the host's whole state, the refusal says so.
   CUERECORDER::PLAYED.clear();
-  MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING = -1;
+  PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING = -1;
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The host's state is still arriving: give the order again.");
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(sequence, 7);
-  MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING = 0;
+  PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING = 0;
 }
 
 // ---- the campaign's books ------------------------------------------------
@@ -495,7 +498,7 @@ class CampaignBooks : public OrderPathTest {
  protected:
   void SetUp() override {
     OrderPathTest::SetUp();
-    CAMPAIGNACTIVE = VDTRUE;
+    PRESENTATION.CAMPAIGNACTIVE = VDTRUE;
     mission->ACTIVE = VDTRUE;
     mission->OBJECTIVECOUNT = 3;
     for (auto& objective : mission->OBJECTIVES) objective.REQUIRED = 3;
@@ -506,7 +509,7 @@ class CampaignBooks : public OrderPathTest {
     game = FIXTUREEXECUTORMATCH();
   }
   bool order(int64_t kind, int64_t target = -1, int64_t value1 = 0, int64_t value2 = 0) {
-    return send(*game, kind, -1, target, value1, value2, nullptr, CAMPAIGNACTIVE);
+    return send(*game, kind, -1, target, value1, value2, nullptr, PRESENTATION.CAMPAIGNACTIVE);
   }
   std::unique_ptr<GAMESTATE> game;
 };
@@ -567,7 +570,7 @@ TEST_F(CampaignBooks, OrderProgressUnderPacing) {
     SCOPED_TRACE(c.what);
     PATHFAKES::RESET();
     PATHFAKES::MISSIONSTEP = c.step;
-    STANDALONEACTIVE = c.standalone;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
     for (int64_t& p : mission->PROGRESS) p = 0;
     mission->PROGRESS[1] = 1;
     campaign->OBJECTIVES[1] = CAMPAIGNOBJECTIVEOPEN;
@@ -608,7 +611,7 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
     SCOPED_TRACE(c.what);
     PATHFAKES::RESET();
     PATHFAKES::MISSIONSTEP = c.step;
-    STANDALONEACTIVE = c.standalone;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
     for (int64_t& o : campaign->OBJECTIVES) o = CAMPAIGNOBJECTIVEOPEN;
     for (int64_t& p : mission->PROGRESS) p = 0;
     mission->PROGRESS[1] = 1;
@@ -655,14 +658,14 @@ TEST_F(CampaignBooks, NoBooksWithoutAStartedMission) {
 // were before the command, with a refusal the player can trust.
 TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
   game = pulserCommitMatch();
-  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 1, 2, -1, 0, 0));
-  const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSTACTICALEFFECTS;
-  const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSCRITICALNOTICES;
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, 1, 2, -1, 0, 0));
+  const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS;
+  const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES;
   auto before = std::make_unique<GAMESTATE>(*game);
   static int64_t effectsSeen = 0;
   struct Step {
     static int64_t REFUSE(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
-      effectsSeen = OPERATIONSTACTICALEFFECTS.COUNT;  // the capture ran first
+      effectsSeen = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT;  // the capture ran first
       return 0;
     }
   };
@@ -701,13 +704,13 @@ TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
   EXPECT_EQ(mission->SUCCEEDED, VDTRUE);
   EXPECT_EQ(sequence, 8);
   EXPECT_FALSE(GAMESTATEEQUAL(*game, *before));
-  EXPECT_GT(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  EXPECT_GT(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
 }
 
 TEST_F(CampaignBooks, AttentionWithMissionCues) {
   PATHFAKES::MISSIONSTEP = objectiveTwoCompletes;
   int64_t attention = 0;
-  ASSERT_TRUE(send(*game, COMMAND_TOW, -1, 1, 0, 0, &attention, CAMPAIGNACTIVE));
+  ASSERT_TRUE(send(*game, COMMAND_TOW, -1, 1, 0, 0, &attention, PRESENTATION.CAMPAIGNACTIVE));
   EXPECT_EQ(attention, VDTRUE);
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUECOMPLETE});  // the mission's cue only
 }
@@ -751,9 +754,9 @@ TEST_F(OrderPath, WeaponControlInsideNetworksAndCampaignsIsACommand) {
   const Case cases[] = {{"network host", VDTRUE, 0}, {"network host in a campaign", VDTRUE, VDTRUE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MULTIPLAYERMATCHACTIVE = c.network;
-    MULTIPLAYERHOSTROLE = VDTRUE;
-    CAMPAIGNACTIVE = c.campaign;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
+    PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign;
     auto game = FIXTUREEXECUTORMATCH();
     ASSERT_TRUE(BEGINSELECTEDWEAPONCONTROL(*game, WEAPON_DISRUPTOR, status, sequence));
     EXPECT_EQ(PATHFAKES::HOSTCOMMAND.KIND, COMMAND_WEAPON);
@@ -768,8 +771,8 @@ TEST_F(OrderPath, WeaponControlInsideNetworksAndCampaignsIsACommand) {
     EXPECT_EQ(sequence, 41);
   }
   // In a local campaign the begin goes through the executor and counts.
-  MULTIPLAYERMATCHACTIVE = 0;
-  CAMPAIGNACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
   sequence = 7;
   ASSERT_TRUE(BEGINSELECTEDWEAPONCONTROL(*game, WEAPON_PULSER, status, sequence));
@@ -792,7 +795,7 @@ TEST_F(OrderPath, WeaponOfATargetingMode) {
 }
 
 TEST_F(OrderPath, CancelTargetingOrScan) {
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   struct Case { const char* what; int64_t mode, scan; const char* text; std::vector<int64_t> cues; int64_t scanAfter; };
   const Case cases[] = {
       {"neither", 0, 0, "before", {}, 0},
@@ -868,8 +871,8 @@ TEST_F(OrderPath, AvailabilityOnRealMatches) {
 }
 
 TEST_F(OrderPath, TheWrappers) {
-  MULTIPLAYERMATCHACTIVE = VDTRUE;
-  MULTIPLAYERHOSTROLE = VDTRUE;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
+  PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORALLOCATION();
   ASSERT_TRUE(APPLYENERGYALLOCATIONCOMMAND(*game, 2, 4, -1, status, sequence));
   const GAMECOMMAND& c = PATHFAKES::HOSTCOMMAND;

@@ -11,9 +11,11 @@
 
 #include "client/operations/damagecontrol.h"
 #include "client/operations/dialogselect.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/sensorreport.h"
 #include "client/operations/statusdialog.h"
 #include "client/operations/statusreport.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/energymodel.h"
 #include "common/ascii.h"
 #include "client/operations/transporterteam.h"
@@ -66,8 +68,8 @@ TEST_F(StatusDialog, OpenFillsTheListAndTheUpdateTheRows) {
   ship().CONDITION[MAINPOWER].DAMAGE = 25;
   ship().ENERGY.BANKS[ship().DEFLECTORBANK].ALLOCATED = 12;
   ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1);
-  EXPECT_EQ(OPERATIONSSTATUSDISMISSARMED, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSDISMISSARMED, 0);
   ASSERT_EQ(LISTBOX_GETITEMCOUNT(GUI_FINDWIDGET("operations_status_scores")), 2);
   EXPECT_EQ(item(0), "Resolute\t" + std::to_string(GAMEGETCOMBATSCOREFORSHIP(game(), 0)));
   EXPECT_EQ(item(1).substr(0, 6), "Vigil\t");
@@ -87,7 +89,7 @@ TEST_F(StatusDialog, OpenFillsTheListAndTheUpdateTheRows) {
   EXPECT_EQ(scores()->BACKGROUNDCOLOR, CLIENT.SHELLTHEMEPROFILE.THEME.PANEL);
   EXPECT_EQ(scores()->SELECTEDTEXTCOLOR, CLIENT.SHELLTHEMEPROFILE.THEME.HIGHLIGHTTEXT);
   // The earlier game's wording and colours.
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
   EXPECT_EQ(caption("operations_status_title"), "MORVEK OPERATIONS STATUS");
   EXPECT_EQ(caption("operations_status_system_heading"), "DEVICE");
@@ -102,10 +104,10 @@ TEST_F(StatusDialog, OpenFillsTheListAndTheUpdateTheRows) {
 TEST_F(StatusDialog, FiveRowsHideTheRest) {
   for (int64_t k : {0, 1, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16}) ship().CONDITION[k].INSTALLED = 0;
   ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
-  ASSERT_EQ(OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 2);
+  ASSERT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 2);
   ship().CONDITION[0].INSTALLED = ship().CONDITION[1].INSTALLED = ship().CONDITION[4].INSTALLED = 1;
   ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
-  ASSERT_EQ(OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 5);
+  ASSERT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 5);
   UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
   for (int64_t i = 0; i < 16; ++i) {
     EXPECT_EQ(shown("operations_status_name_" + std::to_string(i)), i < 5) << i;
@@ -121,12 +123,12 @@ TEST_F(StatusDialog, OpenRefusals) {
   UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
   EXPECT_EQ(caption("operations_status_footer"), "Press any key to return to the repair plan.");
   OPERATIONSSTATUSCLOSE();
-  EXPECT_EQ(OPERATIONSSTATUSREPORT.SHIPINDEX, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSREPORT.SHIPINDEX, -1);
   EXPECT_FALSE(shown("operations_status_backdrop"));
   game().PHASE = PHASE_ALLOCATION;
   for (int64_t i = 0; i < game().SHIPCOUNT; ++i) game().OPERATIONS.AVAILABLE[i] = 0;
   EXPECT_FALSE(OPERATIONSSTATUSOPEN(game(), 0));
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, 0);
 }
 
 TEST_F(StatusDialog, AShipNoLongerActiveClosesItAtTheNextUpdate) {
@@ -134,8 +136,8 @@ TEST_F(StatusDialog, AShipNoLongerActiveClosesItAtTheNextUpdate) {
   UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
   game().WORLD.OBJECTS[ship().WORLDOBJECT].ACTIVE = 0;
   UPDATEOPERATIONSSTATUSWIDGETS(game(), CLIENT.SHELLTHEMEPROFILE);
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
-  EXPECT_EQ(OPERATIONSSTATUSREPORT.SHIPINDEX, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSREPORT.SHIPINDEX, -1);
   EXPECT_FALSE(shown("operations_status_backdrop"));
 }
 
@@ -246,9 +248,9 @@ TEST_F(SensorReport, CaptionsInBothWordings) {
       {17, "Unknown System", "Unknown System"},
   };
   for (const CASE& c : cases) {
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     EXPECT_EQ(CLIENTDEVICECONDITIONCAPTION(c.kind), c.own) << c.kind;
-    CONTENTSELECTION = 0;
+    PRESENTATION.CONTENTSELECTION = 0;
     EXPECT_EQ(CLIENTDEVICECONDITIONCAPTION(c.kind), c.earlier) << c.kind;
   }
 }
@@ -262,13 +264,13 @@ TEST_F(SensorReport, SystemsAreNamedAsTheEnergyScreenNamesThem) {
     return text;
   };
   for (const int64_t selection : {1, 0}) {
-    CONTENTSELECTION = selection;
+    PRESENTATION.CONTENTSELECTION = selection;
     for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
       SCOPED_TRACE(CLIENTENERGYROWCAPTION(row));
       EXPECT_EQ(CLIENTDEVICECONDITIONCAPTION(CLIENTENERGYROWDEVICEKIND(row)), titled(CLIENTENERGYROWCAPTION(row)));
     }
   }
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
 }
 
 TEST_F(SensorReport, RangeRoundsHalvesToEven) {
@@ -291,10 +293,10 @@ TEST_F(SensorReport, PowerColumnWithAndWithoutAnalysis) {
   UPDATESENSORREPORTWIDGETS(game());
   EXPECT_EQ(caption("sensor_report_title"), "TACTICAL SURVEY REPORT");
   std::vector<std::string> power;
-  for (int64_t i = 0; i < SENSORREPORTSTATE.COUNT; ++i) {
+  for (int64_t i = 0; i < OPERATIONSSTATE.SENSORREPORTSTATE.COUNT; ++i) {
     const std::string name = caption("sensor_report_name_" + std::to_string(i));
     power.push_back(caption("sensor_report_power_" + std::to_string(i)));
-    if (SENSORREPORTSTATE.ALLOCATIONSSHOWN == 0) continue;
+    if (OPERATIONSSTATE.SENSORREPORTSTATE.ALLOCATIONSSHOWN == 0) continue;
     if (name == "Transfer Shuttles") {
       EXPECT_EQ(power.back(), "N/A");
     }
@@ -302,22 +304,22 @@ TEST_F(SensorReport, PowerColumnWithAndWithoutAnalysis) {
       EXPECT_EQ(power.back(), "2");
     }
   }
-  ASSERT_NE(SENSORREPORTSTATE.ALLOCATIONSSHOWN, 0) << "accuracy 80 reads allocations";
+  ASSERT_NE(OPERATIONSSTATE.SENSORREPORTSTATE.ALLOCATIONSSHOWN, 0) << "accuracy 80 reads allocations";
   EXPECT_EQ(caption("sensor_report_detail"), "Showing remaining reactor output and allocated power.");
   EXPECT_EQ(caption("sensor_report_footer"), "N/A means the system has no energy bank.");
   // Without analysis every power reads "--", banks or not.
   ship().SENSORACCURACY = 60;
   ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
-  ASSERT_EQ(SENSORREPORTSTATE.ALLOCATIONSSHOWN, 0);
-  CONTENTSELECTION = 0;
+  ASSERT_EQ(OPERATIONSSTATE.SENSORREPORTSTATE.ALLOCATIONSSHOWN, 0);
+  PRESENTATION.CONTENTSELECTION = 0;
   UPDATESENSORREPORTWIDGETS(game());
   EXPECT_EQ(caption("sensor_report_title"), "TACTICAL SENSOR REPORT");
   EXPECT_EQ(caption("sensor_report_detail"), "Power analysis requires sensor accuracy 80.");
   EXPECT_EQ(caption("sensor_report_footer"), "System condition is confirmed. Power is unresolved.");
-  ASSERT_GT(SENSORREPORTSTATE.COUNT, 0);
-  for (int64_t i = 0; i < SENSORREPORTSTATE.COUNT; ++i)
+  ASSERT_GT(OPERATIONSSTATE.SENSORREPORTSTATE.COUNT, 0);
+  for (int64_t i = 0; i < OPERATIONSSTATE.SENSORREPORTSTATE.COUNT; ++i)
     EXPECT_EQ(caption("sensor_report_power_" + std::to_string(i)), "--") << i;
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   UPDATESENSORREPORTWIDGETS(game());
   EXPECT_EQ(caption("sensor_report_detail"), "Power analysis requires survey accuracy 80.");
 }
@@ -325,7 +327,7 @@ TEST_F(SensorReport, PowerColumnWithAndWithoutAnalysis) {
 TEST_F(SensorReport, NoInstalledDevicesAndTheDestroyedTarget) {
   for (DEVICECONDITION& c : ship(1).CONDITION) c.INSTALLED = 0;
   ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
-  EXPECT_EQ(SENSORREPORTSTATE.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTSTATE.COUNT, 0);
   canvas(1000, 600);
   UPDATESENSORREPORTWIDGETS(game());
   EXPECT_EQ(bounds("sensor_report_panel_fill").HEIGHT, 168);
@@ -333,9 +335,9 @@ TEST_F(SensorReport, NoInstalledDevicesAndTheDestroyedTarget) {
   EXPECT_TRUE(shown("sensor_report_close"));
   game().WORLD.OBJECTS[ship(1).WORLDOBJECT].ACTIVE = 0;
   UPDATESENSORREPORTWIDGETS(game());
-  EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
-  EXPECT_EQ(SENSORREPORTSTATE.SHIP, -1);
-  EXPECT_EQ(SENSORREPORTSTATE.OBJECT, -1) << "a closed report names no object";
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTSTATE.SHIP, -1);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTSTATE.OBJECT, -1) << "a closed report names no object";
   EXPECT_FALSE(shown("sensor_report_backdrop"));
   EXPECT_FALSE(SENSORREPORTOPEN(game(), 1)) << "a destroyed ship cannot be scanned";
 }
@@ -438,7 +440,7 @@ TEST_F(TransporterTeam, TheTypedPointsDecideTheRepairButton) {
         << c.text;
     EXPECT_TRUE(shown("transporter_team_points"));
   }
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   UPDATETRANSPORTERTEAMWIDGETS(game());
   EXPECT_EQ(caption("transporter_team_title"), "TRANSPORTER CONTROL");
   EXPECT_EQ(caption("transporter_team_damcon"), "DamCon Team");
@@ -469,7 +471,7 @@ TEST_F(TransporterTeam, AnUnusableTransporterRefusesOrCloses) {
   ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
   ship().ENERGY.BANKS[ship().TRANSPORTERBANK].ALLOCATED = 1;
   UPDATETRANSPORTERTEAMWIDGETS(game());
-  EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, 0);
   EXPECT_FALSE(shown("transporter_team_backdrop"));
 }
 
@@ -481,7 +483,7 @@ class DamageControl : public DialogsTest {
   int64_t& percent(int64_t kind) { return ship().REPAIR.ROSTER[ship().CONDITION[kind].ROSTERSLOT]; }
   int64_t rowOf(int64_t kind) {
     for (int64_t r = 0; r < 16; ++r)
-      if (DAMAGECONTROLROWKINDS[r] == kind) return r;
+      if (OPERATIONSSTATE.DAMAGECONTROLROWKINDS[r] == kind) return r;
     return -1;
   }
   void update() { UPDATEDAMAGECONTROLWIDGETS(game()); }
@@ -499,7 +501,7 @@ TEST_F(DamageControl, AllAtFullStrengthListsRowsWithEveryPlusDisabled) {
   EXPECT_FALSE(enabled("damage_control_commit"));
   int64_t rows = 0;
   for (int64_t r = 0; r < 16; ++r)
-    if (DAMAGECONTROLROWKINDS[r] >= 0) {
+    if (OPERATIONSSTATE.DAMAGECONTROLROWKINDS[r] >= 0) {
       ++rows;
       EXPECT_FALSE(plusEnabled(r)) << r;
       EXPECT_FALSE(enabled("damage_control_minus_" + std::to_string(r))) << r;
@@ -508,7 +510,7 @@ TEST_F(DamageControl, AllAtFullStrengthListsRowsWithEveryPlusDisabled) {
   EXPECT_EQ(rows, ship().REPAIR.ROSTERCOUNT);
   EXPECT_GT(rows, 0);
   EXPECT_EQ(caption("damage_control_name_0"), "Main Reactor") << "repair order starts with main power";
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   update();
   EXPECT_EQ(caption("damage_control_title"), "DAMAGE CONTROL");
 }
@@ -521,7 +523,7 @@ TEST_F(DamageControl, NoRepairableInstalledSystems) {
   update();
   EXPECT_EQ(caption("damage_control_footer"), "This ship has no repairable installed systems.");
   for (int64_t r = 0; r < 16; ++r) {
-    EXPECT_EQ(DAMAGECONTROLROWKINDS[r], -1);
+    EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLROWKINDS[r], -1);
     EXPECT_FALSE(shown("damage_control_name_" + std::to_string(r)));
   }
 }
@@ -546,7 +548,7 @@ TEST_F(DamageControl, CapacityLimitsEveryPlusAndAMissingThreePercentTakesThree) 
   EXPECT_TRUE(enabled("damage_control_commit"));
   EXPECT_EQ(caption("damage_control_footer"), "Commit to apply the assigned repairs.");
   DAMAGECONTROLADJUSTSELECTION(game(), pulsers, 1);
-  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[PULSERS], 0) << "no capacity left";
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[PULSERS], 0) << "no capacity left";
   DAMAGECONTROLADJUSTSELECTION(game(), sensors, -1);
   update();
   EXPECT_TRUE(plusEnabled(sensors));
@@ -554,7 +556,7 @@ TEST_F(DamageControl, CapacityLimitsEveryPlusAndAMissingThreePercentTakesThree) 
   // A device at 97 % takes at most three points.
   ship().REPAIR.BUDGET = 10;
   for (int i = 0; i < 6; ++i) DAMAGECONTROLADJUSTSELECTION(game(), pulsers, 1);
-  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[PULSERS], 3);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[PULSERS], 3);
   update();
   EXPECT_FALSE(plusEnabled(pulsers));
   EXPECT_EQ(caption("damage_control_points_" + std::to_string(pulsers)), "3");
@@ -567,10 +569,10 @@ TEST_F(DamageControl, AdjustmentsOutsideTheLimitsChangeNothing) {
   ASSERT_TRUE(DAMAGECONTROLOPEN(game(), 0));
   update();
   const int64_t sensors = rowOf(SENSORS);
-  const GAMEREPAIRPLAN before = DAMAGECONTROLPLAN;
+  const GAMEREPAIRPLAN before = OPERATIONSSTATE.DAMAGECONTROLPLAN;
   auto same = [&] {
     for (int64_t k = 0; k < GAMEDEVICEKINDS; ++k)
-      if (DAMAGECONTROLPLAN.POINTS[k] != before.POINTS[k]) return false;
+      if (OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[k] != before.POINTS[k]) return false;
     return true;
   };
   DAMAGECONTROLADJUSTSELECTION(game(), sensors, -1);
@@ -582,13 +584,13 @@ TEST_F(DamageControl, AdjustmentsOutsideTheLimitsChangeNothing) {
   DAMAGECONTROLADJUSTSELECTION(game(), sensors, 0);
   EXPECT_TRUE(same()) << "delta 0";
   const int64_t rows = 15;  // the masking uninstalled
-  ASSERT_EQ(DAMAGECONTROLROWKINDS[rows], -1);
+  ASSERT_EQ(OPERATIONSSTATE.DAMAGECONTROLROWKINDS[rows], -1);
   DAMAGECONTROLADJUSTSELECTION(game(), rows, 1);
   EXPECT_TRUE(same()) << "a row without a device";
   DAMAGECONTROLCLOSE();
   DAMAGECONTROLADJUSTSELECTION(game(), sensors, 1);
   EXPECT_EQ(DAMAGECONTROLSELECTIONTOTAL(), 0) << "a closed dialog";
-  EXPECT_EQ(DAMAGECONTROLSHIPINDEX, -1);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX, -1);
 }
 
 TEST_F(DamageControl, OpenFollowsTheAvailabilityAndTheFeedbackKinds) {
@@ -602,8 +604,8 @@ TEST_F(DamageControl, OpenFollowsTheAvailabilityAndTheFeedbackKinds) {
   ship().REPAIR.CARRIED = 0;
   ASSERT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(game(), 0), 4);
   EXPECT_FALSE(DAMAGECONTROLOPEN(game(), 0));
-  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
-  EXPECT_EQ(DAMAGECONTROLSHIPINDEX, -1);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX, -1);
 }
 
 TEST_F(DamageControl, CompactLayoutOneOrTwoColumns) {
@@ -658,7 +660,7 @@ TEST_F(DamageControl, MinimumSizesReadTheRosterRows) {
   EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 224, 0, 0}));
   // The status report's 16 rows on a phone-wide window, the sensor report's none.
   ASSERT_TRUE(OPERATIONSSTATUSOPEN(game(), 0));
-  ASSERT_EQ(OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 16);
+  ASSERT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSREPORT.SYSTEMROWCOUNT, 16);
   CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGSTATUS, 500, 900, game(), w, h);
   EXPECT_EQ((MENURECT{w, h, 0, 0}), (MENURECT{380, 576, 0, 0}));
   for (DEVICECONDITION& c : ship(1).CONDITION) c.INSTALLED = 0;

@@ -8,7 +8,9 @@
 
 #include "client/clientstate.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/terrain.h"
+#include "client/presentation/presentationstate.h"
 #include "platform/drawrecord.h"
 #include "mapprojectionsaver.h"
 #include "support/drawlog.h"
@@ -26,10 +28,10 @@ class TacticalEffects : public HeadlessDisplay {
   void SetUp() override {
     HeadlessDisplay::SetUp();
     OPENVIEW(320, 200, 320, 200);
-    OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 0, OPERATIONSMAPTOP = 0;
-    OPERATIONSMAPWIDTH = 320, OPERATIONSMAPHEIGHT = 180;
-    OPERATIONSMAPXSCALE = 1.0, OPERATIONSMAPYSCALE = 1.0;
-    CONTENTSELECTION = 0;
+    OPERATIONSSTATE.OPERATIONSORIGINX = 0, OPERATIONSSTATE.OPERATIONSORIGINY = 0, OPERATIONSSTATE.OPERATIONSMAPTOP = 0;
+    OPERATIONSSTATE.OPERATIONSMAPWIDTH = 320, OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 180;
+    OPERATIONSSTATE.OPERATIONSMAPXSCALE = 1.0, OPERATIONSSTATE.OPERATIONSMAPYSCALE = 1.0;
+    PRESENTATION.CONTENTSELECTION = 0;
     // Object 0 at (100, 100), object 1 at (200, 150), object 2 at (50, 60).
     const double positions[][2] = {{100, 100}, {200, 150}, {50, 60}};
     for (int i = 0; i < 3; ++i) {
@@ -48,7 +50,7 @@ class TacticalEffects : public HeadlessDisplay {
   }
   void TearDown() override {
     DRAWRECORD_STOP();
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     HeadlessDisplay::TearDown();
   }
   OPERATIONSTACTICALEFFECT& add(int64_t kind, int64_t source, int64_t target, int64_t magnitude, int64_t x,
@@ -75,7 +77,7 @@ TEST_F(TacticalEffects, EmptyQueueDrawsNothingAndAnyOtherIsClippedToTheMap) {
   DRAWRECORD_STOP();
   EXPECT_TRUE(DRAWRECORD_LOG().empty());
   add(GAMEEFFECT_PHOTONSHOT, 0, 1, 5, 200, 150, 3, 9);
-  OPERATIONSMAPTOP = 20;
+  OPERATIONSSTATE.OPERATIONSMAPTOP = 20;
   DRAWRECORD_START();
   CLIENTDRAWTACTICALEFFECTS(*game, queue, given);
   DRAWRECORD_STOP();
@@ -126,8 +128,8 @@ TEST_F(TacticalEffects, PulserBeamsAndTheirImpactDisc) {
   };
   for (const Row& row : {Row{0, 1.0, 0}, Row{1, 0.3, 1}, Row{10, 0.25, 2}, Row{10, 1.0, 10}}) {
     OPERATIONSTACTICALEFFECTINITIALIZE(queue);
-    OPERATIONSMAPXSCALE = row.scale;
-    OPERATIONSMAPYSCALE = 1.0;
+    OPERATIONSSTATE.OPERATIONSMAPXSCALE = row.scale;
+    OPERATIONSSTATE.OPERATIONSMAPYSCALE = 1.0;
     add(GAMEEFFECT_PULSERROUND, 0, 1, row.magnitude, 200, 150, 0, 9);
     const auto log = draw();
     ASSERT_EQ(log.size(), row.radius ? 2u : 1u) << row.magnitude;
@@ -233,7 +235,7 @@ TEST_F(TacticalEffects, TheReplayLeavesTheMatchGeneratorAloneAndRepeats) {
 }
 
 TEST_F(TacticalEffects, ColoursOfOwnContentComeFromTheSourceFaction) {
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   INTERFACETHEMEPROFILE orison = given;
   ASSERT_TRUE(INTERFACETHEMEBUILDPROFILE(INTERFACETHEMEFACTIONFORSHIP(*game, 0), orison));
   OPERATIONSTACTICALEFFECT fromShip{GAMEEFFECT_PHOTONSHOT, 0, 1, 5, 0, 0, 0, 0, 9};
@@ -247,7 +249,7 @@ TEST_F(TacticalEffects, ColoursOfOwnContentComeFromTheSourceFaction) {
   EXPECT_EQ(core, 0xFF123456u);
   EXPECT_EQ(ring, 0xFF0F0F0Fu);
   EXPECT_EQ(spark, 0xFF654321u);
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   const struct {
     int64_t kind;
     uint32_t colour;
@@ -268,7 +270,7 @@ TEST_F(TacticalEffects, FlickeringBeamColour) {
   int64_t c = 0;
   for (int i = 0; i < 7; ++i) ASSERT_TRUE(CLIENTORIGINALBURSTRANDOM(state, 15, c));
   EXPECT_EQ(CLIENTCLASSBPULSERCOLOR(*game, beam, given), CLIENTVGAPALETTECOLOR(c));
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   EXPECT_EQ(CLIENTCLASSBPULSERCOLOR(*game, beam, given),
             c <= 4 ? given.THEME.HIGHLIGHT : (c <= 9 ? given.THEME.EMPHASIS : given.HEADINGTEXT));
   beam.FRAME = 9;
@@ -286,7 +288,7 @@ TEST_F(TacticalEffects, FlickeringBeamColour) {
     return v;
   };
   ASSERT_NE(drawn(199), drawn(200)) << "the word must tell frame 99 from frame 100";
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   beam.FRAMECOUNT = 240;
   const struct { int64_t frame, draws; } frames[] = {{98, 197}, {99, 199}, {100, 200}, {239, 200}};
   for (const auto& f : frames) {

@@ -15,12 +15,14 @@
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/prompts.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/shipsymbol.h"
 #include "campaign/campaignstate.h"
 #include "campaign/catalogrecords.h"
 #include "campaign/missionruntime.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "platform/draw.h"
 #include "platform/drawrecord.h"
@@ -46,19 +48,21 @@ class TacticalMap : public HeadlessDisplay {
   void SetUp() override {
     HeadlessDisplay::SetUp();
     OPENVIEW(640, 400, 640, 400);
-    savedDisplay = OPERATIONSDISPLAY;
-    OPERATIONSMAPTOP = 30, OPERATIONSMAPWIDTH = 640, OPERATIONSMAPHEIGHT = 300;
-    OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 30, OPERATIONSMAPXSCALE = 1, OPERATIONSMAPYSCALE = 1;
+    savedDisplay = OPERATIONSSTATE.OPERATIONSDISPLAY;
+    OPERATIONSSTATE.OPERATIONSMAPTOP = 30, OPERATIONSSTATE.OPERATIONSMAPWIDTH = 640,
+    OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 300;
+    OPERATIONSSTATE.OPERATIONSORIGINX = 0, OPERATIONSSTATE.OPERATIONSORIGINY = 30,
+    OPERATIONSSTATE.OPERATIONSMAPXSCALE = 1, OPERATIONSSTATE.OPERATIONSMAPYSCALE = 1;
     shell.MAPGRID = 0xFF070707;
     shell.SECONDARYTEXT = 0xFF040404;
     shell.BODYTEXT = 0xFF030303;
     shell.THEME.SHADOW = 0xFF020202;
     OPERATIONSMAPCLEARPLOTS();
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
   }
   void TearDown() override {
     DRAWRECORD_STOP();
-    OPERATIONSDISPLAY = savedDisplay;
+    OPERATIONSSTATE.OPERATIONSDISPLAY = savedDisplay;
     OPERATIONSMAPCLEARPLOTS();
     HeadlessDisplay::TearDown();
   }
@@ -72,20 +76,20 @@ class TacticalMap : public HeadlessDisplay {
     game->WORLD.OBJECTS[i] = WORLDOBJECT{-1, kind, static_cast<double>(x), static_cast<double>(y), 0, 0};
     EXPECT_TRUE(game->OBJECTNAME[i].SET(name));
     if (game->WORLD.COUNT <= i) game->WORLD.COUNT = i + 1;
-    MAPOBJECTPLOTS[i].DRAWN = -1;
-    MAPOBJECTPLOTS[i].X = x;
-    MAPOBJECTPLOTS[i].Y = y;
+    OPERATIONSSTATE.MAPOBJECTPLOTS[i].DRAWN = -1;
+    OPERATIONSSTATE.MAPOBJECTPLOTS[i].X = x;
+    OPERATIONSSTATE.MAPOBJECTPLOTS[i].Y = y;
   }
 };
 
 TEST_F(TacticalMap, GridStartsInsideTheMapWhateverTheOrigin) {
-  OPERATIONSDISPLAY.GRID = 0;
+  OPERATIONSSTATE.OPERATIONSDISPLAY.GRID = 0;
   EXPECT_TRUE(grid().empty());
-  OPERATIONSDISPLAY.GRID = 255;
+  OPERATIONSSTATE.OPERATIONSDISPLAY.GRID = 255;
   const int64_t sx = OPERATIONSDISPLAYGRIDSPACING(40, 1.0);
   ASSERT_GT(sx, 0);
   for (const int64_t origin : {-1, -45, -400, 0, 13, 95}) {
-    OPERATIONSORIGINX = origin;
+    OPERATIONSSTATE.OPERATIONSORIGINX = origin;
     const auto log = grid();
     ASSERT_FALSE(log.empty());
     const int64_t first = log[0].ARGS[0];
@@ -95,8 +99,8 @@ TEST_F(TacticalMap, GridStartsInsideTheMapWhateverTheOrigin) {
     EXPECT_EQ(log[0].ARGS, (std::vector<int64_t>{first, 30, first, 329, 0xFF070707}));
   }
   // Rows from the map's top, lined up with the origin.
-  OPERATIONSORIGINX = 0;
-  OPERATIONSORIGINY = 30 - 7;
+  OPERATIONSSTATE.OPERATIONSORIGINX = 0;
+  OPERATIONSSTATE.OPERATIONSORIGINY = 30 - 7;
   const auto rows = DRAWLOGCALLS(grid(), "BACKEND_LINE");
   bool firstRow = false;
   for (const auto& e : rows)
@@ -109,10 +113,10 @@ TEST_F(TacticalMap, GridStartsInsideTheMapWhateverTheOrigin) {
 }
 
 TEST_F(TacticalMap, ARowSpacingBelowOneIsOne) {
-  OPERATIONSDISPLAY.GRID = 255;
-  OPERATIONSMAPHEIGHT = 5;
-  OPERATIONSMAPYSCALE = 0.001;  // rows below a pixel apart
-  const int64_t sy = OPERATIONSDISPLAYGRIDSPACING(40, OPERATIONSMAPYSCALE);
+  OPERATIONSSTATE.OPERATIONSDISPLAY.GRID = 255;
+  OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 5;
+  OPERATIONSSTATE.OPERATIONSMAPYSCALE = 0.001;  // rows below a pixel apart
+  const int64_t sy = OPERATIONSDISPLAYGRIDSPACING(40, OPERATIONSSTATE.OPERATIONSMAPYSCALE);
   if (sy > 0) GTEST_SKIP() << "this spacing gives " << sy;
   size_t rows = 0;
   for (const auto& e : grid())
@@ -133,37 +137,37 @@ TEST_F(TacticalMap, DuplicateContactTextsTagOnlyTheLowerIndex) {
     std::vector<int64_t> tagged;
   };
   for (const Row& row : {Row{2, {2, 4, 5, 6}}, Row{1, {2, 3, 5, 6}}, Row{0, {2, 3, 4, 5, 6}}, Row{3, {}}}) {
-    for (OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS) p.TAGPLACED = 0, p.TAGTEXT.clear();
-    MAPRESERVEDRECTANGLES.COUNT = 0;
-    OPERATIONSDISPLAY.TAGMODE = row.mode;
+    for (OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPOBJECTPLOTS) p.TAGPLACED = 0, p.TAGTEXT.clear();
+    OPERATIONSSTATE.MAPRESERVEDRECTANGLES.COUNT = 0;
+    OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = row.mode;
     OPERATIONSMAPPLACETAGS(*game);
     std::vector<int64_t> tagged;
     for (int64_t i = 0; i < GAMEMAXOBJECTS; ++i)
-      if (MAPOBJECTPLOTS[i].TAGPLACED != 0) tagged.push_back(i);
+      if (OPERATIONSSTATE.MAPOBJECTPLOTS[i].TAGPLACED != 0) tagged.push_back(i);
     EXPECT_EQ(tagged, row.tagged) << "mode " << int(row.mode);
   }
-  OPERATIONSDISPLAY.TAGMODE = 2;
-  for (OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS) p.TAGPLACED = 0;
+  OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = 2;
+  for (OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPOBJECTPLOTS) p.TAGPLACED = 0;
   OPERATIONSMAPPLACETAGS(*game);
-  EXPECT_EQ(MAPOBJECTPLOTS[2].TAGTEXT, "Debris");
-  EXPECT_EQ(MAPOBJECTPLOTS[5].TAGTEXT, "SD");
+  EXPECT_EQ(OPERATIONSSTATE.MAPOBJECTPLOTS[2].TAGTEXT, "Debris");
+  EXPECT_EQ(OPERATIONSSTATE.MAPOBJECTPLOTS[5].TAGTEXT, "SD");
 }
 
 TEST_F(TacticalMap, ShipTagsByModeAndTheirDrawing) {
   game->SHIPCOUNT = 2;
   EXPECT_TRUE(game->SHIPS[0].NAME.SET("Warden"));
   EXPECT_TRUE(game->SHIPS[0].CLASSCODE.SET("BX-2"));
-  MAPSHIPPLOTS[0] = OPERATIONSMAPPLOT{-1, 200, 150, 0, 0, 0, {}};
-  OPERATIONSRESERVELAYOUTRECTANGLE(MAPRESERVEDRECTANGLES, 179, 129, 221, 171);
+  OPERATIONSSTATE.MAPSHIPPLOTS[0] = OPERATIONSMAPPLOT{-1, 200, 150, 0, 0, 0, {}};
+  OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSSTATE.MAPRESERVEDRECTANGLES, 179, 129, 221, 171);
   const std::pair<uint8_t, const char*> modes[] = {{0, "1"}, {1, "Warden"}, {2, "BX-2"}};
   for (const auto& [mode, text] : modes) {
-    MAPSHIPPLOTS[0].TAGPLACED = 0;
-    MAPRESERVEDRECTANGLES.COUNT = 1;
-    OPERATIONSDISPLAY.TAGMODE = mode;
+    OPERATIONSSTATE.MAPSHIPPLOTS[0].TAGPLACED = 0;
+    OPERATIONSSTATE.MAPRESERVEDRECTANGLES.COUNT = 1;
+    OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = mode;
     OPERATIONSMAPPLACETAGS(*game);
-    EXPECT_NE(MAPSHIPPLOTS[0].TAGPLACED, 0);
-    EXPECT_EQ(MAPSHIPPLOTS[0].TAGTEXT, text);
-    EXPECT_GE(MAPSHIPPLOTS[0].TAGY, 30 + 4);  // inside the map area
+    EXPECT_NE(OPERATIONSSTATE.MAPSHIPPLOTS[0].TAGPLACED, 0);
+    EXPECT_EQ(OPERATIONSSTATE.MAPSHIPPLOTS[0].TAGTEXT, text);
+    EXPECT_GE(OPERATIONSSTATE.MAPSHIPPLOTS[0].TAGY, 30 + 4);  // inside the map area
   }
   DRAWRECORD_START();
   OPERATIONSMAPDRAWTAGS(shell);
@@ -172,7 +176,7 @@ TEST_F(TacticalMap, ShipTagsByModeAndTheirDrawing) {
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0].CALL, "BACKEND_LINE");
   EXPECT_EQ(log[0].ARGS[4], 0xFF040404);
-  EXPECT_EQ(log[0].ARGS[2], MAPSHIPPLOTS[0].TAGX - 3);  // the tag is right of the ship
+  EXPECT_EQ(log[0].ARGS[2], OPERATIONSSTATE.MAPSHIPPLOTS[0].TAGX - 3);  // the tag is right of the ship
   EXPECT_EQ(log[1].CALL, "BACKEND_RECT");
   EXPECT_EQ(log[1].ARGS[4], 0xFF020202);
   EXPECT_EQ(log[2].TEXT, "BX-2");
@@ -189,66 +193,72 @@ TEST_F(TacticalMap, InstructionLineRows) {
     int64_t impulse = 0, move = 0;
   };
   const auto clear = [] {
-    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
-    OPERATIONSCRITICALNOTICES.COUNT = 0;
-    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
-    CAMPAIGNACTIONMODE = 0;
-    OPERATIONSMOVEMENTTARGETINGMODE = 0;
-    OPERATIONSTRACTORMODE = 0;
-    OPERATIONSTRANSPORTERTEAMMODE = 0;
-    OPERATIONSDEPLOYMENTMODE = 0;
-    CLIENT.SCANTARGETING = 0;
-    CLIENT.WEAPONCONTROLMODE = 0;
-    CLIENT.OPERATIONSHALTED = 0;
-    CLIENT.OPERATIONSSTATUSTEXT = "Select a destination within movement range.";
+    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
+    OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT = 0;
+    OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = 0;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
+    OPERATIONSSTATE.SCANTARGETING = 0;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = 0;
+    OPERATIONSSTATE.OPERATIONSHALTED = 0;
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Select a destination within movement range.";
   };
   const Row rows[] = {
-      {[] { OPERATIONSTACTICALEFFECTS.COUNT = 1; }, "Tactical effect resolving.", "Tactical effect resolving."},
-      {[] { OPERATIONSCRITICALNOTICES.COUNT = 1; }, "Critical damage alert resolving.", "Critical damage alert resolving."},
-      {[] { CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1; }, "Choose a mission action.", "Choose a mission action."},
-      {[] { CAMPAIGNACTIONMODE = 1; }, "Select a destination within movement range.",
+      {[] { OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT = 1; }, "Tactical effect resolving.",
+       "Tactical effect resolving."},
+      {[] { OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT = 1; }, "Critical damage alert resolving.",
+       "Critical damage alert resolving."},
+      {[] { OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1; }, "Choose a mission action.",
+       "Choose a mission action."},
+      {[] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 1; }, "Select a destination within movement range.",
        "Select a destination within movement range."},
-      {[] { OPERATIONSMOVEMENTTARGETINGMODE = 1; }, "Select a destination within movement range.",
+      {[] { OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1; }, "Select a destination within movement range.",
        "Select a destination within movement range."},
-      {[] { OPERATIONSMOVEMENTTARGETINGMODE = 1; }, "Choose a point on the map or use the close-up for finer aim.",
+      {[] { OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1; },
+       "Choose a point on the map or use the close-up for finer aim.",
        "Choose a point on the map or use the close-up for finer aim.", true},
-      {[] { OPERATIONSTRACTORMODE = 1; }, "Tow field: select a movable contact inside the displayed range.",
+      {[] { OPERATIONSSTATE.OPERATIONSTRACTORMODE = 1; },
+       "Tow field: select a movable contact inside the displayed range.",
        "Tractor beam: select a movable contact inside the displayed range."},
-      {[] { OPERATIONSTRACTORMODE = 2; }, "Tractor destination: select a point inside the target-centred ring.",
+      {[] { OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2; },
+       "Tractor destination: select a point inside the target-centred ring.",
        "Tractor destination: select a point inside the target-centred ring."},
-      {[] { OPERATIONSTRANSPORTERTEAMMODE = 2; }, "Select a visible ship within transport range.",
+      {[] { OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 2; }, "Select a visible ship within transport range.",
        "Select a visible ship within transport range."},
-      {[] { OPERATIONSDEPLOYMENTMODE = 1; }, "Choose a deployment point inside the ring.",
+      {[] { OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 1; }, "Choose a deployment point inside the ring.",
        "Choose a deployment point inside the ring."},
-      {[] { CLIENT.SCANTARGETING = -1; }, "Select a target within survey array range.",
+      {[] { OPERATIONSSTATE.SCANTARGETING = -1; }, "Select a target within survey array range.",
        "Select a target within sensor range."},
-      {[] { CLIENT.WEAPONCONTROLMODE = 1; },
+      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = 1; },
        "Burst missile control: left-click targets to allocate, right-click to deallocate, then commit.",
        "Photon control: left-click targets to allocate, right-click to deallocate, then commit."},
-      {[] { CLIENT.WEAPONCONTROLMODE = 2; },
+      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = 2; },
        "Pulse cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
        "Pulser control: left-click direct-fire targets, right-click to deallocate, then commit."},
-      {[] { CLIENT.WEAPONCONTROLMODE = 4; },
+      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = 4; },
        "Arc cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
        "Disruptor control: left-click direct-fire targets, right-click to deallocate, then commit."},
-      {[] { CLIENT.WEAPONCONTROLMODE = 3; },
+      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = 3; },
        "Plasma launcher control: left-click targets, right-click to deallocate, then commit.",
        "Plasma control: left-click targets, right-click to deallocate, then commit."},
-      {[] { CLIENT.WEAPONCONTROLMODE = 5; },
+      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = 5; },
        "Seeker drone control: left-click targets, right-click to deallocate, then commit.",
        "Drone control: left-click targets, right-click to deallocate, then commit."},
-      {[] { CLIENT.OPERATIONSSTATUSTEXT = "Pending."; }, "Pending.", "Pending.", false, true, true},
+      {[] { OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Pending."; }, "Pending.", "Pending.", false, true, true},
       {[] {}, "Use Move to select a destination. Relinquish when finished.",
        "Use Move to select a destination. Relinquish when finished.", false, true, false, 0, 20},
       {[] {}, "Use Move to select a destination. Relinquish when finished.",
        "Use Move to select a destination. Relinquish when finished.", false, false, true, 5, 0},
       {[] {}, "Select an available command or Relinquish.", "Select an available command or Relinquish."},
-      {[] { CLIENT.OPERATIONSHALTED = -1; }, "", ""},
+      {[] { OPERATIONSSTATE.OPERATIONSHALTED = -1; }, "", ""},
   };
   for (const Row& row : rows) {
     for (const int64_t content : {1, 0}) {
       clear();
-      CONTENTSELECTION = content;
+      PRESENTATION.CONTENTSELECTION = content;
       row.set();
       uint32_t colour = 0xFF010101;
       EXPECT_EQ(OPERATIONSMAPINSTRUCTIONTEXT(row.closeUp, row.compact, row.pending, row.impulse, row.move, colour),
@@ -257,8 +267,8 @@ TEST_F(TacticalMap, InstructionLineRows) {
     }
   }
   clear();
-  CLIENT.OPERATIONSSTATUSTEXT.clear();
-  CONTENTSELECTION = 1;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
+  PRESENTATION.CONTENTSELECTION = 1;
 }
 
 TEST_F(TacticalMap, AllocationColours) {
@@ -273,8 +283,10 @@ class TacticalMapShips : public TacticalMap {
   std::unique_ptr<GAMESTATE> match = FIXTUREMATCH();
   void SetUp() override {
     TacticalMap::SetUp();
-    OPERATIONSMAPTOP = 0, OPERATIONSMAPWIDTH = 640, OPERATIONSMAPHEIGHT = 400;
-    OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 0, OPERATIONSMAPXSCALE = 0.5, OPERATIONSMAPYSCALE = 0.3;
+    OPERATIONSSTATE.OPERATIONSMAPTOP = 0, OPERATIONSSTATE.OPERATIONSMAPWIDTH = 640,
+    OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 400;
+    OPERATIONSSTATE.OPERATIONSORIGINX = 0, OPERATIONSSTATE.OPERATIONSORIGINY = 0,
+    OPERATIONSSTATE.OPERATIONSMAPXSCALE = 0.5, OPERATIONSSTATE.OPERATIONSMAPYSCALE = 0.3;
     ASSERT_EQ(FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 1, 100, 100, "Acting"), 0);
     ASSERT_EQ(FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 2, 600, 100, "Near"), 1);
     ASSERT_EQ(FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 2, 1200, 1200, "Far"), 2);
@@ -285,16 +297,16 @@ class TacticalMapShips : public TacticalMap {
     }
     ASSERT_GT(GAMEGETACTIVESENSORRADIUS(*match), 500.0);
     ASSERT_LT(GAMEGETACTIVESENSORRADIUS(*match), 1500.0);
-    CLIENT.WEAPONCONTROLMODE = 0;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = 0;
   }
   void TearDown() override {
-    CLIENT.WEAPONCONTROLMODE = 0;
-    OPERATIONSTRACTORMODE = 0;
-    OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-    OPERATIONSMOVEMENTTARGETINGMODE = 0;
-    OPERATIONSTRANSPORTERTEAMMODE = 0;
-    OPERATIONSDEPLOYMENTMODE = 0;
-    BRIDGECAMERA = CLIENTMAPCAMERA{};
+    OPERATIONSSTATE.WEAPONCONTROLMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
+    OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
     TacticalMap::TearDown();
   }
   std::vector<DRAWRECORDENTRY> ships(int64_t active) {
@@ -319,9 +331,9 @@ TEST_F(TacticalMapShips, BeyondSensorRangeIsAnonymousAndConcealedIsAbsent) {
   const std::vector<DRAWRECORDENTRY> anonymous = symbolAt(fx, fy, "", 0, 0, 0, false);
   const std::vector<DRAWRECORDENTRY> named = symbolAt(fx, fy, far.CLASSCODE.VIEW(), far.CLASSCHAR, 2, 0, false);
   const auto log = ships(0);
-  ASSERT_NE(MAPSHIPPLOTS[2].DRAWN, 0);
-  EXPECT_EQ(MAPSHIPPLOTS[2].X, fx);
-  EXPECT_EQ(MAPSHIPPLOTS[2].Y, fy);
+  ASSERT_NE(OPERATIONSSTATE.MAPSHIPPLOTS[2].DRAWN, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MAPSHIPPLOTS[2].X, fx);
+  EXPECT_EQ(OPERATIONSSTATE.MAPSHIPPLOTS[2].Y, fy);
   // The far ship's calls come last and are the anonymous symbol's.
   ASSERT_GE(log.size(), anonymous.size());
   std::vector<DRAWRECORDENTRY> tail(log.end() - static_cast<ptrdiff_t>(anonymous.size()), log.end());
@@ -331,19 +343,19 @@ TEST_F(TacticalMapShips, BeyondSensorRangeIsAnonymousAndConcealedIsAbsent) {
     for (size_t i = 0; !differs && i < named.size(); ++i) differs = named[i].ARGS != anonymous[i].ARGS;
     EXPECT_TRUE(differs);
   }
-  EXPECT_EQ(MAPRESERVEDRECTANGLES.COUNT, 3);
+  EXPECT_EQ(OPERATIONSSTATE.MAPRESERVEDRECTANGLES.COUNT, 3);
   // Concealed by signal masking: neither drawn, recorded nor reserved.
   match->SHIPS[1].CONCEALED = -1;
   match->SHIPS[1].MASKING.CONFIGURED = 0;
   ships(0);
-  EXPECT_EQ(MAPSHIPPLOTS[1].DRAWN, 0);
-  EXPECT_EQ(MAPRESERVEDRECTANGLES.COUNT, 2);
+  EXPECT_EQ(OPERATIONSSTATE.MAPSHIPPLOTS[1].DRAWN, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MAPRESERVEDRECTANGLES.COUNT, 2);
 }
 
 TEST_F(TacticalMapShips, WithoutAnActingShipEveryShipShowsItsClass) {
   match->SHIPS[1].CONCEALED = -1;
   ships(-1);
-  for (int64_t s = 0; s < 3; ++s) EXPECT_NE(MAPSHIPPLOTS[s].DRAWN, 0) << s;
+  for (int64_t s = 0; s < 3; ++s) EXPECT_NE(OPERATIONSSTATE.MAPSHIPPLOTS[s].DRAWN, 0) << s;
   const CLONESHIP& far = match->SHIPS[2];
   const auto log = ships(-1);
   const auto named = symbolAt(600, 360, far.CLASSCODE.VIEW(), far.CLASSCHAR, 2,
@@ -352,7 +364,7 @@ TEST_F(TacticalMapShips, WithoutAnActingShipEveryShipShowsItsClass) {
   std::vector<DRAWRECORDENTRY> tail(log.end() - static_cast<ptrdiff_t>(named.size()), log.end());
   for (size_t i = 0; i < named.size(); ++i) EXPECT_EQ(tail[i].ARGS, named[i].ARGS) << i;
   // No counts without an acting ship, even with a weapon under control.
-  CLIENT.WEAPONCONTROLMODE = 1;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = 1;
   match->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON].ROUNDS[match->SHIPS[1].WORLDOBJECT] = 2;
   EXPECT_TRUE(DRAWLOGPRINTS(ships(-1)).empty());
 }
@@ -371,11 +383,11 @@ TEST_F(TacticalMapShips, AllocationCountsInTheWeaponsColour) {
     for (FIRECONTROLRECORD& f : match->SHIPS[0].FIRECONTROL) f = FIRECONTROLRECORD{};
     match->SHIPS[0].FIRECONTROL[row.plan].ROUNDS[nearObject] = 3;
     match->SHIPS[0].FIRECONTROL[row.plan].ROUNDS[rock] = 2;
-    CLIENT.WEAPONCONTROLMODE = row.mode;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = row.mode;
     const auto prints = DRAWLOGPRINTS(ships(0), "3");
     ASSERT_EQ(prints.size(), 1u) << row.mode;
     EXPECT_EQ(prints[0].ARGS, (std::vector<int64_t>{300 - 12, 30 - 22, row.colour}));
-    EXPECT_EQ(MAPRESERVEDRECTANGLES.COUNT, 6);  // a square and a count box each
+    EXPECT_EQ(OPERATIONSSTATE.MAPRESERVEDRECTANGLES.COUNT, 6);  // a square and a count box each
     DRAWRECORD_START();
     OPERATIONSMAPDRAWOBJECTALLOCATIONS(*match, 0);
     DRAWRECORD_STOP();
@@ -387,15 +399,15 @@ TEST_F(TacticalMapShips, AllocationCountsInTheWeaponsColour) {
 }
 
 TEST_F(TacticalMapShips, ConcealedShipsAndProjectilesAreNotCollectedForTheFit) {
-  BRIDGECAMERA = CLIENTMAPCAMERA{};
-  BRIDGECAMERA.FITPENDING = -1;  // a fit asked for: the frame collects
+  OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
+  OPERATIONSSTATE.BRIDGECAMERA.FITPENDING = -1;  // a fit asked for: the frame collects
   ships(0);
-  EXPECT_EQ(BRIDGECAMERA.FITCOUNT, 3);
-  BRIDGECAMERA = CLIENTMAPCAMERA{};
-  BRIDGECAMERA.FITPENDING = -1;  // a fit asked for: the frame collects
+  EXPECT_EQ(OPERATIONSSTATE.BRIDGECAMERA.FITCOUNT, 3);
+  OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
+  OPERATIONSSTATE.BRIDGECAMERA.FITPENDING = -1;  // a fit asked for: the frame collects
   match->SHIPS[1].CONCEALED = -1;
   ships(0);
-  EXPECT_EQ(BRIDGECAMERA.FITCOUNT, 2);
+  EXPECT_EQ(OPERATIONSSTATE.BRIDGECAMERA.FITCOUNT, 2);
   // A drone, a mine, a rock and a rock above the map.
   const int64_t drone = FIXTUREADDOBJECT(*match, 2, 400, 400, "");
   const int64_t mine = FIXTUREADDOBJECT(*match, 2, 500, 400, "");
@@ -405,25 +417,25 @@ TEST_F(TacticalMapShips, ConcealedShipsAndProjectilesAreNotCollectedForTheFit) {
   match->DRONES[drone].ACTIVE = -1;
   match->HAZARDS[mine].ACTIVE = -1;
   match->HAZARDS[mine].KIND = 1;
-  BRIDGECAMERA = CLIENTMAPCAMERA{};
-  BRIDGECAMERA.FITPENDING = -1;  // a fit asked for: the frame collects
+  OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
+  OPERATIONSSTATE.BRIDGECAMERA.FITPENDING = -1;  // a fit asked for: the frame collects
   OPERATIONSMAPCLEARPLOTS();
   DRAWRECORD_START();
   OPERATIONSMAPDRAWPROJECTILES(*match, shell);
   DRAWRECORD_STOP();
-  EXPECT_EQ(BRIDGECAMERA.FITCOUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.BRIDGECAMERA.FITCOUNT, 0);
   const auto dots = DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_CIRCLE");
   ASSERT_GE(dots.size(), 1u);
   EXPECT_EQ(dots[0].ARGS, (std::vector<int64_t>{200, 120, 4, 0xFF5AE6FF, 1}));
-  EXPECT_NE(MAPOBJECTPLOTS[drone].DRAWN, 0);
-  EXPECT_NE(MAPOBJECTPLOTS[mine].DRAWN, 0);
-  EXPECT_EQ(MAPRESERVEDRECTANGLES.COUNT, 2);
+  EXPECT_NE(OPERATIONSSTATE.MAPOBJECTPLOTS[drone].DRAWN, 0);
+  EXPECT_NE(OPERATIONSSTATE.MAPOBJECTPLOTS[mine].DRAWN, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MAPRESERVEDRECTANGLES.COUNT, 2);
   OPERATIONSMAPDRAWPASSIVECONTACTS(*match);
-  EXPECT_EQ(BRIDGECAMERA.FITCOUNT, 2);  // the rock and the high rock, not the ships' own objects
-  EXPECT_NE(MAPOBJECTPLOTS[rock].DRAWN, 0);
-  EXPECT_EQ(MAPOBJECTPLOTS[rock].Y, 180);
-  EXPECT_EQ(MAPOBJECTPLOTS[high].DRAWN, 0);  // off the map: collected, not drawn
-  EXPECT_EQ(MAPOBJECTPLOTS[match->SHIPS[0].WORLDOBJECT].DRAWN, 0);
+  EXPECT_EQ(OPERATIONSSTATE.BRIDGECAMERA.FITCOUNT, 2);  // the rock and the high rock, not the ships' own objects
+  EXPECT_NE(OPERATIONSSTATE.MAPOBJECTPLOTS[rock].DRAWN, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MAPOBJECTPLOTS[rock].Y, 180);
+  EXPECT_EQ(OPERATIONSSTATE.MAPOBJECTPLOTS[high].DRAWN, 0);  // off the map: collected, not drawn
+  EXPECT_EQ(OPERATIONSSTATE.MAPOBJECTPLOTS[match->SHIPS[0].WORLDOBJECT].DRAWN, 0);
 }
 
 TEST_F(TacticalMapShips, RangeMarksOfTheSubModes) {
@@ -444,14 +456,14 @@ TEST_F(TacticalMapShips, RangeMarksOfTheSubModes) {
     }
     return out;
   };
-  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
   EXPECT_EQ(colours(ranges(0, 20, 40)), (std::vector<int64_t>{0xFF66DFFF, 0xFFFFCC66}));
   EXPECT_EQ(colours(ranges(0, 40, 40)), (std::vector<int64_t>{0xFFFFCC66}));
   EXPECT_EQ(colours(ranges(0, 20, 0)), (std::vector<int64_t>{0xFFFFCC66}));
   EXPECT_TRUE(ranges(0, 0, 0).empty());
   EXPECT_TRUE(ranges(-1, 20, 40).empty());  // no acting ship
   // Tow field mode wins over the movement rings: its circle or nothing.
-  OPERATIONSTRACTORMODE = 1;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 1;
   int64_t tow = 0;
   const bool hasTow = GAMEGETACTIVETRACTORRANGE(*match, tow);
   const auto towLog = ranges(0, 20, 40);
@@ -462,12 +474,12 @@ TEST_F(TacticalMapShips, RangeMarksOfTheSubModes) {
     EXPECT_TRUE(towLog.empty());
   }
   // The destination ring about the chosen contact, 40 units at scale 0.5.
-  OPERATIONSTRACTORMODE = 2;
-  OPERATIONSTRACTORTARGETOBJECTINDEX = match->SHIPS[1].WORLDOBJECT;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2;
+  OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = match->SHIPS[1].WORLDOBJECT;
   EXPECT_EQ(ranges(0, 20, 40)[0].ARGS, (std::vector<int64_t>{300, 30, 20, 0xFF6EDCEB, 0}));
-  OPERATIONSTRACTORMODE = 0;
-  OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
   EXPECT_TRUE(ranges(0, 20, 40).empty());
   // The transporter's reach in the team and the deployment modes: a ring
   // about the acting ship in each mode's colour, never a filled disc that
@@ -488,15 +500,15 @@ TEST_F(TacticalMapShips, RangeMarksOfTheSubModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    OPERATIONSTRANSPORTERTEAMMODE = c.team;
-    OPERATIONSDEPLOYMENTMODE = c.deployment;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = c.team;
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = c.deployment;
     const auto log = ranges(0, 20, 40);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].CALL, "BACKEND_CIRCLE");
     EXPECT_EQ(log[0].ARGS, (std::vector<int64_t>{ring[0], ring[1], ring[2], c.colour, 0}));
   }
-  OPERATIONSTRANSPORTERTEAMMODE = 0;
-  OPERATIONSDEPLOYMENTMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+  OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
 }
 
 TEST_F(TacticalMapShips, StaticHazardRingsSkipNebulae) {
@@ -513,21 +525,21 @@ TEST_F(TacticalMapShips, StaticHazardRingsSkipNebulae) {
 }
 
 TEST_F(TacticalMapShips, TheWholeMapTagsNothingOnceTheMatchIsDecided) {
-  OPERATIONSDISPLAY.TAGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = 1;
   FIXTUREADDOBJECT(*match, 1, 800, 500, "Rock");
   const auto tagged = [&] {
     OPERATIONSMAPDRAWTACTICALMAP(*match, shell, 0, 0, 0, false, false);
     int64_t n = 0;
-    for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS) n += p.TAGPLACED != 0 ? 1 : 0;
-    for (const OPERATIONSMAPPLOT& p : MAPOBJECTPLOTS) n += p.TAGPLACED != 0 ? 1 : 0;
+    for (const OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPSHIPPLOTS) n += p.TAGPLACED != 0 ? 1 : 0;
+    for (const OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPOBJECTPLOTS) n += p.TAGPLACED != 0 ? 1 : 0;
     return n;
   };
   EXPECT_EQ(tagged(), 4);  // the three ships (the far one anonymous) and the rock
-  EXPECT_NE(MAPSHIPPLOTS[0].DRAWN, 0);
-  CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
+  EXPECT_NE(OPERATIONSSTATE.MAPSHIPPLOTS[0].DRAWN, 0);
+  OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
   EXPECT_EQ(tagged(), 0);
-  EXPECT_NE(MAPSHIPPLOTS[0].DRAWN, 0);  // still drawn
-  CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
+  EXPECT_NE(OPERATIONSSTATE.MAPSHIPPLOTS[0].DRAWN, 0);  // still drawn
+  OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
   match->TURNCOMPLETE = -1;
   EXPECT_EQ(tagged(), 0);
   match->TURNCOMPLETE = 0;
@@ -543,19 +555,19 @@ class TacticalMapCloseUp : public TacticalMapShips {
     shell.MAPFILL = 0xFF060606;
     shell.THEME.BORDER = 0xFF070700;
     shell.HEADINGTEXT = 0xFF020200;
-    OPERATIONSMOVEMENTTARGETINGMODE = 1;
-    OPERATIONSMOVEMENTTARGETSHIPINDEX = 0;
-    CLIENT.OPERATIONSSTATUSTEXT = "Select a destination within movement range.";
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = 0;
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Select a destination within movement range.";
   }
   void TearDown() override {
-    OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
-    OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
-    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
-    CLIENT.OPERATIONSHALTED = 0;
-    CLIENT.OPERATIONSSTATUSTEXT.clear();
-    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
-    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
-    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{};
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+    OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
+    OPERATIONSSTATE.OPERATIONSHALTED = 0;
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
+    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
     TacticalMapShips::TearDown();
   }
   std::vector<DRAWRECORDENTRY> map(int64_t active, int64_t impulse, int64_t move) {
@@ -602,11 +614,11 @@ TEST_F(TacticalMapCloseUp, DrawnLastAtItsOwnScaleAwayFromTheShip) {
   EXPECT_EQ(log[first + 4].CLIPY, plotTop);
   // The record the map click reads: the plot is inside, the title line too
   // (the click tells them apart), the map beside it not.
-  EXPECT_TRUE(CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSMOVEMENTCLOSEUP, cx, cy));
-  EXPECT_TRUE(CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSMOVEMENTCLOSEUP, x, y));
-  EXPECT_FALSE(CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSMOVEMENTCLOSEUP, x - 1, cy));
-  EXPECT_EQ(OPERATIONSMOVEMENTCLOSEUP.PLOTTOP, plotTop);
-  EXPECT_DOUBLE_EQ(OPERATIONSMOVEMENTCLOSEUP.SCALE, scale);
+  EXPECT_TRUE(CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP, cx, cy));
+  EXPECT_TRUE(CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP, x, y));
+  EXPECT_FALSE(CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP, x - 1, cy));
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP.PLOTTOP, plotTop);
+  EXPECT_DOUBLE_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP.SCALE, scale);
   // The instruction line points at the close-up.
   EXPECT_EQ(DRAWLOGPRINTS(log, "Choose a point on the map or use the close-up for finer aim.").size(), 1u);
   // Only a movement ring wider than the impulse ring gets its disc.
@@ -627,7 +639,7 @@ TEST_F(TacticalMapCloseUp, DrawnLastAtItsOwnScaleAwayFromTheShip) {
 // click on its plot lands on the button (and it stays clear of the prompts
 // over the foot of a low map). The whole inset is worked out at its place.
 TEST_F(TacticalMapCloseUp, StandsBesideFitMapOnTheRight) {
-  BRIDGECAMERA.ZOOM = 2.0;
+  OPERATIONSSTATE.BRIDGECAMERA.ZOOM = 2.0;
   const auto log = map(0, 20, 40);
   const int64_t th = BACKEND_GETTEXTHEIGHT();
   const int64_t x = 640 - 66 - 150, y = 6, plotTop = y + th + 12, plotHeight = 118 - th - 12;
@@ -664,23 +676,25 @@ TEST_F(TacticalMapCloseUp, StandsBesideFitMapOnTheRight) {
     bool button;
   };
   const Row rows[] = {
-      {"zoomed", [] { BRIDGECAMERA.ZOOM = 2.0; }, 424, 6, true},
-      {"panned", [] { BRIDGECAMERA.CENTERX = 0.6; }, 424, 6, true},
+      {"zoomed", [] { OPERATIONSSTATE.BRIDGECAMERA.ZOOM = 2.0; }, 424, 6, true},
+      {"panned", [] { OPERATIONSSTATE.BRIDGECAMERA.CENTERX = 0.6; }, 424, 6, true},
       {"at fit", [] {}, 490, 6, false},
-      {"a fit pending takes the camera away at the frame's end", [] { BRIDGECAMERA.FITPENDING = -1; }, 424, 6, true},
+      {"a fit pending takes the camera away at the frame's end", [] { OPERATIONSSTATE.BRIDGECAMERA.FITPENDING = -1; },
+       424, 6, true},
       {"the phone's action panel covers the map: no button",
-       [] { BRIDGECAMERA.ZOOM = 2.0, CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1; }, 490, 6, false},
+       [] { OPERATIONSSTATE.BRIDGECAMERA.ZOOM = 2.0, OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1; }, 490, 6,
+       false},
       {"the ship on the right: the inset on the left, out of the corner",
-       [] { BRIDGECAMERA.ZOOM = 2.0, OPERATIONSORIGINX = 400; }, 6, 6, true},
+       [] { OPERATIONSSTATE.BRIDGECAMERA.ZOOM = 2.0, OPERATIONSSTATE.OPERATIONSORIGINX = 400; }, 6, 6, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     MAPPROJECTIONSAVER projection;
-    BRIDGECAMERA = CLIENTMAPCAMERA{};
-    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
+    OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
+    OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
     row.set();
     map(0, 20, 40);
-    const OPERATIONSMOVEMENTCLOSEUPRECORD& c = OPERATIONSMOVEMENTCLOSEUP;
+    const OPERATIONSMOVEMENTCLOSEUPRECORD& c = OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP;
     ASSERT_GT(c.SCALE, 0.0);
     EXPECT_EQ(c.X, row.x);
     EXPECT_EQ(c.Y, row.y);
@@ -697,8 +711,8 @@ TEST_F(TacticalMapCloseUp, StandsBesideFitMapOnTheRight) {
 // fourth extra colour, or the status text in the status colour when it is
 // pending and the status lines are compact.
 TEST_F(TacticalMapCloseUp, TheHeadingCarriesTheInstructionLine) {
-  OPERATIONSMOVEMENTTARGETINGMODE = 0;
-  CLIENT.OPERATIONSSTATUSTEXT = "Mine deployed. Shared stock 1.";
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Mine deployed. Shared stock 1.";
   struct Row {
     bool compact, pending;
     const char* text;
@@ -727,40 +741,41 @@ TEST_F(TacticalMapCloseUp, PresentOnlyWhileTheRingsAreSmallAndNothingHoldsTheMap
   };
   const Row rows[] = {
       {"as it is", [] {}, 0, 20, 40, true},
-      {"a map 311 wide", [] { OPERATIONSMAPWIDTH = 311; }},
-      {"a map 312 wide", [] { OPERATIONSMAPWIDTH = 312; }, 0, 20, 40, true},
-      {"a map 111 high", [] { OPERATIONSMAPHEIGHT = 111; }},
-      {"a map 112 high", [] { OPERATIONSMAPHEIGHT = 112; }, 0, 20, 40, true},
+      {"a map 311 wide", [] { OPERATIONSSTATE.OPERATIONSMAPWIDTH = 311; }},
+      {"a map 312 wide", [] { OPERATIONSSTATE.OPERATIONSMAPWIDTH = 312; }, 0, 20, 40, true},
+      {"a map 111 high", [] { OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 111; }},
+      {"a map 112 high", [] { OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 112; }, 0, 20, 40, true},
       {"impulse 60: 30 and 18 pixels", [] {}, 0, 60, 60},
       {"impulse 59: 17.7 pixels down", [] {}, 0, 59, 60, true},
-      {"both scales 18 pixels", [] { OPERATIONSMAPYSCALE = 0.5; }, 0, 36, 40},
+      {"both scales 18 pixels", [] { OPERATIONSSTATE.OPERATIONSMAPYSCALE = 0.5; }, 0, 36, 40},
       {"the movement range alone, 18 pixels", [] {}, 0, 0, 60},
       {"the movement range alone, small", [] {}, 0, 0, 50, true},
       {"no range", [] {}, 0, 0, 0},
-      {"no movement targeting", [] { OPERATIONSMOVEMENTTARGETINGMODE = 0; }},
+      {"no movement targeting", [] { OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0; }},
       {"no acting ship", [] {}, -1},
-      {"halted", [] { CLIENT.OPERATIONSHALTED = -1; }},
-      {"an effect queued", [] { OPERATIONSTACTICALEFFECTS.COUNT = 1; }},
-      {"a confirmation", [] { ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, 0)); }},
-      {"a feedback", [] { ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 1, 0)); }},
+      {"halted", [] { OPERATIONSSTATE.OPERATIONSHALTED = -1; }},
+      {"an effect queued", [] { OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT = 1; }},
+      {"a confirmation", [] { ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, 1, 0)); }},
+      {"a feedback", [] { ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, 1, 0)); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     MAPPROJECTIONSAVER projection;
-    OPERATIONSMOVEMENTTARGETINGMODE = 1;
-    CLIENT.OPERATIONSHALTED = 0;
-    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
-    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
-    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSSTATE.OPERATIONSHALTED = 0;
+    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
     // A close-up left from an earlier frame never survives into this one.
-    OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{490, 6, 144, 118, 32, 562, 78, 1.0};
+    OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP = OPERATIONSMOVEMENTCLOSEUPRECORD{490, 6, 144, 118, 32, 562, 78, 1.0};
     row.set();
     const auto log = map(row.active, row.impulse, row.move);
     EXPECT_EQ(DRAWLOGPRINTS(log, "Move close-up").size(), row.placed ? 1u : 0u);
-    EXPECT_EQ(OPERATIONSMOVEMENTCLOSEUP.SCALE > 0, row.placed);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP.SCALE > 0, row.placed);
     bool inside = false;
     for (int64_t y = 0; y < 400; y += 7)
-      for (int64_t x = 0; x < 640; x += 7) inside = inside || CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSMOVEMENTCLOSEUP, x, y);
+      for (int64_t x = 0; x < 640; x += 7)
+        inside = inside || CLIENTMOVEMENTCLOSEUPCONTAINS(OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP, x, y);
     EXPECT_EQ(inside, row.placed) << "containment";
     EXPECT_EQ(BACKEND_CLIPDEPTH, 0);
   }
@@ -772,15 +787,15 @@ TEST_F(TacticalMapCloseUp, PresentOnlyWhileTheRingsAreSmallAndNothingHoldsTheMap
 // (object 5) and at the second site (object 4).
 class TacticalMapCampaign : public TacticalMapShips {
  protected:
-  int64_t savedActive = CAMPAIGNACTIVE;
-  CAMPAIGNMISSIONRUNTIME savedRuntime = CAMPAIGNMISSIONRUNTIME_;
-  CAMPAIGNSTATE savedState = CAMPAIGNSTATE_;
+  int64_t savedActive = PRESENTATION.CAMPAIGNACTIVE;
+  CAMPAIGNMISSIONRUNTIME savedRuntime = PRESENTATION.MISSIONRUNTIME;
+  CAMPAIGNSTATE savedState = PRESENTATION.PLAYERCAMPAIGN;
   void SetUp() override {
     TacticalMapShips::SetUp();
     ASSERT_EQ(FIXTUREADDOBJECT(*match, 1, 400, 200, "First site"), 3);
     ASSERT_EQ(FIXTUREADDOBJECT(*match, 1, 300, 900, "Second site"), 4);
     ASSERT_EQ(FIXTUREADDOBJECT(*match, 1, 800, 600, "Beacon"), 5);
-    CAMPAIGNMISSIONRUNTIME& m = CAMPAIGNMISSIONRUNTIME_;
+    CAMPAIGNMISSIONRUNTIME& m = PRESENTATION.MISSIONRUNTIME;
     CAMPAIGNMISSIONRESETRUNTIME(m);
     m.ACTIVE = -1;
     m.FLEETCOUNT = 3;
@@ -790,13 +805,13 @@ class TacticalMapCampaign : public TacticalMapShips {
     m.OBJECTIVES[1].ORDERKIND = CAMPAIGNORDERBASELINE;
     m.OBJECTIVES[1].RADIUS = 120;
     m.OBJECTIVECOUNT = 2;
-    CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
-    CAMPAIGNSTATE_.OBJECTIVES[0] = CAMPAIGNSTATE_.OBJECTIVES[1] = CAMPAIGNOBJECTIVEOPEN;
+    PRESENTATION.PLAYERCAMPAIGN = CAMPAIGNSTATE{};
+    PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[0] = PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[1] = CAMPAIGNOBJECTIVEOPEN;
   }
   void TearDown() override {
-    CAMPAIGNACTIVE = savedActive;
-    CAMPAIGNMISSIONRUNTIME_ = savedRuntime;
-    CAMPAIGNSTATE_ = savedState;
+    PRESENTATION.CAMPAIGNACTIVE = savedActive;
+    PRESENTATION.MISSIONRUNTIME = savedRuntime;
+    PRESENTATION.PLAYERCAMPAIGN = savedState;
     TacticalMapShips::TearDown();
   }
   // The first point of every ring drawn, by colour: a ring is 48 dashes, its
@@ -824,9 +839,9 @@ TEST_F(TacticalMapCampaign, SiteRingsOnlyInACampaign) {
   const std::vector<int64_t> hazard{200 + 150, 60, 0xFFFFAA62};  // 300 units at 0.5 round (400, 200)
   const std::vector<int64_t> work{400 + 60, 180, 0xFF88E6C1};    // 120 units round the beacon (800, 600)
   const std::vector<int64_t> second{150 + 60, 270, 0xFF88E6C1};  // and round the second site (300, 900)
-  CAMPAIGNACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
   EXPECT_EQ(rings(), Rings{}) << "outside a campaign the mission is not read";
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   EXPECT_EQ(rings(), (Rings{hazard, work, second}));
   struct Row {
     const char* what;
@@ -835,19 +850,19 @@ TEST_F(TacticalMapCampaign, SiteRingsOnlyInACampaign) {
   };
   const Row rows[] = {
       {"the second site gone", [&] { match->WORLD.OBJECTS[4].ACTIVE = 0; }, {hazard, work}},
-      {"the hazard objective done", [] { CAMPAIGNSTATE_.OBJECTIVES[0] = 2; }, {work, second}},
-      {"the order done", [] { CAMPAIGNSTATE_.OBJECTIVES[1] = 2; }, {hazard}},
-      {"sites past the world's objects", [] { CAMPAIGNMISSIONRUNTIME_.FLEETCOUNT = 29; }, {work}},
-      {"a negative site", [] { CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[1].TARGET = -1; }, {hazard, second}},
-      {"the mission over", [] { CAMPAIGNMISSIONRUNTIME_.FAILED = -1; }, {work, second}},
+      {"the hazard objective done", [] { PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[0] = 2; }, {work, second}},
+      {"the order done", [] { PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[1] = 2; }, {hazard}},
+      {"sites past the world's objects", [] { PRESENTATION.MISSIONRUNTIME.FLEETCOUNT = 29; }, {work}},
+      {"a negative site", [] { PRESENTATION.MISSIONRUNTIME.OBJECTIVES[1].TARGET = -1; }, {hazard, second}},
+      {"the mission over", [] { PRESENTATION.MISSIONRUNTIME.FAILED = -1; }, {work, second}},
   };
   for (const Row& row : rows) {
-    const CAMPAIGNMISSIONRUNTIME runtime = CAMPAIGNMISSIONRUNTIME_;
-    const CAMPAIGNSTATE state = CAMPAIGNSTATE_;
+    const CAMPAIGNMISSIONRUNTIME runtime = PRESENTATION.MISSIONRUNTIME;
+    const CAMPAIGNSTATE state = PRESENTATION.PLAYERCAMPAIGN;
     row.set();
     EXPECT_EQ(rings(), row.shown) << row.what;
-    CAMPAIGNMISSIONRUNTIME_ = runtime;
-    CAMPAIGNSTATE_ = state;
+    PRESENTATION.MISSIONRUNTIME = runtime;
+    PRESENTATION.PLAYERCAMPAIGN = state;
     match->WORLD.OBJECTS[4].ACTIVE = -1;
   }
   EXPECT_EQ(BACKEND_CLIPDEPTH, 0);
@@ -881,7 +896,8 @@ TEST_F(TacticalMap, TheCrowdedFixtureShowsItsBlackHoleMinesAndPods) {
   }
   EXPECT_GE(factions.size(), 4u);
 
-  OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 30, OPERATIONSMAPXSCALE = 0.7, OPERATIONSMAPYSCALE = 0.35;
+  OPERATIONSSTATE.OPERATIONSORIGINX = 0, OPERATIONSSTATE.OPERATIONSORIGINY = 30,
+  OPERATIONSSTATE.OPERATIONSMAPXSCALE = 0.7, OPERATIONSSTATE.OPERATIONSMAPYSCALE = 0.35;
   DRAWRECORD_START();
   OPERATIONSMAPDRAWTACTICALMAP(*crowded, shell, 0, 0, 0, false, false);
   DRAWRECORD_STOP();
@@ -893,18 +909,18 @@ TEST_F(TacticalMap, TheCrowdedFixtureShowsItsBlackHoleMinesAndPods) {
     });
   };
   for (const int64_t m : mines) {
-    const OPERATIONSMAPPLOT& p = MAPOBJECTPLOTS[m];
+    const OPERATIONSMAPPLOT& p = OPERATIONSSTATE.MAPOBJECTPLOTS[m];
     ASSERT_NE(p.DRAWN, 0) << m;
     EXPECT_TRUE(has("BACKEND_LINE", {p.X - 5, p.Y, p.X, p.Y - 5})) << "mine " << m << ": its diamond";
     EXPECT_TRUE(has("BACKEND_PSET", {p.X, p.Y})) << "mine " << m;
   }
   for (const int64_t m : pods) {
-    const OPERATIONSMAPPLOT& p = MAPOBJECTPLOTS[m];
+    const OPERATIONSMAPPLOT& p = OPERATIONSSTATE.MAPOBJECTPLOTS[m];
     ASSERT_NE(p.DRAWN, 0) << m;
     EXPECT_TRUE(has("BACKEND_CIRCLE", {p.X, p.Y, 6})) << "pod " << m;
     EXPECT_TRUE(has("BACKEND_CIRCLE", {p.X, p.Y, 2})) << "pod " << m;
   }
-  const OPERATIONSMAPPLOT& hole = MAPOBJECTPLOTS[holes[0]];
+  const OPERATIONSMAPPLOT& hole = OPERATIONSSTATE.MAPOBJECTPLOTS[holes[0]];
   ASSERT_NE(hole.DRAWN, 0);
   EXPECT_TRUE(has("BACKEND_CIRCLE", {hole.X, hole.Y, 7, 0xFFECCD8A}));
   EXPECT_TRUE(has("BACKEND_CIRCLE", {hole.X, hole.Y, 3, 0xFFECCD8A}));
@@ -912,13 +928,13 @@ TEST_F(TacticalMap, TheCrowdedFixtureShowsItsBlackHoleMinesAndPods) {
   const int64_t ringX = static_cast<int64_t>(std::nearbyint((h.X + WORLDSTATICHAZARDRADIUS(9)) * 0.7));
   EXPECT_TRUE(has("BACKEND_LINE", {ringX, hole.Y})) << "its ring starts at angle 0, level with its marker";
   int64_t drawnShips = 0;
-  for (const OPERATIONSMAPPLOT& p : MAPSHIPPLOTS) drawnShips += p.DRAWN != 0 ? 1 : 0;
+  for (const OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPSHIPPLOTS) drawnShips += p.DRAWN != 0 ? 1 : 0;
   EXPECT_EQ(drawnShips, 15) << "the whole crowd on the map";
   EXPECT_EQ(BACKEND_CLIPDEPTH, 0);
 }
 
 TEST_F(TacticalMap, MapOnlyViewRewordsTheReadyStatus) {
-  CLIENT.FRAME.MAPONLYVIEW = -1;
+  OPERATIONSSTATE.FRAME.MAPONLYVIEW = -1;
   struct Row {
     const char *text, *shown;
   };
@@ -935,7 +951,7 @@ TEST_F(TacticalMap, MapOnlyViewRewordsTheReadyStatus) {
     EXPECT_EQ(prints[0].CLIPX, 4);
     EXPECT_EQ(prints[0].CLIPWIDTH, 640 - 8);
   }
-  CLIENT.FRAME.MAPONLYVIEW = 0;
+  OPERATIONSSTATE.FRAME.MAPONLYVIEW = 0;
   DRAWRECORD_START();
   OPERATIONSMAPDRAWINSTRUCTION("Mission power is ready.", 0xFF121212, shell);
   DRAWRECORD_STOP();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "platform/display.h"
 #include "platform/displaypage.h"
 #include "platform/draw.h"
@@ -32,15 +34,15 @@ class Terrain : public HeadlessDisplay {
   void SetUp() override {
     HeadlessDisplay::SetUp();
     OPENVIEW(640, 400, 640, 400);
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     CLIENTRELEASENEBULATEXTURE();
-    CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
+    OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
   }
   void TearDown() override {
     DRAWRECORD_STOP();
     CLIENTRELEASENEBULATEXTURE();
-    CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
-    CONTENTSELECTION = 1;
+    OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
+    PRESENTATION.CONTENTSELECTION = 1;
     HeadlessDisplay::TearDown();
   }
   void put(int64_t slot, int64_t kind, double x, double y) {
@@ -95,12 +97,12 @@ TEST_F(Terrain, TextureClampedToTheClipAndRebuiltOnAPan) {
   put(0, 8, 50, 100);  // Ion Nebula, radius 125: from x -75 to 175
   BACKEND_SETCLIP(0, 20, 300, 200);
   CLIENTDRAWNEBULATEXTURE(world, view);
-  ASSERT_NE(CLIENTNEBULATEXTURE, nullptr);
-  EXPECT_EQ(CLIENTNEBULATEXTUREKEY.LEFT, 0);
-  EXPECT_EQ(CLIENTNEBULATEXTUREKEY.TOP, 20);
-  EXPECT_EQ(CLIENTNEBULATEXTUREKEY.WIDTH, 175);
-  EXPECT_EQ(CLIENTNEBULATEXTUREKEY.HEIGHT, 200);
-  BACKENDIMAGE* first = CLIENTNEBULATEXTURE;
+  ASSERT_NE(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.LEFT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.TOP, 20);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.WIDTH, 175);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.HEIGHT, 200);
+  BACKENDIMAGE* first = OPERATIONSSTATE.CLIENTNEBULATEXTURE;
   BACKENDIMAGEINFO info{};
   ASSERT_EQ(IMAGE_QUERY(first, &info), 0);
   EXPECT_EQ(info.WIDTH, 175);
@@ -108,18 +110,18 @@ TEST_F(Terrain, TextureClampedToTheClipAndRebuiltOnAPan) {
   uint32_t centre = 0, corner = 0;
   std::memcpy(&centre, info.PIXELS + 80 * info.PITCH + 50 * 4, 4);
   std::memcpy(&corner, info.PIXELS + 174 * 4, 4);  // (174, 20): outside the circle
-  EXPECT_EQ(centre, CLIENTNEBULAPIXEL(CLIENTNEBULATEXTUREKEY, 50, 100));
+  EXPECT_EQ(centre, CLIENTNEBULAPIXEL(OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY, 50, 100));
   EXPECT_GE(centre >> 24, 50u);
   EXPECT_EQ(corner, 0u);
   // The same view again keeps the image; one pixel of pan rebuilds it.
   CLIENTDRAWNEBULATEXTURE(world, view);
-  EXPECT_EQ(CLIENTNEBULATEXTURE, first);
-  const CLIENTNEBULATEXTUREKEYRECORD before = CLIENTNEBULATEXTUREKEY;
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTURE, first);
+  const CLIENTNEBULATEXTUREKEYRECORD before = OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY;
   view.ORIGINX = 1;
   CLIENTDRAWNEBULATEXTURE(world, view);
-  EXPECT_FALSE(CLIENTNEBULATEXTUREMATCHES(before, CLIENTNEBULATEXTUREKEY));
-  EXPECT_EQ(CLIENTNEBULATEXTUREKEY.WIDTH, 176);
-  EXPECT_NE(CLIENTNEBULATEXTURE, nullptr);
+  EXPECT_FALSE(CLIENTNEBULATEXTUREMATCHES(before, OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY));
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.WIDTH, 176);
+  EXPECT_NE(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr);
   BACKEND_RESETCLIP();
 }
 
@@ -132,9 +134,9 @@ TEST_F(Terrain, TheNebulaTextureIsTheStoredOne) {
   put(1, WORLDKIND_DAMPENINGNEBULA, 300, 220);
   view = CLIENTMAPVIEW{0, 0, 0.1, 0.1};
   CLIENTDRAWNEBULATEXTURE(world, view);
-  ASSERT_NE(CLIENTNEBULATEXTURE, nullptr);
+  ASSERT_NE(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr);
   BACKENDIMAGEINFO info{};
-  ASSERT_EQ(IMAGE_QUERY(CLIENTNEBULATEXTURE, &info), 0);
+  ASSERT_EQ(IMAGE_QUERY(OPERATIONSSTATE.CLIENTNEBULATEXTURE, &info), 0);
   std::vector<uint32_t> pixels(static_cast<size_t>(info.WIDTH * info.HEIGHT));
   for (int64_t y = 0; y < info.HEIGHT; ++y)
     std::memcpy(pixels.data() + y * info.WIDTH, info.PIXELS + y * info.PITCH, static_cast<size_t>(info.WIDTH) * 4);
@@ -158,7 +160,7 @@ TEST_F(Terrain, APanThatCarriesTheNebulaeKeepsTheTexture) {
   };
   const auto texture = [] {
     BACKENDIMAGEINFO info{};
-    EXPECT_EQ(IMAGE_QUERY(CLIENTNEBULATEXTURE, &info), 0);
+    EXPECT_EQ(IMAGE_QUERY(OPERATIONSSTATE.CLIENTNEBULATEXTURE, &info), 0);
     std::vector<uint32_t> out;
     for (int64_t i = 0; i < info.HEIGHT; ++i)
       for (int64_t j = 0; j < info.WIDTH; ++j) {
@@ -169,19 +171,19 @@ TEST_F(Terrain, APanThatCarriesTheNebulaeKeepsTheTexture) {
     return out;
   };
   page();
-  ASSERT_NE(CLIENTNEBULATEXTURE, nullptr);
-  const int64_t left = CLIENTNEBULATEXTUREKEY.LEFT, top = CLIENTNEBULATEXTUREKEY.TOP;
+  ASSERT_NE(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr);
+  const int64_t left = OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.LEFT, top = OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.TOP;
   for (const auto& [ox, oy] : {std::pair{1.0, 0.0}, {13.0, -7.0}, {-40.0, 25.0}, {200.0, 120.0}}) {
-    BACKENDIMAGE* before = CLIENTNEBULATEXTURE;
+    BACKENDIMAGE* before = OPERATIONSSTATE.CLIENTNEBULATEXTURE;
     view.ORIGINX = ox, view.ORIGINY = oy;
     const std::vector<uint32_t> kept = page();
-    EXPECT_EQ(CLIENTNEBULATEXTURE, before) << ox << "," << oy << ": kept";
-    EXPECT_EQ(CLIENTNEBULATEXTUREKEY.LEFT, left + static_cast<int64_t>(ox));
-    EXPECT_EQ(CLIENTNEBULATEXTUREKEY.TOP, top + static_cast<int64_t>(oy));
-    EXPECT_EQ(CLIENTNEBULATEXTUREKEY.ORIGINX, ox) << "the key describes the view it was drawn for";
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTURE, before) << ox << "," << oy << ": kept";
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.LEFT, left + static_cast<int64_t>(ox));
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.TOP, top + static_cast<int64_t>(oy));
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.ORIGINX, ox) << "the key describes the view it was drawn for";
     const std::vector<uint32_t> keptImage = texture();
     CLIENTRELEASENEBULATEXTURE();
-    CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
+    OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
     const std::vector<uint32_t> fresh = page();
     EXPECT_TRUE(keptImage == texture()) << ox << "," << oy << ": the image, word for word";
     EXPECT_TRUE(kept == fresh) << ox << "," << oy << ": the page, pixel for pixel";
@@ -192,13 +194,13 @@ TEST_F(Terrain, APanThatCarriesTheNebulaeKeepsTheTexture) {
   // A marked word shows whether the image was kept or built again.
   const auto mark = [] {
     BACKENDIMAGEINFO info{};
-    EXPECT_EQ(IMAGE_QUERY(CLIENTNEBULATEXTURE, &info), 0);
+    EXPECT_EQ(IMAGE_QUERY(OPERATIONSSTATE.CLIENTNEBULATEXTURE, &info), 0);
     const uint32_t word = 0x12345678;
     std::memcpy(info.PIXELS, &word, 4);
   };
   const auto marked = [] {
     BACKENDIMAGEINFO info{};
-    EXPECT_EQ(IMAGE_QUERY(CLIENTNEBULATEXTURE, &info), 0);
+    EXPECT_EQ(IMAGE_QUERY(OPERATIONSSTATE.CLIENTNEBULATEXTURE, &info), 0);
     uint32_t word = 0;
     std::memcpy(&word, info.PIXELS, 4);
     return word == 0x12345678;
@@ -217,7 +219,7 @@ TEST_F(Terrain, APanThatCarriesTheNebulaeKeepsTheTexture) {
     mark();
     view = row.to;
     page();
-    ASSERT_NE(CLIENTNEBULATEXTURE, nullptr) << row.what;
+    ASSERT_NE(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr) << row.what;
     EXPECT_EQ(marked(), row.kept) << row.what;
   }
   // A nebula that moves rebuilds it.
@@ -237,13 +239,13 @@ TEST_F(Terrain, NoTextureTooLargeOrFromNothing) {
   key.FIELDCOUNT = 1;
   key.FIELDS[0] = CLIENTNEBULAFIELD{0, 0, 96, 0xFFDD8F50, 0xFF9D312F};
   CLIENTBUILDNEBULATEXTURE(key);
-  EXPECT_EQ(CLIENTNEBULATEXTURE, nullptr);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr);
   key.WIDTH = 1920;
   key.HEIGHT = 2;
   CLIENTBUILDNEBULATEXTURE(key);
-  EXPECT_NE(CLIENTNEBULATEXTURE, nullptr);
+  EXPECT_NE(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr);
   CLIENTRELEASENEBULATEXTURE();
-  EXPECT_EQ(CLIENTNEBULATEXTURE, nullptr);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr);
   // No nebula in view, no scale: nothing.
   put(0, 1, 50, 50);
   EXPECT_TRUE(record([&] { CLIENTDRAWNEBULAFIELDS(world, view); }).empty());
@@ -264,21 +266,21 @@ TEST_F(Terrain, NoTextureOnAScreenOfAnotherDepth) {
     return out;
   };
   const auto at32 = calls();
-  ASSERT_NE(CLIENTNEBULATEXTURE, nullptr) << "32 bits builds the texture";
+  ASSERT_NE(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr) << "32 bits builds the texture";
   ASSERT_FALSE(at32.empty());
   for (const int64_t depth : {16, 8, 4, 1}) {
     SCOPED_TRACE(depth);
     CLIENTRELEASENEBULATEXTURE();
-    CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
+    OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY = CLIENTNEBULATEXTUREKEYRECORD{};
     BACKEND_EXIT();
     OPENVIEW(640, 400, 640, 400, depth);
     ASSERT_EQ(BACKEND_GETCOLORDEPTH(), depth);
     CLIENTDRAWNEBULATEXTURE(world, view);
-    EXPECT_EQ(CLIENTNEBULATEXTURE, nullptr);
-    EXPECT_EQ(CLIENTNEBULATEXTUREKEY.WIDTH, 0);
-    EXPECT_EQ(CLIENTNEBULATEXTUREKEY.FIELDCOUNT, 0);
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr);
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.WIDTH, 0);
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTUREKEY.FIELDCOUNT, 0);
     EXPECT_EQ(calls(), at32);
-    EXPECT_EQ(CLIENTNEBULATEXTURE, nullptr);
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr);
   }
 }
 
@@ -329,7 +331,7 @@ TEST_F(Terrain, TerrainCellsMarkersAndPalette) {
   EXPECT_EQ(CLIENTVGAPALETTECOLOR(14), 0xFFFFFF55u);
   EXPECT_EQ(CLIENTORIGINALRECORDCLASSCOLOR('F'), 0xFFFFFFFFu);
   EXPECT_EQ(CLIENTORIGINALRECORDCLASSCOLOR('?'), CLIENTVGAPALETTECOLOR(6));
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   EXPECT_EQ(CLIENTTERRAINCELLCOLOR('B', 3), 0xFFFF5A5Au);
   EXPECT_EQ(CLIENTTERRAINCELLCOLOR('C', 1), 0xFF5A78FFu);
   EXPECT_EQ(CLIENTTERRAINCELLCOLOR('?', 1), 0xFFDCB94Bu);
@@ -361,7 +363,7 @@ TEST_F(Terrain, MinesTakeTheirOwnersColoursWhileTheOwnerIsAShip) {
   ASSERT_EQ(pod.size(), 6u);
   EXPECT_EQ(pod[0].ARGS, (std::vector<int64_t>{100, 100, 6, 0xFF111111, 0}));
   EXPECT_EQ(pod[2].ARGS, (std::vector<int64_t>{91, 100, 94, 100, 0xFF222222}));
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   game->CLASSCHAR[2] = 'R';
   const auto earlier = record([&] { CLIENTDRAWENVIRONMENTALHAZARDMARKER(*game, 2, 100, 100, given); });
   ASSERT_EQ(earlier.size(), 2u);

@@ -5,18 +5,19 @@
 // the screens follow the match themselves this finds nothing to do.
 #pragma once
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
 #include "client/screens/operationsflow.h"
 #include "rules/rules.h"
 
 namespace followmatch {
 
 inline void follow() {
-  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const bool allocation = g.PHASE == PHASE_ALLOCATION && !g.TURNCOMPLETE;
   if ((CLIENT.CURRENTSCREEN == SCREENOPERATIONS && allocation) ||
       (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION && !allocation))
-    ENTERLOADEDSESSIONSCREEN(g, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE,
-                             CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+    ENTERLOADEDSESSIONSCREEN(g, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, OPERATIONSSTATE.WEAPONCONTROLMODE,
+                             OPERATIONSSTATE.SCANTARGETING, OPERATIONSSTATE.OPERATIONSHALTED);
 }
 
 }  // namespace followmatch

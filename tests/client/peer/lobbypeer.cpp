@@ -58,7 +58,9 @@
 #include "client/clientstate.h"
 #include "client/campaign/bridgematch.h"
 #include "client/operations/commandslots.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/lobby.h"
@@ -143,18 +145,20 @@ bool runUntil(STEP done) {
 int host(const std::string& map) {
   if (!map.empty()) SETTEXTBOXTEXT("multiplayer_map", map);
   press("multiplayer_host_button");
-  if (MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERHOST) return fail("host");
+  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERHOST) return fail("host");
   say("hosting");
   // The joined player, not a CPU slot the map put there, must be ready.
   if (!runUntil([] {
-        return MULTIPLAYERLOBBY.SLOTCONTROLLER[1] == MULTIPLAYERLOBBYHUMAN && MULTIPLAYERLOBBY.SLOTCONNECTED[1] &&
-               MULTIPLAYERLOBBY.SLOTREADY[1];
+        return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[1] == MULTIPLAYERLOBBYHUMAN &&
+               PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[1] && PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1];
       }))
     return fail("host");
   press("multiplayer_start_button");
   if (!runUntil(inMatch)) return fail("host");
   say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
-  if (!runUntil([] { return MULTIPLAYERDISCONNECTPEER >= 0 && shown("multiplayer_disconnect_backdrop_fill"); }))
+  if (!runUntil([] {
+        return OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0 && shown("multiplayer_disconnect_backdrop_fill");
+      }))
     return fail("host");
   say("dialog " + LABEL_GETTEXT(GUI_FINDWIDGET("multiplayer_disconnect_detail")));
   return 0;
@@ -162,7 +166,7 @@ int host(const std::string& map) {
 
 int join() {
   press("multiplayer_join_button");
-  if (MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("join");
+  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("join");
   if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("join");
   press("multiplayer_ready_button");
   if (!runUntil(inMatch)) return fail("join");
@@ -174,7 +178,7 @@ int join() {
 // What the player's own ship waits for now: the allocation's DONE or the
 // operations' Relinquish; the key names the moment so that one is given once.
 std::string ownMoment(const char*& button) {
-  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   button = nullptr;
   if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
     const int64_t ship = GAMEGETENERGYALLOCATIONSHIPINDEX(g);
@@ -191,7 +195,7 @@ std::string ownMoment(const char*& button) {
 
 int play() {
   press("multiplayer_join_button");
-  if (MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("play");
+  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("play");
   if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("play");
   press("multiplayer_ready_button");
   if (!runUntil(inMatch)) return fail("play");
@@ -203,16 +207,16 @@ int play() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     CLIENTRUNFRAME();
     if (CLIENT.CURRENTSCREEN == SCREENMAINMENU) {
-      say("lost " + CLIENT.MAINMENUSTATUSTEXT);
+      say("lost " + OPERATIONSSTATE.MAINMENUSTATUSTEXT);
       return 0;
     }
     followmatch::follow();
     static std::string told;
-    if (CLIENT.OPERATIONSSTATUSTEXT != told && CLIENT.OPERATIONSSTATUSTEXT.rfind("Player", 0) == 0) {
-      told = CLIENT.OPERATIONSSTATUSTEXT;
+    if (OPERATIONSSTATE.OPERATIONSSTATUSTEXT != told && OPERATIONSSTATE.OPERATIONSSTATUSTEXT.rfind("Player", 0) == 0) {
+      told = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
       say("told " + told);
     }
-    if (CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return")) {
+    if (OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return")) {
       say("result " + LABEL_GETTEXT(GUI_FINDWIDGET("match_result_detail")));
       press("match_result_return");
       say("left " + std::to_string(CLIENT.CURRENTSCREEN));
@@ -242,7 +246,7 @@ int scan() {
 }
 
 bool readyPlayer(int64_t slot) {
-  const MULTIPLAYERLOBBYSTATE& lobby = MULTIPLAYERLOBBY;
+  const MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   return lobby.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYHUMAN && lobby.SLOTCONNECTED[slot] && lobby.SLOTREADY[slot];
 }
 
@@ -260,9 +264,9 @@ void sayBriefing() {
 
 void sayEnd() {
   std::string objectives;
-  for (int64_t i = 0; i < 4; ++i) objectives += " " + std::to_string(CAMPAIGNSTATE_.OBJECTIVES[i]);
-  say("ended failed " + std::to_string(CAMPAIGNMISSIONRUNTIME_.FAILED) + " succeeded " +
-      std::to_string(CAMPAIGNMISSIONRUNTIME_.SUCCEEDED) + " objectives" + objectives + " screen " +
+  for (int64_t i = 0; i < 4; ++i) objectives += " " + std::to_string(PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i]);
+  say("ended failed " + std::to_string(PRESENTATION.MISSIONRUNTIME.FAILED) + " succeeded " +
+      std::to_string(PRESENTATION.MISSIONRUNTIME.SUCCEEDED) + " objectives" + objectives + " screen " +
       std::to_string(CLIENT.CURRENTSCREEN));
 }
 
@@ -274,7 +278,7 @@ bool passTurns(const GAMESTATE& game, int64_t, void*, GAMECOMMAND& command) {
 
 // Whether the ship to act is one of the opposition's robots.
 bool robotActs() {
-  const GAMESTATE& match = MULTIPLAYERHOSTMATCH_.STATE;
+  const GAMESTATE& match = PRESENTATION.HOSTMATCH.STATE;
   if (match.PHASE != PHASE_OPERATIONS) return false;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
   return ship >= 0 && ship < match.SHIPCOUNT && match.SHIPS[ship].ROBOT != 0;
@@ -295,7 +299,7 @@ bool waitForFile(const std::string& name) {
 
 // The match's next command, through the order path the screens use.
 bool hostOrders() {
-  GAMESTATE& match = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& match = OPERATIONSSTATE.CLIENTGAMESTATE;
   MATCHRUN run;
   MATCHRUNINITIALIZE(run, match, passTurns, nullptr);
   GAMECOMMAND c;
@@ -303,33 +307,34 @@ bool hostOrders() {
   if (!MATCHNEXTCOMMAND(match, run, c, human)) return false;
   int64_t sequence = 0;
   std::string status;
-  return APPLYCLIENTCOMMAND(match, c.KIND, c.SHIP, c.X, c.Y, status, sequence, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
-                            CAMPAIGNSAVEPATH, CAMPAIGNACTIVE, c.TARGET, c.VALUE1, c.VALUE2, nullptr, nullptr);
+  return APPLYCLIENTCOMMAND(match, c.KIND, c.SHIP, c.X, c.Y, status, sequence, PRESENTATION.PLAYERCAMPAIGN,
+                            PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE,
+                            c.TARGET, c.VALUE1, c.VALUE2, nullptr, nullptr);
 }
 
 int bridgeHost(const std::string& map) {
   SETTEXTBOXTEXT("multiplayer_map", map);
   press("multiplayer_host_button");
-  if (MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERHOST) return fail("bridge host");
+  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERHOST) return fail("bridge host");
   say("hosting");
   if (!runUntil([] { return readyPlayer(1) && readyPlayer(2); })) return fail("bridge host");
   press("multiplayer_start_button");
   if (!runUntil([] { return CLIENT.CURRENTSCREEN == SCREENCAMPAIGNBRIEFING; })) return fail("bridge host");
   sayBriefing();
   press("campaign_briefing_begin");
-  while (CAMPAIGNMISSIONRUNTIME_.FAILED == 0 && CAMPAIGNMISSIONRUNTIME_.SUCCEEDED == 0) {
-    const int64_t before = MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE;
+  while (PRESENTATION.MISSIONRUNTIME.FAILED == 0 && PRESENTATION.MISSIONRUNTIME.SUCCEEDED == 0) {
+    const int64_t before = PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE;
     if (robotActs()) {
       // The host's own frame plays the opposition, one robot command a frame.
-      if (!runUntil([before] { return MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE != before; }))
+      if (!runUntil([before] { return PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE != before; }))
         return fail("bridge host");
     } else if (!hostOrders()) {
       std::fprintf(stderr, "bridge host: the order was refused: %s\n",
-                   MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.STR().c_str());
+                   PRESENTATION.HOSTMATCH.RESULT.MESSAGE.STR().c_str());
       return 1;
     }
-    const int64_t n = MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE;
-    const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
+    const int64_t n = PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE;
+    const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(PRESENTATION.HOSTMATCH.STATE);
     say("command " + std::to_string(n) + " checksum " + std::to_string(checksum));
     if (!waitForFile("bridge-ack-" + std::to_string(n))) return fail("bridge host");
   }
@@ -343,7 +348,7 @@ int bridgeHost(const std::string& map) {
 // takes one message): the report's turn is set aside when new events come,
 // and once told.
 void sayInStep(int64_t& told, int64_t& seen) {
-  MULTIPLAYERCLIENTMATCH& m = MULTIPLAYERCLIENTMATCH_;
+  MULTIPLAYERCLIENTMATCH& m = PRESENTATION.CLIENTMATCH;
   if (m.NEXTSEQUENCE != seen) {
     seen = m.NEXTSEQUENCE;
     m.REPORTTURN = -1;
@@ -358,7 +363,7 @@ void sayInStep(int64_t& told, int64_t& seen) {
 
 int bridgeJoin() {
   press("multiplayer_join_button");
-  if (MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("bridge join");
+  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("bridge join");
   if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("bridge join");
   press("multiplayer_ready_button");
   if (!runUntil([] { return CLIENT.CURRENTSCREEN == SCREENCAMPAIGNBRIEFING; })) return fail("bridge join");

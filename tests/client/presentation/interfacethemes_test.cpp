@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "client/clientstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/shiptheme.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -22,7 +23,7 @@ class InterfaceThemes : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     CLIENTSTATESETSTARTVALUES();
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     CLIENTINTERFACETHEMESFORGET();
     match = std::make_unique<GAMESTATE>();
     world = std::make_unique<SCENARIOWORLDSTATE>();
@@ -70,7 +71,7 @@ TEST_F(InterfaceThemes, TheShellFactionOfEveryScreen) {
   addObject(0, 'B');
   addObject(1, 'O');         // an asteroid does not count
   addObject(0, 'O', false);  // nor an inactive ship
-  CAMPAIGNSTATE_.FACTION = 4;
+  PRESENTATION.PLAYERCAMPAIGN.FACTION = 4;
   ASSERT_TRUE(GAMEINITIALIZETRAINING(*match));
   const int64_t training = INTERFACETHEMEFACTIONFORTEAM(*match, CLIENTSINGLEPLAYERTEAM(*match));
   struct Case {
@@ -97,7 +98,7 @@ TEST_F(InterfaceThemes, TheShellFactionOfEveryScreen) {
 }
 
 TEST_F(InterfaceThemes, TheEarlierDataWearsTheCompatibilityLookButOnTheOptionsScreen) {
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   INTERFACETHEMEPROFILE compat;
   INTERFACETHEMEBUILDCOMPATIBILITYPROFILE(compat);
   const INTERFACETHEMEPROFILE three = profileOf(3);
@@ -138,16 +139,16 @@ TEST_F(InterfaceThemes, OperationsFollowTheHumanTeamAndTheActingRobot) {
 }
 
 TEST_F(InterfaceThemes, CampaignPacingSkipsUnchangedFrames) {
-  CAMPAIGNACTIVE = -1;
-  STANDALONEACTIVE = 0;
-  MULTIPLAYERMATCHACTIVE = 0;
-  const int64_t start = CLIENTINTERFACETHEMEAPPLICATIONS;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = 0;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+  const int64_t start = PRESENTATION.CLIENTINTERFACETHEMEAPPLICATIONS;
   refresh(SCREENCAMPAIGNCHART);
   refresh(SCREENCAMPAIGNCHART);
   refresh(SCREENCAMPAIGNCHART);
-  EXPECT_EQ(CLIENTINTERFACETHEMEAPPLICATIONS - start, 1);
+  EXPECT_EQ(PRESENTATION.CLIENTINTERFACETHEMEAPPLICATIONS - start, 1);
   refresh(SCREENCAMPAIGNDEBRIEF);
-  EXPECT_EQ(CLIENTINTERFACETHEMEAPPLICATIONS - start, 2) << "a new screen rebuilds";
+  EXPECT_EQ(PRESENTATION.CLIENTINTERFACETHEMEAPPLICATIONS - start, 2) << "a new screen rebuilds";
   ASSERT_TRUE(GAMEINITIALIZETRAINING(*match));
   match->SHIPS[1].CLASSCHAR = 'K';
   match->PHASE = PHASE_OPERATIONS;
@@ -156,33 +157,33 @@ TEST_F(InterfaceThemes, CampaignPacingSkipsUnchangedFrames) {
   match->OPERATIONS.ACTIVEPARTICIPANT = 0;
   refresh(SCREENOPERATIONS);
   refresh(SCREENOPERATIONS);
-  EXPECT_EQ(CLIENTINTERFACETHEMEAPPLICATIONS - start, 3);
+  EXPECT_EQ(PRESENTATION.CLIENTINTERFACETHEMEAPPLICATIONS - start, 3);
   match->OPERATIONS.ACTIVEPARTICIPANT = 1;
   refresh(SCREENOPERATIONS);
-  EXPECT_EQ(CLIENTINTERFACETHEMEAPPLICATIONS - start, 4) << "a new acting ship rebuilds";
+  EXPECT_EQ(PRESENTATION.CLIENTINTERFACETHEMEAPPLICATIONS - start, 4) << "a new acting ship rebuilds";
   // Outside campaign pacing every frame rebuilds.
-  CAMPAIGNACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
   refresh(SCREENOPERATIONS);
   refresh(SCREENOPERATIONS);
-  EXPECT_EQ(CLIENTINTERFACETHEMEAPPLICATIONS - start, 6);
+  EXPECT_EQ(PRESENTATION.CLIENTINTERFACETHEMEAPPLICATIONS - start, 6);
 }
 
 // Campaign pacing forgets its last frame when it ends: back in it, the first
 // frame rebuilds, even for the screen and factions it last paced, since
 // frames outside it may have worn another look meanwhile.
 TEST_F(InterfaceThemes, BackInCampaignPacingTheFirstFrameRebuilds) {
-  STANDALONEACTIVE = 0;
-  MULTIPLAYERMATCHACTIVE = 0;
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = 0;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   refresh(SCREENMAINMENU, 2);
   ASSERT_EQ(shell.FACTION, 2);
-  CAMPAIGNACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
   refresh(SCREENMAINMENU, 1);
   ASSERT_EQ(shell.FACTION, 1);
-  CAMPAIGNACTIVE = -1;
-  const int64_t start = CLIENTINTERFACETHEMEAPPLICATIONS;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
+  const int64_t start = PRESENTATION.CLIENTINTERFACETHEMEAPPLICATIONS;
   refresh(SCREENMAINMENU, 2);
-  EXPECT_EQ(CLIENTINTERFACETHEMEAPPLICATIONS - start, 1);
+  EXPECT_EQ(PRESENTATION.CLIENTINTERFACETHEMEAPPLICATIONS - start, 1);
   EXPECT_EQ(shell.FACTION, 2);
   ASSERT_NE(profileOf(1).THEME.FACE, profileOf(2).THEME.FACE);
   THEMECOLORS current{};

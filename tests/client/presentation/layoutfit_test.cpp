@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/clientstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/mainmenu.h"
 #include "platform/display.h"
 #include "platform/responsive.h"
@@ -112,7 +113,7 @@ TEST_F(LayoutFit, TheWorkedExamples) {
   };
   for (const FITCASE& c : cases) {
     SCOPED_TRACE(c.WHAT);
-    CONTENTSELECTION = c.CONTENT;
+    PRESENTATION.CONTENTSELECTION = c.CONTENT;
     const OUTPUTS out = fit(c.W, c.H, c.SCREEN, c.DIALOG, c.SELFDESTRUCT);
     expectMinimum(c.MINW, c.MINH);
     EXPECT_TRUE(out == c.OUT);
@@ -134,7 +135,7 @@ TEST_F(LayoutFit, TheMaximumIsTheDesignBlock) {
       {"640 x 360 custom game short", 640, 360, 1, 604, 340, 1280, 720},
       {"3000 x 500 lobby: the window's shape kept to the block's width", 3000, 500, 5, 1280, 420, 1280, 720},
   };
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     (void)fit(c.w, c.h, c.screen);
@@ -191,7 +192,7 @@ TEST_F(LayoutFit, OnlyTheOpaqueOperationsDialogsTakeTheDialogsSize) {
   fit(1280, 720, 2, 5);
   expectMinimum(640, 360);
   // Also while the map-only view is on.
-  BRIDGEMAPONLY = -1;
+  PRESENTATION.BRIDGEMAPONLY = -1;
   fit(1280, 720, 2, 6);
   expectMinimum(640, 360);
   // The map-only view without a dialog.
@@ -202,11 +203,11 @@ TEST_F(LayoutFit, OnlyTheOpaqueOperationsDialogsTakeTheDialogsSize) {
 
 TEST_F(LayoutFit, TheOperationsHeightsWrittenByItsLayoutAreTaken) {
   // 380 x 900 in a 390 x 844 window: the height decides.
-  OPERATIONSPHONEMINIMUMHEIGHT = 900;
+  PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT = 900;
   fit(390, 844, 2);
   expectMinimum(416, 900);
   // 600 x 500 in a 1280 x 720 window: the height decides.
-  OPERATIONSLANDSCAPEMINIMUMHEIGHT = 500;
+  PRESENTATION.OPERATIONSLANDSCAPEMINIMUMHEIGHT = 500;
   fit(1280, 720, 2);
   expectMinimum(889, 500);
 }

@@ -11,8 +11,10 @@
 
 #include "client/clientstate.h"
 #include "client/operations/mapcamera.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/shipsymbol.h"
 #include "client/operations/tacticalmap.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "multiplayer/checksum.h"
 #include "platform/draw.h"
@@ -39,28 +41,29 @@ class ShipLook : public HeadlessDisplay {
   void SetUp() override {
     HeadlessDisplay::SetUp();
     CLIENTSTATESETSTARTVALUES();
-    MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+    MULTIPLAYERLOBBYINITIALIZE(PRESENTATION.MULTIPLAYERLOBBY);
     for (int64_t slot = 0; slot < 4; ++slot)
-      ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, TEAMS[slot], -1, -1, 0));
+      ASSERT_TRUE(
+          MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, TEAMS[slot], -1, -1, 0));
     ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(*match, 4));
     for (int64_t ship = 0; ship < 4; ++ship) match->TEAM[match->SHIPS[ship].WORLDOBJECT] = TEAMS[ship];
   }
   void TearDown() override {
     CLIENTSTATESETSTARTVALUES();
-    MULTIPLAYERMATCHACTIVE = 0;
-    MULTIPLAYERHOSTROLE = 0;
-    MULTIPLAYERHOSTMATCH_.INITIALIZED = 0;
-    MULTIPLAYERCLIENTMATCH_.INITIALIZED = 0;
-    MULTIPLAYERCLIENTMATCH_.LOCALSLOT = 0;
-    MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBY);
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+    PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+    PRESENTATION.HOSTMATCH.INITIALIZED = 0;
+    PRESENTATION.CLIENTMATCH.INITIALIZED = 0;
+    PRESENTATION.CLIENTMATCH.LOCALSLOT = 0;
+    MULTIPLAYERLOBBYINITIALIZE(PRESENTATION.MULTIPLAYERLOBBY);
     HeadlessDisplay::TearDown();
   }
   static void playAs(int64_t program, int64_t slot, bool ready = true) {
-    MULTIPLAYERMATCHACTIVE = program == OFFLINE ? 0 : -1;
-    MULTIPLAYERHOSTROLE = program == HOSTPROGRAM ? -1 : 0;
-    MULTIPLAYERHOSTMATCH_.INITIALIZED = program == HOSTPROGRAM && ready ? -1 : 0;
-    MULTIPLAYERCLIENTMATCH_.INITIALIZED = program == JOINEDPROGRAM && ready ? -1 : 0;
-    MULTIPLAYERCLIENTMATCH_.LOCALSLOT = slot;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = program == OFFLINE ? 0 : -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = program == HOSTPROGRAM ? -1 : 0;
+    PRESENTATION.HOSTMATCH.INITIALIZED = program == HOSTPROGRAM && ready ? -1 : 0;
+    PRESENTATION.CLIENTMATCH.INITIALIZED = program == JOINEDPROGRAM && ready ? -1 : 0;
+    PRESENTATION.CLIENTMATCH.LOCALSLOT = slot;
   }
   std::string looks() const {
     std::string out;
@@ -90,7 +93,7 @@ TEST_F(ShipLook, EachProgramDrawsItsOwnTeamAsFriends) {
   const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(*match);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(MULTIPLAYERLOBBYSETMAPNAME(MULTIPLAYERLOBBY, c.map));
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETMAPNAME(PRESENTATION.MULTIPLAYERLOBBY, c.map));
     playAs(c.program, c.slot, c.ready);
     EXPECT_EQ(looks(), c.looks);
     for (int64_t ship = 0; ship < 4; ++ship)
@@ -104,7 +107,7 @@ TEST_F(ShipLook, EachProgramDrawsItsOwnTeamAsFriends) {
 // A team the lobby never gave (a slot outside the lobby's count) leaves the
 // classes as they are.
 TEST_F(ShipLook, AnUnknownOwnTeamKeepsTheClasses) {
-  MULTIPLAYERLOBBY.SLOTTEAM[1] = -1;
+  PRESENTATION.MULTIPLAYERLOBBY.SLOTTEAM[1] = -1;
   playAs(JOINEDPROGRAM, 1);
   EXPECT_EQ(looks(), "FKFK");
   playAs(JOINEDPROGRAM, MULTIPLAYERLOBBYSLOTS);
@@ -117,9 +120,11 @@ TEST_F(ShipLook, AnUnknownOwnTeamKeepsTheClasses) {
 TEST_F(ShipLook, TheMapDrawsTheSidesLooks) {
   MAPPROJECTIONSAVER saver;
   OPENVIEW(640, 400, 640, 400);
-  OPERATIONSMAPTOP = 0, OPERATIONSMAPWIDTH = 640, OPERATIONSMAPHEIGHT = 400;
-  OPERATIONSORIGINX = 0, OPERATIONSORIGINY = 0, OPERATIONSMAPXSCALE = 1.0, OPERATIONSMAPYSCALE = 1.0;
-  BRIDGECAMERA = CLIENTMAPCAMERA{};
+  OPERATIONSSTATE.OPERATIONSMAPTOP = 0, OPERATIONSSTATE.OPERATIONSMAPWIDTH = 640,
+  OPERATIONSSTATE.OPERATIONSMAPHEIGHT = 400;
+  OPERATIONSSTATE.OPERATIONSORIGINX = 0, OPERATIONSSTATE.OPERATIONSORIGINY = 0,
+  OPERATIONSSTATE.OPERATIONSMAPXSCALE = 1.0, OPERATIONSSTATE.OPERATIONSMAPYSCALE = 1.0;
+  OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
   const auto square = [](int64_t cx, int64_t cy) {
     std::vector<uint32_t> pixels;
     for (int64_t y = cy - 21; y <= cy + 21; ++y)

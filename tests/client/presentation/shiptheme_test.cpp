@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/clientstate.h"
+#include "client/presentation/presentationstate.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
@@ -19,10 +20,10 @@ class ShipTheme : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
   }
   void TearDown() override {
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     GuiTest::TearDown();
   }
   static WIDGET_STRUCT_* label(std::string_view id, uint32_t colour = 0xFF000001u) {
@@ -172,7 +173,7 @@ TEST_F(ShipTheme, TheShipHeadingNamesTheFactionOrNothingWithTheEarlierData) {
   EXPECT_EQ(LABEL_GETTEXT(GUI_FINDWIDGET("ops_ship_heading")), "ACTIVE SHIP // KESTREL");
   CLIENTAPPLYOPERATIONSSHIPTHEME(faction(3));
   EXPECT_EQ(LABEL_GETTEXT(GUI_FINDWIDGET("ops_ship_heading")), "ACTIVE SHIP // VARDANE SERVICE");
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   INTERFACETHEMEPROFILE compat;
   INTERFACETHEMEBUILDCOMPATIBILITYPROFILE(compat);
   CLIENTAPPLYOPERATIONSSHIPTHEME(compat);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "rules/records.h"
 
@@ -38,7 +40,7 @@ TEST_F(Vocabulary, TermsAndTitlesFollowTheContent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selection);
-    CONTENTSELECTION = c.selection;
+    PRESENTATION.CONTENTSELECTION = c.selection;
     EXPECT_EQ(CLIENTUSESORIGINALDATA(), c.original);
     EXPECT_EQ(CLIENTPRESENTATIONTERM("Burst Missiles", "Photon Torpedoes"), c.term);
     EXPECT_EQ(CLIENTPRESENTATIONTITLE(), c.title);
@@ -47,7 +49,7 @@ TEST_F(Vocabulary, TermsAndTitlesFollowTheContent) {
 }
 
 TEST_F(Vocabulary, TermIsACopy) {
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   std::string own = "Shields";
   const std::string earlier = "Deflectors";
   std::string term = CLIENTPRESENTATIONTERM(own, earlier);
@@ -59,7 +61,7 @@ TEST_F(Vocabulary, TermIsACopy) {
 }
 
 TEST_F(Vocabulary, OperationsHeadingTrimsTheMatchTitle) {
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   struct Case {
     const char* title;
     const char* heading;
@@ -79,10 +81,10 @@ TEST_F(Vocabulary, OperationsHeadingTrimsTheMatchTitle) {
 
 TEST_F(Vocabulary, SoundStyleAndOriginalSoundPreference) {
   SOUNDEFFECTSINITIALIZE(true);
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   CLIENTREFRESHSOUNDPRESENTATION();
   EXPECT_EQ(SOUNDEFFECTSGETPRESENTATIONSTYLE(), SOUNDSTYLESPEAKER);
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   CLIENTREFRESHSOUNDPRESENTATION();
   EXPECT_EQ(SOUNDEFFECTSGETPRESENTATIONSTYLE(), SOUNDSTYLESYNTHESIZER);
 
@@ -100,7 +102,7 @@ TEST_F(Vocabulary, SoundStyleAndOriginalSoundPreference) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SOUNDEFFECTSSETENABLED(c.sound);
-    GAMESTATE& game = CLIENT.CLIENTGAMESTATE;
+    GAMESTATE& game = OPERATIONSSTATE.CLIENTGAMESTATE;
     game.RULESMODE = c.mode;
     CLIENTAPPLYORIGINALSOUNDPREFERENCE(game);
     EXPECT_EQ(game.RULESMODE, c.expected);

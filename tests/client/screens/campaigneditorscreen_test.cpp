@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/campaign/campaigneditor.h"
+#include "client/campaign/campaignscreenstate.h"
 #include "client/campaign/reportfixture.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/scenariolibrary.h"
@@ -64,8 +65,8 @@ TEST_F(CampaignEditorScreen, TheMainMenuOpensTheChosenCampaign) {
   ASSERT_TRUE(shown("main_campaign_editor"));
   enterEditor(3);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNEDITOR);
-  EXPECT_EQ(CAMPAIGNEDITORDRAFTFACTION, 3);
-  EXPECT_EQ(CAMPAIGNEDITORDRAFTMISSION, -1);
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION, 3);
+  EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION, -1);
   EXPECT_EQ(label("campaign_edit_title"), "Campaign Editor  /  Campaign 3");
   for (const char* id : MAINMENUWIDGETIDS) EXPECT_FALSE(shown(id)) << id;
   for (const char* id : {"campaign_edit_title", "campaign_edit_status", "campaign_edit_factions",
@@ -104,10 +105,10 @@ TEST_F(CampaignEditorScreen, BackLeavesForTheMainMenuWithTheExport) {
   enterEditor(4);
   EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(GUI_FINDWIDGET("campaign_edit_missions"), 2));
   click("campaign_edit_button_0");
-  ASSERT_EQ(CAMPAIGNEDITORDRAFTMISSION, 1);
+  ASSERT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION, 1);
   frame();
   click("campaign_edit_button_8");
-  ASSERT_EQ(CAMPAIGNEDITOREXPORTEDMAP, "CM0502.VDM") << label("campaign_edit_status");
+  ASSERT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP, "CM0502.VDM") << label("campaign_edit_status");
   // A dirty draft keeps the editor.
   SETTEXTBOXTEXT("campaign_edit_field_1", "Unsaved");
   click("campaign_edit_button_6");

@@ -16,7 +16,10 @@
 #include "campaign/campaignsave.h"
 #include "client/campaign/missionprep.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
+#include "client/screens/screenstate.h"
 #include "maps/missionexport.h"
 #include "campaign/standalone.h"
 #include "client/presentation/widgetaccess.h"
@@ -38,45 +41,47 @@ class CampaignReport : public ClientTest {
     startClient();
     CAMPAIGNCATALOGRESETFORTESTS();
     installReportCatalog(4);
-    CAMPAIGNSAVEPATH = "build/report_test_campaign.vdc";
-    CAMPAIGNACTIVE = -1;
+    OPERATIONSSTATE.CAMPAIGNSAVEPATH = "build/report_test_campaign.vdc";
+    PRESENTATION.CAMPAIGNACTIVE = -1;
   }
   void TearDown() override {
     ATOMICFILESETFAULTHOOK(nullptr);
-    CAMPAIGNACTIVE = STANDALONEACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = PRESENTATION.STANDALONEACTIVE = 0;
     CAMPAIGNCATALOGRESETFORTESTS();
     ClientTest::TearDown();
   }
   // A campaign of faction 0 at mission m, prepared as New Campaign does.
   void campaignAt(int64_t m) {
-    ASSERT_TRUE(CAMPAIGNINITIALIZE(CAMPAIGNSTATE_, "Kite", 0));
-    CAMPAIGNSTATE_.CURRENTMISSION = CAMPAIGNSTATE_.CHECKPOINTMISSION = m;
-    CAMPAIGNSTATE_.RANKTIER = CAMPAIGNGETMISSIONRANK(m);
-    ASSERT_TRUE(CLIENTPREPARECAMPAIGNMISSION(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
-                                             CLIENT.MISSIONSTARTEVENTS));
+    ASSERT_TRUE(CAMPAIGNINITIALIZE(PRESENTATION.PLAYERCAMPAIGN, "Kite", 0));
+    PRESENTATION.PLAYERCAMPAIGN.CURRENTMISSION = PRESENTATION.PLAYERCAMPAIGN.CHECKPOINTMISSION = m;
+    PRESENTATION.PLAYERCAMPAIGN.RANKTIER = CAMPAIGNGETMISSIONRANK(m);
+    ASSERT_TRUE(CLIENTPREPARECAMPAIGNMISSION(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
+                                             PRESENTATION.MISSIONRUNTIME, CLIENT.MISSIONSTARTEVENTS));
   }
   // The running mission done: every objective complete.
   static void missionDone() {
-    CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
-    for (int64_t i = 0; i < CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT; ++i)
-      CAMPAIGNSTATE_.OBJECTIVES[i] = CAMPAIGNOBJECTIVEDONE;
+    PRESENTATION.MISSIONRUNTIME.SUCCEEDED = -1;
+    for (int64_t i = 0; i < PRESENTATION.MISSIONRUNTIME.OBJECTIVECOUNT; ++i)
+      PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i] = CAMPAIGNOBJECTIVEDONE;
   }
   static void press(const char* id) {
     WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
     ASSERT_NE(w, nullptr) << id;
     static_cast<BUTTONDATA*>(w->DATA)->CLICKED = -1;
   }
-  static void enter(int64_t kind) { ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, kind); }
+  static void enter(int64_t kind) {
+    ENTERCAMPAIGNREPORTSCREEN(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, kind);
+  }
   static void briefingInput(bool forced = false) {
-    HANDLECAMPAIGNBRIEFINGINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSAVEPATH,
-                                CLIENT.CURRENTSCREEN, CAMPAIGNACTIVE, CLIENT.MAINMENUSTATUSTEXT,
-                                forced);
+    HANDLECAMPAIGNBRIEFINGINPUT(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
+                                PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, CLIENT.CURRENTSCREEN,
+                                PRESENTATION.CAMPAIGNACTIVE, OPERATIONSSTATE.MAINMENUSTATUSTEXT, forced);
   }
   static void debriefInput() {
-    HANDLECAMPAIGNDEBRIEFINPUT(CLIENT.CLIENTGAMESTATE, CAMPAIGNSTATE_, CAMPAIGNMISSIONRUNTIME_,
-                               CLIENT.MISSIONSTARTEVENTS, CAMPAIGNSAVEPATH, CLIENTSCENARIOCATALOG,
-                               CLIENT.CURRENTSCREEN, CLIENT.MATCHTITLE, CLIENT.ENERGYSHIPINDEX, CAMPAIGNACTIVE,
-                               CLIENT.MAINMENUSTATUSTEXT);
+    HANDLECAMPAIGNDEBRIEFINPUT(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
+                               PRESENTATION.MISSIONRUNTIME, CLIENT.MISSIONSTARTEVENTS, OPERATIONSSTATE.CAMPAIGNSAVEPATH,
+                               PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, OPERATIONSSTATE.MATCHTITLE,
+                               CLIENT.ENERGYSHIPINDEX, PRESENTATION.CAMPAIGNACTIVE, OPERATIONSSTATE.MAINMENUSTATUSTEXT);
   }
   static std::string caption(const char* id) { return ReportTestCaption(id); }
   static std::string ReportTestCaption(const char* id) {
@@ -87,20 +92,24 @@ class CampaignReport : public ClientTest {
   }
   // The live records, to show that a refused decision changes none of them.
   struct LIVE {
-    std::unique_ptr<GAMESTATE> MATCH = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
-    CAMPAIGNSTATE STATE = CAMPAIGNSTATE_;
+    std::unique_ptr<GAMESTATE> MATCH = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
+    CAMPAIGNSTATE STATE = PRESENTATION.PLAYERCAMPAIGN;
     CAMPAIGNMISSIONPERSISTEDSTATE MISSION;
     int64_t SCREEN = CLIENT.CURRENTSCREEN;
-    LIVE() { EXPECT_TRUE(CAMPAIGNMISSIONCAPTURESTATE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, MISSION)); }
+    LIVE() {
+      EXPECT_TRUE(CAMPAIGNMISSIONCAPTURESTATE(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN, MISSION));
+    }
   };
   static void expectUnchanged(const LIVE& before) {
-    EXPECT_EQ(std::memcmp(before.MATCH.get(), &CLIENT.CLIENTGAMESTATE, sizeof(GAMESTATE)), 0) << "match";
-    EXPECT_EQ(std::memcmp(before.STATE.OBJECTIVES, CAMPAIGNSTATE_.OBJECTIVES, sizeof(CAMPAIGNSTATE_.OBJECTIVES)), 0);
-    EXPECT_EQ(before.STATE.CURRENTMISSION, CAMPAIGNSTATE_.CURRENTMISSION);
-    EXPECT_EQ(before.STATE.CHECKPOINTMISSION, CAMPAIGNSTATE_.CHECKPOINTMISSION);
-    EXPECT_EQ(before.STATE.RANKTIER, CAMPAIGNSTATE_.RANKTIER);
+    EXPECT_EQ(std::memcmp(before.MATCH.get(), &OPERATIONSSTATE.CLIENTGAMESTATE, sizeof(GAMESTATE)), 0) << "match";
+    EXPECT_EQ(std::memcmp(before.STATE.OBJECTIVES, PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES,
+                          sizeof(PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES)),
+              0);
+    EXPECT_EQ(before.STATE.CURRENTMISSION, PRESENTATION.PLAYERCAMPAIGN.CURRENTMISSION);
+    EXPECT_EQ(before.STATE.CHECKPOINTMISSION, PRESENTATION.PLAYERCAMPAIGN.CHECKPOINTMISSION);
+    EXPECT_EQ(before.STATE.RANKTIER, PRESENTATION.PLAYERCAMPAIGN.RANKTIER);
     CAMPAIGNMISSIONPERSISTEDSTATE now;
-    EXPECT_TRUE(CAMPAIGNMISSIONCAPTURESTATE(CAMPAIGNMISSIONRUNTIME_, CAMPAIGNSTATE_, now));
+    EXPECT_TRUE(CAMPAIGNMISSIONCAPTURESTATE(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN, now));
     EXPECT_EQ(now.MISSION, before.MISSION.MISSION);
     EXPECT_EQ(now.SUCCEEDED, before.MISSION.SUCCEEDED);
     EXPECT_EQ(now.BRIEFINGACKNOWLEDGED, before.MISSION.BRIEFINGACKNOWLEDGED);
@@ -123,12 +132,12 @@ TEST_F(CampaignReport, TheBriefingsCaptionsFollowPacingAndStandalone) {
   campaignAt(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    STANDALONEACTIVE = c.standalone;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
     SETLABELCAPTION("campaign_briefing_status", "old");
-    CAMPAIGNACTIONMODE = CAMPAIGNACTIONTOW;
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONTOW;
     enter(SCREENCAMPAIGNBRIEFING);
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
-    EXPECT_EQ(CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
+    EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
     EXPECT_EQ(caption("campaign_briefing_begin"), c.begin);
     EXPECT_EQ(caption("campaign_briefing_return"), c.back);
     EXPECT_EQ(caption("campaign_briefing_status"), "");
@@ -144,18 +153,18 @@ TEST_F(CampaignReport, UnderPacingBeginOpensTheChartAndTheChartLaunches) {
   press("campaign_briefing_begin");
   briefingInput();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNCHART);
-  EXPECT_EQ(CAMPAIGNCHARTRETURNSCREEN, SCREENCAMPAIGNBRIEFING);
+  EXPECT_EQ(SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN, SCREENCAMPAIGNBRIEFING);
   EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "");
-  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED, 0) << "not until the chart launches";
-  EXPECT_FALSE(std::filesystem::exists(CAMPAIGNSAVEPATH));
+  EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.BRIEFINGACKNOWLEDGED, 0) << "not until the chart launches";
+  EXPECT_FALSE(std::filesystem::exists(OPERATIONSSTATE.CAMPAIGNSAVEPATH));
   // The chart's launch is a forced begin: acknowledged, saved, launched.
-  CAMPAIGNACTIONMODE = CAMPAIGNACTIONSCAN;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONSCAN;
   briefingInput(true);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
-  EXPECT_EQ(CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
-  EXPECT_NE(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED, 0);
-  EXPECT_TRUE(std::filesystem::exists(CAMPAIGNSAVEPATH));
-  EXPECT_EQ(CLIENT.MATCHTITLE, "Mission 0-0");
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
+  EXPECT_NE(PRESENTATION.MISSIONRUNTIME.BRIEFINGACKNOWLEDGED, 0);
+  EXPECT_TRUE(std::filesystem::exists(OPERATIONSSTATE.CAMPAIGNSAVEPATH));
+  EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "Mission 0-0");
   EXPECT_EQ(CLIENT.ENERGYSHIPINDEX, 0);
   EXPECT_TRUE(GUI_FINDWIDGET("campaign_panel_fill")->VISIBLE);
   EXPECT_FALSE(GUI_FINDWIDGET("campaign_scan")->VISIBLE);
@@ -164,12 +173,12 @@ TEST_F(CampaignReport, UnderPacingBeginOpensTheChartAndTheChartLaunches) {
 
 TEST_F(CampaignReport, AStandaloneBeginLaunchesWithoutSaving) {
   campaignAt(0);
-  STANDALONEACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   enter(SCREENCAMPAIGNBRIEFING);
   press("campaign_briefing_begin");
   briefingInput();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
-  EXPECT_FALSE(std::filesystem::exists(CAMPAIGNSAVEPATH));
+  EXPECT_FALSE(std::filesystem::exists(OPERATIONSSTATE.CAMPAIGNSAVEPATH));
 }
 
 // The custom game screen's start of a selected standalone mission map
@@ -179,15 +188,15 @@ TEST_F(CampaignReport, CustomGameStartsAStandaloneMap) {
   auto map = std::make_unique<VARDANEMAPSTATE>();
   std::string fileName;
   ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 5, 1, "Standalone", "Standalone", fileName, *map, VDTRUE), VDTRUE);
-  ASSERT_TRUE(CUSTOMGAMESERVICE.STARTSTANDALONE(*map, CLIENT.CLIENTGAMESTATE));
-  EXPECT_EQ(STANDALONEACTIVE, VDTRUE);
+  ASSERT_TRUE(CUSTOMGAMESERVICE.STARTSTANDALONE(*map, OPERATIONSSTATE.CLIENTGAMESTATE));
+  EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, VDTRUE);
   EXPECT_EQ(STANDALONEFACTION, 2);
-  EXPECT_EQ(CAMPAIGNSTATE_.CALLSIGN, "Bridge");
+  EXPECT_EQ(PRESENTATION.PLAYERCAMPAIGN.CALLSIGN, "Bridge");
   CAMPAIGNCATALOGCLOSESTANDALONE();
-  STANDALONEACTIVE = 0;
+  PRESENTATION.STANDALONEACTIVE = 0;
   map->TRAILINGTEXT.clear();
-  EXPECT_FALSE(CUSTOMGAMESERVICE.STARTSTANDALONE(*map, CLIENT.CLIENTGAMESTATE));
-  EXPECT_EQ(STANDALONEACTIVE, 0);
+  EXPECT_FALSE(CUSTOMGAMESERVICE.STARTSTANDALONE(*map, OPERATIONSSTATE.CLIENTGAMESTATE));
+  EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, 0);
 }
 
 TEST_F(CampaignReport, AFailedCheckpointSaveKeepsTheBriefingUntilBeginAgain) {
@@ -200,11 +209,11 @@ TEST_F(CampaignReport, AFailedCheckpointSaveKeepsTheBriefingUntilBeginAgain) {
             " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "The launch checkpoint could not be saved."
             " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
-  EXPECT_NE(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED, 0) << "stays acknowledged";
+  EXPECT_NE(PRESENTATION.MISSIONRUNTIME.BRIEFINGACKNOWLEDGED, 0) << "stays acknowledged";
   ATOMICFILESETFAULTHOOK(nullptr);
   briefingInput(true);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION) << "acknowledged again without harm";
-  EXPECT_TRUE(std::filesystem::exists(CAMPAIGNSAVEPATH));
+  EXPECT_TRUE(std::filesystem::exists(OPERATIONSSTATE.CAMPAIGNSAVEPATH));
 }
 
 TEST_F(CampaignReport, SaveAndMainMenuFromTheBriefing) {
@@ -215,13 +224,13 @@ TEST_F(CampaignReport, SaveAndMainMenuFromTheBriefing) {
   briefingInput();
   EXPECT_EQ(caption("campaign_briefing_status"), "The campaign could not be saved."
             " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
-  EXPECT_NE(CAMPAIGNACTIVE, 0);
+  EXPECT_NE(PRESENTATION.CAMPAIGNACTIVE, 0);
   ATOMICFILESETFAULTHOOK(nullptr);
   press("campaign_briefing_return");
   briefingInput();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-  EXPECT_EQ(CAMPAIGNACTIVE, 0);
-  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Campaign saved before mission launch.");
+  EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Campaign saved before mission launch.");
   EXPECT_TRUE(GUI_FINDWIDGET("main_continue_campaign")->ENABLED);
 }
 
@@ -232,15 +241,15 @@ TEST_F(CampaignReport, ContinueLeadsToTheNextBriefing) {
   press("campaign_debrief_continue");
   debriefInput();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
-  EXPECT_EQ(CAMPAIGNSTATE_.CURRENTMISSION, 4);
-  EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.MISSION, 4);
-  EXPECT_NE(CAMPAIGNMISSIONRUNTIME_.ACTIVE, 0);
-  EXPECT_EQ(CLIENT.MATCHTITLE, "Mission 0-4");
+  EXPECT_EQ(PRESENTATION.PLAYERCAMPAIGN.CURRENTMISSION, 4);
+  EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.MISSION, 4);
+  EXPECT_NE(PRESENTATION.MISSIONRUNTIME.ACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "Mission 0-4");
   // The save holds the next mission's checkpoint.
   CAMPAIGNSTATE loaded;
   auto match = std::make_unique<GAMESTATE>();
   CAMPAIGNMISSIONRUNTIME runtime;
-  ASSERT_TRUE(CAMPAIGNLOADRUNTIME(loaded, *match, runtime, CAMPAIGNSAVEPATH));
+  ASSERT_TRUE(CAMPAIGNLOADRUNTIME(loaded, *match, runtime, OPERATIONSSTATE.CAMPAIGNSAVEPATH));
   EXPECT_EQ(loaded.CURRENTMISSION, 4);
 }
 
@@ -251,12 +260,12 @@ TEST_F(CampaignReport, ContinueAfterTheLastMissionCompletesTheCampaign) {
   press("campaign_debrief_continue");
   debriefInput();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-  EXPECT_EQ(CAMPAIGNACTIVE, 0);
-  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Campaign complete for Campaign 0.");
-  EXPECT_EQ(CAMPAIGNSTATE_.CURRENTMISSION, 24);
+  EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Campaign complete for Campaign 0.");
+  EXPECT_EQ(PRESENTATION.PLAYERCAMPAIGN.CURRENTMISSION, 24);
   CAMPAIGNSTATE loaded;
   auto match = std::make_unique<GAMESTATE>();
-  ASSERT_TRUE(CAMPAIGNLOAD(loaded, *match, CAMPAIGNSAVEPATH));
+  ASSERT_TRUE(CAMPAIGNLOAD(loaded, *match, OPERATIONSSTATE.CAMPAIGNSAVEPATH));
   EXPECT_EQ(loaded.CURRENTMISSION, 24);
 }
 
@@ -274,7 +283,7 @@ TEST_F(CampaignReport, AFailedContinueSaveLeavesEverythingAndAPressRepeatsIt) {
   ATOMICFILESETFAULTHOOK(nullptr);
   press("campaign_debrief_continue");
   debriefInput();
-  EXPECT_EQ(CAMPAIGNSTATE_.CURRENTMISSION, 4) << "the whole step again";
+  EXPECT_EQ(PRESENTATION.PLAYERCAMPAIGN.CURRENTMISSION, 4) << "the whole step again";
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
 }
 
@@ -286,23 +295,23 @@ TEST_F(CampaignReport, RetryReplaysTheSameMission) {
   for (const Case& c : {Case{"after a failed mission", true}, Case{"after a completed one", false}}) {
     SCOPED_TRACE(c.what);
     campaignAt(2);
-    CLIENT.MATCHTITLE = "Kept";
+    OPERATIONSSTATE.MATCHTITLE = "Kept";
     if (c.failed)
-      CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
+      PRESENTATION.MISSIONRUNTIME.FAILED = -1;
     else
       missionDone();
     enter(SCREENCAMPAIGNDEBRIEF);
     press("campaign_debrief_retry");
     debriefInput();
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
-    EXPECT_EQ(CAMPAIGNSTATE_.CURRENTMISSION, 2);
-    EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.MISSION, 2);
-    EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.FAILED, 0);
-    EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.SUCCEEDED, 0);
-    EXPECT_EQ(CLIENT.MATCHTITLE, "Kept");
+    EXPECT_EQ(PRESENTATION.PLAYERCAMPAIGN.CURRENTMISSION, 2);
+    EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.MISSION, 2);
+    EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.FAILED, 0);
+    EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.SUCCEEDED, 0);
+    EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "Kept");
   }
   // A failed retry save changes nothing.
-  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
+  PRESENTATION.MISSIONRUNTIME.FAILED = -1;
   enter(SCREENCAMPAIGNDEBRIEF);
   const LIVE before;
   ATOMICFILESETFAULTHOOK(failEveryWrite);
@@ -315,24 +324,24 @@ TEST_F(CampaignReport, RetryReplaysTheSameMission) {
 
 TEST_F(CampaignReport, AStandaloneDebriefOnlyLeaves) {
   campaignAt(2);
-  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
-  STANDALONEACTIVE = -1;
+  PRESENTATION.MISSIONRUNTIME.FAILED = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   enter(SCREENCAMPAIGNDEBRIEF);
   const LIVE before;
   press("campaign_debrief_retry");
   debriefInput();
   expectUnchanged(before);
-  EXPECT_FALSE(std::filesystem::exists(CAMPAIGNSAVEPATH));
+  EXPECT_FALSE(std::filesystem::exists(OPERATIONSSTATE.CAMPAIGNSAVEPATH));
   press("campaign_debrief_continue");
   debriefInput();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME) << "back where the mission was started";
-  EXPECT_EQ(STANDALONEACTIVE, 0);
-  EXPECT_EQ(CAMPAIGNACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
 }
 
 TEST_F(CampaignReport, ExitSavesTheReport) {
   campaignAt(2);
-  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
+  PRESENTATION.MISSIONRUNTIME.FAILED = -1;
   enter(SCREENCAMPAIGNDEBRIEF);
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_debrief_exit");
@@ -343,7 +352,7 @@ TEST_F(CampaignReport, ExitSavesTheReport) {
   press("campaign_debrief_exit");
   debriefInput();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Failed assignment saved for review.");
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Failed assignment saved for review.");
 }
 
 // A close request over a campaign mission saves it first; a save that fails
@@ -367,7 +376,7 @@ TEST_F(CampaignReport, AWatchThatCannotBeSavedOnCloseSaysWhy) {
   frame();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CAMPAIGNSAVEPATH = c.path;
+    OPERATIONSSTATE.CAMPAIGNSAVEPATH = c.path;
     ATOMICFILESETFAULTHOOK(c.full ? failEveryWrite : nullptr);
     requestClose();
     frame();
@@ -387,12 +396,12 @@ TEST_F(CampaignReport, AWatchThatCannotBeSavedOnCloseSaysWhy) {
     frame();
     ASSERT_EQ(CLIENT.QUITDIALOG, nullptr);
   }
-  CAMPAIGNSAVEPATH = "build/report_test_campaign.vdc";
+  OPERATIONSSTATE.CAMPAIGNSAVEPATH = "build/report_test_campaign.vdc";
   requestClose();
   frame();
   EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
   EXPECT_EQ(CLIENT.CLIENTRUNNING, 0);
-  EXPECT_TRUE(std::filesystem::exists(CAMPAIGNSAVEPATH));
+  EXPECT_TRUE(std::filesystem::exists(OPERATIONSSTATE.CAMPAIGNSAVEPATH));
 }
 
 TEST_F(CampaignReport, TheFrameEntersTheDebriefOnceWhenTheMissionEnds) {
@@ -400,7 +409,7 @@ TEST_F(CampaignReport, TheFrameEntersTheDebriefOnceWhenTheMissionEnds) {
   ENTERCAMPAIGNTRAININGSESSION(CAMPAIGNMISSIONDEFINITION{});
   frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
-  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
+  PRESENTATION.MISSIONRUNTIME.FAILED = -1;
   frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
   // A failed campaign mission: the continue button is disabled before the

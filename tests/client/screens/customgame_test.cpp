@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgamefixture.h"
@@ -284,39 +286,39 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
   ASSERT_TRUE(CLONESESSIONSAVE(*saved, CLIENT.SESSIONSAVEPATH));
   enter(1);
   CLIENT.SESSIONSAVEEXISTS = -1;
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERHOSTROLE = -1;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
   // As a campaign mission left by its halt's "Exit Match" leaves it: on
   // Custom Game with the campaign still marked running.
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   frame();
   press("resume_session");
   frame();
-  EXPECT_EQ(CLIENT.MATCHTITLE, "Saved MVS1 Session");
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Resumed session: " + CLIENT.SESSIONSAVEPATH);
+  EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "Saved MVS1 Session");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Resumed session: " + CLIENT.SESSIONSAVEPATH);
   ASSERT_EQ(FAKELIBRARY::ENTEREDSESSIONS, 1);
   auto restored = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(CLONESESSIONLOAD(*restored, CLIENT.SESSIONSAVEPATH));
   EXPECT_TRUE(GAMESTATEEQUAL(*FAKELIBRARY::SESSIONSTATE, *restored)) << "entered with the restored match";
-  EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *restored));
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
-  EXPECT_EQ(CAMPAIGNACTIVE, 0) << "the resumed session would take the campaign's commands and checkpoint";
+  EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *restored));
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
+  EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0) << "the resumed session would take the campaign's commands and checkpoint";
 
   // A truncated file: the match stays byte for byte, and the player is told.
   CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
-  const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+  const auto before = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
   std::filesystem::resize_file(folder / "session.mvs", 40);
   CUERECORDER::PLAYED.clear();
   press("resume_session");
   frame();
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Could not resume session: " + CLIENT.SESSIONSAVEPATH);
-  EXPECT_EQ(text("simcon_action_detail"), CLIENT.OPERATIONSSTATUSTEXT);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Could not resume session: " + CLIENT.SESSIONSAVEPATH);
+  EXPECT_EQ(text("simcon_action_detail"), OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(FAKELIBRARY::ENTEREDSESSIONS, 1);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-  EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before));
+  EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before));
   std::error_code error;
   if (!HasFailure()) std::filesystem::remove_all(folder, error);
 }
@@ -410,12 +412,12 @@ TEST_F(CustomGameInput, TheThreeMatchStarts) {
     FAKELIBRARY::RESET();
     FAKELIBRARY::NOROBOTS = c.noRobots ? 1 : 0;
     FAKELIBRARY::ALLROBOTS = c.allRobots ? 1 : 0;
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     enter(2);
-    CAMPAIGNACTIVE = -1;
-    MULTIPLAYERMATCHACTIVE = -1;
-    MULTIPLAYERHOSTROLE = -1;
-    const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+    PRESENTATION.CAMPAIGNACTIVE = -1;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+    const auto before = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
     // The match screens' own widgets (their screens make them).
     const char* matchWidgets[] = {"move_control", "relinquish", "skip_remaining", "return_simcon",
                                   "energy_begin_ops", "energy_destruct"};
@@ -442,22 +444,22 @@ TEST_F(CustomGameInput, TheThreeMatchStarts) {
     const bool operations = c.screen == SCREENOPERATIONS;
     EXPECT_EQ(SEEDGAMERANDOMFROMHOSTCLOCK(*expected), !operations);
     EXPECT_EQ(expected->PHASE, operations ? PHASE_OPERATIONS : PHASE_ALLOCATION);
-    EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *expected));
+    EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *expected));
     if (!operations) {
-      EXPECT_FALSE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *unseeded)) << "seeded from the host clock";
+      EXPECT_FALSE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *unseeded)) << "seeded from the host clock";
     }
     // Allocation offers DONE and the self-destruct; operations the acting
     // robot ship's orders, and no way back to allocation.
     for (const char* id : {"energy_begin_ops", "energy_destruct"}) EXPECT_EQ(shown(id), !operations) << id;
     for (const char* id : {"move_control", "relinquish", "skip_remaining"}) EXPECT_EQ(shown(id), operations) << id;
     EXPECT_FALSE(shown("return_simcon")) << "a ship acts";
-    EXPECT_EQ(CLIENT.MATCHTITLE, c.title);
+    EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, c.title);
     EXPECT_EQ(CLIENT.MATCHHASROBOTSHIPS, c.robots);
-    EXPECT_EQ(CAMPAIGNACTIVE, 0);
-    EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-    EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
-    EXPECT_FALSE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before)) << "a match was set up";
-    EXPECT_NE(CLIENT.CLIENTGAMESTATE.SHIPCOUNT, 0);
+    EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
+    EXPECT_FALSE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before)) << "a match was set up";
+    EXPECT_NE(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT, 0);
     for (const char* id : {"simcon_title", "simcon_instructions", "start_selected_scenario", "start_duel",
                            "start_training", "scenario_0"})
       EXPECT_FALSE(shown(id)) << id;
@@ -468,33 +470,33 @@ TEST_F(CustomGameInput, AMissionMapNeverReachesTheScenarioSetup) {
   FAKELIBRARY::MISSIONENTRY = 0;
   enter(2);
   ASSERT_EQ(CLIENT.SELECTEDMAP.VERSION, 2);
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
-  const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+  const auto before = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
   frame();
   press("start_selected_scenario");
   frame();
   EXPECT_EQ(FAKELIBRARY::STANDALONESTARTS, 1);
   EXPECT_EQ(text("simcon_action_detail"), "Could not load the mission records or rules.");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-  EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before)) << "the scenario setup was not called";
+  EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before)) << "the scenario setup was not called";
 }
 
 TEST_F(CustomGameInput, ARefusedSetupSaysSoAndLeavesTheMatch) {
   enter(2);
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
   // A world the scenario setup refuses: one ship and no opponent.
   CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT = 0;
   CLIENT.CUSTOMGAMEWORLD.WORLD.COUNT = 0;
-  MULTIPLAYERMATCHACTIVE = -1;
-  const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  const auto before = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
   frame();
   press("start_selected_scenario");
   frame();
   EXPECT_EQ(text("simcon_action_detail"), "The selected scenario could not be started.");
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, -1) << "a refused start changes no other state";
-  EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before));
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, -1) << "a refused start changes no other state";
+  EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before));
 }
 
 TEST_F(CustomGameInput, QLeavesOnlyAfterAFrameWithoutIt) {

@@ -16,6 +16,7 @@
 
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/cuerecorder.h"
 #include "client/presentation/soundeffects.h"
@@ -138,8 +139,8 @@ class CustomGameTest : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     CLIENTSTATESETSTARTVALUES();
-    CONTENTSELECTION = 1;
-    CLIENTSCENARIOCATALOG.COUNT = 0;
+    PRESENTATION.CONTENTSELECTION = 1;
+    PRESENTATION.CLIENTSCENARIOCATALOG.COUNT = 0;
     FAKELIBRARY::RESET();
     FAKELIBRARY::INSTALL();
     CLIENTLAYOUTSCENARIOLIBRARYFORGET();
@@ -152,7 +153,7 @@ class CustomGameTest : public GuiTest {
   void TearDown() override {
     CUSTOMGAMESETSERVICES(nullptr);
     CLIENTSTATESETSTARTVALUES();
-    CLIENTSCENARIOCATALOG.COUNT = 0;
+    PRESENTATION.CLIENTSCENARIOCATALOG.COUNT = 0;
     FAKELIBRARY::RESET();
     SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
     SOUNDEFFECTSRESET();
@@ -162,11 +163,12 @@ class CustomGameTest : public GuiTest {
   // The library of n maps entered as the main menu enters it.
   void enter(int64_t n) {
     FAKELIBRARY::LIBRARYSIZE = n;
-    ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
-                        CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
+    ENTERCUSTOMGAMEMENU(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP,
+                        CLIENT.CUSTOMGAMEWORLD, CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN,
+                        CLIENT.SELECTEDSCENARIOINDEX);
   }
   bool select(int64_t index) {
-    return CLIENTSELECTCUSTOMGAMESCENARIO(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP,
+    return CLIENTSELECTCUSTOMGAMESCENARIO(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP,
                                           CLIENT.CUSTOMGAMEWORLD, CLIENT.SELECTEDSCENARIOTITLE,
                                           CLIENT.SELECTEDSCENARIOINDEX, index);
   }

@@ -11,7 +11,9 @@
 #include <string>
 #include <system_error>
 
+#include "client/operations/operationsstate.h"
 #include "client/presentation/editorscreen.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgamefixture.h"
 #include "client/screens/editor.h"
@@ -95,7 +97,7 @@ class EditorScreen : public CustomGameTest {
     EDITORINPUT();
     const int64_t buttons = INPUT_MOUSEBUTTONS();
     CLIENT.MOUSELEFTWASDOWN = (buttons & 1) ? -1 : 0;
-    CLIENT.MOUSERIGHTWASDOWN = (buttons & 2) ? -1 : 0;
+    OPERATIONSSTATE.MOUSERIGHTWASDOWN = (buttons & 2) ? -1 : 0;
   }
   static void mouse(int64_t x, int64_t y, int64_t buttons) { INPUT_MOCKMOUSE(x, y, buttons, 0); }
   static void type(std::string_view id, std::string_view text) { SETTEXTBOXTEXT(id, text); }
@@ -184,7 +186,7 @@ TEST_F(EditorScreen, ShowingFollowsTheLibrary) {
   const Case cases[] = {{1, true, true}, {0, true, false}, {1, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "content " << c.content << " active " << c.active);
-    CONTENTSELECTION = c.content;
+    PRESENTATION.CONTENTSELECTION = c.content;
     SETWIDGETACTIVE("editor_phone_map", -1);
     SETEDITORPRESENTATIONWIDGETSACTIVE(c.active);
     EXPECT_EQ(shown("editor_scenario_list"), c.active);
@@ -308,7 +310,7 @@ TEST_F(EditorScreen, TheCustomGameScreenOpensTheEditorOnNewOrSelectedContent) {
     ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(*saved, "Ridge", "A ridge"));
     ASSERT_TRUE(VARDANEMAPEDITORSAVE(*saved));
   }
-  ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
+  ENTERCUSTOMGAMEMENU(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
                       CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
   ASSERT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
   press("edit_selected_copy");
@@ -362,7 +364,7 @@ class CompatibilityEditor : public EditorScreen {
  protected:
   void SetUp() override {
     EditorScreen::SetUp();
-    CONTENTSELECTION = 0;
+    PRESENTATION.CONTENTSELECTION = 0;
     ASSERT_TRUE(EDITORENTERNEW());
     ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Vigil", "FCA", 0, 100, 80), 0);
     ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Asteroid Field", "XA", 1, 200, 120), 1);
@@ -541,7 +543,7 @@ TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
   press("editor_play");
   editorFrame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION) << CLIENT.EDITORSTATUSTEXT;
-  EXPECT_EQ(CLIENT.MATCHTITLE, "Editor Scenario");
+  EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "Editor Scenario");
   EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
   EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *before));
 
@@ -553,7 +555,8 @@ TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
   press("editor_play");
   editorFrame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << CLIENT.EDITORSTATUSTEXT;
-  for (int64_t i = 0; i < CLIENT.CLIENTGAMESTATE.SHIPCOUNT; ++i) EXPECT_NE(CLIENT.CLIENTGAMESTATE.SHIPS[i].ROBOT, 0);
+  for (int64_t i = 0; i < OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT; ++i)
+    EXPECT_NE(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[i].ROBOT, 0);
 }
 
 TEST_F(EditorScreen, ThePresentationDescribesTheMap) {
@@ -731,7 +734,7 @@ TEST_F(EditorScreen, ReloadAndPlayNeedWhatTheyNeed) {
   editorFrame();
   EXPECT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr) << "nothing to lose, nothing asked";
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
-  EXPECT_EQ(CLIENT.MATCHTITLE, "NEW VARDANE");
+  EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "NEW VARDANE");
   EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
   EXPECT_FALSE(shown("editor_map_name"));
   EXPECT_TRUE(shown("energy_begin_ops") || GUI_FINDWIDGET("energy_begin_ops") == nullptr);
@@ -747,8 +750,9 @@ TEST_F(EditorScreen, ReloadAndPlayNeedWhatTheyNeed) {
   editorFrame();
   playAnyway();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << CLIENT.EDITORSTATUSTEXT;
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
-  for (int64_t i = 0; i < CLIENT.CLIENTGAMESTATE.SHIPCOUNT; ++i) EXPECT_NE(CLIENT.CLIENTGAMESTATE.SHIPS[i].ROBOT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
+  for (int64_t i = 0; i < OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT; ++i)
+    EXPECT_NE(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[i].ROBOT, 0);
   EXPECT_FALSE(shown("editor_map_name"));
 }
 
@@ -762,14 +766,14 @@ TEST_F(EditorScreen, PlayWithUnsavedEditsAsksFirst) {
   editorFrame();
   ASSERT_NE(CLIENT.MAPEDITOR.MODIFIED, 0);
   const auto edited = std::make_unique<VARDANEMAPEDITORSTATE>(CLIENT.MAPEDITOR);
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
-  const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+  const auto before = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
   for (const int64_t choice : {0, 1}) {
     SCOPED_TRACE(choice == 0 ? "keep editing" : "play and discard");
     press("editor_play");
     editorFrame();
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR) << "asked, not played";
-    EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before)) << "nothing is set up while it asks";
+    EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before)) << "nothing is set up while it asks";
     WIDGET_STRUCT_* question = GUI_FINDWIDGET("editor_leave");
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(text("editor_leave_message"), "The play test ends on Custom Game: unsaved map edits will be lost.");
@@ -779,8 +783,8 @@ TEST_F(EditorScreen, PlayWithUnsavedEditsAsksFirst) {
     EXPECT_TRUE(sameEditor(CLIENT.MAPEDITOR, *edited));
   }
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
-  EXPECT_EQ(CLIENT.MATCHTITLE, "NEW VARDANE");
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SHIPCOUNT, 2);
+  EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "NEW VARDANE");
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT, 2);
 
   // No ship left: refused at once, no question.
   ASSERT_TRUE(EDITORENTERNEW());

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "../clientfixture.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
@@ -31,8 +33,9 @@ class EnergyScreenTest : public ClientTest {
   }
   // A match begun the way the training and duel starts begin one.
   void enterMatch(bool duel) {
-    ASSERT_TRUE(duel ? GAMEINITIALIZELOCALDUEL(CLIENT.CLIENTGAMESTATE) : GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
-    CAMPAIGNACTIVE = 0;
+    ASSERT_TRUE(duel ? GAMEINITIALIZELOCALDUEL(OPERATIONSSTATE.CLIENTGAMESTATE)
+                     : GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+    PRESENTATION.CAMPAIGNACTIVE = 0;
     CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
     SETENERGYALLOCATIONWIDGETSACTIVE(true);
   }
@@ -54,9 +57,9 @@ class EnergyScreenTest : public ClientTest {
     kestrel.MASKING.STEP = 2;
     kestrel.MASKING.FACTOR = 5;
     ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*game));  // the schedule the rules check ships against
-    CLIENT.CLIENTGAMESTATE = *game;
-    CLIENT.CLIENTGAMESTATE.PHASE = 0;
-    CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = cruiser;
+    OPERATIONSSTATE.CLIENTGAMESTATE = *game;
+    OPERATIONSSTATE.CLIENTGAMESTATE.PHASE = 0;
+    OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = cruiser;
     CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
     SETENERGYALLOCATIONWIDGETSACTIVE(true);
   }
@@ -84,6 +87,6 @@ class EnergyScreenTest : public ClientTest {
     ZIBGUI_NAV_LOGICAL_H = height;
   }
   const CLONESHIP& allocating() const {
-    return CLIENT.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE)];
+    return OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE)];
   }
 };

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/layoutfit.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
 #include "client/screens/mainmenu.h"
@@ -86,10 +88,10 @@ TEST_F(EnergyLayout, TheDesignSizes) {
 // The frame's fit takes the energy screen's design by the allocating ship's
 // fitted rows (training: seven).
 TEST_F(EnergyLayout, TheScreenFitTakesTheEnergyDesign) {
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
-  const int64_t rows = CLIENTENERGYROWCOUNT(CLIENTENERGYALLOCATIONROWS(CLIENT.CLIENTGAMESTATE));
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+  const int64_t rows = CLIENTENERGYROWCOUNT(CLIENTENERGYALLOCATIONROWS(OPERATIONSSTATE.CLIENTGAMESTATE));
   ASSERT_EQ(rows, 7);
-  const int64_t campaign = CAMPAIGNACTIVE;
+  const int64_t campaign = PRESENTATION.CAMPAIGNACTIVE;
   const struct {
     const char* what;
     int64_t width, height, campaign, designwidth, designheight, stacked;
@@ -101,7 +103,7 @@ TEST_F(EnergyLayout, TheScreenFitTakesTheEnergyDesign) {
     SCOPED_TRACE(c.what);
     BACKEND_EXIT();
     ASSERT_TRUE(BACKEND_INIT(c.width, c.height, 0, 0, 32));
-    CAMPAIGNACTIVE = c.campaign;
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign;
     CLIENT.FRAME = CLIENTFRAMEVALUES{};
     CLIENTFITAUTHOREDLAYOUTHOOK(SCREENENERGYALLOCATION, 0, 0, 0);
     int64_t dw = 0, dh = 0;
@@ -110,7 +112,7 @@ TEST_F(EnergyLayout, TheScreenFitTakesTheEnergyDesign) {
     EXPECT_EQ(dh, c.designheight);
     EXPECT_EQ(CLIENT.FRAME.ENERGYCOMPACTLAYOUT, c.stacked);
   }
-  CAMPAIGNACTIVE = campaign;
+  PRESENTATION.CAMPAIGNACTIVE = campaign;
 }
 
 TEST_F(EnergyLayout, ThePhonePage) {

@@ -8,6 +8,8 @@
 #include <random>
 
 #include "client/screens/energymodel.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "energyfixture.h"
 #include "support/match_builder.h"
 
@@ -30,16 +32,16 @@ const CaptionCase CAPTIONS[] = {
 
 class EnergyModel : public ::testing::Test {
  protected:
-  void TearDown() override { CONTENTSELECTION = 0; }
+  void TearDown() override { PRESENTATION.CONTENTSELECTION = 0; }
 };
 
 TEST_F(EnergyModel, TwelveCaptionsInBothVocabularies) {
   for (const CaptionCase& c : CAPTIONS) {
     const std::string missing = c.row == 9 ? " (not required)" : " (not fitted)";
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     EXPECT_EQ(CLIENTENERGYROWCAPTION(c.row), c.own) << c.row;
     EXPECT_EQ(CLIENTENERGYROWNOTFITTEDCAPTION(c.row), std::string(c.own) + missing) << c.row;
-    CONTENTSELECTION = 0;
+    PRESENTATION.CONTENTSELECTION = 0;
     EXPECT_EQ(CLIENTENERGYROWCAPTION(c.row), c.earlier) << c.row;
     EXPECT_EQ(CLIENTENERGYROWNOTFITTEDCAPTION(c.row), std::string(c.earlier) + missing) << c.row;
   }
@@ -274,9 +276,9 @@ TEST_F(EnergyScreenTest, TheCruiserFitsEveryRowAndAStarbaseIsNamedAlone) {
   startEnergy();
   enterCruiserMatch(true);
   const int64_t cruiser = 0, base = 1;
-  ASSERT_EQ(GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE), cruiser);
-  EXPECT_EQ(CLIENTENERGYALLOCATIONROWS(CLIENT.CLIENTGAMESTATE), 4095);
-  CONTENTSELECTION = 1;
+  ASSERT_EQ(GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE), cruiser);
+  EXPECT_EQ(CLIENTENERGYALLOCATIONROWS(OPERATIONSSTATE.CLIENTGAMESTATE), 4095);
+  PRESENTATION.CONTENTSELECTION = 1;
   frame();
   EXPECT_EQ(text("energy_ship"), "Ship Kestrel");
   EXPECT_EQ(text("energy_system_10"), "Plasma launcher");
@@ -288,15 +290,15 @@ TEST_F(EnergyScreenTest, TheCruiserFitsEveryRowAndAStarbaseIsNamedAlone) {
   EXPECT_EQ(text("energy_required_2"), "-2");
   for (const char* stem : {"energy_pulser", "energy_disruptor", "energy_plasma", "energy_masking", "energy_warp"})
     EXPECT_TRUE(shown(std::string(stem) + "_plus")) << stem;
-  CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = base;
-  if (GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE) == base) {
+  OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = base;
+  if (GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE) == base) {
     frame();
     EXPECT_EQ(text("energy_ship"), "Anchorage");
   } else {
     // The rules let no starbase allocate here: the line is checked on the
     // record the screen reads.
-    CLIENT.CLIENTGAMESTATE.SHIPS[cruiser].STARBASE = -1;
-    CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = cruiser;
+    OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[cruiser].STARBASE = -1;
+    OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = cruiser;
     frame();
     EXPECT_EQ(text("energy_ship"), "Kestrel");
   }

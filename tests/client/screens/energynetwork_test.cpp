@@ -10,9 +10,12 @@
 #include "client/operations/departures.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/backdrops.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/operationsflow.h"
+#include "client/screens/screenstate.h"
 #include "gui/widgets/themeframe.h"
 #include "energyfixture.h"
 
@@ -108,26 +111,26 @@ class EnergyNetwork : public EnergyScreenTest {
   void startAs(bool host) {
     startEnergy();
     enterMatch(true);
-    MULTIPLAYERMATCHACTIVE = -1;
-    MULTIPLAYERHOSTROLE = host ? -1 : 0;
-    MULTIPLAYERHOSTMATCH_.INITIALIZED = -1;
-    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
-    MULTIPLAYERCLIENTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = host ? -1 : 0;
+    PRESENTATION.HOSTMATCH.INITIALIZED = -1;
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    PRESENTATION.CLIENTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
   }
   // A training match on its own machine under campaign pacing.
   void pacedTraining() {
     startEnergy();
     enterMatch(false);
-    MULTIPLAYERMATCHACTIVE = 0;
-    CAMPAIGNACTIVE = -1;  // a campaign's own match, on its machine: paced
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = -1;  // a campaign's own match, on its machine: paced
     // The mission protects an object: its power plan powers the allocating
     // ship's deflectors and transporters.
-    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
-    CAMPAIGNMISSIONRUNTIME_.PROTECTEDOBJECT = 0;
+    PRESENTATION.MISSIONRUNTIME = CAMPAIGNMISSIONRUNTIME{};
+    PRESENTATION.MISSIONRUNTIME.PROTECTEDOBJECT = 0;
   }
   // Every bank's allocation of ship 0, the training match's only ship.
   static int64_t allocated() {
-    const ENERGYPOOL& pool = CLIENT.CLIENTGAMESTATE.SHIPS[0].ENERGY;
+    const ENERGYPOOL& pool = OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[0].ENERGY;
     int64_t sum = 0;
     for (int64_t b = 0; b < pool.BANKCOUNT && b < GAMEMAXBANKS; ++b) sum += pool.BANKS[b].ALLOCATED;
     return sum;
@@ -148,8 +151,8 @@ TEST_F(EnergyNetwork, ABoundPeerThatLeavesAsksTheHost) {
   startAs(true);
   arrive(QUEUECONTROLPEERDISCONNECTED, 6);
   frame();
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 6);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "A player disconnected during allocation. Host decision required.");
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 6);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "A player disconnected during allocation. Host decision required.");
   EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
 }
 
@@ -157,8 +160,8 @@ TEST_F(EnergyNetwork, TheDisconnectDialogNamesThePlayerAndOffersNoRemoval) {
   startEnergy();
   addDisconnectDialog();
   enterMatch(true);
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERHOSTROLE = -1;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
   arrive(QUEUECONTROLPEERDISCONNECTED, 6);
   frame();
   EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 8 disconnected. Transfer to CPU or end the match.");
@@ -176,17 +179,17 @@ TEST_F(EnergyNetwork, TheDialogsOfferFollowsTheMatch) {
   addDisconnectDialog();
   arrive(QUEUECONTROLPEERDISCONNECTED, 1);
   frame();
-  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
   EXPECT_FALSE(enabled("multiplayer_disconnect_remove"));
   EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 3 disconnected. Transfer to CPU or end the match.");
   arrive(QUEUECONTROLPEERDISCONNECTED, 2);
   EXPECT_EQ(CLIENTNETWORKSTEP(FAKES.NET, OPERATIONSNETWORKTEXTS), CLIENTNETWORKTAKEN);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 1) << "the first departure is still the one asked about";
-  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 1);
-  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
-  MULTIPLAYERHOSTMATCH_.PEERBOUND[1] = -1;
-  MULTIPLAYERHOSTMATCH_.PEERSLOT[1] = 2;
-  MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[0] = 2;
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1) << "the first departure is still the one asked about";
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 1);
+  PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
+  PRESENTATION.HOSTMATCH.PEERBOUND[1] = -1;
+  PRESENTATION.HOSTMATCH.PEERSLOT[1] = 2;
+  PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[0] = 2;
   CLIENTREFRESHDEPARTUREDIALOG();
   EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 3 disconnected. Choose what to do with their slot.");
   EXPECT_TRUE(enabled("multiplayer_disconnect_remove"));
@@ -206,11 +209,11 @@ class EnergyNetworkIgnored : public EnergyNetwork, public ::testing::WithParamIn
 TEST_P(EnergyNetworkIgnored, ChangesNothing) {
   startAs(true);
   NETFAKES::BOUND = GetParam().bound;
-  CLIENT.OPERATIONSSTATUSTEXT = "before";
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
   arrive(QUEUECONTROLPEERDISCONNECTED, GetParam().peer);
   frame();
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
   EXPECT_TRUE(NETFAKES::CUES.empty());
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
 }
@@ -222,10 +225,10 @@ INSTANTIATE_TEST_SUITE_P(Peers, EnergyNetworkIgnored,
 // A checksum answered is no command: nothing is said or played.
 TEST_F(EnergyNetwork, AnAcceptedChecksumRequestIsSilent) {
   startAs(true);
-  CLIENT.OPERATIONSSTATUSTEXT = "before";
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
   arrive(7, 0);
   frame();
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
   EXPECT_TRUE(NETFAKES::CUES.empty());
   EXPECT_EQ(NETFAKES::BATCHESPLAYED, 0);
 }
@@ -242,7 +245,7 @@ TEST_F(EnergyNetwork, ARefusedPeerCommandShowsTheHostsReason) {
   NETFAKES::HOSTACCEPTS = false;
   arrive(3, 0);
   frame();
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "The command does not fit the phase.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "The command does not fit the phase.");
   EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{2});
 }
 
@@ -254,7 +257,7 @@ TEST_F(EnergyNetwork, AMessageThatBeginsOperationsEntersScreenTwo) {
   arrive(4, -1);
   const auto steps = frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Authoritative allocation state synchronized.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Authoritative allocation state synchronized.");
   EXPECT_EQ(NETFAKES::BATCHESPLAYED, 1);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("input 4")), 0);
 }
@@ -265,10 +268,10 @@ TEST_F(EnergyNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   arrive(QUEUECONTROLPEERDISCONNECTED, -1);
   frame();
   EXPECT_EQ(NETFAKES::STOPS, 1);
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
   EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
 }
 
@@ -286,13 +289,14 @@ TEST_F(EnergyNetwork, AClientsDoneWaitsForTheHost) {
   click("energy_begin_ops");
   EXPECT_EQ(submitted, 13);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Allocation sent. Waiting for host confirmation.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Allocation sent. Waiting for host confirmation.");
 }
 
 // A plus and a minus of one row pressed in one frame send +1 and then -1.
 TEST_F(EnergyNetwork, PlusAndMinusInOneFrameSendPlusThenMinus) {
   startAs(true);
-  CLONESHIP& ship = CLIENT.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE)];
+  CLONESHIP& ship =
+      OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE)];
   ASSERT_TRUE(ENERGYADJUSTCONFIGUREDBANK(ship.ENERGY, ship.IMPULSEBANK, 1));  // so that minus is offered too
   frame();
   ASSERT_TRUE(enabled("energy_impulse_plus"));
@@ -321,7 +325,7 @@ TEST_F(EnergyNetwork, AConfirmedSelfDestructIsSentAsACommand) {
   EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
   EXPECT_EQ(NETFAKES::HOSTCOMMANDS[0].SHIP, ship);
   // Not armed behind the host's back: the host match (a fake here) decides.
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SHIPS[ship].SELFDESTRUCT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[ship].SELFDESTRUCT, 0);
 }
 
 struct DecisionCase {
@@ -343,24 +347,24 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   startEnergy();
   addDisconnectDialog();
   enterMatch(true);
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERHOSTROLE = -1;
-  MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
-  MULTIPLAYERHOSTMATCH_.STATE.INTERACTIONBYTE = 77;  // the host match's copy
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+  PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+  PRESENTATION.HOSTMATCH.STATE.INTERACTIONBYTE = 77;  // the host match's copy
   arrive(QUEUECONTROLPEERDISCONNECTED, 1);
   frame();
-  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
   ASSERT_FALSE(enabled("multiplayer_disconnect_remove"));
   NETFAKES::DECIDES = c.decides;
   click(c.button);
   EXPECT_EQ(NETFAKES::DECISIONS, std::vector<int64_t>{c.decision});
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, c.peerafter);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, c.peerafter);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
   EXPECT_EQ(visibleFlag("multiplayer_disconnect_backdrop_fill"), c.peerafter >= 0);
   EXPECT_EQ(enabled("multiplayer_disconnect_remove"), c.removeoffered);
   if (c.decides && c.decision == 2) {
-    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.INTERACTIONBYTE, 77);  // the host match state taken over
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.INTERACTIONBYTE, 77);  // the host match state taken over
   }
 }
 
@@ -385,7 +389,7 @@ TEST_F(EnergyNetwork, TheAutoLaunchAllocatesAndFinishesWithoutAPress) {
   const int64_t before = allocated();
   frame();
   EXPECT_GT(allocated(), before) << "the mission's power plan was applied";
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, 1);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }
 
@@ -401,28 +405,28 @@ TEST_F(EnergyNetwork, TheChartPressedInTheAutoLaunchFrameWinsOverDone) {
   const int64_t before = allocated();
   CLIENTENERGYSCREENINPUT();
   EXPECT_GT(allocated(), before) << "the mission's power plan was applied";
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Mission power is ready.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Mission power is ready.");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNCHART);
-  EXPECT_EQ(CAMPAIGNCHARTRETURNSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_EQ(SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN, SCREENENERGYALLOCATION);
   EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "");
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 0);  // no DONE was sent
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, 0);  // no DONE was sent
 }
 
 TEST_F(EnergyNetwork, AFailedPowerPlanStopsTheAutoLaunch) {
   pacedTraining();
-  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;  // the plan stops at its first step
+  PRESENTATION.MISSIONRUNTIME.FAILED = -1;  // the plan stops at its first step
   CLIENT.ENERGYFROMBRIEFING = -1;
   frame();
-  EXPECT_NE(CLIENT.OPERATIONSSTATUSTEXT, "Mission power is ready.");
+  EXPECT_NE(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Mission power is ready.");
   EXPECT_EQ(CLIENT.ENERGYFROMBRIEFING, 0);
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
 }
 
 TEST_F(EnergyNetwork, WithoutPacingTheRequestIsDropped) {
   startEnergy();
   enterMatch(false);
-  MULTIPLAYERMATCHACTIVE = 0;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
   CLIENT.ENERGYFROMBRIEFING = -1;
   const int64_t before = allocated();
   frame();
@@ -439,15 +443,15 @@ class EnergySelfDestructBatches : public EnergyNetwork, public ::testing::WithPa
 TEST_P(EnergySelfDestructBatches, FillTheQueues) {
   startEnergy();
   enterMatch(GetParam());
-  MULTIPLAYERMATCHACTIVE = 0;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
   OPERATIONSPRESENTATIONQUEUESCLEAR();
   frame();
   click("energy_destruct");
   frame();
   click("energy_destruct_yes");
-  const GAMESTATE& game = CLIENT.CLIENTGAMESTATE;
-  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, std::min<int64_t>(game.CRITICALNOTICES.COUNT, 30));
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT > 0, game.TACTICALEFFECTS.COUNT > 0);
+  const GAMESTATE& game = OPERATIONSSTATE.CLIENTGAMESTATE;
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, std::min<int64_t>(game.CRITICALNOTICES.COUNT, 30));
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0, game.TACTICALEFFECTS.COUNT > 0);
   const bool cue22 = std::find(NETFAKES::CUES.begin(), NETFAKES::CUES.end(), 22) != NETFAKES::CUES.end();
   EXPECT_EQ(cue22, game.CRITICALNOTICES.COUNT > 0);
   std::printf("self-destruct: %lld effects, %lld notices\n", static_cast<long long>(game.TACTICALEFFECTS.COUNT),
@@ -459,17 +463,17 @@ TEST_P(EnergySelfDestructBatches, FillTheQueues) {
 TEST_F(EnergyNetwork, ANoticeInTheBatchPlaysCue22) {
   startEnergy();
   enterMatch(true);
-  MULTIPLAYERMATCHACTIVE = 0;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
   OPERATIONSPRESENTATIONQUEUESCLEAR();
   frame();
   click("energy_destruct");
   frame();
-  GAMECRITICALNOTICEBATCH& notices = CLIENT.CLIENTGAMESTATE.CRITICALNOTICES;
+  GAMECRITICALNOTICEBATCH& notices = OPERATIONSSTATE.CLIENTGAMESTATE.CRITICALNOTICES;
   notices.COUNT = 1;
   notices.NOTICES[0] = GAMECRITICALNOTICE{1, 0, -1, 0, 0};  // a secondary explosion on object 0
   click("energy_destruct_yes");
-  ASSERT_EQ(CLIENT.CLIENTGAMESTATE.CRITICALNOTICES.COUNT, 1);
-  EXPECT_GE(OPERATIONSCRITICALNOTICES.COUNT, 1);
+  ASSERT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.CRITICALNOTICES.COUNT, 1);
+  EXPECT_GE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 1);
   EXPECT_NE(std::find(NETFAKES::CUES.begin(), NETFAKES::CUES.end(), 22), NETFAKES::CUES.end());
 }
 
@@ -520,16 +524,17 @@ TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
     CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = SUBMITTED::SUBMIT;
     SUBMITTED::COUNT = 0;
     startAs(c.host);
-    CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = c.allocating;
-    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
-    for (int64_t ship = 0; ship < 2; ++ship) MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = ship;
-    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[c.allocating] = c.owner;
-    MULTIPLAYERHOSTMATCH_.SLOTCPU[1] = c.cpuslot ? VDTRUE : VDFALSE;
+    OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = c.allocating;
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    for (int64_t ship = 0; ship < 2; ++ship) PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[ship] = ship;
+    PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[c.allocating] = c.owner;
+    PRESENTATION.HOSTMATCH.SLOTCPU[1] = c.cpuslot ? VDTRUE : VDFALSE;
     // A joined player's program knows the ships by the lobby it started with.
-    MULTIPLAYERCLIENTMATCH_.INITIALIZED = -1;
-    MULTIPLAYERCLIENTMATCH_.LOCALSLOT = 1;
+    PRESENTATION.CLIENTMATCH.INITIALIZED = -1;
+    PRESENTATION.CLIENTMATCH.LOCALSLOT = 1;
     for (int64_t slot = 0; slot < 2; ++slot)
-      ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
+      ASSERT_TRUE(
+          MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
     frame();
     ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, c.allocating);
     const bool mine = c.waiting == nullptr;

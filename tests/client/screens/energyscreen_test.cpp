@@ -11,6 +11,8 @@
 #include "client/clientshared.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
 #include "energyfixture.h"
@@ -21,10 +23,11 @@ using EnergyScreen = EnergyScreenTest;
 
 TEST_F(EnergyScreen, TheTrainingShipIsShownWithItsRows) {
   startEnergy();
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   enterMatch(false);
   // Each device worn by a different amount, so that every row's text is its own.
-  CLONESHIP& worn = CLIENT.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE)];
+  CLONESHIP& worn =
+      OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE)];
   for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) worn.CONDITION[CLIENTENERGYROWDEVICEKIND(row)].DAMAGE = row + 1;
   frame();
   const CLONESHIP& ship = allocating();
@@ -75,7 +78,7 @@ TEST_F(EnergyScreen, TheTrainingShipIsShownWithItsRows) {
 TEST_F(EnergyScreen, ARowTheNextShipLacksKeepsNoneOfThePreviousShipsFigures) {
   startEnergy();
   enterCruiserMatch(true);
-  CLIENT.CLIENTGAMESTATE.SHIPS[1].PULSERCOUNT = 3;  // the cruiser's reads 4
+  OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[1].PULSERCOUNT = 3;  // the cruiser's reads 4
   frame();
   ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, 0);
   const int64_t lacking[] = {2, 9, 10};
@@ -88,7 +91,7 @@ TEST_F(EnergyScreen, ARowTheNextShipLacksKeepsNoneOfThePreviousShipsFigures) {
     ASSERT_NE(text("energy_required_" + r), "--");
     ASSERT_TRUE(shown(CLIENTENERGYWIDGETSTEM(row) + "_plus"));
   }
-  CLIENT.CLIENTGAMESTATE.ALLOCATINGSHIP = 1;
+  OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = 1;
   frame();
   ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, 1);
   EXPECT_EQ(text("energy_ship"), "Anchorage");
@@ -108,7 +111,7 @@ TEST_F(EnergyScreen, ARowTheNextShipLacksKeepsNoneOfThePreviousShipsFigures) {
 
 TEST_F(EnergyScreen, TheEarlierGameWordsTheScreenItsOwnWay) {
   startEnergy();
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   enterMatch(false);
   frame();
   EXPECT_EQ(text("energy_title"), "Morvek - Energy Allocation");
@@ -140,16 +143,17 @@ TEST_F(EnergyScreen, ABankAtItsLimitOffersNoPlusAndAClickSendsNothing) {
   enterMatch(false);
   frame();
   // Spend the whole reserve on the impulse bank.
-  CLONESHIP& ship = CLIENT.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE)];
+  CLONESHIP& ship =
+      OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE)];
   int guard = 0;
   while (ENERGYADJUSTCONFIGUREDBANK(ship.ENERGY, ship.IMPULSEBANK, 1) && ++guard < 1000) {
   }
   frame();
   EXPECT_FALSE(enabled("energy_impulse_plus"));
-  const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+  const int64_t sequence = OPERATIONSSTATE.COMMANDSEQUENCE;
   const ENERGYPOOL before = ship.ENERGY;
   click("energy_impulse_plus");
-  EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence);
+  EXPECT_EQ(OPERATIONSSTATE.COMMANDSEQUENCE, sequence);
   EXPECT_EQ(ship.ENERGY.AVAILABLE, before.AVAILABLE);
 }
 
@@ -157,15 +161,15 @@ TEST_F(EnergyScreen, DoneOnADuelShowsTheSecondShipNext) {
   startEnergy();
   enterMatch(true);
   frame();
-  const int64_t first = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  const int64_t first = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
   click("energy_begin_ops");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Allocation sent. Waiting for host confirmation.");
-  const int64_t second = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Allocation sent. Waiting for host confirmation.");
+  const int64_t second = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
   ASSERT_GE(second, 0);
   EXPECT_NE(second, first);
   frame();
-  EXPECT_EQ(text("energy_ship"), "Ship " + CLIENT.CLIENTGAMESTATE.SHIPS[second].NAME.STR());
+  EXPECT_EQ(text("energy_ship"), "Ship " + OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[second].NAME.STR());
 }
 
 TEST_F(EnergyScreen, DoneThatBeginsOperationsSwitchesToScreenTwoInTheSameFrame) {
@@ -179,7 +183,7 @@ TEST_F(EnergyScreen, DoneThatBeginsOperationsSwitchesToScreenTwoInTheSameFrame) 
   frame();
   INPUT_MOCKMOUSE(x, y, 0, 0);
   frame();
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, 1);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
   // The widget set of the operations screen's entry.
   EXPECT_FALSE(visibleFlag("energy_begin_ops"));
@@ -191,7 +195,7 @@ TEST_F(EnergyScreen, TheDestructButtonWithNoAllocatingShipOpensNothing) {
   startEnergy();
   enterMatch(false);
   frame();
-  CLIENT.CLIENTGAMESTATE.PHASE = 1;  // nobody allocates in operations
+  OPERATIONSSTATE.CLIENTGAMESTATE.PHASE = 1;  // nobody allocates in operations
   frame();
   EXPECT_EQ(text("energy_ship"), "No ship is awaiting allocation.");
   EXPECT_EQ(text("energy_allocated_0"), "--");
@@ -234,9 +238,9 @@ TEST_P(EnergyPromptCancel, CancelsAndTheWidgetsReturnNextFrame) {
   EXPECT_FALSE(shown("energy_confirm_backdrop_fill"));
   // The cancelled prompt left no modal root behind: a plus click reaches
   // its button.
-  const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+  const int64_t sequence = OPERATIONSSTATE.COMMANDSEQUENCE;
   click("energy_impulse_plus");
-  EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence + 1);
+  EXPECT_EQ(OPERATIONSSTATE.COMMANDSEQUENCE, sequence + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnergyPromptCancel,
@@ -264,15 +268,15 @@ TEST_F(EnergyScreen, EscapeAndQLeaveACustomMatchForCustomGame) {
     startEnergy();
     enterMatch(false);
     frame();
-    CAMPAIGNACTIVE = c.campaign;
-    MULTIPLAYERMATCHACTIVE = c.network;
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
     INPUT_MOCKKEY(c.key, 1);
     frame();
     INPUT_MOCKKEY(c.key, 0);
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
-    CAMPAIGNACTIVE = 0;
-    MULTIPLAYERMATCHACTIVE = 0;
-    MULTIPLAYERHOSTROLE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = 0;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+    PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     shutDown();
   }
 }
@@ -317,7 +321,7 @@ TEST_F(EnergyScreen, AConfirmedSelfDestructShowsTheNextShip) {
   startEnergy();
   enterMatch(true);
   frame();
-  const int64_t first = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  const int64_t first = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
   click("energy_destruct");
   frame();
   INPUT_MOCKKEY(SCANCODE_Y, 1);
@@ -325,13 +329,13 @@ TEST_F(EnergyScreen, AConfirmedSelfDestructShowsTheNextShip) {
   INPUT_MOCKKEY(SCANCODE_Y, 0);
   EXPECT_EQ(CLIENT.SELFDESTRUCTRESULT, ALLOCATION_NEXTSHIP);
   EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
-  EXPECT_NE(CLIENT.CLIENTGAMESTATE.SHIPS[first].SELFDESTRUCT, 0);
+  EXPECT_NE(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[first].SELFDESTRUCT, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
   EXPECT_NE(CLIENT.ENERGYWIDGETSRESHOW, 0);
   frame();
-  const int64_t second = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  const int64_t second = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
   EXPECT_NE(second, first);
-  EXPECT_EQ(text("energy_ship"), "Ship " + CLIENT.CLIENTGAMESTATE.SHIPS[second].NAME.STR());
+  EXPECT_EQ(text("energy_ship"), "Ship " + OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[second].NAME.STR());
   EXPECT_TRUE(shown("energy_impulse_plus"));
 }
 
@@ -401,15 +405,16 @@ TEST_F(EnergyScreen, EveryControlOfAShipTheLocalPlayerDoesNotCommandIsRefused) {
     SCOPED_TRACE(o.what);
     startEnergy();
     enterCruiserMatch();
-    MULTIPLAYERMATCHACTIVE = -1;
-    MULTIPLAYERHOSTROLE = o.host ? -1 : 0;
-    MULTIPLAYERHOSTMATCH_.INITIALIZED = o.host ? -1 : 0;
-    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[0] = 1;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = o.host ? -1 : 0;
+    PRESENTATION.HOSTMATCH.INITIALIZED = o.host ? -1 : 0;
+    PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[0] = 1;
     // A joined player's program knows the ships by the lobby it started with.
-    MULTIPLAYERCLIENTMATCH_.INITIALIZED = o.host ? 0 : -1;
-    MULTIPLAYERCLIENTMATCH_.LOCALSLOT = 1;
+    PRESENTATION.CLIENTMATCH.INITIALIZED = o.host ? 0 : -1;
+    PRESENTATION.CLIENTMATCH.LOCALSLOT = 1;
     for (int64_t slot = 0; slot < 2; ++slot)
-      ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
+      ASSERT_TRUE(
+          MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
     frame();
     ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, 0);
     EXPECT_EQ(text("energy_subtitle"), o.waiting);
@@ -417,15 +422,15 @@ TEST_F(EnergyScreen, EveryControlOfAShipTheLocalPlayerDoesNotCommandIsRefused) {
       SCOPED_TRACE(id);
       EXPECT_FALSE(enabled(id)) << "drawn disabled";
     }
-    const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
-    const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+    const auto before = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
+    const int64_t sequence = OPERATIONSSTATE.COMMANDSEQUENCE;
     for (const std::string& id : controls) {
       SCOPED_TRACE(id);
       SETWIDGETENABLED(id, -1);
       pressed(id);
-      CLIENT.OPERATIONSSTATUSTEXT = "before";
+      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
       CLIENTENERGYSCREENINPUT();
-      EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, o.reason);
+      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, o.reason);
       EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1) << "no question opens";
       EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
     }
@@ -434,18 +439,19 @@ TEST_F(EnergyScreen, EveryControlOfAShipTheLocalPlayerDoesNotCommandIsRefused) {
     SETENERGYCONFIRMATIONWIDGETSACTIVE(true);
     INPUT_MOCKKEY(SCANCODE_Y, 1);
     INPUT_UPDATE();
-    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     CLIENTENERGYSCREENINPUT();
     INPUT_MOCKKEY(SCANCODE_Y, 0);
     INPUT_UPDATE();
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, o.reason);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, o.reason);
     EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1) << "the question closes";
-    EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence);
-    EXPECT_EQ(std::memcmp(static_cast<const void*>(before.get()), &CLIENT.CLIENTGAMESTATE, sizeof(GAMESTATE)), 0);
-    MULTIPLAYERMATCHACTIVE = MULTIPLAYERHOSTROLE = 0;
-    MULTIPLAYERHOSTMATCH_.INITIALIZED = MULTIPLAYERCLIENTMATCH_.INITIALIZED = 0;
-    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[0] = 0;
-    MULTIPLAYERLOBBY = MULTIPLAYERLOBBYSTATE{};
+    EXPECT_EQ(OPERATIONSSTATE.COMMANDSEQUENCE, sequence);
+    EXPECT_EQ(std::memcmp(static_cast<const void*>(before.get()), &OPERATIONSSTATE.CLIENTGAMESTATE, sizeof(GAMESTATE)),
+              0);
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+    PRESENTATION.HOSTMATCH.INITIALIZED = PRESENTATION.CLIENTMATCH.INITIALIZED = 0;
+    PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[0] = 0;
+    PRESENTATION.MULTIPLAYERLOBBY = MULTIPLAYERLOBBYSTATE{};
     shutDown();
   }
 }

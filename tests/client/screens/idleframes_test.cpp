@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "client/operations/operationsstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "menufixture.h"
 #include "platform/scancodes.h"
@@ -54,7 +55,7 @@ TEST_F(IdleFrames, OnlyAChangeIsDrawnAndPresented) {
       {"a caption changes", [] { SETLABELCAPTION("campaign_callsign_label", "Callsign (changed)"); }},
       // The match a screen draws from changes outside the input (a peer's
       // message, a robot's command).
-      {"the match changes", [] { CLIENT.CLIENTGAMESTATE.SUBTURN += 1; }},
+      {"the match changes", [] { OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN += 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "../clientfixture.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/disconnectdialog.h"
 #include "client/screens/lobby.h"
 #include "client/screens/lobbylayout.h"
+#include "client/screens/screenstate.h"
 #include "gui/core/button.h"
 #include "gui/widgets/label.h"
 #include "multiplayer/adapters.h"
@@ -54,8 +56,8 @@ class LobbyTest : public ClientTest {
     setCanvas(1280, 720);
   }
   void TearDown() override {
-    MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
-    MULTIPLAYERDISCOVERYSCANSTOP(MULTIPLAYERDISCOVERY);
+    MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
+    MULTIPLAYERDISCOVERYSCANSTOP(SCREENSTATE.MULTIPLAYERDISCOVERY);
     ClientTest::TearDown();
     MULTIPLAYERADAPTERSETSOURCE(nullptr);
   }

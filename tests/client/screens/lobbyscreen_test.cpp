@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "lobbyfixture.h"
 #include "../campaign/reportfixture.h"
 #include "campaign/standalone.h"
@@ -79,8 +81,8 @@ class LobbyScreen : public LobbyTest {
     SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
     SETTEXTBOXTEXT("multiplayer_port", std::to_string(port));
     click("multiplayer_host_button");
-    ASSERT_EQ(MULTIPLAYERWORKER.mode, MULTIPLAYERWORKERHOST);
-    ASSERT_TRUE(nettest::waitFor([] { return MULTIPLAYERWORKER.listening != 0; }));
+    ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.mode, MULTIPLAYERWORKERHOST);
+    ASSERT_TRUE(nettest::waitFor([] { return OPERATIONSSTATE.MULTIPLAYERWORKER.listening != 0; }));
     EXPECT_EQ(text("multiplayer_status"), "Host worker started on 127.0.0.1:" + std::to_string(port) + ".");
   }
   // The player on `slot` readies, as its Ready button sends it.
@@ -88,7 +90,7 @@ class LobbyScreen : public LobbyTest {
     MULTIPLAYERLOBBYSTATE copy = peer.lobby;
     ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(copy, slot, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
     ASSERT_TRUE(peer.sendLobby(copy));
-    ASSERT_TRUE(pump([slot] { return MULTIPLAYERLOBBY.SLOTREADY[slot] != 0; }));
+    ASSERT_TRUE(pump([slot] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[slot] != 0; }));
   }
   // Two players take slots 1 and 2 and ready.
   void seatTwo(LOBBYPEER& second, LOBBYPEER& third) {
@@ -102,7 +104,7 @@ class LobbyScreen : public LobbyTest {
     host();
     seatTwo(second, third);
     click("multiplayer_start_button");
-    ASSERT_NE(MULTIPLAYERMATCHACTIVE, 0) << text("multiplayer_status");
+    ASSERT_NE(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0) << text("multiplayer_status");
   }
   // The next message of `kind` the peer receives that `holds`; false when
   // none came within the bound.
@@ -117,15 +119,15 @@ class LobbyScreen : public LobbyTest {
     peer.stop();
     return nettest::waitFor([index] {
       MULTIPLAYERQUEUEMESSAGE m;
-      return MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, m) && m.kind == QUEUECONTROLPEERDISCONNECTED &&
-             m.peer == index;
+      return MULTIPLAYERNETWORKWORKERPOLL(OPERATIONSSTATE.MULTIPLAYERWORKER, m) &&
+             m.kind == QUEUECONTROLPEERDISCONNECTED && m.peer == index;
     });
   }
   // A peer that joins and has its slot; its copy of the lobby received.
   void joinPeer(LOBBYPEER& peer, int64_t slot) {
     ASSERT_TRUE(peer.connect(port));
     ASSERT_TRUE(peer.join());
-    ASSERT_TRUE(pump([&] { return MULTIPLAYERLOBBY.SLOTCONNECTED[slot] != 0; }));
+    ASSERT_TRUE(pump([&] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[slot] != 0; }));
     MULTIPLAYERQUEUEMESSAGE message;
     ASSERT_TRUE(nettest::waitFor([&] {
       return MULTIPLAYERNETWORKWORKERPOLL(peer.worker, message) && message.kind == NETWIREKINDLOBBY;
@@ -141,8 +143,8 @@ TEST_F(LobbyScreen, JoinReadyAndStartATrainingMatch) {
   EXPECT_FALSE(enabled("multiplayer_ready_button"));
   LOBBYPEER peer;
   joinPeer(peer, 1);
-  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[1], MULTIPLAYERLOBBYHUMAN);
-  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTTEAM[1], 1);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[1], MULTIPLAYERLOBBYHUMAN);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTTEAM[1], 1);
   EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_human")));
   EXPECT_EQ(text("multiplayer_connection"), "Connection: active");
   EXPECT_EQ(text("multiplayer_role"), "Role: Host");
@@ -153,15 +155,15 @@ TEST_F(LobbyScreen, JoinReadyAndStartATrainingMatch) {
   MULTIPLAYERLOBBYSTATE ready = peer.lobby;
   ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(ready, 1, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
   ASSERT_TRUE(peer.sendLobby(ready));
-  ASSERT_TRUE(pump([] { return MULTIPLAYERLOBBY.SLOTREADY[1] != 0; }));
+  ASSERT_TRUE(pump([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1] != 0; }));
   EXPECT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(1, "_ready")));
   EXPECT_EQ(text("multiplayer_status"), "Player readiness updated.");
   click("multiplayer_start_button");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << "the training match opens on the screen its phase needs";
-  EXPECT_NE(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.STATE.SHIPCOUNT, 2);
-  EXPECT_TRUE(MULTIPLAYERHOSTMATCHPEERISPLAYER(MULTIPLAYERHOSTMATCH_, 0));
-  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.PEERSLOT[0], 1);
+  EXPECT_NE(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.HOSTMATCH.STATE.SHIPCOUNT, 2);
+  EXPECT_TRUE(MULTIPLAYERHOSTMATCHPEERISPLAYER(PRESENTATION.HOSTMATCH, 0));
+  EXPECT_EQ(PRESENTATION.HOSTMATCH.PEERSLOT[0], 1);
   // The peer hears the start with its own slot.
   MULTIPLAYERQUEUEMESSAGE message;
   MULTIPLAYERLOBBYSTATE begun;
@@ -190,19 +192,19 @@ TEST_F(LobbyScreen, TheTrainingFleetTakesTheLobbysTeams) {
   frame();
   click("multiplayer_start_button");
   EXPECT_EQ(text("multiplayer_status"), "Every active slot's team must be 0 to 7 before starting.");
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
   SETTEXTBOXTEXT(slot(1, "_team"), "1");
   frame();
-  CLIENT.OPERATIONSSTATUSTEXT = "Match ended by the host.";  // the last match's last word
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Match ended by the host.";  // the last match's last word
   click("multiplayer_start_button");
-  ASSERT_NE(MULTIPLAYERMATCHACTIVE, 0) << text("multiplayer_status");
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "") << "the new match starts with the last one's status line";
-  const GAMESTATE& g = MULTIPLAYERHOSTMATCH_.STATE;
+  ASSERT_NE(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0) << text("multiplayer_status");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "") << "the new match starts with the last one's status line";
+  const GAMESTATE& g = PRESENTATION.HOSTMATCH.STATE;
   ASSERT_EQ(g.SHIPCOUNT, 3);
   const int64_t teams[] = {2, 1, 2};
   for (int64_t ship = 0; ship < 3; ++ship) EXPECT_EQ(g.TEAM[g.SHIPS[ship].WORLDOBJECT], teams[ship]) << ship;
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.TEAM[g.SHIPS[1].WORLDOBJECT], 1) << "the screen's copy has the teams too";
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.TEAM[g.SHIPS[1].WORLDOBJECT], 1) << "the screen's copy has the teams too";
   EXPECT_EQ(GAMEGETMATCHOUTCOME(g), MATCHOUTCOME_UNDECIDED);
   // A ship of team 2 out: teams 1 and 2 are left. The only ship of team 1
   // out: team 2 has won.
@@ -221,7 +223,7 @@ TEST_F(LobbyScreen, TheHostsDecisionsReachThePlayers) {
   auto second = std::make_unique<LOBBYPEER>();
   auto third = std::make_unique<LOBBYPEER>();
   startWithTwo(*second, *third);
-  ASSERT_EQ(MULTIPLAYERHOSTMATCH_.STATE.PHASE, PHASE_OPERATIONS);
+  ASSERT_EQ(PRESENTATION.HOSTMATCH.STATE.PHASE, PHASE_OPERATIONS);
   const auto lobbyWith = [](const std::function<bool(const MULTIPLAYERLOBBYSTATE&)>& holds) {
     return [holds](const MULTIPLAYERQUEUEMESSAGE& m) {
       MULTIPLAYERLOBBYSTATE l;
@@ -235,18 +237,18 @@ TEST_F(LobbyScreen, TheHostsDecisionsReachThePlayers) {
     };
   };
   ASSERT_TRUE(heard(*third, NETWIREKINDLOBBY, lobbyWith([](const MULTIPLAYERLOBBYSTATE& l) { return l.STARTED != 0; })));
-  const uint32_t before = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
+  const uint32_t before = MULTIPLAYERGAMECHECKSUM(PRESENTATION.HOSTMATCH.STATE);
   ASSERT_TRUE(departs(*second, 0)) << "the host never heard of the departure";
-  ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH_, 0));
+  ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, 0));
   EXPECT_TRUE(heard(*third, NETWIREKINDLOBBY, lobbyWith([](const MULTIPLAYERLOBBYSTATE& l) {
     return l.SLOTCONTROLLER[1] == MULTIPLAYERLOBBYHUMAN && !l.SLOTCONNECTED[1] && l.SLOTCONNECTED[2];
   }))) << "the player was never told of the departure";
-  EXPECT_FALSE(CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH_, 0)) << "a departure is noted once";
+  EXPECT_FALSE(CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, 0)) << "a departure is noted once";
   ASSERT_EQ(CLIENTNOTEDEPARTURE(0), CLIENTDEPARTUREASKED);
   ASSERT_TRUE(APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONREMOVE));
-  const uint32_t after = MULTIPLAYERGAMECHECKSUM(MULTIPLAYERHOSTMATCH_.STATE);
+  const uint32_t after = MULTIPLAYERGAMECHECKSUM(PRESENTATION.HOSTMATCH.STATE);
   ASSERT_NE(after, before);
-  EXPECT_FALSE(GAMEISSHIPACTIVE(MULTIPLAYERHOSTMATCH_.STATE, 1));
+  EXPECT_FALSE(GAMEISSHIPACTIVE(PRESENTATION.HOSTMATCH.STATE, 1));
   EXPECT_TRUE(heard(*third, NETWIREKINDLOBBY,
                     lobbyWith([](const MULTIPLAYERLOBBYSTATE& l) { return l.SLOTACTIVE[1] == 0 && l.STARTED; })))
       << "the player was never told of the removal";
@@ -259,9 +261,10 @@ TEST_F(LobbyScreen, TheHostsDecisionsReachThePlayers) {
   ASSERT_TRUE(third->send(NETWIREKINDCHECKSUMREQUEST, request));
   MULTIPLAYERQUEUEMESSAGE asked;
   ASSERT_TRUE(nettest::waitFor([&] {
-    return MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, asked) && asked.kind == NETWIREKINDCHECKSUMREQUEST;
+    return MULTIPLAYERNETWORKWORKERPOLL(OPERATIONSSTATE.MULTIPLAYERWORKER, asked) &&
+           asked.kind == NETWIREKINDCHECKSUMREQUEST;
   }));
-  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH_, MULTIPLAYERWORKER, asked));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(PRESENTATION.HOSTMATCH, OPERATIONSSTATE.MULTIPLAYERWORKER, asked));
   auto copy = std::make_unique<GAMESTATE>();
   EXPECT_TRUE(heard(*third, NETWIREKINDSNAPSHOT, [&](const MULTIPLAYERQUEUEMESSAGE& m) {
     return MULTIPLAYERSNAPSHOTDECODE(m.payload, *copy);
@@ -269,12 +272,12 @@ TEST_F(LobbyScreen, TheHostsDecisionsReachThePlayers) {
   EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(*copy), after);
   // Handed to the computer: the same road.
   ASSERT_TRUE(departs(*third, 1));
-  ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH_, 1));
+  ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, 1));
   ASSERT_EQ(CLIENTNOTEDEPARTURE(1), CLIENTDEPARTUREASKED);
-  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONNECTED[2], 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[2], 0);
   ASSERT_TRUE(APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONCPU));
-  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[2], MULTIPLAYERLOBBYCPU);
-  EXPECT_NE(MULTIPLAYERHOSTMATCH_.STATE.SHIPS[2].ROBOT, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[2], MULTIPLAYERLOBBYCPU);
+  EXPECT_NE(PRESENTATION.HOSTMATCH.STATE.SHIPS[2].ROBOT, 0);
 }
 
 // The host's own end of a running match reaches the players before their
@@ -297,13 +300,13 @@ TEST_F(LobbyScreen, TheHostsEndReachesThePlayersBeforeTheConnectionCloses) {
     }));
     if (c.onDeparture) {
       ASSERT_TRUE(departs(*second, 0));
-      ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH_, 0));
+      ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, 0));
       ASSERT_EQ(CLIENTNOTEDEPARTURE(0), CLIENTDEPARTUREASKED);
       ASSERT_TRUE(APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONEND));
     } else {
       CLIENTLEAVENETWORK();
     }
-    EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
     // In the order they came: the lobby that ended the match, then the end
     // of the connection, with nothing but the host's routine state between.
     int64_t endedAt = -1, closedAt = -1, seen = 0;
@@ -320,8 +323,8 @@ TEST_F(LobbyScreen, TheHostsEndReachesThePlayersBeforeTheConnectionCloses) {
     EXPECT_GT(endedAt, 0) << "the player was never told that the host ended the match";
     EXPECT_LT(endedAt, closedAt);
     CLIENTDEPARTURESCLEAR();
-    MULTIPLAYERMATCHACTIVE = 0;
-    MULTIPLAYERHOSTROLE = 0;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+    PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
     frame();
   }
@@ -360,8 +363,8 @@ TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
     SETTEXTBOXTEXT(slot(3, "_team"), "2");
     click(c.button);
     EXPECT_TRUE(pump([&] { return text("multiplayer_status") == c.status; })) << text("multiplayer_status");
-    EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
-    EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
     frame();
     EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
     if (std::string_view(c.button) == "multiplayer_host_button") {
@@ -385,9 +388,9 @@ TEST_F(LobbyScreen, AnUnjoinedHumanSlotHoldsTheStart) {
   click("multiplayer_start_button");
   EXPECT_EQ(text("multiplayer_status"), "Every human slot needs a joined player before starting.");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.STARTED, VDFALSE);
-  EXPECT_EQ(MULTIPLAYERLOBBY.STARTED, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.HOSTMATCH.STARTED, VDFALSE);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.STARTED, 0);
 }
 
 // A peer's copy is trusted for its sender's ready flag alone.
@@ -409,7 +412,7 @@ TEST_F(LobbyScreen, AForgedCopyChangesNothingElse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+    const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
     MULTIPLAYERLOBBYSTATE forged = peer.lobby;
     c.forge(forged);
     ASSERT_TRUE(peer.sendLobby(forged));
@@ -417,18 +420,18 @@ TEST_F(LobbyScreen, AForgedCopyChangesNothingElse) {
     ASSERT_TRUE(pump([] { return !CLIENT.LOBBYSTATUSTEXT.empty(); }));
     MULTIPLAYERLOBBYSTATE expected = *before;
     expected.SLOTREADY[1] = forged.SLOTREADY[1];
-    EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, expected));
+    EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, expected));
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
   }
   // A connection that never joined is no player: its copy changes nothing.
   LOBBYPEER stranger;
   ASSERT_TRUE(stranger.connect(port));
-  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
   MULTIPLAYERLOBBYSTATE forged = peer.lobby;
   ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(forged, 2, 1, 1, -1, -1, 0));
   ASSERT_TRUE(stranger.sendLobby(forged));
   ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT == "The player lobby update was invalid."; }));
-  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *before));
+  EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, *before));
 }
 
 // A scan of 127.0.0.0/24 finds the host and leaves no trace in its lobby.
@@ -436,7 +439,7 @@ TEST_F(LobbyScreen, ALanScanOpensNoSlotAndRaisesNoDialog) {
   host();
   LOBBYPEER peer;
   joinPeer(peer, 1);
-  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
   auto scan = std::make_unique<MULTIPLAYERDISCOVERYSCAN>();
   MULTIPLAYERDISCOVERYINITIALIZE(*scan);
   ASSERT_TRUE(MULTIPLAYERDISCOVERYSCANSTART(*scan, "127.0.0.0/24", port));
@@ -449,8 +452,8 @@ TEST_F(LobbyScreen, ALanScanOpensNoSlotAndRaisesNoDialog) {
   EXPECT_EQ(result.address, "127.0.0.1");
   EXPECT_EQ(result.advertisement.mapName, "TRAINING");
   MULTIPLAYERDISCOVERYSCANSTOP(*scan);
-  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *before));
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, *before));
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
   EXPECT_TRUE(enabled("multiplayer_start_button"));
 }
@@ -460,7 +463,7 @@ TEST_F(LobbyScreen, ADepartedPlayersSlotWaitsForTheHost) {
   auto first = std::make_unique<LOBBYPEER>();
   joinPeer(*first, 1);
   first->stop();
-  ASSERT_TRUE(pump([] { return MULTIPLAYERDISCONNECTPEER == 0; }));
+  ASSERT_TRUE(pump([] { return OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 0; }));
   EXPECT_TRUE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
   EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 2 disconnected. Choose what to do with their slot.");
   EXPECT_FALSE(enabled(slot(1, "_human")));
@@ -469,20 +472,20 @@ TEST_F(LobbyScreen, ADepartedPlayersSlotWaitsForTheHost) {
   // what it held until the host decides.
   LOBBYPEER second;
   joinPeer(second, 2);
-  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONNECTED[1], -1);
-  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[1], MULTIPLAYERLOBBYHUMAN);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[1], -1);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[1], MULTIPLAYERLOBBYHUMAN);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
   // The host frees the slot; the next newcomer takes it.
   click("multiplayer_disconnect_remove");
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
-  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTACTIVE[1], 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTACTIVE[1], 0);
   EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_closed")));
   EXPECT_TRUE(enabled(slot(1, "_human")));
   EXPECT_EQ(text("multiplayer_status"), "Player removed. The slot is closed.");
   LOBBYPEER third;
   joinPeer(third, 1);
-  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[1], MULTIPLAYERLOBBYHUMAN);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[1], MULTIPLAYERLOBBYHUMAN);
   EXPECT_NE(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(second.worker), 0);
 }
 
@@ -506,14 +509,14 @@ TEST_F(LobbyScreen, APlayerWhoJoinsAgainGetsTheLobby) {
     LOBBYPEER player;
     joinPeer(player, 1);
     player.stop();
-    ASSERT_TRUE(pump([] { return MULTIPLAYERDISCONNECTPEER == 0; }));
+    ASSERT_TRUE(pump([] { return OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 0; }));
     joinPeer(player, 2);
-    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
     // What the host holds for the old connection reaches the new one, which
     // stays connected in its own slot and can ready there.
     if (d.button) {
       click(d.button);
-      EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1) << text("multiplayer_status");
+      EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1) << text("multiplayer_status");
       ASSERT_TRUE(heard(player, NETWIREKINDLOBBY, [&](const MULTIPLAYERQUEUEMESSAGE& m) {
         return MULTIPLAYERLOBBYDECODE(m.payload, player.lobby) && player.lobby.SLOTCONTROLLER[1] == d.controller;
       }));
@@ -522,11 +525,11 @@ TEST_F(LobbyScreen, APlayerWhoJoinsAgainGetsTheLobby) {
     EXPECT_EQ(player.lobby.ASSIGNEDSLOT, 2);
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_NE(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(player.worker), 0);
-    EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(MULTIPLAYERWORKER, 1));
+    EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(OPERATIONSSTATE.MULTIPLAYERWORKER, 1));
     ready(player, 2);
     // The dialog, still up without a decision, holds every other button.
-    click(MULTIPLAYERDISCONNECTPEER >= 0 ? "multiplayer_disconnect_end" : "multiplayer_back_button");
-    ASSERT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
+    click(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0 ? "multiplayer_disconnect_end" : "multiplayer_back_button");
+    ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
     ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
     frame();
   }
@@ -534,31 +537,31 @@ TEST_F(LobbyScreen, APlayerWhoJoinsAgainGetsTheLobby) {
 
 TEST_F(LobbyScreen, AConnectionThatNeverJoinedEndsUnnoticed) {
   host();
-  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
   {
     LOBBYPEER passer;
     ASSERT_TRUE(passer.connect(port));
-    ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERWORKER) == 1; }));
+    ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) == 1; }));
   }
-  ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERWORKER) == 0; }));
+  ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) == 0; }));
   for (int i = 0; i < 5; ++i) frame();
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
-  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *before));
+  EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, *before));
 }
 
 // The lobby's own refusal: a decision about a peer it seats in no slot is
 // refused and changes nothing, whichever decision it is.
 TEST_F(LobbyScreen, ADecisionAboutAPeerTheLobbyDoesNotSeatIsRefused) {
   host();
-  MULTIPLAYERDISCONNECTPEER = 3;  // slot 4, open
-  const auto lobby = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = 3;  // slot 4, open
+  const auto lobby = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
   for (const int64_t decision : {MULTIPLAYERDECISIONREMOVE, MULTIPLAYERDECISIONCPU, MULTIPLAYERDECISIONEND}) {
     SCOPED_TRACE(decision);
     EXPECT_FALSE(APPLYMULTIPLAYERDISCONNECTDECISION(decision));
-    EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *lobby));
-    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 3);
-    EXPECT_NE(MULTIPLAYERWORKER.threadStarted, 0) << "the host still runs";
+    EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, *lobby));
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 3);
+    EXPECT_NE(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0) << "the host still runs";
   }
 }
 
@@ -566,29 +569,29 @@ TEST_F(LobbyScreen, ADecisionAboutAPeerTheLobbyDoesNotSeatIsRefused) {
 // the match can still be ended.
 TEST_F(LobbyScreen, ARefusedDecisionLeavesEverythingForAnother) {
   host();
-  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBY, 1, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
-  ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(MULTIPLAYERHOSTMATCH_, 2));
-  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(MULTIPLAYERHOSTMATCH_, 0, 1, 0));
-  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH_, 0, 1, 1, 1));
-  ASSERT_TRUE(MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(MULTIPLAYERHOSTMATCH_, 0));
-  ASSERT_TRUE(GAMEDEACTIVATESHIP(MULTIPLAYERHOSTMATCH_.STATE, 1));  // the player has no ship left in play
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERDISCONNECTPEER = 0;
-  const auto lobby = std::make_unique<MULTIPLAYERLOBBYSTATE>(MULTIPLAYERLOBBY);
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, 1, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(PRESENTATION.HOSTMATCH, 2));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(PRESENTATION.HOSTMATCH, 0, 1, 0));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(PRESENTATION.HOSTMATCH, 0, 1, 1, 1));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(PRESENTATION.HOSTMATCH, 0));
+  ASSERT_TRUE(GAMEDEACTIVATESHIP(PRESENTATION.HOSTMATCH.STATE, 1));  // the player has no ship left in play
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = 0;
+  const auto lobby = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
   std::vector<uint8_t> state;
-  ASSERT_TRUE(SESSIONENCODE(MULTIPLAYERHOSTMATCH_.STATE, state));
+  ASSERT_TRUE(SESSIONENCODE(PRESENTATION.HOSTMATCH.STATE, state));
   EXPECT_FALSE(APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONREMOVE));
-  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, *lobby));
+  EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, *lobby));
   std::vector<uint8_t> after;
-  ASSERT_TRUE(SESSIONENCODE(MULTIPLAYERHOSTMATCH_.STATE, after));
+  ASSERT_TRUE(SESSIONENCODE(PRESENTATION.HOSTMATCH.STATE, after));
   EXPECT_EQ(after, state);
-  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.PEERBOUND[0], VDTRUE);
-  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERWORKER.outbound), 0);  // no removal was queued
-  EXPECT_NE(MULTIPLAYERWORKER.threadStarted, 0);
+  EXPECT_EQ(PRESENTATION.HOSTMATCH.PEERBOUND[0], VDTRUE);
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER.outbound), 0);  // no removal was queued
+  EXPECT_NE(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
   EXPECT_TRUE(APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONEND));
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_EQ(MULTIPLAYERHOSTMATCH_.INITIALIZED, VDFALSE);
-  EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.HOSTMATCH.INITIALIZED, VDFALSE);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
 }
 
 }  // namespace
@@ -616,7 +619,7 @@ class LobbyAsClient : public LobbyScreen {
     click("multiplayer_join_button");
     // The click's frame may already have seen the connection on loopback.
     const std::string status = text("multiplayer_status");
-    ASSERT_NE(MULTIPLAYERWORKER.threadStarted, 0);
+    ASSERT_NE(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
     ASSERT_TRUE(status == "Client worker started. Waiting for the host lobby response." ||
                 status == "Peer connected: 0")
         << status;
@@ -642,13 +645,13 @@ TEST_F(LobbyAsClient, AJoinDuringAMatchIsRefusedAndTheLobbyStartsAgain) {
   SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
   SETTEXTBOXTEXT("multiplayer_port", std::to_string(port));
   click("multiplayer_join_button");
-  ASSERT_TRUE(pump([] { return MULTIPLAYERWORKER.threadStarted == 0; })) << "waiting for the refusal";
+  ASSERT_TRUE(pump([] { return OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted == 0; })) << "waiting for the refusal";
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
   EXPECT_EQ(text("multiplayer_status"), reason);
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   MULTIPLAYERLOBBYSTATE start;
   MULTIPLAYERLOBBYINITIALIZE(start);
-  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, start));
+  EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, start));
   frame();
   EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
   EXPECT_EQ(text("multiplayer_connection"), "Connection: waiting");
@@ -681,14 +684,14 @@ TEST_F(LobbyAsClient, AStartedTrainingLobbyGivesTheHostsTeams) {
   ASSERT_TRUE(pump([] {
     return CLIENT.LOBBYSTATUSTEXT == "The client map could not be initialized or matched the lobby slots.";
   })) << "a team of 8 started a match";
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 1, MULTIPLAYERLOBBYCPU, 0, 0, 0, 0));
   ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(sent, payload));
-  CLIENT.OPERATIONSSTATUSTEXT = "Player 3 left; the host is deciding.";  // the last match's last word
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Player 3 left; the host is deciding.";  // the last match's last word
   sendLobby(payload);
-  ASSERT_TRUE(pump([] { return MULTIPLAYERMATCHACTIVE != 0; })) << CLIENT.LOBBYSTATUSTEXT;
-  EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "") << "the new match starts with the last one's status line";
-  const GAMESTATE& g = MULTIPLAYERCLIENTMATCH_.STATE;
+  ASSERT_TRUE(pump([] { return PRESENTATION.MULTIPLAYERMATCHACTIVE != 0; })) << CLIENT.LOBBYSTATUSTEXT;
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "") << "the new match starts with the last one's status line";
+  const GAMESTATE& g = PRESENTATION.CLIENTMATCH.STATE;
   ASSERT_EQ(g.SHIPCOUNT, 3);
   const int64_t teams[] = {3, 0, 5};
   for (int64_t ship = 0; ship < 3; ++ship) EXPECT_EQ(g.TEAM[g.SHIPS[ship].WORLDOBJECT], teams[ship]) << ship;
@@ -698,7 +701,7 @@ TEST_F(LobbyAsClient, AStartedTrainingLobbyGivesTheHostsTeams) {
   for (int64_t ship = 0; ship < 3; ++ship)
     hosted->STATE.TEAM[hosted->STATE.SHIPS[ship].WORLDOBJECT] = static_cast<uint8_t>(teams[ship]);
   EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(g), MULTIPLAYERGAMECHECKSUM(hosted->STATE));
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.TEAM[g.SHIPS[2].WORLDOBJECT], 5);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.TEAM[g.SHIPS[2].WORLDOBJECT], 5);
   // This player's ship alone is on team 5: it is the friend, the others foes.
   const int64_t looks[] = {CLIENTHOSTILELOOKCLASS, CLIENTHOSTILELOOKCLASS, CLIENTFRIENDLOOKCLASS};
   for (int64_t ship = 0; ship < 3; ++ship) EXPECT_EQ(CLIENTSHIPLOOKCLASS(g, ship), looks[ship]) << ship;
@@ -717,14 +720,14 @@ TEST_F(LobbyAsClient, ARefusedLobbyLeavesTheShownLobbyAlone) {
   ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(sent, payload));
   sendLobby(payload);
   ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT == "Lobby received: 2 slots."; })) << "waiting for the lobby";
-  ASSERT_TRUE(sameLobby(MULTIPLAYERLOBBY, sent));
+  ASSERT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, sent));
   payload[78 + 8 * 2] = 1;  // an open slot claims to be active
   sendLobby(payload);
   ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT == "The received lobby state was invalid."; }))
       << "waiting for the refused lobby";
-  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, sent));
+  EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, sent));
   EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_human")));
-  EXPECT_NE(MULTIPLAYERWORKER.threadStarted, 0);
+  EXPECT_NE(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
   std::vector<uint8_t> advertisement;
   MULTIPLAYERDISCOVERYADVERTISEMENT offer;
   offer.version = MULTIPLAYERDISCOVERYVERSION;
@@ -733,10 +736,10 @@ TEST_F(LobbyAsClient, ARefusedLobbyLeavesTheShownLobbyAlone) {
   offer.mapName = "TRAINING";
   ASSERT_TRUE(MULTIPLAYERDISCOVERYENCODE(offer, advertisement));
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(hostWorker, NETWIREKINDDISCOVERY, -1, advertisement));
-  ASSERT_TRUE(pump([] { return MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERWORKER.inbound) == 0; }));
+  ASSERT_TRUE(pump([] { return MULTIPLAYERMESSAGEQUEUECOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound) == 0; }));
   for (int i = 0; i < 5; ++i) frame();
-  EXPECT_NE(MULTIPLAYERWORKER.threadStarted, 0);
-  EXPECT_TRUE(sameLobby(MULTIPLAYERLOBBY, sent));
+  EXPECT_NE(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
+  EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, sent));
 }
 
 // The host closes this program's connection (it refused it, or it went):
@@ -746,7 +749,7 @@ TEST_F(LobbyAsClient, AClosedConnectionLeavesTheLobbyOfflineForTheNextJoin) {
   joinHost();
   ASSERT_TRUE(nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERPEERCONNECTED(hostWorker, 0); }));
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREMOVEPEER(hostWorker, 0));
-  ASSERT_TRUE(pump([] { return MULTIPLAYERWORKER.threadStarted == 0; })) << text("multiplayer_status");
+  ASSERT_TRUE(pump([] { return OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted == 0; })) << text("multiplayer_status");
   frame();  // the role is shown before the frame's input
   EXPECT_EQ(text("multiplayer_status"), "The connection to the host was closed. Press Join to connect again.");
   EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
@@ -765,7 +768,7 @@ TEST_F(LobbyScreen, BackLeavesTheLobbyOffline) {
   host();
   click("multiplayer_back_button");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-  EXPECT_EQ(MULTIPLAYERWORKER.threadStarted, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
   ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
   frame();
   EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
@@ -801,23 +804,23 @@ TEST_F(LobbyScreen, AStandaloneMissionMapStartsASharedBridge) {
     MULTIPLAYERLOBBYSTATE ready = peer.lobby;
     ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(ready, 1, MULTIPLAYERLOBBYHUMAN, 0, -1, -1, 0));
     ASSERT_TRUE(peer.sendLobby(ready));
-    ASSERT_TRUE(pump([] { return MULTIPLAYERLOBBY.SLOTREADY[1] != 0; }));
+    ASSERT_TRUE(pump([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1] != 0; }));
     click("multiplayer_start_button");
     EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, c.status);
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c.started ? SCREENCAMPAIGNBRIEFING : SCREENMULTIPLAYERLOBBY);
-    EXPECT_EQ(STANDALONEACTIVE, c.started ? VDTRUE : 0);
-    EXPECT_EQ(MULTIPLAYERMATCHACTIVE, c.started ? VDTRUE : 0);
+    EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, c.started ? VDTRUE : 0);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, c.started ? VDTRUE : 0);
     EXPECT_EQ(STANDALONEFACTION, c.started ? 2 : -1);
     if (c.started) {
-      EXPECT_NE(MULTIPLAYERHOSTMATCH_.AUTHORITY.SHAREDBRIDGE, 0);
-      EXPECT_EQ(MULTIPLAYERHOSTMATCH_.BATCHHOOK, &CLIENTHOSTMISSIONEVENTS);
-      EXPECT_EQ(MULTIPLAYERHOSTMATCH_.IDENTITIES.COUNT, MULTIPLAYERHOSTMATCH_.STATE.WORLD.COUNT);
-      EXPECT_TRUE(MULTIPLAYERHOSTMATCHPEERISPLAYER(MULTIPLAYERHOSTMATCH_, 0));
+      EXPECT_NE(PRESENTATION.HOSTMATCH.AUTHORITY.SHAREDBRIDGE, 0);
+      EXPECT_EQ(PRESENTATION.HOSTMATCH.BATCHHOOK, &CLIENTHOSTMISSIONEVENTS);
+      EXPECT_EQ(PRESENTATION.HOSTMATCH.IDENTITIES.COUNT, PRESENTATION.HOSTMATCH.STATE.WORLD.COUNT);
+      EXPECT_TRUE(MULTIPLAYERHOSTMATCHPEERISPLAYER(PRESENTATION.HOSTMATCH, 0));
     }
     peer.stop();
     // The catalog and the mission belong to this row only.
-    STANDALONEACTIVE = 0;
-    CAMPAIGNACTIVE = 0;
+    PRESENTATION.STANDALONEACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = 0;
     CAMPAIGNCATALOGRESETFORTESTS();
     TearDown();
     SetUp();
@@ -838,21 +841,23 @@ TEST_F(LobbyScreen, TwoDeparturesAreAskedAboutOneAfterTheOther) {
   joinPeer(*first, 1);
   joinPeer(*second, 2);
   first->stop();
-  ASSERT_TRUE(pump([] { return MULTIPLAYERDISCONNECTPEER == 0; })) << "the first departure was never asked about";
+  ASSERT_TRUE(pump([] { return OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 0; }))
+      << "the first departure was never asked about";
   second->stop();
-  ASSERT_TRUE(pump([] { return MULTIPLAYERDEPARTURES.COUNT == 1; })) << "the second departure was never noted";
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+  ASSERT_TRUE(pump([] { return OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT == 1; }))
+      << "the second departure was never noted";
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
   EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 2 disconnected. Choose what to do with their slot.");
   click("multiplayer_disconnect_remove");
-  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTACTIVE[1], 0);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 1);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTACTIVE[1], 0);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
   EXPECT_TRUE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
   EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 3 disconnected. Choose what to do with their slot.");
   EXPECT_FALSE(enabled(slot(3, "_human"))) << "the lobby waits for the last decision";
   click("multiplayer_disconnect_cpu");
-  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[2], MULTIPLAYERLOBBYCPU);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
-  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[2], MULTIPLAYERLOBBYCPU);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 0);
   EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
   EXPECT_TRUE(enabled(slot(3, "_human")));
   EXPECT_EQ(text("multiplayer_status"), "Player transferred to CPU control.");
@@ -874,7 +879,7 @@ TEST_F(LobbyScreen, TheHostsEditsReachThePlayersAtOnce) {
     });
   };
   click(slot(3, "_cpu"));
-  EXPECT_EQ(MULTIPLAYERLOBBY.SLOTCONTROLLER[3], MULTIPLAYERLOBBYCPU);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[3], MULTIPLAYERLOBBYCPU);
   EXPECT_TRUE(lobbyHeard([](const MULTIPLAYERLOBBYSTATE& l) {
     return l.SLOTCONTROLLER[3] == MULTIPLAYERLOBBYCPU && l.ASSIGNEDSLOT == 1;
   })) << "the player never heard of the CPU slot";

@@ -1,6 +1,8 @@
 // The lobby's widget bridge: the record into the slot widgets and back, the
 // controls by role, the copies for the peers, the LAN advertisement, showing
 // and hiding the screen and entering it.
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "lobbyfixture.h"
 #include "multiplayer/discovery.h"
 #include "multiplayer/nettest.h"
@@ -90,7 +92,7 @@ TEST_F(LobbyWidgets, ControlsByRole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MULTIPLAYERHOSTROLE = c.hostRole;
+    PRESENTATION.MULTIPLAYERHOSTROLE = c.hostRole;
     SETMULTIPLAYERLOBBYCONTROLSENABLED(c.enabledFlag);
     EXPECT_EQ(enabled("multiplayer_start_button"), c.start);
     EXPECT_EQ(enabled("multiplayer_ready_button"), c.ready);
@@ -129,10 +131,10 @@ TEST_F(LobbyWidgets, EnteringFindsTheLocalRangeOrKeepsTheField) {
     SCOPED_TRACE(c.what);
     SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
     LOBBYADAPTERS::LIST = c.adapters;
-    MULTIPLAYERHOSTROLE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = -1;
     ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
-    EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
     EXPECT_EQ(text("multiplayer_host"), c.field);
     EXPECT_EQ(text("multiplayer_status"), "Choose Host or Join. Connected players appear in the lobby.");
     EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, text("multiplayer_status"));
@@ -144,7 +146,7 @@ TEST_F(LobbyWidgets, EnteringFindsTheLocalRangeOrKeepsTheField) {
 
 TEST_F(LobbyWidgets, TheAdvertisement) {
   const int64_t port = nettest::freePort();
-  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(MULTIPLAYERWORKER, "127.0.0.1", port));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(OPERATIONSSTATE.MULTIPLAYERWORKER, "127.0.0.1", port));
   struct Case {
     const char* field;
     const char* map;
@@ -153,9 +155,9 @@ TEST_F(LobbyWidgets, TheAdvertisement) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     SETTEXTBOXTEXT("multiplayer_map", c.field);
-    MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(MULTIPLAYERWORKER);
+    MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(OPERATIONSSTATE.MULTIPLAYERWORKER);
     MULTIPLAYERDISCOVERYADVERTISEMENT advertisement;
-    ASSERT_TRUE(MULTIPLAYERDISCOVERYDECODE(MULTIPLAYERWORKER.discoveryPayload, advertisement));
+    ASSERT_TRUE(MULTIPLAYERDISCOVERYDECODE(OPERATIONSSTATE.MULTIPLAYERWORKER.discoveryPayload, advertisement));
     EXPECT_EQ(advertisement.mapName, c.map);
     EXPECT_EQ(advertisement.count, 8);
     EXPECT_EQ(advertisement.hostName, "Vardane Command");
@@ -165,16 +167,17 @@ TEST_F(LobbyWidgets, TheAdvertisement) {
 // Three peers on connections 0, 1 and 2 each receive their own slot.
 TEST_F(LobbyWidgets, EachPeerGetsItsOwnSlot) {
   const int64_t port = nettest::freePort();
-  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(MULTIPLAYERWORKER, "127.0.0.1", port));
-  ASSERT_TRUE(nettest::waitFor([] { return MULTIPLAYERWORKER.listening != 0; }));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(OPERATIONSSTATE.MULTIPLAYERWORKER, "127.0.0.1", port));
+  ASSERT_TRUE(nettest::waitFor([] { return OPERATIONSSTATE.MULTIPLAYERWORKER.listening != 0; }));
   std::vector<int> peers;
   for (int i = 0; i < 3; ++i) {
     peers.push_back(nettest::rawConnect("127.0.0.1", port));
     // One at a time, so that connection i is peer i.
-    ASSERT_TRUE(nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERWORKER) == i + 1; }));
+    ASSERT_TRUE(nettest::waitFor(
+        [&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) == i + 1; }));
   }
   MULTIPLAYERLOBBYSTATE lobby = lobbyWith(1, MULTIPLAYERLOBBYHUMAN, 1);
-  MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERWORKER, lobby);
+  MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, lobby);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     std::string line;

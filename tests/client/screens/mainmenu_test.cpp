@@ -11,9 +11,12 @@
 #include "campaign/factions.h"
 #include "client/campaign/campaigneditor.h"
 #include "client/clientseam.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/screenstate.h"
 #include "ships/setup.h"
 #include "gui/core/guialloc.h"
 #include "gui/textbox/textbox.h"
@@ -145,41 +148,45 @@ TEST_F(MainMenu, EnteringEndsAStandaloneMissionAndHidesTheOtherScreens) {
     for (const bool network : {false, true}) {
       SCOPED_TRACE(std::to_string(standalone) + " " + std::to_string(network));
       MENUFAKES::CALLS.clear();
-      STANDALONEACTIVE = standalone ? -1 : 0;
-      CAMPAIGNACTIVE = -1;
-      MULTIPLAYERMATCHACTIVE = network ? -1 : 0;
-      MULTIPLAYERWORKER.running = -1;  // a worker as far as its record tells
+      PRESENTATION.STANDALONEACTIVE = standalone ? -1 : 0;
+      PRESENTATION.CAMPAIGNACTIVE = -1;
+      PRESENTATION.MULTIPLAYERMATCHACTIVE = network ? -1 : 0;
+      OPERATIONSSTATE.MULTIPLAYERWORKER.running = -1;  // a worker as far as its record tells
       for (const char* id : others) SETWIDGETACTIVE(id, -1);
-      BRIDGECAMERA.ZOOM = CHARTCAMERA.ZOOM = INSPECTIONCAMERA.ZOOM = 3.0;
-      BRIDGECAMERA.FITPENDING = CHARTCAMERA.FITPENDING = INSPECTIONCAMERA.FITPENDING = 0;
-      CAMPAIGNACTIONMODE = 4;
-      CAMPAIGNMENUNEEDSREFRESH = 0;
+      OPERATIONSSTATE.BRIDGECAMERA.ZOOM = OPERATIONSSTATE.CHARTCAMERA.ZOOM = OPERATIONSSTATE.INSPECTIONCAMERA.ZOOM =
+          3.0;
+      OPERATIONSSTATE.BRIDGECAMERA.FITPENDING = OPERATIONSSTATE.CHARTCAMERA.FITPENDING =
+          OPERATIONSSTATE.INSPECTIONCAMERA.FITPENDING = 0;
+      OPERATIONSSTATE.CAMPAIGNACTIONMODE = 4;
+      SCREENSTATE.CAMPAIGNMENUNEEDSREFRESH = 0;
       CLIENT.CURRENTSCREEN = SCREENOPTIONS;
       SETWIDGETACTIVE("options_back", -1);
       SETWIDGETACTIVE("main_continue_campaign", -1);
       ENTERMAINMENU(CLIENT.CURRENTSCREEN);
       EXPECT_EQ(MENUFAKES::CALLS,
                 standalone ? std::vector<std::string>{"CAMPAIGNCATALOGCLOSESTANDALONE"} : std::vector<std::string>{});
-      EXPECT_EQ(MULTIPLAYERWORKER.running, standalone && network ? 0 : -1) << "only a standalone network match stops";
+      EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.running, standalone && network ? 0 : -1)
+          << "only a standalone network match stops";
       for (const char* id : others) EXPECT_FALSE(shown(id)) << id;
-      EXPECT_EQ(STANDALONEACTIVE, 0);
-      EXPECT_EQ(CAMPAIGNACTIVE, standalone ? 0 : -1);
-      EXPECT_EQ(MULTIPLAYERMATCHACTIVE, standalone || !network ? 0 : -1);
-      for (const CLIENTMAPCAMERA* camera : {&BRIDGECAMERA, &CHARTCAMERA, &INSPECTIONCAMERA}) {
+      EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, 0);
+      EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, standalone ? 0 : -1);
+      EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, standalone || !network ? 0 : -1);
+      for (const CLIENTMAPCAMERA* camera :
+           {&OPERATIONSSTATE.BRIDGECAMERA, &OPERATIONSSTATE.CHARTCAMERA, &OPERATIONSSTATE.INSPECTIONCAMERA}) {
         EXPECT_EQ(camera->ZOOM, 1.0);
         EXPECT_NE(camera->FITPENDING, 0);
       }
-      EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
-      EXPECT_EQ(CAMPAIGNMENUNEEDSREFRESH, -1);
+      EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0);
+      EXPECT_EQ(SCREENSTATE.CAMPAIGNMENUNEEDSREFRESH, -1);
       EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
       EXPECT_FALSE(shown("options_back"));
       EXPECT_FALSE(enabled("main_continue_campaign")) << "the next selection update decides";
       EXPECT_FALSE(shown("main_continue_campaign")) << "no save known: hidden until an update finds one";
       EXPECT_EQ(caption("main_audio_toggle"), "Sound effects: On");
     }
-  MULTIPLAYERWORKER.running = 0;
+  OPERATIONSSTATE.MULTIPLAYERWORKER.running = 0;
   // The save the last update found keeps continue in view, disabled.
-  CAMPAIGNMENUHASSAVE = -1;
+  SCREENSTATE.CAMPAIGNMENUHASSAVE = -1;
   ENTERMAINMENU(CLIENT.CURRENTSCREEN);
   EXPECT_TRUE(shown("main_continue_campaign"));
   EXPECT_FALSE(enabled("main_continue_campaign"));
@@ -215,7 +222,7 @@ TEST_F(MainMenu, TheContentLibrarysVariant) {
     std::filesystem::remove_all("OpenData");
     if (c.ORIGINALINSTALLED) installOriginalLibrary();
     if (c.OWNINSTALLED) installOwnLibrary();
-    CONTENTSELECTION = c.SELECTION;
+    PRESENTATION.CONTENTSELECTION = c.SELECTION;
     ENTERMAINMENU(CLIENT.CURRENTSCREEN);
     EXPECT_EQ(BACKEND_WINDOWTITLE(), c.TITLE);
     EXPECT_EQ(caption("vdc_title"), c.HEADING);
@@ -247,7 +254,7 @@ class CampaignSelection : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     startClient();
     frame();
   }
@@ -256,12 +263,14 @@ class CampaignSelection : public MenuTest {
     for (const std::string& c : MENUFAKES::CALLS) n += c.rfind("profile ", 0) == 0;
     return n;
   }
-  void update(bool force = false) { UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, CAMPAIGNSAVEPATH, force); }
+  void update(bool force = false) {
+    UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, OPERATIONSSTATE.CAMPAIGNSAVEPATH, force);
+  }
 };
 
 TEST_F(CampaignSelection, NoSelectionOrOneAboveEightLeavesThePanelAlone) {
   SETLABELCAPTION("main_campaign_intro", "untouched");
-  CAMPAIGNMENUNEEDSREFRESH = -1;
+  SCREENSTATE.CAMPAIGNMENUNEEDSREFRESH = -1;
   for (const int64_t row : {-1, 9}) {
     WIDGET_STRUCT_* list = W("campaign_faction_list");
     static_cast<LISTBOXDATA*>(list->DATA)->SELECTED = row;
@@ -279,7 +288,7 @@ TEST_F(CampaignSelection, TheSameFactionRefillsOnlyOnEntryOrWhenForced) {
   EXPECT_EQ(caption("main_campaign_instruction"), "Hero | Guild");
   EXPECT_EQ(caption("main_campaign_arc"), "Tier 2 | Plain | " + CAMPAIGNGETFACTIONDOCTRINENAME(1));
   EXPECT_EQ(CLIENT.SELECTEDCAMPAIGN, 1);
-  EXPECT_EQ(CAMPAIGNSAVEPATH, "save1.vdc");
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNSAVEPATH, "save1.vdc");
   MENUFAKES::CALLS.clear();
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(profileReads(), 0) << "the same faction every frame refills nothing";
@@ -298,12 +307,12 @@ TEST_F(CampaignSelection, TheSameFactionRefillsOnlyOnEntryOrWhenForced) {
 TEST_F(CampaignSelection, AnotherCampaignClearsTheLineAboutTheLast) {
   selectFaction(1);
   update();
-  CLIENT.MAINMENUSTATUSTEXT = "Campaign saved before mission launch.";
+  OPERATIONSSTATE.MAINMENUSTATUSTEXT = "Campaign saved before mission launch.";
   update(true);
-  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Campaign saved before mission launch.") << "the same campaign, forced";
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Campaign saved before mission launch.") << "the same campaign, forced";
   selectFaction(2);
   update();
-  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "");
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "");
   frame();
   EXPECT_EQ(caption("main_campaign_status"), "");
 }
@@ -314,14 +323,14 @@ TEST_F(CampaignSelection, ASaveDecidesTheCaptionsAndTheContinueButton) {
   EXPECT_EQ(caption("main_new_campaign"), "Start Faction2");
   EXPECT_EQ(caption("main_continue_campaign"), "Resume Faction2");
   EXPECT_FALSE(shown("main_continue_campaign"));
-  EXPECT_EQ(CAMPAIGNMENUHASSAVE, 0);
+  EXPECT_EQ(SCREENSTATE.CAMPAIGNMENUHASSAVE, 0);
 
   std::ofstream("save2.vdc") << "saved";
   update(true);
   EXPECT_EQ(caption("main_new_campaign"), "Start over");
   EXPECT_EQ(caption("main_continue_campaign"), "Resume Faction2");
   EXPECT_TRUE(visible("main_continue_campaign"));
-  EXPECT_EQ(CAMPAIGNMENUHASSAVE, -1);
+  EXPECT_EQ(SCREENSTATE.CAMPAIGNMENUHASSAVE, -1);
 
   // A folder of that name is no save.
   std::filesystem::remove("save2.vdc");
@@ -333,7 +342,7 @@ TEST_F(CampaignSelection, ASaveDecidesTheCaptionsAndTheContinueButton) {
 
 TEST_F(CampaignSelection, WithTheEarlierGamesDataContinueStaysHidden) {
   std::ofstream("save2.vdc") << "saved";
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   ENTERMAINMENU(CLIENT.CURRENTSCREEN);
   selectFaction(2);
   update(true);
@@ -424,7 +433,7 @@ class MainMenuInput : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     installOwnLibrary();
     startClient();
     frame();
@@ -465,9 +474,9 @@ TEST_F(MainMenuInput, ABlankCallsignStartsAsWayfinder) {
     press("main_new_campaign");
     MAINMENUINPUT();
     EXPECT_EQ(MENUFAKES::SEENCALLSIGN, "Wayfinder");
-    EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Starting Faction1 mission 1: First Light");
-    EXPECT_EQ(CAMPAIGNACTIVE, -1);
-    EXPECT_EQ(CLIENT.MATCHTITLE, "First Light");
+    EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Starting Faction1 mission 1: First Light");
+    EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, -1);
+    EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "First Light");
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(5));
     CUERECORDER::PLAYED.clear();
@@ -479,11 +488,11 @@ TEST_F(MainMenuInput, ALineBreakOrABarInTheCallsignIsRefusedBeforeTheCampaignSta
   for (const char* typed : {"Ace\nPilot", "Ace\r", "Ace|Pilot", "|"}) {
     SCOPED_TRACE(typed);
     MENUFAKES::CALLS.clear();
-    CLIENT.MAINMENUSTATUSTEXT.clear();
+    OPERATIONSSTATE.MAINMENUSTATUSTEXT.clear();
     type(typed);
     press("main_new_campaign");
     MAINMENUINPUT();
-    EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Use 1 to 24 printable characters for the callsign.");
+    EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Use 1 to 24 printable characters for the callsign.");
     EXPECT_TRUE(MENUFAKES::CALLS.empty()) << "nothing reaches the campaign";
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
     frame();
@@ -495,7 +504,7 @@ TEST_F(MainMenuInput, ALineBreakOrABarInTheCallsignIsRefusedBeforeTheCampaignSta
   press("main_new_campaign");
   MAINMENUINPUT();
   EXPECT_EQ(MENUFAKES::CALLS, std::vector<std::string>{"CAMPAIGNINITIALIZE"});
-  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Use 1 to 24 printable characters for the callsign.");
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Use 1 to 24 printable characters for the callsign.");
 }
 
 TEST_F(MainMenuInput, ASaveAsksFirstAndKeepCampaignChangesNothing) {
@@ -522,7 +531,7 @@ TEST_F(MainMenuInput, ASaveAsksFirstAndKeepCampaignChangesNothing) {
     if (choice == 0) {
       EXPECT_EQ(std::count(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "CAMPAIGNINITIALIZE"), 0)
           << "keep campaign changes nothing";
-      EXPECT_EQ(CAMPAIGNACTIVE, 0);
+      EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
       EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
     } else {
       EXPECT_EQ(std::count(MENUFAKES::CALLS.begin(), MENUFAKES::CALLS.end(), "CAMPAIGNINITIALIZE"), 1);
@@ -569,16 +578,16 @@ TEST_F(MainMenuInput, EveryFailureHasItsMessageAndStaysOnTheMenu) {
   for (const FAILURECASE& c : cases) {
     SCOPED_TRACE(c.WHAT);
     MENUFAKES::RESET();
-    CAMPAIGNSTATE_ = CAMPAIGNSTATE{};  // what the last row's checkpoint left
-    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
+    PRESENTATION.PLAYERCAMPAIGN = CAMPAIGNSTATE{};  // what the last row's checkpoint left
+    PRESENTATION.MISSIONRUNTIME = CAMPAIGNMISSIONRUNTIME{};
     *c.ANSWER = c.VALUE;
-    CAMPAIGNACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = 0;
     press(c.RESUME ? "main_continue_campaign" : "main_new_campaign");
     if (c.RESUME) SETWIDGETACTIVE("main_continue_campaign", -1);
     MAINMENUINPUT();
-    EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, c.MESSAGE);
+    EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, c.MESSAGE);
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-    EXPECT_EQ(CAMPAIGNACTIVE, 0);
+    EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
     EXPECT_TRUE(CUERECORDER::PLAYED.empty());
   }
   // A checkpoint the file system refused says why after the menu's sentence.
@@ -587,7 +596,7 @@ TEST_F(MainMenuInput, EveryFailureHasItsMessageAndStaysOnTheMenu) {
   MENUFAKES::SAVEREASON = "Could not write build/vardane_campaign.vdc: No space left on device.";
   press("main_new_campaign");
   MAINMENUINPUT();
-  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "The campaign checkpoint could not be written. Could not write "
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "The campaign checkpoint could not be written. Could not write "
                                        "build/vardane_campaign.vdc: No space left on device.");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   MENUFAKES::RESET();
@@ -598,7 +607,7 @@ TEST_F(MainMenuInput, EveryFailureHasItsMessageAndStaysOnTheMenu) {
   MAINMENUINPUT();
   GUI_SETALLOCATIONHOOK(nullptr);
   EXPECT_EQ(CLIENT.RESTARTDIALOG, nullptr);
-  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Could not open the restart dialog.");
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Could not open the restart dialog.");
 }
 
 struct CONTINUECASE {
@@ -618,31 +627,31 @@ TEST_F(MainMenuInput, ContinueGoesToTheDebriefTheSessionOrTheBriefing) {
     SCOPED_TRACE(c.WHAT);
     MENUFAKES::CALLS.clear();
     MENUFAKES::MISSIONCOMPLETE = c.MISSIONCOMPLETE;
-    CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED = c.BRIEFED ? -1 : 0;
-    CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = 0;
+    PRESENTATION.MISSIONRUNTIME.BRIEFINGACKNOWLEDGED = c.BRIEFED ? -1 : 0;
+    PRESENTATION.MISSIONRUNTIME.SUCCEEDED = 0;
     CLIENT.CURRENTSCREEN = SCREENMAINMENU;
-    CLIENT.OPERATIONSSTATUSTEXT.clear();
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
     CUERECORDER::PLAYED.clear();
     // The saved match stands in its operations phase; its first order, a
     // scan of object 0 saved at stage 1, finds the match's stage ahead.
-    ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
-    CLIENT.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
-    CLIENT.CLIENTGAMESTATE.SCANSTAGE[0] = 3;
-    CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT = 1;
-    CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].EVENTKIND = GAMEEVENT_SCANSTAGE;
-    CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].TARGET = 0;
-    CAMPAIGNMISSIONRUNTIME_.PROGRESS[0] = 1;
-    CAMPAIGNSTATE_.OBJECTIVES[0] = CAMPAIGNOBJECTIVEOPEN;
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+    OPERATIONSSTATE.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
+    OPERATIONSSTATE.CLIENTGAMESTATE.SCANSTAGE[0] = 3;
+    PRESENTATION.MISSIONRUNTIME.OBJECTIVECOUNT = 1;
+    PRESENTATION.MISSIONRUNTIME.OBJECTIVES[0].EVENTKIND = GAMEEVENT_SCANSTAGE;
+    PRESENTATION.MISSIONRUNTIME.OBJECTIVES[0].TARGET = 0;
+    PRESENTATION.MISSIONRUNTIME.PROGRESS[0] = 1;
+    PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[0] = CAMPAIGNOBJECTIVEOPEN;
     SETWIDGETACTIVE("main_continue_campaign", -1);
     press("main_continue_campaign");
     MAINMENUINPUT();
-    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SCANSTAGE[0], c.MISSIONCOMPLETE ? 3 : 1)
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SCANSTAGE[0], c.MISSIONCOMPLETE ? 3 : 1)
         << "the open order's contact is restored to its saved stage; a finished mission keeps its match";
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c.SCREEN);
-    EXPECT_EQ(CAMPAIGNACTIVE, -1);
-    EXPECT_EQ(CLIENT.MATCHTITLE, "First Light");
-    EXPECT_EQ(CAMPAIGNMISSIONRUNTIME_.SUCCEEDED, c.MISSIONCOMPLETE ? -1 : 0);
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT,
+    EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, -1);
+    EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "First Light");
+    EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.SUCCEEDED, c.MISSIONCOMPLETE ? -1 : 0);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
               c.SCREEN == SCREENOPERATIONS ? "Resumed campaign mission: First Light" : "");
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(1));
   }
@@ -650,12 +659,12 @@ TEST_F(MainMenuInput, ContinueGoesToTheDebriefTheSessionOrTheBriefing) {
 
 TEST_F(MainMenuInput, TheOtherButtons) {
   press("main_custom_game");
-  CLIENT.MAINMENUSTATUSTEXT = "old";
-  CAMPAIGNACTIVE = -1;
+  OPERATIONSSTATE.MAINMENUSTATUSTEXT = "old";
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   MAINMENUINPUT();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "");
-  EXPECT_EQ(CAMPAIGNACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "");
+  EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(1));
 
   // The edition switch turns the player's edition on and refills at once.

@@ -4,6 +4,7 @@
 // and are swallowed afterwards.
 #include <gtest/gtest.h>
 
+#include "client/operations/operationsstate.h"
 #include "client/operations/scenariomap.h"
 #include "client/screens/customgamefixture.h"
 #include "client/screens/mapinspection.h"
@@ -124,7 +125,7 @@ TEST_F(MapInspectionScreen, TheFooterNamesTheMapOrTheEarlierScenario) {
       EXPECT_EQ(text("map_inspection_detail"), std::to_string(CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT) + " contacts");
     }
     // The map view hands its rectangle to the touch reader.
-    EXPECT_EQ(CLIENT.FRAME.MAPTOUCHCAMERA, &INSPECTIONCAMERA);
+    EXPECT_EQ(CLIENT.FRAME.MAPTOUCHCAMERA, &OPERATIONSSTATE.INSPECTIONCAMERA);
     EXPECT_GT(CLIENT.FRAME.MAPTOUCHAREA.WIDTH, 0);
     SCENARIOMAPINSPECTIONDISMISS(CLIENT.MAPINSPECTION);
   }

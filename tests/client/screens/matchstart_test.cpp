@@ -11,6 +11,7 @@
 
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsfixture.h"
 #include "client/screens/operationsflow.h"
@@ -90,21 +91,21 @@ TEST_F(MatchFollow, TheStepGoesWhereTheMatchIsFromTheMatchScreensOnly) {
     matchIn(c.kind);
     CLIENT.CURRENTSCREEN = c.shown;
     CLIENT.SELFDESTRUCTPROMPTSHIP = c.shown == SCREENENERGYALLOCATION ? 0 : -1;
-    CLIENT.WEAPONCONTROLMODE = 2;
-    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    OPERATIONSSTATE.WEAPONCONTROLMODE = 2;
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     EXPECT_EQ(CLIENTFOLLOWMATCH(), c.moves);
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c.after);
     if (c.moves) {
-      EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0) << "every sub-mode reset";
+      EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0) << "every sub-mode reset";
       EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
-      EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT,
+      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
                 c.after == SCREENENERGYALLOCATION ? "Continuing to Energy Allocation." : "before");
     } else {
-      EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2) << "nothing touched";
-      EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
+      EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2) << "nothing touched";
+      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
     }
   }
-  CLIENT.WEAPONCONTROLMODE = 0;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = 0;
 }
 
 // A network client's continue is only sent: the turn's dialog stays with the
@@ -139,13 +140,13 @@ TEST_F(MatchFollow, AContinueWaitsForTheHostAndItsStateMovesTheScreen) {
 TEST_F(MatchFollow, LeavingOperationsDropsTheEndedTurnsEffectsAndNotices) {
   matchIn(ALLOCATION);
   CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
-  OPERATIONSTACTICALEFFECTS.COUNT = 1;
-  OPERATIONSCRITICALNOTICES.COUNT = 1;
+  OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT = 1;
+  OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT = 1;
   SETCRITICALNOTICEWIDGETSACTIVE(true);
   ASSERT_TRUE(shown("ops_critical_panel_fill"));
   EXPECT_TRUE(CLIENTFOLLOWMATCH());
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
-  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 0);
   EXPECT_FALSE(shown("ops_critical_panel_fill"));
 }
 

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/screenstate.h"
 #include "gui/core/focus.h"
 #include "gui/core/update.h"
 #include "gui/widgets/label.h"
@@ -160,7 +163,7 @@ TEST_F(MenuLayout, CompactShortPortraitAndPhone) {
 }
 
 TEST_F(MenuLayout, TheEarlierGamesDataInCompactWindows) {
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   ENTERMAINMENU(CLIENT.CURRENTSCREEN);
   layMenu(1024, 600);
   // Two columns: 800 wide from x 112, buttons 236 wide from y 248.
@@ -200,7 +203,7 @@ TEST_F(MenuLayout, NothingChangedPlacesNothingAndASaveSwapsTheFirstTwo) {
   layMenu(1280, 720);
   EXPECT_EQ(bounds("main_new_campaign"), (MENURECT{1, 2, 3, 4})) << "the second call places nothing";
   EXPECT_EQ(bounds("main_campaign_panel_fill"), (MENURECT{5, 6, 7, 8}));
-  CAMPAIGNMENUHASSAVE = -1;
+  SCREENSTATE.CAMPAIGNMENUHASSAVE = -1;
   layMenu(1280, 720);
   EXPECT_EQ(bounds("main_continue_campaign"), (MENURECT{96, 220, 360, 42}));
   EXPECT_EQ(bounds("main_new_campaign"), (MENURECT{96, 274, 360, 42}));
@@ -220,7 +223,7 @@ TEST_F(MenuLayout, AFrameFitsAndLaysOutTheMainMenu) {
   EXPECT_EQ(BACKEND_MINIMUMLOGICALWIDTH, 900);
   EXPECT_EQ(BACKEND_MINIMUMLOGICALHEIGHT, 506);
   EXPECT_EQ(bounds("main_exit"), (MENURECT{96, 454, 360, 42}));
-  CLIENT.MAINMENUSTATUSTEXT = "Ready.";
+  OPERATIONSSTATE.MAINMENUSTATUSTEXT = "Ready.";
   frame();
   EXPECT_EQ(caption("main_campaign_status"), "Ready.");
 }

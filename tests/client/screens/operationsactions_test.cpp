@@ -21,11 +21,14 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/maptargeting.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
 #include "client/operations/transporterteam.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
+#include "client/screens/screenstate.h"
 #include "gui/core/button.h"
 #include "operationsfixture.h"
 #include "client/operations/orderpathfakes.h"
@@ -46,20 +49,25 @@ std::ostream& operator<<(std::ostream& os, const MODES& m) {
 }
 
 MODES readModes() {
-  return {CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING,        OPERATIONSTRACTORMODE, OPERATIONSDEPLOYMENTMODE,
-          OPERATIONSTRANSPORTERTEAMMODE, CAMPAIGNACTIONMODE, OPERATIONSMOVEMENTTARGETINGMODE};
+  return {OPERATIONSSTATE.WEAPONCONTROLMODE,
+          OPERATIONSSTATE.SCANTARGETING,
+          OPERATIONSSTATE.OPERATIONSTRACTORMODE,
+          OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE,
+          OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE,
+          OPERATIONSSTATE.CAMPAIGNACTIONMODE,
+          OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE};
 }
 void setModes(const MODES& m) {
-  CLIENT.WEAPONCONTROLMODE = m.WEAPON;
-  CLIENT.SCANTARGETING = m.SCAN;
-  OPERATIONSTRACTORMODE = m.TRACTOR;
-  OPERATIONSTRACTORTARGETOBJECTINDEX = m.TRACTOR == 2 ? 1 : -1;
-  OPERATIONSDEPLOYMENTMODE = m.DEPLOY;
-  OPERATIONSTRANSPORTERTEAMMODE = m.TEAM;
-  OPERATIONSTRANSPORTERTEAMPOINTS = m.TEAM == 1 ? 3 : 0;
-  CAMPAIGNACTIONMODE = m.ACTION;
-  OPERATIONSMOVEMENTTARGETINGMODE = m.MOVE;
-  OPERATIONSMOVEMENTTARGETSHIPINDEX = m.MOVE ? 0 : -1;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = m.WEAPON;
+  OPERATIONSSTATE.SCANTARGETING = m.SCAN;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = m.TRACTOR;
+  OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = m.TRACTOR == 2 ? 1 : -1;
+  OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = m.DEPLOY;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = m.TEAM;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = m.TEAM == 1 ? 3 : 0;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = m.ACTION;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = m.MOVE;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = m.MOVE ? 0 : -1;
 }
 
 
@@ -72,35 +80,37 @@ class OperationsActions : public OperationsTest {
     // Altair a clear contact, so that the command bar offers the pulse
     // cannons as it offers the other weapons.
     fixture->SHIPS[0].SENSORRADIUS = 100;
-    CLIENT.CLIENTGAMESTATE = *fixture;
+    OPERATIONSSTATE.CLIENTGAMESTATE = *fixture;
   }
   void afterFirstFrame() override {
     OPERATIONSPRESENTATIONQUEUESCLEAR();
-    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
   }
   bool recordsCommands() const override { return false; }
   // Commands the recorder takes after the turn completes.
   static bool completeTurn(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
     record(c, status);
-    CLIENT.CLIENTGAMESTATE.TURNCOMPLETE = -1;
+    OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE = -1;
     return true;
   }
   // The orders alone, with this frame's shortcut and, when given, a click on
   // the button (shown first), over the command bar the last frame's
   // availability left for the sub-modes that run.
   static void order(int64_t shortcut, const char* button = nullptr) {
-    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
-    UPDATEOPERATIONSMODEWIDGETVISIBILITY(CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING != 0, OPERATIONSDEPLOYMENTMODE,
-                                         OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTRACTORMODE);
-    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING != 0,
-                                        OPERATIONSDEPLOYMENTMODE, OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTRACTORMODE,
-                                        OPERATIONSMOVEMENTTARGETINGMODE);
+    const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(
+        OPERATIONSSTATE.WEAPONCONTROLMODE, OPERATIONSSTATE.SCANTARGETING != 0, OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE,
+        OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSSTATE.OPERATIONSTRACTORMODE);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(
+        g, OPERATIONSSTATE.WEAPONCONTROLMODE, OPERATIONSSTATE.SCANTARGETING != 0,
+        OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE,
+        OPERATIONSSTATE.OPERATIONSTRACTORMODE, OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE);
     if (button) {
       SETWIDGETACTIVE(button, -1);
       press(button);
     }
-    OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
-    OPERATIONSFRAME.COMMANDSHORTCUT = shortcut;
+    OPERATIONSSTATE.OPERATIONSFRAME = OPERATIONSFRAMEVALUES{};
+    OPERATIONSSTATE.OPERATIONSFRAME.COMMANDSHORTCUT = shortcut;
     OPERATIONSACTIONBUTTONS();
   }
   // One frame with the key held, then one with it released.
@@ -200,21 +210,21 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CAMPAIGNACTIVE = c.campaign ? -1 : 0;
-    STANDALONEACTIVE = c.campaign ? -1 : 0;  // a standalone mission: no pacing
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign ? -1 : 0;
+    PRESENTATION.STANDALONEACTIVE = c.campaign ? -1 : 0;  // a standalone mission: no pacing
     ORDERPATHSETCOMMANDRECORDER(c.campaign ? record : nullptr);
     setModes(c.before);
-    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
-    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
     TRANSPORTERTEAMCLOSE();
     DAMAGECONTROLCLOSE();
     // The feedback prompt and the team dialog stand open for damage control to close.
     const bool damagecontrol = c.shortcut == 8 || (c.button && std::string(c.button) == "repair_deflectors");
     if (damagecontrol) {
-      ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 2, 0));
-      TRANSPORTERTEAMMODALACTIVE = -1;
+      ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, 2, 0));
+      OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE = -1;
     }
-    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     CUERECORDER::PLAYED.clear();
     order(c.shortcut, c.button);
     EXPECT_EQ(readModes(), c.after);
@@ -224,19 +234,19 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       for (const std::string& played : CUERECORDER::OF(cue)) cues.push_back(played);
     EXPECT_EQ(CUERECORDER::PLAYED, cues);
     if (c.status == team) {
-      EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, -1) << "the dialog opened";
+      EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, -1) << "the dialog opened";
     }
     if (damagecontrol) {
-      EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
-      EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK));
-      EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
-      EXPECT_EQ(OPERATIONSTRANSPORTERTEAMPOINTS, 0);
+      EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, -1);
+      EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSSTATE.OPERATIONSFEEDBACK));
+      EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, 0);
+      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS, 0);
     }
     if (c.before.TRACTOR != 0 && c.after.TRACTOR == 0) {
-      EXPECT_EQ(OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
+      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
     }
     // A weapon the rules began ends again before the next case.
-    if (CLIENT.WEAPONCONTROLMODE == 2 && c.before.WEAPON == 0) GAMECANCELACTIVEPULSERFIRECONTROL(game());
+    if (OPERATIONSSTATE.WEAPONCONTROLMODE == 2 && c.before.WEAPON == 0) GAMECANCELACTIVEPULSERFIRECONTROL(game());
   }
 }
 
@@ -249,19 +259,19 @@ TEST_F(OperationsActions, AnotherWeaponFirstCancelsThenStarts) {
   ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.DISRUPTORBANK, vega.DISRUPTORENERGY));
   ASSERT_GT(GAMEDISRUPTORROUNDSAVAILABLE(game(), 0), 0);
   tap(SCANCODE_P);
-  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_PULSER);
   EXPECT_TRUE(shown("photon_commit"));
   EXPECT_FALSE(shown("repair_deflectors"));
   tap(SCANCODE_N);
-  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2) << "N with a weapon control active does nothing";
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2) << "N with a weapon control active does nothing";
   EXPECT_EQ(status(), "Pulse cannon control active: select direct-fire targets on the map.");
   tap(SCANCODE_D);
-  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), -1) << "the pulser plan closed in the rules";
   EXPECT_EQ(status(), "Pulse cannon control cancelled.");
   tap(SCANCODE_D);
-  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 4);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 4);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_DISRUPTOR);
   EXPECT_EQ(status(), "Arc cannon control active: select direct-fire targets on the map.");
 }
@@ -274,16 +284,18 @@ TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
     void (*hold)();
   };
   const Case cases[] = {
-      {"halted", [] { CLIENT.OPERATIONSHALTED = -1; }},
+      {"halted", [] { OPERATIONSSTATE.OPERATIONSHALTED = -1; }},
       {"the scenario exit asks", [] { CLIENT.SCENARIOEXITSTEP = 1; }},
       {"a critical notice queued",
        [] {
-         OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, 1, 2, 5, 0, 0, 100);
+         OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, 1, 2, 5,
+                                           0, 0, 100);
        }},
-      {"the feedback prompt", [] { ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 1, 0)); }},
-      {"the confirmation", [] { ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, 0)); }},
-      {"the transporter team dialog", [] { ASSERT_TRUE(TRANSPORTERTEAMOPEN(CLIENT.CLIENTGAMESTATE)); }},
-      {"the damage control dialog", [] { ASSERT_TRUE(DAMAGECONTROLOPEN(CLIENT.CLIENTGAMESTATE, 0)); }},
+      {"the feedback prompt", [] { ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, 1, 0)); }},
+      {"the confirmation",
+       [] { ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, 1, 0)); }},
+      {"the transporter team dialog", [] { ASSERT_TRUE(TRANSPORTERTEAMOPEN(OPERATIONSSTATE.CLIENTGAMESTATE)); }},
+      {"the damage control dialog", [] { ASSERT_TRUE(DAMAGECONTROLOPEN(OPERATIONSSTATE.CLIENTGAMESTATE, 0)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -291,41 +303,41 @@ TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
     INPUT_MOCKKEY(SCANCODE_P, 1);
     frame();
     INPUT_MOCKKEY(SCANCODE_P, 0);
-    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
     EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), -1);
-    CLIENT.OPERATIONSHALTED = 0;
+    OPERATIONSSTATE.OPERATIONSHALTED = 0;
     CLIENT.SCENARIOEXITSTEP = 0;
     OPERATIONSPRESENTATIONQUEUESCLEAR();
-    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
-    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
     TRANSPORTERTEAMCLOSE();
     DAMAGECONTROLCLOSE();
     frame();
   }
   tap(SCANCODE_P);
-  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2) << "a free frame begins it";
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2) << "a free frame begins it";
 }
 
 // A scan pressed during a weapon control shows the five weapon buttons for
 // the frame and keeps the weapon.
 TEST_F(OperationsActions, AScanDuringAWeaponKeepsIt) {
   tap(SCANCODE_P);
-  ASSERT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
+  ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
   INPUT_MOCKKEY(SCANCODE_S, 1);
   frame();
   INPUT_MOCKKEY(SCANCODE_S, 0);
   EXPECT_EQ(status(), "Survey scan cancelled.");
   for (const char* id : {"damage_active", "pulser_control", "plasma_control", "drone_control", "disruptor_control"})
     EXPECT_TRUE(shown(id)) << id;
-  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
-  EXPECT_EQ(CLIENT.SCANTARGETING, 0);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
+  EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, 0);
 }
 
 // A weapon without rounds says so and starts nothing.
 TEST_F(OperationsActions, AWeaponWithoutRoundsIsUnavailable) {
   ASSERT_EQ(GAMEPLASMAROUNDSAVAILABLE(game(), 0), 0);
   order(7);
-  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
   EXPECT_EQ(status(), "No armed plasma launcher rounds are available.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
 }
@@ -342,24 +354,25 @@ TEST_F(OperationsActions, ALocalCommitFiresAndShowsItsOwnFire) {
   g.CRITICALNOTICES.COUNT = 1;
   g.CRITICALNOTICES.NOTICES[0] = GAMECRITICALNOTICE{CRITICALNOTICE_DEVICEHIT, 1, 2, 5, 0};
   order(3);
-  ASSERT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
+  ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
   ASSERT_TRUE(GAMEALLOCATEACTIVEPULSERROUND(g, 1));
   ASSERT_TRUE(GAMEALLOCATEACTIVEPULSERROUND(g, 1));
   CUERECORDER::PLAYED.clear();
   order(0, "photon_commit");
   EXPECT_EQ(status(), "2 pulse cannon round(s) resolved.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16}));
-  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
   EXPECT_FALSE(shown("photon_commit"));
   EXPECT_TRUE(shown("pulser_control"));
   EXPECT_TRUE(shown("repair_deflectors"));
   const int64_t added = g.TACTICALEFFECTS.COUNT - 1;
   ASSERT_GE(added, 2) << "a beam for each round";
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, added);
-  for (int64_t i = 0; i < OPERATIONSTACTICALEFFECTS.COUNT; ++i)
-    EXPECT_NE(OPERATIONSTACTICALEFFECTS.EFFECTS[i].KIND, GAMEEFFECT_EXPLOSION) << "the earlier entry stays out";
-  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, g.CRITICALNOTICES.COUNT - 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, added);
+  for (int64_t i = 0; i < OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT; ++i)
+    EXPECT_NE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[i].KIND, GAMEEFFECT_EXPLOSION)
+        << "the earlier entry stays out";
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, g.CRITICALNOTICES.COUNT - 1);
 }
 
 // Each weapon's shortcut begins its own control, and its local commit plays
@@ -396,22 +409,22 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
       } else if (c.kind == WEAPON_DISRUPTOR) {
         ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.DISRUPTORBANK, vega.DISRUPTORENERGY));
       }
-      CONTENTSELECTION = earlier ? 0 : 1;
+      PRESENTATION.CONTENTSELECTION = earlier ? 0 : 1;
       OPERATIONSPRESENTATIONQUEUESCLEAR();
       order(c.shortcut);
-      ASSERT_EQ(CLIENT.WEAPONCONTROLMODE, c.mode) << status();
+      ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, c.mode) << status();
       ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), c.kind);
       ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUND(g, 1, c.kind));
       CUERECORDER::PLAYED.clear();
       order(0, "photon_commit");
       EXPECT_EQ(status(), earlier ? c.earlier : c.own);
       EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16 + c.kind}));
-      EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+      EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
       EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
     }
   }
   // In a campaign the begin and the commit are weapon plan commands.
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   ORDERPATHSETCOMMANDRECORDER(record);
   const char* const BUTTONBYMODE[] = {nullptr, "damage_active", "pulser_control", "plasma_control",
                                       "disruptor_control", "drone_control"};
@@ -420,9 +433,9 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
     SENT.clear();
     // The rounds were fired above: the button, not the key, starts the plan.
     order(c.shortcut, BUTTONBYMODE[c.mode]);
-    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, c.mode);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, c.mode);
     order(0, "photon_commit");
-    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
     ASSERT_EQ(SENT.size(), 2u);
     EXPECT_EQ(SENT[0].VALUE1, c.kind);
     EXPECT_EQ(SENT[0].VALUE2, WEAPONACTION_BEGIN);
@@ -434,14 +447,14 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
 // A commit without rounds keeps the control so that rounds can be allocated.
 TEST_F(OperationsActions, ACommitWithoutRoundsKeepsTheControl) {
   order(3);
-  ASSERT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
+  ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
   CUERECORDER::PLAYED.clear();
   order(0, "photon_commit");
   EXPECT_EQ(status(), "Allocate at least one weapon round before committing.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
-  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_PULSER);
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
 }
 
 // The commit on the command path: a campaign keeps the path's text, a network
@@ -472,20 +485,20 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
     RECORDERTEXT = "Mission log updated.";
     RECORDERACCEPTS = c.accepted;
     ORDERPATHSETCOMMANDRECORDER(c.campaign ? record : nullptr);
-    CAMPAIGNACTIVE = c.campaign;
-    STANDALONEACTIVE = c.campaign;
-    MULTIPLAYERMATCHACTIVE = c.network;
-    MULTIPLAYERHOSTROLE = c.host;
-    CLIENT.WEAPONCONTROLMODE = 2;
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign;
+    PRESENTATION.STANDALONEACTIVE = c.campaign;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
+    PRESENTATION.MULTIPLAYERHOSTROLE = c.host;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = 2;
     CUERECORDER::PLAYED.clear();
     order(0, "photon_commit");
     EXPECT_EQ(status(), c.status);
     if (!c.accepted) {
-      EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 2) << "the control stays for more rounds";
+      EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2) << "the control stays for more rounds";
       EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
       continue;
     }
-    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
     EXPECT_EQ(CUERECORDER::HEARD(), c.heard) << "the command path plays its own cues";
     if (c.campaign) {
       ASSERT_EQ(SENT.size(), 1u);
@@ -538,15 +551,15 @@ TEST_F(OperationsActions, DamageControlRefusalsOpenTheirFeedback) {
     SCOPED_TRACE(c.what);
     game() = saved;
     c.spoil(game());
-    CONTENTSELECTION = c.earlier ? 0 : 1;
-    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    PRESENTATION.CONTENTSELECTION = c.earlier ? 0 : 1;
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
     CUERECORDER::PLAYED.clear();
     order(8);
     EXPECT_EQ(status(), c.status);
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
-    EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
-    EXPECT_EQ(OPERATIONSFEEDBACK.KIND, c.kind);
-    EXPECT_EQ(OPERATIONSFEEDBACK.SHIP, c.kind ? 0 : -1);
+    EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.KIND, c.kind);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.SHIP, c.kind ? 0 : -1);
   }
 }
 
@@ -557,17 +570,17 @@ TEST_F(OperationsActions, TransportTeamsNeedATransporter) {
   order(10);
   EXPECT_EQ(status(), "Transport teams require a powered, functioning transporter.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
-  EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, 0);
 }
 
 // The tractor without power.
 TEST_F(OperationsActions, AnUnpoweredTractorRefuses) {
   CLONESHIP& vega = game().SHIPS[0];
   vega.ENERGY.BANKS[vega.TRACTORBANK].ALLOCATED = 0;
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   order(11);
   EXPECT_EQ(status(), "The tractor beam is not powered and operational.");
-  EXPECT_EQ(OPERATIONSTRACTORMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, 0);
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
 }
 
@@ -580,20 +593,20 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   game().HAIL[0] = 1;  // Altair's channel is open
   // Outside a campaign nothing happens, and the click does not wait.
   order(0, "campaign_scan");
-  EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0);
   EXPECT_EQ(status(), "before");
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   order(0);
-  EXPECT_EQ(CAMPAIGNACTIONMODE, 0) << "an old click is not kept for the campaign";
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0) << "an old click is not kept for the campaign";
   // Without pacing (a standalone mission) the chart gives way to the toggle.
-  STANDALONEACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   SETWIDGETACTIVE("ops_campaign_chart", -1);
   press("ops_campaign_chart");
   order(0, "campaign_actions_toggle");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
   EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, -1);
   // Escape closes the panel open at the frame's start.
-  CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1;
+  OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = -1;
   INPUT_MOCKKEY(SCANCODE_ESCAPE, 1);
   order(0);
   INPUT_MOCKKEY(SCANCODE_ESCAPE, 0);
@@ -615,34 +628,34 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   for (const Case& c : actions) {
     SCOPED_TRACE(c.button);
     CLIENT.CAMPAIGNACTIONSOPEN = -1;
-    CAMPAIGNACTIONMODE = 0;
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = 0;
     order(0, c.button);
-    EXPECT_EQ(CAMPAIGNACTIONMODE, c.action);
+    EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, c.action);
     EXPECT_EQ(status(), c.status);
     EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0);
   }
   EXPECT_TRUE(SENT.empty()) << "no reply without pacing";
   // Under pacing: the reply answers at once, and the chart opens.
-  STANDALONEACTIVE = 0;
-  CAMPAIGNACTIONMODE = 4;
+  PRESENTATION.STANDALONEACTIVE = 0;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = 4;
   CLIENT.CAMPAIGNACTIONSOPEN = -1;
   order(0, "campaign_reply");
   ASSERT_EQ(SENT.size(), 1u);
   EXPECT_EQ(SENT[0].KIND, COMMAND_HAIL);
   EXPECT_EQ(SENT[0].TARGET, 1);
-  EXPECT_EQ(CAMPAIGNACTIONMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0);
   EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0);
   EXPECT_EQ(status(), "Reply sent to " + GAMEGETWORLDOBJECTTARGETNAME(game(), 1) + ".");
   CLIENT.CAMPAIGNCHARTSTATUS = "old";
-  CAMPAIGNCHARTRETURNSCREEN = 0;
+  SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN = 0;
   SETWIDGETACTIVE("ops_campaign_chart", -1);
   press("ops_campaign_chart");
   order(3, "campaign_actions_toggle");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNCHART);
-  EXPECT_EQ(CAMPAIGNCHARTRETURNSCREEN, SCREENOPERATIONS);
+  EXPECT_EQ(SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN, SCREENOPERATIONS);
   EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "");
   EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0) << "the toggle after the chart does not act";
-  EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0) << "nothing runs after the chart took the screen";
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0) << "nothing runs after the chart took the screen";
 }
 
 // Move and skip under campaign pacing go through the watch: move begins only
@@ -650,17 +663,17 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
 // asking.
 TEST_F(OperationsActions, MoveAndSkipUnderPacingRunTheWatch) {
   ORDERPATHSETCOMMANDRECORDER(record);
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   order(1);
   EXPECT_TRUE(SENT.empty()) << "the drive is ready: no watch";
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
   order(1);
   CLONESHIP& vega = game().SHIPS[0];
   vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED = vega.ENERGY.BANKS[vega.IMPULSEBANK].ALLOCATED = 0;  // no drive
   CUERECORDER::PLAYED.clear();
   order(1);
   EXPECT_EQ(SENT.size(), static_cast<size_t>(10 * game().SHIPCOUNT)) << "the watch ran out";
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
   EXPECT_EQ(status(), "Waiting for a drive opening.");
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
   setModes({.MOVE = 1});
@@ -668,8 +681,8 @@ TEST_F(OperationsActions, MoveAndSkipUnderPacingRunTheWatch) {
   ORDERPATHSETCOMMANDRECORDER(completeTurn);
   order(13);
   EXPECT_EQ(SENT.size(), 1u);
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
-  EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION));
   EXPECT_EQ(status(), "Watch complete. Continue when ready.");
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
 }
@@ -697,13 +710,13 @@ TEST_F(OperationsActions, TheHandoffOrders) {
     game() = saved;
     if (!c.acting)
       for (int64_t i = 0; i < game().SHIPCOUNT; ++i) game().OPERATIONS.AVAILABLE[i] = 0;
-    CONTENTSELECTION = c.earlier ? 0 : 1;
-    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    PRESENTATION.CONTENTSELECTION = c.earlier ? 0 : 1;
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
     CUERECORDER::PLAYED.clear();
     order(c.shortcut);
     EXPECT_EQ(status(), c.status);
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({c.cue}));
-    EXPECT_EQ(OPERATIONSCONFIRMATION.KIND, c.kind);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCONFIRMATION.KIND, c.kind);
   }
 }
 
@@ -726,9 +739,9 @@ TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
     setModes({});
-    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     frame();
     CUERECORDER::PLAYED.clear();
     if (c.tap) {
@@ -742,8 +755,8 @@ TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
     }
     frame();
     frame();
-    EXPECT_EQ(OPERATIONSCONFIRMATION.KIND, c.confirmation);
-    EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, c.movement);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCONFIRMATION.KIND, c.confirmation);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, c.movement);
     EXPECT_EQ(status(), c.status);
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1})) << "one order, one cue";
   }
@@ -777,9 +790,9 @@ TEST_F(OperationsActions, EveryWayOfGivingAnOrderPassesTheGate) {
     ways.push_back({"command key " + std::to_string(shortcut), [shortcut] { order(shortcut); }});
   for (const char* id : BUTTONS) ways.push_back({std::string("button ") + id, [id] { order(0, id); }});
   const auto answer = [](int64_t kind, bool button) {
-    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
-    ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, kind, 0));
-    UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSCONFIRMATION, false, CLIENT.SHIPTHEMEPROFILE);
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
+    ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, kind, 0));
+    UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSSTATE.OPERATIONSCONFIRMATION, false, CLIENT.SHIPTHEMEPROFILE);
     INPUT_MOCKKEY(SCANCODE_Y, 0);
     INPUT_UPDATE();
     ASSERT_TRUE(OPERATIONSPROMPTSINPUT()) << "a frame without a key arms the prompt";
@@ -789,17 +802,18 @@ TEST_F(OperationsActions, EveryWayOfGivingAnOrderPassesTheGate) {
     ASSERT_TRUE(OPERATIONSPROMPTSINPUT());
     INPUT_MOCKKEY(SCANCODE_Y, 0);
     INPUT_UPDATE();
-    EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) << "the answer closes the prompt";
+    EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION))
+        << "the answer closes the prompt";
   };
   ways.push_back({"Y on the handoff prompt", [&] { answer(OPERATIONSPROMPTRELINQUISH, false); }});
   ways.push_back({"CONFIRM on the handoff prompt", [&] { answer(OPERATIONSPROMPTRELINQUISH, true); }});
   ways.push_back({"Y on the skip prompt", [&] { answer(OPERATIONSPROMPTSKIP, false); }});
   ways.push_back({"commit of the repair plan", [] {
-                    ASSERT_TRUE(DAMAGECONTROLMODALACTIVE);
+                    ASSERT_TRUE(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE);
                     ASSERT_TRUE(OPERATIONSDIALOGSINPUT()) << "a frame without input lets the plan take buttons";
                     press("damage_control_commit");
                     ASSERT_TRUE(OPERATIONSDIALOGSINPUT());
-                    EXPECT_TRUE(DAMAGECONTROLMODALACTIVE) << "the plan stays open with its reason";
+                    EXPECT_TRUE(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE) << "the plan stays open with its reason";
                     DAMAGECONTROLCLOSE();
                   }});
   for (const GATEOWNER& o : GATEOWNERS) {
@@ -812,7 +826,7 @@ TEST_F(OperationsActions, EveryWayOfGivingAnOrderPassesTheGate) {
       if (plan) {
         GATERETURN(game(), vega);
         ASSERT_TRUE(DAMAGECONTROLOPEN(game(), vega));
-        DAMAGECONTROLPLAN.POINTS[SENSORS] = 1;
+        OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[SENSORS] = 1;
         OPERATIONSREFRESHDIALOGS(game(), false);  // as the frame's layout shows it
       }
       GATEGIVE(game(), vega, o);
@@ -820,16 +834,16 @@ TEST_F(OperationsActions, EveryWayOfGivingAnOrderPassesTheGate) {
       const auto before = std::make_unique<GAMESTATE>(game());
       SENT.clear();
       CUERECORDER::PLAYED.clear();
-      CLIENT.OPERATIONSSTATUSTEXT = "before";
+      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
       way.give();
       EXPECT_EQ(status(), o.REASON);
       EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
       EXPECT_TRUE(SENT.empty());
       EXPECT_EQ(readModes(), MODES{});
-      EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
-      EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK));
-      EXPECT_FALSE(TRANSPORTERTEAMMODALACTIVE);
-      EXPECT_FALSE(DAMAGECONTROLMODALACTIVE);
+      EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION));
+      EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSSTATE.OPERATIONSFEEDBACK));
+      EXPECT_FALSE(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE);
+      EXPECT_FALSE(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE);
       EXPECT_EQ(std::memcmp(static_cast<const void*>(before.get()), &game(), sizeof(GAMESTATE)), 0);
     }
   }
@@ -863,14 +877,14 @@ TEST_F(OperationsActions, AKeyOpensOnlyWhatTheBarOffers) {
     }
     CLONESHIP& vega = g.SHIPS[0];
     if (c.unarmed) vega.ENERGY.BANKS[vega.PULSERBANK].ALLOCATED = 0;
-    CLIENT.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
     UPDATEOPERATIONSMODEWIDGETVISIBILITY(0, false, 0, 0, 0);
     UPDATEOPERATIONSCOMMANDAVAILABILITY(g, 0, false, 0, 0, 0, 0);
     EXPECT_EQ(CLIENTCOMMANDBAROFFERS("pulser_control"), c.weaponmode != 0) << "the bar as the frame shows it";
-    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     CUERECORDER::PLAYED.clear();
     order(OPERATIONSSHORTCUTPULSER);
-    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, c.weaponmode);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, c.weaponmode);
     EXPECT_EQ(status(), c.status);
     if (c.weaponmode == 0) {
       EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));

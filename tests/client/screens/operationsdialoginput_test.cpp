@@ -12,9 +12,11 @@
 #include "client/operations/damagecontrol.h"
 #include "client/operations/display.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/sensorreport.h"
 #include "client/operations/statusdialog.h"
 #include "client/operations/transporterteam.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/operations/dialogsfixture.h"
 #include "client/screens/operationsflow.h"
@@ -28,7 +30,7 @@ class DialogInput : public DialogsTest {
   std::string row(const char* prefix, int64_t r) { return prefix + std::to_string(r); }
   int64_t rowOf(int64_t kind) {
     for (int64_t r = 0; r < 16; ++r)
-      if (DAMAGECONTROLROWKINDS[r] == kind) return r;
+      if (OPERATIONSSTATE.DAMAGECONTROLROWKINDS[r] == kind) return r;
     return -1;
   }
   // The command bar takes the next click: "ops_tag" advances the tag mode.
@@ -49,20 +51,20 @@ class DialogInput : public DialogsTest {
 TEST_F(DialogInput, F4OpensAndOnlyTheNextKeyAfterAKeyFreeFrameCloses) {
   INPUT_MOCKKEY(SCANCODE_F4, 1);
   frame();
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, -1);
   EXPECT_EQ(status(), "Operations status opened.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1}));
   frame();
   frame();
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1) << "the key held since the opening does not close it";
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, -1) << "the key held since the opening does not close it";
   EXPECT_TRUE(shown("operations_status_backdrop"));
   EXPECT_EQ(caption("operations_status_ship"), "Ship: Resolute");
   INPUT_MOCKKEY(SCANCODE_F4, 0);
   frame();  // key-free: armed
-  EXPECT_EQ(OPERATIONSSTATUSDISMISSARMED, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSDISMISSARMED, -1);
   CUERECORDER::PLAYED.clear();
   key(SCANCODE_A);
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_EQ(status(), "Operations status closed.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({3}));
   EXPECT_FALSE(shown("operations_status_backdrop"));
@@ -72,14 +74,14 @@ TEST_F(DialogInput, F4OpensAndOnlyTheNextKeyAfterAKeyFreeFrameCloses) {
 
 TEST_F(DialogInput, AClickClosesTheStatusOnlyThroughItsButton) {
   click("ops_status");
-  ASSERT_EQ(OPERATIONSSTATUSMODALACTIVE, -1);
+  ASSERT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, -1);
   EXPECT_EQ(status(), "Operations status opened.");
   const WIDGET_STRUCT_* panel = W("operations_status_panel_fill");
   clickAt(panel->ABSX + 20, panel->ABSY + 20);
   clickAt(5, 5);
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1) << "a click elsewhere keeps it";
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, -1) << "a click elsewhere keeps it";
   click("operations_status_close");
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_EQ(status(), "Operations status closed.");
   expectCommandBarClickable();
 }
@@ -87,7 +89,7 @@ TEST_F(DialogInput, AClickClosesTheStatusOnlyThroughItsButton) {
 TEST_F(DialogInput, StatusWithNoActingShipIsUnavailable) {
   for (int64_t i = 0; i < game().SHIPCOUNT; ++i) game().OPERATIONS.AVAILABLE[i] = 0;
   OPERATIONSSTATUSORDER(true);
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_EQ(status(), "Operations status unavailable.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
 }
@@ -97,32 +99,32 @@ TEST_F(DialogInput, StatusOverTheRepairPlanAndTheResumeBlock) {
   const int64_t sensors = rowOf(SENSORS);
   ASSERT_GE(sensors, 0);
   click(row("damage_control_plus_", sensors));
-  ASSERT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 1);
+  ASSERT_EQ(OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[SENSORS], 1);
   INPUT_MOCKKEY(SCANCODE_F4, 1);
   frame();
   INPUT_MOCKKEY(SCANCODE_F4, 0);
   EXPECT_EQ(status(), "Status opened over the repair plan.");
-  EXPECT_EQ(OPERATIONSSTATUSRETURNMODE, 1);
-  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSRETURNMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, -1);
   frame();  // armed; the plan waits hidden
   EXPECT_FALSE(shown("damage_control_backdrop"));
   EXPECT_EQ(caption("operations_status_footer"), "Press any key to return to the repair plan.");
   INPUT_MOCKKEY(SCANCODE_A, 1);
   frame();
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_EQ(status(), "Returned to the repair plan.");
-  EXPECT_EQ(DAMAGECONTROLRESUMEINPUTBLOCKED, -1);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLRESUMEINPUTBLOCKED, -1);
   // The plan ignores its buttons while the key is held.
   frame();
   press(row("damage_control_plus_", sensors));
   EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
-  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 1);
-  EXPECT_EQ(DAMAGECONTROLRESUMEINPUTBLOCKED, -1);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[SENSORS], 1);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLRESUMEINPUTBLOCKED, -1);
   INPUT_MOCKKEY(SCANCODE_A, 0);
   frame();
-  EXPECT_EQ(DAMAGECONTROLRESUMEINPUTBLOCKED, 0);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLRESUMEINPUTBLOCKED, 0);
   click(row("damage_control_plus_", sensors));
-  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 2);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[SENSORS], 2);
   EXPECT_TRUE(shown("damage_control_backdrop"));
 }
 
@@ -134,21 +136,21 @@ TEST_F(DialogInput, HaltedTheStatusDoesNotOpenOverTheRepairPlan) {
   openRepairPlan(3);
   key(SCANCODE_F4);
   frame();
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
-  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, -1);
   EXPECT_TRUE(shown("damage_control_backdrop"));
   EXPECT_EQ(status(), "Tactical command input paused.");
 }
 
 TEST_F(DialogInput, StatusOverThePlanWithTheEarlierGameAbandonsIt) {
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   openRepairPlan(3);
   key(SCANCODE_F4);
   EXPECT_EQ(status(), "Status opened; Damage Control plan abandoned.");
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, -1);
-  EXPECT_EQ(OPERATIONSSTATUSRETURNMODE, 0);
-  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
-  EXPECT_EQ(DAMAGECONTROLSHIPINDEX, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSRETURNMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX, -1);
 }
 
 TEST_F(DialogInput, MinusThenPlusOfOneRowInOneFrame) {
@@ -159,12 +161,12 @@ TEST_F(DialogInput, MinusThenPlusOfOneRowInOneFrame) {
   // With the capacity spent, plus before minus would leave 0.
   press(row("damage_control_minus_", sensors));
   click(row("damage_control_plus_", sensors));
-  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 1);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[SENSORS], 1);
 }
 
 TEST_F(DialogInput, AnEmptyCommitSendsAndSaysNothing) {
   openRepairPlan(3);
-  CLIENT.OPERATIONSSTATUSTEXT = "before";
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
   CUERECORDER::PLAYED.clear();
   EXPECT_TRUE(GUI_SETENABLED(W("damage_control_commit"), -1));
   press("damage_control_commit");
@@ -172,9 +174,9 @@ TEST_F(DialogInput, AnEmptyCommitSendsAndSaysNothing) {
   EXPECT_TRUE(SENT.empty());
   EXPECT_EQ(status(), "before");
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
-  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, -1);
   // The same press with a point assigned sends it.
-  DAMAGECONTROLPLAN.POINTS[SENSORS] = 1;
+  OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[SENSORS] = 1;
   press("damage_control_commit");
   EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
   EXPECT_EQ(SENT.size(), 1u);
@@ -189,8 +191,8 @@ TEST_F(DialogInput, CommitSendsTheRepairOrRefusedKeepsThePlan) {
   click("damage_control_commit");
   ASSERT_EQ(SENT.size(), 1u);
   EXPECT_EQ(status(), "Refused by the rules.");
-  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, -1);
-  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 2);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[SENSORS], 2);
   refuseOrders(false);
   click("damage_control_commit");
   ASSERT_EQ(SENT.size(), 2u);
@@ -201,8 +203,8 @@ TEST_F(DialogInput, CommitSendsTheRepairOrRefusedKeepsThePlan) {
   EXPECT_EQ(c.VALUE1, 2);
   EXPECT_EQ(c.VALUE2, -1);
   EXPECT_EQ(status(), "Damage Control committed 2 repair points.");
-  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
-  EXPECT_EQ(DAMAGECONTROLPLAN.POINTS[SENSORS], 0);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLPLAN.POINTS[SENSORS], 0);
   frame();
   expectCommandBarClickable();
 }
@@ -221,21 +223,21 @@ TEST_F(DialogInput, ALocalCommitRepairsTheDevice) {
   click("damage_control_commit");
   EXPECT_EQ(status(), "Damage Control committed 2 repair points.");
   EXPECT_EQ(ship().CONDITION[SENSORS].DAMAGE, 48);
-  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
 }
 
 TEST_F(DialogInput, CancelAndEscapeDiscardThePlan) {
   openRepairPlan(3);
   click(row("damage_control_plus_", rowOf(SENSORS)));
   key(SCANCODE_ESCAPE);
-  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
   EXPECT_EQ(DAMAGECONTROLSELECTIONTOTAL(), 0);
   EXPECT_EQ(status(), "Damage Control plan cancelled.");
   frame();
   expectCommandBarClickable();
   openRepairPlan(3);
   click("damage_control_cancel");
-  EXPECT_EQ(DAMAGECONTROLMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
   EXPECT_EQ(status(), "Damage Control plan cancelled.");
   expectCommandBarClickable();
 }
@@ -260,8 +262,8 @@ TEST_F(DialogInput, RepairPointsRefusedWithTheCapacityInTheMessage) {
     EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
     EXPECT_EQ(status(), "Repair points must be between 1 and " + std::to_string(c.capacity) + ".");
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
-    EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, -1);
-    EXPECT_EQ(OPERATIONSTRANSPORTERTEAMMODE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, -1);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE, 0);
   }
 }
 
@@ -273,21 +275,21 @@ TEST_F(DialogInput, TheTeamsMakeTheTargetingReady) {
   frame();
   ASSERT_TRUE(enabled("transporter_team_damcon"));
   click("transporter_team_damcon");
-  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMMODE, 1);
-  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMPOINTS, 5);
-  EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS, 5);
+  EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, 0);
   EXPECT_EQ(status(), "Repair crew ready: select an allied ship.");
   EXPECT_FALSE(shown("transporter_team_backdrop"));
   // The boarding team needs no points and no capacity.
-  OPERATIONSTRANSPORTERTEAMMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
   transferCapacity(0);
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
   frame();
   EXPECT_TRUE(enabled("transporter_team_sabotage"));
   click("transporter_team_sabotage");
-  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMMODE, 2);
-  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMPOINTS, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE, 2);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS, 0);
   EXPECT_EQ(status(), "Sabotage team ready: select a ship.");
 }
 
@@ -295,7 +297,7 @@ TEST_F(DialogInput, TransporterCancelLeavesTheCommandBarClickable) {
   ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
   frame();
   click("transporter_team_cancel");
-  EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, 0);
   EXPECT_EQ(status(), "Transport team control cancelled.");
   EXPECT_LT(GUI_MODALROOTSTACKINDEX(W("transporter_team_backdrop")), 0) << "off the modal-root stack";
   expectCommandBarClickable();
@@ -307,12 +309,12 @@ TEST_F(DialogInput, SensorReportClosesByButtonOrEscape) {
   EXPECT_TRUE(shown("sensor_report_backdrop"));
   EXPECT_EQ(caption("sensor_report_ship"), "Contact: Vigil    Range 12");
   key(SCANCODE_ESCAPE);
-  EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, 0);
   EXPECT_EQ(status(), "Tactical survey report closed.");
   EXPECT_FALSE(shown("sensor_report_backdrop"));
   frame();
   expectCommandBarClickable();
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
   frame();
   click("sensor_report_close");
@@ -324,17 +326,17 @@ TEST_F(DialogInput, SensorReportClosesByButtonOrEscape) {
 TEST_F(DialogInput, ANoticeHidesTheDialogAndTheTurnsEndClosesIt) {
   ASSERT_TRUE(SENSORREPORTOPEN(game(), 1));
   frame();
-  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, ship(1).WORLDOBJECT, 2, 5, 0,
-                                    0, 100);
+  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT,
+                                    ship(1).WORLDOBJECT, 2, 5, 0, 0, 100);
   frame();
   EXPECT_FALSE(shown("sensor_report_backdrop"));
-  EXPECT_EQ(SENSORREPORTMODALACTIVE, -1) << "hidden, not closed";
-  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, -1) << "hidden, not closed";
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
   frame();
   EXPECT_TRUE(shown("sensor_report_backdrop"));
   game().TURNCOMPLETE = -1;
   frame();
-  EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, 0);
   EXPECT_FALSE(shown("sensor_report_backdrop"));
 }
 
@@ -344,23 +346,23 @@ TEST_F(DialogInput, LeavingOrReenteringTheScreenCloses) {
   frame();
   CLIENT.CURRENTSCREEN = SCREENMAINMENU;
   frame();
-  EXPECT_EQ(SENSORREPORTMODALACTIVE, 0);
-  EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_FALSE(shown("operations_status_backdrop"));
   // Entering a loaded match closes the transporter team and its points.
   ASSERT_TRUE(TRANSPORTERTEAMOPEN(game()));
-  OPERATIONSTRANSPORTERTEAMPOINTS = 4;
-  ENTERLOADEDSESSIONSCREEN(game(), CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE,
-                           CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
-  EXPECT_EQ(TRANSPORTERTEAMMODALACTIVE, 0);
-  EXPECT_EQ(OPERATIONSTRANSPORTERTEAMPOINTS, 0);
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = 4;
+  ENTERLOADEDSESSIONSCREEN(game(), CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS, OPERATIONSSTATE.WEAPONCONTROLMODE,
+                           OPERATIONSSTATE.SCANTARGETING, OPERATIONSSTATE.OPERATIONSHALTED);
+  EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }
 
 TEST_F(DialogInput, TheMapScanOpensTheReport) {
   EXPECT_TRUE(SENSORREPORTOPEN(game(), 1));
-  EXPECT_EQ(SENSORREPORTMODALACTIVE, -1);
-  EXPECT_EQ(SENSORREPORTSTATE.SHIP, 1);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, -1);
+  EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTSTATE.SHIP, 1);
 }
 
 }  // namespace

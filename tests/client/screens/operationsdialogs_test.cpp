@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/clienthooks.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/operations.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/listbox.h"
@@ -150,7 +151,7 @@ class OperationsDialogs : public MenuTest {
   }
   void TearDown() override {
     while (WIDGET_LIST_HEAD) EXPECT_TRUE(GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD));
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     MenuTest::TearDown();
   }
   void checkGolden(bool earlier) {
@@ -162,13 +163,13 @@ class OperationsDialogs : public MenuTest {
 };
 
 TEST_F(OperationsDialogs, OwnContentGolden) {
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   create();
   checkGolden(false);
 }
 
 TEST_F(OperationsDialogs, EarlierGameGolden) {
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   create();
   checkGolden(true);
 }

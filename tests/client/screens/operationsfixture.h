@@ -18,9 +18,11 @@
 #include "client/operations/capture.h"
 #include "client/operations/damagecontrol.h"
 #include "client/operations/maptargeting.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
 #include "client/operations/transporterteam.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/menufixture.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsdialoginput.h"
@@ -47,7 +49,7 @@ class OperationsTest : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     CLIENTINSTALLSCREENS();
     MENUFAKES::INSTALL();
     beforeStart();
@@ -70,19 +72,22 @@ class OperationsTest : public MenuTest {
     ORDERPATHSETCOMMANDRECORDER(nullptr);
     ORDERPATHSETSERVICES(nullptr);
     CLIENTSEAMRESET();
-    CLIENT.WEAPONCONTROLMODE = CLIENT.SCANTARGETING = 0;
-    OPERATIONSTRACTORMODE = OPERATIONSDEPLOYMENTMODE = OPERATIONSTRANSPORTERTEAMMODE = 0;
-    OPERATIONSTRANSPORTERTEAMPOINTS = CAMPAIGNACTIONMODE = OPERATIONSMOVEMENTTARGETINGMODE = 0;
-    OPERATIONSTRACTORTARGETOBJECTINDEX = OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
-    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
-    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACK);
+    OPERATIONSSTATE.WEAPONCONTROLMODE = OPERATIONSSTATE.SCANTARGETING = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE =
+        OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = OPERATIONSSTATE.CAMPAIGNACTIONMODE =
+        OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
+    OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
+    OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
     OPERATIONSPRESENTATIONQUEUESCLEAR();
-    CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = MULTIPLAYERHOSTROLE = 0;
-    CONTENTSELECTION = 1;
+    PRESENTATION.CAMPAIGNACTIVE = PRESENTATION.STANDALONEACTIVE = PRESENTATION.MULTIPLAYERMATCHACTIVE =
+        PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+    PRESENTATION.CONTENTSELECTION = 1;
     MenuTest::TearDown();
   }
 
-  // The match on CLIENT.CLIENTGAMESTATE, set up once the client has started
+  // The match on OPERATIONSSTATE.CLIENTGAMESTATE, set up once the client has started
   // and the recorder is in place.
   virtual void setUpMatch() = 0;
   // Before the client starts, and after the first frame on the screen.
@@ -101,8 +106,8 @@ class OperationsTest : public MenuTest {
     return RECORDERACCEPTS;
   }
 
-  static const std::string& status() { return CLIENT.OPERATIONSSTATUSTEXT; }
-  static GAMESTATE& game() { return CLIENT.CLIENTGAMESTATE; }
+  static const std::string& status() { return OPERATIONSSTATE.OPERATIONSSTATUSTEXT; }
+  static GAMESTATE& game() { return OPERATIONSSTATE.CLIENTGAMESTATE; }
   // One frame with the key held; it is released for the next.
   void key(int64_t scancode) {
     INPUT_MOCKKEY(scancode, 1);

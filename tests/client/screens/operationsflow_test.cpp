@@ -22,6 +22,7 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/movementtargeting.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
 #include "client/presentation/scenariolibrary.h"
@@ -30,6 +31,7 @@
 #include "client/screens/operationsdialoginput.h"
 #include "client/operations/statusdialog.h"
 #include "client/screens/operationsfixture.h"
+#include "client/screens/screenstate.h"
 #include "menufixture.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
@@ -65,27 +67,29 @@ class OperationsFlow : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
   }
   void TearDown() override {
-    CAMPAIGNACTIVE = STANDALONEACTIVE = MULTIPLAYERMATCHACTIVE = MULTIPLAYERHOSTROLE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = PRESENTATION.STANDALONEACTIVE = PRESENTATION.MULTIPLAYERMATCHACTIVE =
+        PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     CLIENTSEAMRESET();
-    CONTENTSELECTION = 1;
+    PRESENTATION.CONTENTSELECTION = 1;
     MenuTest::TearDown();
   }
   void start(int64_t content = 1) {
     CLIENTINSTALLSCREENS();
     MENUFAKES::INSTALL();
     startClient();
-    CONTENTSELECTION = content;
+    PRESENTATION.CONTENTSELECTION = content;
     std::filesystem::create_directories("build");
   }
   void enter() {
-    ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
-                             CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+    ENTERLOADEDSESSIONSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                             OPERATIONSSTATE.WEAPONCONTROLMODE, OPERATIONSSTATE.SCANTARGETING,
+                             OPERATIONSSTATE.OPERATIONSHALTED);
   }
   void robotMatch(uint32_t seed = 11) {
-    ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 2, 2, seed));
+    ASSERT_TRUE(MATCHSETUPROBOTFLEET(OPERATIONSSTATE.CLIENTGAMESTATE, 2, 2, seed));
     enter();
   }
   // One frame with the key held, then released.
@@ -95,40 +99,40 @@ class OperationsFlow : public MenuTest {
     INPUT_MOCKKEY(scancode, 0);
   }
   void release() { frame(); }
-  const std::string& status() { return CLIENT.OPERATIONSSTATUSTEXT; }
+  const std::string& status() { return OPERATIONSSTATE.OPERATIONSSTATUSTEXT; }
 };
 
 TEST_F(OperationsFlow, RobotOnlyMatchPlaysThroughSeveralTurns) {
   start();
   robotMatch();
   ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
-  ASSERT_NE(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0) << "the fleet waits for its first continue";
+  ASSERT_NE(OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE, 0) << "the fleet waits for its first continue";
   frame();
   EXPECT_TRUE(visible("turn_continue"));
   EXPECT_FALSE(shown("relinquish"));
   EXPECT_FALSE(shown("return_simcon"));
   int64_t turns = 0, robotframes = 0;
   for (int64_t i = 0; i < 3000 && turns < 4; ++i) {
-    if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) {
+    if (OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE) {
       frame();  // the dialog shows in the frame after the turn ended
       EXPECT_TRUE(visible("turn_continue"));
       EXPECT_FALSE(shown("relinquish"));
-      const int64_t before = CLIENT.COMMANDSEQUENCE;
+      const int64_t before = OPERATIONSSTATE.COMMANDSEQUENCE;
       withKey(SCANCODE_C);
       ASSERT_EQ(status(), "") << "no ship allocates: the match goes straight on, without the allocation line";
-      ASSERT_GT(CLIENT.COMMANDSEQUENCE, before);
+      ASSERT_GT(OPERATIONSSTATE.COMMANDSEQUENCE, before);
       EXPECT_FALSE(shown("turn_backdrop_fill"));
       EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0) << "the closed dialog confines nothing";
       ++turns;
       continue;
     }
     ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << "every ship is a robot: no allocation to wait for";
-    const int64_t before = CLIENT.COMMANDSEQUENCE;
+    const int64_t before = OPERATIONSSTATE.COMMANDSEQUENCE;
     frame();
-    if (OPERATIONSFRAME.ROBOTCOMMANDISSUED) ++robotframes;
-    ASSERT_LE(CLIENT.COMMANDSEQUENCE, before + 1) << "one robot command a frame";
+    if (OPERATIONSSTATE.OPERATIONSFRAME.ROBOTCOMMANDISSUED) ++robotframes;
+    ASSERT_LE(OPERATIONSSTATE.COMMANDSEQUENCE, before + 1) << "one robot command a frame";
     ASSERT_NE(status(), "No active participant remains; save or exit the scenario.");
-    if (GAMEGETMATCHOUTCOME(CLIENT.CLIENTGAMESTATE) != 0) break;
+    if (GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE) != 0) break;
   }
   EXPECT_GE(turns, 4);
   EXPECT_GT(robotframes, 4);
@@ -137,12 +141,12 @@ TEST_F(OperationsFlow, RobotOnlyMatchPlaysThroughSeveralTurns) {
 
 TEST_F(OperationsFlow, HaltWithOwnContent) {
   start();
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
-  CLIENT.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+  OPERATIONSSTATE.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
   enter();
   frame();
   withKey(SCANCODE_F1);
-  EXPECT_NE(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   EXPECT_EQ(status(), "Tactical command input paused.");
   EXPECT_EQ(caption("ops_halt"), "Continue (F1)");
   frame();
@@ -153,7 +157,7 @@ TEST_F(OperationsFlow, HaltWithOwnContent) {
   EXPECT_FALSE(enabled("move_control"));
   EXPECT_TRUE(enabled("ops_halt"));
   withKey(SCANCODE_F1);
-  EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   EXPECT_EQ(status(), "OPS resumed.");
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
 }
@@ -163,7 +167,7 @@ TEST_F(OperationsFlow, HaltWithOwnContent) {
 // orders; the player's own ship on the same turn gets them.
 TEST_F(OperationsFlow, ARobotsTurnInALocalMatchOffersNoCommand) {
   start();
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
   g.PHASE = PHASE_OPERATIONS;
   enter();
@@ -202,13 +206,15 @@ TEST_F(OperationsFlow, ARobotsTurnInALocalMatchOffersNoCommand) {
 TEST_F(OperationsFlow, EveryFrameDrawsTheTacticalMap) {
   start();
   robotMatch();
-  for (OPERATIONSMAPPLOT& plot : MAPSHIPPLOTS) plot.DRAWN = 0;
+  for (OPERATIONSMAPPLOT& plot : OPERATIONSSTATE.MAPSHIPPLOTS) plot.DRAWN = 0;
   frame();
   ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
-  for (int64_t i = 0; i < CLIENT.CLIENTGAMESTATE.SHIPCOUNT; ++i) {
-    EXPECT_NE(MAPSHIPPLOTS[i].DRAWN, 0) << "ship " << i;
-    EXPECT_GE(MAPSHIPPLOTS[i].Y, OPERATIONSMAPTOP) << "ship " << i << " inside the map rectangle";
-    EXPECT_LT(MAPSHIPPLOTS[i].Y, OPERATIONSMAPTOP + OPERATIONSMAPHEIGHT) << "ship " << i;
+  for (int64_t i = 0; i < OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT; ++i) {
+    EXPECT_NE(OPERATIONSSTATE.MAPSHIPPLOTS[i].DRAWN, 0) << "ship " << i;
+    EXPECT_GE(OPERATIONSSTATE.MAPSHIPPLOTS[i].Y, OPERATIONSSTATE.OPERATIONSMAPTOP)
+        << "ship " << i << " inside the map rectangle";
+    EXPECT_LT(OPERATIONSSTATE.MAPSHIPPLOTS[i].Y, OPERATIONSSTATE.OPERATIONSMAPTOP + OPERATIONSSTATE.OPERATIONSMAPHEIGHT)
+        << "ship " << i;
   }
 }
 
@@ -233,7 +239,7 @@ TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
       {"session onto a folder", false, true, "build/halt_blocked",
        "Something other than a file is in the way of build/halt_blocked."},
   };
-  const std::string savedpath = CAMPAIGNSAVEPATH;
+  const std::string savedpath = OPERATIONSSTATE.CAMPAIGNSAVEPATH;
   const auto detailColour = [] {
     uint32_t colour = 0;
     EXPECT_TRUE(LABEL_GETTEXTCOLOR(W("ops_halt_detail"), &colour));
@@ -241,8 +247,8 @@ TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CAMPAIGNACTIVE = c.campaign ? -1 : 0;
-    CAMPAIGNSAVEPATH = "build/halt.vdc";
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign ? -1 : 0;
+    OPERATIONSSTATE.CAMPAIGNSAVEPATH = "build/halt.vdc";
     MENUFAKES::SAVE = c.saves;
     MENUFAKES::SAVEREASON = "Could not write build/halt.vdc: No space left on device.";
     CLIENT.SESSIONSAVEPATH = c.sessionpath;
@@ -250,7 +256,7 @@ TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
     withKey(SCANCODE_C);  // past the first turn completion
     release();
     withKey(SCANCODE_F1);
-    ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+    ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
     frame();
     EXPECT_EQ(caption("ops_halt_save"), c.campaign ? "Checkpoint" : "Save Session");
     const uint32_t plain = detailColour();
@@ -260,19 +266,19 @@ TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
     INPUT_MOCKMOUSE(save->ABSX + save->WIDTH / 2, save->ABSY + save->HEIGHT / 2, 0, 0);
     frame();
     INPUT_MOCKMOUSE(-1, -1, 0, 0);
-    EXPECT_NE(CLIENT.OPERATIONSHALTED, 0) << "the save keeps the halt";
+    EXPECT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0) << "the save keeps the halt";
     EXPECT_TRUE(visible("ops_halt_detail"));
     EXPECT_EQ(caption("ops_halt_detail"), c.line);
     frame();
     const bool failed = c.line.rfind("Saved", 0) != 0;
     EXPECT_EQ(detailColour(), failed ? 0xFFFFAA64u : plain);
     withKey(SCANCODE_F1);
-    EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, 0);
     EXPECT_EQ(status(), c.line) << "continuing keeps the save's line";
     frame();
     EXPECT_EQ(detailColour(), plain) << "the box's own colour is back";
   }
-  CAMPAIGNSAVEPATH = savedpath;
+  OPERATIONSSTATE.CAMPAIGNSAVEPATH = savedpath;
 }
 
 // The turn completion's save tells a failure in the alert colour and a save
@@ -309,7 +315,7 @@ TEST_F(OperationsFlow, TheFirstSaveMakesTheSaveFolder) {
   INPUT_MOCKKEY(SCANCODE_F1, 1);
   frame();
   INPUT_MOCKKEY(SCANCODE_F1, 0);
-  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   withKey(SCANCODE_S);
   EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
   EXPECT_TRUE(std::filesystem::is_regular_file("build/morvek_session.mvs"));
@@ -319,41 +325,41 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
   start(0);
   robotMatch();
   withKey(SCANCODE_C);  // the first continue
-  ASSERT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+  ASSERT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE, 0);
   // F1 in a frame in which a robot acted halts.
   INPUT_MOCKKEY(SCANCODE_F1, 1);
   frame();
   INPUT_MOCKKEY(SCANCODE_F1, 0);
-  ASSERT_NE(OPERATIONSFRAME.ROBOTCOMMANDISSUED, 0);
-  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  ASSERT_NE(OPERATIONSSTATE.OPERATIONSFRAME.ROBOTCOMMANDISSUED, 0);
+  ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   EXPECT_EQ(status(), "Robot sequence halted. C Continue, S Save, E Exit.");
   EXPECT_EQ(caption("ops_halt"), "Continue (C)");
   EXPECT_EQ(caption("ops_halt_title"), "F1 - HALT");
-  const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+  const int64_t sequence = OPERATIONSSTATE.COMMANDSEQUENCE;
   frame();
-  EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence) << "no robot command while halted";
+  EXPECT_EQ(OPERATIONSSTATE.COMMANDSEQUENCE, sequence) << "no robot command while halted";
   // F1 again does not continue.
   withKey(SCANCODE_F1);
-  EXPECT_NE(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   // S saves and keeps the halt.
   withKey(SCANCODE_S);
   EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
   EXPECT_TRUE(std::filesystem::exists("build/morvek_session.mvs"));
-  EXPECT_NE(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   EXPECT_EQ(caption("ops_halt_detail"), "Saved session: build/morvek_session.mvs") << "the box shows the save";
   // C continues; the save's line stays in the status.
   withKey(SCANCODE_C);
-  EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
   // E exits from the halt in the same frame.
   release();
-  for (int64_t i = 0; i < 50 && !CLIENT.OPERATIONSHALTED; ++i) {
-    if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) withKey(SCANCODE_C);
+  for (int64_t i = 0; i < 50 && !OPERATIONSSTATE.OPERATIONSHALTED; ++i) {
+    if (OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE) withKey(SCANCODE_C);
     withKey(SCANCODE_F1);
   }
-  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   withKey(SCANCODE_E);
-  EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME) << "left in the same frame";
   EXPECT_TRUE(visible("start_training")) << "the custom game screen is shown";
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
@@ -367,8 +373,8 @@ class ScenarioExit : public OperationsFlow {
  protected:
   void human(int64_t content) {
     start(content);
-    ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
-    GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+    GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
     ASSERT_TRUE(OPERATIONSFIXTUREBEGINOPERATIONS(g));
     ACTING = g.OPERATIONS.ACTIVEPARTICIPANT;
     g.OPERATIONS.ACTIVEPARTICIPANT = -1;
@@ -380,7 +386,7 @@ class ScenarioExit : public OperationsFlow {
   // The session file holds only a match the rules could hold, which always
   // has its acting ship in operations: the save is made with it acting again.
   static inline int64_t ACTING = -1;
-  static void actingAgain() { CLIENT.CLIENTGAMESTATE.OPERATIONS.ACTIVEPARTICIPANT = ACTING; }
+  static void actingAgain() { OPERATIONSSTATE.CLIENTGAMESTATE.OPERATIONS.ACTIVEPARTICIPANT = ACTING; }
   static bool left() { return CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME; }
   void pressReturn() { click("return_simcon"); }
 };
@@ -391,14 +397,14 @@ TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
     human(c == 0 ? 1 : 0);
     // The campaign watch would move a campaign match that is still
     // allocating to the energy screen; the exit is what is tried here.
-    if (c == 1) CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = nullptr;
-    if (c == 2) MULTIPLAYERMATCHACTIVE = -1;
+    if (c == 1) PRESENTATION.CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = nullptr;
+    if (c == 2) PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
     pressReturn();
     EXPECT_TRUE(left());
     EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
     EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
-    EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0) << "the network match's local side ends";
-    CAMPAIGNACTIVE = 0;
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0) << "the network match's local side ends";
+    PRESENTATION.CAMPAIGNACTIVE = 0;
     shutDown();
     CLIENTHOOK = CLIENTHOOKS{};
   }
@@ -427,7 +433,7 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     human(1);
-    GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
     if (c.change) g.SHIPS[ACTING].DEPLOYSTOCK += 1;
     if (c.save) {
       actingAgain();
@@ -451,10 +457,10 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
       EXPECT_EQ(std::string(BUTTON_GETTEXT(CONFIRMDIALOG_GETACTIONBUTTON(question, 1))), "Leave");
       EXPECT_FALSE(shown("scenario_exit_yes")) << "the earlier game's exit box stays closed";
       // Orders wait under the question.
-      const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+      const int64_t sequence = OPERATIONSSTATE.COMMANDSEQUENCE;
       withKey(SCANCODE_M);
-      EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence);
-      EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+      EXPECT_EQ(OPERATIONSSTATE.COMMANDSEQUENCE, sequence);
+      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
       // Escape keeps playing.
       INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
       frame();
@@ -481,9 +487,9 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
   }
   // The halt's exit is a choice made in a dialog already.
   human(1);
-  CLIENT.CLIENTGAMESTATE.SHIPS[ACTING].DEPLOYSTOCK += 1;
+  OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[ACTING].DEPLOYSTOCK += 1;
   withKey(SCANCODE_F1);
-  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   withKey(SCANCODE_E);
   EXPECT_TRUE(left());
   EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
@@ -587,22 +593,23 @@ TEST_F(ScenarioExit, AFailedSaveStaysOnTheQuestion) {
 
 TEST_F(ScenarioExit, ANoticeDisablesTheWaysOut) {
   human(1);
-  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
   frame();
   for (const char* id : {"return_simcon", "ops_halt", "ops_save", "move_control"}) EXPECT_FALSE(enabled(id)) << id;
-  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
 }
 
 TEST_F(OperationsFlow, F1WhileAHumanShipActsDoesNothingInTheRobotStyle) {
   start(0);
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
-  CLIENT.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+  OPERATIONSSTATE.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
   enter();
   frame();
-  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(CLIENT.CLIENTGAMESTATE.OPERATIONS, CLIENT.CLIENTGAMESTATE);
-  if (ship < 0 || CLIENT.CLIENTGAMESTATE.SHIPS[ship].ROBOT) GTEST_SKIP() << "no human ship acting";
+  const int64_t ship =
+      OPERATIONSGETACTIVEPARTICIPANT(OPERATIONSSTATE.CLIENTGAMESTATE.OPERATIONS, OPERATIONSSTATE.CLIENTGAMESTATE);
+  if (ship < 0 || OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[ship].ROBOT) GTEST_SKIP() << "no human ship acting";
   withKey(SCANCODE_F1);
-  EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, 0);
 }
 
 // Each step of the frame sees what the steps before it changed: a halt begun
@@ -626,15 +633,15 @@ TEST_F(OperationsFlow, EachStepSeesWhatTheStepBeforeChanged) {
   start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
-    CLIENT.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+    OPERATIONSSTATE.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
     enter();
     frame();
     if (c.haltedBefore) {
       withKey(SCANCODE_F1);
       release();
     }
-    ASSERT_EQ(CLIENT.OPERATIONSHALTED != 0, c.haltedBefore);
+    ASSERT_EQ(OPERATIONSSTATE.OPERATIONSHALTED != 0, c.haltedBefore);
     ASSERT_TRUE(enabled("ops_halt"));
     for (int64_t k : c.keys)
       if (k) INPUT_MOCKKEY(k, 1);
@@ -644,9 +651,9 @@ TEST_F(OperationsFlow, EachStepSeesWhatTheStepBeforeChanged) {
     const bool returnTaken = CLIENT.CURRENTSCREEN != SCREENOPERATIONS || CLIENT.SCENARIOEXITSTEP != OPERATIONSEXITCLOSED;
     EXPECT_EQ(returnTaken, c.returnTaken);
     if (returnTaken) continue;
-    EXPECT_EQ(CLIENT.OPERATIONSHALTED != 0, c.halted);
-    EXPECT_EQ(OPERATIONSSTATUSMODALACTIVE != 0, c.statusOpen);
-    EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0) << "no move order began";
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED != 0, c.halted);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE != 0, c.statusOpen);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0) << "no move order began";
     EXPECT_EQ(enabled("move_control"), c.commandsOn);
     EXPECT_EQ(enabled("return_simcon"), !c.statusOpen);
     OPERATIONSCLOSEDIALOGS();
@@ -679,13 +686,13 @@ TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
   EXPECT_EQ(status(), "Something other than a file is in the way of build/morvek_session.mvs.");
   release();
   // E leaves for the custom game screen and ends a network match's local side.
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERHOSTROLE = -1;
-  MULTIPLAYERWORKER.running = -1;  // a worker as far as its record tells
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+  OPERATIONSSTATE.MULTIPLAYERWORKER.running = -1;  // a worker as far as its record tells
   withKey(SCANCODE_E);
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
-  EXPECT_EQ(MULTIPLAYERWORKER.running, 0) << "the worker was stopped";
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.running, 0) << "the worker was stopped";
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_FALSE(shown("turn_backdrop_fill"));
   EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0);
@@ -693,8 +700,8 @@ TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
 
 TEST_F(OperationsFlow, ARefusedContinueKeepsTheDialog) {
   start();
-  CLIENT.CLIENTGAMESTATE = GAMESTATE{};
-  CLIENT.CLIENTGAMESTATE.TURNCOMPLETE = -1;
+  OPERATIONSSTATE.CLIENTGAMESTATE = GAMESTATE{};
+  OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE = -1;
   enter();
   frame();
   withKey(SCANCODE_C);
@@ -708,14 +715,14 @@ TEST_F(OperationsFlow, ContinueClearsBothQueues) {
   start();
   robotMatch();
   frame();
-  EXPECT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, 1, 0, 1, 5, 100, 100, 10, 0));
-  const int64_t effects = OPERATIONSTACTICALEFFECTS.COUNT;
+  EXPECT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, 1, 0, 1, 5, 100, 100, 10, 0));
+  const int64_t effects = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT;
   withKey(SCANCODE_C);
   if (effects > 0) {
-    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0) << "the continue was accepted";
-    EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE, 0) << "the continue was accepted";
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
   }
-  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 0);
 }
 
 // A session entered over a screen that still had animations and notices
@@ -729,25 +736,25 @@ TEST_F(OperationsFlow, EnteringALoadedSessionEmptiesBothQueues) {
   // More effects than the queue holds, so that it counts the ones pushed out;
   // more notices than fit, so that it counts the refused ones.
   for (int64_t i = 0; i < OPERATIONSMAXTACTICALEFFECTS + 2; ++i)
-    ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, GAMEEFFECT_EXPLOSION, 0, 1, 50, 100 + i,
-                                            100, 10, 0));
+    ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, GAMEEFFECT_EXPLOSION, 0, 1, 50,
+                                            100 + i, 100, 10, 0));
   for (int64_t i = 0; i <= OPERATIONSMAXCRITICALNOTICES; ++i)
-    (void)OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, 0,
+    (void)OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, 0,
                                       CRITICALDEVICE_SENSORS, 3, 0);
-  OPERATIONSSAVENOTICE = "Saved session: build/session.vds";
-  ASSERT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, OPERATIONSMAXTACTICALEFFECTS);
-  ASSERT_GT(OPERATIONSTACTICALEFFECTS.DROPPED, 0);
-  ASSERT_GT(OPERATIONSCRITICALNOTICES.COUNT, 0);
-  ASSERT_GT(OPERATIONSCRITICALNOTICES.DROPPED, 0);
-  ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 2, 2, 12));
+  SCREENSTATE.OPERATIONSSAVENOTICE = "Saved session: build/session.vds";
+  ASSERT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, OPERATIONSMAXTACTICALEFFECTS);
+  ASSERT_GT(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.DROPPED, 0);
+  ASSERT_GT(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 0);
+  ASSERT_GT(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.DROPPED, 0);
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(OPERATIONSSTATE.CLIENTGAMESTATE, 2, 2, 12));
   enter();
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.DROPPED, 0);
-  EXPECT_EQ(OPERATIONSTACTICALEFFECTS.EFFECTS[0].KIND, 0);
-  EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, 0);
-  EXPECT_EQ(OPERATIONSCRITICALNOTICES.DROPPED, 0);
-  EXPECT_EQ(OPERATIONSCRITICALNOTICES.CUES[0].TYPE, 0);
-  EXPECT_EQ(OPERATIONSSAVENOTICE, "");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.DROPPED, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[0].KIND, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.DROPPED, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.CUES[0].TYPE, 0);
+  EXPECT_EQ(SCREENSTATE.OPERATIONSSAVENOTICE, "");
 }
 
 // A training match played by key taps through its first two turns: the
@@ -756,7 +763,7 @@ TEST_F(OperationsFlow, EnteringALoadedSessionEmptiesBothQueues) {
 // gone once answered, and the allocation's line ends with the allocation.
 TEST_F(OperationsFlow, TrainingStatusLinesEndWithWhatTheyTell) {
   start();
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
   enter();
   ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
   auto tap = [this](int64_t scancode) {
@@ -767,7 +774,7 @@ TEST_F(OperationsFlow, TrainingStatusLinesEndWithWhatTheyTell) {
   frame();
   int64_t turns = 0, handoffs = 0;
   for (int64_t i = 0; i < 2000 && turns < 2; ++i) {
-    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
     if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
       click("energy_begin_ops");
       ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
@@ -786,12 +793,12 @@ TEST_F(OperationsFlow, TrainingStatusLinesEndWithWhatTheyTell) {
       continue;
     }
     const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
-    if (ship >= 0 && !g.SHIPS[ship].ROBOT && !OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION)) {
+    if (ship >= 0 && !g.SHIPS[ship].ROBOT && !OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION)) {
       tap(SCANCODE_R);
       ASSERT_EQ(status(), "Confirm ending this ship's current action.");
       frame();  // the prompt arms
       tap(SCANCODE_Y);
-      ASSERT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
+      ASSERT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION));
       EXPECT_EQ(status(), "") << "the answered question is gone";
       ++handoffs;
       continue;
@@ -808,12 +815,12 @@ TEST_F(OperationsFlow, TrainingStatusLinesEndWithWhatTheyTell) {
 // a change of the match is drawn in the next frame.
 TEST_F(OperationsFlow, TheScreenRestsWhileNothingMoves) {
   start();
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
   enter();
   frame();
   click("energy_begin_ops");
   ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
-  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   auto humanActs = [&g] {
     const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
     return ship >= 0 && ship < g.SHIPCOUNT && !g.SHIPS[ship].ROBOT;
@@ -827,12 +834,12 @@ TEST_F(OperationsFlow, TheScreenRestsWhileNothingMoves) {
   EXPECT_EQ(CLIENT.FRAMESRESTED, rested + 20);
 
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
-  ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSTACTICALEFFECTS, GAMEEFFECT_EXPLOSION, ship, ship, 50,
-                                          static_cast<int64_t>(g.WORLD.OBJECTS[0].X),
+  ASSERT_TRUE(OPERATIONSTACTICALEFFECTADD(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, GAMEEFFECT_EXPLOSION, ship, ship,
+                                          50, static_cast<int64_t>(g.WORLD.OBJECTS[0].X),
                                           static_cast<int64_t>(g.WORLD.OBJECTS[0].Y), 0, 7));
   int64_t played = 0;
-  for (; played < 200 && OPERATIONSTACTICALEFFECTS.COUNT > 0; ++played) frame();
-  ASSERT_EQ(OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  for (; played < 200 && OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0; ++played) frame();
+  ASSERT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
   // Every frame of the effect is drawn, and the one after its last step.
   frame();
   EXPECT_EQ(CLIENT.FRAMESSHOWN, drawn + played + 1);
@@ -842,7 +849,7 @@ TEST_F(OperationsFlow, TheScreenRestsWhileNothingMoves) {
 
   // The match changes without input (as a host's message changes it): the
   // next frame is drawn, and the screen rests again.
-  CLIENT.CLIENTGAMESTATE.WORLD.OBJECTS[0].X += 40.0;
+  OPERATIONSSTATE.CLIENTGAMESTATE.WORLD.OBJECTS[0].X += 40.0;
   frame();
   EXPECT_EQ(CLIENT.FRAMESSHOWN, settled + 1);
   for (int i = 0; i < 5; ++i) frame();
@@ -853,7 +860,7 @@ TEST_F(OperationsFlow, TheScreenRestsWhileNothingMoves) {
 // decided at once: its result is shown, never the turn completion dialog.
 TEST_F(OperationsFlow, ASelfDestructThatDecidesTheMatchShowsItsResult) {
   start();
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE));
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
   enter();
   frame();
   click("energy_destruct");
@@ -861,12 +868,15 @@ TEST_F(OperationsFlow, ASelfDestructThatDecidesTheMatchShowsItsResult) {
   click("energy_destruct_yes");
   ASSERT_EQ(CLIENT.SELFDESTRUCTRESULT, ALLOCATION_OPERATIONS);
   ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
-  ASSERT_NE(GAMEGETMATCHOUTCOME(CLIENT.CLIENTGAMESTATE), 0);
+  ASSERT_NE(GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE), 0);
   // The explosion and its notice play out first.
-  for (int f = 0; f < 300 && (OPERATIONSTACTICALEFFECTS.COUNT > 0 || OPERATIONSCRITICALNOTICES.COUNT > 0); ++f) frame();
-  ASSERT_EQ(OPERATIONSTACTICALEFFECTS.COUNT + OPERATIONSCRITICALNOTICES.COUNT, 0);
+  for (int f = 0; f < 300 && (OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0 ||
+                              OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0);
+       ++f)
+    frame();
+  ASSERT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT + OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 0);
   frame();
-  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
+  EXPECT_NE(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_TRUE(visible("match_result_return"));
   EXPECT_FALSE(shown("turn_continue"));
   EXPECT_EQ(status(), "Match complete.");
@@ -878,7 +888,7 @@ TEST_F(OperationsFlow, ASelfDestructThatDecidesTheMatchShowsItsResult) {
 TEST_F(OperationsFlow, StandaloneMissionTurnDialog) {
   start();
   robotMatch();
-  STANDALONEACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   frame();
   EXPECT_FALSE(shown("turn_save"));
   EXPECT_EQ(caption("turn_exit"), "Custom Game (E)");
@@ -896,7 +906,7 @@ TEST_F(OperationsFlow, MatchResultLayoutAndTurnPrecedence) {
   robotMatch();
   int64_t outcome = 7;
   std::string text = "x";
-  UPDATEMATCHRESULTWIDGETS(CLIENT.CLIENTGAMESTATE, outcome, text);
+  UPDATEMATCHRESULTWIDGETS(OPERATIONSSTATE.CLIENTGAMESTATE, outcome, text);
   EXPECT_EQ(outcome, 0) << "an undecided match: the turn completion dialog alone";
   EXPECT_FALSE(shown("match_result_backdrop_fill"));
   canvas(1000, 600);
@@ -915,7 +925,8 @@ TEST_F(OperationsFlow, LoadedSessionAtTurnCompletion) {
   EXPECT_TRUE(visible("turn_continue"));
   EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
   // Robot ships that are no longer in play do not count.
-  for (int64_t i = 0; i < CLIENT.CLIENTGAMESTATE.SHIPCOUNT; ++i) CLIENT.CLIENTGAMESTATE.SHIPS[i].ROBOT = 0;
+  for (int64_t i = 0; i < OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT; ++i)
+    OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[i].ROBOT = 0;
   enter();
   EXPECT_EQ(CLIENT.MATCHHASROBOTSHIPS, 0);
 }
@@ -924,7 +935,7 @@ TEST_F(OperationsFlow, RelinquishAndReturnNeverTogether) {
   start();
   robotMatch();
   for (int64_t i = 0; i < 200; ++i) {
-    if (CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) withKey(SCANCODE_C);
+    if (OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE) withKey(SCANCODE_C);
     else frame();
     ASSERT_FALSE(shown("relinquish") && shown("return_simcon")) << "frame " << i;
     for (int64_t r = 0; r < OPERATIONSROSTERROWS; ++r)
@@ -940,13 +951,13 @@ namespace {
 // do not act when it ends.
 TEST_F(ScenarioExit, KeysHeldThroughADecisionOrADialogDoNotActAfter) {
   human(1);
-  MULTIPLAYERDISCONNECTPEER = 0;
+  OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = 0;
   INPUT_MOCKKEY(SCANCODE_M, 1);
   frame();
   frame();
-  MULTIPLAYERDISCONNECTPEER = -1;
+  OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
   frame();
-  EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFRAME.COMMANDSHORTCUT, 0);
   INPUT_MOCKKEY(SCANCODE_M, 0);
   frame();
   static bool open = true;
@@ -957,12 +968,12 @@ TEST_F(ScenarioExit, KeysHeldThroughADecisionOrADialogDoNotActAfter) {
   frame();
   open = false;
   frame();
-  EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFRAME.COMMANDSHORTCUT, 0);
   INPUT_MOCKKEY(SCANCODE_M, 0);
   frame();
   INPUT_MOCKKEY(SCANCODE_M, 1);
   frame();
-  EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, 1) << "a new press acts";
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFRAME.COMMANDSHORTCUT, 1) << "a new press acts";
   INPUT_MOCKKEY(SCANCODE_M, 0);
 }
 
@@ -987,7 +998,7 @@ TEST_F(ScenarioExit, EachCommandKeyGivesItsShortcut) {
     human(1);
     INPUT_MOCKKEY(c.key, 1);
     frame();
-    EXPECT_EQ(OPERATIONSFRAME.COMMANDSHORTCUT, c.shortcut);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFRAME.COMMANDSHORTCUT, c.shortcut);
     INPUT_MOCKKEY(c.key, 0);
     shutDown();
     CLIENTHOOK = CLIENTHOOKS{};
@@ -1016,14 +1027,14 @@ TEST(OperationsStatusLines, TwoLinesNoneOnAPhoneOrALowMap) {
 TEST_F(OperationsFlow, MovementPanelCaptions) {
   start();
   robotMatch();
-  UPDATEOPERATIONSMOVEMENTPANEL(CLIENT.CLIENTGAMESTATE, false);
+  UPDATEOPERATIONSMOVEMENTPANEL(OPERATIONSSTATE.CLIENTGAMESTATE, false);
   EXPECT_EQ(caption("ops_movement"), "NO ACTIVE SHIP");
   EXPECT_EQ(caption("ops_active_name"), "");
   withKey(SCANCODE_C);
-  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
-  CLIENT.CLIENTGAMESTATE.SHIPS[ship].ROBOT = 0;  // the player's, not the computer's
+  OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[ship].ROBOT = 0;  // the player's, not the computer's
   UPDATEOPERATIONSMOVEMENTPANEL(g, true);
   EXPECT_EQ(caption("ops_active_name"), "SHIP: " + g.SHIPS[ship].NAME.STR());
   EXPECT_EQ(caption("ops_turn_speed").rfind("TURN: ", 0), 0u);
@@ -1031,20 +1042,20 @@ TEST_F(OperationsFlow, MovementPanelCaptions) {
   EXPECT_TRUE(m == "MOVEMENT READY" || m == "MOVE UNAVAILABLE THIS SUBTURN") << m;
   EXPECT_EQ(caption("move_control"), "Move (M)");
   // Tractor destination, then movement targeting.
-  OPERATIONSTRACTORMODE = 2;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2;
   UPDATEOPERATIONSMOVEMENTPANEL(g, true);
   EXPECT_EQ(caption("ops_movement"), "TRACTOR DESTINATION 40");
-  OPERATIONSTRACTORMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
   // A transporter team mode whose range query gives nothing falls through.
-  OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
   UPDATEOPERATIONSMOVEMENTPANEL(g, true);
   EXPECT_EQ(caption("ops_movement"), "SELECT DESTINATION");
   EXPECT_EQ(caption("move_control"), "Cancel Move");
-  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
   // A campaign under pacing with a ship that can move by neither drive.
-  CAMPAIGNACTIVE = -1;
-  CLIENT.CLIENTGAMESTATE.SHIPS[ship].ENERGY = ENERGYPOOL{};
-  CLIENT.CLIENTGAMESTATE.SHIPS[ship].MOVEMENT.ACTIONSLEFT = 0;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
+  OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[ship].ENERGY = ENERGYPOOL{};
+  OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[ship].MOVEMENT.ACTIONSLEFT = 0;
   if (!GAMECANACTIVESHIPIMPULSEMOVE(g) && !GAMECANACTIVESHIPMOVE(g)) {
     UPDATEOPERATIONSMOVEMENTPANEL(g, true);
     EXPECT_EQ(caption("move_control"), "Next Move (M)");
@@ -1057,7 +1068,7 @@ TEST_F(OperationsFlow, MovementReadyOnlyWhenTheRulesAllowAMove) {
   start();
   robotMatch();
   withKey(SCANCODE_C);
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
   // Power in the impulse bank, so that the drive has range in every row;
@@ -1137,16 +1148,16 @@ TEST_F(OperationsFlow, TheMoveCaptionFollowsTheCampaignDrive) {
     vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED = row.warp;
     vega.ENERGY.BANKS[vega.IMPULSEBANK].ALLOCATED = row.impulse;
     ASSERT_EQ(CAMPAIGNDRIVEREADY(*match), row.warp > 0 || row.impulse > 0);
-    CAMPAIGNACTIVE = row.campaign;
-    STANDALONEACTIVE = row.standalone;
-    MULTIPLAYERMATCHACTIVE = row.network;
-    OPERATIONSMOVEMENTTARGETINGMODE = row.targeting ? 1 : 0;
+    PRESENTATION.CAMPAIGNACTIVE = row.campaign;
+    PRESENTATION.STANDALONEACTIVE = row.standalone;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = row.network;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = row.targeting ? 1 : 0;
     SETBUTTONCAPTION("move_control", "before");
     UPDATEOPERATIONSMOVEMENTPANEL(*match, true);
     EXPECT_EQ(caption("move_control"), row.caption);
     EXPECT_EQ(caption("ops_active_name"), "SHIP: Vega");
   }
-  OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
 }
 
 // Movement targeting for a ship other than the acting one is cancelled by the
@@ -1155,10 +1166,10 @@ TEST_F(OperationsFlow, StrayMovementTargetingIsCancelled) {
   start();
   robotMatch();
   withKey(SCANCODE_C);
-  OPERATIONSMOVEMENTTARGETINGMODE = 1;
-  OPERATIONSMOVEMENTTARGETSHIPINDEX = 99;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = 99;
   frame();
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
 }
 
 // The layout block's refresh: targeting for the acting ship with a range
@@ -1168,7 +1179,7 @@ TEST_F(OperationsFlow, MovementTargetingNeedsARangeAndAFreeMap) {
   start();
   robotMatch();
   withKey(SCANCODE_C);
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   // The robots play on until the acting ship has a move to make.
   int64_t impulse = 0, move = 0;
   for (int64_t i = 0; i < 400; ++i) {
@@ -1183,24 +1194,24 @@ TEST_F(OperationsFlow, MovementTargetingNeedsARangeAndAFreeMap) {
   ASSERT_TRUE(impulse > 0 || move > 0) << "the fixture's acting ship can move";
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
-  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);  // the robots' shots, played out
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);  // the robots' shots, played out
   g.SHIPS[ship].ROBOT = 0;  // from here the player's: only the player targets a move
   const auto target = [&] {
-    OPERATIONSMOVEMENTTARGETINGMODE = 1;
-    OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
   };
   target();
   OPERATIONSLAYOUTBLOCK();
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
   EXPECT_TRUE(shown("movement_target_panel_fill"));
   EXPECT_EQ(caption("movement_target_prompt"), "Select destination");
   EXPECT_EQ(caption("move_control"), "Cancel Move");
   // A queued notice.
-  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
   OPERATIONSLAYOUTBLOCK();
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
   EXPECT_FALSE(shown("movement_target_panel_fill"));
-  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
   // No range left.
   target();
   g.SHIPS[ship].MOVEMENT = MOVEMENT{};
@@ -1208,7 +1219,7 @@ TEST_F(OperationsFlow, MovementTargetingNeedsARangeAndAFreeMap) {
   ASSERT_EQ(impulse, 0);
   ASSERT_EQ(move, 0);
   OPERATIONSLAYOUTBLOCK();
-  EXPECT_EQ(OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
   EXPECT_FALSE(shown("movement_target_panel_fill"));
   EXPECT_NE(caption("move_control"), "Cancel Move");
 }
@@ -1223,7 +1234,7 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   start();
   robotMatch();
   withKey(SCANCODE_C);
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   ASSERT_EQ(g.TURNCOMPLETE, 0);
   int64_t outcome = -1;
   std::string text;
@@ -1240,7 +1251,7 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   EXPECT_TRUE(visible("match_result_return"));
   // The frame keeps it up and the screen's commands down.
   frame();
-  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
+  EXPECT_NE(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_FALSE(shown("relinquish"));
   EXPECT_FALSE(shown("return_simcon"));
   // The last two ships destroying each other: a draw.
@@ -1249,8 +1260,8 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   EXPECT_EQ(outcome, 2);
   EXPECT_EQ(caption("match_result_detail"), "No active ship remains. The match is a draw.");
   // The return button leads back, ending a network match's local side.
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERWORKER.running = -1;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  OPERATIONSSTATE.MULTIPLAYERWORKER.running = -1;
   frame();
   const WIDGET_STRUCT_* w = W("match_result_return");
   ASSERT_NE(w, nullptr);
@@ -1259,9 +1270,9 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   INPUT_MOCKMOUSE(w->ABSX + w->WIDTH / 2, w->ABSY + w->HEIGHT / 2, 0, 0);
   frame();
   INPUT_MOCKMOUSE(-1, -1, 0, 0);
-  EXPECT_EQ(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_EQ(MULTIPLAYERWORKER.running, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.running, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
 }
 
@@ -1293,10 +1304,10 @@ TEST_F(ScenarioExit, SaveButtonAndItsEnabledStateWithNoActingShip) {
   EXPECT_EQ(status(), "Saved session: build/morvek_session.mvs");
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
   // In a standalone mission the halt's save saves nothing and says why.
-  STANDALONEACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   std::filesystem::remove("build/morvek_session.mvs");
   withKey(SCANCODE_F1);
-  ASSERT_NE(CLIENT.OPERATIONSHALTED, 0);
+  ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   withKey(SCANCODE_S);
   EXPECT_EQ(status(), "This mission can be replayed from Custom Game.");
   EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
@@ -1314,7 +1325,7 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
   start();
   robotMatch();
   withKey(SCANCODE_C);
-  ASSERT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
+  ASSERT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
   const struct {
     int64_t kind, mode;
     const char* button;
@@ -1323,7 +1334,7 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
   int64_t opened = 0;
   for (const auto& r : rows) {
     SCOPED_TRACE(r.button);
-    GAMESTATE copy = CLIENT.CLIENTGAMESTATE;
+    GAMESTATE copy = OPERATIONSSTATE.CLIENTGAMESTATE;
     std::string text;
     int64_t sequence = 0;
     if (!BEGINSELECTEDWEAPONCONTROL(copy, r.kind, text, sequence)) continue;
@@ -1343,7 +1354,7 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
   }
   // Without an open fire control every weapon button is active.
   int64_t screen = 0, robots = 0, mode = 9, scan = 0, halted = 0;
-  ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, screen, robots, mode, scan, halted);
+  ENTERLOADEDSESSIONSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE, screen, robots, mode, scan, halted);
   EXPECT_EQ(mode, 0);
   for (const char* id : {"damage_active", "pulser_control", "plasma_control", "disruptor_control", "drone_control"})
     EXPECT_TRUE(visible(id)) << id;
@@ -1407,7 +1418,7 @@ class OperationsNetwork : public OperationsFlow {
   }
   void TearDown() override {
     OPERATIONSSETNETWORKSERVICES(nullptr);
-    MULTIPLAYERDISCONNECTPEER = -1;
+    OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
     OperationsFlow::TearDown();
   }
   void receive(int64_t kind, int64_t peer) {
@@ -1421,17 +1432,17 @@ class OperationsNetwork : public OperationsFlow {
     start();
     robotMatch();
     withKey(SCANCODE_C);
-    MULTIPLAYERMATCHACTIVE = -1;
-    MULTIPLAYERHOSTROLE = host ? -1 : 0;
-    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = host ? -1 : 0;
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
   }
   // The host match seats the peer in slot peer + 1 with the ship, which is
   // in play on the screen's match.
   static void seatPeer(int64_t peer, int64_t ship) {
-    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
-    MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] = -1;
-    MULTIPLAYERHOSTMATCH_.PEERSLOT[peer] = peer + 1;
-    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = peer + 1;
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    PRESENTATION.HOSTMATCH.PEERBOUND[peer] = -1;
+    PRESENTATION.HOSTMATCH.PEERSLOT[peer] = peer + 1;
+    PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[ship] = peer + 1;
   }
   // The lobby's dialog, as far as this screen uses it.
   static void addDisconnectDialog() {
@@ -1472,9 +1483,9 @@ TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
     networkMatch(true);
     addDisconnectDialog();
     if (c.seated) seatPeer(0, 1);
-    MULTIPLAYERHOSTMATCH_.STATE.PHASE = c.phase;
+    PRESENTATION.HOSTMATCH.STATE.PHASE = c.phase;
     receive(QUEUECONTROLPEERDISCONNECTED, 0);
-    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
     EXPECT_EQ(caption("multiplayer_disconnect_detail"), c.detail);
     EXPECT_EQ(GUI_FINDWIDGET("multiplayer_disconnect_remove")->ENABLED != 0, c.remove);
     EXPECT_EQ(status(), "A player disconnected. Host decision required.");
@@ -1489,30 +1500,30 @@ TEST_F(OperationsNetwork, AnUnboundConnectionOrAPeerOutsideTheSlotsChangesNothin
   OPSNETFAKES::BOUND = true;
   receive(QUEUECONTROLPEERDISCONNECTED, 7);
   receive(QUEUECONTROLPEERDISCONNECTED, -1);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   EXPECT_TRUE(OPSNETFAKES::CUES.empty());
   EXPECT_NE(status(), "A player disconnected. Host decision required.");
 }
 
 TEST_F(OperationsNetwork, AClientsRefusedMessageChangesAndPrintsNothing) {
   networkMatch(false);
-  const GAMESTATE before = CLIENT.CLIENTGAMESTATE;
+  const GAMESTATE before = OPERATIONSSTATE.CLIENTGAMESTATE;
   receive(4, 0);
   EXPECT_EQ(OPSNETFAKES::PROCESSED, 1);
   EXPECT_EQ(status(), "before");
   EXPECT_TRUE(OPSNETFAKES::CUES.empty());
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, before.SUBTURN);
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.PHASE, before.PHASE);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, before.SUBTURN);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, before.PHASE);
 }
 
 TEST_F(OperationsNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   networkMatch(false);
   receive(QUEUECONTROLPEERDISCONNECTED, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-  EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
   EXPECT_EQ(OPSNETFAKES::STOPS, 1);
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{28});
 }
 
@@ -1526,27 +1537,27 @@ TEST_F(OperationsNetwork, ANoticeHoldsTheRobotAndTheHostsCpuStep) {
   start();
   robotMatch();
   withKey(SCANCODE_C);
-  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
-  const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  const int64_t sequence = OPERATIONSSTATE.COMMANDSEQUENCE;
   frame();
-  EXPECT_EQ(CLIENT.COMMANDSEQUENCE, sequence);
-  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  EXPECT_EQ(OPERATIONSSTATE.COMMANDSEQUENCE, sequence);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
   frame();
-  EXPECT_GT(CLIENT.COMMANDSEQUENCE, sequence) << "the robot acts again";
+  EXPECT_GT(OPERATIONSSTATE.COMMANDSEQUENCE, sequence) << "the robot acts again";
   // The host's CPU step.
   static int64_t steps = 0;
   steps = 0;
   CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     ++steps;
-    match.STATE = CLIENT.CLIENTGAMESTATE;
+    match.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
     return true;
   };
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERHOSTROLE = -1;
-  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
   frame();
   EXPECT_EQ(steps, 0);
-  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
   frame();
   EXPECT_EQ(steps, 1);
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
@@ -1565,21 +1576,21 @@ TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
   for (const int64_t kind : {3, 7}) {
     SCOPED_TRACE(kind);
     OPSNETFAKES::BATCHES = 0;
-    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
-    MULTIPLAYERHOSTMATCH_.STATE.COMBATSCORE[0] = 40 + kind;  // a mark only the host's copy carries
-    CLIENT.OPERATIONSSTATUSTEXT = "before";
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    PRESENTATION.HOSTMATCH.STATE.COMBATSCORE[0] = 40 + kind;  // a mark only the host's copy carries
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     receive(kind, 0);
-    EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 40 + kind);
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[0], 40 + kind);
     EXPECT_EQ(status(), kind == 3 ? "Host accepted a network command." : "before");
     EXPECT_EQ(OPSNETFAKES::BATCHES, kind == 3 ? 1 : 0);
     EXPECT_TRUE(OPSNETFAKES::CUES.empty());
   }
   // A refusal keeps the client's match and names the host's reason, cue 2.
   OPSNETFAKES::ACCEPT = false;
-  MULTIPLAYERHOSTMATCH_.STATE.COMBATSCORE[0] = 99;
-  EXPECT_TRUE(MULTIPLAYERHOSTMATCH_.RESULT.MESSAGE.SET("Command refused: out of turn."));
+  PRESENTATION.HOSTMATCH.STATE.COMBATSCORE[0] = 99;
+  EXPECT_TRUE(PRESENTATION.HOSTMATCH.RESULT.MESSAGE.SET("Command refused: out of turn."));
   receive(3, 0);
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[0], 47) << "the last accepted copy stands";
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[0], 47) << "the last accepted copy stands";
   EXPECT_EQ(status(), "Command refused: out of turn.");
   EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{2});
 }
@@ -1588,12 +1599,12 @@ TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
 TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
   networkMatch(true);
   CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
-    match.STATE = CLIENT.CLIENTGAMESTATE;
+    match.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
     match.STATE.COMBATSCORE[1] = 17;
     return true;
   };
   frame();
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[1], 17);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[1], 17);
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
   EXPECT_EQ(OPSNETFAKES::BATCHES, 1);
   // A step that plays nothing changes nothing; a client plays no CPU step.
@@ -1601,11 +1612,11 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
     match.STATE.COMBATSCORE[1] = 5;
     return false;
   };
-  CLIENT.OPERATIONSSTATUSTEXT = "before";
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
   frame();
-  EXPECT_EQ(CLIENT.CLIENTGAMESTATE.COMBATSCORE[1], 17);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[1], 17);
   EXPECT_NE(status(), "CPU command accepted by the host authority.");
-  MULTIPLAYERHOSTROLE = 0;
+  PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&) -> bool {
     ADD_FAILURE() << "a client played a CPU step";
     return false;
@@ -1634,9 +1645,9 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   networkMatch(true);
   addDisconnectDialog();
   seatPeer(peer, 1);
-  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
+  PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
   receive(QUEUECONTROLPEERDISCONNECTED, peer);
-  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, peer);
+  ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, peer);
   ASSERT_TRUE(shown("multiplayer_disconnect_backdrop_fill"));
   OPSNETFAKES::CUES.clear();
   OPSNETFAKES::DECIDES = r.decides;
@@ -1644,7 +1655,7 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   OPERATIONSINPUTSTAGE();
   EXPECT_EQ(OPSNETFAKES::DECISIONS, std::vector<int64_t>{r.decision});
   EXPECT_EQ(status(), r.status);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, r.pending ? peer : -1);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, r.pending ? peer : -1);
   EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), r.pending);
   EXPECT_EQ(GUI_ISMODALOPEN(), r.pending);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, r.screen);
@@ -1656,7 +1667,7 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
               "Player " + std::to_string(peer + 2) + " disconnected. " + std::string(r.status));
   }
   if (r.screen == SCREENMAINMENU) {
-    EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "The match was ended.");
+    EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "The match was ended.");
   }
 }
 
@@ -1685,44 +1696,45 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   addDisconnectDialog();
   seatPeer(0, 1);
   seatPeer(1, 0);
-  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
+  PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
   receive(QUEUECONTROLPEERDISCONNECTED, 0);
   receive(QUEUECONTROLPEERDISCONNECTED, 1);
-  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
-  ASSERT_EQ(MULTIPLAYERDEPARTURES.COUNT, 1);
+  ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
+  ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 1);
   // The first removal takes the last ship of one side out of play.
   fakes.DISCONNECTDECISION = [](int64_t decision) {
     OPSNETFAKES::DECISIONS.push_back(decision);
-    return GAMEDEACTIVATESHIP(MULTIPLAYERHOSTMATCH_.STATE, 1);
+    return GAMEDEACTIVATESHIP(PRESENTATION.HOSTMATCH.STATE, 1);
   };
   press("multiplayer_disconnect_remove");
   OPERATIONSINPUTSTAGE();
-  ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1) << "the second departure is asked about next";
-  ASSERT_NE(GAMEGETMATCHOUTCOME(CLIENT.CLIENTGAMESTATE), 0) << "the fixture's match is not decided by the removal";
+  ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1) << "the second departure is asked about next";
+  ASSERT_NE(GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE), 0)
+      << "the fixture's match is not decided by the removal";
   frame();
   frame();
   EXPECT_EQ(OPSNETFAKES::DECISIONS, std::vector<int64_t>{1}) << "the settled departure was decided on";
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
-  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 0);
   EXPECT_FALSE(shown("multiplayer_disconnect_backdrop_fill"));
-  EXPECT_NE(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
+  EXPECT_NE(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_TRUE(visible("match_result_return"));
   click("match_result_return");
   const auto leftForTheCustomGame = [] { return CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME; };
   EXPECT_TRUE(leftForTheCustomGame());
-  EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   // A departure after the match was decided is settled the same way.
   TearDown();
   SetUp();
   networkMatch(true);
   addDisconnectDialog();
   seatPeer(0, 1);
-  ASSERT_TRUE(GAMEDEACTIVATESHIP(CLIENT.CLIENTGAMESTATE, 1));
+  ASSERT_TRUE(GAMEDEACTIVATESHIP(OPERATIONSSTATE.CLIENTGAMESTATE, 1));
   frame();
-  ASSERT_NE(CLIENT.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
+  ASSERT_NE(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   receive(QUEUECONTROLPEERDISCONNECTED, 0);
   frame();
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   click("match_result_return");
   EXPECT_TRUE(leftForTheCustomGame());
 }
@@ -1733,8 +1745,8 @@ TEST_F(OperationsNetwork, NoDecisionWithoutAPendingPeer) {
   GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_cpu", "b", 400, 340, 100, 30, nullptr));
   press("multiplayer_disconnect_cpu");
   OPERATIONSINPUTSTAGE();
-  MULTIPLAYERHOSTROLE = 0;
-  MULTIPLAYERDISCONNECTPEER = 2;
+  PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+  OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = 2;
   press("multiplayer_disconnect_cpu");
   OPERATIONSINPUTSTAGE();
   EXPECT_TRUE(OPSNETFAKES::DECISIONS.empty());
@@ -1744,16 +1756,16 @@ TEST_F(OperationsNetwork, NoDecisionWithoutAPendingPeer) {
 // shows its text, once.
 TEST_F(OperationsNetwork, TheRevealedSceneOfAStandaloneMission) {
   networkMatch(true);
-  STANDALONEACTIVE = -1;
-  CAMPAIGNMISSIONRUNTIME_.SCENEORDER = 1;
-  CAMPAIGNMISSIONRUNTIME_.SCENETEXT = "A derelict drifts out of the nebula.";
-  CAMPAIGNSTATE_.OBJECTIVES[0] = 0;
+  PRESENTATION.STANDALONEACTIVE = -1;
+  PRESENTATION.MISSIONRUNTIME.SCENEORDER = 1;
+  PRESENTATION.MISSIONRUNTIME.SCENETEXT = "A derelict drifts out of the nebula.";
+  PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[0] = 0;
   frame();
   EXPECT_EQ(status(), "before");
   // The host's CPU step completes the first order.
   CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
-    match.STATE = CLIENT.CLIENTGAMESTATE;
-    CAMPAIGNSTATE_.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
+    match.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
     return true;
   };
   frame();
@@ -1762,12 +1774,12 @@ TEST_F(OperationsNetwork, TheRevealedSceneOfAStandaloneMission) {
   frame();
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
   // Outside a standalone mission no scene text is shown.
-  STANDALONEACTIVE = 0;
-  CAMPAIGNSTATE_.OBJECTIVES[0] = 0;
+  PRESENTATION.STANDALONEACTIVE = 0;
+  PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[0] = 0;
   frame();
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
-  CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
-  CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
+  PRESENTATION.MISSIONRUNTIME = CAMPAIGNMISSIONRUNTIME{};
+  PRESENTATION.PLAYERCAMPAIGN = CAMPAIGNSTATE{};
 }
 
 }  // namespace
@@ -1785,10 +1797,10 @@ uint32_t labelColour(std::string_view id) {
 // earlier game's content every ship in the screen's look.
 TEST_F(OperationsFlow, RosterColours) {
   start();
-  ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 4, 2, 5));
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(OPERATIONSSTATE.CLIENTGAMESTATE, 4, 2, 5));
   enter();
   withKey(SCANCODE_C);
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t p = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(p, 0);
   ASSERT_LT(p, 4);
@@ -1814,7 +1826,7 @@ TEST_F(OperationsFlow, RosterColours) {
   EXPECT_NE(detail(other), screen.SECONDARYTEXT);
   EXPECT_EQ(name(gone), screen.SECONDARYTEXT);
   EXPECT_EQ(detail(gone), screen.SECONDARYTEXT);
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   UPDATEOPERATIONSROSTERWIDGETS(g, screen);
   EXPECT_EQ(name(p), screen.THEME.EMPHASIS);
   EXPECT_EQ(name(other), screen.HEADINGTEXT);
@@ -1831,13 +1843,13 @@ namespace {
 // one row of the wide panel.
 void campaignMission() {
   installReportCatalog(4);
-  CAMPAIGNMISSIONRUNTIME_.ACTIVE = -1;
-  CAMPAIGNMISSIONRUNTIME_.MISSION = 0;
-  CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT = 1;
-  CAMPAIGNMISSIONRUNTIME_.SCENEORDER = 1;
-  CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].TEXT = "Escort the survey tender past the third relay beacon";
-  CAMPAIGNMISSIONRUNTIME_.OBJECTIVES[0].REQUIRED = 1;
-  CAMPAIGNSTATE_.FACTION = 0;
+  PRESENTATION.MISSIONRUNTIME.ACTIVE = -1;
+  PRESENTATION.MISSIONRUNTIME.MISSION = 0;
+  PRESENTATION.MISSIONRUNTIME.OBJECTIVECOUNT = 1;
+  PRESENTATION.MISSIONRUNTIME.SCENEORDER = 1;
+  PRESENTATION.MISSIONRUNTIME.OBJECTIVES[0].TEXT = "Escort the survey tender past the third relay beacon";
+  PRESENTATION.MISSIONRUNTIME.OBJECTIVES[0].REQUIRED = 1;
+  PRESENTATION.PLAYERCAMPAIGN.FACTION = 0;
 }
 
 class OperationsPanels : public OperationsFlow {
@@ -1847,14 +1859,14 @@ class OperationsPanels : public OperationsFlow {
     start();
     robotMatch();
     withKey(SCANCODE_C);
-    ASSERT_EQ(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+    ASSERT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE, 0);
     campaignMission();
   }
   void TearDown() override {
     CLIENT.FRAME = CLIENTFRAMEVALUES{};
-    OPERATIONSMISSIONPANELMEASURE = {};
-    CAMPAIGNMISSIONRUNTIME_ = CAMPAIGNMISSIONRUNTIME{};
-    CAMPAIGNSTATE_ = CAMPAIGNSTATE{};
+    OPERATIONSSTATE.OPERATIONSMISSIONPANELMEASURE = {};
+    PRESENTATION.MISSIONRUNTIME = CAMPAIGNMISSIONRUNTIME{};
+    PRESENTATION.PLAYERCAMPAIGN = CAMPAIGNSTATE{};
     CAMPAIGNCATALOGRESETFORTESTS();
     OperationsFlow::TearDown();
   }
@@ -1870,17 +1882,17 @@ TEST_F(OperationsPanels, CampaignPanelOrRoster) {
     int64_t wrap;
     bool measured;
   } rows[] = {{1280, 720, 0, 0, false}, {1000, 600, 0, 1, true}, {390, 844, 390, 1, true}};
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   for (const auto& r : rows) {
     SCOPED_TRACE(r.w);
     canvas(r.w, r.h);
     CLIENT.FRAME.OPERATIONSPHONEWIDTH = r.phonewidth;
-    CLIENT.FRAME.OPERATIONSPHONELAYOUT = r.phonewidth > 0 ? -1 : 0;
+    OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT = r.phonewidth > 0 ? -1 : 0;
     SETWIDGETACTIVE("campaign_mission_title", 0);
     SETLABELCAPTION("campaign_mission_title", "");
     SETLABELCAPTION("campaign_objective_detail_0", "stale");
-    OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT = 999;  // last frame's figure
-    OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
+    OPERATIONSSTATE.OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT = 999;  // last frame's figure
+    OPERATIONSCAMPAIGNPANELSTEP(OPERATIONSSTATE.CLIENTGAMESTATE);
     EXPECT_EQ(caption("campaign_mission_title").rfind("Mission 1: ", 0), 0u) << caption("campaign_mission_title");
     const std::string first = caption("campaign_objective_0"), second = caption("campaign_objective_detail_0");
     EXPECT_NE(first.find("Escort the survey tender"), std::string::npos) << first;
@@ -1895,7 +1907,8 @@ TEST_F(OperationsPanels, CampaignPanelOrRoster) {
     }
     EXPECT_TRUE(visible("campaign_mission_title"));
     EXPECT_TRUE(visible("campaign_objective_0"));
-    EXPECT_EQ(OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT > 0, r.measured) << OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT;
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT > 0, r.measured)
+        << OPERATIONSSTATE.OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT;
   }
   // The captions step lays the panel out for the operations screen, from
   // the measured panel.
@@ -1904,19 +1917,19 @@ TEST_F(OperationsPanels, CampaignPanelOrRoster) {
   OPERATIONSCAMPAIGNCAPTIONS();
   const MENURECT placed = bounds("campaign_panel_fill");
   EXPECT_NE(placed, unplaced);
-  SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &OPERATIONSMISSIONPANELMEASURE, -1, false, 0);
+  SETCAMPAIGNWIDGETLAYOUT(SCREENOPERATIONS, &OPERATIONSSTATE.OPERATIONSMISSIONPANELMEASURE, -1, false, 0);
   EXPECT_EQ(bounds("campaign_panel_fill"), placed);
   // Outside campaigns nothing of the mission is filled or placed.
-  CAMPAIGNACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
   SETLABELCAPTION("campaign_mission_title", "untouched");
   SETWIDGETBOUNDS("campaign_panel_fill", unplaced.X, unplaced.Y, unplaced.WIDTH, unplaced.HEIGHT);
   ASSERT_TRUE(shown("campaign_mission_title"));
   SETLABELCAPTION("ops_roster_summary", "");
-  OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
+  OPERATIONSCAMPAIGNPANELSTEP(OPERATIONSSTATE.CLIENTGAMESTATE);
   OPERATIONSCAMPAIGNCAPTIONS();
   EXPECT_EQ(caption("campaign_mission_title"), "untouched");
   EXPECT_EQ(bounds("campaign_panel_fill"), unplaced);
-  EXPECT_EQ(OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT, 0);
   for (const char* id : {"campaign_panel_fill", "campaign_mission_title", "campaign_objective_0", "campaign_scan"})
     EXPECT_FALSE(shown(id)) << id << ": the side panel is hidden";
   EXPECT_NE(caption("ops_roster_summary"), "");
@@ -1925,15 +1938,15 @@ TEST_F(OperationsPanels, CampaignPanelOrRoster) {
 // The map-only view gives the whole screen to the map: the campaign side
 // panel's objectives go with the control panel, and come back with it.
 TEST_F(OperationsPanels, TheMapOnlyViewHidesTheCampaignPanel) {
-  CAMPAIGNACTIVE = -1;
-  OPERATIONSCAMPAIGNPANELSTEP(CLIENT.CLIENTGAMESTATE);
+  PRESENTATION.CAMPAIGNACTIVE = -1;
+  OPERATIONSCAMPAIGNPANELSTEP(OPERATIONSSTATE.CLIENTGAMESTATE);
   ASSERT_TRUE(visible("campaign_mission_title"));
-  BRIDGEMAPONLY = -1;
+  PRESENTATION.BRIDGEMAPONLY = -1;
   frame();
-  ASSERT_EQ(CLIENT.FRAME.MAPONLYVIEW, -1);
+  ASSERT_EQ(OPERATIONSSTATE.FRAME.MAPONLYVIEW, -1);
   for (const char* id : {"campaign_panel_fill", "campaign_mission_title", "campaign_rank", "campaign_objective_0"})
     EXPECT_FALSE(visible(id)) << id;
-  BRIDGEMAPONLY = 0;
+  PRESENTATION.BRIDGEMAPONLY = 0;
   frame();
   EXPECT_TRUE(visible("campaign_mission_title"));
 }
@@ -1951,30 +1964,30 @@ TEST_F(OperationsPanels, StatusAndHaltCaptions) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.status) + " " + r.halt);
-    CAMPAIGNACTIVE = r.campaign ? -1 : 0;
+    PRESENTATION.CAMPAIGNACTIVE = r.campaign ? -1 : 0;
     CLIENT.FRAME.CAMPAIGNACTIONSAVAILABLE = r.actions ? -1 : 0;
-    CLIENT.OPERATIONSHALTED = r.halted ? -1 : 0;
+    OPERATIONSSTATE.OPERATIONSHALTED = r.halted ? -1 : 0;
     SETBUTTONCAPTION("ops_halt", "untouched");
     OPERATIONSCAMPAIGNCAPTIONS();
     EXPECT_EQ(caption("ops_status"), r.status);
     EXPECT_EQ(caption("ops_halt"), r.halt);
   }
-  CLIENT.OPERATIONSHALTED = 0;
+  OPERATIONSSTATE.OPERATIONSHALTED = 0;
 }
 
 // The mission actions show beside the map, on a phone only in its open
 // action panel; an open prompt disables the commands; the scenario exit
 // dialog takes their place; the panel headings are hidden on every canvas.
 TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   const struct {
     int64_t phone, panelopen;
     bool shown;
   } rows[] = {{0, 0, true}, {-1, 0, false}, {-1, -1, true}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.phone * 10 + r.panelopen);
-    CLIENT.FRAME.OPERATIONSPHONELAYOUT = r.phone;
-    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = r.panelopen;
+    OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT = r.phone;
+    OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = r.panelopen;
     OPERATIONSTURNPANELS(false, false);
     EXPECT_EQ(shown("campaign_scan"), r.shown);
     EXPECT_EQ(shown("campaign_dock"), r.shown);
@@ -1983,8 +1996,9 @@ TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
   }
   CLIENT.FRAME = CLIENTFRAMEVALUES{};
   // An open confirmation.
-  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(CLIENT.CLIENTGAMESTATE.OPERATIONS, CLIENT.CLIENTGAMESTATE);
-  ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, ship));
+  const int64_t ship =
+      OPERATIONSGETACTIVEPARTICIPANT(OPERATIONSSTATE.CLIENTGAMESTATE.OPERATIONS, OPERATIONSSTATE.CLIENTGAMESTATE);
+  ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, 1, ship));
   SETOPERATIONSACTIONWIDGETSENABLED(true);
   SETCAMPAIGNACTIONWIDGETSENABLED(true);
   CLIENT.SCENARIOEXITSTEP = 1;
@@ -1993,7 +2007,7 @@ TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
   EXPECT_FALSE(enabled("campaign_scan"));
   EXPECT_TRUE(shown("campaign_scan"));
   EXPECT_FALSE(shown("scenario_exit_yes")) << "the prompt first";
-  OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATION);
+  OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
   // The exit dialog replaces the commands and the mission actions.
   SETOPERATIONSACTIONWIDGETSACTIVE(true);
   OPERATIONSTURNPANELS(false, false);
@@ -2008,17 +2022,18 @@ TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
 // At the end of a turn both prompts are cleared and hidden with the
 // commands and the panel.
 TEST_F(OperationsPanels, TheEndOfATurnClearsBothPrompts) {
-  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(CLIENT.CLIENTGAMESTATE.OPERATIONS, CLIENT.CLIENTGAMESTATE);
+  const int64_t ship =
+      OPERATIONSGETACTIVEPARTICIPANT(OPERATIONSSTATE.CLIENTGAMESTATE.OPERATIONS, OPERATIONSSTATE.CLIENTGAMESTATE);
   for (const bool over : {false, true}) {
     SCOPED_TRACE(over);
-    ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 1, ship));
-    ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 1, ship));
+    ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, 1, ship));
+    ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, 1, ship));
     SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(true);
     SETOPERATIONSFEEDBACKWIDGETSACTIVE(true);
     SETOPERATIONSACTIONWIDGETSACTIVE(true);
     OPERATIONSTURNPANELS(over, !over);
-    EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSCONFIRMATION));
-    EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSFEEDBACK));
+    EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION));
+    EXPECT_FALSE(OPERATIONSFEEDBACKISACTIVE(OPERATIONSSTATE.OPERATIONSFEEDBACK));
     EXPECT_FALSE(shown("ops_confirmation_yes"));
     EXPECT_FALSE(shown("ops_feedback_panel_fill"));
     EXPECT_FALSE(shown("move_control"));
@@ -2033,7 +2048,7 @@ namespace {
 // "ops_campaign_chart" under campaign pacing: hidden while anything is busy
 // (a halt, a sub-mode, an exit step) and while the phone's action panel is open.
 TEST_F(OperationsPanels, TheChartButtonOnlyWhileNothingIsBusy) {
-  CAMPAIGNACTIVE = -1;
+  PRESENTATION.CAMPAIGNACTIVE = -1;
   // The mission chart comes with the campaign screens' widgets.
   if (!W("ops_campaign_chart")) GUI_ADDWIDGET(BUTTON_CREATE("ops_campaign_chart", "Mission chart", 0, 0, 130, 28, nullptr));
   const struct {
@@ -2044,17 +2059,17 @@ TEST_F(OperationsPanels, TheChartButtonOnlyWhileNothingIsBusy) {
               {"scan targeting", 0, 0, -1, 0, false}, {"exit step", 0, 0, 0, 1, false}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = r.panelopen;
-    CLIENT.OPERATIONSHALTED = r.halted;
-    CLIENT.SCANTARGETING = r.scan;
+    OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = r.panelopen;
+    OPERATIONSSTATE.OPERATIONSHALTED = r.halted;
+    OPERATIONSSTATE.SCANTARGETING = r.scan;
     CLIENT.SCENARIOEXITSTEP = r.exitstep;
     OPERATIONSLAYOUTBLOCK();
     EXPECT_EQ(shown("ops_campaign_chart"), r.shown);
   }
-  CLIENT.OPERATIONSHALTED = CLIENT.SCANTARGETING = CLIENT.SCENARIOEXITSTEP = 0;
+  OPERATIONSSTATE.OPERATIONSHALTED = OPERATIONSSTATE.SCANTARGETING = CLIENT.SCENARIOEXITSTEP = 0;
   // Without pacing (a standalone mission) it never shows.
-  STANDALONEACTIVE = -1;
-  CLIENT.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
+  PRESENTATION.STANDALONEACTIVE = -1;
+  OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
   OPERATIONSLAYOUTBLOCK();
   EXPECT_FALSE(shown("ops_campaign_chart"));
 }
@@ -2074,7 +2089,7 @@ TEST_F(OperationsFlow, SavedSessionsWithOpenFireControls) {
   start();
   robotMatch();
   withKey(SCANCODE_C);
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
   const std::string path = "build/fire_control_session.mvs";
@@ -2131,7 +2146,7 @@ TEST_F(OperationsFlow, ANegativeCombatScoreKeepsItsSign) {
   start();
   robotMatch();
   withKey(SCANCODE_C);
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   g.WORLD.OBJECTS[g.SHIPS[1].WORLDOBJECT].ACTIVE = 0;
   g.COMBATSCORE[g.SHIPS[0].WORLDOBJECT] = -5;
   int64_t outcome = 0;
@@ -2193,11 +2208,11 @@ namespace {
 TEST_F(OperationsFlow, ANoticeAtTurnCompletion) {
   start();
   robotMatch();
-  ASSERT_NE(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+  ASSERT_NE(OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE, 0);
   frame();
   ASSERT_TRUE(shown("turn_continue"));
-  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
-  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
   frame();
   EXPECT_FALSE(shown("turn_continue"));
   EXPECT_FALSE(shown("turn_backdrop_fill"));
@@ -2208,8 +2223,8 @@ TEST_F(OperationsFlow, ANoticeAtTurnCompletion) {
   INPUT_MOCKKEY(SCANCODE_C, 1);
   OPERATIONSINPUTSTAGE();
   INPUT_MOCKKEY(SCANCODE_C, 0);
-  EXPECT_NE(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE, 0);
-  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
+  EXPECT_NE(OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
   frame();
   frame();
   EXPECT_TRUE(shown("turn_continue"));
@@ -2253,11 +2268,11 @@ namespace {
 // panel says whose turn it is.
 TEST_F(OperationsNetwork, OnlyTheActingShipsOwnPlayerGetsTheCommandBar) {
   networkMatch(true);
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(acting, 0) << "the fleet's operations have an acting ship";
   for (int64_t ship = 0; ship < g.SHIPCOUNT; ++ship) g.SHIPS[ship].ROBOT = 0;
-  MULTIPLAYERHOSTMATCH_.INITIALIZED = -1;
+  PRESENTATION.HOSTMATCH.INITIALIZED = -1;
   struct Case {
     const char* what;
     int64_t owner;
@@ -2271,7 +2286,7 @@ TEST_F(OperationsNetwork, OnlyTheActingShipsOwnPlayerGetsTheCommandBar) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[acting] = c.owner;
+    PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[acting] = c.owner;
     g.SHIPS[acting].ROBOT = c.robot ? -1 : 0;
     frame();
     frame();
@@ -2299,18 +2314,18 @@ namespace {
 TEST_F(OperationsNetwork, SeveralDeparturesAreDecidedOneAfterAnother) {
   // Four ships: the host's and three players'.
   start();
-  ASSERT_TRUE(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 4, 2, 11));
+  ASSERT_TRUE(MATCHSETUPROBOTFLEET(OPERATIONSSTATE.CLIENTGAMESTATE, 4, 2, 11));
   enter();
   withKey(SCANCODE_C);
-  MULTIPLAYERMATCHACTIVE = -1;
-  MULTIPLAYERHOSTROLE = -1;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
   addDisconnectDialog();
   for (int64_t peer = 0; peer < 3; ++peer) seatPeer(peer, peer + 1);
-  MULTIPLAYERHOSTMATCH_.STATE.PHASE = PHASE_OPERATIONS;
+  PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
   OPSNETFAKES::DECIDES = true;
   for (const int64_t peer : {2, 0, 1, 0}) receive(QUEUECONTROLPEERDISCONNECTED, peer);
-  EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 2);
-  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 2) << "a peer already waiting is held once";
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 2);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 2) << "a peer already waiting is held once";
   const struct {
     const char* button;
     int64_t next;
@@ -2324,7 +2339,7 @@ TEST_F(OperationsNetwork, SeveralDeparturesAreDecidedOneAfterAnother) {
     SCOPED_TRACE(step.button);
     press(step.button);
     OPERATIONSINPUTSTAGE();
-    EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, step.next);
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, step.next);
     EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), step.next >= 0);
     EXPECT_EQ(GUI_ISMODALOPEN(), step.next >= 0);
     if (step.detail) {
@@ -2333,7 +2348,7 @@ TEST_F(OperationsNetwork, SeveralDeparturesAreDecidedOneAfterAnother) {
   }
   EXPECT_EQ(OPSNETFAKES::DECISIONS, (std::vector<int64_t>{MULTIPLAYERDECISIONCPU, MULTIPLAYERDECISIONREMOVE,
                                                        MULTIPLAYERDECISIONCPU}));
-  EXPECT_EQ(MULTIPLAYERDEPARTURES.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }
 

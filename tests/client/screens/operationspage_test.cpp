@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/operations/display.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/tacticaleffects.h"
 #include "client/operations/terrain.h"
 #include "client/screens/operationsfixture.h"
@@ -26,7 +27,7 @@ class OperationsPage : public OperationsTest {
   }
   void TearDown() override {
     PAGE_HOLDCLEARS = true;
-    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
     CLIENTRELEASENEBULATEXTURE();
     OperationsTest::TearDown();
   }
@@ -38,13 +39,20 @@ class OperationsPage : public OperationsTest {
     game() = *match;
   }
   static void layEffects() {
-    OPERATIONSDISPLAY.TAGMODE = 1;
-    OPERATIONSDISPLAY.GRID = 255;
-    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+    OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = 1;
+    OPERATIONSSTATE.OPERATIONSDISPLAY.GRID = 255;
+    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
     for (int64_t i = 0; i < 30; ++i)
-      OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSTACTICALEFFECTS.COUNT++] = OPERATIONSTACTICALEFFECT{
-          i % 3 == 0 ? GAMEEFFECT_ORIGINALEXPLOSION : GAMEEFFECT_PHOTONSHOT, i, (i + 1) % 30, 100, 500, 400,
-          static_cast<int32_t>(i * 7919), 50, 120};
+      OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT++] =
+          OPERATIONSTACTICALEFFECT{i % 3 == 0 ? GAMEEFFECT_ORIGINALEXPLOSION : GAMEEFFECT_PHOTONSHOT,
+                                   i,
+                                   (i + 1) % 30,
+                                   100,
+                                   500,
+                                   400,
+                                   static_cast<int32_t>(i * 7919),
+                                   50,
+                                   120};
   }
 
   // One whole frame drawn, and the page it shows. The page it is drawn on is

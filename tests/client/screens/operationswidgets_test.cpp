@@ -9,6 +9,8 @@
 #include "client/operations/contacts.h"
 #include "client/operations/display.h"
 #include "client/operations/maptargeting.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "client/screens/operations.h"
 #include "gui/widgets/label.h"
@@ -112,7 +114,7 @@ class OperationsWidgets : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    OPERATIONSDISPLAYINITIALIZE(OPERATIONSDISPLAY);
+    OPERATIONSDISPLAYINITIALIZE(OPERATIONSSTATE.OPERATIONSDISPLAY);
   }
   void create() {
     ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
@@ -121,7 +123,7 @@ class OperationsWidgets : public MenuTest {
   }
   void TearDown() override {
     while (WIDGET_LIST_HEAD) EXPECT_TRUE(GUI_REMOVEWIDGETPTR(WIDGET_LIST_HEAD));
-    STANDALONEACTIVE = 0;
+    PRESENTATION.STANDALONEACTIVE = 0;
     MenuTest::TearDown();
   }
   void checkGolden(bool earlier) {
@@ -132,16 +134,16 @@ class OperationsWidgets : public MenuTest {
 };
 
 TEST_F(OperationsWidgets, OwnContentGolden) {
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   create();
   checkGolden(false);
 }
 
 TEST_F(OperationsWidgets, EarlierGameGolden) {
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   create();
   checkGolden(true);
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
 }
 
 TEST_F(OperationsWidgets, TheLastRosterRowIsTen) {
@@ -161,7 +163,7 @@ TEST_F(OperationsWidgets, PresentationGroupNeverShowsTheRoster) {
     if (g.ID.rfind("ops_roster_", 0) == 0) {
       EXPECT_FALSE(shown(g.ID)) << g.ID;
     }
-  STANDALONEACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
   EXPECT_FALSE(shown("ops_save")) << "no session save in a standalone mission";
   EXPECT_TRUE(visible("ops_halt"));
@@ -222,7 +224,7 @@ TEST_F(OperationsWidgets, PromptGroupsEachTheirOwnRows) {
   }
   for (const auto& g : groups) g.set(false);
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
-  STANDALONEACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   SETOPERATIONSHALTWIDGETSACTIVE(true);
   EXPECT_TRUE(visible("ops_halt_continue"));
   EXPECT_FALSE(shown("ops_halt_save"));
@@ -231,7 +233,7 @@ TEST_F(OperationsWidgets, PromptGroupsEachTheirOwnRows) {
 
 TEST_F(OperationsWidgets, TurnCompletionInAStandaloneMissionAndOutside) {
   create();
-  STANDALONEACTIVE = -1;
+  PRESENTATION.STANDALONEACTIVE = -1;
   SETTURNCOMPLETIONWIDGETSACTIVE(true);
   EXPECT_TRUE(visible("turn_backdrop_fill"));
   EXPECT_TRUE(visible("turn_continue"));
@@ -242,10 +244,10 @@ TEST_F(OperationsWidgets, TurnCompletionInAStandaloneMissionAndOutside) {
   EXPECT_FALSE(shown("turn_backdrop_fill"));
   EXPECT_FALSE(shown("turn_continue"));
   EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0) << "hidden through GUI_SETVISIBLE: off the modal-root stack";
-  STANDALONEACTIVE = 0;
+  PRESENTATION.STANDALONEACTIVE = 0;
   // The detail says what Continue does: a match with a human ship goes on to
   // allocation, a match of computer ships alone to the next turn.
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
   for (int64_t i = 0; i < g.SHIPCOUNT; ++i) g.SHIPS[i].ROBOT = -1;
   SETTURNCOMPLETIONWIDGETSACTIVE(true);
@@ -276,7 +278,7 @@ TEST_F(OperationsWidgets, TurnCompletionInAStandaloneMissionAndOutside) {
 // naming nobody) and nothing away from it.
 TEST_F(OperationsWidgets, TheMapClicksShipSearchFindsTheOtherShip) {
   const auto search = CAMPAIGNFINDNEARESTTARGETSHIP;
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
   g.PHASE = PHASE_OPERATIONS;
   const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);

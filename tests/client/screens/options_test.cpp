@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "campaign/contentlibrary.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/screens/mainmenu.h"
@@ -118,24 +119,24 @@ TEST_F(Options, EnteringShowsTheLibraryInUseAndAChoiceShowsTheSwitch) {
   installBothLibraries();
   for (const int64_t inuse : {1, 0}) {
     SCOPED_TRACE(inuse);
-    CONTENTSELECTION = inuse;
+    PRESENTATION.CONTENTSELECTION = inuse;
     if (!started) startClient();
     enter();
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPTIONS);
     for (const char* id : OPTIONSWIDGETIDS) EXPECT_TRUE(visible(id)) << id;
     EXPECT_FALSE(shown("main_exit"));
-    EXPECT_EQ(PENDINGCONTENTLIBRARY, inuse);
+    EXPECT_EQ(PRESENTATION.PENDINGCONTENTLIBRARY, inuse);
     EXPECT_EQ(selected("options_open"), inuse == 1);
     EXPECT_EQ(selected("options_original"), inuse == 0);
     EXPECT_EQ(caption("options_status"),
               inuse == 1 ? "Current library: OpenData Release" : "Current library: Original Morvek Data");
     press(inuse == 1 ? "options_original" : "options_open");
     OPTIONSINPUT();
-    EXPECT_EQ(PENDINGCONTENTLIBRARY, 1 - inuse);
+    EXPECT_EQ(PRESENTATION.PENDINGCONTENTLIBRARY, 1 - inuse);
     EXPECT_EQ(selected("options_open"), inuse == 0);
     EXPECT_EQ(caption("options_status"), inuse == 1 ? "Apply to switch to Original Morvek Data"
                                                     : "Apply to switch to OpenData Release");
-    EXPECT_EQ(CONTENTSELECTION, inuse);
+    EXPECT_EQ(PRESENTATION.CONTENTSELECTION, inuse);
   }
   // A kind that is neither selects neither card.
   CLIENTSELECTOPTIONSLIBRARY(5);
@@ -165,7 +166,7 @@ TEST_F(Options, TheSoundSwitchActsAtOnce) {
 TEST_F(Options, ALibraryThatIsNotInstalledIsRefused) {
   touchOptionsFile("OpenData/campaign_catalog.vdc");  // the script bundle is missing
   startClient();
-  CONTENTSELECTION = 0;
+  PRESENTATION.CONTENTSELECTION = 0;
   enter();
   press("options_open");
   OPTIONSINPUT();
@@ -173,11 +174,11 @@ TEST_F(Options, ALibraryThatIsNotInstalledIsRefused) {
   OPTIONSINPUT();
   EXPECT_EQ(caption("options_status"), "That content library is not installed.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(2));
-  EXPECT_EQ(CONTENTSELECTION, 0);
+  EXPECT_EQ(PRESENTATION.CONTENTSELECTION, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPTIONS);
   EXPECT_FALSE(std::filesystem::exists("vardane.cfg"));
   // The highlight is back on the library in use, and Apply keeps it.
-  EXPECT_EQ(PENDINGCONTENTLIBRARY, 0);
+  EXPECT_EQ(PRESENTATION.PENDINGCONTENTLIBRARY, 0);
   EXPECT_NE(static_cast<const BUTTONDATA*>(GUI_FINDWIDGET("options_original")->DATA)->SELECTED, 0);
   EXPECT_EQ(static_cast<const BUTTONDATA*>(GUI_FINDWIDGET("options_open")->DATA)->SELECTED, 0);
 }
@@ -186,7 +187,7 @@ TEST_F(Options, ASelectionThatCannotBeSavedChangesNothing) {
   // A folder in the selection file's place refuses the move into place
   // for every user alike, root included.
   installBothLibraries();
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   startClient();
   std::filesystem::create_directory("vardane.cfg");
   enter();
@@ -198,7 +199,7 @@ TEST_F(Options, ASelectionThatCannotBeSavedChangesNothing) {
   EXPECT_EQ(caption("options_status"),
             "The selected library could not be saved. Something other than a file is in the way of vardane.cfg.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(2));
-  EXPECT_EQ(CONTENTSELECTION, 1);
+  EXPECT_EQ(PRESENTATION.CONTENTSELECTION, 1);
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "Picked");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPTIONS);
 }
@@ -206,7 +207,7 @@ TEST_F(Options, ASelectionThatCannotBeSavedChangesNothing) {
 TEST_F(Options, ASelectionInAReadOnlyFolderIsRefused) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   installBothLibraries();
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   startClient();
   enter();
   press("options_original");
@@ -217,7 +218,7 @@ TEST_F(Options, ASelectionInAReadOnlyFolderIsRefused) {
   chmod(".", 0755);
   EXPECT_EQ(caption("options_status"),
             "The selected library could not be saved. Could not save vardane.cfg: Permission denied.");
-  EXPECT_EQ(CONTENTSELECTION, 1);
+  EXPECT_EQ(PRESENTATION.CONTENTSELECTION, 1);
 }
 
 TEST_F(Options, ApplyingSwitchesTheRunningProgram) {
@@ -226,7 +227,7 @@ TEST_F(Options, ApplyingSwitchesTheRunningProgram) {
   startClient();
   for (const auto& [from, to] : switches) {
     SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
-    CONTENTSELECTION = from;
+    PRESENTATION.CONTENTSELECTION = from;
     // The library in use is written again all the same.
     std::filesystem::remove("vardane.cfg");
     enter();
@@ -238,7 +239,7 @@ TEST_F(Options, ApplyingSwitchesTheRunningProgram) {
     CLIENT.SELECTEDSCENARIOINDEX = 3;
     CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT = 4;
     CLIENT.MAPCATALOG.COUNT = 2;
-    CLIENTSCENARIOCATALOG.COUNT = 1;  // the earlier game's list as it stood
+    PRESENTATION.CLIENTSCENARIOCATALOG.COUNT = 1;  // the earlier game's list as it stood
     press("options_apply");
     OPTIONSINPUT();
     const std::string bytes = fileBytes("vardane.cfg");
@@ -246,16 +247,16 @@ TEST_F(Options, ApplyingSwitchesTheRunningProgram) {
     int64_t stored = -1;
     ASSERT_TRUE(CONTENTLIBRARYREADSELECTIONFILE(stored, "vardane.cfg"));
     EXPECT_EQ(stored, to);
-    EXPECT_EQ(CONTENTSELECTION, to);
+    EXPECT_EQ(PRESENTATION.CONTENTSELECTION, to);
     EXPECT_EQ(SOUNDEFFECTSGETPRESENTATIONSTYLE(), to == 0 ? SOUNDSTYLESPEAKER : SOUNDSTYLESYNTHESIZER) << "the sound style follows";
     EXPECT_EQ(CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT, 0);
     EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "No scenario selected");
     EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, -1);
     if (to == 1) {
-      EXPECT_EQ(CLIENTSCENARIOCATALOG.COUNT, 0) << "own content empties the earlier game's list";
+      EXPECT_EQ(PRESENTATION.CLIENTSCENARIOCATALOG.COUNT, 0) << "own content empties the earlier game's list";
       EXPECT_EQ(CLIENT.MAPCATALOG.COUNT, 2);
     } else {
-      EXPECT_EQ(CLIENTSCENARIOCATALOG.COUNT, 1);
+      EXPECT_EQ(PRESENTATION.CLIENTSCENARIOCATALOG.COUNT, 1);
       EXPECT_EQ(CLIENT.MAPCATALOG.COUNT, 0);
     }
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
@@ -263,12 +264,12 @@ TEST_F(Options, ApplyingSwitchesTheRunningProgram) {
     EXPECT_FALSE(shown("options_apply"));
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(1));
   }
-  CLIENTSCENARIOCATALOG.COUNT = 0;
+  PRESENTATION.CLIENTSCENARIOCATALOG.COUNT = 0;
 }
 
 TEST_F(Options, BackOrEscapeKeepsTheLibraryInUse) {
   installBothLibraries();
-  CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = 1;
   startClient();
   for (const bool escape : {false, true}) {
     SCOPED_TRACE(escape);
@@ -285,14 +286,14 @@ TEST_F(Options, BackOrEscapeKeepsTheLibraryInUse) {
       OPTIONSINPUT();
     }
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-    EXPECT_EQ(CONTENTSELECTION, 1);
-    EXPECT_EQ(PENDINGCONTENTLIBRARY, 0) << "the last choice stays pending";
+    EXPECT_EQ(PRESENTATION.CONTENTSELECTION, 1);
+    EXPECT_EQ(PRESENTATION.PENDINGCONTENTLIBRARY, 0) << "the last choice stays pending";
     EXPECT_FALSE(std::filesystem::exists("vardane.cfg"));
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(3));
     CUERECORDER::PLAYED.clear();
     enter();
     EXPECT_EQ(caption("options_status"), "Current library: OpenData Release");
-    EXPECT_EQ(PENDINGCONTENTLIBRARY, 1);
+    EXPECT_EQ(PRESENTATION.PENDINGCONTENTLIBRARY, 1);
     ENTERMAINMENU(CLIENT.CURRENTSCREEN);
   }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "campaign/contentlibrary.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/customgamefixture.h"
 #include "support/earliergame.h"
 #include "support/scratch.h"
@@ -131,14 +132,14 @@ class EarlierLibrary : public CustomGameTest {
     previous = std::filesystem::current_path();
     std::filesystem::current_path(folder, error);
     ASSERT_FALSE(error);
-    CONTENTSELECTION = 0;
+    PRESENTATION.CONTENTSELECTION = 0;
     CLIENT.ORIGINALSCENARIOPATTERN = CONTENTLIBRARYORIGINALSCENARIOPATTERN();
   }
   void TearDown() override {
     std::error_code error;
     std::filesystem::current_path(previous, error);
     if (!HasFailure()) std::filesystem::remove_all(folder, error);
-    SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG);
+    SCENARIOCATALOGINITIALIZE(PRESENTATION.CLIENTSCENARIOCATALOG);
     CustomGameTest::TearDown();
   }
   void write(const std::vector<EARLIERGAMEFIXTURE>& files) {
@@ -151,7 +152,7 @@ class EarlierLibrary : public CustomGameTest {
 TEST_F(EarlierLibrary, ListsTheScenariosAndLoadsTheFirst) {
   write(EARLIERGAMESCENARIOMANY(3));
   enter(0);
-  ASSERT_EQ(CLIENTSCENARIOCATALOG.COUNT, 3);
+  ASSERT_EQ(PRESENTATION.CLIENTSCENARIOCATALOG.COUNT, 3);
   EXPECT_EQ(text("simcon_title"), "Morvek version 1.3");
   EXPECT_EQ(text("simcon_action_detail"), CUSTOMGAMEORIGINALDETAIL);
   EXPECT_EQ(text("scenario_0"), "SCEN001.MV");
@@ -181,10 +182,10 @@ TEST_F(EarlierLibrary, AnEmptyListSaysWhy) {
         if (f.FILENAME == "BADSIG.MV") files.push_back(f);
       write(files);
     }
-    SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG);
+    SCENARIOCATALOGINITIALIZE(PRESENTATION.CLIENTSCENARIOCATALOG);
     CLIENT.SELECTEDSCENARIOINDEX = -1;
     enter(0);
-    EXPECT_EQ(CLIENTSCENARIOCATALOG.COUNT, 0);
+    EXPECT_EQ(PRESENTATION.CLIENTSCENARIOCATALOG.COUNT, 0);
     EXPECT_EQ(text("simcon_action_detail"), c.detail);
     EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, -1);
     EXPECT_FALSE(shown("start_selected_scenario"));
@@ -235,15 +236,15 @@ TEST_F(ScenarioLibrary, ActionCaptionsInTheirFourColumns) {
 
 TEST_F(ScenarioLibrary, ThePresentationGroupFollowsTheLibrary) {
   enter(7);
-  SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, true);
+  SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, true);
   EXPECT_TRUE(shown("simcon_prev_maps"));
   EXPECT_FALSE(shown("simcon_detail_panel_fill"));
   EXPECT_TRUE(shown("simcon_description_5"));
   EXPECT_FALSE(shown("simcon_preview_object_0"));
-  SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, false);
+  SETCUSTOMGAMEPRESENTATIONWIDGETSACTIVE(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, false);
   EXPECT_FALSE(shown("simcon_catalog_panel_fill"));
   EXPECT_FALSE(shown("simcon_prev_maps"));
-  SETCUSTOMGAMECONTROLWIDGETSACTIVE(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, false, 0);
+  SETCUSTOMGAMECONTROLWIDGETSACTIVE(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, false, 0);
   EXPECT_FALSE(shown("scenario_0"));
   EXPECT_FALSE(shown("start_selected_scenario"));
   EXPECT_FALSE(shown("exit"));

@@ -14,6 +14,7 @@
 #include "client/clientfixture.h"
 #include "client/operations/mapbar.h"
 #include "client/operations/maptargeting.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/scenariomap.h"
 #include "client/presentation/layoutfit.h"
@@ -300,16 +301,16 @@ TEST_F(ProgramWiring, ResumeSavedSessionEntersTheScreenItsMatchNeeds) {
     CLIENTENTERCUSTOMGAME();
     frame();
     ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-    CLIENT.OPERATIONSHALTED = -1;
-    CLIENT.WEAPONCONTROLMODE = 4;
-    CLIENT.SCANTARGETING = -1;
+    OPERATIONSSTATE.OPERATIONSHALTED = -1;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = 4;
+    OPERATIONSSTATE.SCANTARGETING = -1;
     click("resume_session");
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
-    EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *restored));
-    EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Resumed session: resumed.mvs");
-    EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
-    EXPECT_EQ(CLIENT.SCANTARGETING, 0);
-    EXPECT_EQ(CLIENT.WEAPONCONTROLMODE, 0);
+    EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *restored));
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Resumed session: resumed.mvs");
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, 0);
+    EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, 0);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
     frame();
     const WIDGET_STRUCT_* dialog = GUI_FINDWIDGET("turn_continue");
     ASSERT_NE(dialog, nullptr);

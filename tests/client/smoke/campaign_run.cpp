@@ -20,6 +20,8 @@
 
 #include "client/client.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
@@ -47,26 +49,27 @@ bool run(int64_t width, int64_t height) {
 
   if (!clickButton("campaign_briefing_begin")) return false;
   if (!on(SCREENCAMPAIGNCHART, "Begin did not open the mission chart")) return false;
-  check(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED == 0, "The chart acknowledged the briefing.");
+  check(PRESENTATION.MISSIONRUNTIME.BRIEFINGACKNOWLEDGED == 0, "The chart acknowledged the briefing.");
   screenshot("campaign_" + shape + "_chart", true);
 
   if (!clickButton("campaign_chart_launch")) return false;
   frames(6);
   check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
         "Launch did not lead into the match.");
-  check(CAMPAIGNMISSIONRUNTIME_.BRIEFINGACKNOWLEDGED != 0, "Launch did not acknowledge the briefing.");
+  check(PRESENTATION.MISSIONRUNTIME.BRIEFINGACKNOWLEDGED != 0, "Launch did not acknowledge the briefing.");
   check(caption("campaign_mission_title") == "Mission 1: Mission 0-0",
         "The side panel reads \"" + caption("campaign_mission_title") + "\".");
   screenshot("campaign_" + shape + "_launched", true);
 
   // The mission fails: its debrief, then Retry replays it.
-  CAMPAIGNMISSIONRUNTIME_.FAILED = -1;
+  PRESENTATION.MISSIONRUNTIME.FAILED = -1;
   if (!on(SCREENCAMPAIGNDEBRIEF, "A failed mission did not open its debrief")) return false;
   check(caption("campaign_debrief_title") == "MISSION REVIEW", "The failed debrief is not a review.");
   screenshot("campaign_" + shape + "_debrief_failed", true);
   if (!clickButton("campaign_debrief_retry")) return false;
   if (!on(SCREENCAMPAIGNBRIEFING, "Retry did not open the briefing again")) return false;
-  check(CAMPAIGNSTATE_.CURRENTMISSION == 0 && CAMPAIGNMISSIONRUNTIME_.FAILED == 0, "Retry is not the same mission.");
+  check(PRESENTATION.PLAYERCAMPAIGN.CURRENTMISSION == 0 && PRESENTATION.MISSIONRUNTIME.FAILED == 0,
+        "Retry is not the same mission.");
 
   // Launched again and completed: Continue leads to the next briefing.
   clickButton("campaign_briefing_begin");
@@ -82,8 +85,9 @@ bool run(int64_t width, int64_t height) {
   if (!clickButton("move_control")) return false;
   frames(2);
   check(shown("movement_target_panel_fill"), "Move did not show the movement prompt.");
-  CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
-  for (int64_t i = 0; i < CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT; ++i) CAMPAIGNSTATE_.OBJECTIVES[i] = 2;
+  PRESENTATION.MISSIONRUNTIME.SUCCEEDED = -1;
+  for (int64_t i = 0; i < PRESENTATION.MISSIONRUNTIME.OBJECTIVECOUNT; ++i)
+    PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i] = 2;
   if (!on(SCREENCAMPAIGNDEBRIEF, "A completed mission did not open its debrief")) return false;
   screenshot("campaign_" + shape + "_debrief", true);
   if (!clickButton("campaign_debrief_continue")) return false;
@@ -100,8 +104,8 @@ bool run(int64_t width, int64_t height) {
   if (!check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION, "Set power did not open the energy screen")) return false;
   screenshot("campaign_" + shape + "_energy", true);
   if (!clickButton("energy_mission_power")) return false;
-  check(CLIENT.OPERATIONSSTATUSTEXT == "Mission power is ready.",
-        "Mission power says \"" + CLIENT.OPERATIONSSTATUSTEXT + "\".");
+  check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "Mission power is ready.",
+        "Mission power says \"" + OPERATIONSSTATE.OPERATIONSSTATUSTEXT + "\".");
   if (!quit()) return false;
   if (!open(width, height)) return false;
   frames(5);
@@ -126,7 +130,7 @@ bool run(int64_t width, int64_t height) {
   screenshot("campaign_" + shape + "_restart_question", true);
   if (!clickButton("career_restart_choice_0")) return false;
   check(CLIENT.CURRENTSCREEN == SCREENMAINMENU && !shown("career_restart_choice_0") &&
-            std::filesystem::exists(CAMPAIGNSAVEPATH),
+            std::filesystem::exists(OPERATIONSSTATE.CAMPAIGNSAVEPATH),
         "Keeping the campaign did not stay on the menu with its save.");
   return quit();
 }

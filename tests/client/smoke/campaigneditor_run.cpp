@@ -18,8 +18,10 @@
 #include <string>
 
 #include "client/campaign/campaigneditor.h"
+#include "client/campaign/campaignscreenstate.h"
 #include "client/client.h"
 #include "client/clientstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -68,7 +70,8 @@ bool openMission(const std::string& shape) {
   if (!clickRow("campaign_edit_missions", MISSION + 1)) return false;
   if (!clickButton("campaign_edit_button_0")) return false;
   frames(2);
-  return check(CAMPAIGNEDITORDRAFTFACTION == FACTION && CAMPAIGNEDITORDRAFTMISSION == MISSION,
+  return check(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION == FACTION &&
+                   CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION == MISSION,
                "Open selection did not open the mission (" + editorStatus() + ").") &&
          check(!browse || shown("campaign_edit_field_0"), "Opening a record did not return to the draft.");
 }
@@ -107,7 +110,8 @@ bool playExport(const std::string& shape) {
         "The exported map is not the selection, or not a standalone mission.");
   if (!clickButton("start_selected_scenario")) return false;
   if (!on(SCREENCAMPAIGNBRIEFING, "The exported map did not open its briefing")) return false;
-  check(STANDALONEACTIVE != 0 && CAMPAIGNSTATE_.CALLSIGN == "Bridge", "The mission is not a standalone one.");
+  check(PRESENTATION.STANDALONEACTIVE != 0 && PRESENTATION.PLAYERCAMPAIGN.CALLSIGN == "Bridge",
+        "The mission is not a standalone one.");
   check(caption("campaign_briefing_mission") == TITLE,
         "The briefing names \"" + caption("campaign_briefing_mission") + "\".");
   check(caption("campaign_briefing_return") == "Return to Custom Game", "The briefing's way back reads otherwise.");
@@ -121,8 +125,9 @@ bool playExport(const std::string& shape) {
         "The side panel reads \"" + caption("campaign_mission_title") + "\".");
   screenshot("campaigneditor_" + shape + "_match", true);
 
-  CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
-  for (int64_t i = 0; i < CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT; ++i) CAMPAIGNSTATE_.OBJECTIVES[i] = 2;
+  PRESENTATION.MISSIONRUNTIME.SUCCEEDED = -1;
+  for (int64_t i = 0; i < PRESENTATION.MISSIONRUNTIME.OBJECTIVECOUNT; ++i)
+    PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i] = 2;
   if (!on(SCREENCAMPAIGNDEBRIEF, "The completed mission did not open its debrief")) return false;
   check(caption("campaign_debrief_mission") == TITLE,
         "The debrief names \"" + caption("campaign_debrief_mission") + "\".");
@@ -133,7 +138,8 @@ bool playExport(const std::string& shape) {
         "The debrief's way on reads \"" + caption("campaign_debrief_continue") + "\".");
   if (!clickButton("campaign_debrief_continue")) return false;
   if (!on(SCREENCUSTOMGAME, "The debrief did not lead back to Custom Game")) return false;
-  return check(STANDALONEACTIVE == 0 && CAMPAIGNACTIVE == 0, "Custom Game left the standalone mission running.");
+  return check(PRESENTATION.STANDALONEACTIVE == 0 && PRESENTATION.CAMPAIGNACTIVE == 0,
+               "Custom Game left the standalone mission running.");
 }
 
 bool run(int64_t width, int64_t height) {

@@ -23,6 +23,7 @@
 #include "client/campaign/reportlayout.h"
 #include "client/client.h"
 #include "client/clientstate.h"
+#include "client/presentation/presentationstate.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
@@ -148,7 +149,7 @@ bool flyMission(int64_t faction, int64_t mission, const std::string& shape, bool
   if (shots) {
     checkReport(name + " briefing", "campaign_briefing_",
                 {{"context_1", d.STORYCONTEXT}, {"orders_1", d.BRIEFING},
-                 {"note_1", CAMPAIGNMISSIONRUNTIME_.SCRIPTSTATE.DIALOGUE}});
+                 {"note_1", PRESENTATION.MISSIONRUNTIME.SCRIPTSTATE.DIALOGUE}});
     if (shape == "1280x720") {
       checkWholeInColumn(name + " briefing", "context_1", d.STORYCONTEXT, "orders_heading");
       checkWholeInColumn(name + " briefing", "orders_1", d.BRIEFING, "objectives_heading");
@@ -165,8 +166,9 @@ bool flyMission(int64_t faction, int64_t mission, const std::string& shape, bool
   check(caption("campaign_mission_title") == "Mission " + std::to_string(mission + 1) + ": " + d.TITLE,
         "The side panel reads \"" + caption("campaign_mission_title") + "\".");
   if (shots) screenshot(name + "_match", true);
-  CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
-  for (int64_t i = 0; i < CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT; ++i) CAMPAIGNSTATE_.OBJECTIVES[i] = 2;
+  PRESENTATION.MISSIONRUNTIME.SUCCEEDED = -1;
+  for (int64_t i = 0; i < PRESENTATION.MISSIONRUNTIME.OBJECTIVECOUNT; ++i)
+    PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i] = 2;
   if (!on(SCREENCAMPAIGNDEBRIEF, "A completed mission did not open its debrief")) return false;
   check(caption("campaign_debrief_title") == "MISSION DEBRIEF", "The debrief is headed otherwise.");
   check(caption("campaign_debrief_mission") == d.TITLE, "The debrief names \"" +

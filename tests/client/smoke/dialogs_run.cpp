@@ -13,6 +13,7 @@
 #include "client/operations/availability.h"
 #include "client/operations/damagecontrol.h"
 #include "client/operations/maptargeting.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/sensorreport.h"
 #include "client/operations/statusdialog.h"
 #include "client/operations/transporterteam.h"
@@ -45,7 +46,7 @@ bool run(int64_t width, int64_t height) {
   if (!open(width, height)) return false;
   auto m = FIXTURECRUISERPAIRUNDERREPAIR();
   if (!check(m != nullptr, "The fixture match could not be set up.")) return false;
-  CLIENT.CLIENTGAMESTATE = *m;
+  OPERATIONSSTATE.CLIENTGAMESTATE = *m;
   enter();
   frames(3);
   if (!check(CLIENT.CURRENTSCREEN == SCREENOPERATIONS, "The fixture match did not open on the operations screen."))
@@ -53,20 +54,23 @@ bool run(int64_t width, int64_t height) {
 
   // The status: F4 opens it, the key held does not close it, the next one does.
   key(XK_F4);
-  check(OPERATIONSSTATUSMODALACTIVE != 0 && shown("operations_status_close"), "F4 did not open the status.");
+  check(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE != 0 && shown("operations_status_close"),
+        "F4 did not open the status.");
   screenshot("dialogs_" + shape + "_status");
   key(XK_x);
-  check(OPERATIONSSTATUSMODALACTIVE == 0 && !shown("operations_status_close"), "A key did not close the status.");
+  check(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE == 0 && !shown("operations_status_close"),
+        "A key did not close the status.");
   commandBarTakesAClick("status");
 
   // The sensor report of the other cruiser, closed by Escape.
-  GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   check(SENSORREPORTOPEN(g, 1), "The sensor report did not open.");
   frames(3);
   check(shown("sensor_report_close"), "The sensor report is not shown.");
   screenshot("dialogs_" + shape + "_sensor_report");
   key(XK_Escape);
-  check(SENSORREPORTMODALACTIVE == 0 && !shown("sensor_report_close"), "Escape did not close the sensor report.");
+  check(OPERATIONSSTATE.SENSORREPORTMODALACTIVE == 0 && !shown("sensor_report_close"),
+        "Escape did not close the sensor report.");
   commandBarTakesAClick("sensor report");
 
   // The repair plan: one point on the sensors, committed.
@@ -74,24 +78,26 @@ bool run(int64_t width, int64_t height) {
   frames(3);
   int64_t row = -1;
   for (int64_t r = 0; r < 16; ++r)
-    if (DAMAGECONTROLROWKINDS[r] == SENSORS) row = r;
+    if (OPERATIONSSTATE.DAMAGECONTROLROWKINDS[r] == SENSORS) row = r;
   const std::string plus = "damage_control_plus_" + std::to_string(row);
   check(row >= 0 && click(plus.c_str()), "The sensors' plus could not be clicked.");
   frames(2);
   screenshot("dialogs_" + shape + "_damage_control");
   check(click("damage_control_commit"), "The commit could not be clicked.");
-  check(DAMAGECONTROLMODALACTIVE == 0 && CLIENT.OPERATIONSSTATUSTEXT == "Damage Control committed 1 repair points.",
-        "The repair plan was not committed: " + CLIENT.OPERATIONSSTATUSTEXT);
-  check(CLIENT.CLIENTGAMESTATE.SHIPS[0].CONDITION[SENSORS].DAMAGE == 39, "The committed point did not mend.");
+  check(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE == 0 &&
+            OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "Damage Control committed 1 repair points.",
+        "The repair plan was not committed: " + OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
+  check(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[0].CONDITION[SENSORS].DAMAGE == 39, "The committed point did not mend.");
   commandBarTakesAClick("repair plan");
 
   // The transporter team: a boarding team made ready.
-  check(TRANSPORTERTEAMOPEN(CLIENT.CLIENTGAMESTATE), "The transporter team dialog did not open.");
+  check(TRANSPORTERTEAMOPEN(OPERATIONSSTATE.CLIENTGAMESTATE), "The transporter team dialog did not open.");
   frames(3);
   screenshot("dialogs_" + shape + "_transporter_team");
-  check(click("transporter_team_sabotage") && OPERATIONSTRANSPORTERTEAMMODE == 2 && TRANSPORTERTEAMMODALACTIVE == 0,
+  check(click("transporter_team_sabotage") && OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == 2 &&
+            OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE == 0,
         "The boarding team was not made ready.");
-  OPERATIONSTRANSPORTERTEAMMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
   frames(2);
   commandBarTakesAClick("transporter team");
 

@@ -16,6 +16,8 @@
 
 #include "client/client.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/screens/customgame.h"
 #include "client/screens/mainmenu.h"
@@ -41,8 +43,9 @@ bool library(const std::string& shape) {
   click("main_custom_game", true);
   if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Custom Game did not open.")) return false;
   frames(4);
-  check(CLIENTSCENARIOCATALOG.COUNT == 3, "The library lists " + std::to_string(CLIENTSCENARIOCATALOG.COUNT) +
-                                              " scenarios, not the three generated ones.");
+  check(PRESENTATION.CLIENTSCENARIOCATALOG.COUNT == 3, "The library lists " +
+                                                           std::to_string(PRESENTATION.CLIENTSCENARIOCATALOG.COUNT) +
+                                                           " scenarios, not the three generated ones.");
   check(caption("simcon_title") == "Morvek version 1.3", "The title reads \"" + caption("simcon_title") + "\".");
   check(caption("scenario_0") == "SCEN001.MV" && caption("scenario_2") == "SCEN003.MV",
         "The rows read \"" + caption("scenario_0") + "\" ... \"" + caption("scenario_2") + "\".");
@@ -57,7 +60,7 @@ bool library(const std::string& shape) {
   if (!check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION, "The selected scenario did not start: \"" +
                                                                  caption("simcon_action_detail") + "\"."))
     return false;
-  check(CLIENT.CLIENTGAMESTATE.SHIPCOUNT == 2, "The started scenario does not hold its two ships.");
+  check(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT == 2, "The started scenario does not hold its two ships.");
   frames(3);
 
   // One unreadable file empties the list, and the screen says why.
@@ -68,13 +71,13 @@ bool library(const std::string& shape) {
   check(EARLIERGAMEFIXTUREWRITE("Data", bad, message), message);
   // As the program finds it at start-up, or after a change of library:
   // no list read yet and nothing selected.
-  SCENARIOCATALOGINITIALIZE(CLIENTSCENARIOCATALOG);
+  SCENARIOCATALOGINITIALIZE(PRESENTATION.CLIENTSCENARIOCATALOG);
   CLIENT.SELECTEDSCENARIOINDEX = -1;
   CLIENT.SELECTEDSCENARIOTITLE = "No scenario selected";
   CLIENTENTERCUSTOMGAME();
   frames(4);
   if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "The custom game screen did not come back.")) return false;
-  check(CLIENTSCENARIOCATALOG.COUNT == 0, "A library with an unreadable file still lists scenarios.");
+  check(PRESENTATION.CLIENTSCENARIOCATALOG.COUNT == 0, "A library with an unreadable file still lists scenarios.");
   check(!shown("start_selected_scenario") && !shown("scenario_0"), "An empty library offers a scenario to play.");
   check(caption("simcon_action_detail") == CUSTOMGAMEUNREADABLESCENARIO,
         "The library with an unreadable file says \"" + caption("simcon_action_detail") + "\".");

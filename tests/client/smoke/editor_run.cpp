@@ -21,6 +21,7 @@
 
 #include "client/client.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/editorscreen.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
@@ -154,7 +155,7 @@ bool run(int64_t width, int64_t height) {
   if (!click("start_selected_scenario", true) ||
       !check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION, "The saved map did not start a match."))
     return false;
-  check(CLIENT.MATCHTITLE == "Window Ridge", "The match is titled \"" + CLIENT.MATCHTITLE + "\".");
+  check(OPERATIONSSTATE.MATCHTITLE == "Window Ridge", "The match is titled \"" + OPERATIONSSTATE.MATCHTITLE + "\".");
   frames(3);
 
   // A termination signal in a running match ends the game without asking

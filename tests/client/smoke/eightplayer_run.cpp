@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "client/operations/commandslots.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/lobby.h"
 #include "client/smoke/windowrun.h"
@@ -60,7 +62,7 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit, cons
   while (std::chrono::steady_clock::now() < until) {
     frames(1);
     collectPeers();
-    const bool complete = CLIENT.CLIENTGAMESTATE.TURNCOMPLETE != 0;
+    const bool complete = OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE != 0;
     if (complete && !turnWasComplete) ++turnsCompleted;
     turnWasComplete = complete;
     if (done()) return true;
@@ -68,15 +70,15 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit, cons
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return check(false, "Waited " + std::to_string(limit.count()) + " s for " + what + "; host status: " +
-                          CLIENT.OPERATIONSSTATUSTEXT);
+                          OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
 }
 
 // The host's own part, as its player gives it: DONE on its ship's
 // allocation, Relinquish (confirmed) when its ship acts, Continue at the
 // turn's end. Nothing while a departure waits.
 void hostPlays() {
-  if (MULTIPLAYERDISCONNECTPEER >= 0) return;
-  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0) return;
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   if (shown("ops_confirmation_yes")) {
     click("ops_confirmation_yes");
   } else if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
@@ -93,7 +95,7 @@ void hostPlays() {
 }
 
 bool midTurn() {
-  const GAMESTATE& g = MULTIPLAYERHOSTMATCH_.STATE;
+  const GAMESTATE& g = PRESENTATION.HOSTMATCH.STATE;
   return g.PHASE == PHASE_OPERATIONS && !g.TURNCOMPLETE;
 }
 
@@ -110,12 +112,12 @@ bool toldOf(int64_t peer, const std::string& text) {
 int64_t askedAbout(const bool* decided, const std::string& what) {
   if (!waitFor(
           [&] {
-            const int64_t p = MULTIPLAYERDISCONNECTPEER;
+            const int64_t p = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
             return p >= 0 && p < PLAYERS && !decided[p] && shown("multiplayer_disconnect_backdrop_fill");
           },
           std::chrono::seconds(10), "the dialog of " + what))
     return -1;
-  const int64_t peer = MULTIPLAYERDISCONNECTPEER;
+  const int64_t peer = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
   const std::string detail = caption("multiplayer_disconnect_detail");
   check(detail.rfind("Player " + std::to_string(peer + 2) + " disconnected.", 0) == 0,
         "The dialog named someone else: " + detail);
@@ -137,21 +139,22 @@ bool run() {
   SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
   SETTEXTBOXTEXT("multiplayer_port", std::to_string(port));
   if (!click("multiplayer_host_button", true)) return false;
-  if (!waitFor([] { return MULTIPLAYERWORKER.listening != 0; }, std::chrono::seconds(5), "the host to listen"))
+  if (!waitFor([] { return OPERATIONSSTATE.MULTIPLAYERWORKER.listening != 0; }, std::chrono::seconds(5),
+               "the host to listen"))
     return false;
   for (int64_t i = 0; i < PLAYERS; ++i) {
     if (!check(childprocess::start(peers[i], VARDANE_LOBBYPEER, {"play", std::to_string(port)}),
                "A player's program could not be started."))
       return false;
     // One after another, so that player i + 2 takes slot i + 1.
-    if (!waitFor([i] { return MULTIPLAYERLOBBY.SLOTCONNECTED[i + 1] != 0; }, std::chrono::seconds(10),
+    if (!waitFor([i] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[i + 1] != 0; }, std::chrono::seconds(10),
                  "player " + std::to_string(i + 2) + " to join"))
       return false;
   }
   if (!waitFor(
           [] {
             for (int64_t slot = 1; slot <= PLAYERS; ++slot)
-              if (!MULTIPLAYERLOBBY.SLOTREADY[slot]) return false;
+              if (!PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[slot]) return false;
             return true;
           },
           std::chrono::seconds(10), "the seven players to be ready"))
@@ -165,12 +168,12 @@ bool run() {
           [] {
             for (const childprocess::Peer& peer : peers)
               if (!hasLine(peer, "screen ")) return false;
-            return MULTIPLAYERMATCHACTIVE != 0;
+            return PRESENTATION.MULTIPLAYERMATCHACTIVE != 0;
           },
           std::chrono::seconds(15), "every program to reach the match"))
     return false;
   for (int64_t ship = 0; ship < 8; ++ship) {
-    const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+    const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
     check(g.TEAM[g.SHIPS[ship].WORLDOBJECT] == (ship < 4 ? 1 : 2),
           "Ship " + std::to_string(ship) + " did not take its slot's lobby team.");
   }
@@ -201,17 +204,17 @@ bool run() {
     if (!click(peer == 2 ? "multiplayer_disconnect_cpu" : "multiplayer_disconnect_remove", true)) return false;
     decided[peer] = true;
     if (peer == 2)
-      check(MULTIPLAYERHOSTMATCH_.SLOTCPU[slot] != 0 && MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] == 0,
-            "The computer did not take player 4's slot: " + CLIENT.OPERATIONSSTATUSTEXT);
+      check(PRESENTATION.HOSTMATCH.SLOTCPU[slot] != 0 && PRESENTATION.HOSTMATCH.PEERBOUND[peer] == 0,
+            "The computer did not take player 4's slot: " + OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
     else
-      check(!GAMEISSHIPACTIVE(CLIENT.CLIENTGAMESTATE, slot) && MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] == 0,
-            "Player " + std::to_string(peer + 2) + "'s ship is still in play: " + CLIENT.OPERATIONSSTATUSTEXT);
+      check(!GAMEISSHIPACTIVE(OPERATIONSSTATE.CLIENTGAMESTATE, slot) && PRESENTATION.HOSTMATCH.PEERBOUND[peer] == 0,
+            "Player " + std::to_string(peer + 2) + "'s ship is still in play: " + OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
   }
-  check(MULTIPLAYERDISCONNECTPEER < 0 && MULTIPLAYERDEPARTURES.COUNT == 0 &&
+  check(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 && OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT == 0 &&
             !shown("multiplayer_disconnect_backdrop_fill"),
         "A dialog stayed up after the last departure was decided.");
   frames(3);
-  check(CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED, "Removing two ships of team 2 decided the match.");
+  check(OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED, "Removing two ships of team 2 decided the match.");
   if (!waitFor([] { return toldOf(0, "left; the host is deciding.") && toldOf(0, "their ship out of play."); },
                std::chrono::seconds(10), "player 2 to be told of the departures and the removals"))
     return false;
@@ -231,14 +234,15 @@ bool run() {
   // second removal decides the match while player 3's departure still waits.
   if (!waitFor(midTurn, std::chrono::seconds(30), "the operations of a later turn", hostPlays)) return false;
   ::kill(peers[3].pid, SIGKILL);
-  if (!waitFor([] { return MULTIPLAYERDISCONNECTPEER == 3; }, std::chrono::seconds(10), "player 5's departure"))
+  if (!waitFor([] { return OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 3; }, std::chrono::seconds(10),
+               "player 5's departure"))
     return false;
   ::kill(peers[4].pid, SIGKILL);
-  if (!waitFor([] { return MULTIPLAYERDEPARTURES.COUNT == 1; }, std::chrono::seconds(10),
+  if (!waitFor([] { return OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT == 1; }, std::chrono::seconds(10),
                "player 6 to wait behind player 5"))
     return false;
   ::kill(peers[1].pid, SIGKILL);
-  if (!waitFor([] { return MULTIPLAYERDEPARTURES.COUNT == 2; }, std::chrono::seconds(10),
+  if (!waitFor([] { return OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT == 2; }, std::chrono::seconds(10),
                "player 3 to wait behind player 6"))
     return false;
   for (const int64_t peer : {3, 4}) {
@@ -247,10 +251,11 @@ bool run() {
     if (!click("multiplayer_disconnect_remove", true)) return false;
     decided[peer] = true;
   }
-  if (!waitFor([] { return CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return"); }, std::chrono::seconds(10),
-               "the host's match result"))
+  if (!waitFor(
+          [] { return OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return"); },
+          std::chrono::seconds(10), "the host's match result"))
     return false;
-  check(MULTIPLAYERDISCONNECTPEER < 0 && MULTIPLAYERDEPARTURES.COUNT == 0 &&
+  check(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 && OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT == 0 &&
             !shown("multiplayer_disconnect_backdrop_fill"),
         "Player 3's departure was not settled with the decided match.");
   check(caption("match_result_detail").rfind("Multiplayer Ship 1 wins the match.", 0) == 0,

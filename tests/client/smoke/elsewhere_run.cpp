@@ -34,6 +34,7 @@
 #include "campaign/contentlibrary.h"
 #include "client/client.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
 #include "client/smoke/windowrun.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/textbox/textbox.h"
@@ -207,8 +208,8 @@ bool run(const fs::path& root) {
   // before this process has read any content).
   std::vector<STEP> bare;
   if (!openHere(nowhere)) return false;
-  check(CLIENT.MAINMENUSTATUSTEXT == CLIENTNOCONTENTMESSAGE,
-        "Without content the main menu says \"" + CLIENT.MAINMENUSTATUSTEXT + "\".");
+  check(OPERATIONSSTATE.MAINMENUSTATUSTEXT == CLIENTNOCONTENTMESSAGE,
+        "Without content the main menu says \"" + OPERATIONSSTATE.MAINMENUSTATUSTEXT + "\".");
   frames(10);
   bare.push_back(STEP{"no_content", -1, -1, presentedPage()});
   if (!closeHere()) return false;
@@ -230,7 +231,7 @@ bool run(const fs::path& root) {
             std::to_string(factions) + " campaigns.");
   check(caption("main_new_campaign").rfind("Start ", 0) == 0,
         "The first button reads \"" + caption("main_new_campaign") + "\", not a campaign to start.");
-  check(CLIENT.MAINMENUSTATUSTEXT.empty(), "The main menu says: " + CLIENT.MAINMENUSTATUSTEXT);
+  check(OPERATIONSSTATE.MAINMENUSTATUSTEXT.empty(), "The main menu says: " + OPERATIONSSTATE.MAINMENUSTATUSTEXT);
   frames(10);
   steps.push_back(STEP{"main_menu", -1, -1, presentedPage()});
   if (!playHere(steps, "campaign_editor", "main_campaign_editor", SCREENCAMPAIGNEDITOR)) return false;

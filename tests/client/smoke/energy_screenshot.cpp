@@ -17,6 +17,8 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
 #include "client/screens/energywidgets.h"
@@ -54,9 +56,10 @@ int fail(const std::string& message) {
 // widgets are gone once the custom game screen was entered).
 bool beginMatch(bool duel) {
   SETMAINMENUWIDGETSACTIVE(false);
-  if (!(duel ? GAMEINITIALIZELOCALDUEL(CLIENT.CLIENTGAMESTATE) : GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE)))
+  if (!(duel ? GAMEINITIALIZELOCALDUEL(OPERATIONSSTATE.CLIENTGAMESTATE)
+             : GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE)))
     return false;
-  CAMPAIGNACTIVE = 0;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
   CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
   SETENERGYALLOCATIONWIDGETSACTIVE(true);
   frames(5);
@@ -64,8 +67,8 @@ bool beginMatch(bool duel) {
 }
 
 int64_t impulseAllocated() {
-  const int64_t s = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
-  const CLONESHIP& ship = CLIENT.CLIENTGAMESTATE.SHIPS[s];
+  const int64_t s = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
+  const CLONESHIP& ship = OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[s];
   return ship.ENERGY.BANKS[ship.IMPULSEBANK].ALLOCATED;
 }
 
@@ -131,10 +134,10 @@ int main() {
 
   // The local duel: Player One's DONE shows Player Two's allocation.
   if (!beginMatch(true)) return fail("The local duel could not be set up.");
-  const int64_t first = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  const int64_t first = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
   const std::string firstLine = label("energy_ship");
   click("energy_begin_ops");
-  const int64_t second = GAMEGETENERGYALLOCATIONSHIPINDEX(CLIENT.CLIENTGAMESTATE);
+  const int64_t second = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
   frames(2);
   if (second < 0 || second == first || label("energy_ship") == firstLine)
     return fail("DONE did not show the second player's ship.");

@@ -19,6 +19,8 @@
 #include "campaign/missionruntime.h"
 #include "client/client.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/smoke/windowrun.h"
 
 namespace {
@@ -78,7 +80,8 @@ bool run() {
   if (!rests("lobby", SCREENMULTIPLAYERLOBBY)) return false;
   // Hosting on loopback: the worker runs, and the lobby is drawn every frame.
   click("multiplayer_host_button", true);
-  if (!check(MULTIPLAYERWORKER.threadStarted != 0, "The lobby did not start hosting: " + CLIENT.LOBBYSTATUSTEXT))
+  if (!check(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted != 0,
+             "The lobby did not start hosting: " + CLIENT.LOBBYSTATUSTEXT))
     return false;
   if (!drawsEveryFrame("The hosting lobby")) return false;
   if (!reach("multiplayer_back_button", SCREENMAINMENU)) return check(false, "The lobby did not close.");
@@ -105,14 +108,15 @@ bool run() {
   reach("campaign_briefing_begin", SCREENCAMPAIGNCHART);
   if (!rests("chart", SCREENCAMPAIGNCHART)) return false;
   // A network match on: a peer may change the chart at any frame.
-  MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   const bool networkDrawn = drawsEveryFrame("The chart of a network match");
-  MULTIPLAYERMATCHACTIVE = 0;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
   if (!networkDrawn) return false;
   // The mission's orders done: its debrief.
   reach("campaign_chart_power", SCREENENERGYALLOCATION);
-  CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
-  for (int64_t i = 0; i < CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT; ++i) CAMPAIGNSTATE_.OBJECTIVES[i] = 2;
+  PRESENTATION.MISSIONRUNTIME.SUCCEEDED = -1;
+  for (int64_t i = 0; i < PRESENTATION.MISSIONRUNTIME.OBJECTIVECOUNT; ++i)
+    PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i] = 2;
   frames(5);
   if (!rests("debrief", SCREENCAMPAIGNDEBRIEF)) return false;
   return quit();

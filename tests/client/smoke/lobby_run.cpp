@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/lobby.h"
 #include "client/smoke/windowrun.h"
@@ -55,14 +57,14 @@ struct PLAYER {
                                         std::vector<uint8_t>(request.begin(), request.end()));
   }
   bool ready() {
-    MULTIPLAYERLOBBYSTATE lobby = MULTIPLAYERLOBBY;
+    MULTIPLAYERLOBBYSTATE lobby = PRESENTATION.MULTIPLAYERLOBBY;
     std::vector<uint8_t> payload;
     return MULTIPLAYERLOBBYSETSLOT(lobby, 1, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0) &&
            MULTIPLAYERLOBBYENCODE(lobby, payload) && MULTIPLAYERNETWORKWORKERSEND(worker, NETWIREKINDLOBBY, -1, payload);
   }
 };
 
-bool dialogShown() { return shown("multiplayer_disconnect_remove") && MULTIPLAYERDISCONNECTPEER >= 0; }
+bool dialogShown() { return shown("multiplayer_disconnect_remove") && OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0; }
 
 // The open disconnect dialog resized through the window shapes a player
 // gives it: after each, every part of it that shows lies inside the window;
@@ -104,11 +106,12 @@ bool run(int64_t width, int64_t height) {
   SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
   SETTEXTBOXTEXT("multiplayer_port", std::to_string(port));
   if (!click("multiplayer_host_button", true)) return false;
-  if (!check(MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST, "Host did not start the host.")) return false;
-  check(nettest::waitFor([] { return MULTIPLAYERWORKER.listening != 0; }), "The host never listened.");
+  if (!check(OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST, "Host did not start the host."))
+    return false;
+  check(nettest::waitFor([] { return OPERATIONSSTATE.MULTIPLAYERWORKER.listening != 0; }), "The host never listened.");
   {
     PLAYER player;
-    check(player.join(port) && until([] { return MULTIPLAYERLOBBY.SLOTCONNECTED[1] != 0; }),
+    check(player.join(port) && until([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[1] != 0; }),
           "The player's join did not open slot 2.");
     screenshot("lobby_host_" + shape);
   }
@@ -117,17 +120,20 @@ bool run(int64_t width, int64_t height) {
   screenshot("lobby_disconnect_" + shape);
   // Resized while it waits, the dialog still answers the click below.
   if (width == 1280 && !disconnectThroughShapes(width, height)) return false;
-  check(click("multiplayer_disconnect_remove", true) && !dialogShown() && MULTIPLAYERLOBBY.SLOTACTIVE[1] == 0,
+  check(click("multiplayer_disconnect_remove", true) && !dialogShown() &&
+            PRESENTATION.MULTIPLAYERLOBBY.SLOTACTIVE[1] == 0,
         "Remove Player did not close the slot.");
 
   // A training match, and the player's drop during it.
   {
     PLAYER player;
-    check(player.join(port) && until([] { return MULTIPLAYERLOBBY.SLOTCONNECTED[1] != 0; }),
+    check(player.join(port) && until([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[1] != 0; }),
           "The player could not join again.");
-    check(player.ready() && until([] { return MULTIPLAYERLOBBY.SLOTREADY[1] != 0; }), "The player's ready was lost.");
+    check(player.ready() && until([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1] != 0; }),
+          "The player's ready was lost.");
     frames(3);
-    check(click("multiplayer_start_button", true) && MULTIPLAYERMATCHACTIVE != 0, "Start Match did not start.");
+    check(click("multiplayer_start_button", true) && PRESENTATION.MULTIPLAYERMATCHACTIVE != 0,
+          "Start Match did not start.");
     frames(5);
   }
   check(until(dialogShown), "The player's drop did not bring up the host's dialog over the match.");
@@ -147,7 +153,7 @@ bool run(int64_t width, int64_t height) {
   check(click("main_multiplayer", true), "Multiplayer could not be clicked again.");
   SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
   SETTEXTBOXTEXT("multiplayer_port", std::to_string(remotePort));
-  check(click("multiplayer_join_button", true) && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT,
+  check(click("multiplayer_join_button", true) && OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT,
         "Join did not start the client.");
   MULTIPLAYERQUEUEMESSAGE message;
   check(nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERPOLL(remote, message) && message.kind == 1; }),

@@ -16,6 +16,7 @@
 
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/smoke/windowrun.h"
 #include "rules/rules.h"
 
@@ -26,7 +27,7 @@ using namespace windowrun;
 // Turns an all-robot map plays before the run calls it played.
 constexpr int64_t TURNLIMIT = 3;
 
-GAMESTATE& game() { return CLIENT.CLIENTGAMESTATE; }
+GAMESTATE& game() { return OPERATIONSSTATE.CLIENTGAMESTATE; }
 
 bool humanAllocating() {
   const int64_t ship = GAMEGETENERGYALLOCATIONSHIPINDEX(game());
@@ -61,7 +62,10 @@ bool select(int64_t entry) {
 }
 
 void settle() {
-  for (int i = 0; i < 900 && (OPERATIONSTACTICALEFFECTS.COUNT > 0 || OPERATIONSCRITICALNOTICES.COUNT > 0); ++i) frames(1);
+  for (int i = 0; i < 900 && (OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0 ||
+                              OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0);
+       ++i)
+    frames(1);
   frames(2);
 }
 
@@ -69,15 +73,16 @@ void settle() {
 // when its press fell in a frame that does not take it (a robot's shot
 // queued a notice in that frame), as a player presses it again.
 bool leaveByTheHalt(const std::string& map) {
-  for (int i = 0; i < 20 && CLIENT.OPERATIONSHALTED == 0; ++i) {
+  for (int i = 0; i < 20 && OPERATIONSSTATE.OPERATIONSHALTED == 0; ++i) {
     settle();
     key(XK_F1);
   }
-  if (!check(CLIENT.OPERATIONSHALTED != 0 && shown("ops_halt_exit"),
-             map + ": F1 did not halt the match (notices " + std::to_string(OPERATIONSCRITICALNOTICES.COUNT) +
-                 ", effects " + std::to_string(OPERATIONSTACTICALEFFECTS.COUNT) + ", screen " +
-                 std::to_string(CLIENT.CURRENTSCREEN) + ", turn complete " +
-                 std::to_string(game().TURNCOMPLETE) + ")."))
+  if (!check(OPERATIONSSTATE.OPERATIONSHALTED != 0 && shown("ops_halt_exit"),
+             map + ": F1 did not halt the match (notices " +
+                 std::to_string(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT) + ", effects " +
+                 std::to_string(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT) + ", screen " +
+                 std::to_string(CLIENT.CURRENTSCREEN) + ", turn complete " + std::to_string(game().TURNCOMPLETE) +
+                 ")."))
     return false;
   click("ops_halt_exit", true);
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, map + ": Exit Match did not lead back to Custom Game.");
@@ -86,35 +91,38 @@ bool leaveByTheHalt(const std::string& map) {
 // Robots acting: the command count rises once the effects of the last one
 // have played.
 bool robotsAct(const std::string& map) {
-  const int64_t before = CLIENT.COMMANDSEQUENCE;
-  for (int i = 0; i < 900 && CLIENT.COMMANDSEQUENCE == before && !game().TURNCOMPLETE; ++i) frames(1);
-  return check(CLIENT.COMMANDSEQUENCE > before || game().TURNCOMPLETE,
+  const int64_t before = OPERATIONSSTATE.COMMANDSEQUENCE;
+  for (int i = 0; i < 900 && OPERATIONSSTATE.COMMANDSEQUENCE == before && !game().TURNCOMPLETE; ++i) frames(1);
+  return check(OPERATIONSSTATE.COMMANDSEQUENCE > before || game().TURNCOMPLETE,
                map + ": the robots gave no command on the operations screen.");
 }
 
 // F1 while the robots act (a turn's end continued, a notice let go), then
 // the halt's Exit Match: back on Custom Game.
 bool haltWhileRobotsAct(const std::string& map) {
-  for (int i = 0; i < 200 && CLIENT.OPERATIONSHALTED == 0; ++i) {
-    if (!check(CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED, map + ": the match ended before F1 could halt it.")) return false;
+  for (int i = 0; i < 200 && OPERATIONSSTATE.OPERATIONSHALTED == 0; ++i) {
+    if (!check(OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED,
+               map + ": the match ended before F1 could halt it."))
+      return false;
     if (shown("turn_continue")) {
       click("turn_continue", true);
       continue;
     }
-    if (OPERATIONSCRITICALNOTICES.COUNT > 0) {
+    if (OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0) {
       key(XK_space);
       continue;
     }
     if (!robotsAct(map)) return false;
     key(XK_F1);
   }
-  if (!check(CLIENT.OPERATIONSHALTED != 0 && shown("ops_halt_exit"), map + ": F1 did not halt the robots.")) return false;
+  if (!check(OPERATIONSSTATE.OPERATIONSHALTED != 0 && shown("ops_halt_exit"), map + ": F1 did not halt the robots."))
+    return false;
   screenshot("maps_" + map + "_halted");
-  const int64_t sequence = CLIENT.COMMANDSEQUENCE;
+  const int64_t sequence = OPERATIONSSTATE.COMMANDSEQUENCE;
   frames(10);
-  if (!check(CLIENT.COMMANDSEQUENCE == sequence, map + ": the robots acted in the halt.")) return false;
+  if (!check(OPERATIONSSTATE.COMMANDSEQUENCE == sequence, map + ": the robots acted in the halt.")) return false;
   click("ops_halt_exit", true);
-  return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && CLIENT.OPERATIONSHALTED == 0,
+  return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && OPERATIONSSTATE.OPERATIONSHALTED == 0,
                map + ": Exit Match did not lead back to Custom Game.");
 }
 
@@ -122,10 +130,11 @@ bool haltWhileRobotsAct(const std::string& map) {
 bool playRobots(const std::string& map) {
   int64_t turns = 0;
   for (int step = 0; step < 60000 && failure.empty(); ++step) {
-    if (CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return")) {
+    if (OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return")) {
       // The last effects and notices play out over the result first.
       settle();
-      if (!check(CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return"), map + ": the result did not stay."))
+      if (!check(OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return"),
+                 map + ": the result did not stay."))
         return false;
       screenshot("maps_" + map + "_result");
       click("match_result_return", true);

@@ -38,6 +38,7 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/movementtargeting.h"
 #include "client/operations/noticequeue.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/sensorreport.h"
 #include "client/operations/statusdialog.h"
 #include "client/operations/transporterteam.h"
@@ -61,9 +62,9 @@ using namespace windowrun;
 
 std::string shape;
 
-GAMESTATE& game() { return CLIENT.CLIENTGAMESTATE; }
+GAMESTATE& game() { return OPERATIONSSTATE.CLIENTGAMESTATE; }
 
-std::string status() { return " (status: \"" + CLIENT.OPERATIONSSTATUSTEXT + "\")"; }
+std::string status() { return " (status: \"" + OPERATIONSSTATE.OPERATIONSSTATUSTEXT + "\")"; }
 
 int64_t actingShip() {
   const GAMESTATE& g = game();
@@ -73,15 +74,17 @@ int64_t actingShip() {
 bool humanActing() {
   const int64_t s = actingShip();
   return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && s >= 0 && s < game().SHIPCOUNT && !game().SHIPS[s].ROBOT &&
-         game().TURNCOMPLETE == 0 && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED;
+         game().TURNCOMPLETE == 0 && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED;
 }
 
 const WORLDOBJECT& objectOf(int64_t ship) { return game().WORLD.OBJECTS[game().SHIPS[ship].WORLDOBJECT]; }
 
 // A click on the map at a point of the world.
 void clickWorld(double x, double y) {
-  clickAt(OPERATIONSORIGINX + static_cast<int64_t>(std::nearbyint(x * OPERATIONSMAPXSCALE)),
-          OPERATIONSORIGINY + static_cast<int64_t>(std::nearbyint(y * OPERATIONSMAPYSCALE)));
+  clickAt(
+      OPERATIONSSTATE.OPERATIONSORIGINX + static_cast<int64_t>(std::nearbyint(x * OPERATIONSSTATE.OPERATIONSMAPXSCALE)),
+      OPERATIONSSTATE.OPERATIONSORIGINY +
+          static_cast<int64_t>(std::nearbyint(y * OPERATIONSSTATE.OPERATIONSMAPYSCALE)));
 }
 
 void clickShip(int64_t ship) { clickWorld(objectOf(ship).X, objectOf(ship).Y); }
@@ -95,7 +98,9 @@ int64_t robotShip() {
 // Frames until the effects and critical notices have played (each advances
 // on its own frame by frame).
 void settle() {
-  for (int i = 0; i < 900 && (OPERATIONSTACTICALEFFECTS.COUNT > 0 || OPERATIONSCRITICALNOTICES.COUNT > 0); ++i)
+  for (int i = 0; i < 900 && (OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0 ||
+                              OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0);
+       ++i)
     frames(1);
   frames(2);
 }
@@ -150,7 +155,7 @@ bool clickToward(int64_t ship, int64_t target) {
   const double reach = static_cast<double>(impulse > 0 ? impulse : action) * 0.6;
   const double ax = objectOf(target).X - x0, ay = objectOf(target).Y - y0, d = std::hypot(ax, ay);
   const double ux = d > 0 ? ax / d : 1, uy = d > 0 ? ay / d : 0;
-  const OPERATIONSMOVEMENTCLOSEUPRECORD closeup = OPERATIONSMOVEMENTCLOSEUP;
+  const OPERATIONSMOVEMENTCLOSEUPRECORD closeup = OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP;
   if (closeup.SCALE > 0)
     clickAt(closeup.CENTREX + static_cast<int64_t>(std::nearbyint(reach * ux * closeup.SCALE)),
             closeup.CENTREY + static_cast<int64_t>(std::nearbyint(reach * uy * closeup.SCALE)));
@@ -164,32 +169,32 @@ bool clickToward(int64_t ship, int64_t target) {
 bool moveByTheMap() {
   const int64_t ship = actingShip();
   const double x0 = objectOf(ship).X, y0 = objectOf(ship).Y;
-  if (!check(click("move_control", true) && OPERATIONSMOVEMENTTARGETINGMODE != 0,
+  if (!check(click("move_control", true) && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0,
              "The move button did not start movement targeting" + status()))
     return false;
   frames(2);
   if (!clickToward(ship, robotShip())) return false;
   const double moved = std::hypot(objectOf(ship).X - x0, objectOf(ship).Y - y0);
-  return check(moved > 0.5 && OPERATIONSMOVEMENTTARGETINGMODE == 0,
+  return check(moved > 0.5 && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == 0,
                "The map click did not move the ship (moved " + std::to_string(moved) + ")" + status());
 }
 
 // Burst missiles: their control, a click on the robot, the commit.
 bool fireBurstMissiles(int64_t target) {
   const int64_t ship = actingShip();
-  if (!check(click("damage_active", true) && CLIENT.WEAPONCONTROLMODE == 1,
+  if (!check(click("damage_active", true) && OPERATIONSSTATE.WEAPONCONTROLMODE == 1,
              "The burst missile control did not start" + status()))
     return false;
   clickShip(target);
-  if (!check(CLIENT.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0,
+  if (!check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0,
              "A click on the robot did not allocate a round" + status()))
     return false;
   screenshot("match_" + shape + "_burst_missiles_planned");
   const int64_t rounds = game().SHIPS[ship].ENERGY.BANKS[game().SHIPS[ship].PHOTONBANK].ALLOCATED;
   click("photon_commit", true);
-  const bool resolved = CLIENT.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos;
-  check(resolved && CLIENT.WEAPONCONTROLMODE == 0, "The commit did not resolve the missiles" + status());
-  check(OPERATIONSTACTICALEFFECTS.COUNT > 0 || rounds == 0, "The player's own fire queued no effect.");
+  const bool resolved = OPERATIONSSTATE.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos;
+  check(resolved && OPERATIONSSTATE.WEAPONCONTROLMODE == 0, "The commit did not resolve the missiles" + status());
+  check(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0 || rounds == 0, "The player's own fire queued no effect.");
   settle();
   return resolved;
 }
@@ -197,11 +202,13 @@ bool fireBurstMissiles(int64_t target) {
 bool statusByF4() {
   key(XK_F4);
   frames(2);
-  if (!check(OPERATIONSSTATUSMODALACTIVE != 0 && shown("operations_status_close"), "F4 did not open the status."))
+  if (!check(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE != 0 && shown("operations_status_close"),
+             "F4 did not open the status."))
     return false;
   screenshot("match_" + shape + "_status");
   key(XK_x);
-  return check(OPERATIONSSTATUSMODALACTIVE == 0 && !shown("operations_status_close"), "A key did not close the status.");
+  return check(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE == 0 && !shown("operations_status_close"),
+               "A key did not close the status.");
 }
 
 // A dialog just opened: shown with its close button, its screenshot, closed
@@ -215,21 +222,23 @@ bool dialogShotAndClosed(const int64_t& modal, const char* close, const std::str
 }
 
 bool scanTheRobot(int64_t target) {
-  if (!check(click("sensor_scan", true) && CLIENT.SCANTARGETING != 0, "The scan button did not start the scan" + status()))
+  if (!check(click("sensor_scan", true) && OPERATIONSSTATE.SCANTARGETING != 0,
+             "The scan button did not start the scan" + status()))
     return false;
   clickShip(target);
-  return dialogShotAndClosed(SENSORREPORTMODALACTIVE, "sensor_report_close", "match_" + shape + "_sensor_report",
+  return dialogShotAndClosed(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, "sensor_report_close",
+                             "match_" + shape + "_sensor_report",
                              "A click on the robot did not open its sensor report");
 }
 
 bool damageControl() {
-  if (!check(click("repair_deflectors", true) && DAMAGECONTROLMODALACTIVE != 0,
+  if (!check(click("repair_deflectors", true) && OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE != 0,
              "The damage control button did not open damage control" + status()))
     return false;
   frames(2);
   screenshot("match_" + shape + "_damage_control");
   key(XK_Escape);
-  return check(DAMAGECONTROLMODALACTIVE == 0, "Escape did not close damage control.");
+  return check(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE == 0, "Escape did not close damage control.");
 }
 
 // The commit button without a weapon opens the transporter team; the
@@ -238,21 +247,22 @@ bool damageControl() {
 // of the transporter's reach, so the rules turn the team back and the team
 // stays ready: its "Cancel Team" ends it.
 bool boardingTeam(int64_t target) {
-  if (!check(click("photon_commit", true) && TRANSPORTERTEAMMODALACTIVE != 0,
+  if (!check(click("photon_commit", true) && OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE != 0,
              "The commit button did not open the transporter team" + status()))
     return false;
   frames(2);
   screenshot("match_" + shape + "_transporter_team");
-  if (!check(click("transporter_team_sabotage", true) && OPERATIONSTRANSPORTERTEAMMODE == 2,
+  if (!check(click("transporter_team_sabotage", true) && OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == 2,
              "The boarding team was not made ready" + status()))
     return false;
   clickShip(target);
-  if (OPERATIONSTRANSPORTERTEAMMODE == 0) return true;
-  if (!check(CLIENT.OPERATIONSSTATUSTEXT == "The transporter rejected the sabotage attempt.",
+  if (OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == 0) return true;
+  if (!check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "The transporter rejected the sabotage attempt.",
              "A click on the robot did not send the boarding team" + status()))
     return false;
   click("photon_commit", true);
-  return check(OPERATIONSTRANSPORTERTEAMMODE == 0 && CLIENT.OPERATIONSSTATUSTEXT == "Transport team targeting cancelled.",
+  return check(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == 0 &&
+                   OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "Transport team targeting cancelled.",
                "\"Cancel Team\" did not end the boarding team" + status());
 }
 
@@ -347,13 +357,15 @@ bool selfDestructToTheResult(const std::string& match) {
   click("energy_destruct_yes", true);
   // The explosion plays, and its notice waits for a key; a ship still to
   // allocate hands its turn on first.
-  for (int i = 0; i < 900 && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; ++i) {
+  for (int i = 0; i < 900 && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; ++i) {
     if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION && shown("energy_begin_ops")) click("energy_begin_ops");
     frames(1);
-    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED) key(XK_space);
+    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS &&
+        OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED)
+      key(XK_space);
   }
   frames(2);
-  return check(CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return"),
+  return check(OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return"),
                "The self-destruct did not bring the " + match + " match to its result.");
 }
 
@@ -368,7 +380,8 @@ bool training() {
   // Turn by turn: power allocated on the energy screen, orders given as the
   // command bar offers them, the turn completion continued.
   for (int step = 0; step < 20000 && failure.empty(); ++step) {
-    if (CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED) return check(false, "The training match ended before the self-destruct.");
+    if (OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED)
+      return check(false, "The training match ended before the self-destruct.");
     if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
       if (o.all()) break;
       if (!allocatePower(human)) return false;
@@ -390,7 +403,7 @@ bool training() {
   if (!selfDestructToTheResult("training")) return false;
   screenshot("match_" + shape + "_training_result");
   click("match_result_return", true);
-  return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED,
+  return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED,
                "\"Return to Custom Game\" did not lead back to the custom game screen.");
 }
 
@@ -451,23 +464,24 @@ bool allocateEvery(int64_t target, const std::string& what) {
   bool allocated = false;
   for (int n = 0; n < 4; ++n) {
     clickShip(target);
-    allocated = allocated || CLIENT.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0;
+    allocated = allocated || OPERATIONSSTATE.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0;
   }
   if (!check(allocated, "A click on the other cruiser did not allocate " + what + status())) return false;
-  return check(CLIENT.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0 ||
-                   CLIENT.OPERATIONSSTATUSTEXT == "Every armed round already has a target.",
+  return check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT.rfind("Allocated weapon round to", 0) == 0 ||
+                   OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "Every armed round already has a target.",
                "A click past the last " + what + " round did not say why" + status());
 }
 
 // One weapon's control by its button, every paid round on the other ship,
 // the commit; its rounds resolved.
 bool fireAt(const char* button, int64_t mode, int64_t target, const char* what) {
-  if (!check(click(button, true) && CLIENT.WEAPONCONTROLMODE == mode,
+  if (!check(click(button, true) && OPERATIONSSTATE.WEAPONCONTROLMODE == mode,
              std::string("The ") + what + " control did not start" + status()))
     return false;
   if (!allocateEvery(target, what)) return false;
   click("photon_commit", true);
-  return check(CLIENT.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos && CLIENT.WEAPONCONTROLMODE == 0,
+  return check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos &&
+                   OPERATIONSSTATE.WEAPONCONTROLMODE == 0,
                std::string("The commit did not resolve the ") + what + status());
 }
 
@@ -476,19 +490,19 @@ bool fireAt(const char* button, int64_t mode, int64_t target, const char* what) 
 bool repairSensors() {
   const int64_t ship = actingShip();
   const int64_t before = game().SHIPS[ship].CONDITION[SENSORS].DAMAGE;
-  if (!check(click("repair_deflectors", true) && DAMAGECONTROLMODALACTIVE != 0,
+  if (!check(click("repair_deflectors", true) && OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE != 0,
              "The damage control button did not open damage control" + status()))
     return false;
   frames(2);
   int64_t row = -1;
   for (int64_t r = 0; r < 16; ++r)
-    if (DAMAGECONTROLROWKINDS[r] == SENSORS) row = r;
+    if (OPERATIONSSTATE.DAMAGECONTROLROWKINDS[r] == SENSORS) row = r;
   const std::string plus = "damage_control_plus_" + std::to_string(row);
   if (!check(row >= 0 && click(plus.c_str()), "The sensors' plus could not be clicked.")) return false;
   frames(2);
   screenshot("match_" + shape + "_repair_plan");
   click("damage_control_commit", true);
-  return check(DAMAGECONTROLMODALACTIVE == 0 && game().SHIPS[ship].CONDITION[SENSORS].DAMAGE < before,
+  return check(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE == 0 && game().SHIPS[ship].CONDITION[SENSORS].DAMAGE < before,
                "The committed repair did not mend the sensors" + status());
 }
 
@@ -499,7 +513,8 @@ bool fixtureMatch() {
   if (!loadFixtureMatch()) return false;
   bool repaired = false, pulsers = false, missiles = false;
   int turns = 0;
-  for (int step = 0; step < 20000 && failure.empty() && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; ++step) {
+  for (int step = 0; step < 20000 && failure.empty() && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED;
+       ++step) {
     if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
       if ((repaired && pulsers && missiles) || ++turns > 4) break;
       // The next turn: every ship's allocation as the screen leaves it.
@@ -526,7 +541,7 @@ bool fixtureMatch() {
                        ", burst missiles " + std::to_string(missiles) + ", turns " + std::to_string(turns) + ")" +
                        status()))
     return false;
-  if (CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED && !selfDestructToTheResult("fixture")) return false;
+  if (OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED && !selfDestructToTheResult("fixture")) return false;
   screenshot("match_" + shape + "_fixture_result");
   click("match_result_return", true);
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "The fixture match's result did not lead to the custom game.");
@@ -553,7 +568,8 @@ bool fileDigest(uint64_t& digest) {
 // holds it (digest `before`), and its status line says so.
 bool savedAs(uint64_t before, const std::string& word, const std::string& how) {
   uint64_t onDisk = 0;
-  if (!check(CLIENT.OPERATIONSSTATUSTEXT == word + CLIENT.SESSIONSAVEPATH, how + " did not save the session" + status()))
+  if (!check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT == word + CLIENT.SESSIONSAVEPATH,
+             how + " did not save the session" + status()))
     return false;
   return check(fileDigest(onDisk) && onDisk == before, how + ": the session file is not the match on the screen.");
 }
@@ -574,7 +590,7 @@ bool resumed(uint64_t before, const std::string& shot) {
   if (!check(CLIENT.CURRENTSCREEN == screen, "The resumed match is on the " + screenlook::screenName(CLIENT.CURRENTSCREEN) +
                                                  " screen, not the " + screenlook::screenName(screen) + " screen."))
     return false;
-  if (!check(!shown("resume_session") && CLIENT.OPERATIONSHALTED == 0,
+  if (!check(!shown("resume_session") && OPERATIONSSTATE.OPERATIONSHALTED == 0,
              "The custom game's buttons or the halt outlived the resume" + status()))
     return false;
   return screenshot("resume_" + shape + "_" + shot);
@@ -585,7 +601,8 @@ bool resumed(uint64_t before, const std::string& shot) {
 bool haltSaveAndResume() {
   key(XK_F1);
   frames(2);
-  if (!check(CLIENT.OPERATIONSHALTED != 0 && shown("ops_halt_save"), "F1 did not open the halt dialog" + status()))
+  if (!check(OPERATIONSSTATE.OPERATIONSHALTED != 0 && shown("ops_halt_save"),
+             "F1 did not open the halt dialog" + status()))
     return false;
   uint64_t before = 0;
   if (!check(SESSIONDIGEST(game(), before), "The halted match has no digest.")) return false;
@@ -593,7 +610,8 @@ bool haltSaveAndResume() {
   if (!savedAs(before, "Saved session: ", "The halt dialog's save")) return false;
   screenshot("resume_" + shape + "_halt_saved");
   click("ops_halt_continue", true);
-  if (!check(CLIENT.OPERATIONSHALTED == 0, "The halt dialog's Continue did not end the halt" + status())) return false;
+  if (!check(OPERATIONSSTATE.OPERATIONSHALTED == 0, "The halt dialog's Continue did not end the halt" + status()))
+    return false;
   key(XK_q);
   frames(3);
   if (!resumed(before, "operations")) return false;
@@ -654,7 +672,7 @@ bool localDuel() {
 bool toggleByKey(KeySym sym, const char* what, bool (*on)(), const std::string& refused) {
   key(sym);
   frames(2);
-  if (!on()) return check(!refused.empty() && CLIENT.OPERATIONSSTATUSTEXT == refused,
+  if (!on()) return check(!refused.empty() && OPERATIONSSTATE.OPERATIONSSTATUSTEXT == refused,
                           std::string("The key for ") + what + " began nothing" + status());
   key(sym);
   frames(2);
@@ -662,45 +680,49 @@ bool toggleByKey(KeySym sym, const char* what, bool (*on)(), const std::string& 
 }
 
 int64_t keyMode = 0;
-bool weaponRuns() { return CLIENT.WEAPONCONTROLMODE == keyMode; }
-bool scanRuns() { return CLIENT.SCANTARGETING != 0; }
-bool tractorRuns() { return OPERATIONSTRACTORMODE != 0; }
-bool moveRuns() { return OPERATIONSMOVEMENTTARGETINGMODE != 0; }
+bool weaponRuns() { return OPERATIONSSTATE.WEAPONCONTROLMODE == keyMode; }
+bool scanRuns() { return OPERATIONSSTATE.SCANTARGETING != 0; }
+bool tractorRuns() { return OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0; }
+bool moveRuns() { return OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0; }
 
 // The keys that open, toggle or begin something and hand nothing on.
 bool keysInPlace() {
   // F4 the status, any key closes it.
   key(XK_F4);
   frames(2);
-  if (!check(OPERATIONSSTATUSMODALACTIVE != 0 && shown("operations_status_close"), "F4 did not open the status."))
+  if (!check(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE != 0 && shown("operations_status_close"),
+             "F4 did not open the status."))
     return false;
   key(XK_x);
-  if (!check(OPERATIONSSTATUSMODALACTIVE == 0, "A key did not close the status opened by F4.")) return false;
+  if (!check(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE == 0, "A key did not close the status opened by F4."))
+    return false;
   // F2 the next tag mode, F3 the grid.
-  const int64_t tag = OPERATIONSDISPLAY.TAGMODE, grid = OPERATIONSDISPLAY.GRID;
+  const int64_t tag = OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE, grid = OPERATIONSSTATE.OPERATIONSDISPLAY.GRID;
   key(XK_F2);
-  if (!check(OPERATIONSDISPLAY.TAGMODE == OPERATIONSDISPLAYNEXTTAGMODE(tag), "F2 did not advance the tags."))
+  if (!check(OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE == OPERATIONSDISPLAYNEXTTAGMODE(tag),
+             "F2 did not advance the tags."))
     return false;
   key(XK_F3);
-  if (!check(OPERATIONSDISPLAY.GRID != grid, "F3 did not toggle the grid.")) return false;
+  if (!check(OPERATIONSSTATE.OPERATIONSDISPLAY.GRID != grid, "F3 did not toggle the grid.")) return false;
   key(XK_F3);
   // F1 halts, F1 again resumes.
   key(XK_F1);
   frames(2);
-  if (!check(CLIENT.OPERATIONSHALTED != 0, "F1 did not halt the tactical input" + status())) return false;
+  if (!check(OPERATIONSSTATE.OPERATIONSHALTED != 0, "F1 did not halt the tactical input" + status())) return false;
   screenshot("keys_" + shape + "_halt");
   key(XK_F1);
   frames(2);
-  if (!check(CLIENT.OPERATIONSHALTED == 0 && CLIENT.OPERATIONSSTATUSTEXT == "OPS resumed.",
+  if (!check(OPERATIONSSTATE.OPERATIONSHALTED == 0 && OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "OPS resumed.",
              "F1 did not resume the halted input" + status()))
     return false;
   // C damage control, Escape closes it.
   key(XK_c);
   frames(2);
-  if (!check(DAMAGECONTROLMODALACTIVE != 0, "C did not open damage control" + status())) return false;
+  if (!check(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE != 0, "C did not open damage control" + status())) return false;
   screenshot("keys_" + shape + "_damage_control");
   key(XK_Escape);
-  if (!check(DAMAGECONTROLMODALACTIVE == 0, "Escape did not close damage control opened by C.")) return false;
+  if (!check(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE == 0, "Escape did not close damage control opened by C."))
+    return false;
   // S the scan; the weapon keys; A the tractor.
   if (!toggleByKey(XK_s, "the scan", scanRuns, "")) return false;
   const struct {
@@ -720,8 +742,8 @@ bool keysInPlace() {
     return false;
   // N without a weapon control: the transporter team; its Cancel closes it.
   key(XK_n);
-  return dialogShotAndClosed(TRANSPORTERTEAMMODALACTIVE, "transporter_team_cancel", "keys_" + shape + "_transporter_team",
-                             "N did not open the transporter team");
+  return dialogShotAndClosed(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, "transporter_team_cancel",
+                             "keys_" + shape + "_transporter_team", "N did not open the transporter team");
 }
 
 // Critical hits come of the residual damage's rolls, which the match's
@@ -764,16 +786,19 @@ std::string withoutBlanks(std::string text) {
 // own, the commands back.
 bool criticalNoticeShown(int64_t target) {
   frames(1);
-  if (!check(OPERATIONSCRITICALNOTICES.COUNT > 0, "The pulse cannons' commit queued no critical notice.")) return false;
-  for (int i = 0; i < 900 && OPERATIONSTACTICALEFFECTS.COUNT > 0; ++i) frames(1);
+  if (!check(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0,
+             "The pulse cannons' commit queued no critical notice."))
+    return false;
+  for (int i = 0; i < 900 && OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0; ++i) frames(1);
   frames(1);
-  if (!check(OPERATIONSCRITICALNOTICES.COUNT > 0 && shown("ops_critical_title") && shown("ops_critical_message_1"),
+  if (!check(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0 && shown("ops_critical_title") &&
+                 shown("ops_critical_message_1"),
              "The critical notice was not shown over the map (queued " +
-                 std::to_string(OPERATIONSCRITICALNOTICES.COUNT) + ", title shown " +
+                 std::to_string(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT) + ", title shown " +
                  std::to_string(shown("ops_critical_title")) + ", first line shown " +
                  std::to_string(shown("ops_critical_message_1")) + ")."))
     return false;
-  const OPERATIONSCRITICALNOTICE cue = OPERATIONSCRITICALNOTICES.CUES[0];
+  const OPERATIONSCRITICALNOTICE cue = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.CUES[0];
   const std::string message = OPERATIONSCRITICALNOTICEMESSAGE(cue, labelText("ops_critical_title") == "CRITICAL DAMAGE");
   const std::string footer = labelText("ops_critical_footer");
   const bool texts = labelText("ops_critical_title").rfind("CRITICAL DAMAGE", 0) == 0 &&
@@ -789,10 +814,11 @@ bool criticalNoticeShown(int64_t target) {
     return false;
   if (!check(!enabled("relinquish"), "The commands stayed enabled under the critical notice.")) return false;
   screenshot("keys_" + shape + "_critical_notice");
-  for (int i = 0; i < 3000 && OPERATIONSCRITICALNOTICES.COUNT > 0; ++i) frames(1);
+  for (int i = 0; i < 3000 && OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0; ++i) frames(1);
   frames(2);
-  return check(OPERATIONSCRITICALNOTICES.COUNT == 0 && !shown("ops_critical_title") && enabled("relinquish"),
-               "The critical notice was not dismissed in its time, the commands back.");
+  return check(
+      OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT == 0 && !shown("ops_critical_title") && enabled("relinquish"),
+      "The critical notice was not dismissed in its time, the commands back.");
 }
 
 // P the pulse cannons, clicks on the other cruiser, N refused, the commit;
@@ -807,10 +833,12 @@ bool pulseByKeys(int64_t target) {
   // N is the transporter teams' key only while no weapon control runs: it
   // neither commits nor opens the team now. The commit has no key.
   key(XK_n);
-  if (!check(weaponRuns() && TRANSPORTERTEAMMODALACTIVE == 0, "N acted while the pulse cannons ran" + status()))
+  if (!check(weaponRuns() && OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE == 0,
+             "N acted while the pulse cannons ran" + status()))
     return false;
   click("photon_commit", true);
-  if (!check(CLIENT.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos && CLIENT.WEAPONCONTROLMODE == 0,
+  if (!check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos &&
+                 OPERATIONSSTATE.WEAPONCONTROLMODE == 0,
              "The commit did not resolve the pulse cannons" + status()))
     return false;
   return criticalNoticeShown(target);
@@ -847,7 +875,7 @@ bool moveByKeys(int64_t target) {
     if (!moveRuns()) continue;
     key(sym);
     frames(2);
-    if (!check(!moveRuns() && CLIENT.OPERATIONSSTATUSTEXT == "Movement destination cancelled.",
+    if (!check(!moveRuns() && OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "Movement destination cancelled.",
                "A second I or W did not cancel the move" + status()))
       return false;
   }
@@ -861,7 +889,8 @@ bool keysMatch() {
   if (!loadFixtureMatch(true)) return false;
   bool inPlace = false, pulsed = false, relinquished = false, skipped = false, moved = false, refused = false;
   int turns = 0;
-  for (int step = 0; step < 20000 && failure.empty() && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; ++step) {
+  for (int step = 0; step < 20000 && failure.empty() && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED;
+       ++step) {
     if (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION) {
       if (++turns > 6) break;
       // Warp and impulse by their plus for the move (a cruiser's action move
@@ -897,7 +926,7 @@ bool keysMatch() {
       if (!refused) {
         key(XK_m);
         frames(2);
-        if (!check(!moveRuns() && CLIENT.OPERATIONSSTATUSTEXT == "No movement is available this subturn.",
+        if (!check(!moveRuns() && OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "No movement is available this subturn.",
                    "M began a move that the command bar did not offer" + status()))
           return false;
         refused = true;

@@ -58,6 +58,7 @@
 #include "client/operations/operationsstate.h"
 #include "client/operations/shipsymbol.h"
 #include "client/operations/tacticalmap.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/shiplook.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/lobby.h"
@@ -77,7 +78,7 @@ using Clock = std::chrono::steady_clock;
 
 // ---- The player ----
 
-GAMESTATE& game() { return CLIENT.CLIENTGAMESTATE; }
+GAMESTATE& game() { return OPERATIONSSTATE.CLIENTGAMESTATE; }
 
 bool loopbackOnly(std::vector<std::string>& addresses) {
   addresses = {"127.0.0.1"};
@@ -103,10 +104,13 @@ bool usable(const char* id) {
   return w && w->EFFECTIVEVISIBLE && w->ENABLED;
 }
 
-bool settled() { return OPERATIONSTACTICALEFFECTS.COUNT == 0 && OPERATIONSCRITICALNOTICES.COUNT == 0; }
+bool settled() {
+  return OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT == 0 && OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT == 0;
+}
 
 int64_t sequence() {
-  return MULTIPLAYERHOSTROLE ? MULTIPLAYERHOSTMATCH_.AUTHORITY.NEXTSEQUENCE : MULTIPLAYERCLIENTMATCH_.NEXTSEQUENCE;
+  return PRESENTATION.MULTIPLAYERHOSTROLE ? PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE
+                                          : PRESENTATION.CLIENTMATCH.NEXTSEQUENCE;
 }
 
 // What the conductor compares: the match's sequence and digest, and where
@@ -114,10 +118,11 @@ int64_t sequence() {
 std::string stateLine() {
   const GAMESTATE& g = game();
   std::ostringstream o;
-  o << "ok " << sequence() << ' ' << (MULTIPLAYERHOSTROLE ? 0 : MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING) << ' '
-    << MULTIPLAYERGAMECHECKSUM(g) << ' ' << CLIENT.CURRENTSCREEN << ' ' << g.PHASE << ' ' << (g.TURNCOMPLETE ? 1 : 0)
-    << ' ' << GAMEGETENERGYALLOCATIONSHIPINDEX(g) << ' ' << OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g) << ' '
-    << MULTIPLAYERDISCONNECTPEER << ' ' << (MULTIPLAYERMATCHACTIVE ? 1 : 0);
+  o << "ok " << sequence() << ' ' << (PRESENTATION.MULTIPLAYERHOSTROLE ? 0 : PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING)
+    << ' ' << MULTIPLAYERGAMECHECKSUM(g) << ' ' << CLIENT.CURRENTSCREEN << ' ' << g.PHASE << ' '
+    << (g.TURNCOMPLETE ? 1 : 0) << ' ' << GAMEGETENERGYALLOCATIONSHIPINDEX(g) << ' '
+    << OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g) << ' ' << OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER << ' '
+    << (PRESENTATION.MULTIPLAYERMATCHACTIVE ? 1 : 0);
   return o.str();
 }
 
@@ -134,16 +139,17 @@ bool openLobby(int64_t port) {
 bool host(int64_t port, const std::string& map) {
   if (!openLobby(port)) return false;
   if (map != "training") SETTEXTBOXTEXT("multiplayer_map", map);
-  if (!check(click("multiplayer_host_button", true) && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST,
+  if (!check(click("multiplayer_host_button", true) && OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST,
              "Host did not start the host."))
     return false;
-  return frameUntil([] { return MULTIPLAYERWORKER.listening != 0; }, 5, "the host to listen");
+  return frameUntil([] { return OPERATIONSSTATE.MULTIPLAYERWORKER.listening != 0; }, 5, "the host to listen");
 }
 
 bool join(int64_t port) {
   if (!openLobby(port)) return false;
-  if (!check(click("multiplayer_join_button", true) && MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT,
-             "Join did not start the client."))
+  if (!check(
+          click("multiplayer_join_button", true) && OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT,
+          "Join did not start the client."))
     return false;
   if (!frameUntil([] { return usable("multiplayer_ready_button"); }, 10, "the joined player's Ready"))
     return false;
@@ -153,12 +159,13 @@ bool join(int64_t port) {
 bool start(int64_t players) {
   const auto readyAll = [players] {
     for (int64_t slot = 1; slot < players; ++slot)
-      if (!MULTIPLAYERLOBBY.SLOTCONNECTED[slot] || !MULTIPLAYERLOBBY.SLOTREADY[slot]) return false;
+      if (!PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[slot] || !PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[slot])
+        return false;
     return true;
   };
   if (!frameUntil(readyAll, 10, "every joined player to be ready in the host's lobby")) return false;
   frames(3);
-  if (!check(click("multiplayer_start_button", true) && MULTIPLAYERMATCHACTIVE != 0,
+  if (!check(click("multiplayer_start_button", true) && PRESENTATION.MULTIPLAYERMATCHACTIVE != 0,
              "Start Match did not start: \"" + CLIENT.LOBBYSTATUSTEXT + "\"."))
     return false;
   return frameUntil(
@@ -172,7 +179,7 @@ bool awaitMatch() {
         if (CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY && usable("multiplayer_poll_button") &&
             CLIENT.FRAMESSHOWN % 30 == 0)
           click("multiplayer_poll_button");
-        return MULTIPLAYERMATCHACTIVE != 0 &&
+        return PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 &&
                (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS);
       },
       15, "the joined player's match screen");
@@ -181,8 +188,8 @@ bool awaitMatch() {
 std::string owners() {
   std::ostringstream o;
   o << "ok";
-  for (int64_t i = 0; i < MULTIPLAYERHOSTMATCH_.STATE.SHIPCOUNT; ++i)
-    o << ' ' << MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[i];
+  for (int64_t i = 0; i < PRESENTATION.HOSTMATCH.STATE.SHIPCOUNT; ++i)
+    o << ' ' << PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[i];
   return o.str();
 }
 
@@ -195,13 +202,15 @@ bool answered(const char* id, const std::string& what) {
   const int64_t before = sequence();
   const uint32_t shownBefore = MULTIPLAYERGAMECHECKSUM(game());
   if (!check(click(id, true), what + " could not be clicked.")) return false;
-  const std::string sent = CLIENT.OPERATIONSSTATUSTEXT;
+  const std::string sent = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
   return frameUntil(
       [before, shownBefore] {
-        return sequence() > before && (MULTIPLAYERHOSTROLE || MULTIPLAYERCLIENTMATCH_.SNAPSHOTPENDING == 0) &&
+        return sequence() > before &&
+               (PRESENTATION.MULTIPLAYERHOSTROLE || PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING == 0) &&
                MULTIPLAYERGAMECHECKSUM(game()) != shownBefore;
       },
-      5, "the host's answer to " + what + " (sequence " + std::to_string(before) + ", the click's line \"" + sent + "\")");
+      5,
+      "the host's answer to " + what + " (sequence " + std::to_string(before) + ", the click's line \"" + sent + "\")");
 }
 
 // This player's ship allocating: one plus step, then DONE.
@@ -242,39 +251,40 @@ bool continueTurn() {
 }
 
 bool handToComputer() {
-  if (!frameUntil([] { return MULTIPLAYERDISCONNECTPEER >= 0 && usable("multiplayer_disconnect_cpu"); }, 10,
-                  "the host's disconnect dialog"))
+  if (!frameUntil([] { return OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0 && usable("multiplayer_disconnect_cpu"); },
+                  10, "the host's disconnect dialog"))
     return false;
   screenshot("network_disconnect_dialog");
   click("multiplayer_disconnect_cpu", true);
-  return check(MULTIPLAYERDISCONNECTPEER < 0 && !shown("multiplayer_disconnect_cpu"),
-               "\"hand to the computer\" did not close the dialog: \"" + CLIENT.OPERATIONSSTATUSTEXT + "\".");
+  return check(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 && !shown("multiplayer_disconnect_cpu"),
+               "\"hand to the computer\" did not close the dialog: \"" + OPERATIONSSTATE.OPERATIONSSTATUSTEXT + "\".");
 }
 
 // The host's dialog asking about `peer`, answered with `button`; the
 // dialog then asks about someone else or has closed.
 bool decide(const std::string& button, int64_t peer) {
-  if (!frameUntil([&] { return MULTIPLAYERDISCONNECTPEER == peer && usable(button.c_str()); }, 10,
+  if (!frameUntil([&] { return OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == peer && usable(button.c_str()); }, 10,
                   "the host's dialog about player " + std::to_string(peer + 2)))
     return false;
   screenshot("network_decide_" + std::to_string(peer + 2));
   click(button.c_str(), true);
-  return check(MULTIPLAYERDISCONNECTPEER != peer,
-               button + " did not settle player " + std::to_string(peer + 2) + ": \"" + CLIENT.OPERATIONSSTATUSTEXT +
-                   "\".");
+  return check(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER != peer, button + " did not settle player " +
+                                                                      std::to_string(peer + 2) + ": \"" +
+                                                                      OPERATIONSSTATE.OPERATIONSSTATUSTEXT + "\".");
 }
 
 // The decided match's result on screen, no departure dialog left over it.
 bool awaitResult() {
   if (!frameUntil(
           [] {
-            return CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && usable("match_result_return") && MULTIPLAYERDISCONNECTPEER < 0 &&
-                   MULTIPLAYERDEPARTURES.COUNT == 0 && !shown("multiplayer_disconnect_backdrop_fill");
+            return OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && usable("match_result_return") &&
+                   OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 && OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT == 0 &&
+                   !shown("multiplayer_disconnect_backdrop_fill");
           },
           10, "the match result with no departure left to decide"))
     return false;
   frames(3);
-  return screenshot(std::string("network_result_") + (MULTIPLAYERHOSTROLE ? "host" : "player"));
+  return screenshot(std::string("network_result_") + (PRESENTATION.MULTIPLAYERHOSTROLE ? "host" : "player"));
 }
 
 bool leaveResult() {
@@ -297,7 +307,7 @@ bool hostLost() {
   if (!frameUntil(
           [] {
             return CLIENT.CURRENTSCREEN == SCREENMAINMENU &&
-                   CLIENT.MAINMENUSTATUSTEXT == "Connection to the host was lost.";
+                   OPERATIONSSTATE.MAINMENUSTATUSTEXT == "Connection to the host was lost.";
           },
           10, "the main menu's \"Connection to the host was lost.\""))
     return false;
@@ -358,7 +368,7 @@ std::string looks() {
     for (int64_t x = 0; x < w; ++x) {
       int64_t nearest = -1, best = reach * reach + 1;
       for (int64_t ship = 0; ship < ships; ++ship) {
-        const OPERATIONSMAPPLOT& plot = MAPSHIPPLOTS[ship];
+        const OPERATIONSMAPPLOT& plot = OPERATIONSSTATE.MAPSHIPPLOTS[ship];
         if (!plot.DRAWN) continue;
         const int64_t dx = x - static_cast<int64_t>(plot.X * sx), dy = y - static_cast<int64_t>(plot.Y * sy);
         if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, nearest = ship;
@@ -373,7 +383,11 @@ std::string looks() {
   for (int64_t ship = 0; ship < ships; ++ship) {
     const size_t i = static_cast<size_t>(ship);
     const int64_t f = friends[i], k = foes[i], c = contacts[i];
-    out += !MAPSHIPPLOTS[ship].DRAWN ? '-' : f > 3 * (k + c) ? 'F' : k > 3 * (f + c) ? 'K' : c > 3 * (f + k) ? 'c' : '?';
+    out += !OPERATIONSSTATE.MAPSHIPPLOTS[ship].DRAWN ? '-'
+           : f > 3 * (k + c)                         ? 'F'
+           : k > 3 * (f + c)                         ? 'K'
+           : c > 3 * (f + k)                         ? 'c'
+                                                     : '?';
   }
   return "ok " + out;
 }
@@ -388,13 +402,14 @@ std::string perform(const std::string& line) {
   bool done = false;
   if (word == "state") return stateLine();
   if (word == "pid") return "ok " + std::to_string(::getpid());
-  if (word == "status") return "ok " + CLIENT.OPERATIONSSTATUSTEXT;
+  if (word == "status") return "ok " + OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
   if (word == "owners") return owners();
   if (word == "looks") return looks();
   if (word == "shipactive" && in >> a) return GAMEISSHIPACTIVE(game(), a) ? "ok 1" : "ok 0";
-  if (word == "result") return "ok " + std::to_string(CLIENT.MATCHRESULTSHOWN);
+  if (word == "result") return "ok " + std::to_string(OPERATIONSSTATE.MATCHRESULTSHOWN);
   if (word == "departures")
-    return "ok " + std::to_string(MULTIPLAYERDISCONNECTPEER) + " " + std::to_string(MULTIPLAYERDEPARTURES.COUNT);
+    return "ok " + std::to_string(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) + " " +
+           std::to_string(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT);
   if (word == "host" && in >> a >> s) done = host(a, s);
   else if (word == "join" && in >> a) done = join(a);
   else if (word == "start" && in >> a) done = start(a);

@@ -17,6 +17,8 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/screens/customgame.h"
@@ -70,7 +72,8 @@ bool customGame(const std::string& shape) {
   clickButton("start_training");
   if (!check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION, "Quick Training Skirmish did not start a match."))
     return false;
-  check(CLIENT.MATCHTITLE == "Training" && CLIENT.CLIENTGAMESTATE.SHIPCOUNT > 0, "The training match is not set up.");
+  check(OPERATIONSSTATE.MATCHTITLE == "Training" && OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT > 0,
+        "The training match is not set up.");
   frames(3);
 
   // Back on the custom game screen, now with the fixture library.
@@ -127,7 +130,7 @@ bool run(int64_t width, int64_t height) {
   // Back with Escape.
   key(XK_Escape);
   check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "Escape did not lead back to the main menu.");
-  check(CONTENTSELECTION == 1, "Going back changed the library in use.");
+  check(PRESENTATION.CONTENTSELECTION == 1, "Going back changed the library in use.");
   if (!customGame(shape)) return false;
 
   // Quit with the window's close button.

@@ -24,6 +24,7 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -40,7 +41,7 @@ namespace {
 using namespace windowrun;
 
 bool humanActing() {
-  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   return ship >= 0 && ship < g.SHIPCOUNT && !g.SHIPS[ship].ROBOT;
 }
@@ -50,9 +51,9 @@ bool humanActing() {
 // key counts), the halt and its exit lead to the custom game screen first.
 bool startTraining() {
   for (int i = 0; i < 100 && CLIENT.CURRENTSCREEN != SCREENMAINMENU && CLIENT.CURRENTSCREEN != SCREENCUSTOMGAME; ++i) {
-    if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS && !CLIENT.CLIENTGAMESTATE.TURNCOMPLETE) {
+    if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS && !OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE) {
       key(XK_F1);
-      if (CLIENT.OPERATIONSHALTED) key(XK_e);
+      if (OPERATIONSSTATE.OPERATIONSHALTED) key(XK_e);
     } else {
       frames(1);
     }
@@ -111,7 +112,7 @@ bool run(int64_t width, int64_t height) {
         "Escape did not keep playing after the leave question.");
   check(shown("relinquish"), "The command bar did not come back after the leave question.");
   key(XK_F1);
-  check(CLIENT.OPERATIONSHALTED != 0, "F1 did not halt.");
+  check(OPERATIONSSTATE.OPERATIONSHALTED != 0, "F1 did not halt.");
   frames(2);
   check(shown("ops_halt_continue"), "The halt dialog is not shown.");
   screenshot("operations_" + shape + "_halted");
@@ -125,7 +126,7 @@ bool run(int64_t width, int64_t height) {
   CLIENT.SESSIONSAVEPATH = "operations_run_blocked";  // a folder where the file should go
   click("ops_halt_save", true);
   frames(2);
-  check(CLIENT.OPERATIONSHALTED != 0 && shown("ops_halt_detail") && caption("ops_halt_detail") == blockedLine,
+  check(OPERATIONSSTATE.OPERATIONSHALTED != 0 && shown("ops_halt_detail") && caption("ops_halt_detail") == blockedLine,
         "After a failed Save Session the halt box reads \"" + caption("ops_halt_detail") + "\".");
   screenshot("operations_" + shape + "_halt_save_failed");
   CLIENT.SESSIONSAVEPATH = keptPath;
@@ -138,17 +139,17 @@ bool run(int64_t width, int64_t height) {
         "After Save Session the halt box reads \"" + caption("ops_halt_detail") + "\".");
   screenshot("operations_" + shape + "_halt_saved");
   key(XK_F1);
-  check(CLIENT.OPERATIONSHALTED == 0, "F1 did not continue.");
+  check(OPERATIONSSTATE.OPERATIONSHALTED == 0, "F1 did not continue.");
   check(!shown("ops_halt_continue"), "The halt dialog stayed after F1 continued.");
-  check(CLIENT.OPERATIONSSTATUSTEXT == savedLine, "Continuing replaced the save's line with \"" +
-                                                      CLIENT.OPERATIONSSTATUSTEXT + "\".");
+  check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT == savedLine, "Continuing replaced the save's line with \"" +
+                                                      OPERATIONSSTATE.OPERATIONSSTATUSTEXT + "\".");
   // Halted again without a save, the box has its own detail back.
   key(XK_F1);
   check(caption("ops_halt_detail") == "Command input is paused. Choose how to proceed.",
         "A new halt still reads \"" + caption("ops_halt_detail") + "\".");
   key(XK_F1);
-  check(CLIENT.OPERATIONSSTATUSTEXT == "OPS resumed.", "A halt without a save resumed with \"" +
-                                                           CLIENT.OPERATIONSSTATUSTEXT + "\".");
+  check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "OPS resumed.", "A halt without a save resumed with \"" +
+                                                           OPERATIONSSTATE.OPERATIONSSTATUSTEXT + "\".");
   // Saved since: Q leaves at once.
   key(XK_q);
   if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Q did not leave a saved match for the custom game screen."))
@@ -157,7 +158,7 @@ bool run(int64_t width, int64_t height) {
   if (!check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "One more Q did not return to the main menu.")) return false;
 
   // The robot-only match at its turn completion dialog.
-  if (!check(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 2, 2, 7), "The robot fleet could not be set up."))
+  if (!check(MATCHSETUPROBOTFLEET(OPERATIONSSTATE.CLIENTGAMESTATE, 2, 2, 7), "The robot fleet could not be set up."))
     return false;
   enter();
   frames(4);
@@ -177,7 +178,7 @@ bool run(int64_t width, int64_t height) {
   screenshot("operations_" + shape + "_turn_save_failed");
   CLIENT.SESSIONSAVEPATH = sessionPath;
   key(XK_c);
-  check(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE == 0 && !shown("turn_continue"), "C did not continue the match.");
+  check(OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE == 0 && !shown("turn_continue"), "C did not continue the match.");
 
   // A training match decided on the energy screen: the human ship's
   // self-destruct leaves the other side alone, and the operations screen
@@ -185,17 +186,21 @@ bool run(int64_t width, int64_t height) {
   if (!startTraining()) return false;
   if (!click("energy_destruct")) return check(false, "No self-destruct button on the energy screen.");
   if (!click("energy_destruct_yes")) return check(false, "The self-destruct was not asked to confirm.");
-  for (int i = 0; i < 900 && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; ++i) {
+  for (int i = 0; i < 900 && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; ++i) {
     frames(1);
     // A notice of the explosion waits for a key.
-    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED) key(XK_space);
+    if (i % 120 == 119 && CLIENT.CURRENTSCREEN == SCREENOPERATIONS &&
+        OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED)
+      key(XK_space);
   }
-  if (!check(CLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED, "The self-destruct did not bring the match to its result.")) return false;
+  if (!check(OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED,
+             "The self-destruct did not bring the match to its result."))
+    return false;
   frames(3);
   check(shown("match_result_return"), "The match result dialog is not shown.");
   screenshot("operations_" + shape + "_match_result");
   if (!click("match_result_return")) return check(false, "The match result's return button could not be clicked.");
-  check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && CLIENT.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED,
+  check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED,
         "The match result did not lead back to the custom game screen.");
 
   // Closing asks the quit question on this screen (the main menu's run tests

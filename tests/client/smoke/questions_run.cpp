@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "campaign/contentlibrary.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
@@ -162,7 +163,7 @@ bool leaveTheEditor() {
 bool quitTheMatch() {
   auto m = FIXTURECRUISERPAIRUNDERREPAIR();
   if (!check(m != nullptr, "The fixture match could not be set up.")) return false;
-  CLIENT.CLIENTGAMESTATE = *m;
+  OPERATIONSSTATE.CLIENTGAMESTATE = *m;
   enter();
   if (!on(SCREENOPERATIONS, "The fixture match did not open on the operations screen")) return false;
 
@@ -177,51 +178,56 @@ bool quitTheMatch() {
 
   // The backdrop dialogs of the operations screen.
   key(XK_F4);
-  if (!check(OPERATIONSSTATUSMODALACTIVE != 0, "F4 did not open the status.")) return false;
+  if (!check(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE != 0, "F4 did not open the status.")) return false;
   if (!throughShapes("The status", {"operations_status_backdrop"}, "status")) return false;
   key(XK_x);
-  if (!check(OPERATIONSSTATUSMODALACTIVE == 0, "After the resizes a key did not close the status.")) return false;
+  if (!check(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE == 0, "After the resizes a key did not close the status."))
+    return false;
   if (!backToDesktop()) return false;
 
-  if (!check(SENSORREPORTOPEN(CLIENT.CLIENTGAMESTATE, 1), "The sensor report did not open.")) return false;
+  if (!check(SENSORREPORTOPEN(OPERATIONSSTATE.CLIENTGAMESTATE, 1), "The sensor report did not open.")) return false;
   if (!throughShapes("The sensor report", {"sensor_report_backdrop"}, "sensor_report")) return false;
   key(XK_Escape);
-  if (!check(SENSORREPORTMODALACTIVE == 0, "After the resizes Escape did not close the sensor report.")) return false;
+  if (!check(OPERATIONSSTATE.SENSORREPORTMODALACTIVE == 0, "After the resizes Escape did not close the sensor report."))
+    return false;
   if (!backToDesktop()) return false;
 
-  if (!check(DAMAGECONTROLOPEN(CLIENT.CLIENTGAMESTATE, 0), "Damage control did not open.")) return false;
+  if (!check(DAMAGECONTROLOPEN(OPERATIONSSTATE.CLIENTGAMESTATE, 0), "Damage control did not open.")) return false;
   if (!throughShapes("Damage control", {"damage_control_backdrop"}, "damage_control")) return false;
   int64_t row = -1;
   for (int64_t r = 0; r < 16; ++r)
-    if (DAMAGECONTROLROWKINDS[r] == SENSORS) row = r;
+    if (OPERATIONSSTATE.DAMAGECONTROLROWKINDS[r] == SENSORS) row = r;
   const std::string plus = "damage_control_plus_" + std::to_string(row);
   if (!check(row >= 0 && click(plus.c_str()), "After the resizes the sensors' plus could not be clicked.")) return false;
   if (!click("damage_control_commit", true)) return false;
-  if (!check(DAMAGECONTROLMODALACTIVE == 0 && CLIENT.CLIENTGAMESTATE.SHIPS[0].CONDITION[SENSORS].DAMAGE == 39,
-             "After the resizes the repair plan was not committed: " + CLIENT.OPERATIONSSTATUSTEXT))
+  if (!check(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE == 0 &&
+                 OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[0].CONDITION[SENSORS].DAMAGE == 39,
+             "After the resizes the repair plan was not committed: " + OPERATIONSSTATE.OPERATIONSSTATUSTEXT))
     return false;
   if (!backToDesktop()) return false;
 
-  if (!check(TRANSPORTERTEAMOPEN(CLIENT.CLIENTGAMESTATE), "The transporter team dialog did not open.")) return false;
+  if (!check(TRANSPORTERTEAMOPEN(OPERATIONSSTATE.CLIENTGAMESTATE), "The transporter team dialog did not open."))
+    return false;
   if (!throughShapes("The transporter team", {"transporter_team_backdrop"}, "transporter_team")) return false;
   if (!click("transporter_team_sabotage", true)) return false;
-  if (!check(TRANSPORTERTEAMMODALACTIVE == 0, "After the resizes a click did not answer the transporter team."))
+  if (!check(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE == 0,
+             "After the resizes a click did not answer the transporter team."))
     return false;
-  OPERATIONSTRANSPORTERTEAMMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
   if (!backToDesktop()) return false;
 
   // The halt, over the map without a modal root.
   key(XK_F1);
-  if (!check(CLIENT.OPERATIONSHALTED != 0, "F1 did not halt.")) return false;
+  if (!check(OPERATIONSSTATE.OPERATIONSHALTED != 0, "F1 did not halt.")) return false;
   if (!throughShapes("The halt", {"ops_halt_backdrop_fill"}, "halt")) return false;
   if (!click("ops_halt_continue", true)) return false;
-  if (!check(CLIENT.OPERATIONSHALTED == 0, "After the resizes Continue did not end the halt.")) return false;
+  if (!check(OPERATIONSSTATE.OPERATIONSHALTED == 0, "After the resizes Continue did not end the halt.")) return false;
   if (!backToDesktop()) return false;
 
   // The earlier game's scenario exit, asked by Q, answered by a click and
   // by a key after the resizes.
-  const int64_t content = CONTENTSELECTION;
-  CONTENTSELECTION = CONTENTLIBRARYEARLIER;
+  const int64_t content = PRESENTATION.CONTENTSELECTION;
+  PRESENTATION.CONTENTSELECTION = CONTENTLIBRARYEARLIER;
   static constexpr std::initializer_list<const char*> EXITIDS = {
       "scenario_exit_fill", "scenario_exit_border", "scenario_exit_title", "scenario_exit_yes", "scenario_exit_no"};
   for (const bool byKey : {false, true}) {
@@ -240,18 +246,18 @@ bool quitTheMatch() {
       break;
     if (!backToDesktop()) break;
   }
-  CONTENTSELECTION = content;
+  PRESENTATION.CONTENTSELECTION = content;
   if (!failure.empty()) return false;
 
   // A robot-only match at its turn completion.
-  if (!check(MATCHSETUPROBOTFLEET(CLIENT.CLIENTGAMESTATE, 2, 2, 7), "The robot fleet could not be set up."))
+  if (!check(MATCHSETUPROBOTFLEET(OPERATIONSSTATE.CLIENTGAMESTATE, 2, 2, 7), "The robot fleet could not be set up."))
     return false;
   enter();
   frames(4);
   if (!check(shown("turn_continue"), "The turn completion is not shown.")) return false;
   if (!throughShapes("The turn completion", {"turn_backdrop_fill"}, "turn_complete")) return false;
   key(XK_c);
-  return check(CLIENT.CLIENTGAMESTATE.TURNCOMPLETE == 0 && !shown("turn_continue"),
+  return check(OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE == 0 && !shown("turn_continue"),
                "After the resizes C did not continue the match.");
 }
 
@@ -259,8 +265,9 @@ bool quitTheMatch() {
 // after the resizes.
 bool selfDestruct() {
   SETMAINMENUWIDGETSACTIVE(false);
-  if (!check(GAMEINITIALIZETRAINING(CLIENT.CLIENTGAMESTATE), "The training match could not be set up.")) return false;
-  CAMPAIGNACTIVE = 0;
+  if (!check(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE), "The training match could not be set up."))
+    return false;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
   CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
   SETENERGYALLOCATIONWIDGETSACTIVE(true);
   frames(5);

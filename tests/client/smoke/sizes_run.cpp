@@ -23,6 +23,7 @@
 #include "client/client.h"
 #include "client/clientstate.h"
 #include "client/presentation/layoutfit.h"
+#include "client/presentation/presentationstate.h"
 #include "client/smoke/windowrun.h"
 #include "gui/widgets/confirmdialog.h"
 
@@ -120,8 +121,9 @@ bool run() {
   reach("energy_begin_ops", SCREENOPERATIONS);
   if (!everySize("campaign_operations", SCREENOPERATIONS)) return false;
   // The mission's orders done: its debrief.
-  CAMPAIGNMISSIONRUNTIME_.SUCCEEDED = -1;
-  for (int64_t i = 0; i < CAMPAIGNMISSIONRUNTIME_.OBJECTIVECOUNT; ++i) CAMPAIGNSTATE_.OBJECTIVES[i] = 2;
+  PRESENTATION.MISSIONRUNTIME.SUCCEEDED = -1;
+  for (int64_t i = 0; i < PRESENTATION.MISSIONRUNTIME.OBJECTIVECOUNT; ++i)
+    PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i] = 2;
   frames(5);
   if (!everySize("debrief", SCREENCAMPAIGNDEBRIEF)) return false;
   return quit();

@@ -32,7 +32,9 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/movementtargeting.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/tacticaleffects.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -55,12 +57,19 @@ void crowdedMatch() {
   CLONESHIP& acting = game->SHIPS[0];
   acting.ENERGY.BANKS[acting.TRANSPORTERBANK].ALLOCATED = acting.TRANSPORTERCOST;
   acting.DEPLOYSTOCK = 2;
-  CLIENT.CLIENTGAMESTATE = *game;
-  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  OPERATIONSSTATE.CLIENTGAMESTATE = *game;
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
   for (int64_t i = 0; i < 30; ++i)
-    OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSTACTICALEFFECTS.COUNT++] = OPERATIONSTACTICALEFFECT{
-        i % 3 == 0 ? GAMEEFFECT_ORIGINALEXPLOSION : GAMEEFFECT_PHOTONSHOT, i, (i + 1) % 30, 100, 500, 400,
-        static_cast<int32_t>(i * 7919), 50, 120};
+    OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT++] =
+        OPERATIONSTACTICALEFFECT{i % 3 == 0 ? GAMEEFFECT_ORIGINALEXPLOSION : GAMEEFFECT_PHOTONSHOT,
+                                 i,
+                                 (i + 1) % 30,
+                                 100,
+                                 500,
+                                 400,
+                                 static_cast<int32_t>(i * 7919),
+                                 50,
+                                 120};
 }
 
 // A finger event at a logical point, in SDL's normalised window position.
@@ -107,9 +116,10 @@ void pinchDragAndFit() {
   if (!check(CLIENT.FRAME.MAPTOUCHCAMERA != nullptr, "The operations map has no camera.")) return;
   CLIENTMAPCAMERA& camera = *CLIENT.FRAME.MAPTOUCHCAMERA;
   const double zoom = camera.ZOOM, cx = camera.CENTERX, cy = camera.CENTERY;
-  const double mx = static_cast<double>(OPERATIONSMAPWIDTH) / 2;
-  const double my = static_cast<double>(OPERATIONSMAPTOP) + static_cast<double>(OPERATIONSMAPHEIGHT) / 2;
-  const double spread = std::fmin(static_cast<double>(OPERATIONSMAPWIDTH) / 8, 60);
+  const double mx = static_cast<double>(OPERATIONSSTATE.OPERATIONSMAPWIDTH) / 2;
+  const double my = static_cast<double>(OPERATIONSSTATE.OPERATIONSMAPTOP) +
+                    static_cast<double>(OPERATIONSSTATE.OPERATIONSMAPHEIGHT) / 2;
+  const double spread = std::fmin(static_cast<double>(OPERATIONSSTATE.OPERATIONSMAPWIDTH) / 8, 60);
   gesture(true, mx - spread / 2, my, mx + spread / 2, my, mx - spread, my, mx + spread, my, 6);
   check(std::fabs(camera.ZOOM - std::fmin(zoom * 2, 8)) < 0.05 * zoom,
         "A pinch from " + std::to_string(spread) + " to " + std::to_string(2 * spread) +
@@ -133,15 +143,15 @@ void pinchDragAndFit() {
 // clear of "Fit map", and a click 10 units right of its centre, at its own
 // scale, is the impulse move.
 void moveThroughTheCloseUp() {
-  CLONESHIP& acting = CLIENT.CLIENTGAMESTATE.SHIPS[0];
+  CLONESHIP& acting = OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[0];
   acting.ENERGY.BANKS[acting.IMPULSEBANK].ALLOCATED = 4 * acting.IMPULSECOST;
   acting.MOVEMENT.SPEED = 10;
   frames(2);
   if (!check(click("move_control"), "The move button is not shown with impulse energy.")) return;
-  if (!check(OPERATIONSMOVEMENTTARGETINGMODE != 0, "The move button did not start movement targeting: " +
-                                                       CLIENT.OPERATIONSSTATUSTEXT))
+  if (!check(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0,
+             "The move button did not start movement targeting: " + OPERATIONSSTATE.OPERATIONSSTATUSTEXT))
     return;
-  const OPERATIONSMOVEMENTCLOSEUPRECORD closeup = OPERATIONSMOVEMENTCLOSEUP;
+  const OPERATIONSMOVEMENTCLOSEUPRECORD closeup = OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP;
   if (!check(closeup.SCALE > 0, "The close-up is not shown for a 20-unit ring on the fitted map.")) return;
   if (const WIDGET_STRUCT_* fit = GUI_FINDWIDGET("map_fit"); fit != nullptr && fit->EFFECTIVEVISIBLE) {
     const bool apart = closeup.X + closeup.WIDTH <= fit->ABSX || fit->ABSX + fit->WIDTH <= closeup.X ||
@@ -149,33 +159,38 @@ void moveThroughTheCloseUp() {
     check(apart, "The close-up lies under the \"Fit map\" button.");
   }
   screenshot("tacticalmap_1280x720_move_closeup");
-  const double x0 = CLIENT.CLIENTGAMESTATE.WORLD.OBJECTS[acting.WORLDOBJECT].X;
+  const double x0 = OPERATIONSSTATE.CLIENTGAMESTATE.WORLD.OBJECTS[acting.WORLDOBJECT].X;
   const int64_t step = static_cast<int64_t>(std::nearbyint(10 * closeup.SCALE));
   clickAt(closeup.CENTREX + step, closeup.CENTREY);
-  const double moved = CLIENT.CLIENTGAMESTATE.WORLD.OBJECTS[CLIENT.CLIENTGAMESTATE.SHIPS[0].WORLDOBJECT].X - x0;
+  const double moved =
+      OPERATIONSSTATE.CLIENTGAMESTATE.WORLD.OBJECTS[OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[0].WORLDOBJECT].X - x0;
   check(std::fabs(moved - static_cast<double>(step) / closeup.SCALE) < 1e-6,
         "The click in the close-up did not move the ship by its offset at the close-up's scale (moved " +
-            std::to_string(moved) + "): " + CLIENT.OPERATIONSSTATUSTEXT);
-  check(OPERATIONSMOVEMENTTARGETINGMODE == 0, "Movement targeting stayed on after the move.");
+            std::to_string(moved) + "): " + OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
+  check(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == 0, "Movement targeting stayed on after the move.");
 }
 
 // "deploy_mine", then a point 40 units to the acting ship's right, inside
 // the deployment ring: one more mine, one deployment less in stock.
 void deployMine() {
-  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);  // the effects have had their screenshots
+  OPERATIONSTACTICALEFFECTINITIALIZE(
+      OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);  // the effects have had their screenshots
   frames(2);
   if (!check(click("deploy_mine"), "The mine deployment button is not shown.")) return;
-  check(OPERATIONSDEPLOYMENTMODE == 1, "The mine deployment did not start.");
-  const GAMESTATE& g = CLIENT.CLIENTGAMESTATE;
+  check(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE == 1, "The mine deployment did not start.");
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t mines = activeHazards(g, 1), stock = g.SHIPS[0].DEPLOYSTOCK;
   const WORLDOBJECT& own = g.WORLD.OBJECTS[g.SHIPS[0].WORLDOBJECT];
-  const int64_t x = OPERATIONSORIGINX + static_cast<int64_t>(std::nearbyint((own.X + 40) * OPERATIONSMAPXSCALE));
-  const int64_t y = OPERATIONSORIGINY + static_cast<int64_t>(std::nearbyint(own.Y * OPERATIONSMAPYSCALE));
+  const int64_t x = OPERATIONSSTATE.OPERATIONSORIGINX +
+                    static_cast<int64_t>(std::nearbyint((own.X + 40) * OPERATIONSSTATE.OPERATIONSMAPXSCALE));
+  const int64_t y = OPERATIONSSTATE.OPERATIONSORIGINY +
+                    static_cast<int64_t>(std::nearbyint(own.Y * OPERATIONSSTATE.OPERATIONSMAPYSCALE));
   clickAt(x, y);
-  check(activeHazards(CLIENT.CLIENTGAMESTATE, 1) == mines + 1, "No mine was deployed at the chosen point: " +
-                                                                  CLIENT.OPERATIONSSTATUSTEXT);
-  check(CLIENT.CLIENTGAMESTATE.SHIPS[0].DEPLOYSTOCK == stock - 1, "The deployment was not taken from the stock.");
-  check(OPERATIONSDEPLOYMENTMODE == 0, "The deployment mode stayed on after the mine was laid.");
+  check(activeHazards(OPERATIONSSTATE.CLIENTGAMESTATE, 1) == mines + 1, "No mine was deployed at the chosen point: " +
+                                                                  OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
+  check(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[0].DEPLOYSTOCK == stock - 1,
+        "The deployment was not taken from the stock.");
+  check(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE == 0, "The deployment mode stayed on after the mine was laid.");
 }
 
 bool run(int64_t width, int64_t height) {
@@ -188,19 +203,21 @@ bool run(int64_t width, int64_t height) {
   frames(4);
   if (!check(CLIENT.CURRENTSCREEN == SCREENOPERATIONS, "The crowded match did not open on the operations screen."))
     return false;
-  check(OPERATIONSMAPWIDTH > 0 && OPERATIONSMAPHEIGHT > 0, "The tactical map has no area.");
+  check(OPERATIONSSTATE.OPERATIONSMAPWIDTH > 0 && OPERATIONSSTATE.OPERATIONSMAPHEIGHT > 0,
+        "The tactical map has no area.");
   screenshot("tacticalmap_" + shape);
 
   // F2 and the tag button each step the tag mode; F3 turns the grid on.
-  const int64_t tag = OPERATIONSDISPLAY.TAGMODE;
+  const int64_t tag = OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE;
   key(XK_F2);
-  check(OPERATIONSDISPLAY.TAGMODE == OPERATIONSDISPLAYNEXTTAGMODE(tag), "F2 did not step the tag mode.");
+  check(OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE == OPERATIONSDISPLAYNEXTTAGMODE(tag),
+        "F2 did not step the tag mode.");
   check(click("ops_tag"), "The tag button is not shown.");
-  check(OPERATIONSDISPLAY.TAGMODE == OPERATIONSDISPLAYNEXTTAGMODE(OPERATIONSDISPLAYNEXTTAGMODE(tag)),
+  check(OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE == OPERATIONSDISPLAYNEXTTAGMODE(OPERATIONSDISPLAYNEXTTAGMODE(tag)),
         "The tag button did not step the tag mode.");
-  const int64_t grid = OPERATIONSDISPLAY.GRID;
+  const int64_t grid = OPERATIONSSTATE.OPERATIONSDISPLAY.GRID;
   key(XK_F3);
-  check(OPERATIONSDISPLAY.GRID != grid, "F3 did not toggle the grid.");
+  check(OPERATIONSSTATE.OPERATIONSDISPLAY.GRID != grid, "F3 did not toggle the grid.");
   screenshot("tacticalmap_" + shape + "_tags_grid");
 
   pinchDragAndFit();
@@ -212,13 +229,13 @@ bool run(int64_t width, int64_t height) {
 
   if (width == 390) {
     check(click("ops_map_view"), "The map view button is not shown.");
-    check(BRIDGEMAPONLY != 0, "The map-only view did not come on.");
+    check(PRESENTATION.BRIDGEMAPONLY != 0, "The map-only view did not come on.");
     frames(2);
     screenshot("tacticalmap_" + shape + "_map_only");
     check(click("ops_map_view"), "The map view button is not shown in the map-only view.");
-    check(BRIDGEMAPONLY == 0, "The map-only view did not go off.");
+    check(PRESENTATION.BRIDGEMAPONLY == 0, "The map-only view did not go off.");
   }
-  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSTACTICALEFFECTS);
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
   CLIENTSHUTDOWN();
   return failure.empty();
 }

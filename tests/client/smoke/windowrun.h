@@ -18,6 +18,8 @@
 
 #include "client/client.h"
 #include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/screens/operationsflow.h"
 #include "client/smoke/screenlook.h"
 #include "gui/core/button.h"
@@ -179,7 +181,7 @@ inline bool chooseEarlierLibrary() {
   click("options_original", true);
   click("options_apply", true);
   frames(2);
-  if (!check(CONTENTSELECTION == 0, "Apply did not choose the earlier game's library: \"" +
+  if (!check(PRESENTATION.CONTENTSELECTION == 0, "Apply did not choose the earlier game's library: \"" +
                                         caption("options_status") + "\"."))
     return false;
   if (CLIENT.CURRENTSCREEN != SCREENMAINMENU) key(XK_Escape);
@@ -237,8 +239,9 @@ inline bool screenshot(const std::string& name, bool canvas = false) {
 }
 
 inline void enter() {
-  ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
-                           CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+  ENTERLOADEDSESSIONSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                           OPERATIONSSTATE.WEAPONCONTROLMODE, OPERATIONSSTATE.SCANTARGETING,
+                           OPERATIONSSTATE.OPERATIONSHALTED);
 }
 
 // The runs' clock. A run steps through thousands of frames, and each frame

@@ -1,0 +1,3 @@
+#include "client/campaign/campaignscreenstate.h"
+
+CLIENTCAMPAIGNSCREENSTATE CAMPAIGNSCREEN;

@@ -1,0 +1,3 @@
+#include "client/operations/operationsstate.h"
+
+CLIENTOPERATIONSSTATE OPERATIONSSTATE;

@@ -1,0 +1,3 @@
+#include "client/screens/screenstate.h"
+
+CLIENTSCREENSTATE SCREENSTATE;

@@ -1,0 +1,40 @@
+// The screens' state, one record (SCREENSTATE): the screen the campaign
+// chart returns to, the network discovery and the host's adapters the lobby
+// shows, the operations screen's remembered command bar values and its save
+// line, and the main menu's campaign panel. Only the screens and the client
+// main program (frame loop, start-up) reach it.
+//
+// A constructed record holds every load value; start-up gives the fields it
+// starts afresh their start values (client/clientstate.h,
+// CLIENTSTATESETSTARTVALUES). Truth values are -1 and 0. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "client/clientshared.h"
+#include "multiplayer/adapters.h"
+#include "multiplayer/discovery.h"
+
+struct CLIENTSCREENSTATE {
+  int64_t CAMPAIGNCHARTRETURNSCREEN = SCREENMAINMENU;  // the screen the campaign chart returns to
+  MULTIPLAYERDISCOVERYSCAN MULTIPLAYERDISCOVERY;
+  MULTIPLAYERADAPTERCATALOG MULTIPLAYERADAPTERS;
+
+  // The remembered command bar values (reset whenever another screen is current).
+  int64_t OPERATIONSCOMMANDCOUNT = 0;
+  int64_t OPERATIONSCAPTIONWIDTH = 0;
+  // The line of the last save made while the halt or the turn completion
+  // dialog is open, which the dialog shows until it closes, or by the scenario
+  // exit's question; empty otherwise. A save's line still held when the screen
+  // is left for the custom game (OPERATIONSRETURNTOCUSTOMGAME) is shown there.
+  std::string OPERATIONSSAVENOTICE;
+  // True when that line tells of a save that failed.
+  bool OPERATIONSSAVEFAILED = false;
+
+  // The main menu's campaign panel.
+  int64_t CAMPAIGNMENUHASSAVE = 0;             // a save exists for the selected campaign
+  int64_t CAMPAIGNMENUNEEDSREFRESH = 0;        // the next selection update refills the panel
+  int64_t CAMPAIGNMENUPREVIOUSSELECTION = -1;  // the faction last applied, -1 at start
+};
+
+extern CLIENTSCREENSTATE SCREENSTATE;

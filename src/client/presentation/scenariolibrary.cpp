@@ -36,15 +36,12 @@ void noTerrain(const SCENARIOWORLDSTATE&, int64_t, int64_t, int64_t) {}
 bool noInspection(int64_t, int64_t, int64_t, bool) { return false; }
 bool nothingToSwallow(bool) { return false; }
 bool noStandalone(VARDANEMAPSTATE&, GAMESTATE&) { return false; }
-void noReportScreen(int64_t&, int64_t) {}
 void noLoadedSessionScreen(GAMESTATE&, int64_t&) {}
-void noWidgets(bool) {}
-void noOperationsWidgets() {}
 
 const CUSTOMGAMESERVICES DEFAULTSERVICES = {
     realScenarioCatalog, realScenarioWorld,     realMapCatalog, realMapLoad,         realMapBuild,     noTransform,
     noProjection,        noShipSymbol,          noTerrain,      noInspection,        nothingToSwallow, noStandalone,
-    noReportScreen,    noLoadedSessionScreen, noOperationsWidgets, noWidgets,       noWidgets,
+    noLoadedSessionScreen,
 };
 
 
@@ -104,8 +101,6 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
   }
 
   screen = SCREENCUSTOMGAME;
-  CUSTOMGAMESERVICE.SETCAMPAIGNWIDGETSACTIVE(false);
-  CUSTOMGAMESERVICE.SETMAINMENUWIDGETSACTIVE(false);
 
   // The rows, the title, the instructions, "exit", the match buttons, the
   // earlier library's saved session and the selection's actions.

@@ -45,11 +45,7 @@ struct CUSTOMGAMESERVICES {
   bool (*CONSUMEINSPECTIONRETURN)(bool anykeyheld);
   // The screens this one leads to.
   bool (*STARTSTANDALONE)(VARDANEMAPSTATE& map, GAMESTATE& state);
-  void (*ENTERCAMPAIGNREPORTSCREEN)(int64_t& screen, int64_t report);
   void (*ENTERLOADEDSESSIONSCREEN)(GAMESTATE& state, int64_t& screen);
-  void (*HIDEOPERATIONSWIDGETS)();  // action buttons, presentation widgets, turn completion dialog
-  void (*SETCAMPAIGNWIDGETSACTIVE)(bool active);
-  void (*SETMAINMENUWIDGETSACTIVE)(bool active);
 };
 extern CUSTOMGAMESERVICES CUSTOMGAMESERVICE;
 // Installs the services (null: the defaults).

@@ -7,6 +7,7 @@
 #include "client/campaign/sidepanel.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/availability.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/inspectionfooter.h"
@@ -15,9 +16,11 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/campaignreport.h"
 #include "client/screens/editor.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/matchstart.h"
+#include "client/screens/operations.h"
 #include "gui/core/button.h"
 #include "gui/core/focus.h"
 #include "gui/core/widget.h"
@@ -102,7 +105,7 @@ void startSelected() {
   const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
   if (selection >= 0 && !CLIENTUSESORIGINALDATA() && CLIENT.SELECTEDMAP.VERSION == VARDANEMAPVERSIONSTANDALONE) {
     if (CUSTOMGAMESERVICE.STARTSTANDALONE(CLIENT.SELECTEDMAP, CLIENT.CLIENTGAMESTATE))
-      CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
+      ENTERCAMPAIGNREPORTSCREEN(CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
     else
       SETLABELCAPTION("simcon_action_detail", "Could not load the mission records or rules.");
     return;
@@ -255,7 +258,9 @@ void CUSTOMGAMEPRESENT() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   const INTERFACETHEMEPROFILE& shell = CLIENT.SHELLTHEMEPROFILE;
   // Nothing of the operations screen shows here.
-  CUSTOMGAMESERVICE.HIDEOPERATIONSWIDGETS();
+  SETOPERATIONSACTIONWIDGETSACTIVE(false);
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
 
   // The frame's facts.
   CLIENTRECT detail, preview;
@@ -436,11 +441,6 @@ void CUSTOMGAMEINSTALL() {
   CLIENTHOOK.LOADSCENARIOCATALOG = [](const std::string& pattern) {
     return CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(CLIENTSCENARIOCATALOG, pattern) != 0;
   };
-  // Entering hides the main menu and the campaign side panel.
-  CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
-  services.SETMAINMENUWIDGETSACTIVE = SETMAINMENUWIDGETSACTIVE;
-  services.SETCAMPAIGNWIDGETSACTIVE = SETCAMPAIGNWIDGETSACTIVE;
-  CUSTOMGAMESETSERVICES(&services);
   CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[SCREENCUSTOMGAME];
   screen.SHOWWIDGETS = CUSTOMGAMESHOWWIDGETS;
   screen.LAYOUT = CUSTOMGAMEPRESENT;
@@ -449,6 +449,9 @@ void CUSTOMGAMEINSTALL() {
 }
 
 void CLIENTENTERCUSTOMGAME() {
+  // The main menu and the campaign side panel share the canvas with the library.
+  SETCAMPAIGNWIDGETSACTIVE(false);
+  SETMAINMENUWIDGETSACTIVE(false);
   ENTERCUSTOMGAMEMENU(CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
                       CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
 }

@@ -98,11 +98,6 @@ void CLIENTINSTALLSCREENS() {
                              CLIENT.OPERATIONSHALTED);
     OPERATIONSNOTEMATCHSAVED();  // the session is as its file holds it
   };
-  services.HIDEOPERATIONSWIDGETS = [] {
-    SETOPERATIONSACTIONWIDGETSACTIVE(false);
-    SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
-    SETTURNCOMPLETIONWIDGETSACTIVE(false);
-  };
   CUSTOMGAMESETSERVICES(&services);
   // The full map the custom game screen opens, with its preview's drawing.
   MAPINSPECTIONINSTALL();

@@ -140,7 +140,7 @@ std::vector<SLOT> mainMenuSlots() {
 #define DEFAULTED(list, slot, real) \
   list.push_back({"CUSTOMGAMESERVICE." #slot, !(real) && installed.slot == defaults.slot})
 std::vector<SLOT> customGameSlots() {
-  static_assert(sizeof(CUSTOMGAMESERVICES) == 17 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
+  static_assert(sizeof(CUSTOMGAMESERVICES) == 13 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
   const CUSTOMGAMESERVICES installed = CUSTOMGAMESERVICE;
   CUSTOMGAMESETSERVICES(nullptr);
   const CUSTOMGAMESERVICES defaults = CUSTOMGAMESERVICE;
@@ -158,11 +158,7 @@ std::vector<SLOT> customGameSlots() {
   DEFAULTED(slots, OPENINSPECTION, false);
   DEFAULTED(slots, CONSUMEINSPECTIONRETURN, false);
   DEFAULTED(slots, STARTSTANDALONE, false);
-  DEFAULTED(slots, ENTERCAMPAIGNREPORTSCREEN, false);
   DEFAULTED(slots, ENTERLOADEDSESSIONSCREEN, false);
-  DEFAULTED(slots, HIDEOPERATIONSWIDGETS, false);
-  DEFAULTED(slots, SETCAMPAIGNWIDGETSACTIVE, false);
-  DEFAULTED(slots, SETMAINMENUWIDGETSACTIVE, false);
   return slots;
 }
 
@@ -207,7 +203,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 1},
-      {customGameSlots(), 17},
+      {customGameSlots(), 13},
       {energySlots(), 9},
       {orderPathSlots(), 1},
   };

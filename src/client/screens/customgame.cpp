@@ -6,6 +6,7 @@
 
 #include "client/campaign/sidepanel.h"
 #include "client/clienthooks.h"
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/mapcamera.h"
@@ -439,7 +440,7 @@ void CUSTOMGAMEINSTALL() {
   CLIENTHOOK.LIBRARYSIZE = entryCount;
   // Start-up fills the earlier game's list through the screen's own reader.
   CLIENTHOOK.LOADSCENARIOCATALOG = [](const std::string& pattern) {
-    return CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(CLIENTSCENARIOCATALOG, pattern) != 0;
+    return CLIENTSEAM.SCENARIOCATALOGLOAD(CLIENTSCENARIOCATALOG, pattern) != 0;
   };
   CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[SCREENCUSTOMGAME];
   screen.SHOWWIDGETS = CUSTOMGAMESHOWWIDGETS;

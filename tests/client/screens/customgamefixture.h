@@ -16,6 +16,7 @@
 
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/clientseam.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/cuerecorder.h"
 #include "client/presentation/soundeffects.h"
@@ -121,8 +122,6 @@ struct FAKELIBRARY {
   static void INSTALL() {
     CUSTOMGAMESETSERVICES(nullptr);
     CUSTOMGAMESERVICES s = CUSTOMGAMESERVICE;
-    s.LOADMAPCATALOG = LOADCATALOG;
-    s.LOADMAP = LOADMAP;
     s.BUILDMAPSCENARIO = BUILDSCENARIO;
     s.BUILDPREVIEWTRANSFORM = TRANSFORM;
     s.PROJECTPREVIEW = PROJECT;
@@ -130,6 +129,8 @@ struct FAKELIBRARY {
     s.ENTERLOADEDSESSIONSCREEN = LOADEDSESSION;
     s.STARTSTANDALONE = STANDALONE;
     CUSTOMGAMESETSERVICES(&s);
+    CLIENTSEAM.VARDANEMAPCATALOGLOAD = LOADCATALOG;
+    CLIENTSEAM.VARDANEMAPLOAD = LOADMAP;
   }
 };
 
@@ -151,6 +152,7 @@ class CustomGameTest : public GuiTest {
   }
   void TearDown() override {
     CUSTOMGAMESETSERVICES(nullptr);
+    CLIENTSEAMRESET();
     CLIENTSTATESETSTARTVALUES();
     CLIENTSCENARIOCATALOG.COUNT = 0;
     FAKELIBRARY::RESET();

@@ -31,12 +31,10 @@ void noTerrain(const SCENARIOWORLDSTATE&, int64_t, int64_t, int64_t) {}
 bool noInspection(int64_t, int64_t, int64_t, bool) { return false; }
 bool nothingToSwallow(bool) { return false; }
 bool noStandalone(VARDANEMAPSTATE&, GAMESTATE&) { return false; }
-void noLoadedSessionScreen(GAMESTATE&, int64_t&) {}
 
 const CUSTOMGAMESERVICES DEFAULTSERVICES = {
     realMapBuild,     noTransform,
     noProjection,        noShipSymbol,          noTerrain,      noInspection,        nothingToSwallow, noStandalone,
-    noLoadedSessionScreen,
 };
 
 

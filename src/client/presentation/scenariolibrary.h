@@ -8,7 +8,7 @@
 //
 // The library's files are read through the client's seam (clientseam.h).
 // The map's world, the preview transform, the inspection, the standalone
-// mission start and the resumed session's screen are reached through
+// mission start are reached through
 // CUSTOMGAMESERVICE, whose map world slot defaults to the real procedure and
 // whose others are inert: no preview, no inspection. Tests fill the slots
 // with fakes. Main thread only.
@@ -41,7 +41,6 @@ struct CUSTOMGAMESERVICES {
   bool (*CONSUMEINSPECTIONRETURN)(bool anykeyheld);
   // The screens this one leads to.
   bool (*STARTSTANDALONE)(VARDANEMAPSTATE& map, GAMESTATE& state);
-  void (*ENTERLOADEDSESSIONSCREEN)(GAMESTATE& state, int64_t& screen);
 };
 extern CUSTOMGAMESERVICES CUSTOMGAMESERVICE;
 // Installs the services (null: the defaults).

@@ -22,6 +22,7 @@
 #include "client/screens/mainmenu.h"
 #include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
 #include "gui/core/focus.h"
 #include "gui/core/widget.h"
@@ -99,7 +100,9 @@ void resumeSession() {
   CLIENT.MATCHTITLE = "Saved MVS1 Session";
   CLIENT.OPERATIONSSTATUSTEXT = "Resumed session: " + path;
   CLIENTLEAVEOTHERMATCHES();
-  CUSTOMGAMESERVICE.ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN);
+  ENTERLOADEDSESSIONSCREEN(CLIENT.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                           CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING, CLIENT.OPERATIONSHALTED);
+  OPERATIONSNOTEMATCHSAVED();  // the session is as its file holds it
 }
 
 void startSelected() {

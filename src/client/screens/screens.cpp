@@ -90,15 +90,6 @@ void CLIENTINSTALLSCREENS() {
   };
   CLIENTINSTALLENERGYSCREEN();
   CLIENTINSTALLCAMPAIGNCHART();
-  // A resumed session goes to the screen its match needs; nothing of the
-  // operations screen shows behind the library.
-  CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
-  services.ENTERLOADEDSESSIONSCREEN = [](GAMESTATE& match, int64_t& screen) {
-    ENTERLOADEDSESSIONSCREEN(match, screen, CLIENT.MATCHHASROBOTSHIPS, CLIENT.WEAPONCONTROLMODE, CLIENT.SCANTARGETING,
-                             CLIENT.OPERATIONSHALTED);
-    OPERATIONSNOTEMATCHSAVED();  // the session is as its file holds it
-  };
-  CUSTOMGAMESETSERVICES(&services);
   // The full map the custom game screen opens, with its preview's drawing.
   MAPINSPECTIONINSTALL();
   // The editor screen, entered from the custom game screen.

@@ -289,16 +289,21 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
   // As a campaign mission left by its halt's "Exit Match" leaves it: on
   // Custom Game with the campaign still marked running.
   CAMPAIGNACTIVE = -1;
+  // Sub-modes the library's session must not inherit.
+  CLIENT.OPERATIONSHALTED = -1;
+  CLIENT.SCANTARGETING = -1;
   frame();
   press("resume_session");
   frame();
   EXPECT_EQ(CLIENT.MATCHTITLE, "Saved MVS1 Session");
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Resumed session: " + CLIENT.SESSIONSAVEPATH);
-  ASSERT_EQ(FAKELIBRARY::ENTEREDSESSIONS, 1);
+  // A new duel is allocating its energy: the session enters that screen.
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_EQ(CLIENT.OPERATIONSHALTED, 0);
+  EXPECT_EQ(CLIENT.SCANTARGETING, 0);
   auto restored = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(CLONESESSIONLOAD(*restored, CLIENT.SESSIONSAVEPATH));
-  EXPECT_TRUE(GAMESTATEEQUAL(*FAKELIBRARY::SESSIONSTATE, *restored)) << "entered with the restored match";
-  EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *restored));
+  EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *restored)) << "entered with the restored match";
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(CAMPAIGNACTIVE, 0) << "the resumed session would take the campaign's commands and checkpoint";
@@ -309,12 +314,13 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
   const auto before = std::make_unique<GAMESTATE>(CLIENT.CLIENTGAMESTATE);
   std::filesystem::resize_file(folder / "session.mvs", 40);
   CUERECORDER::PLAYED.clear();
+  CLIENT.OPERATIONSHALTED = -1;
   press("resume_session");
   frame();
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Could not resume session: " + CLIENT.SESSIONSAVEPATH);
   EXPECT_EQ(text("simcon_action_detail"), CLIENT.OPERATIONSSTATUSTEXT);
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
-  EXPECT_EQ(FAKELIBRARY::ENTEREDSESSIONS, 1);
+  EXPECT_EQ(CLIENT.OPERATIONSHALTED, -1) << "no session was entered";
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_TRUE(GAMESTATEEQUAL(CLIENT.CLIENTGAMESTATE, *before));
   std::error_code error;

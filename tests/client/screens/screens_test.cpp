@@ -140,7 +140,7 @@ std::vector<SLOT> mainMenuSlots() {
 #define DEFAULTED(list, slot, real) \
   list.push_back({"CUSTOMGAMESERVICE." #slot, !(real) && installed.slot == defaults.slot})
 std::vector<SLOT> customGameSlots() {
-  static_assert(sizeof(CUSTOMGAMESERVICES) == 9 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
+  static_assert(sizeof(CUSTOMGAMESERVICES) == 8 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
   const CUSTOMGAMESERVICES installed = CUSTOMGAMESERVICE;
   CUSTOMGAMESETSERVICES(nullptr);
   const CUSTOMGAMESERVICES defaults = CUSTOMGAMESERVICE;
@@ -154,7 +154,6 @@ std::vector<SLOT> customGameSlots() {
   DEFAULTED(slots, OPENINSPECTION, false);
   DEFAULTED(slots, CONSUMEINSPECTIONRETURN, false);
   DEFAULTED(slots, STARTSTANDALONE, false);
-  DEFAULTED(slots, ENTERLOADEDSESSIONSCREEN, false);
   return slots;
 }
 
@@ -199,7 +198,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 1},
-      {customGameSlots(), 9},
+      {customGameSlots(), 8},
       {energySlots(), 9},
       {orderPathSlots(), 1},
   };

@@ -7,6 +7,10 @@
 #include "campaign/playeredition.h"
 #include "campaign/standalone.h"
 #include "client/operations/orderpath.h"
+#include "maps/earlierscenario.h"
+#include "maps/mapcatalog.h"
+#include "maps/maploader.h"
+#include "maps/scenariocatalog.h"
 #include "multiplayer/clientmatch.h"
 #include "multiplayer/hostmatch.h"
 
@@ -17,6 +21,10 @@ CLIENTSEAMS realSeam() {
   seam.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = MULTIPLAYERHOSTMATCHPROCESSCPUTURN;
   seam.CAMPAIGNSAVERUNTIME = CAMPAIGNSAVERUNTIME;
   seam.CAMPAIGNLOADRUNTIME = CAMPAIGNLOADRUNTIME;
+  seam.SCENARIOCATALOGLOAD = SCENARIOCATALOGLOAD;
+  seam.SCENARIOWORLDLOAD = SCENARIOWORLDLOAD;
+  seam.VARDANEMAPCATALOGLOAD = VARDANEMAPCATALOGLOAD;
+  seam.VARDANEMAPLOAD = VARDANEMAPLOAD;
   seam.CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT = CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT;
   seam.CAMPAIGNGETFACTIONNAME = CAMPAIGNGETFACTIONNAME;
   seam.CAMPAIGNGETFACTIONPROFILE = CAMPAIGNGETFACTIONPROFILE;

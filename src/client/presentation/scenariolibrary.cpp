@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "client/clientseam.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/soundeffects.h"
 #include "campaign/contentlibrary.h"
@@ -16,12 +17,6 @@
 
 namespace {
 
-int64_t realScenarioCatalog(SCENARIOCATALOG& catalog, const std::string& pattern) {
-  return SCENARIOCATALOGLOAD(catalog, pattern);
-}
-bool realScenarioWorld(SCENARIOWORLDSTATE& world, const std::string& path) { return SCENARIOWORLDLOAD(world, path); }
-int64_t realMapCatalog(VARDANEMAPCATALOG& catalog) { return VARDANEMAPCATALOGLOAD(catalog); }
-bool realMapLoad(VARDANEMAPSTATE& map, std::string_view path) { return VARDANEMAPLOAD(map, path); }
 bool realMapBuild(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world) { return VARDANEMAPBUILDSCENARIO(map, world); }
 bool noTransform(const SCENARIOWORLDSTATE&, bool, int64_t, int64_t, int64_t, int64_t, int64_t,
                  SCENARIOMAPINSPECTIONTRANSFORM& transform) {
@@ -34,15 +29,10 @@ void noTerrain(const SCENARIOWORLDSTATE&, int64_t, int64_t, int64_t) {}
 bool noInspection(int64_t, int64_t, int64_t, bool) { return false; }
 bool nothingToSwallow(bool) { return false; }
 bool noStandalone(VARDANEMAPSTATE&, GAMESTATE&) { return false; }
-void noReportScreen(int64_t&, int64_t) {}
-void noLoadedSessionScreen(GAMESTATE&, int64_t&) {}
-void noWidgets(bool) {}
-void noOperationsWidgets() {}
 
 const CUSTOMGAMESERVICES DEFAULTSERVICES = {
-    realScenarioCatalog, realScenarioWorld,     realMapCatalog, realMapLoad,         realMapBuild,     noTransform,
+    realMapBuild,     noTransform,
     noProjection,        noShipSymbol,          noTerrain,      noInspection,        nothingToSwallow, noStandalone,
-    noReportScreen,    noLoadedSessionScreen, noOperationsWidgets, noWidgets,       noWidgets,
 };
 
 // The selection's three actions; the editors' button waits for the editors.
@@ -74,16 +64,16 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
   bool noMap = false;
   int64_t listed = -1;
   if (earlier) {
-    if (scenarios.COUNT <= 0) listed = CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(scenarios, CONTENTLIBRARYORIGINALSCENARIOPATTERN());
+    if (scenarios.COUNT <= 0) listed = CLIENTSEAM.SCENARIOCATALOGLOAD(scenarios, CONTENTLIBRARYORIGINALSCENARIOPATTERN());
     for (int64_t i = 0; i < 6; ++i)
       SETBUTTONCAPTION(rowId("scenario_", i), i < scenarios.COUNT ? std::string_view(scenarios.FILENAMES[i]) : "");
     if ((selection < 0 || selection >= scenarios.COUNT) && scenarios.COUNT > 0 &&
-        CUSTOMGAMESERVICE.LOADSCENARIOWORLD(world, scenarios.PATHS[0])) {
+        CLIENTSEAM.SCENARIOWORLDLOAD(world, scenarios.PATHS[0])) {
       selection = 0;
       name = scenarios.FILENAMES[0];
     }
   } else {
-    if (maps.COUNT <= 0) CUSTOMGAMESERVICE.LOADMAPCATALOG(maps);
+    if (maps.COUNT <= 0) CLIENTSEAM.VARDANEMAPCATALOGLOAD(maps);
     for (int64_t i = 0; i < 6; ++i)
       SETBUTTONCAPTION(rowId("scenario_", i), i < maps.COUNT ? std::string_view(maps.MAPNAME[i]) : "");
     if (maps.COUNT <= 0) {
@@ -93,7 +83,7 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
       name = "No authored map installed";
       noMap = true;
     } else if (selection < 0 || selection >= maps.COUNT) {
-      if (CUSTOMGAMESERVICE.LOADMAP(map, maps.PATH[0]) && CUSTOMGAMESERVICE.BUILDMAPSCENARIO(map, world)) {
+      if (CLIENTSEAM.VARDANEMAPLOAD(map, maps.PATH[0]) && CUSTOMGAMESERVICE.BUILDMAPSCENARIO(map, world)) {
         selection = 0;
         name = maps.MAPNAME[0];
       }
@@ -101,8 +91,6 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
   }
 
   screen = SCREENCUSTOMGAME;
-  CUSTOMGAMESERVICE.SETCAMPAIGNWIDGETSACTIVE(false);
-  CUSTOMGAMESERVICE.SETMAINMENUWIDGETSACTIVE(false);
 
   // The rows, the title, the instructions, "exit", the match buttons, the
   // earlier library's saved session and the selection's actions.
@@ -138,13 +126,13 @@ bool CLIENTSELECTCUSTOMGAMESCENARIO(const SCENARIOCATALOG& scenarios, const VARD
     if (index < 0 || index >= maps.COUNT) return false;
     auto scratchMap = std::make_unique<VARDANEMAPSTATE>();
     VARDANEMAPINITIALIZE(*scratchMap);
-    if (!CUSTOMGAMESERVICE.LOADMAP(*scratchMap, maps.PATH[index])) return false;
+    if (!CLIENTSEAM.VARDANEMAPLOAD(*scratchMap, maps.PATH[index])) return false;
     if (!CUSTOMGAMESERVICE.BUILDMAPSCENARIO(*scratchMap, *scratchWorld)) return false;
     map = *scratchMap;
     newName = maps.MAPNAME[index];
   } else {
     if (index < 0 || index >= scenarios.COUNT) return false;
-    if (!CUSTOMGAMESERVICE.LOADSCENARIOWORLD(*scratchWorld, scenarios.PATHS[index])) return false;
+    if (!CLIENTSEAM.SCENARIOWORLDLOAD(*scratchWorld, scenarios.PATHS[index])) return false;
     newName = scenarios.FILENAMES[index];
   }
   world = *scratchWorld;

@@ -6,12 +6,12 @@
 // canvas. The client main program keeps the state (selection, world, map,
 // catalogs); everything here takes it as arguments.
 //
-// The library's outside steps (the scenario catalog and scenario file
-// readers, the map readers, the preview transform, the standalone mission
-// start, the screens this screen leads to) are reached through
-// CUSTOMGAMESERVICE, whose slots default to the real procedures where they
-// exist (the scenario catalog and scenario file readers, the map readers)
-// and are inert otherwise: no preview, no inspection. Tests fill the slots with fakes. Main thread only.
+// The library's files are read through the client's seam (clientseam.h).
+// The map's world, the preview transform, the inspection, the standalone
+// mission start are reached through
+// CUSTOMGAMESERVICE, whose map world slot defaults to the real procedure and
+// whose others are inert: no preview, no inspection. Tests fill the slots
+// with fakes. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -26,11 +26,7 @@
 #include "rules/rules.h"
 
 struct CUSTOMGAMESERVICES {
-  // The library readers.
-  int64_t (*LOADSCENARIOCATALOG)(SCENARIOCATALOG& catalog, const std::string& pattern);
-  bool (*LOADSCENARIOWORLD)(SCENARIOWORLDSTATE& world, const std::string& path);
-  int64_t (*LOADMAPCATALOG)(VARDANEMAPCATALOG& catalog);
-  bool (*LOADMAP)(VARDANEMAPSTATE& map, std::string_view path);
+  // The world an authored map sets up.
   bool (*BUILDMAPSCENARIO)(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world);
   // The preview and the inspection.
   bool (*BUILDPREVIEWTRANSFORM)(const SCENARIOWORLDSTATE& world, bool fixedframe, int64_t left, int64_t top,
@@ -42,11 +38,6 @@ struct CUSTOMGAMESERVICES {
   bool (*CONSUMEINSPECTIONRETURN)(bool anykeyheld);
   // The screens this one leads to.
   bool (*STARTSTANDALONE)(VARDANEMAPSTATE& map, GAMESTATE& state);
-  void (*ENTERCAMPAIGNREPORTSCREEN)(int64_t& screen, int64_t report);
-  void (*ENTERLOADEDSESSIONSCREEN)(GAMESTATE& state, int64_t& screen);
-  void (*HIDEOPERATIONSWIDGETS)();  // action buttons, presentation widgets, turn completion dialog
-  void (*SETCAMPAIGNWIDGETSACTIVE)(bool active);
-  void (*SETMAINMENUWIDGETSACTIVE)(bool active);
 };
 extern CUSTOMGAMESERVICES CUSTOMGAMESERVICE;
 // Installs the services (null: the defaults).

@@ -295,9 +295,6 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
                                                     GAMEEVENTBATCH& events) -> int64_t {
     return CLIENTPREPARECAMPAIGNMISSION(match, state, runtime, events) ? -1 : 0;
   };
-  CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN = [](int64_t& screen, int64_t kind) {
-    ENTERCAMPAIGNREPORTSCREEN(PRESENTATION.CLIENTSCENARIOCATALOG, screen, kind);
-  };
   // A standalone mission map selected on the custom game screen starts its
   // mission here and opens on the briefing.
   CUSTOMGAMESERVICE.STARTSTANDALONE = [](VARDANEMAPSTATE& map, GAMESTATE& match) {

@@ -6,7 +6,9 @@
 
 #include "client/campaign/sidepanel.h"
 #include "client/clienthooks.h"
+#include "client/clientseam.h"
 #include "client/clientstate.h"
+#include "client/operations/availability.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
@@ -17,9 +19,12 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/campaignreport.h"
 #include "client/screens/editor.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/matchstart.h"
+#include "client/screens/operations.h"
+#include "client/screens/operationsflow.h"
 #include "gui/core/button.h"
 #include "gui/core/focus.h"
 #include "gui/core/widget.h"
@@ -99,14 +104,17 @@ void resumeSession() {
   OPERATIONSSTATE.MATCHTITLE = "Saved MVS1 Session";
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Resumed session: " + path;
   CLIENTLEAVEOTHERMATCHES();
-  CUSTOMGAMESERVICE.ENTERLOADEDSESSIONSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN);
+  ENTERLOADEDSESSIONSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.CURRENTSCREEN, CLIENT.MATCHHASROBOTSHIPS,
+                           OPERATIONSSTATE.WEAPONCONTROLMODE, OPERATIONSSTATE.SCANTARGETING,
+                           OPERATIONSSTATE.OPERATIONSHALTED);
+  OPERATIONSNOTEMATCHSAVED();  // the session is as its file holds it
 }
 
 void startSelected() {
   const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
   if (selection >= 0 && !CLIENTUSESORIGINALDATA() && CLIENT.SELECTEDMAP.VERSION == VARDANEMAPVERSIONSTANDALONE) {
     if (CUSTOMGAMESERVICE.STARTSTANDALONE(CLIENT.SELECTEDMAP, OPERATIONSSTATE.CLIENTGAMESTATE))
-      CUSTOMGAMESERVICE.ENTERCAMPAIGNREPORTSCREEN(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
+      ENTERCAMPAIGNREPORTSCREEN(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
     else
       SETLABELCAPTION("simcon_action_detail", "Could not load the mission records or rules.");
     return;
@@ -260,7 +268,9 @@ void CUSTOMGAMEPRESENT() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   const INTERFACETHEMEPROFILE& shell = CLIENT.SHELLTHEMEPROFILE;
   // Nothing of the operations screen shows here.
-  CUSTOMGAMESERVICE.HIDEOPERATIONSWIDGETS();
+  SETOPERATIONSACTIONWIDGETSACTIVE(false);
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
 
   // The frame's facts.
   CLIENTRECT detail, preview;
@@ -439,13 +449,8 @@ void CUSTOMGAMEINSTALL() {
   CLIENTHOOK.LIBRARYSIZE = entryCount;
   // Start-up fills the earlier game's list through the screen's own reader.
   CLIENTHOOK.LOADSCENARIOCATALOG = [](const std::string& pattern) {
-    return CUSTOMGAMESERVICE.LOADSCENARIOCATALOG(PRESENTATION.CLIENTSCENARIOCATALOG, pattern) != 0;
+    return CLIENTSEAM.SCENARIOCATALOGLOAD(PRESENTATION.CLIENTSCENARIOCATALOG, pattern) != 0;
   };
-  // Entering hides the main menu and the campaign side panel.
-  CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
-  services.SETMAINMENUWIDGETSACTIVE = SETMAINMENUWIDGETSACTIVE;
-  services.SETCAMPAIGNWIDGETSACTIVE = SETCAMPAIGNWIDGETSACTIVE;
-  CUSTOMGAMESETSERVICES(&services);
   CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[SCREENCUSTOMGAME];
   screen.SHOWWIDGETS = CUSTOMGAMESHOWWIDGETS;
   screen.LAYOUT = CUSTOMGAMEPRESENT;
@@ -454,6 +459,9 @@ void CUSTOMGAMEINSTALL() {
 }
 
 void CLIENTENTERCUSTOMGAME() {
+  // The main menu and the campaign side panel share the canvas with the library.
+  SETCAMPAIGNWIDGETSACTIVE(false);
+  SETMAINMENUWIDGETSACTIVE(false);
   ENTERCUSTOMGAMEMENU(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
                       CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
 }

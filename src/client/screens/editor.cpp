@@ -21,6 +21,7 @@
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/customgame.h"
 #include "client/screens/editorshared.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/energymodel.h"
@@ -270,8 +271,7 @@ void editorshared::rosterSelects(int64_t& selected, int64_t count) {
 
 void editorshared::leaveForCustomGame(const std::string& notice) {
   SETEDITORPRESENTATIONWIDGETSACTIVE(false);
-  ENTERCUSTOMGAMEMENU(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP, CLIENT.CUSTOMGAMEWORLD,
-                      CLIENT.SELECTEDSCENARIOTITLE, CLIENT.CURRENTSCREEN, CLIENT.SELECTEDSCENARIOINDEX);
+  CLIENTENTERCUSTOMGAME();
   if (!notice.empty()) SETLABELCAPTION("simcon_action_detail", notice);
 }
 

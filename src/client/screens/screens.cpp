@@ -91,20 +91,6 @@ void CLIENTINSTALLSCREENS() {
   };
   CLIENTINSTALLENERGYSCREEN();
   CLIENTINSTALLCAMPAIGNCHART();
-  // A resumed session goes to the screen its match needs; nothing of the
-  // operations screen shows behind the library.
-  CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
-  services.ENTERLOADEDSESSIONSCREEN = [](GAMESTATE& match, int64_t& screen) {
-    ENTERLOADEDSESSIONSCREEN(match, screen, CLIENT.MATCHHASROBOTSHIPS, OPERATIONSSTATE.WEAPONCONTROLMODE,
-                             OPERATIONSSTATE.SCANTARGETING, OPERATIONSSTATE.OPERATIONSHALTED);
-    OPERATIONSNOTEMATCHSAVED();  // the session is as its file holds it
-  };
-  services.HIDEOPERATIONSWIDGETS = [] {
-    SETOPERATIONSACTIONWIDGETSACTIVE(false);
-    SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
-    SETTURNCOMPLETIONWIDGETSACTIVE(false);
-  };
-  CUSTOMGAMESETSERVICES(&services);
   // The full map the custom game screen opens, with its preview's drawing.
   MAPINSPECTIONINSTALL();
   // The editor screen, entered from the custom game screen.

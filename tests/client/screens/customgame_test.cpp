@@ -291,16 +291,21 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
   // As a campaign mission left by its halt's "Exit Match" leaves it: on
   // Custom Game with the campaign still marked running.
   PRESENTATION.CAMPAIGNACTIVE = -1;
+  // Sub-modes the library's session must not inherit.
+  OPERATIONSSTATE.OPERATIONSHALTED = -1;
+  OPERATIONSSTATE.SCANTARGETING = -1;
   frame();
   press("resume_session");
   frame();
   EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "Saved MVS1 Session");
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Resumed session: " + CLIENT.SESSIONSAVEPATH);
-  ASSERT_EQ(FAKELIBRARY::ENTEREDSESSIONS, 1);
+  // A new duel is allocating its energy: the session enters that screen.
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, 0);
+  EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, 0);
   auto restored = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(CLONESESSIONLOAD(*restored, CLIENT.SESSIONSAVEPATH));
-  EXPECT_TRUE(GAMESTATEEQUAL(*FAKELIBRARY::SESSIONSTATE, *restored)) << "entered with the restored match";
-  EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *restored));
+  EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *restored)) << "entered with the restored match";
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0) << "the resumed session would take the campaign's commands and checkpoint";
@@ -311,12 +316,13 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
   const auto before = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
   std::filesystem::resize_file(folder / "session.mvs", 40);
   CUERECORDER::PLAYED.clear();
+  OPERATIONSSTATE.OPERATIONSHALTED = -1;
   press("resume_session");
   frame();
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Could not resume session: " + CLIENT.SESSIONSAVEPATH);
   EXPECT_EQ(text("simcon_action_detail"), OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
-  EXPECT_EQ(FAKELIBRARY::ENTEREDSESSIONS, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, -1) << "no session was entered";
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before));
   std::error_code error;

@@ -16,6 +16,7 @@
 
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/clientseam.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/cuerecorder.h"
@@ -40,9 +41,7 @@ struct FAKELIBRARY {
   static inline int64_t CATALOGLOADS = 0;
   static inline bool TRANSFORMWORKS = false;
   static inline int64_t SHIPSDRAWN = 0;
-  static inline int64_t ENTEREDSESSIONS = 0;
   static inline int64_t STANDALONESTARTS = 0;
-  static inline std::unique_ptr<GAMESTATE> SESSIONSTATE;  // the state ENTERLOADEDSESSIONSCREEN was given
 
   static void RESET() {
     LIBRARYSIZE = 0;
@@ -54,9 +53,7 @@ struct FAKELIBRARY {
     CATALOGLOADS = 0;
     TRANSFORMWORKS = false;
     SHIPSDRAWN = 0;
-    ENTEREDSESSIONS = 0;
     STANDALONESTARTS = 0;
-    SESSIONSTATE.reset();
     CUERECORDER::PLAYED.clear();
   }
   static std::string PATH(int64_t i) { return "maps/map" + std::to_string(i) + ".vdm"; }
@@ -109,11 +106,6 @@ struct FAKELIBRARY {
     return x >= 0 && y >= 0 && x < static_cast<double>(t.WIDTH) && y < static_cast<double>(t.HEIGHT);
   }
   static void SHIP(const SCENARIOWORLDSTATE&, int64_t, int64_t, int64_t, bool) { ++SHIPSDRAWN; }
-  static void LOADEDSESSION(GAMESTATE& state, int64_t& screen) {
-    ++ENTEREDSESSIONS;
-    SESSIONSTATE = std::make_unique<GAMESTATE>(state);
-    screen = SCREENENERGYALLOCATION;
-  }
   static bool STANDALONE(VARDANEMAPSTATE&, GAMESTATE&) {
     ++STANDALONESTARTS;
     return false;
@@ -122,15 +114,14 @@ struct FAKELIBRARY {
   static void INSTALL() {
     CUSTOMGAMESETSERVICES(nullptr);
     CUSTOMGAMESERVICES s = CUSTOMGAMESERVICE;
-    s.LOADMAPCATALOG = LOADCATALOG;
-    s.LOADMAP = LOADMAP;
     s.BUILDMAPSCENARIO = BUILDSCENARIO;
     s.BUILDPREVIEWTRANSFORM = TRANSFORM;
     s.PROJECTPREVIEW = PROJECT;
     s.DRAWPREVIEWSHIP = SHIP;
-    s.ENTERLOADEDSESSIONSCREEN = LOADEDSESSION;
     s.STARTSTANDALONE = STANDALONE;
     CUSTOMGAMESETSERVICES(&s);
+    CLIENTSEAM.VARDANEMAPCATALOGLOAD = LOADCATALOG;
+    CLIENTSEAM.VARDANEMAPLOAD = LOADMAP;
   }
 };
 
@@ -152,6 +143,7 @@ class CustomGameTest : public GuiTest {
   }
   void TearDown() override {
     CUSTOMGAMESETSERVICES(nullptr);
+    CLIENTSEAMRESET();
     CLIENTSTATESETSTARTVALUES();
     PRESENTATION.CLIENTSCENARIOCATALOG.COUNT = 0;
     FAKELIBRARY::RESET();

@@ -303,7 +303,8 @@ TEST_F(EditorScreen, ThePropertyLineFollowsTheSelection) {
 
 TEST_F(EditorScreen, TheCustomGameScreenOpensTheEditorOnNewOrSelectedContent) {
   SCRATCHFOLDER folder;
-  CUSTOMGAMESETSERVICES(nullptr);  // the real map catalog and files
+  CUSTOMGAMESETSERVICES(nullptr);
+  CLIENTSEAMRESET();  // the real map catalog and files
   {
     auto saved = std::make_unique<VARDANEMAPEDITORSTATE>();
     VARDANEMAPEDITORINITIALIZE(*saved);
@@ -799,7 +800,8 @@ TEST_F(EditorScreen, PlayWithUnsavedEditsAsksFirst) {
 
 TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {
   SCRATCHFOLDER folder;
-  CUSTOMGAMESETSERVICES(nullptr);  // the real map catalog and files
+  CUSTOMGAMESETSERVICES(nullptr);
+  CLIENTSEAMRESET();  // the real map catalog and files
   ASSERT_TRUE(EDITORENTERNEW());
   type("editor_map_name", "  Ridge  7");
   press("editor_apply_text");

@@ -658,11 +658,14 @@ TEST_F(MainMenuInput, ContinueGoesToTheDebriefTheSessionOrTheBriefing) {
 }
 
 TEST_F(MainMenuInput, TheOtherButtons) {
+  ASSERT_TRUE(visible("main_custom_game"));
   press("main_custom_game");
   OPERATIONSSTATE.MAINMENUSTATUSTEXT = "old";
   PRESENTATION.CAMPAIGNACTIVE = -1;
   MAINMENUINPUT();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  // The library takes the canvas: the menu goes.
+  EXPECT_FALSE(visible("main_custom_game"));
   EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "");
   EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(1));

@@ -137,20 +137,16 @@ std::vector<SLOT> mainMenuSlots() {
 
 // The custom game's defaults are named do-nothing procedures rather than
 // empty slots; a slot is inert while it still holds its default, except the
-// five whose default is the real procedure (the scenario and map readers).
+// one whose default is the real procedure (the world an authored map sets up).
 #define DEFAULTED(list, slot, real) \
   list.push_back({"CUSTOMGAMESERVICE." #slot, !(real) && installed.slot == defaults.slot})
 std::vector<SLOT> customGameSlots() {
-  static_assert(sizeof(CUSTOMGAMESERVICES) == 17 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
+  static_assert(sizeof(CUSTOMGAMESERVICES) == 8 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
   const CUSTOMGAMESERVICES installed = CUSTOMGAMESERVICE;
   CUSTOMGAMESETSERVICES(nullptr);
   const CUSTOMGAMESERVICES defaults = CUSTOMGAMESERVICE;
   CUSTOMGAMESETSERVICES(&installed);
   std::vector<SLOT> slots;
-  DEFAULTED(slots, LOADSCENARIOCATALOG, true);
-  DEFAULTED(slots, LOADSCENARIOWORLD, true);
-  DEFAULTED(slots, LOADMAPCATALOG, true);
-  DEFAULTED(slots, LOADMAP, true);
   DEFAULTED(slots, BUILDMAPSCENARIO, true);
   DEFAULTED(slots, BUILDPREVIEWTRANSFORM, false);
   DEFAULTED(slots, PROJECTPREVIEW, false);
@@ -159,11 +155,6 @@ std::vector<SLOT> customGameSlots() {
   DEFAULTED(slots, OPENINSPECTION, false);
   DEFAULTED(slots, CONSUMEINSPECTIONRETURN, false);
   DEFAULTED(slots, STARTSTANDALONE, false);
-  DEFAULTED(slots, ENTERCAMPAIGNREPORTSCREEN, false);
-  DEFAULTED(slots, ENTERLOADEDSESSIONSCREEN, false);
-  DEFAULTED(slots, HIDEOPERATIONSWIDGETS, false);
-  DEFAULTED(slots, SETCAMPAIGNWIDGETSACTIVE, false);
-  DEFAULTED(slots, SETMAINMENUWIDGETSACTIVE, false);
   return slots;
 }
 
@@ -208,7 +199,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 1},
-      {customGameSlots(), 17},
+      {customGameSlots(), 8},
       {energySlots(), 9},
       {orderPathSlots(), 1},
   };

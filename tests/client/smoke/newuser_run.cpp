@@ -17,6 +17,7 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/clientseam.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
@@ -77,18 +78,16 @@ bool customGame(const std::string& shape) {
   frames(3);
 
   // Back on the custom game screen, now with the fixture library.
-  const CUSTOMGAMESERVICES installed = CUSTOMGAMESERVICE;
-  CUSTOMGAMESERVICES services = installed;
-  services.LOADMAPCATALOG = fixtureCatalog;
-  services.LOADMAP = fixtureMap;
-  CUSTOMGAMESETSERVICES(&services);
+  const CLIENTSEAMS installed = CLIENTSEAM;
+  CLIENTSEAM.VARDANEMAPCATALOGLOAD = fixtureCatalog;
+  CLIENTSEAM.VARDANEMAPLOAD = fixtureMap;
   CLIENT.MAPCATALOG.COUNT = 0;
   CLIENTENTERCUSTOMGAME();
   frames(4);
   if (!check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "The custom game screen did not come back.")) return false;
   check(CLIENT.SELECTEDSCENARIOTITLE == "Fixture Ridge 1", "The fixture library's first map is not selected.");
   canvasScreenshot("newuser_" + shape + "_custom_game_library");
-  CUSTOMGAMESETSERVICES(&installed);
+  CLIENTSEAM = installed;
   CLIENT.MAPCATALOG.COUNT = 0;
 
   key(XK_q, true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/clienthooks.h"
 #include "client/clientshared.h"
 #include "client/operations/capture.h"
 #include "client/operations/departures.h"
@@ -60,7 +61,7 @@ constexpr std::string_view HOSTENDED = "The host ended the match.";
 
 // The match's local side ends with the host's: the main menu says why.
 int64_t hostGone(const CLIENTNETWORKSERVICES& net, std::string_view why) {
-  net.STOPWORKER(MULTIPLAYERWORKER);
+  MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
   MULTIPLAYERMATCHACTIVE = 0;
   MULTIPLAYERHOSTROLE = 0;
   // The departures the host was deciding on went with it.
@@ -68,7 +69,7 @@ int64_t hostGone(const CLIENTNETWORKSERVICES& net, std::string_view why) {
   // A host that leaves a decided match ends nothing the player still
   // needs: the result stays up, and its "Return to Custom Game" leaves it.
   if (OPERATIONSCLIENT.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED) return CLIENTNETWORKTAKEN;
-  net.ENTERMAINMENU();
+  CLIENTENTERMAINMENU();
   OPERATIONSCLIENT.MAINMENUSTATUSTEXT = why;
   net.PLAYCUE(SOUNDCUEDISCONNECT);
   return CLIENTNETWORKHOSTLOST;
@@ -111,7 +112,7 @@ int64_t clientMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPT
 int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts) {
   if (!MULTIPLAYERMATCHACTIVE) return CLIENTNETWORKIDLE;
   MULTIPLAYERQUEUEMESSAGE message;
-  if (!net.POLL(MULTIPLAYERWORKER, message)) return CLIENTNETWORKIDLE;
+  if (!MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERWORKER, message)) return CLIENTNETWORKIDLE;
   if (!MULTIPLAYERHOSTROLE) return clientMessage(net, texts, message);
   hostMessage(net, texts, message);
   return CLIENTNETWORKTAKEN;

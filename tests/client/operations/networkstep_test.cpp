@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/departures.h"
 #include "client/operations/noticequeue.h"
@@ -26,24 +27,23 @@
 namespace {
 
 struct DOUBLES {
-  static inline std::vector<MULTIPLAYERQUEUEMESSAGE> INBOX;
   static inline std::vector<int64_t> CUES;
   static inline bool BOUND = true;
   static inline bool ACCEPTS = true;
-  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0, BATCHES = 0, STOPS = 0, MENUS = 0, ASKED = 0;
+  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0, BATCHES = 0, MENUS = 0, ASKED = 0;
 
   static void RESET() {
-    INBOX.clear();
     CUES.clear();
     BOUND = ACCEPTS = true;
-    HOSTCALLS = CLIENTCALLS = BATCHES = STOPS = MENUS = ASKED = 0;
+    HOSTCALLS = CLIENTCALLS = BATCHES = MENUS = ASKED = 0;
   }
-  static bool POLL(MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
-    if (INBOX.empty()) return false;
-    m = INBOX.front();
-    INBOX.erase(INBOX.begin());
-    return true;
+  // The message as the worker's thread would have queued it for the frame.
+  static void DELIVER(const MULTIPLAYERQUEUEMESSAGE& m) {
+    EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERWORKER.inbound, m.kind, m.peer, m.payload));
   }
+  static int64_t WAITING() { return MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERWORKER.inbound); }
+  // A stopped worker has closed its queues.
+  static int64_t STOPS() { return MULTIPLAYERWORKER.inbound.open == 0 ? 1 : 0; }
   // An accepting host moves its match on a sub-turn; a refusing one says why.
   static bool HOSTPROCESS(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     ++HOSTCALLS;
@@ -63,14 +63,12 @@ struct DOUBLES {
     if (ACCEPTS) match.STATE.SUBTURN += 1;
     return ACCEPTS;
   }
-  static void STOP(MULTIPLAYERNETWORKWORKER&) { ++STOPS; }
   static void MENU() { ++MENUS; }
   static void CUE(int64_t cue) { CUES.push_back(cue); }
   static void BATCH(const GAMEEVENTBATCH&) { ++BATCHES; }
 };
 
-const CLIENTNETWORKSERVICES DOUBLESERVICES = {DOUBLES::POLL, DOUBLES::HOSTPROCESS, DOUBLES::PEERGONE,
-                                              DOUBLES::CLIENTPROCESS, DOUBLES::STOP, DOUBLES::MENU,
+const CLIENTNETWORKSERVICES DOUBLESERVICES = {DOUBLES::HOSTPROCESS, DOUBLES::PEERGONE, DOUBLES::CLIENTPROCESS,
                                               DOUBLES::CUE, DOUBLES::BATCH};
 
 const CLIENTNETWORKSTEPTEXTS TEXTS = {"Host must decide.", "Host took it.", "In step.", -1, -1};
@@ -80,6 +78,8 @@ class NetworkStep : public ::testing::Test {
   void SetUp() override {
     DOUBLES::RESET();
     CLIENTSTATESETSTARTVALUES();
+    MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
+    CLIENTHOOK.ENTERMAINMENU = DOUBLES::MENU;
     OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSCRITICALNOTICES);
     MULTIPLAYERHOSTMATCH_.STATE.SUBTURN = 7;
     MULTIPLAYERCLIENTMATCH_.STATE.SUBTURN = 7;
@@ -100,10 +100,14 @@ class NetworkStep : public ::testing::Test {
     }
   }
   void TearDown() override {
+    CLIENTHOOK.ENTERMAINMENU = menu;
+    MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
     MULTIPLAYERMATCHACTIVE = 0;
     MULTIPLAYERHOSTROLE = 0;
     MULTIPLAYERDISCONNECTPEER = -1;
   }
+  // The program's own main menu entry, put back after each test.
+  void (*const menu)() = CLIENTHOOK.ENTERMAINMENU;
 };
 
 TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
@@ -157,7 +161,7 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     MULTIPLAYERHOSTROLE = c.host ? -1 : 0;
     DOUBLES::BOUND = c.bound;
     DOUBLES::ACCEPTS = c.accepts;
-    DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{c.kind, c.peer, {}});
+    DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, c.peer, {}});
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), c.result);
     EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, c.subturn);
     EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, c.status);
@@ -165,7 +169,7 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     EXPECT_EQ(DOUBLES::BATCHES, c.batches);
     EXPECT_EQ(OPERATIONSCRITICALNOTICES.COUNT, c.notices);
     EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, c.disconnectpeer);
-    EXPECT_EQ(DOUBLES::STOPS, c.stops);
+    EXPECT_EQ(DOUBLES::STOPS(), c.stops);
     EXPECT_EQ(DOUBLES::MENUS, c.menus);
     const bool seated = c.peer >= 0 && c.peer <= 6;
     EXPECT_EQ(DOUBLES::ASKED, c.host && c.kind == QUEUECONTROLPEERDISCONNECTED && seated ? 1 : 0)
@@ -174,7 +178,7 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
       EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
       EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
     }
-    EXPECT_TRUE(DOUBLES::INBOX.empty()) << "one message a frame, and it was taken";
+    EXPECT_EQ(DOUBLES::WAITING(), 0) << "one message a frame, and it was taken";
   }
 }
 
@@ -184,9 +188,9 @@ TEST_F(NetworkStep, AHostLeavingADecidedMatchLeavesTheResultUp) {
   MULTIPLAYERMATCHACTIVE = -1;
   MULTIPLAYERHOSTROLE = 0;
   CLIENT.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
-  DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERDISCONNECTED, 0, {}});
+  DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERDISCONNECTED, 0, {}});
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKTAKEN);
-  EXPECT_EQ(DOUBLES::STOPS, 1);
+  EXPECT_EQ(DOUBLES::STOPS(), 1);
   EXPECT_EQ(DOUBLES::MENUS, 0);
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
@@ -241,9 +245,9 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
     CLIENTDEPARTURESCLEAR();
     CLIENTDEPARTURENOTICEHEARD(start, left);
     ASSERT_EQ(CLIENTDEPARTURENOTICE(), "Player 3 left; the host is deciding.");
-    DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{c.kind, 0, c.payload});
+    DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, 0, c.payload});
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), c.result);
-    EXPECT_EQ(DOUBLES::STOPS, c.stops);
+    EXPECT_EQ(DOUBLES::STOPS(), c.stops);
     EXPECT_EQ(DOUBLES::MENUS, c.menus);
     EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, c.menutext);
     EXPECT_EQ(MULTIPLAYERMATCHACTIVE != 0, c.stops == 0) << "the match's local side ends with the host's";
@@ -257,11 +261,11 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
 }
 
 TEST_F(NetworkStep, IdleWithoutAMatchOrAMessage) {
-  DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
+  DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
   MULTIPLAYERMATCHACTIVE = 0;
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKIDLE);
-  EXPECT_EQ(DOUBLES::INBOX.size(), 1u) << "no match: the worker is not polled";
-  DOUBLES::INBOX.clear();
+  EXPECT_EQ(DOUBLES::WAITING(), 1) << "no match: the worker is not polled";
+  MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
   MULTIPLAYERMATCHACTIVE = -1;
   MULTIPLAYERHOSTROLE = -1;
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKIDLE);
@@ -279,7 +283,7 @@ TEST_F(NetworkStep, AScreenThatCapturesNothing) {
     SetUp();
     MULTIPLAYERMATCHACTIVE = -1;
     MULTIPLAYERHOSTROLE = host ? -1 : 0;
-    DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{host ? NETWIREKINDCOMMAND : NETWIREKINDEVENTS, 0, {}});
+    DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{host ? NETWIREKINDCOMMAND : NETWIREKINDEVENTS, 0, {}});
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, plain), CLIENTNETWORKTAKEN);
     EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, 8);
     EXPECT_EQ(DOUBLES::BATCHES, 1);
@@ -294,12 +298,12 @@ TEST_F(NetworkStep, AScreenThatTakesNoCommands) {
   reading.ANSWERSCOMMANDS = 0;
   MULTIPLAYERMATCHACTIVE = -1;
   MULTIPLAYERHOSTROLE = -1;
-  DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
+  DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, reading), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::HOSTCALLS, 0);
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, 7);
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "before");
-  DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREQUEST, 1, {}});
+  DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREQUEST, 1, {}});
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, reading), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::HOSTCALLS, 1);
   EXPECT_EQ(CLIENT.CLIENTGAMESTATE.SUBTURN, 8);
@@ -362,7 +366,7 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   MULTIPLAYERHOSTROLE = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    DOUBLES::INBOX.push_back(step.message);
+    DOUBLES::DELIVER(step.message);
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKTAKEN);
     EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, step.status);
     std::vector<uint8_t> kept, begun;
@@ -372,17 +376,17 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   }
   EXPECT_EQ(DOUBLES::CLIENTCALLS, 5) << "a lobby is not the client match's to take";
   // The computer's takeover is said as well, and a new network forgets it all.
-  DOUBLES::INBOX.push_back(lobby("hhlh"));
+  DOUBLES::DELIVER(lobby("hhlh"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
-  DOUBLES::INBOX.push_back(lobby("hhch"));
+  DOUBLES::DELIVER(lobby("hhch"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 3 left; the computer took over their ship.");
   // On a shared bridge the crew's one ship stays where it was.
   STANDALONEACTIVE = -1;
-  DOUBLES::INBOX.push_back(lobby("hhlx"));
+  DOUBLES::DELIVER(lobby("hhlx"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 4 left the bridge. Player 3 left; the host is deciding.");
-  DOUBLES::INBOX.push_back(lobby("hhcx"));
+  DOUBLES::DELIVER(lobby("hhcx"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
   EXPECT_EQ(CLIENT.OPERATIONSSTATUSTEXT, "Player 3 left the bridge.");
   STANDALONEACTIVE = 0;
@@ -400,8 +404,7 @@ namespace {
 
 struct RECORDER {
   static inline std::vector<int64_t> CUES;
-  static inline int64_t BATCHES = 0, MENUS = 0;
-  static void MENU() { ++MENUS; }
+  static inline int64_t BATCHES = 0;
   static void CUE(int64_t cue) { CUES.push_back(cue); }
   static void BATCH(const GAMEEVENTBATCH&) { ++BATCHES; }
 };
@@ -410,7 +413,6 @@ struct RECORDER {
 // is recorded.
 CLIENTNETWORKSERVICES realNetwork() {
   CLIENTNETWORKSERVICES s = ENERGYSCREENREALSERVICES().NET;
-  s.ENTERMAINMENU = RECORDER::MENU;
   s.PLAYCUE = RECORDER::CUE;
   s.PLAYEVENTBATCH = RECORDER::BATCH;
   return s;
@@ -580,7 +582,7 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
     SCOPED_TRACE(c.what);
     SetUp();
     RECORDER::CUES.clear();
-    RECORDER::BATCHES = RECORDER::MENUS = 0;
+    RECORDER::BATCHES = 0;
     Net net;
     net.texts = c.texts;
     switch (c.scene) {
@@ -616,7 +618,7 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
         EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
         EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
         EXPECT_EQ(MULTIPLAYERWORKER.running, 0) << "the step stopped the client's worker";
-        EXPECT_EQ(RECORDER::MENUS, 1);
+        EXPECT_EQ(DOUBLES::MENUS, 1);
         EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
         EXPECT_EQ(matchtest::sessionBytes(CLIENT.CLIENTGAMESTATE), before);
         EXPECT_EQ(net.step(), CLIENTNETWORKIDLE) << "the match is over";

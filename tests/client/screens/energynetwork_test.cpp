@@ -19,37 +19,27 @@
 namespace {
 
 struct NETFAKES {
-  static inline std::vector<MULTIPLAYERQUEUEMESSAGE> INBOX;
   static inline std::vector<int64_t> CUES;
   static inline bool BOUND = true;  // the host match has the peer bound to an active slot
   static inline int64_t BOUNDASKS = 0;
   static inline bool HOSTACCEPTS = true;
   static inline bool CLIENTACCEPTS = true;
   static inline int64_t BATCHESPLAYED = 0;
-  static inline int64_t STOPS = 0;
-  static inline int64_t MAINMENUS = 0;
   static inline std::vector<GAMECOMMAND> HOSTCOMMANDS;
   static inline int64_t PHASEAFTERHOST = 0;
   static inline bool DECIDES = true;
   static inline std::vector<int64_t> DECISIONS;
 
   static void RESET() {
-    INBOX.clear();
     CUES.clear();
     BOUND = true;
     BOUNDASKS = 0;
     HOSTACCEPTS = CLIENTACCEPTS = true;
-    BATCHESPLAYED = STOPS = MAINMENUS = 0;
+    BATCHESPLAYED = 0;
     HOSTCOMMANDS.clear();
     PHASEAFTERHOST = 0;
     DECIDES = true;
     DECISIONS.clear();
-  }
-  static bool POLL(MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
-    if (INBOX.empty()) return false;
-    m = INBOX.front();
-    INBOX.erase(INBOX.begin());
-    return true;
   }
   static bool HOSTPROCESS(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     if (!HOSTACCEPTS) {
@@ -67,14 +57,9 @@ struct NETFAKES {
     if (CLIENTACCEPTS) match.STATE.PHASE = PHASEAFTERHOST;
     return CLIENTACCEPTS;
   }
-  static void STOP(MULTIPLAYERNETWORKWORKER&) { ++STOPS; }
   static bool DECISION(int64_t decision) {
     DECISIONS.push_back(decision);
     return DECIDES;
-  }
-  static void MAINMENU() {
-    ++MAINMENUS;
-    CLIENT.CURRENTSCREEN = SCREENMAINMENU;
   }
   static void CUE(int64_t cue) { CUES.push_back(cue); }
   static void BATCH(const GAMEEVENTBATCH&) { ++BATCHESPLAYED; }
@@ -88,8 +73,7 @@ struct NETFAKES {
 };
 
 const ENERGYSCREENSERVICES FAKES = {
-    {NETFAKES::POLL, NETFAKES::HOSTPROCESS, NETFAKES::PEERGONE, NETFAKES::CLIENTPROCESS, NETFAKES::STOP,
-     NETFAKES::MAINMENU, NETFAKES::CUE, NETFAKES::BATCH},
+    {NETFAKES::HOSTPROCESS, NETFAKES::PEERGONE, NETFAKES::CLIENTPROCESS, NETFAKES::CUE, NETFAKES::BATCH},
     NETFAKES::DECISION,
 };
 
@@ -99,9 +83,11 @@ class EnergyNetwork : public EnergyScreenTest {
     EnergyScreenTest::SetUp();
     NETFAKES::RESET();
     ENERGYSCREENSETSERVICES(&FAKES);
+    MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
     CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = NETFAKES::HOSTCOMMAND;
   }
   void TearDown() override {
+    MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
     CLIENTSEAMRESET();
     EnergyScreenTest::TearDown();
   }
@@ -141,7 +127,10 @@ class EnergyNetwork : public EnergyScreenTest {
     GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_end", "End", 520, 340, 100, 30, nullptr));
     CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
   }
-  static void arrive(int64_t kind, int64_t peer) { NETFAKES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{kind, peer, {}}); }
+  // The message as the worker's thread would have queued it for the frame.
+  static void arrive(int64_t kind, int64_t peer) {
+    EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERWORKER.inbound, kind, peer, {}));
+  }
 };
 
 TEST_F(EnergyNetwork, ABoundPeerThatLeavesAsksTheHost) {
@@ -264,7 +253,7 @@ TEST_F(EnergyNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   startAs(false);
   arrive(QUEUECONTROLPEERDISCONNECTED, -1);
   frame();
-  EXPECT_EQ(NETFAKES::STOPS, 1);
+  EXPECT_EQ(MULTIPLAYERWORKER.inbound.open, 0) << "the worker was stopped";
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);

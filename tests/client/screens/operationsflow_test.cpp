@@ -1357,20 +1357,13 @@ namespace {
 
 // The network step with fakes behind the energy screen's service record.
 struct OPSNETFAKES {
-  static inline MULTIPLAYERQUEUEMESSAGE NEXT;
-  static inline bool HAVE = false, BOUND = true;
+  static inline bool BOUND = true;
   static inline std::vector<int64_t> CUES;
-  static inline int64_t STOPS = 0, PROCESSED = 0, BATCHES = 0;
+  static inline int64_t PROCESSED = 0, BATCHES = 0;
   static inline bool ACCEPT = false, DECIDES = false;
   static inline std::vector<int64_t> DECISIONS;
   static ENERGYSCREENSERVICES MAKE() {
     ENERGYSCREENSERVICES s = ENERGYSCREENREALSERVICES();
-    s.NET.POLL = [](MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
-      if (!HAVE) return false;
-      m = NEXT;
-      HAVE = false;
-      return true;
-    };
     s.NET.HOSTPEERDISCONNECTED = [](MULTIPLAYERHOSTMATCH&, int64_t) { return BOUND; };
     s.NET.HOSTPROCESS = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
       ++PROCESSED;
@@ -1384,8 +1377,6 @@ struct OPSNETFAKES {
       ++PROCESSED;
       return false;
     };
-    s.NET.STOPWORKER = [](MULTIPLAYERNETWORKWORKER&) { ++STOPS; };
-    s.NET.ENTERMAINMENU = [] { CLIENT.CURRENTSCREEN = SCREENMAINMENU; };
     s.NET.PLAYCUE = [](int64_t cue) { CUES.push_back(cue); };
     s.NET.PLAYEVENTBATCH = [](const GAMEEVENTBATCH&) { ++BATCHES; };
     return s;
@@ -1396,10 +1387,10 @@ class OperationsNetwork : public OperationsFlow {
  protected:
   void SetUp() override {
     OperationsFlow::SetUp();
-    OPSNETFAKES::HAVE = false;
+    MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
     OPSNETFAKES::BOUND = true;
     OPSNETFAKES::CUES.clear();
-    OPSNETFAKES::STOPS = OPSNETFAKES::PROCESSED = OPSNETFAKES::BATCHES = 0;
+    OPSNETFAKES::PROCESSED = OPSNETFAKES::BATCHES = 0;
     OPSNETFAKES::ACCEPT = OPSNETFAKES::DECIDES = false;
     OPSNETFAKES::DECISIONS.clear();
     fakes = OPSNETFAKES::MAKE();
@@ -1407,14 +1398,13 @@ class OperationsNetwork : public OperationsFlow {
   }
   void TearDown() override {
     OPERATIONSSETNETWORKSERVICES(nullptr);
+    MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERWORKER);
     MULTIPLAYERDISCONNECTPEER = -1;
     OperationsFlow::TearDown();
   }
+  // The message as the worker's thread would have queued it, then a frame.
   void receive(int64_t kind, int64_t peer) {
-    OPSNETFAKES::NEXT = MULTIPLAYERQUEUEMESSAGE{};
-    OPSNETFAKES::NEXT.kind = kind;
-    OPSNETFAKES::NEXT.peer = peer;
-    OPSNETFAKES::HAVE = true;
+    EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERWORKER.inbound, kind, peer, {}));
     frame();
   }
   void networkMatch(bool host) {
@@ -1510,7 +1500,7 @@ TEST_F(OperationsNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   receive(QUEUECONTROLPEERDISCONNECTED, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
-  EXPECT_EQ(OPSNETFAKES::STOPS, 1);
+  EXPECT_EQ(MULTIPLAYERWORKER.inbound.open, 0) << "the worker was stopped";
   EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{28});

@@ -18,12 +18,11 @@
 
 // The calls the step makes of the matches and the presentation; a screen
 // hands in its own set (its tests, fakes). Every slot must be filled. The
-// worker's queue, its stop and the main menu's entry are called directly.
+// worker's queue, its stop, a seated player's departure and the main menu's
+// entry are called directly.
 struct CLIENTNETWORKSERVICES {
   bool (*HOSTPROCESS)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                       const MULTIPLAYERQUEUEMESSAGE& message);
-  // True when the closed connection was bound to an active slot.
-  bool (*HOSTPEERDISCONNECTED)(MULTIPLAYERHOSTMATCH& match, int64_t peer);
   bool (*CLIENTPROCESS)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                         const MULTIPLAYERQUEUEMESSAGE& message);
   void (*PLAYCUE)(int64_t cue);

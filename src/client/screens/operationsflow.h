@@ -26,8 +26,8 @@ extern std::string OPERATIONSSAVENOTICE;
 extern bool OPERATIONSSAVEFAILED;
 
 struct ENERGYSCREENSERVICES;
-// The network calls of the stage (host and client message, the peer binding
-// query, cues and batches);
+// The network calls of the stage (host and client message, cues and
+// batches);
 // null puts the real ones back (the energy screen's set).
 void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services);
 // What the stage's network step says and does beyond the shared road.

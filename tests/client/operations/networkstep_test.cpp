@@ -28,14 +28,13 @@ namespace {
 
 struct DOUBLES {
   static inline std::vector<int64_t> CUES;
-  static inline bool BOUND = true;
   static inline bool ACCEPTS = true;
-  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0, BATCHES = 0, MENUS = 0, ASKED = 0;
+  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0, BATCHES = 0, MENUS = 0;
 
   static void RESET() {
     CUES.clear();
-    BOUND = ACCEPTS = true;
-    HOSTCALLS = CLIENTCALLS = BATCHES = MENUS = ASKED = 0;
+    ACCEPTS = true;
+    HOSTCALLS = CLIENTCALLS = BATCHES = MENUS = 0;
   }
   // The message as the worker's thread would have queued it for the frame.
   static void DELIVER(const MULTIPLAYERQUEUEMESSAGE& m) {
@@ -54,9 +53,21 @@ struct DOUBLES {
     match.STATE.SUBTURN += 1;
     return true;
   }
-  static bool PEERGONE(MULTIPLAYERHOSTMATCH&, int64_t) {
-    ++ASKED;
-    return BOUND;
+  // The host match seats the peer (in a slot of its own, whatever its
+  // number), as the lobby's start binds a joined player, or leaves it
+  // unbound, as a LAN probe's connection is.
+  static void SEAT(int64_t peer, bool seated) {
+    if (peer < 0 || peer >= MULTIPLAYERMAXPEERS) return;
+    const int64_t slot = peer < MULTIPLAYERMAXSLOTS - 1 ? peer + 1 : MULTIPLAYERMAXSLOTS - 1;
+    MULTIPLAYERHOSTMATCH_.INITIALIZED = -1;
+    MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] = seated ? -1 : 0;
+    MULTIPLAYERHOSTMATCH_.PEERDEPARTED[peer] = 0;
+    MULTIPLAYERHOSTMATCH_.PEERSLOT[peer] = slot;
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SLOTASSIGNED[slot] = seated ? -1 : 0;
+  }
+  // The host match noted the peer's departure.
+  static bool DEPARTED(int64_t peer) {
+    return peer >= 0 && peer < MULTIPLAYERMAXPEERS && MULTIPLAYERHOSTMATCH_.PEERDEPARTED[peer] != 0;
   }
   static bool CLIENTPROCESS(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     ++CLIENTCALLS;
@@ -68,8 +79,8 @@ struct DOUBLES {
   static void BATCH(const GAMEEVENTBATCH&) { ++BATCHES; }
 };
 
-const CLIENTNETWORKSERVICES DOUBLESERVICES = {DOUBLES::HOSTPROCESS, DOUBLES::PEERGONE, DOUBLES::CLIENTPROCESS,
-                                              DOUBLES::CUE, DOUBLES::BATCH};
+const CLIENTNETWORKSERVICES DOUBLESERVICES = {DOUBLES::HOSTPROCESS, DOUBLES::CLIENTPROCESS, DOUBLES::CUE,
+                                              DOUBLES::BATCH};
 
 const CLIENTNETWORKSTEPTEXTS TEXTS = {"Host must decide.", "Host took it.", "In step.", -1, -1};
 
@@ -159,7 +170,7 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     SetUp();
     MULTIPLAYERMATCHACTIVE = -1;
     MULTIPLAYERHOSTROLE = c.host ? -1 : 0;
-    DOUBLES::BOUND = c.bound;
+    DOUBLES::SEAT(c.peer, c.bound);
     DOUBLES::ACCEPTS = c.accepts;
     DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, c.peer, {}});
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), c.result);
@@ -172,8 +183,8 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     EXPECT_EQ(DOUBLES::STOPS(), c.stops);
     EXPECT_EQ(DOUBLES::MENUS, c.menus);
     const bool seated = c.peer >= 0 && c.peer <= 6;
-    EXPECT_EQ(DOUBLES::ASKED, c.host && c.kind == QUEUECONTROLPEERDISCONNECTED && seated ? 1 : 0)
-        << "the host is asked only about a peer it may have seated";
+    EXPECT_EQ(DOUBLES::DEPARTED(c.peer), c.host && c.kind == QUEUECONTROLPEERDISCONNECTED && seated && c.bound)
+        << "the host notes a departure only of a peer it may have seated";
     if (c.result == CLIENTNETWORKHOSTLOST) {
       EXPECT_EQ(MULTIPLAYERMATCHACTIVE, 0);
       EXPECT_EQ(CLIENT.MAINMENUSTATUSTEXT, "Connection to the host was lost.");

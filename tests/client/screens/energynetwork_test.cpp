@@ -20,8 +20,6 @@ namespace {
 
 struct NETFAKES {
   static inline std::vector<int64_t> CUES;
-  static inline bool BOUND = true;  // the host match has the peer bound to an active slot
-  static inline int64_t BOUNDASKS = 0;
   static inline bool HOSTACCEPTS = true;
   static inline bool CLIENTACCEPTS = true;
   static inline int64_t BATCHESPLAYED = 0;
@@ -32,8 +30,6 @@ struct NETFAKES {
 
   static void RESET() {
     CUES.clear();
-    BOUND = true;
-    BOUNDASKS = 0;
     HOSTACCEPTS = CLIENTACCEPTS = true;
     BATCHESPLAYED = 0;
     HOSTCOMMANDS.clear();
@@ -48,10 +44,6 @@ struct NETFAKES {
     }
     match.STATE.PHASE = PHASEAFTERHOST;
     return true;
-  }
-  static bool PEERGONE(MULTIPLAYERHOSTMATCH&, int64_t) {
-    ++BOUNDASKS;
-    return BOUND;
   }
   static bool CLIENTPROCESS(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     if (CLIENTACCEPTS) match.STATE.PHASE = PHASEAFTERHOST;
@@ -73,7 +65,7 @@ struct NETFAKES {
 };
 
 const ENERGYSCREENSERVICES FAKES = {
-    {NETFAKES::HOSTPROCESS, NETFAKES::PEERGONE, NETFAKES::CLIENTPROCESS, NETFAKES::CUE, NETFAKES::BATCH},
+    {NETFAKES::HOSTPROCESS, NETFAKES::CLIENTPROCESS, NETFAKES::CUE, NETFAKES::BATCH},
     NETFAKES::DECISION,
 };
 
@@ -99,6 +91,20 @@ class EnergyNetwork : public EnergyScreenTest {
     MULTIPLAYERHOSTMATCH_.INITIALIZED = -1;
     MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
     MULTIPLAYERCLIENTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+    seatEveryPeer();
+  }
+  // The host match has every joined player seated.
+  static void seatEveryPeer() {
+    MULTIPLAYERHOSTMATCH_.INITIALIZED = -1;
+    for (int64_t peer = 0; peer < MULTIPLAYERMAXSLOTS - 1; ++peer) seat(peer, true);
+  }
+  // The host match seats peer p in slot p + 1, as the lobby's start binds a
+  // joined player, or leaves it unbound, as a LAN probe's connection is.
+  static void seat(int64_t peer, bool seated) {
+    MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] = seated ? -1 : 0;
+    MULTIPLAYERHOSTMATCH_.PEERDEPARTED[peer] = 0;
+    MULTIPLAYERHOSTMATCH_.PEERSLOT[peer] = peer + 1;
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SLOTASSIGNED[peer + 1] = seated ? -1 : 0;
   }
   // A training match on its own machine under campaign pacing.
   void pacedTraining() {
@@ -148,6 +154,7 @@ TEST_F(EnergyNetwork, TheDisconnectDialogNamesThePlayerAndOffersNoRemoval) {
   enterMatch(true);
   MULTIPLAYERMATCHACTIVE = -1;
   MULTIPLAYERHOSTROLE = -1;
+  seatEveryPeer();
   arrive(QUEUECONTROLPEERDISCONNECTED, 6);
   frame();
   EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 8 disconnected. Transfer to CPU or end the match.");
@@ -194,7 +201,7 @@ class EnergyNetworkIgnored : public EnergyNetwork, public ::testing::WithParamIn
 // slot (a LAN probe) closing changes nothing at all.
 TEST_P(EnergyNetworkIgnored, ChangesNothing) {
   startAs(true);
-  NETFAKES::BOUND = GetParam().bound;
+  if (!GetParam().bound) seat(GetParam().peer, false);
   CLIENT.OPERATIONSSTATUSTEXT = "before";
   arrive(QUEUECONTROLPEERDISCONNECTED, GetParam().peer);
   frame();
@@ -336,6 +343,7 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   MULTIPLAYERHOSTROLE = -1;
   MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
   MULTIPLAYERHOSTMATCH_.STATE.INTERACTIONBYTE = 77;  // the host match's copy
+  seatEveryPeer();
   arrive(QUEUECONTROLPEERDISCONNECTED, 1);
   frame();
   ASSERT_EQ(MULTIPLAYERDISCONNECTPEER, 1);

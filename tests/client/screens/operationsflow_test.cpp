@@ -1357,14 +1357,12 @@ namespace {
 
 // The network step with fakes behind the energy screen's service record.
 struct OPSNETFAKES {
-  static inline bool BOUND = true;
   static inline std::vector<int64_t> CUES;
   static inline int64_t PROCESSED = 0, BATCHES = 0;
   static inline bool ACCEPT = false, DECIDES = false;
   static inline std::vector<int64_t> DECISIONS;
   static ENERGYSCREENSERVICES MAKE() {
     ENERGYSCREENSERVICES s = ENERGYSCREENREALSERVICES();
-    s.NET.HOSTPEERDISCONNECTED = [](MULTIPLAYERHOSTMATCH&, int64_t) { return BOUND; };
     s.NET.HOSTPROCESS = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
       ++PROCESSED;
       return ACCEPT;
@@ -1388,7 +1386,6 @@ class OperationsNetwork : public OperationsFlow {
   void SetUp() override {
     OperationsFlow::SetUp();
     MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERWORKER);
-    OPSNETFAKES::BOUND = true;
     OPSNETFAKES::CUES.clear();
     OPSNETFAKES::PROCESSED = OPSNETFAKES::BATCHES = 0;
     OPSNETFAKES::ACCEPT = OPSNETFAKES::DECIDES = false;
@@ -1418,10 +1415,19 @@ class OperationsNetwork : public OperationsFlow {
   // The host match seats the peer in slot peer + 1 with the ship, which is
   // in play on the screen's match.
   static void seatPeer(int64_t peer, int64_t ship) {
-    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
-    MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] = -1;
-    MULTIPLAYERHOSTMATCH_.PEERSLOT[peer] = peer + 1;
+    bindPeer(peer);
     MULTIPLAYERHOSTMATCH_.AUTHORITY.SHIPOWNER[ship] = peer + 1;
+  }
+  // The peer holds slot peer + 1 of the host match (the last slot past the
+  // seats) and owns no ship.
+  static void bindPeer(int64_t peer) {
+    const int64_t slot = peer < MULTIPLAYERMAXSLOTS - 1 ? peer + 1 : MULTIPLAYERMAXSLOTS - 1;
+    MULTIPLAYERHOSTMATCH_.STATE = CLIENT.CLIENTGAMESTATE;
+    MULTIPLAYERHOSTMATCH_.INITIALIZED = -1;
+    MULTIPLAYERHOSTMATCH_.PEERBOUND[peer] = -1;
+    MULTIPLAYERHOSTMATCH_.PEERDEPARTED[peer] = 0;
+    MULTIPLAYERHOSTMATCH_.PEERSLOT[peer] = slot;
+    MULTIPLAYERHOSTMATCH_.AUTHORITY.SLOTASSIGNED[slot] = -1;
   }
   // The lobby's dialog, as far as this screen uses it.
   static void addDisconnectDialog() {
@@ -1461,7 +1467,10 @@ TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
     SetUp();
     networkMatch(true);
     addDisconnectDialog();
-    if (c.seated) seatPeer(0, 1);
+    if (c.seated)
+      seatPeer(0, 1);
+    else
+      bindPeer(0);
     MULTIPLAYERHOSTMATCH_.STATE.PHASE = c.phase;
     receive(QUEUECONTROLPEERDISCONNECTED, 0);
     EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, 0);
@@ -1474,9 +1483,8 @@ TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
 
 TEST_F(OperationsNetwork, AnUnboundConnectionOrAPeerOutsideTheSlotsChangesNothing) {
   networkMatch(true);
-  OPSNETFAKES::BOUND = false;
-  receive(QUEUECONTROLPEERDISCONNECTED, 1);  // a LAN probe's connection
-  OPSNETFAKES::BOUND = true;
+  receive(QUEUECONTROLPEERDISCONNECTED, 1);  // a LAN probe's connection, bound to no slot
+  for (int64_t peer = 0; peer < MULTIPLAYERMAXPEERS; ++peer) bindPeer(peer);
   receive(QUEUECONTROLPEERDISCONNECTED, 7);
   receive(QUEUECONTROLPEERDISCONNECTED, -1);
   EXPECT_EQ(MULTIPLAYERDISCONNECTPEER, -1);

@@ -169,13 +169,12 @@ std::vector<SLOT> customGameSlots() {
 // The energy screen's record is the one the program runs with (the real
 // set; the operations screen's network step borrows it).
 std::vector<SLOT> energySlots() {
-  static_assert(sizeof(ENERGYSCREENSERVICES) == 6 * sizeof(PROCEDURE), "a new energy screen slot: add it to the walk");
+  static_assert(sizeof(ENERGYSCREENSERVICES) == 5 * sizeof(PROCEDURE), "a new energy screen slot: add it to the walk");
   const ENERGYSCREENSERVICES& s = ENERGYSCREENREALSERVICES();
 #undef NAME
 #define NAME "ENERGYSCREENSERVICES"
   std::vector<SLOT> slots;
   EMPTY(slots, NAME, s, NET.HOSTPROCESS);
-  EMPTY(slots, NAME, s, NET.HOSTPEERDISCONNECTED);
   EMPTY(slots, NAME, s, NET.CLIENTPROCESS);
   EMPTY(slots, NAME, s, DISCONNECTDECISION);
   EMPTY(slots, NAME, s, NET.PLAYCUE);
@@ -205,7 +204,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 1},
       {customGameSlots(), 17},
-      {energySlots(), 6},
+      {energySlots(), 5},
       {orderPathSlots(), 1},
   };
   std::vector<std::string> inert;

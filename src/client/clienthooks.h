@@ -131,6 +131,10 @@ extern CLIENTHOOKS CLIENTHOOK;
 // start-up, the tests install only what they test.
 void CLIENTINSTALLSCREENS();
 
+// Enters the main menu through its hook; without the hook (a test that
+// installs no screens) the screen only becomes the main menu.
+void CLIENTENTERMAINMENU();
+
 // Shows (visible and enabled) or hides (through GUI_SETVISIBLE, which also
 // takes it and its subtree off the modal-root stack, then disabled) the
 // dialog with the id; an id without a widget does nothing.

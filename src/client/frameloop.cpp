@@ -90,13 +90,6 @@ static bool sessionSaveExists() {
   return SYSTEM_PATHEXISTS(CLIENT.SESSIONSAVEPATH) != 0 && SYSTEM_ISDIRECTORY(CLIENT.SESSIONSAVEPATH) == 0;
 }
 
-static void enterMainMenu() {
-  if (CLIENTHOOK.ENTERMAINMENU)
-    CLIENTHOOK.ENTERMAINMENU();
-  else
-    CLIENT.CURRENTSCREEN = SCREENMAINMENU;
-}
-
 // The map-only toggle is offered only on the operations screen with nothing
 // open over the map; each test is made only when the ones before it held.
 static bool mapViewToggleAvailable() {
@@ -528,7 +521,7 @@ void CLIENTRUNFRAME() {
 
   observe("exit");
   if (GUI_BUTTONPRESSED("exit")) {
-    enterMainMenu();
+    CLIENTENTERMAINMENU();
     if (CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION) CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
     SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   }

@@ -12,6 +12,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
+#include "multiplayer/wire.h"
 #include "rules/rules.h"
 
 namespace {
@@ -202,4 +203,26 @@ const std::string& CLIENTDEPARTURENOTICE() { return departureNotice; }
 void CLIENTDEPARTURENOTICEMOVEDON() {
   decidedPart.clear();
   joinNotice();
+}
+
+void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPLAYERLOBBYSTATE& lobby) {
+  if (worker.mode != MULTIPLAYERWORKERHOST) return;
+  for (int64_t peer = 0; peer <= DEPARTURELASTPEER; ++peer) {
+    if (!MULTIPLAYERNETWORKWORKERPEERCONNECTED(worker, peer)) continue;
+    MULTIPLAYERLOBBYSTATE copy = lobby;
+    std::vector<uint8_t> payload;
+    if (!MULTIPLAYERLOBBYSETASSIGNEDSLOT(copy, peer + 1) || !MULTIPLAYERLOBBYENCODE(copy, payload)) continue;
+    (void)MULTIPLAYERNETWORKWORKERSEND(worker, NETWIREKINDLOBBY, peer, payload);  // a full queue drops this copy only
+  }
+}
+
+bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
+  if (!MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(match, peer)) return false;
+  const int64_t slot = match.PEERSLOT[peer];
+  MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
+  if (slot >= 1 && slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS &&
+      MULTIPLAYERLOBBYSETSLOT(lobby, slot, lobby.SLOTCONTROLLER[slot], lobby.SLOTTEAM[slot], 0, 0,
+                              lobby.SLOTVALUE[slot]))
+    MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, lobby);
+  return true;
 }

@@ -24,7 +24,9 @@
 #include <string>
 #include <string_view>
 
+#include "multiplayer/hostmatch.h"
 #include "multiplayer/lobby.h"
+#include "multiplayer/worker.h"
 
 // Results of CLIENTNOTEDEPARTURE.
 enum : int64_t {
@@ -68,3 +70,13 @@ const std::string& CLIENTDEPARTURENOTICE();
 // The match moved on (the host's next events): what the host decided is
 // dropped from the notice, the departures still waiting stay.
 void CLIENTDEPARTURENOTICEMOVEDON();
+
+// The host sends each connected peer its own copy of the lobby (its
+// assigned slot set in it); a copy that cannot be encoded or queued is
+// dropped for that peer alone. Nothing is sent unless the worker hosts.
+void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPLAYERLOBBYSTATE& lobby);
+// A connection closed during a hosted match: true, as
+// MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED, when it was a seated player's;
+// the players are then told at once through the lobby, the departed slot
+// shown as no longer connected while the host decides.
+[[nodiscard]] bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer);

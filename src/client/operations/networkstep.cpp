@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/clienthooks.h"
 #include "client/clientshared.h"
 #include "client/operations/capture.h"
 #include "client/operations/departures.h"
@@ -25,7 +26,7 @@ constexpr int64_t DISCONNECTPEERLAST = 6;
 // its turn behind it.
 void hostPeerGone(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts, int64_t peer) {
   if (peer < 0 || peer > DISCONNECTPEERLAST) return;
-  if (!net.HOSTPEERDISCONNECTED(PRESENTATION.HOSTMATCH, peer)) return;
+  if (!CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, peer)) return;
   if (CLIENTNOTEDEPARTURE(peer) == CLIENTDEPARTUREREFUSED) return;
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = texts.DISCONNECTSTATUS;
   net.PLAYCUE(SOUNDCUEDISCONNECT);
@@ -61,7 +62,7 @@ constexpr std::string_view HOSTENDED = "The host ended the match.";
 
 // The match's local side ends with the host's: the main menu says why.
 int64_t hostGone(const CLIENTNETWORKSERVICES& net, std::string_view why) {
-  net.STOPWORKER(OPERATIONSSTATE.MULTIPLAYERWORKER);
+  MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
   PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
   PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   // The departures the host was deciding on went with it.
@@ -69,7 +70,7 @@ int64_t hostGone(const CLIENTNETWORKSERVICES& net, std::string_view why) {
   // A host that leaves a decided match ends nothing the player still
   // needs: the result stays up, and its "Return to Custom Game" leaves it.
   if (OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED) return CLIENTNETWORKTAKEN;
-  net.ENTERMAINMENU();
+  CLIENTENTERMAINMENU();
   OPERATIONSSTATE.MAINMENUSTATUSTEXT = why;
   net.PLAYCUE(SOUNDCUEDISCONNECT);
   return CLIENTNETWORKHOSTLOST;
@@ -114,7 +115,7 @@ int64_t clientMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPT
 int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts) {
   if (!PRESENTATION.MULTIPLAYERMATCHACTIVE) return CLIENTNETWORKIDLE;
   MULTIPLAYERQUEUEMESSAGE message;
-  if (!net.POLL(OPERATIONSSTATE.MULTIPLAYERWORKER, message)) return CLIENTNETWORKIDLE;
+  if (!MULTIPLAYERNETWORKWORKERPOLL(OPERATIONSSTATE.MULTIPLAYERWORKER, message)) return CLIENTNETWORKIDLE;
   if (!PRESENTATION.MULTIPLAYERHOSTROLE) return clientMessage(net, texts, message);
   hostMessage(net, texts, message);
   return CLIENTNETWORKTAKEN;

@@ -16,18 +16,15 @@
 #include "multiplayer/worker.h"
 #include "rules/rules.h"
 
-// The network and presentation calls the step makes; a screen hands in its
-// own set (its tests, fakes). Every slot must be filled.
+// The calls the step makes of the matches and the presentation; a screen
+// hands in its own set (its tests, fakes). Every slot must be filled. The
+// worker's queue, its stop, a seated player's departure and the main menu's
+// entry are called directly.
 struct CLIENTNETWORKSERVICES {
-  bool (*POLL)(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& message);
   bool (*HOSTPROCESS)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                       const MULTIPLAYERQUEUEMESSAGE& message);
-  // True when the closed connection was bound to an active slot.
-  bool (*HOSTPEERDISCONNECTED)(MULTIPLAYERHOSTMATCH& match, int64_t peer);
   bool (*CLIENTPROCESS)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                         const MULTIPLAYERQUEUEMESSAGE& message);
-  void (*STOPWORKER)(MULTIPLAYERNETWORKWORKER& worker);
-  void (*ENTERMAINMENU)();
   void (*PLAYCUE)(int64_t cue);
   void (*PLAYEVENTBATCH)(const GAMEEVENTBATCH& batch);
 };

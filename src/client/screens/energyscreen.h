@@ -19,9 +19,9 @@
 // fakes. The operations entry, the pacing rule and the mission's power plan
 // are called directly.
 struct ENERGYSCREENSERVICES {
-  // The shared network step's calls, also the main menu entry, the cues and
-  // the batches the screen plays itself; the operations screen's network
-  // step runs with the same set.
+  // The shared network step's calls, also the cues and the batches the
+  // screen plays itself; the operations screen's network step runs with the
+  // same set.
   CLIENTNETWORKSERVICES NET;
   // The host's decision on a disconnected peer: 2 to the computer, 3 end.
   bool (*DISCONNECTDECISION)(int64_t decision);

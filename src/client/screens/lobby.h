@@ -33,7 +33,6 @@ std::string CLIENTLOBBYSLOTID(int64_t slot, std::string_view suffix);
 void MULTIPLAYERSETRADIOSELECTED(std::string_view id, int64_t value);
 void MULTIPLAYERAPPLYLOBBYWIDGETS(const MULTIPLAYERLOBBYSTATE& lobby);
 void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby);
-void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPLAYERLOBBYSTATE& lobby);
 void MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(MULTIPLAYERNETWORKWORKER& worker);
 void SETMULTIPLAYERLOBBYCONTROLSENABLED(bool enabled);
 void SETMULTIPLAYERWIDGETSACTIVE(bool active);
@@ -60,12 +59,6 @@ int64_t CLIENTLOBBYLEADINGNUMBER(std::string_view text, int64_t fallback);
 // players that the host ended it and closes the connections once that is
 // sent; anyone else's worker simply stops.
 void CLIENTLEAVENETWORK();
-
-// A connection closed during a hosted match: true, as
-// MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED, when it was a seated player's;
-// the players are then told at once through the lobby, the departed slot
-// shown as no longer connected while the host decides.
-[[nodiscard]] bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer);
 
 // The widgets of the lobby (with its eight slot rows) and of the disconnect
 // dialog, made as start-up makes them.

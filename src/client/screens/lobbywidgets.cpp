@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int64_t SLOTS = MULTIPLAYERLOBBYSLOTS;
-constexpr int64_t LASTSLOTTEDPEER = 6;
 constexpr int64_t RADIOGROUPBASE = 800;
 constexpr int64_t ADVERTISEDSLOTS = 8;
 constexpr std::string_view CONTROLLERCELLS[] = {"_closed", "_human", "_cpu"};
@@ -162,17 +161,6 @@ void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby) {
     const int64_t ready = MULTIPLAYERCHECKBOXCHECKED(CLIENTLOBBYSLOTID(i, "_ready")) ? -1 : 0;
     // A refused slot keeps what it had.
     (void)MULTIPLAYERLOBBYSETSLOT(lobby, i, controller, team, ready, lobby.SLOTCONNECTED[i], lobby.SLOTVALUE[i]);
-  }
-}
-
-void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPLAYERLOBBYSTATE& lobby) {
-  if (worker.mode != MULTIPLAYERWORKERHOST) return;
-  for (int64_t peer = 0; peer <= LASTSLOTTEDPEER; ++peer) {
-    if (!MULTIPLAYERNETWORKWORKERPEERCONNECTED(worker, peer)) continue;
-    MULTIPLAYERLOBBYSTATE copy = lobby;
-    std::vector<uint8_t> payload;
-    if (!MULTIPLAYERLOBBYSETASSIGNEDSLOT(copy, peer + 1) || !MULTIPLAYERLOBBYENCODE(copy, payload)) continue;
-    (void)MULTIPLAYERNETWORKWORKERSEND(worker, NETWIREKINDLOBBY, peer, payload);  // a full queue drops this copy only
   }
 }
 

@@ -1021,7 +1021,7 @@ void disconnectDecisions() {
     if (d.decision == MULTIPLAYERDECISIONEND) {
       // The modal dialog closes with the end, every departure with it: left
       // up it would confine every click of the main menu.
-      CLIENTDEPARTUREENDSMATCH(net().NET.ENTERMAINMENU);
+      CLIENTDEPARTUREENDSMATCH(CLIENTENTERMAINMENU);
       return;
     }
     OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;

@@ -15,8 +15,8 @@ struct INTERFACETHEMEPROFILE;
 struct OPERATIONSPROMPTSTATE;
 
 struct ENERGYSCREENSERVICES;
-// The network calls of the stage (poll, host and client message, the peer
-// binding query, the worker stop, the main menu entry, cues and batches);
+// The network calls of the stage (host and client message, cues and
+// batches);
 // null puts the real ones back (the energy screen's set).
 void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services);
 // What the stage's network step says and does beyond the shared road.

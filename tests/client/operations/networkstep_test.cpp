@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/departures.h"
 #include "client/operations/noticequeue.h"
@@ -28,24 +29,22 @@
 namespace {
 
 struct DOUBLES {
-  static inline std::vector<MULTIPLAYERQUEUEMESSAGE> INBOX;
   static inline std::vector<int64_t> CUES;
-  static inline bool BOUND = true;
   static inline bool ACCEPTS = true;
-  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0, BATCHES = 0, STOPS = 0, MENUS = 0, ASKED = 0;
+  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0, BATCHES = 0, MENUS = 0;
 
   static void RESET() {
-    INBOX.clear();
     CUES.clear();
-    BOUND = ACCEPTS = true;
-    HOSTCALLS = CLIENTCALLS = BATCHES = STOPS = MENUS = ASKED = 0;
+    ACCEPTS = true;
+    HOSTCALLS = CLIENTCALLS = BATCHES = MENUS = 0;
   }
-  static bool POLL(MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
-    if (INBOX.empty()) return false;
-    m = INBOX.front();
-    INBOX.erase(INBOX.begin());
-    return true;
+  // The message as the worker's thread would have queued it for the frame.
+  static void DELIVER(const MULTIPLAYERQUEUEMESSAGE& m) {
+    EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, m.kind, m.peer, m.payload));
   }
+  static int64_t WAITING() { return MULTIPLAYERMESSAGEQUEUECOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound); }
+  // A stopped worker has closed its queues.
+  static int64_t STOPS() { return OPERATIONSSTATE.MULTIPLAYERWORKER.inbound.open == 0 ? 1 : 0; }
   // An accepting host moves its match on a sub-turn; a refusing one says why.
   static bool HOSTPROCESS(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     ++HOSTCALLS;
@@ -56,24 +55,34 @@ struct DOUBLES {
     match.STATE.SUBTURN += 1;
     return true;
   }
-  static bool PEERGONE(MULTIPLAYERHOSTMATCH&, int64_t) {
-    ++ASKED;
-    return BOUND;
+  // The host match seats the peer (in a slot of its own, whatever its
+  // number), as the lobby's start binds a joined player, or leaves it
+  // unbound, as a LAN probe's connection is.
+  static void SEAT(int64_t peer, bool seated) {
+    if (peer < 0 || peer >= MULTIPLAYERMAXPEERS) return;
+    const int64_t slot = peer < MULTIPLAYERMAXSLOTS - 1 ? peer + 1 : MULTIPLAYERMAXSLOTS - 1;
+    PRESENTATION.HOSTMATCH.INITIALIZED = -1;
+    PRESENTATION.HOSTMATCH.PEERBOUND[peer] = seated ? -1 : 0;
+    PRESENTATION.HOSTMATCH.PEERDEPARTED[peer] = 0;
+    PRESENTATION.HOSTMATCH.PEERSLOT[peer] = slot;
+    PRESENTATION.HOSTMATCH.AUTHORITY.SLOTASSIGNED[slot] = seated ? -1 : 0;
+  }
+  // The host match noted the peer's departure.
+  static bool DEPARTED(int64_t peer) {
+    return peer >= 0 && peer < MULTIPLAYERMAXPEERS && PRESENTATION.HOSTMATCH.PEERDEPARTED[peer] != 0;
   }
   static bool CLIENTPROCESS(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     ++CLIENTCALLS;
     if (ACCEPTS) match.STATE.SUBTURN += 1;
     return ACCEPTS;
   }
-  static void STOP(MULTIPLAYERNETWORKWORKER&) { ++STOPS; }
   static void MENU() { ++MENUS; }
   static void CUE(int64_t cue) { CUES.push_back(cue); }
   static void BATCH(const GAMEEVENTBATCH&) { ++BATCHES; }
 };
 
-const CLIENTNETWORKSERVICES DOUBLESERVICES = {DOUBLES::POLL, DOUBLES::HOSTPROCESS, DOUBLES::PEERGONE,
-                                              DOUBLES::CLIENTPROCESS, DOUBLES::STOP, DOUBLES::MENU,
-                                              DOUBLES::CUE, DOUBLES::BATCH};
+const CLIENTNETWORKSERVICES DOUBLESERVICES = {DOUBLES::HOSTPROCESS, DOUBLES::CLIENTPROCESS, DOUBLES::CUE,
+                                              DOUBLES::BATCH};
 
 const CLIENTNETWORKSTEPTEXTS TEXTS = {"Host must decide.", "Host took it.", "In step.", -1, -1};
 
@@ -82,6 +91,8 @@ class NetworkStep : public ::testing::Test {
   void SetUp() override {
     DOUBLES::RESET();
     CLIENTSTATESETSTARTVALUES();
+    MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
+    CLIENTHOOK.ENTERMAINMENU = DOUBLES::MENU;
     OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
     PRESENTATION.HOSTMATCH.STATE.SUBTURN = 7;
     PRESENTATION.CLIENTMATCH.STATE.SUBTURN = 7;
@@ -102,10 +113,14 @@ class NetworkStep : public ::testing::Test {
     }
   }
   void TearDown() override {
+    CLIENTHOOK.ENTERMAINMENU = menu;
+    MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
     PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
     PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
   }
+  // The program's own main menu entry, put back after each test.
+  void (*const menu)() = CLIENTHOOK.ENTERMAINMENU;
 };
 
 TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
@@ -157,9 +172,9 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     SetUp();
     PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
     PRESENTATION.MULTIPLAYERHOSTROLE = c.host ? -1 : 0;
-    DOUBLES::BOUND = c.bound;
+    DOUBLES::SEAT(c.peer, c.bound);
     DOUBLES::ACCEPTS = c.accepts;
-    DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{c.kind, c.peer, {}});
+    DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, c.peer, {}});
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), c.result);
     EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, c.subturn);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
@@ -167,16 +182,16 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     EXPECT_EQ(DOUBLES::BATCHES, c.batches);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, c.notices);
     EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, c.disconnectpeer);
-    EXPECT_EQ(DOUBLES::STOPS, c.stops);
+    EXPECT_EQ(DOUBLES::STOPS(), c.stops);
     EXPECT_EQ(DOUBLES::MENUS, c.menus);
     const bool seated = c.peer >= 0 && c.peer <= 6;
-    EXPECT_EQ(DOUBLES::ASKED, c.host && c.kind == QUEUECONTROLPEERDISCONNECTED && seated ? 1 : 0)
-        << "the host is asked only about a peer it may have seated";
+    EXPECT_EQ(DOUBLES::DEPARTED(c.peer), c.host && c.kind == QUEUECONTROLPEERDISCONNECTED && seated && c.bound)
+        << "the host notes a departure only of a peer it may have seated";
     if (c.result == CLIENTNETWORKHOSTLOST) {
       EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
       EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
     }
-    EXPECT_TRUE(DOUBLES::INBOX.empty()) << "one message a frame, and it was taken";
+    EXPECT_EQ(DOUBLES::WAITING(), 0) << "one message a frame, and it was taken";
   }
 }
 
@@ -186,9 +201,9 @@ TEST_F(NetworkStep, AHostLeavingADecidedMatchLeavesTheResultUp) {
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
-  DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERDISCONNECTED, 0, {}});
+  DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERDISCONNECTED, 0, {}});
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKTAKEN);
-  EXPECT_EQ(DOUBLES::STOPS, 1);
+  EXPECT_EQ(DOUBLES::STOPS(), 1);
   EXPECT_EQ(DOUBLES::MENUS, 0);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
@@ -243,9 +258,9 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
     CLIENTDEPARTURESCLEAR();
     CLIENTDEPARTURENOTICEHEARD(start, left);
     ASSERT_EQ(CLIENTDEPARTURENOTICE(), "Player 3 left; the host is deciding.");
-    DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{c.kind, 0, c.payload});
+    DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, 0, c.payload});
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), c.result);
-    EXPECT_EQ(DOUBLES::STOPS, c.stops);
+    EXPECT_EQ(DOUBLES::STOPS(), c.stops);
     EXPECT_EQ(DOUBLES::MENUS, c.menus);
     EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, c.menutext);
     EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE != 0, c.stops == 0) << "the match's local side ends with the host's";
@@ -259,11 +274,11 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
 }
 
 TEST_F(NetworkStep, IdleWithoutAMatchOrAMessage) {
-  DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
+  DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
   PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKIDLE);
-  EXPECT_EQ(DOUBLES::INBOX.size(), 1u) << "no match: the worker is not polled";
-  DOUBLES::INBOX.clear();
+  EXPECT_EQ(DOUBLES::WAITING(), 1) << "no match: the worker is not polled";
+  MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = -1;
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKIDLE);
@@ -281,7 +296,7 @@ TEST_F(NetworkStep, AScreenThatCapturesNothing) {
     SetUp();
     PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
     PRESENTATION.MULTIPLAYERHOSTROLE = host ? -1 : 0;
-    DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{host ? NETWIREKINDCOMMAND : NETWIREKINDEVENTS, 0, {}});
+    DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{host ? NETWIREKINDCOMMAND : NETWIREKINDEVENTS, 0, {}});
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, plain), CLIENTNETWORKTAKEN);
     EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, 8);
     EXPECT_EQ(DOUBLES::BATCHES, 1);
@@ -296,12 +311,12 @@ TEST_F(NetworkStep, AScreenThatTakesNoCommands) {
   reading.ANSWERSCOMMANDS = 0;
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = -1;
-  DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
+  DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, reading), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::HOSTCALLS, 0);
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, 7);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
-  DOUBLES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREQUEST, 1, {}});
+  DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREQUEST, 1, {}});
   EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, reading), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::HOSTCALLS, 1);
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, 8);
@@ -364,7 +379,7 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    DOUBLES::INBOX.push_back(step.message);
+    DOUBLES::DELIVER(step.message);
     EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKTAKEN);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, step.status);
     std::vector<uint8_t> kept, begun;
@@ -374,17 +389,17 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   }
   EXPECT_EQ(DOUBLES::CLIENTCALLS, 5) << "a lobby is not the client match's to take";
   // The computer's takeover is said as well, and a new network forgets it all.
-  DOUBLES::INBOX.push_back(lobby("hhlh"));
+  DOUBLES::DELIVER(lobby("hhlh"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
-  DOUBLES::INBOX.push_back(lobby("hhch"));
+  DOUBLES::DELIVER(lobby("hhch"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 3 left; the computer took over their ship.");
   // On a shared bridge the crew's one ship stays where it was.
   PRESENTATION.STANDALONEACTIVE = -1;
-  DOUBLES::INBOX.push_back(lobby("hhlx"));
+  DOUBLES::DELIVER(lobby("hhlx"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 4 left the bridge. Player 3 left; the host is deciding.");
-  DOUBLES::INBOX.push_back(lobby("hhcx"));
+  DOUBLES::DELIVER(lobby("hhcx"));
   (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 3 left the bridge.");
   PRESENTATION.STANDALONEACTIVE = 0;
@@ -402,8 +417,7 @@ namespace {
 
 struct RECORDER {
   static inline std::vector<int64_t> CUES;
-  static inline int64_t BATCHES = 0, MENUS = 0;
-  static void MENU() { ++MENUS; }
+  static inline int64_t BATCHES = 0;
   static void CUE(int64_t cue) { CUES.push_back(cue); }
   static void BATCH(const GAMEEVENTBATCH&) { ++BATCHES; }
 };
@@ -412,7 +426,6 @@ struct RECORDER {
 // is recorded.
 CLIENTNETWORKSERVICES realNetwork() {
   CLIENTNETWORKSERVICES s = ENERGYSCREENREALSERVICES().NET;
-  s.ENTERMAINMENU = RECORDER::MENU;
   s.PLAYCUE = RECORDER::CUE;
   s.PLAYEVENTBATCH = RECORDER::BATCH;
   return s;
@@ -582,7 +595,7 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
     SCOPED_TRACE(c.what);
     SetUp();
     RECORDER::CUES.clear();
-    RECORDER::BATCHES = RECORDER::MENUS = 0;
+    RECORDER::BATCHES = 0;
     Net net;
     net.texts = c.texts;
     switch (c.scene) {
@@ -620,7 +633,7 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
         EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
         EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
         EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.running, 0) << "the step stopped the client's worker";
-        EXPECT_EQ(RECORDER::MENUS, 1);
+        EXPECT_EQ(DOUBLES::MENUS, 1);
         EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
         EXPECT_EQ(matchtest::sessionBytes(OPERATIONSSTATE.CLIENTGAMESTATE), before);
         EXPECT_EQ(net.step(), CLIENTNETWORKIDLE) << "the match is over";

@@ -22,37 +22,23 @@
 namespace {
 
 struct NETFAKES {
-  static inline std::vector<MULTIPLAYERQUEUEMESSAGE> INBOX;
   static inline std::vector<int64_t> CUES;
-  static inline bool BOUND = true;  // the host match has the peer bound to an active slot
-  static inline int64_t BOUNDASKS = 0;
   static inline bool HOSTACCEPTS = true;
   static inline bool CLIENTACCEPTS = true;
   static inline int64_t BATCHESPLAYED = 0;
-  static inline int64_t STOPS = 0;
-  static inline int64_t MAINMENUS = 0;
   static inline std::vector<GAMECOMMAND> HOSTCOMMANDS;
   static inline int64_t PHASEAFTERHOST = 0;
   static inline bool DECIDES = true;
   static inline std::vector<int64_t> DECISIONS;
 
   static void RESET() {
-    INBOX.clear();
     CUES.clear();
-    BOUND = true;
-    BOUNDASKS = 0;
     HOSTACCEPTS = CLIENTACCEPTS = true;
-    BATCHESPLAYED = STOPS = MAINMENUS = 0;
+    BATCHESPLAYED = 0;
     HOSTCOMMANDS.clear();
     PHASEAFTERHOST = 0;
     DECIDES = true;
     DECISIONS.clear();
-  }
-  static bool POLL(MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
-    if (INBOX.empty()) return false;
-    m = INBOX.front();
-    INBOX.erase(INBOX.begin());
-    return true;
   }
   static bool HOSTPROCESS(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     if (!HOSTACCEPTS) {
@@ -62,22 +48,13 @@ struct NETFAKES {
     match.STATE.PHASE = PHASEAFTERHOST;
     return true;
   }
-  static bool PEERGONE(MULTIPLAYERHOSTMATCH&, int64_t) {
-    ++BOUNDASKS;
-    return BOUND;
-  }
   static bool CLIENTPROCESS(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     if (CLIENTACCEPTS) match.STATE.PHASE = PHASEAFTERHOST;
     return CLIENTACCEPTS;
   }
-  static void STOP(MULTIPLAYERNETWORKWORKER&) { ++STOPS; }
   static bool DECISION(int64_t decision) {
     DECISIONS.push_back(decision);
     return DECIDES;
-  }
-  static void MAINMENU() {
-    ++MAINMENUS;
-    CLIENT.CURRENTSCREEN = SCREENMAINMENU;
   }
   static void CUE(int64_t cue) { CUES.push_back(cue); }
   static void BATCH(const GAMEEVENTBATCH&) { ++BATCHESPLAYED; }
@@ -91,8 +68,7 @@ struct NETFAKES {
 };
 
 const ENERGYSCREENSERVICES FAKES = {
-    {NETFAKES::POLL, NETFAKES::HOSTPROCESS, NETFAKES::PEERGONE, NETFAKES::CLIENTPROCESS, NETFAKES::STOP,
-     NETFAKES::MAINMENU, NETFAKES::CUE, NETFAKES::BATCH},
+    {NETFAKES::HOSTPROCESS, NETFAKES::CLIENTPROCESS, NETFAKES::CUE, NETFAKES::BATCH},
     NETFAKES::DECISION,
 };
 
@@ -102,9 +78,11 @@ class EnergyNetwork : public EnergyScreenTest {
     EnergyScreenTest::SetUp();
     NETFAKES::RESET();
     ENERGYSCREENSETSERVICES(&FAKES);
+    MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
     CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = NETFAKES::HOSTCOMMAND;
   }
   void TearDown() override {
+    MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
     CLIENTSEAMRESET();
     EnergyScreenTest::TearDown();
   }
@@ -116,6 +94,20 @@ class EnergyNetwork : public EnergyScreenTest {
     PRESENTATION.HOSTMATCH.INITIALIZED = -1;
     PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
     PRESENTATION.CLIENTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    seatEveryPeer();
+  }
+  // The host match has every joined player seated.
+  static void seatEveryPeer() {
+    PRESENTATION.HOSTMATCH.INITIALIZED = -1;
+    for (int64_t peer = 0; peer < MULTIPLAYERMAXSLOTS - 1; ++peer) seat(peer, true);
+  }
+  // The host match seats peer p in slot p + 1, as the lobby's start binds a
+  // joined player, or leaves it unbound, as a LAN probe's connection is.
+  static void seat(int64_t peer, bool seated) {
+    PRESENTATION.HOSTMATCH.PEERBOUND[peer] = seated ? -1 : 0;
+    PRESENTATION.HOSTMATCH.PEERDEPARTED[peer] = 0;
+    PRESENTATION.HOSTMATCH.PEERSLOT[peer] = peer + 1;
+    PRESENTATION.HOSTMATCH.AUTHORITY.SLOTASSIGNED[peer + 1] = seated ? -1 : 0;
   }
   // A training match on its own machine under campaign pacing.
   void pacedTraining() {
@@ -144,7 +136,10 @@ class EnergyNetwork : public EnergyScreenTest {
     GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_end", "End", 520, 340, 100, 30, nullptr));
     CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
   }
-  static void arrive(int64_t kind, int64_t peer) { NETFAKES::INBOX.push_back(MULTIPLAYERQUEUEMESSAGE{kind, peer, {}}); }
+  // The message as the worker's thread would have queued it for the frame.
+  static void arrive(int64_t kind, int64_t peer) {
+    EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, kind, peer, {}));
+  }
 };
 
 TEST_F(EnergyNetwork, ABoundPeerThatLeavesAsksTheHost) {
@@ -162,6 +157,7 @@ TEST_F(EnergyNetwork, TheDisconnectDialogNamesThePlayerAndOffersNoRemoval) {
   enterMatch(true);
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+  seatEveryPeer();
   arrive(QUEUECONTROLPEERDISCONNECTED, 6);
   frame();
   EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 8 disconnected. Transfer to CPU or end the match.");
@@ -208,7 +204,7 @@ class EnergyNetworkIgnored : public EnergyNetwork, public ::testing::WithParamIn
 // slot (a LAN probe) closing changes nothing at all.
 TEST_P(EnergyNetworkIgnored, ChangesNothing) {
   startAs(true);
-  NETFAKES::BOUND = GetParam().bound;
+  if (!GetParam().bound) seat(GetParam().peer, false);
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
   arrive(QUEUECONTROLPEERDISCONNECTED, GetParam().peer);
   frame();
@@ -267,7 +263,7 @@ TEST_F(EnergyNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   startAs(false);
   arrive(QUEUECONTROLPEERDISCONNECTED, -1);
   frame();
-  EXPECT_EQ(NETFAKES::STOPS, 1);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound.open, 0) << "the worker was stopped";
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
@@ -351,6 +347,7 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   PRESENTATION.MULTIPLAYERHOSTROLE = -1;
   PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
   PRESENTATION.HOSTMATCH.STATE.INTERACTIONBYTE = 77;  // the host match's copy
+  seatEveryPeer();
   arrive(QUEUECONTROLPEERDISCONNECTED, 1);
   frame();
   ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);

@@ -1,6 +1,7 @@
 // The lobby's widget bridge: the record into the slot widgets and back, the
 // controls by role, the copies for the peers, the LAN advertisement, showing
 // and hiding the screen and entering it.
+#include "client/operations/departures.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
 #include "lobbyfixture.h"

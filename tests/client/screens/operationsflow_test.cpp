@@ -1368,21 +1368,12 @@ namespace {
 
 // The network step with fakes behind the energy screen's service record.
 struct OPSNETFAKES {
-  static inline MULTIPLAYERQUEUEMESSAGE NEXT;
-  static inline bool HAVE = false, BOUND = true;
   static inline std::vector<int64_t> CUES;
-  static inline int64_t STOPS = 0, PROCESSED = 0, BATCHES = 0;
+  static inline int64_t PROCESSED = 0, BATCHES = 0;
   static inline bool ACCEPT = false, DECIDES = false;
   static inline std::vector<int64_t> DECISIONS;
   static ENERGYSCREENSERVICES MAKE() {
     ENERGYSCREENSERVICES s = ENERGYSCREENREALSERVICES();
-    s.NET.POLL = [](MULTIPLAYERNETWORKWORKER&, MULTIPLAYERQUEUEMESSAGE& m) {
-      if (!HAVE) return false;
-      m = NEXT;
-      HAVE = false;
-      return true;
-    };
-    s.NET.HOSTPEERDISCONNECTED = [](MULTIPLAYERHOSTMATCH&, int64_t) { return BOUND; };
     s.NET.HOSTPROCESS = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
       ++PROCESSED;
       return ACCEPT;
@@ -1395,8 +1386,6 @@ struct OPSNETFAKES {
       ++PROCESSED;
       return false;
     };
-    s.NET.STOPWORKER = [](MULTIPLAYERNETWORKWORKER&) { ++STOPS; };
-    s.NET.ENTERMAINMENU = [] { CLIENT.CURRENTSCREEN = SCREENMAINMENU; };
     s.NET.PLAYCUE = [](int64_t cue) { CUES.push_back(cue); };
     s.NET.PLAYEVENTBATCH = [](const GAMEEVENTBATCH&) { ++BATCHES; };
     return s;
@@ -1407,10 +1396,9 @@ class OperationsNetwork : public OperationsFlow {
  protected:
   void SetUp() override {
     OperationsFlow::SetUp();
-    OPSNETFAKES::HAVE = false;
-    OPSNETFAKES::BOUND = true;
+    MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
     OPSNETFAKES::CUES.clear();
-    OPSNETFAKES::STOPS = OPSNETFAKES::PROCESSED = OPSNETFAKES::BATCHES = 0;
+    OPSNETFAKES::PROCESSED = OPSNETFAKES::BATCHES = 0;
     OPSNETFAKES::ACCEPT = OPSNETFAKES::DECIDES = false;
     OPSNETFAKES::DECISIONS.clear();
     fakes = OPSNETFAKES::MAKE();
@@ -1418,14 +1406,13 @@ class OperationsNetwork : public OperationsFlow {
   }
   void TearDown() override {
     OPERATIONSSETNETWORKSERVICES(nullptr);
+    MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
     OperationsFlow::TearDown();
   }
+  // The message as the worker's thread would have queued it, then a frame.
   void receive(int64_t kind, int64_t peer) {
-    OPSNETFAKES::NEXT = MULTIPLAYERQUEUEMESSAGE{};
-    OPSNETFAKES::NEXT.kind = kind;
-    OPSNETFAKES::NEXT.peer = peer;
-    OPSNETFAKES::HAVE = true;
+    EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, kind, peer, {}));
     frame();
   }
   void networkMatch(bool host) {
@@ -1439,10 +1426,19 @@ class OperationsNetwork : public OperationsFlow {
   // The host match seats the peer in slot peer + 1 with the ship, which is
   // in play on the screen's match.
   static void seatPeer(int64_t peer, int64_t ship) {
-    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
-    PRESENTATION.HOSTMATCH.PEERBOUND[peer] = -1;
-    PRESENTATION.HOSTMATCH.PEERSLOT[peer] = peer + 1;
+    bindPeer(peer);
     PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[ship] = peer + 1;
+  }
+  // The peer holds slot peer + 1 of the host match (the last slot past the
+  // seats) and owns no ship.
+  static void bindPeer(int64_t peer) {
+    const int64_t slot = peer < MULTIPLAYERMAXSLOTS - 1 ? peer + 1 : MULTIPLAYERMAXSLOTS - 1;
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    PRESENTATION.HOSTMATCH.INITIALIZED = -1;
+    PRESENTATION.HOSTMATCH.PEERBOUND[peer] = -1;
+    PRESENTATION.HOSTMATCH.PEERDEPARTED[peer] = 0;
+    PRESENTATION.HOSTMATCH.PEERSLOT[peer] = slot;
+    PRESENTATION.HOSTMATCH.AUTHORITY.SLOTASSIGNED[slot] = -1;
   }
   // The lobby's dialog, as far as this screen uses it.
   static void addDisconnectDialog() {
@@ -1482,7 +1478,10 @@ TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
     SetUp();
     networkMatch(true);
     addDisconnectDialog();
-    if (c.seated) seatPeer(0, 1);
+    if (c.seated)
+      seatPeer(0, 1);
+    else
+      bindPeer(0);
     PRESENTATION.HOSTMATCH.STATE.PHASE = c.phase;
     receive(QUEUECONTROLPEERDISCONNECTED, 0);
     EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
@@ -1495,9 +1494,8 @@ TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
 
 TEST_F(OperationsNetwork, AnUnboundConnectionOrAPeerOutsideTheSlotsChangesNothing) {
   networkMatch(true);
-  OPSNETFAKES::BOUND = false;
-  receive(QUEUECONTROLPEERDISCONNECTED, 1);  // a LAN probe's connection
-  OPSNETFAKES::BOUND = true;
+  receive(QUEUECONTROLPEERDISCONNECTED, 1);  // a LAN probe's connection, bound to no slot
+  for (int64_t peer = 0; peer < MULTIPLAYERMAXPEERS; ++peer) bindPeer(peer);
   receive(QUEUECONTROLPEERDISCONNECTED, 7);
   receive(QUEUECONTROLPEERDISCONNECTED, -1);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
@@ -1521,7 +1519,7 @@ TEST_F(OperationsNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   receive(QUEUECONTROLPEERDISCONNECTED, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
-  EXPECT_EQ(OPSNETFAKES::STOPS, 1);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound.open, 0) << "the worker was stopped";
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{28});

@@ -161,18 +161,14 @@ std::vector<SLOT> customGameSlots() {
 // The energy screen's record is the one the program runs with (the real
 // set; the operations screen's network step borrows it).
 std::vector<SLOT> energySlots() {
-  static_assert(sizeof(ENERGYSCREENSERVICES) == 9 * sizeof(PROCEDURE), "a new energy screen slot: add it to the walk");
+  static_assert(sizeof(ENERGYSCREENSERVICES) == 5 * sizeof(PROCEDURE), "a new energy screen slot: add it to the walk");
   const ENERGYSCREENSERVICES& s = ENERGYSCREENREALSERVICES();
 #undef NAME
 #define NAME "ENERGYSCREENSERVICES"
   std::vector<SLOT> slots;
-  EMPTY(slots, NAME, s, NET.POLL);
   EMPTY(slots, NAME, s, NET.HOSTPROCESS);
-  EMPTY(slots, NAME, s, NET.HOSTPEERDISCONNECTED);
   EMPTY(slots, NAME, s, NET.CLIENTPROCESS);
-  EMPTY(slots, NAME, s, NET.STOPWORKER);
   EMPTY(slots, NAME, s, DISCONNECTDECISION);
-  EMPTY(slots, NAME, s, NET.ENTERMAINMENU);
   EMPTY(slots, NAME, s, NET.PLAYCUE);
   EMPTY(slots, NAME, s, NET.PLAYEVENTBATCH);
   return slots;
@@ -200,7 +196,7 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 1},
       {customGameSlots(), 8},
-      {energySlots(), 9},
+      {energySlots(), 5},
       {orderPathSlots(), 1},
   };
   std::vector<std::string> inert;

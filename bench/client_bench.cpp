@@ -28,6 +28,7 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/crowdedeffects.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/interfacethemes.h"
 #include "client/presentation/presentationstate.h"
@@ -470,18 +471,7 @@ BENCHMARK(BM_NebulaTexturePan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The 30 effects of the worst map and frame (on FIXTUREWORSTFRAMEMATCH's
 // crowded match), every third an explosion of 400 particles.
 void layCrowdedEffects() {
-  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
-  for (int64_t i = 0; i < 30; ++i)
-    OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT++] =
-        OPERATIONSTACTICALEFFECT{i % 3 == 0 ? GAMEEFFECT_ORIGINALEXPLOSION : GAMEEFFECT_PHOTONSHOT,
-                                 i,
-                                 (i + 1) % 30,
-                                 100,
-                                 500,
-                                 400,
-                                 static_cast<int32_t>(i * 7919),
-                                 50,
-                                 120};
+  FIXTURELAYCROWDEDEFFECTS(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
 }
 
 // The operations map's drawing alone (not the whole frame): the world's 30

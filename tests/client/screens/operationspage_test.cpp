@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/operations/crowdedeffects.h"
 #include "client/operations/display.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/tacticaleffects.h"
@@ -41,18 +42,7 @@ class OperationsPage : public OperationsTest {
   static void layEffects() {
     OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = 1;
     OPERATIONSSTATE.OPERATIONSDISPLAY.GRID = 255;
-    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
-    for (int64_t i = 0; i < 30; ++i)
-      OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT++] =
-          OPERATIONSTACTICALEFFECT{i % 3 == 0 ? GAMEEFFECT_ORIGINALEXPLOSION : GAMEEFFECT_PHOTONSHOT,
-                                   i,
-                                   (i + 1) % 30,
-                                   100,
-                                   500,
-                                   400,
-                                   static_cast<int32_t>(i * 7919),
-                                   50,
-                                   120};
+    FIXTURELAYCROWDEDEFFECTS(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
   }
 
   // One whole frame drawn, and the page it shows. The page it is drawn on is

@@ -28,6 +28,7 @@
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/crowdedeffects.h"
 #include "client/operations/display.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/mapcamera.h"
@@ -58,18 +59,7 @@ void crowdedMatch() {
   acting.ENERGY.BANKS[acting.TRANSPORTERBANK].ALLOCATED = acting.TRANSPORTERCOST;
   acting.DEPLOYSTOCK = 2;
   OPERATIONSSTATE.CLIENTGAMESTATE = *game;
-  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
-  for (int64_t i = 0; i < 30; ++i)
-    OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT++] =
-        OPERATIONSTACTICALEFFECT{i % 3 == 0 ? GAMEEFFECT_ORIGINALEXPLOSION : GAMEEFFECT_PHOTONSHOT,
-                                 i,
-                                 (i + 1) % 30,
-                                 100,
-                                 500,
-                                 400,
-                                 static_cast<int32_t>(i * 7919),
-                                 50,
-                                 120};
+  FIXTURELAYCROWDEDEFFECTS(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
 }
 
 // A finger event at a logical point, in SDL's normalised window position.

@@ -472,24 +472,12 @@ void OPERATIONSSHOWWIDGETS(bool current) {
   PRESENTATION.OPERATIONSLANDSCAPEMINIMUMHEIGHT = 0;
 }
 
-void OPERATIONSLAYOUTBLOCK() {
-  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
-  // The frame's contacts widen the bridge camera's limits and feed a pending fit.
-  OPERATIONSSTATE.BRIDGECAMERA.MINCENTERX = OPERATIONSSTATE.BRIDGECAMERA.MINCENTERY = 0.0;
-  OPERATIONSSTATE.BRIDGECAMERA.MAXCENTERX = OPERATIONSSTATE.BRIDGECAMERA.MAXCENTERY = 1.0;
-  CLIENTRESETMAPFITBOUNDS(OPERATIONSSTATE.BRIDGECAMERA);
-  const bool turncomplete = g.TURNCOMPLETE != 0;
-  const bool notice = noticeQueued();
-  // The match result, outside campaigns, while nothing animates.
-  if (!PRESENTATION.CAMPAIGNACTIVE) {
-    if (OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0 || notice) SETMATCHRESULTWIDGETSACTIVE(false);
-    else UPDATEMATCHRESULTWIDGETS(g, OPERATIONSSTATE.MATCHRESULTSHOWN, OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
-  }
-  const bool over = OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED;
-  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(!turncomplete && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED);
-  OPERATIONSCAMPAIGNPANELSTEP(g);
-  const int64_t ship = activeShip();
-  const bool acting = ship >= 0 && ship < g.SHIPCOUNT;
+namespace {
+
+// The command bar's widgets for the frame's state: under a notice only the
+// notice is refreshed, a completed turn or a decided match closes what the
+// turn had open, else the sub-modes decide what shows and what is offered.
+void commandWidgetsByState(const GAMESTATE& g, bool notice, bool turncomplete, bool over) {
   if (notice) {
     // Only the notice is refreshed; every command waits.
     commandButtonsOff();
@@ -516,6 +504,61 @@ void OPERATIONSLAYOUTBLOCK() {
         OPERATIONSSTATE.OPERATIONSTRACTORMODE, OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE);
     if (dialogOpen()) commandButtonsOff();
   }
+}
+
+// The movement target, confirmation and feedback prompts over the map, each
+// shown only while the map is free for the acting ship and no prompt after
+// it in this list is up.
+void mapPrompts(bool free, int64_t impulseRange, int64_t moveRange) {
+  const bool feedbackopen = OPERATIONSFEEDBACKISACTIVE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
+  const bool confirmationopen = OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
+  if (free && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE && !feedbackopen && !confirmationopen)
+    UPDATEMOVEMENTTARGETWIDGETS(impulseRange, moveRange, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE,
+                                OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0);
+  else SETMOVEMENTTARGETWIDGETSACTIVE(false);
+  if (free && confirmationopen && !feedbackopen)
+    UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSSTATE.OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(),
+                                        CLIENT.SHIPTHEMEPROFILE);
+  else SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
+  if (free && feedbackopen)
+    UPDATEOPERATIONSFEEDBACKWIDGETS(OPERATIONSSTATE.OPERATIONSFEEDBACK, CLIENTUSESORIGINALDATA(),
+                                    CLIENT.SHIPTHEMEPROFILE);
+  else SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
+}
+
+// The status text in two lines at the map's foot.
+void statusLines() {
+  std::string first, second;
+  if (CLIENTOPERATIONSSTATUSLINES(OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
+                                  OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0,
+                                  OPERATIONSSTATE.OPERATIONSMAPHEIGHT, first, second)) {
+    const int64_t bottom = OPERATIONSSTATE.OPERATIONSMAPTOP + OPERATIONSSTATE.OPERATIONSMAPHEIGHT;
+    BACKEND_PRINT(36, bottom - 66, 0xFFB4DCB4, first);
+    if (!second.empty()) BACKEND_PRINT(36, bottom - 48, 0xFFB4DCB4, second);
+  }
+}
+
+}  // namespace
+
+void OPERATIONSLAYOUTBLOCK() {
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  // The frame's contacts widen the bridge camera's limits and feed a pending fit.
+  OPERATIONSSTATE.BRIDGECAMERA.MINCENTERX = OPERATIONSSTATE.BRIDGECAMERA.MINCENTERY = 0.0;
+  OPERATIONSSTATE.BRIDGECAMERA.MAXCENTERX = OPERATIONSSTATE.BRIDGECAMERA.MAXCENTERY = 1.0;
+  CLIENTRESETMAPFITBOUNDS(OPERATIONSSTATE.BRIDGECAMERA);
+  const bool turncomplete = g.TURNCOMPLETE != 0;
+  const bool notice = noticeQueued();
+  // The match result, outside campaigns, while nothing animates.
+  if (!PRESENTATION.CAMPAIGNACTIVE) {
+    if (OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0 || notice) SETMATCHRESULTWIDGETSACTIVE(false);
+    else UPDATEMATCHRESULTWIDGETS(g, OPERATIONSSTATE.MATCHRESULTSHOWN, OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
+  }
+  const bool over = OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED;
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(!turncomplete && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED);
+  OPERATIONSCAMPAIGNPANELSTEP(g);
+  const int64_t ship = activeShip();
+  const bool acting = ship >= 0 && ship < g.SHIPCOUNT;
+  commandWidgetsByState(g, notice, turncomplete, over);
   // The four dialogs: hidden under a notice, else the open one refreshed.
   if (!turncomplete && !over) OPERATIONSREFRESHDIALOGS(g, notice);
   // The acting ship's movement ranges; movement targeting for another ship
@@ -598,36 +641,12 @@ void OPERATIONSLAYOUTBLOCK() {
   }
   // The prompts over the map for the acting ship while nothing else holds
   // the map: the movement target prompt only while no other prompt is up.
-  {
-    const bool free = playing && acting && !notice && OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT == 0 &&
-                      !OPERATIONSSTATE.OPERATIONSHALTED;
-    const bool feedbackopen = OPERATIONSFEEDBACKISACTIVE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
-    const bool confirmationopen = OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
-    if (free && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE && !feedbackopen && !confirmationopen)
-      UPDATEMOVEMENTTARGETWIDGETS(impulseRange, moveRange, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE,
-                                  OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0);
-    else SETMOVEMENTTARGETWIDGETSACTIVE(false);
-    if (free && confirmationopen && !feedbackopen)
-      UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSSTATE.OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(),
-                                          CLIENT.SHIPTHEMEPROFILE);
-    else SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
-    if (free && feedbackopen)
-      UPDATEOPERATIONSFEEDBACKWIDGETS(OPERATIONSSTATE.OPERATIONSFEEDBACK, CLIENTUSESORIGINALDATA(),
-                                      CLIENT.SHIPTHEMEPROFILE);
-    else SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
-  }
+  mapPrompts(playing && acting && !notice && OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT == 0 &&
+                 !OPERATIONSSTATE.OPERATIONSHALTED,
+             impulseRange, moveRange);
   // The panels: the movement panel, then the status lines at the map's foot.
   UPDATEOPERATIONSMOVEMENTPANEL(g, playing);
-  if (statuspending) {
-    std::string first, second;
-    if (CLIENTOPERATIONSSTATUSLINES(OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
-                                    OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0,
-                                    OPERATIONSSTATE.OPERATIONSMAPHEIGHT, first, second)) {
-      const int64_t bottom = OPERATIONSSTATE.OPERATIONSMAPTOP + OPERATIONSSTATE.OPERATIONSMAPHEIGHT;
-      BACKEND_PRINT(36, bottom - 66, 0xFFB4DCB4, first);
-      if (!second.empty()) BACKEND_PRINT(36, bottom - 48, 0xFFB4DCB4, second);
-    }
-  }
+  if (statuspending) statusLines();
   // The scenario exit dialog only while it asks, the command buttons giving
   // way to it; the end-of-turn states.
   OPERATIONSTURNPANELS(over, turncomplete);

@@ -6,6 +6,7 @@
 #include "client/clientshared.h"
 #include "client/operations/captions.h"
 #include "client/operations/commandslots.h"
+#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
@@ -144,4 +145,13 @@ void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponm
                       match.SHIPS[ship].DEPLOYSTOCK > 0;
   setActive("deploy_mine", deploy);
   setActive("deploy_countermeasure", deploy);
+}
+
+void UPDATEOPERATIONSCOMMANDWIDGETS(const GAMESTATE& match) {
+  const CLIENTOPERATIONSSTATE& o = OPERATIONSSTATE;
+  UPDATEOPERATIONSMODEWIDGETVISIBILITY(o.WEAPONCONTROLMODE, o.SCANTARGETING != 0, o.OPERATIONSDEPLOYMENTMODE,
+                                       o.OPERATIONSTRANSPORTERTEAMMODE, o.OPERATIONSTRACTORMODE);
+  UPDATEOPERATIONSCOMMANDAVAILABILITY(match, o.WEAPONCONTROLMODE, o.SCANTARGETING != 0, o.OPERATIONSDEPLOYMENTMODE,
+                                      o.OPERATIONSTRANSPORTERTEAMMODE, o.OPERATIONSTRACTORMODE,
+                                      o.OPERATIONSMOVEMENTTARGETINGMODE);
 }

@@ -51,3 +51,5 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting
 void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponmode, bool scantargeting,
                                          int64_t deploymentmode, int64_t transporterteammode, int64_t tractormode,
                                          int64_t movementtargeting);
+// Both of the above for the operations' own sub-modes and the match.
+void UPDATEOPERATIONSCOMMANDWIDGETS(const GAMESTATE& match);

@@ -7,10 +7,8 @@
 #include "campaign/playeredition.h"
 #include "campaign/standalone.h"
 #include "client/operations/orderpath.h"
-#include "maps/earlierscenario.h"
 #include "maps/mapcatalog.h"
 #include "maps/maploader.h"
-#include "maps/scenariocatalog.h"
 #include "multiplayer/clientmatch.h"
 #include "multiplayer/hostmatch.h"
 
@@ -21,8 +19,6 @@ CLIENTSEAMS realSeam() {
   seam.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = MULTIPLAYERHOSTMATCHPROCESSCPUTURN;
   seam.CAMPAIGNSAVERUNTIME = CAMPAIGNSAVERUNTIME;
   seam.CAMPAIGNLOADRUNTIME = CAMPAIGNLOADRUNTIME;
-  seam.SCENARIOCATALOGLOAD = SCENARIOCATALOGLOAD;
-  seam.SCENARIOWORLDLOAD = SCENARIOWORLDLOAD;
   seam.VARDANEMAPCATALOGLOAD = VARDANEMAPCATALOGLOAD;
   seam.VARDANEMAPLOAD = VARDANEMAPLOAD;
   seam.CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT = CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT;

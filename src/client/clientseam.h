@@ -23,8 +23,6 @@ struct MULTIPLAYERCLIENTMATCH;
 struct MULTIPLAYERHOSTMATCH;
 struct MULTIPLAYERNETWORKWORKER;
 struct RANDOMWORDS;
-struct SCENARIOCATALOG;
-struct SCENARIOWORLDSTATE;
 struct VARDANEMAPCATALOG;
 struct VARDANEMAPSTATE;
 
@@ -49,11 +47,8 @@ struct CLIENTSEAMS {
                                  const CAMPAIGNMISSIONRUNTIME& runtime, std::string_view path, std::string* message);
   int64_t (*CAMPAIGNLOADRUNTIME)(CAMPAIGNSTATE& campaign, GAMESTATE& game, CAMPAIGNMISSIONRUNTIME& runtime,
                                  std::string_view path);
-  // The custom game's library: the earlier game's scenario files matching a
-  // pattern and one of them read whole, the authored maps' catalog and one
-  // map read from its file.
-  int64_t (*SCENARIOCATALOGLOAD)(SCENARIOCATALOG& catalog, const std::string& pattern);
-  bool (*SCENARIOWORLDLOAD)(SCENARIOWORLDSTATE& world, const std::string& name);
+  // The custom game's library: the authored maps' catalog and one map read
+  // from its file.
   int64_t (*VARDANEMAPCATALOGLOAD)(VARDANEMAPCATALOG& catalog);
   bool (*VARDANEMAPLOAD)(VARDANEMAPSTATE& map, std::string_view path);
 

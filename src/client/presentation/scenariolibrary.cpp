@@ -64,11 +64,11 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
   bool noMap = false;
   int64_t listed = -1;
   if (earlier) {
-    if (scenarios.COUNT <= 0) listed = CLIENTSEAM.SCENARIOCATALOGLOAD(scenarios, CONTENTLIBRARYORIGINALSCENARIOPATTERN());
+    if (scenarios.COUNT <= 0) listed = SCENARIOCATALOGLOAD(scenarios, CONTENTLIBRARYORIGINALSCENARIOPATTERN());
     for (int64_t i = 0; i < 6; ++i)
       SETBUTTONCAPTION(rowId("scenario_", i), i < scenarios.COUNT ? std::string_view(scenarios.FILENAMES[i]) : "");
     if ((selection < 0 || selection >= scenarios.COUNT) && scenarios.COUNT > 0 &&
-        CLIENTSEAM.SCENARIOWORLDLOAD(world, scenarios.PATHS[0])) {
+        SCENARIOWORLDLOAD(world, scenarios.PATHS[0])) {
       selection = 0;
       name = scenarios.FILENAMES[0];
     }
@@ -132,7 +132,7 @@ bool CLIENTSELECTCUSTOMGAMESCENARIO(const SCENARIOCATALOG& scenarios, const VARD
     newName = maps.MAPNAME[index];
   } else {
     if (index < 0 || index >= scenarios.COUNT) return false;
-    if (!CLIENTSEAM.SCENARIOWORLDLOAD(*scratchWorld, scenarios.PATHS[index])) return false;
+    if (!SCENARIOWORLDLOAD(*scratchWorld, scenarios.PATHS[index])) return false;
     newName = scenarios.FILENAMES[index];
   }
   world = *scratchWorld;

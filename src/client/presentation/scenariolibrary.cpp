@@ -17,24 +17,6 @@
 
 namespace {
 
-bool realMapBuild(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world) { return VARDANEMAPBUILDSCENARIO(map, world); }
-bool noTransform(const SCENARIOWORLDSTATE&, bool, int64_t, int64_t, int64_t, int64_t, int64_t,
-                 SCENARIOMAPINSPECTIONTRANSFORM& transform) {
-  transform = SCENARIOMAPINSPECTIONTRANSFORM{};
-  return false;
-}
-bool noProjection(const SCENARIOMAPINSPECTIONTRANSFORM&, double, double, int64_t&, int64_t&) { return false; }
-void noShipSymbol(const SCENARIOWORLDSTATE&, int64_t, int64_t, int64_t, bool) {}
-void noTerrain(const SCENARIOWORLDSTATE&, int64_t, int64_t, int64_t) {}
-bool noInspection(int64_t, int64_t, int64_t, bool) { return false; }
-bool nothingToSwallow(bool) { return false; }
-bool noStandalone(VARDANEMAPSTATE&, GAMESTATE&) { return false; }
-
-const CUSTOMGAMESERVICES DEFAULTSERVICES = {
-    realMapBuild,     noTransform,
-    noProjection,        noShipSymbol,          noTerrain,      noInspection,        nothingToSwallow, noStandalone,
-};
-
 // The selection's three actions; the editors' button waits for the editors.
 void showSelectionActions(bool shown) {
   SETWIDGETACTIVE("start_selected_scenario", shown ? -1 : 0);
@@ -51,12 +33,6 @@ void setRows(int64_t count, bool active) {
 }
 
 }  // namespace
-
-CUSTOMGAMESERVICES CUSTOMGAMESERVICE = DEFAULTSERVICES;
-
-void CUSTOMGAMESETSERVICES(const CUSTOMGAMESERVICES* services) {
-  CUSTOMGAMESERVICE = services ? *services : DEFAULTSERVICES;
-}
 
 void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VARDANEMAPSTATE& map,
                          SCENARIOWORLDSTATE& world, std::string& name, int64_t& screen, int64_t& selection) {
@@ -83,7 +59,7 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
       name = "No authored map installed";
       noMap = true;
     } else if (selection < 0 || selection >= maps.COUNT) {
-      if (CLIENTSEAM.VARDANEMAPLOAD(map, maps.PATH[0]) && CUSTOMGAMESERVICE.BUILDMAPSCENARIO(map, world)) {
+      if (CLIENTSEAM.VARDANEMAPLOAD(map, maps.PATH[0]) && VARDANEMAPBUILDSCENARIO(map, world)) {
         selection = 0;
         name = maps.MAPNAME[0];
       }
@@ -127,7 +103,7 @@ bool CLIENTSELECTCUSTOMGAMESCENARIO(const SCENARIOCATALOG& scenarios, const VARD
     auto scratchMap = std::make_unique<VARDANEMAPSTATE>();
     VARDANEMAPINITIALIZE(*scratchMap);
     if (!CLIENTSEAM.VARDANEMAPLOAD(*scratchMap, maps.PATH[index])) return false;
-    if (!CUSTOMGAMESERVICE.BUILDMAPSCENARIO(*scratchMap, *scratchWorld)) return false;
+    if (!VARDANEMAPBUILDSCENARIO(*scratchMap, *scratchWorld)) return false;
     map = *scratchMap;
     newName = maps.MAPNAME[index];
   } else {

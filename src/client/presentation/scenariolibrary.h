@@ -6,12 +6,10 @@
 // canvas. The client main program keeps the state (selection, world, map,
 // catalogs); everything here takes it as arguments.
 //
-// The library's files are read through the client's seam (clientseam.h).
-// The map's world, the preview transform, the inspection, the standalone
-// mission start are reached through
-// CUSTOMGAMESERVICE, whose map world slot defaults to the real procedure and
-// whose others are inert: no preview, no inspection. Tests fill the slots
-// with fakes. Main thread only.
+// The library's files are read through the client's seam (clientseam.h);
+// an authored map's world is built here from the map read. The preview, the
+// inspection and the standalone mission start belong to the custom game
+// screen, which calls them itself. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,28 +18,8 @@
 #include "client/clientshared.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
-#include "maps/mapinspection.h"
 #include "maps/scenariocatalog.h"
 #include "maps/scenarioworld.h"
-#include "rules/rules.h"
-
-struct CUSTOMGAMESERVICES {
-  // The world an authored map sets up.
-  bool (*BUILDMAPSCENARIO)(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world);
-  // The preview and the inspection.
-  bool (*BUILDPREVIEWTRANSFORM)(const SCENARIOWORLDSTATE& world, bool fixedframe, int64_t left, int64_t top,
-                                int64_t width, int64_t height, int64_t margin, SCENARIOMAPINSPECTIONTRANSFORM& transform);
-  bool (*PROJECTPREVIEW)(const SCENARIOMAPINSPECTIONTRANSFORM& transform, double x, double y, int64_t& sx, int64_t& sy);
-  void (*DRAWPREVIEWSHIP)(const SCENARIOWORLDSTATE& world, int64_t object, int64_t x, int64_t y, bool station);
-  void (*DRAWPREVIEWTERRAIN)(const SCENARIOWORLDSTATE& world, int64_t object, int64_t x, int64_t y);
-  bool (*OPENINSPECTION)(int64_t selected, int64_t entrycount, int64_t objectcount, bool fixedframe);
-  bool (*CONSUMEINSPECTIONRETURN)(bool anykeyheld);
-  // The screens this one leads to.
-  bool (*STARTSTANDALONE)(VARDANEMAPSTATE& map, GAMESTATE& state);
-};
-extern CUSTOMGAMESERVICES CUSTOMGAMESERVICE;
-// Installs the services (null: the defaults).
-void CUSTOMGAMESETSERVICES(const CUSTOMGAMESERVICES* services);
 
 // The detail line of the earlier game's library: with scenarios, with no
 // scenario file, and with a file that cannot be read (which empties the list).

@@ -11,7 +11,6 @@
 #include "client/campaign/debrief.h"
 #include "client/campaign/missionprep.h"
 #include "client/campaign/reportlayout.h"
-#include "client/campaign/standaloneplay.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/mapcamera.h"
@@ -294,11 +293,6 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
                                                     CAMPAIGNMISSIONRUNTIME& runtime,
                                                     GAMEEVENTBATCH& events) -> int64_t {
     return CLIENTPREPARECAMPAIGNMISSION(match, state, runtime, events) ? -1 : 0;
-  };
-  // A standalone mission map selected on the custom game screen starts its
-  // mission here and opens on the briefing.
-  CUSTOMGAMESERVICE.STARTSTANDALONE = [](VARDANEMAPSTATE& map, GAMESTATE& match) {
-    return CLIENTSTARTSTANDALONE(map, match);
   };
   // One call shows the report panels with whichever of the two screens is
   // current; the debrief's slot makes it, after the briefing's in the show

@@ -41,7 +41,7 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
 
 // Installs the report screens' hooks: their widgets, show and hide, per-frame
 // layout and contents, input, the frame's campaign watch, and the main menu's
-// and the custom game's ways into them.
+// way into them.
 void CLIENTINSTALLCAMPAIGNREPORTSCREENS();
 
 // One network message on the briefing (peers' commands answered) or the

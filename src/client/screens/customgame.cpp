@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/campaign/sidepanel.h"
+#include "client/campaign/standaloneplay.h"
 #include "client/clienthooks.h"
 #include "client/clientseam.h"
 #include "client/clientstate.h"
@@ -12,6 +13,8 @@
 #include "client/operations/mapcamera.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
+#include "client/operations/shipsymbol.h"
+#include "client/operations/terrain.h"
 #include "client/presentation/inspectionfooter.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/presentationstate.h"
@@ -113,7 +116,7 @@ void resumeSession() {
 void startSelected() {
   const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
   if (selection >= 0 && !CLIENTUSESORIGINALDATA() && CLIENT.SELECTEDMAP.VERSION == VARDANEMAPVERSIONSTANDALONE) {
-    if (CUSTOMGAMESERVICE.STARTSTANDALONE(CLIENT.SELECTEDMAP, OPERATIONSSTATE.CLIENTGAMESTATE))
+    if (CLIENTSTARTSTANDALONE(CLIENT.SELECTEDMAP, OPERATIONSSTATE.CLIENTGAMESTATE))
       ENTERCAMPAIGNREPORTSCREEN(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
     else
       SETLABELCAPTION("simcon_action_detail", "Could not load the mission records or rules.");
@@ -156,7 +159,7 @@ void drawPreview(const CLIENTRECT& rect, int64_t previewRows, bool small, bool e
   const INTERFACETHEMEPROFILE& shell = CLIENT.SHELLTHEMEPROFILE;
   SCENARIOMAPINSPECTIONTRANSFORM transform;
   if (CLIENT.SELECTEDSCENARIOINDEX < 0) return;
-  if (!CUSTOMGAMESERVICE.BUILDPREVIEWTRANSFORM(world, false, rect.X, rect.Y, rect.WIDTH, rect.HEIGHT, 14, transform))
+  if (!SCENARIOMAPINSPECTIONBUILDTRANSFORM(world, false, rect.X, rect.Y, rect.WIDTH, rect.HEIGHT, 14, transform))
     return;
   const int64_t count = std::clamp<int64_t>(world.OBJECTCOUNT, 0, SCENARIOMAXOBJECTS);
   std::string heading;
@@ -174,15 +177,17 @@ void drawPreview(const CLIENTRECT& rect, int64_t previewRows, bool small, bool e
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& object = world.WORLD.OBJECTS[i];
     int64_t x = 0, y = 0;
-    if (!CUSTOMGAMESERVICE.PROJECTPREVIEW(transform, object.X, object.Y, x, y)) continue;
+    if (!SCENARIOMAPINSPECTIONPROJECT(transform, object.X, object.Y, x, y)) continue;
+    // A ship at the preview's small size, terrain at one pixel per cell.
     switch (object.KIND) {
       case WORLDKIND_SHIP:
       case WORLDKIND_STARBASE:
-        CUSTOMGAMESERVICE.DRAWPREVIEWSHIP(world, i, x, y, object.KIND == WORLDKIND_STARBASE);
+        SHIPVISUALDRAW(x, y, 7, world.TEMPLATECODES[i], world.CLASSCHARS[i], i, object.KIND == WORLDKIND_STARBASE, 0,
+                       false, false);
         break;
       case WORLDKIND_ASTEROIDS:
       case WORLDKIND_PLANET:
-        CUSTOMGAMESERVICE.DRAWPREVIEWTERRAIN(world, i, x, y);
+        CLIENTDRAWSCENARIOTERRAIN(world, i, x, y, 1);
         break;
       case WORLDKIND_NEUTRONSTAR:
         BACKEND_LINE(x - 5, y, x + 5, y, 0xFFFF9B5F);
@@ -363,7 +368,7 @@ void CUSTOMGAMEPRESENT() {
 
 void CUSTOMGAMEINPUT() {
   // A key held over from the inspection acts nowhere here.
-  if (CUSTOMGAMESERVICE.CONSUMEINSPECTIONRETURN(INPUT_ANYKEYPRESSED() != 0)) return;
+  if (SCENARIOMAPINSPECTIONCONSUMERETURNINPUT(CLIENT.MAPINSPECTION, INPUT_ANYKEYPRESSED() != 0)) return;
   const int64_t count = entryCount();
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
 
@@ -400,8 +405,8 @@ void CUSTOMGAMEINPUT() {
 
   // The full map.
   if (GUI_BUTTONPRESSED("inspect_selected_map") || INPUT_KEYPRESSED(SCANCODE_M)) {
-    if (CUSTOMGAMESERVICE.OPENINSPECTION(CLIENT.SELECTEDSCENARIOINDEX, count, CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT,
-                                         CLIENTUSESORIGINALDATA())) {
+    if (SCENARIOMAPINSPECTIONOPEN(CLIENT.MAPINSPECTION, CLIENT.SELECTEDSCENARIOINDEX, count,
+                                  CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT, CLIENTUSESORIGINALDATA())) {
       CLIENTFITMAP(OPERATIONSSTATE.INSPECTIONCAMERA);
       CLIENT.CURRENTSCREEN = SCREENMAPINSPECTION;
       CLIENT.CUSTOMGAMEPAGEKEYHELD = 0;

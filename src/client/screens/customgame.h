@@ -2,7 +2,8 @@
 // presentation step that shows, captions, lays out and previews the library
 // every frame while the screen is current, and the input step that selects
 // entries, pages, opens the inspection, resumes the saved session and starts
-// the scenario, training and local duel matches. Main thread only.
+// the scenario, training and local duel matches and a standalone mission
+// map's mission. Main thread only.
 #pragma once
 #include <cstdint>
 

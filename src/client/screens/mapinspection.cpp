@@ -7,10 +7,7 @@
 #include "client/operations/availability.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/scenariomap.h"
-#include "client/operations/shipsymbol.h"
-#include "client/operations/terrain.h"
 #include "client/presentation/inspectionfooter.h"
-#include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
@@ -30,19 +27,6 @@ void add(WIDGET_STRUCT_* w) {
 }
 
 bool earlierFrame() { return CLIENT.MAPINSPECTION.FIXEDFRAME != 0; }
-
-// The preview's symbols: a ship at the preview's small size, terrain at one
-// pixel per cell.
-void previewShip(const SCENARIOWORLDSTATE& world, int64_t i, int64_t x, int64_t y, bool station) {
-  SHIPVISUALDRAW(x, y, 7, world.TEMPLATECODES[i], world.CLASSCHARS[i], i, station, 0, false, false);
-}
-void previewTerrain(const SCENARIOWORLDSTATE& world, int64_t i, int64_t x, int64_t y) {
-  CLIENTDRAWSCENARIOTERRAIN(world, i, x, y, 1);
-}
-bool openInspection(int64_t selected, int64_t entries, int64_t objects, bool fixedFrame) {
-  return SCENARIOMAPINSPECTIONOPEN(CLIENT.MAPINSPECTION, selected, entries, objects, fixedFrame);
-}
-bool consumeReturn(bool keyHeld) { return SCENARIOMAPINSPECTIONCONSUMERETURNINPUT(CLIENT.MAPINSPECTION, keyHeld); }
 
 void leave() {
   CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
@@ -101,12 +85,4 @@ void MAPINSPECTIONINSTALL() {
   // Nothing on the map moves by itself: an untouched frame rests.
   CLIENTHOOK.SCREENS[SCREENMAPINSPECTION] = {MAPINSPECTIONSHOWWIDGETS, MAPINSPECTIONPRESENT, MAPINSPECTIONINPUT,
                                              [] { return true; }};
-  CUSTOMGAMESERVICES services = CUSTOMGAMESERVICE;
-  services.BUILDPREVIEWTRANSFORM = SCENARIOMAPINSPECTIONBUILDTRANSFORM;
-  services.PROJECTPREVIEW = SCENARIOMAPINSPECTIONPROJECT;
-  services.DRAWPREVIEWSHIP = previewShip;
-  services.DRAWPREVIEWTERRAIN = previewTerrain;
-  services.OPENINSPECTION = openInspection;
-  services.CONSUMEINSPECTIONRETURN = consumeReturn;
-  CUSTOMGAMESETSERVICES(&services);
 }

@@ -1,9 +1,8 @@
 // The map inspection screen: the full map of the scenario or authored map
 // selected on the custom game screen, with a footer that names it and leads
 // back. Any key (once a frame without a key has armed the view) or the
-// return button goes back to the custom game screen. Its install also gives
-// the custom game screen's preview and the map drawing their transform,
-// projection, tag text and symbols. Main thread only.
+// return button goes back to the custom game screen, whose input opened it.
+// Main thread only.
 #pragma once
 
 // Start-up's inspection group: the footer's seven widgets in paint order.
@@ -12,5 +11,5 @@ void MAPINSPECTIONCREATEWIDGETS();
 void MAPINSPECTIONSHOWWIDGETS(bool current);
 void MAPINSPECTIONPRESENT();
 void MAPINSPECTIONINPUT();
-// Installs the three blocks, the creation group and the map services.
+// Installs the three blocks and the creation group into the client's hooks.
 void MAPINSPECTIONINSTALL();

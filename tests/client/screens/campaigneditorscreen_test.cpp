@@ -26,7 +26,6 @@ class CampaignEditorScreen : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     MAINMENURESET();
-    CUSTOMGAMESETSERVICES(nullptr);
     installReportCatalog(4);
     std::filesystem::create_directories("OpenData/maps");
     CLIENTINSTALLSCREENS();
@@ -38,7 +37,6 @@ class CampaignEditorScreen : public ClientTest {
     CAMPAIGNCATALOGRESETFORTESTS();
     ClientTest::TearDown();
     MAINMENURESET();
-    CUSTOMGAMESETSERVICES(nullptr);
   }
   static bool shown(std::string_view id) {
     const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);

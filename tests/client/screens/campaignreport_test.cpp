@@ -18,7 +18,8 @@
 #include "client/clientstate.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
-#include "client/presentation/scenariolibrary.h"
+#include "client/clientseam.h"
+#include "client/screens/customgame.h"
 #include "client/screens/screenstate.h"
 #include "maps/missionexport.h"
 #include "campaign/standalone.h"
@@ -181,22 +182,63 @@ TEST_F(CampaignReport, AStandaloneBeginLaunchesWithoutSaving) {
   EXPECT_FALSE(std::filesystem::exists(OPERATIONSSTATE.CAMPAIGNSAVEPATH));
 }
 
-// The custom game screen's start of a selected standalone mission map
-// reaches the mission start in the installed services.
+// The custom game screen starts the mission of a selected standalone mission
+// map and opens on its briefing; once the map's record is gone the start is
+// refused in the screen's words and nothing of a mission opens.
 TEST_F(CampaignReport, CustomGameStartsAStandaloneMap) {
   installReportCatalog(4);
-  auto map = std::make_unique<VARDANEMAPSTATE>();
+  static std::unique_ptr<VARDANEMAPSTATE> served;
+  served = std::make_unique<VARDANEMAPSTATE>();
   std::string fileName;
-  ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 5, 1, "Standalone", "Standalone", fileName, *map, VDTRUE), VDTRUE);
-  ASSERT_TRUE(CUSTOMGAMESERVICE.STARTSTANDALONE(*map, OPERATIONSSTATE.CLIENTGAMESTATE));
+  ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 5, 1, "Standalone", "Standalone", fileName, *served, VDTRUE), VDTRUE);
+  // The library holds that one map.
+  struct SEAMBACK {
+    ~SEAMBACK() {
+      CLIENTSEAMRESET();
+      served.reset();
+    }
+  } seamBack;
+  CLIENTSEAM.VARDANEMAPCATALOGLOAD = [](VARDANEMAPCATALOG& catalog) -> int64_t {
+    catalog.COUNT = 1;
+    catalog.PATH[0] = "OpenData/maps/STANDALONE.VDM";
+    catalog.MAPNAME[0] = served->NAME;
+    return 1;
+  };
+  CLIENTSEAM.VARDANEMAPLOAD = [](VARDANEMAPSTATE& map, std::string_view) {
+    map = *served;
+    return true;
+  };
+  PRESENTATION.CONTENTSELECTION = CONTENTLIBRARYOWN;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
+  const auto start = [] {
+    CLIENT.MAPCATALOG.COUNT = 0;
+    CLIENT.SELECTEDSCENARIOINDEX = -1;
+    CLIENTENTERCUSTOMGAME();
+    ASSERT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
+    ASSERT_EQ(CLIENT.SELECTEDMAP.VERSION, VARDANEMAPVERSIONSTANDALONE);
+    press("start_selected_scenario");
+    CUSTOMGAMEINPUT();
+  };
+
+  start();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
   EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, VDTRUE);
+  EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, VDTRUE);
   EXPECT_EQ(STANDALONEFACTION, 2);
+  EXPECT_EQ(PRESENTATION.PLAYERCAMPAIGN.CURRENTMISSION, 5);
   EXPECT_EQ(PRESENTATION.PLAYERCAMPAIGN.CALLSIGN, "Bridge");
+  EXPECT_EQ(caption("campaign_briefing_return"), "Return to Custom Game");
+  EXPECT_GT(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT, 0) << "the mission's match is prepared";
+
   CAMPAIGNCATALOGCLOSESTANDALONE();
-  PRESENTATION.STANDALONEACTIVE = 0;
-  map->TRAILINGTEXT.clear();
-  EXPECT_FALSE(CUSTOMGAMESERVICE.STARTSTANDALONE(*map, OPERATIONSSTATE.CLIENTGAMESTATE));
+  PRESENTATION.STANDALONEACTIVE = PRESENTATION.CAMPAIGNACTIVE = 0;
+  served->TRAILINGTEXT.clear();
+  start();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_EQ(caption("simcon_action_detail"), "Could not load the mission records or rules.");
   EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
+  EXPECT_EQ(STANDALONEFACTION, -1);
 }
 
 TEST_F(CampaignReport, AFailedCheckpointSaveKeepsTheBriefingUntilBeginAgain) {

@@ -4,9 +4,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
+#include "campaign/standalone.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
+#include "client/operations/shipsymbol.h"
+#include "client/operations/terrain.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
@@ -14,6 +18,8 @@
 #include "gui/core/focus.h"
 #include "gui/core/update.h"
 #include "gui/widgets/themeframe.h"
+#include "maps/mapinspection.h"
+#include "platform/draw.h"
 #include "rules/gamestate.h"
 #include "support/focuswalk.h"
 #include "support/scratch.h"
@@ -221,14 +227,22 @@ TEST_F(CustomGame, AMissionMapIsNeverEdited) {
   EXPECT_EQ(text("start_selected_scenario"), "Play Mission");
 }
 
+// The preview's pixels at (x, y): the square a symbol of the preview's size
+// fills.
+std::vector<uint32_t> previewSquare(int64_t x, int64_t y) {
+  std::vector<uint32_t> pixels;
+  for (int64_t v = y - 9; v <= y + 9; ++v)
+    for (int64_t u = x - 9; u <= x + 9; ++u) pixels.push_back(PAGE_GETPIXEL(u, v));
+  return pixels;
+}
+
 TEST_F(CustomGame, ThePreviewListsNineContactsOfTwelve) {
-  FAKELIBRARY::TRANSFORMWORKS = true;
   enter(2);
   SCENARIOWORLDSTATE& world = CLIENT.CUSTOMGAMEWORLD;
   SCENARIOWORLDINITIALIZE(world);
   for (int64_t i = 0; i < 12; ++i) {
     WORLDOBJECT o;
-    o.KIND = i == 11 ? 3 : 0;
+    o.KIND = i == 11 ? WORLDKIND_PLANET : WORLDKIND_SHIP;
     o.X = 10 + 10 * i;
     o.Y = 20;
     ASSERT_EQ(WORLDADDOBJECT(world.WORLD, o), i);
@@ -238,9 +252,12 @@ TEST_F(CustomGame, ThePreviewListsNineContactsOfTwelve) {
   }
   world.ROBOTCONTROLLED[1] = -1;
   world.NAMES[2] = std::string(50, 'N');
-  world.WORLD.OBJECTS[3].X = 5000;  // outside the preview: no symbol, its label stays hidden
-  world.WORLD.OBJECTS[5].KIND = 5;
-  world.WORLD.OBJECTS[6].KIND = 2;
+  // An empty slot far off bounds nothing of the fitted view and so falls
+  // outside the preview: no symbol, its label stays hidden.
+  world.WORLD.OBJECTS[3].X = 5000;
+  world.WORLD.OBJECTS[3].ACTIVE = 0;
+  world.WORLD.OBJECTS[5].KIND = WORLDKIND_NEUTRONSTAR;
+  world.WORLD.OBJECTS[6].KIND = WORLDKIND_PROJECTILE;
   frame();
   EXPECT_EQ(text("simcon_preview_heading"), "Contacts (9 of 12)");
   EXPECT_EQ(text("simcon_fixture_heading"), "Map preview");
@@ -254,15 +271,56 @@ TEST_F(CustomGame, ThePreviewListsNineContactsOfTwelve) {
   for (int64_t j = 0; j < 9; ++j) {
     EXPECT_EQ(shown("simcon_preview_object_" + std::to_string(j)), j != 3) << j;
   }
-  // Ships 0, 1, 2, 4, 7..10 are drawn (9, 10 without labels); 3 is outside.
-  EXPECT_EQ(FAKELIBRARY::SHIPSDRAWN, 8);
 
-  // Without a transform nothing of the preview shows.
-  FAKELIBRARY::TRANSFORMWORKS = false;
+  // Ships 0, 1, 2, 4, 7..10 (9 and 10 without labels) and the planet stand
+  // where the fitted view puts them, each pixel for pixel as its symbol
+  // drawn alone: a ship at the preview's size, terrain at one pixel a cell.
+  CLIENTRECT detail, preview;
+  int64_t lines = 0;
+  const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  CLIENTLAYOUTSCENARIOLIBRARY(2, f.CUSTOMGAMEPAGESTART, detail, preview, lines, f.CUSTOMGAMECOMPACTLAYOUT != 0,
+                              f.CUSTOMGAMELAYOUTMODE, f.CUSTOMGAMEROWSPERPAGE);
+  SCENARIOMAPINSPECTIONTRANSFORM view;
+  ASSERT_TRUE(SCENARIOMAPINSPECTIONBUILDTRANSFORM(world, false, preview.X, preview.Y, preview.WIDTH, preview.HEIGHT,
+                                                  14, view));
+  const int64_t symbols[] = {0, 1, 2, 4, 7, 8, 9, 10, 11};
+  std::vector<int64_t> xs, ys;
+  std::vector<std::vector<uint32_t>> drawn;
+  for (int64_t i : symbols) {
+    int64_t x = 0, y = 0;
+    ASSERT_TRUE(SCENARIOMAPINSPECTIONPROJECT(view, world.WORLD.OBJECTS[i].X, world.WORLD.OBJECTS[i].Y, x, y)) << i;
+    xs.push_back(x);
+    ys.push_back(y);
+    drawn.push_back(previewSquare(x, y));
+  }
+  const uint32_t panel = CLIENT.SHELLTHEMEPROFILE.THEME.PANEL;
+  const std::vector<uint32_t> bare(drawn[0].size(), panel);
+  for (size_t k = 0; k < std::size(symbols); ++k) {
+    const int64_t i = symbols[k];
+    SCOPED_TRACE(i);
+    BACKEND_CLEAR(panel);
+    if (i == 11)
+      CLIENTDRAWSCENARIOTERRAIN(world, i, xs[k], ys[k], 1);
+    else
+      SHIPVISUALDRAW(xs[k], ys[k], 7, world.TEMPLATECODES[i], world.CLASSCHARS[i], i, false, 0, false, false);
+    const std::vector<uint32_t> alone = previewSquare(xs[k], ys[k]);
+    ASSERT_NE(alone, bare) << "the symbol draws something";
+    int64_t differing = 0;
+    for (size_t p = 0; p < alone.size(); ++p) differing += drawn[k][p] != alone[p];
+    EXPECT_EQ(differing, 0);
+  }
+
+  // A world the view cannot fit (no contact at all) shows nothing of the
+  // preview, and nothing is drawn over the detail panel.
+  SCENARIOWORLDINITIALIZE(world);
   frame();
   EXPECT_FALSE(shown("simcon_preview_heading"));
   EXPECT_FALSE(shown("simcon_fixture_heading"));
   EXPECT_FALSE(shown("simcon_preview_object_0"));
+  int64_t overdrawn = 0;
+  for (int64_t y = detail.Y; y < detail.Y + detail.HEIGHT; ++y)
+    for (int64_t x = detail.X; x < detail.X + detail.WIDTH; ++x) overdrawn += PAGE_GETPIXEL(x, y) != panel;
+  EXPECT_EQ(overdrawn, 0);
 }
 
 // ---- Input -------------------------------------------------------------
@@ -388,14 +446,6 @@ TEST_F(CustomGameInput, PageButtonsStopAtBothEndsAndRowsBeyondTheCountAreNotTest
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
 }
 
-TEST_F(CustomGameInput, TheInspectionIsRefusedUntilTheMapsWaveBuildsIt) {
-  enter(2);
-  INPUT_MOCKKEY(SCANCODE_M, 1);
-  frame();
-  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
-}
-
 TEST_F(CustomGameInput, TheThreeMatchStarts) {
   struct Case {
     const char* button;
@@ -481,9 +531,13 @@ TEST_F(CustomGameInput, AMissionMapNeverReachesTheScenarioSetup) {
   frame();
   press("start_selected_scenario");
   frame();
-  EXPECT_EQ(FAKELIBRARY::STANDALONESTARTS, 1);
+  // The mission start refuses a map whose trailing text holds no mission
+  // record, and says so.
   EXPECT_EQ(text("simcon_action_detail"), "Could not load the mission records or rules.");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, 0);
+  EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
+  EXPECT_EQ(STANDALONEFACTION, -1) << "no mission record is left open";
   EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before)) << "the scenario setup was not called";
 }
 

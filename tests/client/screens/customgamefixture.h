@@ -1,11 +1,12 @@
 // The custom game tests' fixture: the GUI on the headless display, the client
 // state at its start values, the screen's widgets made as start-up makes
-// them, and a fake library behind the custom game services: a map catalog of
-// LIBRARYSIZE entries ("Map 0", ...), map files that read as the map tests'
-// "RIDGE" map (or fail, for the paths the test marks unreadable), with entry
-// MISSIONENTRY of version 2, and the preview's transform and projection as
-// fakes that count what they are asked; the screen's cues are heard through
-// the sound layer's recording synthesizer.
+// them, and a fake library behind the client seam's map readers: a map
+// catalog of LIBRARYSIZE entries ("Map 0", ...), map files that read as the
+// map tests' "RIDGE" map (or fail, for the paths the test marks unreadable),
+// with entry MISSIONENTRY of version 2, and with the slots a map file may
+// give its ships: none a robot (NOROBOTS) or every one (ALLROBOTS). The
+// worlds, the preview and the inspection are the real ones; the screen's
+// cues are heard through the sound layer's recording synthesizer.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -34,14 +35,11 @@
 struct FAKELIBRARY {
   static inline int64_t LIBRARYSIZE = 0;
   static inline int64_t MISSIONENTRY = -1;
-  static inline int64_t NOROBOTS = 0;   // the built worlds carry no robot flag
-  static inline int64_t ALLROBOTS = 0;  // every ship of the built worlds is a robot
+  static inline int64_t NOROBOTS = 0;   // every slot of the maps read is a human's
+  static inline int64_t ALLROBOTS = 0;  // every ship of the maps read has a robot's slot
   static inline std::set<std::string> UNREADABLE;
   static inline std::vector<std::string> LOADED;
   static inline int64_t CATALOGLOADS = 0;
-  static inline bool TRANSFORMWORKS = false;
-  static inline int64_t SHIPSDRAWN = 0;
-  static inline int64_t STANDALONESTARTS = 0;
 
   static void RESET() {
     LIBRARYSIZE = 0;
@@ -51,9 +49,6 @@ struct FAKELIBRARY {
     UNREADABLE.clear();
     LOADED.clear();
     CATALOGLOADS = 0;
-    TRANSFORMWORKS = false;
-    SHIPSDRAWN = 0;
-    STANDALONESTARTS = 0;
     CUERECORDER::PLAYED.clear();
   }
   static std::string PATH(int64_t i) { return "maps/map" + std::to_string(i) + ".vdm"; }
@@ -78,48 +73,21 @@ struct FAKELIBRARY {
     for (int64_t i = 0; i < LIBRARYSIZE; ++i)
       if (PATH(i) == path) {
         map.NAME = "Map " + std::to_string(i);
-        if (i == MISSIONENTRY) map.VERSION = 2;
+        if (i == MISSIONENTRY) map.VERSION = VARDANEMAPVERSIONSTANDALONE;
       }
+    // RIDGE seats ship 10 as a human and starbase 13 as a robot; ship 12
+    // has no slot.
+    if (NOROBOTS) map.SLOTCONTROLLER[1] = VARDANEMAPCONTROLLER_HUMAN;
+    if (ALLROBOTS) {
+      map.SLOTCONTROLLER[0] = VARDANEMAPCONTROLLER_ROBOT;
+      map.SLOTCOUNT = 3;
+      map.SLOTTEAM[2] = 1;
+      map.SLOTCONTROLLER[2] = VARDANEMAPCONTROLLER_ROBOT;
+      map.SLOTSTABLEID[2] = 12;
+    }
     return true;
   }
-  static bool BUILDSCENARIO(const VARDANEMAPSTATE& map, SCENARIOWORLDSTATE& world) {
-    if (!VARDANEMAPBUILDSCENARIO(map, world)) return false;
-    if (NOROBOTS)
-      for (int64_t& robot : world.ROBOTCONTROLLED) robot = 0;
-    if (ALLROBOTS)
-      for (int64_t i = 0; i < world.OBJECTCOUNT; ++i)
-        if (world.WORLD.OBJECTS[i].KIND == 0 || world.WORLD.OBJECTS[i].KIND == 4) world.ROBOTCONTROLLED[i] = -1;
-    return true;
-  }
-  static bool TRANSFORM(const SCENARIOWORLDSTATE& world, bool, int64_t left, int64_t top, int64_t width,
-                        int64_t height, int64_t margin, SCENARIOMAPINSPECTIONTRANSFORM& t) {
-    t = SCENARIOMAPINSPECTIONTRANSFORM{};
-    if (!TRANSFORMWORKS || world.OBJECTCOUNT < 1 || world.OBJECTCOUNT > 30) return false;
-    if (width <= 2 * margin || height <= 2 * margin) return false;
-    t.LEFT = left, t.TOP = top, t.WIDTH = width, t.HEIGHT = height;
-    return true;
-  }
-  // World x, y are offsets into the view rectangle; outside it is not drawn.
-  static bool PROJECT(const SCENARIOMAPINSPECTIONTRANSFORM& t, double x, double y, int64_t& sx, int64_t& sy) {
-    sx = t.LEFT + static_cast<int64_t>(x);
-    sy = t.TOP + static_cast<int64_t>(y);
-    return x >= 0 && y >= 0 && x < static_cast<double>(t.WIDTH) && y < static_cast<double>(t.HEIGHT);
-  }
-  static void SHIP(const SCENARIOWORLDSTATE&, int64_t, int64_t, int64_t, bool) { ++SHIPSDRAWN; }
-  static bool STANDALONE(VARDANEMAPSTATE&, GAMESTATE&) {
-    ++STANDALONESTARTS;
-    return false;
-  }
-
   static void INSTALL() {
-    CUSTOMGAMESETSERVICES(nullptr);
-    CUSTOMGAMESERVICES s = CUSTOMGAMESERVICE;
-    s.BUILDMAPSCENARIO = BUILDSCENARIO;
-    s.BUILDPREVIEWTRANSFORM = TRANSFORM;
-    s.PROJECTPREVIEW = PROJECT;
-    s.DRAWPREVIEWSHIP = SHIP;
-    s.STARTSTANDALONE = STANDALONE;
-    CUSTOMGAMESETSERVICES(&s);
     CLIENTSEAM.VARDANEMAPCATALOGLOAD = LOADCATALOG;
     CLIENTSEAM.VARDANEMAPLOAD = LOADMAP;
   }
@@ -142,7 +110,6 @@ class CustomGameTest : public GuiTest {
     CUSTOMGAMESHOWWIDGETS(false);  // a program that has not shown the screen yet
   }
   void TearDown() override {
-    CUSTOMGAMESETSERVICES(nullptr);
     CLIENTSEAMRESET();
     CLIENTSTATESETSTARTVALUES();
     PRESENTATION.CLIENTSCENARIOCATALOG.COUNT = 0;

@@ -303,7 +303,6 @@ TEST_F(EditorScreen, ThePropertyLineFollowsTheSelection) {
 
 TEST_F(EditorScreen, TheCustomGameScreenOpensTheEditorOnNewOrSelectedContent) {
   SCRATCHFOLDER folder;
-  CUSTOMGAMESETSERVICES(nullptr);
   CLIENTSEAMRESET();  // the real map catalog and files
   {
     auto saved = std::make_unique<VARDANEMAPEDITORSTATE>();
@@ -800,7 +799,6 @@ TEST_F(EditorScreen, PlayWithUnsavedEditsAsksFirst) {
 
 TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {
   SCRATCHFOLDER folder;
-  CUSTOMGAMESETSERVICES(nullptr);
   CLIENTSEAMRESET();  // the real map catalog and files
   ASSERT_TRUE(EDITORENTERNEW());
   type("editor_map_name", "  Ridge  7");

@@ -1,7 +1,7 @@
 // The map inspection screen between the custom game screen and back: the
-// real overlay, transform and projection behind the custom game's slots, the
-// footer's captions for both libraries, and the keys that open, arm, dismiss
-// and are swallowed afterwards.
+// custom game's input opening the real overlay on its selection (or refusing
+// to), the footer's captions for both libraries, and the keys that open,
+// arm, dismiss and are swallowed afterwards.
 #include <gtest/gtest.h>
 
 #include "client/operations/operationsstate.h"
@@ -18,15 +18,9 @@ class MapInspectionScreen : public CustomGameTest {
   void SetUp() override {
     CustomGameTest::SetUp();
     MAPINSPECTIONCREATEWIDGETS();
-    // The real preview and inspection slots, over the fake library.
-    MAPINSPECTIONINSTALL();
     SCENARIOMAPINSPECTIONINITIALIZE(CLIENT.MAPINSPECTION);
     enter(3);
     CUERECORDER::PLAYED.clear();
-  }
-  void TearDown() override {
-    CLIENTHOOK = CLIENTHOOKS{};
-    CustomGameTest::TearDown();
   }
   // One frame of whichever of the two screens is current.
   void screenFrame() {
@@ -45,17 +39,44 @@ class MapInspectionScreen : public CustomGameTest {
   static void key(int64_t code, bool held) { INPUT_MOCKKEY(code, held ? 1 : 0); }
 };
 
-TEST_F(MapInspectionScreen, TheCustomGameSlotsAreTheRealProcedures) {
-  const CUSTOMGAMESERVICES& s = CUSTOMGAMESERVICE;
-  EXPECT_EQ(s.BUILDPREVIEWTRANSFORM, &SCENARIOMAPINSPECTIONBUILDTRANSFORM);
-  EXPECT_EQ(s.PROJECTPREVIEW, &SCENARIOMAPINSPECTIONPROJECT);
-  // Opening goes into the client's own overlay record.
-  ASSERT_TRUE(s.OPENINSPECTION(1, 3, CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT, false));
-  EXPECT_NE(CLIENT.MAPINSPECTION.OPEN, 0);
-  EXPECT_EQ(CLIENT.MAPINSPECTION.SELECTED, 1);
-  // A selection outside the list is refused and leaves the overlay closed.
-  EXPECT_FALSE(s.OPENINSPECTION(3, 3, CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT, false));
-  EXPECT_EQ(CLIENT.MAPINSPECTION.OPEN, 0);
+TEST_F(MapInspectionScreen, MOpensTheOverlayOnTheSelectionOrRefuses) {
+  struct Case {
+    const char* what;
+    int64_t selection;
+    bool emptyWorld;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"the selected map with its contacts", 1, false, true},
+      {"a selected map without a contact", 1, true, false},
+      {"nothing selected", -1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+    SCENARIOMAPINSPECTIONINITIALIZE(CLIENT.MAPINSPECTION);
+    ASSERT_TRUE(select(1));
+    CLIENT.SELECTEDSCENARIOINDEX = c.selection;
+    if (c.emptyWorld) SCENARIOWORLDINITIALIZE(CLIENT.CUSTOMGAMEWORLD);
+    const int64_t objects = CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT;
+    CUERECORDER::PLAYED.clear();
+    key(SCANCODE_M, true);
+    screenFrame();
+    key(SCANCODE_M, false);
+    if (c.opens) {
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAPINSPECTION);
+      EXPECT_NE(CLIENT.MAPINSPECTION.OPEN, 0);
+      EXPECT_EQ(CLIENT.MAPINSPECTION.FIXEDFRAME, 0) << "an authored map is fitted, not framed";
+      EXPECT_EQ(CLIENT.MAPINSPECTION.SELECTED, 1);
+      EXPECT_EQ(CLIENT.MAPINSPECTION.OBJECTCOUNT, objects);
+      EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEACKNOWLEDGE});
+    } else {
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+      EXPECT_EQ(CLIENT.MAPINSPECTION.OPEN, 0);
+      EXPECT_EQ(CLIENT.MAPINSPECTION.SELECTED, -1);
+      EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
+    }
+  }
 }
 
 TEST_F(MapInspectionScreen, TheKeyThatOpensItClosesItOnlyWhenPressedAgain) {

@@ -7,6 +7,7 @@
 #include "client/screens/customgamefixture.h"
 #include "gui/widgets/themeframe.h"
 #include "maps/mapinspection.h"
+#include "platform/draw.h"
 #include "support/goldenpage.h"
 #include "gui/widgets/label.h"
 
@@ -138,17 +139,36 @@ TEST_F(ScenarioLayout, ThePhoneHeadingStandsClearOfTheFirstRow) {
 }
 
 TEST_F(ScenarioLayout, ACrowdedPhonePreviewIsEmptyAndDrawsNothing) {
-  FAKELIBRARY::TRANSFORMWORKS = true;
   OPENVIEW(390, 420, 390, 420);
   enter(6);
+  ASSERT_GT(CLIENT.CUSTOMGAMEWORLD.OBJECTCOUNT, 0) << "a world the preview would show";
   CLIENT.FRAME = CLIENTFRAMEVALUES{};
   CLIENT.FRAME.CUSTOMGAMELAYOUTMODE = 1;
   const Out o = layout(390, 420, 6, false, 1, 6);
   EXPECT_LE(o.preview.HEIGHT, 0);
+  // Only the detail panel's background is drawn: every pixel of the page is
+  // either the panel inside its rectangle or untouched outside it.
+  constexpr uint32_t UNTOUCHED = 0xFF010203;
+  const uint32_t panel = CLIENT.SHELLTHEMEPROFILE.THEME.PANEL;
+  ASSERT_NE(panel, UNTOUCHED);
+  BACKEND_CLEAR(UNTOUCHED);
   CUSTOMGAMESHOWWIDGETS(true);
   CUSTOMGAMEPRESENT();
   EXPECT_FALSE(shown("simcon_preview_heading"));
-  EXPECT_EQ(FAKELIBRARY::SHIPSDRAWN, 0);
+  const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  CLIENTRECT detail, preview;
+  int64_t lines = 0;
+  CLIENTLAYOUTSCENARIOLIBRARY(6, f.CUSTOMGAMEPAGESTART, detail, preview, lines, f.CUSTOMGAMECOMPACTLAYOUT != 0,
+                              f.CUSTOMGAMELAYOUTMODE, f.CUSTOMGAMEROWSPERPAGE);
+  ASSERT_GT(detail.WIDTH * detail.HEIGHT, 0);
+  int64_t strays = 0;
+  for (int64_t y = 0; y < 420; ++y)
+    for (int64_t x = 0; x < 390; ++x) {
+      const bool inPanel =
+          x >= detail.X && x < detail.X + detail.WIDTH && y >= detail.Y && y < detail.Y + detail.HEIGHT;
+      strays += PIXEL(x, y) != (inPanel ? panel : UNTOUCHED);
+    }
+  EXPECT_EQ(strays, 0);
 }
 
 TEST_F(ScenarioLayout, PlacesOnlyWhenItsInputsChange) {

@@ -19,7 +19,6 @@
 #include "client/operations/scenariomap.h"
 #include "client/presentation/layoutfit.h"
 #include "client/clientseam.h"
-#include "client/presentation/scenariolibrary.h"
 #include "client/screens/customgame.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/mainmenu.h"
@@ -35,7 +34,6 @@ namespace {
 // installed; the other tests of this program install fakes in them.
 void resetServices() {
   MAINMENURESET();
-  CUSTOMGAMESETSERVICES(nullptr);
   ENERGYSCREENSETSERVICES(nullptr);
   OPERATIONSSETNETWORKSERVICES(nullptr);
   ORDERPATHSETSERVICES(nullptr);
@@ -135,29 +133,6 @@ std::vector<SLOT> mainMenuSlots() {
   return slots;
 }
 
-// The custom game's defaults are named do-nothing procedures rather than
-// empty slots; a slot is inert while it still holds its default, except the
-// one whose default is the real procedure (the world an authored map sets up).
-#define DEFAULTED(list, slot, real) \
-  list.push_back({"CUSTOMGAMESERVICE." #slot, !(real) && installed.slot == defaults.slot})
-std::vector<SLOT> customGameSlots() {
-  static_assert(sizeof(CUSTOMGAMESERVICES) == 8 * sizeof(PROCEDURE), "a new custom game slot: add it to the walk");
-  const CUSTOMGAMESERVICES installed = CUSTOMGAMESERVICE;
-  CUSTOMGAMESETSERVICES(nullptr);
-  const CUSTOMGAMESERVICES defaults = CUSTOMGAMESERVICE;
-  CUSTOMGAMESETSERVICES(&installed);
-  std::vector<SLOT> slots;
-  DEFAULTED(slots, BUILDMAPSCENARIO, true);
-  DEFAULTED(slots, BUILDPREVIEWTRANSFORM, false);
-  DEFAULTED(slots, PROJECTPREVIEW, false);
-  DEFAULTED(slots, DRAWPREVIEWSHIP, false);
-  DEFAULTED(slots, DRAWPREVIEWTERRAIN, false);
-  DEFAULTED(slots, OPENINSPECTION, false);
-  DEFAULTED(slots, CONSUMEINSPECTIONRETURN, false);
-  DEFAULTED(slots, STARTSTANDALONE, false);
-  return slots;
-}
-
 // The energy screen's record is the one the program runs with (the real
 // set; the operations screen's network step borrows it).
 std::vector<SLOT> energySlots() {
@@ -186,7 +161,6 @@ std::vector<SLOT> orderPathSlots() {
 }
 
 #undef EMPTY
-#undef DEFAULTED
 
 }  // namespace
 
@@ -195,7 +169,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 1},
-      {customGameSlots(), 8},
       {energySlots(), 5},
       {orderPathSlots(), 1},
   };

@@ -81,13 +81,8 @@ static void createWidgets() {
   }
 }
 
-void CLIENTSTARTUP() {
-  observe("runtime");
-  // The records, strings and scalars with their start values.
-  observe("construct records");
-  CLIENTSTATESETSTARTVALUES();
-  observe("start values");
-
+// The content library and its selection, the earlier game's scenarios.
+static void startContent() {
   observe("CONTENTLIBRARYINITIALIZE");
   CONTENTLIBRARYINITIALIZE(PRESENTATION.CONTENTSELECTION);
   observe("CONTENTLIBRARYLOADSELECTION");
@@ -107,7 +102,11 @@ void CLIENTSTARTUP() {
     // A failed load leaves the catalog empty.
     if (CLIENTHOOK.LOADSCENARIOCATALOG) CLIENTHOOK.LOADSCENARIOCATALOG(CLIENT.ORIGINALSCENARIOPATTERN);
   }
+}
 
+// Every record's initial state: the network's, the worlds', the maps', the
+// editors'.
+static void startRecords() {
   observe("initialize records");
   if (CLIENTHOOK.INITIALIZERECORDS) CLIENTHOOK.INITIALIZERECORDS();
   OPERATIONSPRESENTATIONQUEUESCLEAR();
@@ -125,7 +124,10 @@ void CLIENTSTARTUP() {
   VARDANEMAPINITIALIZE(CLIENT.NETWORKMAP);
   CLONESCENARIOINITIALIZE(CLIENT.EDITORSCENARIO);
   CLONESCENARIOPALETTEINITIALIZE(CLIENT.EDITORPALETTE);
+}
 
+// The sound, then the window on the driver asked for.
+static void startWindow() {
   observe("SOUNDEFFECTSINITIALIZE");
   SOUNDEFFECTSINITIALIZE(true);
   observe("CLIENTREFRESHSOUNDPRESENTATION");
@@ -149,6 +151,10 @@ void CLIENTSTARTUP() {
   // A logout or a kill is noted and taken by the frame loop, which saves a
   // campaign in play before the program ends.
   BACKEND_WATCHTERMINATIONSIGNALS();
+}
+
+// The GUI, every screen's widgets, the prompts and the responsive layout.
+static void startWidgets() {
   observe("GUI_INIT");
   GUI_INIT();
   STANDARDWIDGETS_REGISTERKINDS();
@@ -171,7 +177,10 @@ void CLIENTSTARTUP() {
   observe("hide every screen");
   for (const char* id : STARTUPHIDDENIDS) SETWIDGETACTIVE(id, 0);
   if (CLIENTHOOK.HIDESCREENGROUPS) CLIENTHOOK.HIDESCREENGROUPS();
+}
 
+// The main menu first, every other screen hidden.
+static void startFirstScreen() {
   observe("ENTERMAINMENU");
   CLIENTENTERMAINMENU();
   observe("UPDATEMAINCAMPAIGNSELECTION");
@@ -186,6 +195,19 @@ void CLIENTSTARTUP() {
   CLIENT.ENERGYPHONEPAGEKEY = -1;
   CLIENT.LOBBYPAGEROW = -1;
   CLIENT.CAMPAIGNACTIONSOPEN = 0;
+}
+
+void CLIENTSTARTUP() {
+  observe("runtime");
+  // The records, strings and scalars with their start values.
+  observe("construct records");
+  CLIENTSTATESETSTARTVALUES();
+  observe("start values");
+  startContent();
+  startRecords();
+  startWindow();
+  startWidgets();
+  startFirstScreen();
 }
 
 // Removes every widget still registered, root by root (a removal takes the

@@ -72,15 +72,15 @@ constexpr size_t RADIOCOMPARED = 192;  // the briefing's opening a dialogue may 
 int64_t mechanicBit(int64_t eventkind) {
   switch (eventkind) {
     case GAMEEVENT_SCANSTAGE:
-    case GAMEEVENT_SCANCOMPLETE: return 4;
+    case GAMEEVENT_SCANCOMPLETE: return CAMPAIGNMECHANICSURVEY;
     case GAMEEVENT_HAIL:
-    case GAMEEVENT_CHOICE: return 8;
+    case GAMEEVENT_CHOICE: return CAMPAIGNMECHANICCOMMUNICATIONS;
     case GAMEEVENT_TRANSFERLOCK:
-    case GAMEEVENT_DEPLOYED: return 16;
+    case GAMEEVENT_DEPLOYED: return CAMPAIGNMECHANICCREWTRANSFER;
     case GAMEEVENT_TOWLOCK:
-    case GAMEEVENT_TRACTORED: return 32;
-    case GAMEEVENT_REPAIRED: return 64;
-    case GAMEEVENT_CAMPAIGNHITS: return 128;
+    case GAMEEVENT_TRACTORED: return CAMPAIGNMECHANICTOW;
+    case GAMEEVENT_REPAIRED: return CAMPAIGNMECHANICDAMAGECONTROL;
+    case GAMEEVENT_CAMPAIGNHITS: return CAMPAIGNMECHANICCOMBAT;
     default: return 0;
   }
 }
@@ -186,6 +186,72 @@ void SETCAMPAIGNREPORTWIDGETSACTIVE(bool briefing, bool debrief) {
   SETWIDGETACTIVE("campaign_report_text", reading ? -1 : 0);
 }
 
+namespace {
+
+// The objective rows keep their places: a closed order leaves its row empty
+// rather than moving the later ones up. The listed orders, each on a line of
+// its own, for the reading text.
+std::string placeObjectiveRows(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state, bool training) {
+  std::string objectives;
+  for (int64_t n = 0; n < 4; ++n) {
+    std::string line;
+    const bool listed = CAMPAIGNMISSIONORDERVISIBLE(runtime, state, n) &&
+                        (training || state.OBJECTIVES[n] == CAMPAIGNOBJECTIVEOPEN);
+    if (listed) {
+      line = training ? std::to_string(n + 1) + ". " + runtime.OBJECTIVES[n].TEXT : runtime.OBJECTIVES[n].TEXT;
+      objectives += "\n" + line;
+    }
+    setCaption(OBJECTIVEROWS[n], line);
+  }
+  return objectives;
+}
+
+// Before the hidden scene shows, only the systems of the orders up to it
+// are named, so the summary gives nothing of the scene away.
+std::string missionSystems(const CAMPAIGNMISSIONDEFINITION& definition, const CAMPAIGNMISSIONRUNTIME& runtime,
+                           const CAMPAIGNSTATE& state, int64_t count) {
+  int64_t mask = definition.MECHANICSMASK;
+  if (!CAMPAIGNMISSIONSCENEREVEALED(runtime, state)) {
+    mask &= CAMPAIGNMECHANICFLIGHT | CAMPAIGNMECHANICPOWER | CAMPAIGNMECHANICFLEET;
+    const int64_t last = std::min<int64_t>(runtime.SCENEORDER, count);
+    for (int64_t i = 0; i < last; ++i) mask |= mechanicBit(runtime.OBJECTIVES[i].EVENTKIND);
+  }
+  return CLIENTCAMPAIGNMECHANICSUMMARY(mask);
+}
+
+// A shown repair order means the shields start faulted: the mechanics rows
+// say so instead of the systems. The warning for the reading text, or "".
+std::string placeMechanicsRows(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state, int64_t count,
+                               const std::string& summary) {
+  for (int64_t n = 0; n < count; ++n) {
+    if (CAMPAIGNMISSIONORDERVISIBLE(runtime, state, n) && runtime.OBJECTIVES[n].EVENTKIND == GAMEEVENT_REPAIRED) {
+      setCaption("campaign_briefing_mechanics_1", SHIELDFIRST);
+      setCaption("campaign_briefing_mechanics_2", SHIELDSECOND);
+      return SHIELDWARNING;
+    }
+  }
+  setTwoRows("campaign_briefing_mechanics_1", "campaign_briefing_mechanics_2", summary,
+             detailRoom("campaign_briefing_mechanics_1"));
+  return "";
+}
+
+// A dialogue that only repeats the briefing's opening is no radio call. The
+// note as the reading text gives it.
+std::string placeNoteRows(const CAMPAIGNMISSIONDEFINITION& definition, const CAMPAIGNMISSIONRUNTIME& runtime) {
+  const std::string& radio = runtime.SCRIPTSTATE.DIALOGUE;
+  if (!radio.empty() && radio != definition.BRIEFING.substr(0, RADIOCOMPARED)) {
+    setCaption("campaign_briefing_note_heading", "ON THE RADIO");
+    setTwoRows("campaign_briefing_note_1", "campaign_briefing_note_2", radio, detailRoom("campaign_briefing_note_1"));
+    return radio;
+  }
+  setCaption("campaign_briefing_note_heading", "AT THE HELM");
+  setCaption("campaign_briefing_note_1", HELMFIRST);
+  setCaption("campaign_briefing_note_2", HELMSECOND);
+  return std::string(HELMFIRST) + " " + HELMSECOND;
+}
+
+}  // namespace
+
 void UPDATECAMPAIGNBRIEFINGWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state) {
   CAMPAIGNMISSIONDEFINITION definition;
   if (!CAMPAIGNGETMISSIONFORFACTION(state.FACTION, runtime.MISSION, definition)) return;
@@ -205,21 +271,7 @@ void UPDATECAMPAIGNBRIEFINGWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const 
   const bool training = definition.TRAINING != 0;
   const char* objectivesheading = training ? "OBJECTIVES" : "STANDING ORDERS";
   setCaption("campaign_briefing_objectives_heading", objectivesheading);
-
-  // Rows keep their places: a closed order leaves its row empty rather than
-  // moving the later ones up.
-  std::string objectives;
-  const int64_t count = objectivesInUse(runtime);
-  for (int64_t n = 0; n < 4; ++n) {
-    std::string line;
-    const bool listed = CAMPAIGNMISSIONORDERVISIBLE(runtime, state, n) &&
-                        (training || state.OBJECTIVES[n] == CAMPAIGNOBJECTIVEOPEN);
-    if (listed) {
-      line = training ? std::to_string(n + 1) + ". " + runtime.OBJECTIVES[n].TEXT : runtime.OBJECTIVES[n].TEXT;
-      objectives += "\n" + line;
-    }
-    setCaption(OBJECTIVEROWS[n], line);
-  }
+  const std::string objectives = placeObjectiveRows(runtime, state, training);
 
   const std::string fleet = "Command assignment: " + std::to_string(definition.FLEETCOUNT) + " vessel" +
                             (definition.FLEETCOUNT == 1 ? "" : "s");
@@ -231,43 +283,10 @@ void UPDATECAMPAIGNBRIEFINGWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const 
                  CAMPAIGNGETFACTIONDOCTRINENAME(state.FACTION) + " | Complexity " +
                  std::to_string(CAMPAIGNGETMISSIONDIFFICULTYFORFACTION(state.FACTION, runtime.MISSION)));
 
-  // Before the hidden scene shows, only the systems of the orders up to it
-  // are named, so the summary gives nothing of the scene away.
-  int64_t mask = definition.MECHANICSMASK;
-  if (!CAMPAIGNMISSIONSCENEREVEALED(runtime, state)) {
-    mask &= 259;
-    const int64_t last = std::min<int64_t>(runtime.SCENEORDER, count);
-    for (int64_t i = 0; i < last; ++i) mask |= mechanicBit(runtime.OBJECTIVES[i].EVENTKIND);
-  }
-  const std::string summary = CLIENTCAMPAIGNMECHANICSUMMARY(mask);
-  std::string shieldwarning;
-  for (int64_t n = 0; n < count; ++n) {
-    if (CAMPAIGNMISSIONORDERVISIBLE(runtime, state, n) && runtime.OBJECTIVES[n].EVENTKIND == GAMEEVENT_REPAIRED) {
-      shieldwarning = SHIELDWARNING;
-      break;
-    }
-  }
-  if (shieldwarning.empty()) {
-    setTwoRows("campaign_briefing_mechanics_1", "campaign_briefing_mechanics_2", summary,
-               detailRoom("campaign_briefing_mechanics_1"));
-  } else {
-    setCaption("campaign_briefing_mechanics_1", SHIELDFIRST);
-    setCaption("campaign_briefing_mechanics_2", SHIELDSECOND);
-  }
-
-  // A dialogue that only repeats the briefing's opening is no radio call.
-  const std::string& radio = runtime.SCRIPTSTATE.DIALOGUE;
-  std::string note;
-  if (!radio.empty() && radio != definition.BRIEFING.substr(0, RADIOCOMPARED)) {
-    setCaption("campaign_briefing_note_heading", "ON THE RADIO");
-    setTwoRows("campaign_briefing_note_1", "campaign_briefing_note_2", radio, detailRoom("campaign_briefing_note_1"));
-    note = radio;
-  } else {
-    setCaption("campaign_briefing_note_heading", "AT THE HELM");
-    setCaption("campaign_briefing_note_1", HELMFIRST);
-    setCaption("campaign_briefing_note_2", HELMSECOND);
-    note = std::string(HELMFIRST) + " " + HELMSECOND;
-  }
+  const int64_t count = objectivesInUse(runtime);
+  const std::string summary = missionSystems(definition, runtime, state, count);
+  const std::string shieldwarning = placeMechanicsRows(runtime, state, count, summary);
+  const std::string note = placeNoteRows(definition, runtime);
 
   if (!CLIENTCAMPAIGNREPORTTEXTVISIBLE()) return;
   std::string text;

@@ -3,7 +3,7 @@
 
 namespace {
 
-const char* const MECHANICPHRASES[9] = {
+const char* const MECHANICPHRASES[CAMPAIGNMECHANICCOUNT] = {
     "Flight control, ",  "power allocation, ", "survey science, ", "communications, ", "crew transfer, ",
     "tow operations, ", "damage control, ",   "limited combat, ", "fleet command, ",
 };
@@ -12,7 +12,7 @@ const char* const MECHANICPHRASES[9] = {
 
 std::string CLIENTCAMPAIGNMECHANICSUMMARY(int64_t mask) {
   std::string summary;
-  for (int64_t bit = 0; bit < 9; ++bit)
+  for (int64_t bit = 0; bit < CAMPAIGNMECHANICCOUNT; ++bit)
     if (mask & (int64_t{1} << bit)) summary += MECHANICPHRASES[bit];
   // The last phrase's comma and space.
   if (summary.size() > 1) summary.resize(summary.size() - 2);

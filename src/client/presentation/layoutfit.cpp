@@ -48,16 +48,17 @@ void set(int64_t* output, int64_t value) {
   if (output) *output = value;
 }
 
-void operations(FIT& f, int64_t dialog, const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& out) {
+// The operations screen: the bridge map alone, a dialog with a canvas of its
+// own, or the screen's design for the window's shape. The critical notice
+// and the tactical halt are drawn over the map: they keep the normal design.
+void operations(FIT& f, const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& out) {
   const bool portrait = f.W < f.H;
-  if (PRESENTATION.BRIDGEMAPONLY && dialog == 0) {
+  if (PRESENTATION.BRIDGEMAPONLY && designs.DIALOGOPEN == 0) {
     f.take(380, 194);
     if (portrait) set(out.OPERATIONSPHONEWIDTH, f.W);
     return;
   }
-  // The critical notice and the tactical halt are drawn over the map: they
-  // keep the normal design.
-  if (dialog != 0 && dialog != 2 && dialog != 3) {
+  if (designs.DIALOGSIZED != 0) {
     f.take(designs.DIALOGWIDTH, designs.DIALOGHEIGHT);
     return;
   }
@@ -85,109 +86,124 @@ void editor(FIT& f, int64_t pw, int64_t ph, int64_t lw, int64_t lh, int64_t* pho
   }
 }
 
+void mainMenu(FIT& f) {
+  if (CLIENTUSESORIGINALDATA()) {
+    if (f.W > 603 || f.W * 430 >= f.H * 604)
+      f.take(604, 237);
+    else
+      f.take(360, 430);
+  } else if (f.W >= f.H) {
+    f.take(900, 420);
+  } else if (f.W > 599) {
+    f.take(600, 690);
+  } else {
+    f.take(380, 640);
+  }
+}
+
+// The library's own fit, then the phone or the short landscape design where
+// either fits no worse.
+void customGame(FIT& f, int64_t librarysize, const CLIENTLAYOUTFITOUTPUTS& out) {
+  bool narrow = false;
+  CLIENTFITSCENARIOLIBRARY(f.W, f.H, librarysize, narrow, f.dw, f.dh);
+  set(out.CUSTOMGAMENARROW, narrow ? -1 : 0);
+  if (f.W <= 519 && f.scale(380, 548) >= f.current()) {
+    f.take(380, 548);
+    set(out.CUSTOMGAMENARROW, -1);
+    set(out.CUSTOMGAMEVARIANT, CLIENTLAYOUTPHONE);
+  } else if (f.W >= f.H && f.W > 519 && (f.W < f.dw || f.H < f.dh) && f.scale(600, 340) >= f.current()) {
+    f.take(600, 340);
+    set(out.CUSTOMGAMENARROW, 0);
+    set(out.CUSTOMGAMEVARIANT, CLIENTLAYOUTSHORT);
+  }
+}
+
+// The self-destruct prompt has a design of its own; otherwise the design
+// the ship's bank rows ask for, or the phone's where it fits no worse.
+void energyAllocation(FIT& f, bool selfdestructprompt, const CLIENTLAYOUTFITDESIGNS& designs,
+                      const CLIENTLAYOUTFITOUTPUTS& out) {
+  if (selfdestructprompt) {
+    f.take(f.W < 532 ? 380 : 532, 216);
+    return;
+  }
+  f.take(designs.ENERGYWIDTH, designs.ENERGYHEIGHT);
+  set(out.ENERGYSTACKED, designs.ENERGYSTACKED);
+  if (f.W <= 519 && f.scale(380, 430) >= f.current()) {
+    f.take(380, 430);
+    set(out.ENERGYSTACKED, -1);
+    set(out.ENERGYPHONE, -1);
+  }
+}
+
+void lobby(FIT& f, const CLIENTLAYOUTFITOUTPUTS& out) {
+  if (f.W < f.H)
+    f.take(520, 650);
+  else
+    f.take(750, 420);
+  if (f.W <= 519 && f.scale(380, 500) >= f.current()) {
+    f.take(380, 500);
+    set(out.LOBBYVARIANT, CLIENTLAYOUTPHONE);
+  }
+  // From the phone design on to the short one, when that fits no worse.
+  if (f.W >= f.H && f.current() < 1.0 && f.scale(600, 340) >= f.current()) {
+    f.take(600, 340);
+    set(out.LOBBYVARIANT, CLIENTLAYOUTSHORT);
+  }
+}
+
+void campaignReport(FIT& f) {
+  if (CLIENTCAMPAIGNREADINGREPORT(f.W, f.H))
+    f.take(380, 304);
+  else if (f.W > f.H)
+    f.take(860, 420);
+  else
+    f.take(560, 650);
+}
+
+void options(FIT& f) {
+  if (f.W > 519 || f.W * 304 >= f.H * 520)
+    f.take(520, 240);
+  else
+    f.take(364, 304);
+}
+
+// The chart grows by the scene's row once the mission's scene is revealed.
+void inspection(FIT& f, int64_t screen) {
+  int64_t height = 264;
+  if (screen == SCREENCAMPAIGNCHART && PRESENTATION.MISSIONRUNTIME.SCENEORDER > 0 &&
+      CAMPAIGNMISSIONSCENEREVEALED(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN))
+    height += 54;
+  f.take(f.W <= 439 ? 380 : 440, height);
+}
+
+void screenDesign(FIT& f, int64_t screen, bool selfdestructprompt, int64_t librarysize,
+                  const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& out) {
+  switch (screen) {
+    case SCREENMAINMENU: return mainMenu(f);
+    case SCREENCUSTOMGAME: return customGame(f, librarysize, out);
+    case SCREENOPERATIONS: return operations(f, designs, out);
+    case SCREENEDITOR: return editor(f, 570, 800, 820, 560, out.MAPEDITORPHONE);
+    case SCREENENERGYALLOCATION: return energyAllocation(f, selfdestructprompt, designs, out);
+    case SCREENMULTIPLAYERLOBBY: return lobby(f, out);
+    case SCREENCAMPAIGNBRIEFING:
+    case SCREENCAMPAIGNDEBRIEF: return campaignReport(f);
+    case SCREENOPTIONS: return options(f);
+    case SCREENMAPINSPECTION:
+    case SCREENCAMPAIGNCHART: return inspection(f, screen);
+    case SCREENCAMPAIGNEDITOR: return editor(f, 560, 650, 800, 420, out.CAMPAIGNEDITORPHONE);
+    default: return;
+  }
+}
+
 }  // namespace
 
-void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructprompt, int64_t librarysize,
+void CLIENTFITAUTHOREDLAYOUT(int64_t screen, bool selfdestructprompt, int64_t librarysize,
                              const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& out) {
   int64_t W = 0, H = 0, depth = 0;
   BACKEND_GETDRAWSCREENINFO(&W, &H, &depth);
   if (W < 2 || H < 2) return;
   FIT f{W, H};
-  const bool portrait = W < H;
-  switch (screen) {
-    case SCREENMAINMENU:
-      if (CLIENTUSESORIGINALDATA()) {
-        if (W > 603 || W * 430 >= H * 604)
-          f.take(604, 237);
-        else
-          f.take(360, 430);
-      } else if (!portrait) {
-        f.take(900, 420);
-      } else if (W > 599) {
-        f.take(600, 690);
-      } else {
-        f.take(380, 640);
-      }
-      break;
-    case SCREENCUSTOMGAME: {
-      bool narrow = false;
-      CLIENTFITSCENARIOLIBRARY(W, H, librarysize, narrow, f.dw, f.dh);
-      set(out.CUSTOMGAMENARROW, narrow ? -1 : 0);
-      if (W <= 519 && f.scale(380, 548) >= f.current()) {
-        f.take(380, 548);
-        set(out.CUSTOMGAMENARROW, -1);
-        set(out.CUSTOMGAMEVARIANT, CLIENTLAYOUTPHONE);
-      } else if (W >= H && W > 519 && (W < f.dw || H < f.dh) && f.scale(600, 340) >= f.current()) {
-        f.take(600, 340);
-        set(out.CUSTOMGAMENARROW, 0);
-        set(out.CUSTOMGAMEVARIANT, CLIENTLAYOUTSHORT);
-      }
-      break;
-    }
-    case SCREENOPERATIONS:
-      operations(f, dialog, designs, out);
-      break;
-    case SCREENEDITOR:
-      editor(f, 570, 800, 820, 560, out.MAPEDITORPHONE);
-      break;
-    case SCREENENERGYALLOCATION:
-      if (selfdestructprompt) {
-        f.take(W < 532 ? 380 : 532, 216);
-        break;
-      }
-      f.take(designs.ENERGYWIDTH, designs.ENERGYHEIGHT);
-      set(out.ENERGYSTACKED, designs.ENERGYSTACKED);
-      if (W <= 519 && f.scale(380, 430) >= f.current()) {
-        f.take(380, 430);
-        set(out.ENERGYSTACKED, -1);
-        set(out.ENERGYPHONE, -1);
-      }
-      break;
-    case SCREENMULTIPLAYERLOBBY:
-      if (portrait)
-        f.take(520, 650);
-      else
-        f.take(750, 420);
-      if (W <= 519 && f.scale(380, 500) >= f.current()) {
-        f.take(380, 500);
-        set(out.LOBBYVARIANT, CLIENTLAYOUTPHONE);
-      }
-      // From the phone design on to the short one, when that fits no worse.
-      if (W >= H && f.current() < 1.0 && f.scale(600, 340) >= f.current()) {
-        f.take(600, 340);
-        set(out.LOBBYVARIANT, CLIENTLAYOUTSHORT);
-      }
-      break;
-    case SCREENCAMPAIGNBRIEFING:
-    case SCREENCAMPAIGNDEBRIEF:
-      if (CLIENTCAMPAIGNREADINGREPORT(W, H))
-        f.take(380, 304);
-      else if (W > H)
-        f.take(860, 420);
-      else
-        f.take(560, 650);
-      break;
-    case SCREENOPTIONS:
-      if (W > 519 || W * 304 >= H * 520)
-        f.take(520, 240);
-      else
-        f.take(364, 304);
-      break;
-    case SCREENMAPINSPECTION:
-    case SCREENCAMPAIGNCHART: {
-      int64_t height = 264;
-      if (screen == SCREENCAMPAIGNCHART && PRESENTATION.MISSIONRUNTIME.SCENEORDER > 0 &&
-          CAMPAIGNMISSIONSCENEREVEALED(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN))
-        height += 54;
-      f.take(W <= 439 ? 380 : 440, height);
-      break;
-    }
-    case SCREENCAMPAIGNEDITOR:
-      editor(f, 560, 650, 800, 420, out.CAMPAIGNEDITORPHONE);
-      break;
-    default:
-      break;
-  }
+  screenDesign(f, screen, selfdestructprompt, librarysize, designs, out);
   LASTDESIGNW = f.dw;
   LASTDESIGNH = f.dh;
   // The smallest canvas of the window's aspect ratio that holds the design.

@@ -38,9 +38,13 @@ struct CLIENTLAYOUTFITOUTPUTS {
 // The designs the floors above work out for this frame's window, asked for
 // only on their own screen: the energy screen's base design from the
 // allocating ship's bank rows, with its stacked layout (-1), and the current
-// operations dialog's smallest canvas. 1280 x 720 where nothing was asked.
+// operations dialog: whether one is open (-1), whether it is laid out on a
+// canvas of its own (-1; the critical notice and the tactical halt are drawn
+// over the map and are not), and that canvas's smallest size. 1280 x 720
+// and no dialog where nothing was asked.
 struct CLIENTLAYOUTFITDESIGNS {
   int64_t ENERGYWIDTH = 1280, ENERGYHEIGHT = 720, ENERGYSTACKED = 0;
+  int64_t DIALOGOPEN = 0, DIALOGSIZED = 0;
   int64_t DIALOGWIDTH = 1280, DIALOGHEIGHT = 720;
 };
 
@@ -61,5 +65,5 @@ void CLIENTLASTDESIGNSIZE(int64_t& width, int64_t& height);
 constexpr int64_t CLIENTDESIGNWIDTH = 1280, CLIENTDESIGNHEIGHT = 720;
 void CLIENTDESIGNBLOCKSIZE(int64_t windowwidth, int64_t windowheight, int64_t& width, int64_t& height);
 
-void CLIENTFITAUTHOREDLAYOUT(int64_t screen, int64_t dialog, bool selfdestructprompt, int64_t librarysize,
+void CLIENTFITAUTHOREDLAYOUT(int64_t screen, bool selfdestructprompt, int64_t librarysize,
                              const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& outputs);

@@ -565,10 +565,15 @@ void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdes
                               PRESENTATION.CAMPAIGNACTIVE != 0, stacked, designs.ENERGYWIDTH, designs.ENERGYHEIGHT);
     designs.ENERGYSTACKED = stacked ? -1 : 0;
   } else if (screen == SCREENOPERATIONS) {
+    designs.DIALOGOPEN = dialog != OPERATIONSDIALOGNONE ? -1 : 0;
+    designs.DIALOGSIZED =
+        dialog != OPERATIONSDIALOGNONE && dialog != OPERATIONSDIALOGCRITICALNOTICE && dialog != OPERATIONSDIALOGHALT
+            ? -1
+            : 0;
     CLIENTOPERATIONSDIALOGMINIMUMSIZE(dialog, W, H, OPERATIONSSTATE.CLIENTGAMESTATE, designs.DIALOGWIDTH,
                                       designs.DIALOGHEIGHT);
   }
-  CLIENTFITAUTHOREDLAYOUT(screen, dialog, selfdestructprompt != 0, librarysize, designs, outputs);
+  CLIENTFITAUTHOREDLAYOUT(screen, selfdestructprompt != 0, librarysize, designs, outputs);
 }
 
 void MAINMENUINSTALL() {

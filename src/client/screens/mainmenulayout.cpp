@@ -74,113 +74,131 @@ struct MENUPARAMETERS {
   int64_t PX, PY, PW, PH, FX, FY, FW, FH, DX, IY, A, S, HEADINGWRAP, STATUSY, STATUSWRAP, NX, BT, BS;
 };
 
-MENUPARAMETERS parameters(ARRANGEMENT a, bool phone, bool shortportrait, bool orig, int64_t W, int64_t H, int64_t o) {
+// The desktop's places: the content panel right of the call sign, the
+// earlier data's call sign below its lines.
+MENUPARAMETERS desktopParameters(bool orig, int64_t o) {
   MENUPARAMETERS p{};
+  p.L = o + 96;
+  p.TITLEY = 82;
+  p.SUBTITLEY = 124;
+  p.CALLSIGNLABELY = orig ? 540 : 146;
+  p.CALLSIGNY = orig ? 568 : 166;
+  p.CALLSIGNH = orig ? 34 : 42;
+  p.CALLSIGNX = p.L;
+  p.LW = 360;
+  p.PX = o + 520;
+  p.PY = 180;
+  p.PW = 620;
+  p.PH = 390;
+  p.FX = o + 548;
+  p.FY = 218;
+  p.FW = 236;
+  p.FH = orig ? 162 : p.PY + p.PH - p.FY - 16;
+  p.DX = o + 812;
+  p.IY = 220;
+  p.A = 74;
+  p.S = 24;
+  p.STATUSY = 594;
+  p.NX = o + 558;
+  return p;
+}
+
+// The compact and short landscapes: the panel fills the window beside a
+// column of 246.
+MENUPARAMETERS landscapeParameters(bool isShort, int64_t W, int64_t H) {
+  MENUPARAMETERS p{};
+  p.L = 24;
+  p.TITLEY = isShort ? 16 : 24;
+  p.SUBTITLEY = isShort ? 38 : 48;
+  p.CALLSIGNLABELY = isShort ? 62 : 78;
+  p.CALLSIGNY = isShort ? 80 : 98;
+  p.CALLSIGNH = 38;
+  p.CALLSIGNX = p.L;
+  p.LW = 246;
+  p.PX = p.L + 264;
+  p.PY = p.TITLEY;
+  p.PW = W - p.PX - p.L;
+  p.PH = H - p.TITLEY - 48;
+  p.FX = p.PX + 16;
+  p.FY = p.TITLEY + 42;
+  p.FW = 174;
+  p.FH = H - p.TITLEY - 106;
+  p.DX = p.PX + 206;
+  p.IY = p.TITLEY + 42;
+  p.A = 57;
+  p.S = 20;
+  p.STATUSY = H - 38;
+  p.NX = p.PX + 16;
+  return p;
+}
+
+// A phone's portrait: the panel across the window, the buttons below it.
+void phoneParameters(MENUPARAMETERS& p, int64_t W, int64_t H) {
+  p.L = 14;
+  p.TITLEY = 14;
+  p.SUBTITLEY = 32;
+  p.CALLSIGNLABELY = 51;
+  p.CALLSIGNY = 67;
+  p.CALLSIGNH = 38;
+  p.PX = 14;
+  p.PY = 113;
+  p.PW = W - 28;
+  p.PH = std::min<int64_t>(H - 393, 400);
+  p.CALLSIGNX = p.L;
+  p.LW = p.PW;
+  p.FX = p.PX + 12;
+  p.FY = p.PY + 33;
+  p.FW = 134;
+  p.FH = p.PH - 45;
+  p.DX = p.PX + 156;
+  p.IY = p.PY + 33;
+  p.HEADINGWRAP = p.LW - 172;
+  p.STATUSY = p.PY + p.PH + 6;
+  p.STATUSWRAP = p.LW;
+  p.BT = p.PY + p.PH + 24;
+  p.BS = 50;
+}
+
+// A taller portrait; a short one sets the call sign beside the title.
+void tallParameters(MENUPARAMETERS& p, bool shortportrait, int64_t W, int64_t H) {
+  p.L = 18;
+  p.TITLEY = 18;
+  p.SUBTITLEY = 41;
+  p.CALLSIGNLABELY = shortportrait ? 18 : 68;
+  p.CALLSIGNY = shortportrait ? 38 : 88;
+  p.CALLSIGNH = 40;
+  p.PX = 18;
+  p.PY = shortportrait ? 90 : 144;
+  p.PW = W - 36;
+  p.PH = (shortportrait ? 300 : 320) + std::max<int64_t>(0, std::min<int64_t>(H - 800, 96));
+  p.CALLSIGNX = shortportrait ? p.L + p.PW / 2 + 6 : p.L;
+  p.LW = shortportrait ? p.PW - p.PW / 2 - 6 : 360;
+  p.FX = p.PX + 14;
+  p.FY = p.PY + 36;
+  p.FW = 178;
+  p.FH = p.PH - 50;
+  p.DX = p.PX + 208;
+  p.IY = p.PY + 36;
+  p.STATUSY = p.PY + p.PH + 10;
+  p.BT = p.PY + p.PH + 33;
+  p.BS = shortportrait ? 50 : 54;
+}
+
+MENUPARAMETERS parameters(ARRANGEMENT a, bool phone, bool shortportrait, bool orig, int64_t W, int64_t H, int64_t o) {
   switch (a) {
-    case DESKTOP:
-      p.L = o + 96;
-      p.TITLEY = 82;
-      p.SUBTITLEY = 124;
-      p.CALLSIGNLABELY = orig ? 540 : 146;
-      p.CALLSIGNY = orig ? 568 : 166;
-      p.CALLSIGNH = orig ? 34 : 42;
-      p.CALLSIGNX = p.L;
-      p.LW = 360;
-      p.PX = o + 520;
-      p.PY = 180;
-      p.PW = 620;
-      p.PH = 390;
-      p.FX = o + 548;
-      p.FY = 218;
-      p.FW = 236;
-      p.FH = orig ? 162 : p.PY + p.PH - p.FY - 16;
-      p.DX = o + 812;
-      p.IY = 220;
-      p.A = 74;
-      p.S = 24;
-      p.STATUSY = 594;
-      p.NX = o + 558;
-      break;
+    case DESKTOP: return desktopParameters(orig, o);
     case COMPACT:
-    case SHORTLANDSCAPE: {
-      const bool isShort = a == SHORTLANDSCAPE;
-      p.L = 24;
-      p.TITLEY = isShort ? 16 : 24;
-      p.SUBTITLEY = isShort ? 38 : 48;
-      p.CALLSIGNLABELY = isShort ? 62 : 78;
-      p.CALLSIGNY = isShort ? 80 : 98;
-      p.CALLSIGNH = 38;
-      p.CALLSIGNX = p.L;
-      p.LW = 246;
-      p.PX = p.L + 264;
-      p.PY = p.TITLEY;
-      p.PW = W - p.PX - p.L;
-      p.PH = H - p.TITLEY - 48;
-      p.FX = p.PX + 16;
-      p.FY = p.TITLEY + 42;
-      p.FW = 174;
-      p.FH = H - p.TITLEY - 106;
-      p.DX = p.PX + 206;
-      p.IY = p.TITLEY + 42;
-      p.A = 57;
-      p.S = 20;
-      p.STATUSY = H - 38;
-      p.NX = p.PX + 16;
-      break;
-    }
-    case PORTRAIT:
-      if (phone) {
-        p.L = 14;
-        p.TITLEY = 14;
-        p.SUBTITLEY = 32;
-        p.CALLSIGNLABELY = 51;
-        p.CALLSIGNY = 67;
-        p.CALLSIGNH = 38;
-        p.PX = 14;
-        p.PY = 113;
-        p.PW = W - 28;
-        p.PH = std::min<int64_t>(H - 393, 400);
-        p.CALLSIGNX = p.L;
-        p.LW = p.PW;
-        p.FX = p.PX + 12;
-        p.FY = p.PY + 33;
-        p.FW = 134;
-        p.FH = p.PH - 45;
-        p.DX = p.PX + 156;
-        p.IY = p.PY + 33;
-        p.HEADINGWRAP = p.LW - 172;
-        p.STATUSY = p.PY + p.PH + 6;
-        p.STATUSWRAP = p.LW;
-        p.BT = p.PY + p.PH + 24;
-        p.BS = 50;
-      } else {
-        p.L = 18;
-        p.TITLEY = 18;
-        p.SUBTITLEY = 41;
-        p.CALLSIGNLABELY = shortportrait ? 18 : 68;
-        p.CALLSIGNY = shortportrait ? 38 : 88;
-        p.CALLSIGNH = 40;
-        p.PX = 18;
-        p.PY = shortportrait ? 90 : 144;
-        p.PW = W - 36;
-        p.PH = (shortportrait ? 300 : 320) + std::max<int64_t>(0, std::min<int64_t>(H - 800, 96));
-        p.CALLSIGNX = shortportrait ? p.L + p.PW / 2 + 6 : p.L;
-        p.LW = shortportrait ? p.PW - p.PW / 2 - 6 : 360;
-        p.FX = p.PX + 14;
-        p.FY = p.PY + 36;
-        p.FW = 178;
-        p.FH = p.PH - 50;
-        p.DX = p.PX + 208;
-        p.IY = p.PY + 36;
-        p.STATUSY = p.PY + p.PH + 10;
-        p.BT = p.PY + p.PH + 33;
-        p.BS = shortportrait ? 50 : 54;
-      }
-      p.A = shortportrait ? 52 : 57;
-      p.S = shortportrait ? 18 : 20;
-      p.NX = 32;
-      break;
+    case SHORTLANDSCAPE: return landscapeParameters(a == SHORTLANDSCAPE, W, H);
+    case PORTRAIT: break;
   }
+  MENUPARAMETERS p{};
+  if (phone)
+    phoneParameters(p, W, H);
+  else
+    tallParameters(p, shortportrait, W, H);
+  p.A = shortportrait ? 52 : 57;
+  p.S = shortportrait ? 18 : 20;
+  p.NX = 32;
   return p;
 }
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "campaign/factions.h"
 #include "client/campaign/mechanicsummary.h"
 #include "client/campaign/reportlayout.h"
@@ -165,6 +169,38 @@ TEST_F(Briefing, AHiddenSceneNamesOnlyTheSystemsBeforeIt) {
   show(1280, 720);
   EXPECT_EQ(row("mechanics_1"), "Engineering logged a shield fault.");
   EXPECT_EQ(row("mechanics_2"), "Early repairs count.");
+}
+
+// Of a mask with every system, a hidden scene keeps flight control, power
+// allocation and fleet command, and adds the orders' systems before it.
+TEST_F(Briefing, AHiddenSceneKeepsTheMasksFlightPowerAndFleet) {
+  std::vector<std::string> lines = TESTCATALOGLINES();
+  const std::string before = TESTCATALOGMISSIONLINE(0, 1);
+  std::string every = before;
+  const std::string three = "|3|-1|Debrief";
+  ASSERT_NE(every.find(three), std::string::npos);
+  every.replace(every.find(three), three.size(), "|511|-1|Debrief");
+  bool replaced = false;
+  for (std::string& line : lines)
+    if (line == before) line = every, replaced = true;
+  ASSERT_TRUE(replaced);
+  std::ofstream(CONTENTLIBRARYCAMPAIGNCATALOGPATH(), std::ios::binary | std::ios::trunc) << TESTCATALOGJOIN(lines);
+  CAMPAIGNCATALOGRESETFORTESTS();
+  runtime.MISSION = 1;
+  objective(0, "Hail the tender", GAMEEVENT_HAIL, 1);
+  objective(1, "Tow the tender", GAMEEVENT_TOWLOCK, 0);
+  runtime.SCENEORDER = 1;
+  show(1280, 720);
+  const auto both = [] {
+    const std::string second = row("mechanics_2");
+    return row("mechanics_1") + (second.empty() ? "" : " " + second);
+  };
+  EXPECT_EQ(both(), "Flight control, power allocation, communications, fleet command");
+  // Once the scene shows, the whole mask (its two rows end in "...").
+  runtime.SCENEORDER = 0;
+  show(1280, 720);
+  EXPECT_EQ(both().rfind("Flight control, power allocation, survey science, communications, crew transfer", 0), 0u)
+      << both();
 }
 
 TEST_F(Briefing, NothingChangesWithoutTheMission) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/clientstate.h"
+#include "client/operations/dialogselect.h"
 #include "client/presentation/presentationstate.h"
 #include "client/screens/mainmenu.h"
 #include "platform/display.h"
@@ -28,7 +29,7 @@ struct OUTPUTS {
 
 struct FITCASE {
   const char* WHAT;
-  int64_t W, H, SCREEN, DIALOG;
+  int64_t W, H, SCREEN;
   bool SELFDESTRUCT;
   int64_t CONTENT;
   int64_t MINW, MINH;
@@ -48,11 +49,11 @@ class LayoutFit : public HeadlessDisplay {
   }
   // What the floors above asked for.
   CLIENTLAYOUTFITDESIGNS designs;
-  OUTPUTS fit(int64_t w, int64_t h, int64_t screen, int64_t dialog = 0, bool selfdestruct = false) {
+  OUTPUTS fit(int64_t w, int64_t h, int64_t screen, bool selfdestruct = false) {
     BACKEND_EXIT();
     EXPECT_TRUE(BACKEND_INIT(w, h, 0, 0, 32));
     OUTPUTS out;
-    CLIENTFITAUTHOREDLAYOUT(screen, dialog, selfdestruct, 0, designs, out.POINTERS());
+    CLIENTFITAUTHOREDLAYOUT(screen, selfdestruct, 0, designs, out.POINTERS());
     return out;
   }
   static void expectMinimum(int64_t w, int64_t h) {
@@ -67,54 +68,52 @@ TEST_F(LayoutFit, TheWorkedExamples) {
   OUTPUTS landscape1280;
   landscape1280.OPERATIONSLANDSCAPEWIDTH = 1280;
   OUTPUTS lobbyPhone, lobbyShort;
-  lobbyPhone.LOBBYVARIANT = 1;
-  lobbyShort.LOBBYVARIANT = 2;
+  lobbyPhone.LOBBYVARIANT = CLIENTLAYOUTPHONE;
+  lobbyShort.LOBBYVARIANT = CLIENTLAYOUTSHORT;
   OUTPUTS customPhone, customShort;
   customPhone.CUSTOMGAMENARROW = -1;
-  customPhone.CUSTOMGAMEVARIANT = 1;
-  customShort.CUSTOMGAMEVARIANT = 2;
+  customPhone.CUSTOMGAMEVARIANT = CLIENTLAYOUTPHONE;
+  customShort.CUSTOMGAMEVARIANT = CLIENTLAYOUTSHORT;
   OUTPUTS mapPhone, campaignPhone, energyPhone;
   mapPhone.MAPEDITORPHONE = -1;
   campaignPhone.CAMPAIGNEDITORPHONE = -1;
   energyPhone.ENERGYSTACKED = -1;
   energyPhone.ENERGYPHONE = -1;
   const FITCASE cases[] = {
-      {"main menu, own content, 900 x 420", 1920, 1080, 0, 0, false, 1, 900, 506, {}},
-      {"main menu, own content, portrait 600 x 690", 700, 1000, 0, 0, false, 1, 600, 857, {}},
-      {"main menu, own content, phone 380 x 640", 390, 844, 0, 0, false, 1, 380, 822, {}},
-      {"main menu, earlier data, narrow 360 x 430", 600, 800, 0, 0, false, 0, 360, 480, {}},
-      {"main menu, earlier data, wide 604 x 237", 1280, 720, 0, 0, false, 0, 604, 340, {}},
-      {"operations phone, first frame", 390, 844, 2, 0, false, 1, 380, 822, phone390},
-      {"operations landscape, first frame", 1280, 720, 2, 0, false, 1, 604, 340, landscape1280},
-      {"operations, halt dialog keeps the normal design", 1280, 720, 2, 3, false, 1, 604, 340, landscape1280},
-      {"operations, critical notice keeps the normal design", 390, 844, 2, 2, false, 1, 380, 822, phone390},
-      {"options wide 520 x 240", 800, 600, 8, 0, false, 1, 520, 390, {}},
-      {"options compact 364 x 304", 300, 500, 8, 0, false, 1, 364, 607, {}},
-      {"energy self-destruct prompt, 380 wide", 500, 700, 4, 0, true, 1, 380, 532, {}},
-      {"energy self-destruct prompt, 532 wide", 1280, 720, 4, 0, true, 1, 532, 299, {}},
-      {"energy phone", 400, 800, 4, 0, false, 1, 380, 760, energyPhone},
-      {"lobby phone, then short", 500, 400, 5, 0, false, 1, 600, 480, lobbyShort},
-      {"lobby phone, short no better", 450, 440, 5, 0, false, 1, 511, 500, lobbyPhone},
-      {"lobby landscape", 1280, 720, 5, 0, false, 1, 750, 422, {}},
-      {"custom game phone", 400, 800, 1, 0, false, 1, 380, 760, customPhone},
-      {"custom game, an empty library's landscape design", 800, 450, 1, 0, false, 1, 760, 428, {}},
-      {"custom game short landscape", 700, 400, 1, 0, false, 1, 600, 343, customShort},
-      {"map editor that fits keeps its design", 1280, 720, 3, 0, false, 1, 996, 560, {}},
-      {"map editor phone, strictly better", 400, 300, 3, 0, false, 1, 667, 500, mapPhone},
-      {"campaign editor phone, strictly better", 400, 300, 10, 0, false, 1, 667, 500, campaignPhone},
-      {"campaign editor that fits", 900, 700, 10, 0, false, 1, 800, 622, {}},
-      {"map inspection narrow", 400, 600, 9, 0, false, 1, 380, 570, {}},
-      {"map inspection", 1280, 720, 9, 0, false, 1, 469, 264, {}},
-      {"briefing landscape", 1280, 720, 6, 0, false, 1, 860, 484, {}},
-      {"debrief portrait", 600, 800, 7, 0, false, 1, 560, 747, {}},
-      {"debrief reading layout below the portrait design", 500, 700, 7, 0, false, 1, 380, 532, {}},
-      {"briefing in a square window takes the portrait design", 1000, 1000, 6, 0, false, 1, 650, 650, {}},
-      {"a screen outside 0..11 keeps 1280 x 720", 640, 360, 12, 0, false, 1, 1280, 720, {}},
+      {"main menu, own content, 900 x 420", 1920, 1080, SCREENMAINMENU, false, CONTENTLIBRARYOWN, 900, 506, {}},
+      {"main menu, own content, portrait 600 x 690", 700, 1000, SCREENMAINMENU, false, CONTENTLIBRARYOWN, 600, 857, {}},
+      {"main menu, own content, phone 380 x 640", 390, 844, SCREENMAINMENU, false, CONTENTLIBRARYOWN, 380, 822, {}},
+      {"main menu, earlier data, narrow 360 x 430", 600, 800, SCREENMAINMENU, false, CONTENTLIBRARYEARLIER, 360, 480, {}},
+      {"main menu, earlier data, wide 604 x 237", 1280, 720, SCREENMAINMENU, false, CONTENTLIBRARYEARLIER, 604, 340, {}},
+      {"operations phone, first frame", 390, 844, SCREENOPERATIONS, false, CONTENTLIBRARYOWN, 380, 822, phone390},
+      {"operations landscape, first frame", 1280, 720, SCREENOPERATIONS, false, CONTENTLIBRARYOWN, 604, 340, landscape1280},
+      {"options wide 520 x 240", 800, 600, SCREENOPTIONS, false, CONTENTLIBRARYOWN, 520, 390, {}},
+      {"options compact 364 x 304", 300, 500, SCREENOPTIONS, false, CONTENTLIBRARYOWN, 364, 607, {}},
+      {"energy self-destruct prompt, 380 wide", 500, 700, SCREENENERGYALLOCATION, true, CONTENTLIBRARYOWN, 380, 532, {}},
+      {"energy self-destruct prompt, 532 wide", 1280, 720, SCREENENERGYALLOCATION, true, CONTENTLIBRARYOWN, 532, 299, {}},
+      {"energy phone", 400, 800, SCREENENERGYALLOCATION, false, CONTENTLIBRARYOWN, 380, 760, energyPhone},
+      {"lobby phone, then short", 500, 400, SCREENMULTIPLAYERLOBBY, false, CONTENTLIBRARYOWN, 600, 480, lobbyShort},
+      {"lobby phone, short no better", 450, 440, SCREENMULTIPLAYERLOBBY, false, CONTENTLIBRARYOWN, 511, 500, lobbyPhone},
+      {"lobby landscape", 1280, 720, SCREENMULTIPLAYERLOBBY, false, CONTENTLIBRARYOWN, 750, 422, {}},
+      {"custom game phone", 400, 800, SCREENCUSTOMGAME, false, CONTENTLIBRARYOWN, 380, 760, customPhone},
+      {"custom game, an empty library's landscape design", 800, 450, SCREENCUSTOMGAME, false, CONTENTLIBRARYOWN, 760, 428, {}},
+      {"custom game short landscape", 700, 400, SCREENCUSTOMGAME, false, CONTENTLIBRARYOWN, 600, 343, customShort},
+      {"map editor that fits keeps its design", 1280, 720, SCREENEDITOR, false, CONTENTLIBRARYOWN, 996, 560, {}},
+      {"map editor phone, strictly better", 400, 300, SCREENEDITOR, false, CONTENTLIBRARYOWN, 667, 500, mapPhone},
+      {"campaign editor phone, strictly better", 400, 300, SCREENCAMPAIGNEDITOR, false, CONTENTLIBRARYOWN, 667, 500, campaignPhone},
+      {"campaign editor that fits", 900, 700, SCREENCAMPAIGNEDITOR, false, CONTENTLIBRARYOWN, 800, 622, {}},
+      {"map inspection narrow", 400, 600, SCREENMAPINSPECTION, false, CONTENTLIBRARYOWN, 380, 570, {}},
+      {"map inspection", 1280, 720, SCREENMAPINSPECTION, false, CONTENTLIBRARYOWN, 469, 264, {}},
+      {"briefing landscape", 1280, 720, SCREENCAMPAIGNBRIEFING, false, CONTENTLIBRARYOWN, 860, 484, {}},
+      {"debrief portrait", 600, 800, SCREENCAMPAIGNDEBRIEF, false, CONTENTLIBRARYOWN, 560, 747, {}},
+      {"debrief reading layout below the portrait design", 500, 700, SCREENCAMPAIGNDEBRIEF, false, CONTENTLIBRARYOWN, 380, 532, {}},
+      {"briefing in a square window takes the portrait design", 1000, 1000, SCREENCAMPAIGNBRIEFING, false, CONTENTLIBRARYOWN, 650, 650, {}},
+      {"a screen outside 0..11 keeps 1280 x 720", 640, 360, CLIENTSCREENCOUNT, false, CONTENTLIBRARYOWN, 1280, 720, {}},
   };
   for (const FITCASE& c : cases) {
     SCOPED_TRACE(c.WHAT);
     PRESENTATION.CONTENTSELECTION = c.CONTENT;
-    const OUTPUTS out = fit(c.W, c.H, c.SCREEN, c.DIALOG, c.SELFDESTRUCT);
+    const OUTPUTS out = fit(c.W, c.H, c.SCREEN, c.SELFDESTRUCT);
     expectMinimum(c.MINW, c.MINH);
     EXPECT_TRUE(out == c.OUT);
   }
@@ -129,13 +128,13 @@ TEST_F(LayoutFit, TheMaximumIsTheDesignBlock) {
     int64_t w, h, screen, minw, minh, maxw, maxh;
   };
   const Case cases[] = {
-      {"2560 x 1440 main menu", 2560, 1440, 0, 900, 506, 1280, 720},
-      {"1000 x 1000 main menu: 900 x 900 kept to 720 high", 1000, 1000, 0, 900, 720, 1280, 720},
-      {"390 x 844 operations phone", 390, 844, 2, 380, 822, 720, 1280},
-      {"640 x 360 custom game short", 640, 360, 1, 604, 340, 1280, 720},
-      {"3000 x 500 lobby: the window's shape kept to the block's width", 3000, 500, 5, 1280, 420, 1280, 720},
+      {"2560 x 1440 main menu", 2560, 1440, SCREENMAINMENU, 900, 506, 1280, 720},
+      {"1000 x 1000 main menu: 900 x 900 kept to 720 high", 1000, 1000, SCREENMAINMENU, 900, 720, 1280, 720},
+      {"390 x 844 operations phone", 390, 844, SCREENOPERATIONS, 380, 822, 720, 1280},
+      {"640 x 360 custom game short", 640, 360, SCREENCUSTOMGAME, 604, 340, 1280, 720},
+      {"3000 x 500 lobby: the window's shape kept to the block's width", 3000, 500, SCREENMULTIPLAYERLOBBY, 1280, 420, 1280, 720},
   };
-  PRESENTATION.CONTENTSELECTION = 1;
+  PRESENTATION.CONTENTSELECTION = CONTENTLIBRARYOWN;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     (void)fit(c.w, c.h, c.screen);
@@ -157,14 +156,14 @@ TEST_F(LayoutFit, AWindowOfWidthOneChangesNothing) {
   int64_t w = 0, h = 0, depth = 0;
   BACKEND_GETDRAWSCREENINFO(&w, &h, &depth);
   ASSERT_EQ(w, 1);
-  for (int64_t screen = 0; screen < 12; ++screen)
-    CLIENTFITAUTHOREDLAYOUT(screen, 0, false, 0, designs, out.POINTERS());
+  for (int64_t screen = 0; screen < CLIENTSCREENCOUNT; ++screen)
+    CLIENTFITAUTHOREDLAYOUT(screen, false, 0, designs, out.POINTERS());
   BACKEND_ENDDRAWBATCH();
   expectMinimum(777, 555);
   EXPECT_TRUE(out == OUTPUTS{});
   // No window at all.
   BACKEND_EXIT();
-  CLIENTFITAUTHOREDLAYOUT(SCREENOPERATIONS, 0, false, 0, designs, out.POINTERS());
+  CLIENTFITAUTHOREDLAYOUT(SCREENOPERATIONS, false, 0, designs, out.POINTERS());
   expectMinimum(777, 555);
   EXPECT_TRUE(out == OUTPUTS{});
 }
@@ -173,30 +172,32 @@ TEST_F(LayoutFit, TheSelfDestructPromptNeverTakesTheEnergyDesign) {
   designs.ENERGYWIDTH = 520;
   designs.ENERGYHEIGHT = 600;
   designs.ENERGYSTACKED = -1;
-  OUTPUTS out = fit(500, 700, 4, 0, true);
+  OUTPUTS out = fit(500, 700, SCREENENERGYALLOCATION, true);
   expectMinimum(380, 532);
   EXPECT_TRUE(out == OUTPUTS{});
   // Without the prompt the energy design is the base design, with its output.
-  out = fit(1280, 720, 4, 0, false);
+  out = fit(1280, 720, SCREENENERGYALLOCATION);
   EXPECT_EQ(out.ENERGYSTACKED, -1);
   expectMinimum(1067, 600);
 }
 
-TEST_F(LayoutFit, OnlyTheOpaqueOperationsDialogsTakeTheDialogsSize) {
+TEST_F(LayoutFit, OnlyADialogOnACanvasOfItsOwnTakesItsSize) {
   designs.DIALOGWIDTH = 640;
   designs.DIALOGHEIGHT = 360;
-  for (const int64_t dialog : {2, 3}) {
-    fit(1280, 720, 2, dialog);
-    expectMinimum(604, 340);
-  }
-  fit(1280, 720, 2, 5);
+  // Open, but drawn over the map: the normal design.
+  designs.DIALOGOPEN = -1;
+  fit(1280, 720, SCREENOPERATIONS);
+  expectMinimum(604, 340);
+  designs.DIALOGSIZED = -1;
+  fit(1280, 720, SCREENOPERATIONS);
   expectMinimum(640, 360);
   // Also while the map-only view is on.
   PRESENTATION.BRIDGEMAPONLY = -1;
-  fit(1280, 720, 2, 6);
+  fit(1280, 720, SCREENOPERATIONS);
   expectMinimum(640, 360);
   // The map-only view without a dialog.
-  const OUTPUTS out = fit(390, 844, 2, 0);
+  designs = CLIENTLAYOUTFITDESIGNS{};
+  const OUTPUTS out = fit(390, 844, SCREENOPERATIONS);
   expectMinimum(380, 822);
   EXPECT_EQ(out.OPERATIONSPHONEWIDTH, 390);
 }
@@ -204,20 +205,44 @@ TEST_F(LayoutFit, OnlyTheOpaqueOperationsDialogsTakeTheDialogsSize) {
 TEST_F(LayoutFit, TheOperationsHeightsWrittenByItsLayoutAreTaken) {
   // 380 x 900 in a 390 x 844 window: the height decides.
   PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT = 900;
-  fit(390, 844, 2);
+  fit(390, 844, SCREENOPERATIONS);
   expectMinimum(416, 900);
   // 600 x 500 in a 1280 x 720 window: the height decides.
   PRESENTATION.OPERATIONSLANDSCAPEMINIMUMHEIGHT = 500;
-  fit(1280, 720, 2);
+  fit(1280, 720, SCREENOPERATIONS);
   expectMinimum(889, 500);
 }
 
 TEST_F(LayoutFit, TheFrameHookWritesTheClientsOutputs) {
   BACKEND_EXIT();
   ASSERT_TRUE(BACKEND_INIT(390, 844, 0, 0, 32));
-  CLIENTFITAUTHOREDLAYOUTHOOK(SCREENOPERATIONS, 0, 0, 0);
+  CLIENTFITAUTHOREDLAYOUTHOOK(SCREENOPERATIONS, OPERATIONSDIALOGNONE, 0, 0);
   EXPECT_EQ(CLIENT.FRAME.OPERATIONSPHONEWIDTH, 390);
   expectMinimum(380, 822);
+}
+
+// The hook tells the fit which operations dialogs lay out a canvas of
+// their own: the critical notice and the halt are drawn over the map.
+TEST_F(LayoutFit, TheFrameHookSizesOnlyTheDialogsOnACanvasOfTheirOwn) {
+  struct Case {
+    const char* what;
+    int64_t w, h, dialog, minw, minh;
+  };
+  const Case cases[] = {
+      {"no dialog", 1280, 720, OPERATIONSDIALOGNONE, 604, 340},
+      {"the halt keeps the normal design", 1280, 720, OPERATIONSDIALOGHALT, 604, 340},
+      {"the critical notice keeps the normal design", 390, 844, OPERATIONSDIALOGCRITICALNOTICE, 380, 822},
+      {"the turn end's 380 x 202", 1280, 720, OPERATIONSDIALOGTURNEND, 380, 214},
+      {"the match result's 380 x 216", 1280, 720, OPERATIONSDIALOGMATCHRESULT, 384, 216},
+  };
+  PRESENTATION.CONTENTSELECTION = CONTENTLIBRARYOWN;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BACKEND_EXIT();
+    ASSERT_TRUE(BACKEND_INIT(c.w, c.h, 0, 0, 32));
+    CLIENTFITAUTHOREDLAYOUTHOOK(SCREENOPERATIONS, c.dialog, 0, 0);
+    expectMinimum(c.minw, c.minh);
+  }
 }
 
 }  // namespace

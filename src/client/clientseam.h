@@ -22,6 +22,7 @@ struct GAMESTATE;
 struct MULTIPLAYERCLIENTMATCH;
 struct MULTIPLAYERHOSTMATCH;
 struct MULTIPLAYERNETWORKWORKER;
+struct MULTIPLAYERQUEUEMESSAGE;
 struct RANDOMWORDS;
 struct VARDANEMAPCATALOG;
 struct VARDANEMAPSTATE;
@@ -39,6 +40,13 @@ struct CLIENTSEAMS {
                                               int64_t kind, int64_t ship, double x, double y, int64_t target,
                                               int64_t value1, int64_t value2, const GAMEREPAIRPLAN* plan,
                                               const RANDOMWORDS* words);
+  // A peer's command or checksum request answered by the host's authority,
+  // which sends the result to every player; the host's message taken into a
+  // joined player's copy, which may ask the host for its state.
+  bool (*MULTIPLAYERHOSTMATCHPROCESSMESSAGE)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                             const MULTIPLAYERQUEUEMESSAGE& message);
+  bool (*MULTIPLAYERCLIENTMATCHPROCESSMESSAGE)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
+                                               const MULTIPLAYERQUEUEMESSAGE& message);
 
   // The savers and loaders of files.
   // The campaign's checkpoint: the campaign, the match and the running

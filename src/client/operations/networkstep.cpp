@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "client/clienthooks.h"
+#include "client/clientseam.h"
 #include "client/clientshared.h"
 #include "client/operations/capture.h"
 #include "client/operations/departures.h"
@@ -24,18 +25,17 @@ constexpr int64_t DISCONNECTPEERLAST = 6;
 // a LAN probe's short connection closing, or a peer the host never seated,
 // changes nothing. A departure while another waits for its decision waits
 // its turn behind it.
-void hostPeerGone(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts, int64_t peer) {
+void hostPeerGone(const CLIENTNETWORKSTEPTEXTS& texts, int64_t peer) {
   if (peer < 0 || peer > DISCONNECTPEERLAST) return;
   if (!CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, peer)) return;
   if (CLIENTNOTEDEPARTURE(peer) == CLIENTDEPARTUREREFUSED) return;
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = texts.DISCONNECTSTATUS;
-  net.PLAYCUE(SOUNDCUEDISCONNECT);
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
 }
 
-void hostMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts,
-                 const MULTIPLAYERQUEUEMESSAGE& message) {
+void hostMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEUEMESSAGE& message) {
   if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
-    hostPeerGone(net, texts, message.peer);
+    hostPeerGone(texts, message.peer);
     return;
   }
   // The host answers a peer's command (where the screen takes them) and a
@@ -43,9 +43,10 @@ void hostMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS&
   const bool answered = message.kind == NETWIREKINDCHECKSUMREQUEST ||
                         (texts.ANSWERSCOMMANDS && message.kind == NETWIREKINDCOMMAND);
   if (!answered) return;
-  if (!net.HOSTPROCESS(PRESENTATION.HOSTMATCH, OPERATIONSSTATE.MULTIPLAYERWORKER, message)) {
+  MULTIPLAYERNETWORKWORKER& worker = OPERATIONSSTATE.MULTIPLAYERWORKER;
+  if (!CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSMESSAGE(PRESENTATION.HOSTMATCH, worker, message)) {
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = PRESENTATION.HOSTMATCH.RESULT.MESSAGE.STR();
-    net.PLAYCUE(SOUNDCUEREFUSED);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
   OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
@@ -54,14 +55,14 @@ void hostMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS&
   if (texts.CAPTUREEVENTS)
     CLIENTCAPTURETACTICALEVENTBATCH(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.HOSTMATCH.EVENTS);
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = texts.HOSTACCEPTED;
-  net.PLAYEVENTBATCH(PRESENTATION.HOSTMATCH.EVENTS);
+  SOUNDEFFECTSPLAYEVENTBATCH(PRESENTATION.HOSTMATCH.EVENTS);
 }
 
 constexpr std::string_view HOSTLOST = "Connection to the host was lost.";
 constexpr std::string_view HOSTENDED = "The host ended the match.";
 
 // The match's local side ends with the host's: the main menu says why.
-int64_t hostGone(const CLIENTNETWORKSERVICES& net, std::string_view why) {
+int64_t hostGone(std::string_view why) {
   MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
   PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
   PRESENTATION.MULTIPLAYERHOSTROLE = 0;
@@ -72,7 +73,7 @@ int64_t hostGone(const CLIENTNETWORKSERVICES& net, std::string_view why) {
   if (OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED) return CLIENTNETWORKTAKEN;
   CLIENTENTERMAINMENU();
   OPERATIONSSTATE.MAINMENUSTATUSTEXT = why;
-  net.PLAYCUE(SOUNDCUEDISCONNECT);
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
   return CLIENTNETWORKHOSTLOST;
 }
 
@@ -80,28 +81,28 @@ int64_t hostGone(const CLIENTNETWORKSERVICES& net, std::string_view why) {
 // and the host's decisions; the seats the match started with stay as they
 // were (they name the ships' owners). A lobby no longer started is the
 // host's own end of the match, sent before it closes the connections.
-int64_t clientSeats(const CLIENTNETWORKSERVICES& net, const MULTIPLAYERQUEUEMESSAGE& message) {
+int64_t clientSeats(const MULTIPLAYERQUEUEMESSAGE& message) {
   auto heard = std::make_unique<MULTIPLAYERLOBBYSTATE>();
   if (!MULTIPLAYERLOBBYDECODE(message.payload, *heard)) return CLIENTNETWORKTAKEN;
-  if (heard->STARTED == 0) return hostGone(net, HOSTENDED);
+  if (heard->STARTED == 0) return hostGone(HOSTENDED);
   CLIENTDEPARTURENOTICEHEARD(PRESENTATION.MULTIPLAYERLOBBY, *heard);
   if (!CLIENTDEPARTURENOTICE().empty()) OPERATIONSSTATE.OPERATIONSSTATUSTEXT = CLIENTDEPARTURENOTICE();
   return CLIENTNETWORKTAKEN;
 }
 
 // The client side: a closed host connection ends the match's local side.
-int64_t clientMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts,
-                      const MULTIPLAYERQUEUEMESSAGE& message) {
-  if (message.kind == QUEUECONTROLPEERDISCONNECTED || message.kind == QUEUECONTROLSTOP) return hostGone(net, HOSTLOST);
-  if (message.kind == NETWIREKINDLOBBY) return clientSeats(net, message);
-  if (!net.CLIENTPROCESS(PRESENTATION.CLIENTMATCH, OPERATIONSSTATE.MULTIPLAYERWORKER, message))
+int64_t clientMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEUEMESSAGE& message) {
+  if (message.kind == QUEUECONTROLPEERDISCONNECTED || message.kind == QUEUECONTROLSTOP) return hostGone(HOSTLOST);
+  if (message.kind == NETWIREKINDLOBBY) return clientSeats(message);
+  MULTIPLAYERNETWORKWORKER& worker = OPERATIONSSTATE.MULTIPLAYERWORKER;
+  if (!CLIENTSEAM.MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(PRESENTATION.CLIENTMATCH, worker, message))
     return CLIENTNETWORKTAKEN;
   OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.CLIENTMATCH.STATE;
   if (message.kind == NETWIREKINDEVENTS) {
     CLIENTDEPARTURENOTICEMOVEDON();
     if (texts.CAPTUREEVENTS)
       CLIENTCAPTURETACTICALEVENTBATCH(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.CLIENTMATCH.EVENTS);
-    net.PLAYEVENTBATCH(PRESENTATION.CLIENTMATCH.EVENTS);
+    SOUNDEFFECTSPLAYEVENTBATCH(PRESENTATION.CLIENTMATCH.EVENTS);
   }
   // A departure the player was told of stays on the line over the host's
   // routine state until the match moves on.
@@ -112,11 +113,11 @@ int64_t clientMessage(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPT
 
 }  // namespace
 
-int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSERVICES& net, const CLIENTNETWORKSTEPTEXTS& texts) {
+int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts) {
   if (!PRESENTATION.MULTIPLAYERMATCHACTIVE) return CLIENTNETWORKIDLE;
   MULTIPLAYERQUEUEMESSAGE message;
   if (!MULTIPLAYERNETWORKWORKERPOLL(OPERATIONSSTATE.MULTIPLAYERWORKER, message)) return CLIENTNETWORKIDLE;
-  if (!PRESENTATION.MULTIPLAYERHOSTROLE) return clientMessage(net, texts, message);
-  hostMessage(net, texts, message);
+  if (!PRESENTATION.MULTIPLAYERHOSTROLE) return clientMessage(texts, message);
+  hostMessage(texts, message);
   return CLIENTNETWORKTAKEN;
 }

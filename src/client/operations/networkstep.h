@@ -1,9 +1,11 @@
 // The network step of the screens that run during a network match (energy
 // allocation and operations): at most one message a frame taken from the
 // worker and answered as host or client, the match copied back into the
-// client's own. What the screens say differs (their Parts' texts), and only
+// client's own. What the screens say differs (each its own words), and only
 // the operations screen feeds accepted batches to the tactical effects;
-// everything else is one road.
+// everything else is one road. The matches' answers go through the
+// client's seam (they send to the peers); the cues and the batches play
+// through the sound layer.
 //
 // The step never refuses: a message the host refuses leaves its reason in
 // the status line with the refusal cue, one the client refuses changes
@@ -15,19 +17,6 @@
 #include "multiplayer/hostmatch.h"
 #include "multiplayer/worker.h"
 #include "rules/rules.h"
-
-// The calls the step makes of the matches and the presentation; a screen
-// hands in its own set (its tests, fakes). Every slot must be filled. The
-// worker's queue, its stop, a seated player's departure and the main menu's
-// entry are called directly.
-struct CLIENTNETWORKSERVICES {
-  bool (*HOSTPROCESS)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
-                      const MULTIPLAYERQUEUEMESSAGE& message);
-  bool (*CLIENTPROCESS)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
-                        const MULTIPLAYERQUEUEMESSAGE& message);
-  void (*PLAYCUE)(int64_t cue);
-  void (*PLAYEVENTBATCH)(const GAMEEVENTBATCH& batch);
-};
 
 // What one screen's step says and does beyond the shared road.
 struct CLIENTNETWORKSTEPTEXTS {
@@ -47,4 +36,4 @@ enum : int64_t {
 };
 
 // Takes at most one message while a network match runs and answers it.
-int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSERVICES& services, const CLIENTNETWORKSTEPTEXTS& texts);
+int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts);

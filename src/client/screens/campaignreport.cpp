@@ -20,7 +20,6 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/operations/networkstep.h"
 #include "client/screens/energymodel.h"
-#include "client/screens/energyscreen.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
@@ -283,7 +282,7 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
 void CLIENTREPORTNETWORKSTEP(bool acceptCommands) {
   CLIENTNETWORKSTEPTEXTS texts = CAMPAIGNREPORTNETWORKTEXTS;
   texts.ANSWERSCOMMANDS = acceptCommands ? -1 : 0;
-  if (CLIENTNETWORKSTEP(ENERGYSCREENREALSERVICES().NET, texts) == CLIENTNETWORKHOSTLOST) return;
+  if (CLIENTNETWORKSTEP(texts) == CLIENTNETWORKHOSTLOST) return;
   OPERATIONSDISCONNECTDECISIONS();
 }
 

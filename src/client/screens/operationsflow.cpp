@@ -46,7 +46,6 @@
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgame.h"
-#include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/lobby.h"
 #include "client/screens/mainmenu.h"
@@ -972,12 +971,6 @@ void normalStage() {
 
 }  // namespace
 
-namespace {
-
-const ENERGYSCREENSERVICES* NET = nullptr;
-const ENERGYSCREENSERVICES& net() { return NET ? *NET : ENERGYSCREENREALSERVICES(); }
-}  // namespace
-
 // Accepted batches feed the map's tactical effects.
 const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
     "A player disconnected. Host decision required.",
@@ -989,7 +982,7 @@ const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
 
 namespace {
 
-void networkStep() { (void)CLIENTNETWORKSTEP(net().NET, OPERATIONSNETWORKTEXTS); }
+void networkStep() { (void)CLIENTNETWORKSTEP(OPERATIONSNETWORKTEXTS); }
 
 // The host plays one step of a CPU-controlled slot's ship a frame; neither
 // a halt nor a dialog holds it, only a queued critical notice.
@@ -999,7 +992,7 @@ void hostCpuStep() {
   OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
   CLIENTCAPTURETACTICALEVENTBATCH(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.HOSTMATCH.EVENTS);
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";
-  net().NET.PLAYEVENTBATCH(PRESENTATION.HOSTMATCH.EVENTS);
+  SOUNDEFFECTSPLAYEVENTBATCH(PRESENTATION.HOSTMATCH.EVENTS);
 }
 
 bool sceneRevealed() {
@@ -1025,7 +1018,7 @@ void disconnectDecisions() {
   };
   for (const auto& d : DECISIONS) {
     if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 || !GUI_BUTTONPRESSED(d.button)) continue;
-    if (!net().DISCONNECTDECISION || !net().DISCONNECTDECISION(d.decision)) {
+    if (!APPLYMULTIPLAYERDISCONNECTDECISION(d.decision)) {
       OPERATIONSSTATE.OPERATIONSSTATUSTEXT = d.failed;
       CLIENTDEPARTUREREFUSEDDECISION(d.failed);
       continue;
@@ -1043,8 +1036,6 @@ void disconnectDecisions() {
 }
 
 }  // namespace
-
-void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services) { NET = services; }
 
 void OPERATIONSDISCONNECTDECISIONS() { disconnectDecisions(); }
 

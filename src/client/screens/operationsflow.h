@@ -14,11 +14,6 @@ struct GAMESTATE;
 struct INTERFACETHEMEPROFILE;
 struct OPERATIONSPROMPTSTATE;
 
-struct ENERGYSCREENSERVICES;
-// The network calls of the stage (host and client message, cues and
-// batches);
-// null puts the real ones back (the energy screen's set).
-void OPERATIONSSETNETWORKSERVICES(const ENERGYSCREENSERVICES* services);
 // What the stage's network step says and does beyond the shared road.
 extern const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS;
 // The host's answer to a departed player's disconnect dialog, one button a

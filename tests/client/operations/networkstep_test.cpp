@@ -1,7 +1,9 @@
 // The shared network step of the allocation and operations screens: with
-// doubles for the worker and the host and client matches, one table over what
-// a message does on each side, then the differences the screens pass in; and
-// over the real matches and workers on loopback with each screen's words.
+// messages put on the worker's queue and doubles for the host and client
+// matches in the client's seam, one table over what a message does on each
+// side, then the differences the screens pass in; and over the real matches
+// and workers on loopback with each screen's words. What was played is read
+// from the sound layer's synthesizer calls.
 #include "client/operations/networkstep.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "client/clienthooks.h"
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/departures.h"
 #include "client/operations/noticequeue.h"
@@ -25,19 +28,24 @@
 #include "multiplayer/matchtest.h"
 #include "multiplayer/nettest.h"
 #include "multiplayer/wire.h"
+#include "client/presentation/cuerecorder.h"
 
 namespace {
 
+// Each match's last batch carries one critical notice: played, it sounds as
+// the notice's cue.
+constexpr int64_t BATCHCUE = SOUNDCUECRITICAL;
+
 struct DOUBLES {
-  static inline std::vector<int64_t> CUES;
   static inline bool ACCEPTS = true;
-  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0, BATCHES = 0, MENUS = 0;
+  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0, MENUS = 0;
 
   static void RESET() {
-    CUES.clear();
     ACCEPTS = true;
-    HOSTCALLS = CLIENTCALLS = BATCHES = MENUS = 0;
+    HOSTCALLS = CLIENTCALLS = MENUS = 0;
   }
+  // The cues the player heard, the batches' among them.
+  static std::vector<int64_t> HEARD() { return CUERECORDER::HEARD(); }
   // The message as the worker's thread would have queued it for the frame.
   static void DELIVER(const MULTIPLAYERQUEUEMESSAGE& m) {
     EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, m.kind, m.peer, m.payload));
@@ -77,12 +85,7 @@ struct DOUBLES {
     return ACCEPTS;
   }
   static void MENU() { ++MENUS; }
-  static void CUE(int64_t cue) { CUES.push_back(cue); }
-  static void BATCH(const GAMEEVENTBATCH&) { ++BATCHES; }
 };
-
-const CLIENTNETWORKSERVICES DOUBLESERVICES = {DOUBLES::HOSTPROCESS, DOUBLES::CLIENTPROCESS, DOUBLES::CUE,
-                                              DOUBLES::BATCH};
 
 const CLIENTNETWORKSTEPTEXTS TEXTS = {"Host must decide.", "Host took it.", "In step.", -1, -1};
 
@@ -90,6 +93,10 @@ class NetworkStep : public ::testing::Test {
  protected:
   void SetUp() override {
     DOUBLES::RESET();
+    CLIENTSEAMRESET();
+    CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSMESSAGE = DOUBLES::HOSTPROCESS;
+    CLIENTSEAM.MULTIPLAYERCLIENTMATCHPROCESSMESSAGE = DOUBLES::CLIENTPROCESS;
+    CUERECORDER::INSTALL();
     CLIENTSTATESETSTARTVALUES();
     MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
     CLIENTHOOK.ENTERMAINMENU = DOUBLES::MENU;
@@ -106,6 +113,7 @@ class NetworkStep : public ::testing::Test {
     notice.SHIP = 0;
     notice.VALUE2 = -1;
     ASSERT_TRUE(OPERATIONSCRITICALNOTICEINPUTISVALID(notice.VALUE1, notice.SHIP, notice.VALUE2, 0, 0));
+    ASSERT_EQ(SOUNDEFFECTSCUEFOREVENT(notice), BATCHCUE);
     for (GAMEEVENTBATCH* b : {&PRESENTATION.HOSTMATCH.EVENTS, &PRESENTATION.CLIENTMATCH.EVENTS}) {
       *b = GAMEEVENTBATCH{};
       b->EVENTS[0] = notice;
@@ -118,6 +126,8 @@ class NetworkStep : public ::testing::Test {
     PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
     PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
+    CLIENTSEAMRESET();
+    CUERECORDER::UNINSTALL();
   }
   // The program's own main menu entry, put back after each test.
   void (*const menu)() = CLIENTHOOK.ENTERMAINMENU;
@@ -132,40 +142,40 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     int64_t result;
     int64_t subturn;       // of the client's match afterwards
     const char* status;
-    std::vector<int64_t> cues;
-    int64_t batches, notices, disconnectpeer, stops, menus;
+    std::vector<int64_t> heard;
+    int64_t notices, disconnectpeer, stops, menus;
   };
   const Case cases[] = {
       {"host takes a peer's command", true, NETWIREKINDCOMMAND, 1, true, true, CLIENTNETWORKTAKEN, 8,
-       "Host took it.", {}, 1, 1, -1, 0, 0},
+       "Host took it.", {BATCHCUE}, 1, -1, 0, 0},
       {"host answers a checksum request without a batch or a word", true, NETWIREKINDCHECKSUMREQUEST, 1, true, true,
-       CLIENTNETWORKTAKEN, 8, "before", {}, 0, 0, -1, 0, 0},
+       CLIENTNETWORKTAKEN, 8, "before", {}, 0, -1, 0, 0},
       {"host refuses with its reason", true, NETWIREKINDCOMMAND, 1, true, false, CLIENTNETWORKTAKEN, 7,
-       "The command does not fit the phase.", {SOUNDCUEREFUSED}, 0, 0, -1, 0, 0},
+       "The command does not fit the phase.", {SOUNDCUEREFUSED}, 0, -1, 0, 0},
       {"host drops a kind it does not answer", true, NETWIREKINDSNAPSHOT, 1, true, true, CLIENTNETWORKTAKEN, 7,
-       "before", {}, 0, 0, -1, 0, 0},
+       "before", {}, 0, -1, 0, 0},
       {"host asked about a seated peer that left", true, QUEUECONTROLPEERDISCONNECTED, 2, true, true,
-       CLIENTNETWORKTAKEN, 7, "Host must decide.", {SOUNDCUEDISCONNECT}, 0, 0, 2, 0, 0},
+       CLIENTNETWORKTAKEN, 7, "Host must decide.", {SOUNDCUEDISCONNECT}, 0, 2, 0, 0},
       {"a probe's connection closing asks nothing", true, QUEUECONTROLPEERDISCONNECTED, 2, false, true,
-       CLIENTNETWORKTAKEN, 7, "before", {}, 0, 0, -1, 0, 0},
+       CLIENTNETWORKTAKEN, 7, "before", {}, 0, -1, 0, 0},
       {"a peer outside the seats asks nothing", true, QUEUECONTROLPEERDISCONNECTED, 7, true, true,
-       CLIENTNETWORKTAKEN, 7, "before", {}, 0, 0, -1, 0, 0},
+       CLIENTNETWORKTAKEN, 7, "before", {}, 0, -1, 0, 0},
       {"the first seated peer that left", true, QUEUECONTROLPEERDISCONNECTED, 0, true, true, CLIENTNETWORKTAKEN, 7,
-       "Host must decide.", {SOUNDCUEDISCONNECT}, 0, 0, 0, 0, 0},
+       "Host must decide.", {SOUNDCUEDISCONNECT}, 0, 0, 0, 0},
       {"the last seated peer that left", true, QUEUECONTROLPEERDISCONNECTED, 6, true, true, CLIENTNETWORKTAKEN, 7,
-       "Host must decide.", {SOUNDCUEDISCONNECT}, 0, 0, 6, 0, 0},
+       "Host must decide.", {SOUNDCUEDISCONNECT}, 0, 6, 0, 0},
       {"a peer number below the seats asks nothing", true, QUEUECONTROLPEERDISCONNECTED, -1, true, true,
-       CLIENTNETWORKTAKEN, 7, "before", {}, 0, 0, -1, 0, 0},
+       CLIENTNETWORKTAKEN, 7, "before", {}, 0, -1, 0, 0},
       {"client takes the host's batch", false, NETWIREKINDEVENTS, 0, true, true, CLIENTNETWORKTAKEN, 8, "In step.",
-       {}, 1, 1, -1, 0, 0},
+       {BATCHCUE}, 1, -1, 0, 0},
       {"client takes a snapshot without a batch", false, NETWIREKINDSNAPSHOT, 0, true, true, CLIENTNETWORKTAKEN, 8,
-       "In step.", {}, 0, 0, -1, 0, 0},
+       "In step.", {}, 0, -1, 0, 0},
       {"client refusal changes nothing", false, NETWIREKINDEVENTS, 0, true, false, CLIENTNETWORKTAKEN, 7, "before",
-       {}, 0, 0, -1, 0, 0},
+       {}, 0, -1, 0, 0},
       {"client loses its host", false, QUEUECONTROLPEERDISCONNECTED, 0, true, true, CLIENTNETWORKHOSTLOST, 7,
-       "before", {SOUNDCUEDISCONNECT}, 0, 0, -1, 1, 1},
+       "before", {SOUNDCUEDISCONNECT}, 0, -1, 1, 1},
       {"client's worker stopped", false, QUEUECONTROLSTOP, 0, true, true, CLIENTNETWORKHOSTLOST, 7, "before",
-       {SOUNDCUEDISCONNECT}, 0, 0, -1, 1, 1},
+       {SOUNDCUEDISCONNECT}, 0, -1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,11 +185,10 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     DOUBLES::SEAT(c.peer, c.bound);
     DOUBLES::ACCEPTS = c.accepts;
     DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, c.peer, {}});
-    EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), c.result);
+    EXPECT_EQ(CLIENTNETWORKSTEP(TEXTS), c.result);
     EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, c.subturn);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
-    EXPECT_EQ(DOUBLES::CUES, c.cues);
-    EXPECT_EQ(DOUBLES::BATCHES, c.batches);
+    EXPECT_EQ(DOUBLES::HEARD(), c.heard);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, c.notices);
     EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, c.disconnectpeer);
     EXPECT_EQ(DOUBLES::STOPS(), c.stops);
@@ -202,7 +211,7 @@ TEST_F(NetworkStep, AHostLeavingADecidedMatchLeavesTheResultUp) {
   PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
   DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERDISCONNECTED, 0, {}});
-  EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKTAKEN);
+  EXPECT_EQ(CLIENTNETWORKSTEP(TEXTS), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::STOPS(), 1);
   EXPECT_EQ(DOUBLES::MENUS, 0);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
@@ -259,12 +268,12 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
     CLIENTDEPARTURENOTICEHEARD(start, left);
     ASSERT_EQ(CLIENTDEPARTURENOTICE(), "Player 3 left; the host is deciding.");
     DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, 0, c.payload});
-    EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), c.result);
+    EXPECT_EQ(CLIENTNETWORKSTEP(TEXTS), c.result);
     EXPECT_EQ(DOUBLES::STOPS(), c.stops);
     EXPECT_EQ(DOUBLES::MENUS, c.menus);
     EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, c.menutext);
     EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE != 0, c.stops == 0) << "the match's local side ends with the host's";
-    EXPECT_EQ(DOUBLES::CUES, c.menus ? std::vector<int64_t>{SOUNDCUEDISCONNECT} : std::vector<int64_t>{});
+    EXPECT_EQ(DOUBLES::HEARD(), c.menus ? std::vector<int64_t>{SOUNDCUEDISCONNECT} : std::vector<int64_t>{});
     if (c.stops != 0) {
       EXPECT_EQ(CLIENTDEPARTURENOTICE(), "") << "a departure outlived the match";
     }
@@ -276,12 +285,12 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
 TEST_F(NetworkStep, IdleWithoutAMatchOrAMessage) {
   DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
   PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
-  EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKIDLE);
+  EXPECT_EQ(CLIENTNETWORKSTEP(TEXTS), CLIENTNETWORKIDLE);
   EXPECT_EQ(DOUBLES::WAITING(), 1) << "no match: the worker is not polled";
   MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = -1;
-  EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKIDLE);
+  EXPECT_EQ(CLIENTNETWORKSTEP(TEXTS), CLIENTNETWORKIDLE);
   EXPECT_EQ(DOUBLES::HOSTCALLS + DOUBLES::CLIENTCALLS, 0);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
 }
@@ -297,9 +306,9 @@ TEST_F(NetworkStep, AScreenThatCapturesNothing) {
     PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
     PRESENTATION.MULTIPLAYERHOSTROLE = host ? -1 : 0;
     DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{host ? NETWIREKINDCOMMAND : NETWIREKINDEVENTS, 0, {}});
-    EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, plain), CLIENTNETWORKTAKEN);
+    EXPECT_EQ(CLIENTNETWORKSTEP(plain), CLIENTNETWORKTAKEN);
     EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, 8);
-    EXPECT_EQ(DOUBLES::BATCHES, 1);
+    EXPECT_EQ(DOUBLES::HEARD(), std::vector<int64_t>{BATCHCUE});
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 0);
   }
 }
@@ -312,12 +321,12 @@ TEST_F(NetworkStep, AScreenThatTakesNoCommands) {
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = -1;
   DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCOMMAND, 1, {}});
-  EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, reading), CLIENTNETWORKTAKEN);
+  EXPECT_EQ(CLIENTNETWORKSTEP(reading), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::HOSTCALLS, 0);
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, 7);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
   DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREQUEST, 1, {}});
-  EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, reading), CLIENTNETWORKTAKEN);
+  EXPECT_EQ(CLIENTNETWORKSTEP(reading), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::HOSTCALLS, 1);
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, 8);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before") << "a checksum answered is no command";
@@ -380,7 +389,7 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     DOUBLES::DELIVER(step.message);
-    EXPECT_EQ(CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS), CLIENTNETWORKTAKEN);
+    EXPECT_EQ(CLIENTNETWORKSTEP(TEXTS), CLIENTNETWORKTAKEN);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, step.status);
     std::vector<uint8_t> kept, begun;
     ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(PRESENTATION.MULTIPLAYERLOBBY, kept));
@@ -390,17 +399,17 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   EXPECT_EQ(DOUBLES::CLIENTCALLS, 5) << "a lobby is not the client match's to take";
   // The computer's takeover is said as well, and a new network forgets it all.
   DOUBLES::DELIVER(lobby("hhlh"));
-  (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
+  (void)CLIENTNETWORKSTEP(TEXTS);
   DOUBLES::DELIVER(lobby("hhch"));
-  (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
+  (void)CLIENTNETWORKSTEP(TEXTS);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 3 left; the computer took over their ship.");
   // On a shared bridge the crew's one ship stays where it was.
   PRESENTATION.STANDALONEACTIVE = -1;
   DOUBLES::DELIVER(lobby("hhlx"));
-  (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
+  (void)CLIENTNETWORKSTEP(TEXTS);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 4 left the bridge. Player 3 left; the host is deciding.");
   DOUBLES::DELIVER(lobby("hhcx"));
-  (void)CLIENTNETWORKSTEP(DOUBLESERVICES, TEXTS);
+  (void)CLIENTNETWORKSTEP(TEXTS);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 3 left the bridge.");
   PRESENTATION.STANDALONEACTIVE = 0;
   CLIENTDEPARTURESCLEAR();
@@ -415,22 +424,6 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
 // tests drive them. The rows run with both screens' words.
 namespace {
 
-struct RECORDER {
-  static inline std::vector<int64_t> CUES;
-  static inline int64_t BATCHES = 0;
-  static void CUE(int64_t cue) { CUES.push_back(cue); }
-  static void BATCH(const GAMEEVENTBATCH&) { ++BATCHES; }
-};
-
-// The program's own network calls; only what the player would see or hear
-// is recorded.
-CLIENTNETWORKSERVICES realNetwork() {
-  CLIENTNETWORKSERVICES s = ENERGYSCREENREALSERVICES().NET;
-  s.PLAYCUE = RECORDER::CUE;
-  s.PLAYEVENTBATCH = RECORDER::BATCH;
-  return s;
-}
-
 struct StepPeer {
   MULTIPLAYERNETWORKWORKER worker;
   std::unique_ptr<MULTIPLAYERCLIENTMATCH> match = std::make_unique<MULTIPLAYERCLIENTMATCH>();
@@ -442,7 +435,6 @@ struct StepPeer {
 // client in slot k ship k.
 struct Net {
   int64_t port = nettest::freePort();
-  CLIENTNETWORKSERVICES services = realNetwork();
   const CLIENTNETWORKSTEPTEXTS* texts = nullptr;
   // The step's side as client.
   MULTIPLAYERNETWORKWORKER host;
@@ -459,7 +451,7 @@ struct Net {
     PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
   }
-  int64_t step() { return last = CLIENTNETWORKSTEP(services, *texts); }
+  int64_t step() { return last = CLIENTNETWORKSTEP(*texts); }
 
   // The next connection reported by a host worker polled by hand.
   static int64_t nextConnection(MULTIPLAYERNETWORKWORKER& worker) {
@@ -562,40 +554,38 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
     const CLIENTNETWORKSTEPTEXTS* texts;
     SCENE scene;
     const char* status;
-    int64_t batches;
-    std::vector<int64_t> cues;
+    std::vector<int64_t> heard;  // a relinquished turn's batch sounds as the acknowledgement
   };
   const CLIENTNETWORKSTEPTEXTS* energy = &ENERGYSCREENNETWORKTEXTS;
   const CLIENTNETWORKSTEPTEXTS* operations = &OPERATIONSNETWORKTEXTS;
   const CLIENTNETWORKSTEPTEXTS* report = &CAMPAIGNREPORTNETWORKTEXTS;
   const Case cases[] = {
       {"allocation: the host's order reaches the client", energy, HOSTCOMMANDREACHESCLIENT,
-       "Authoritative allocation state synchronized.", 1, {}},
+       "Authoritative allocation state synchronized.", {SOUNDCUEACKNOWLEDGE}},
       {"operations: the host's order reaches the client", operations, HOSTCOMMANDREACHESCLIENT,
-       "Authoritative state synchronized.", 1, {}},
+       "Authoritative state synchronized.", {SOUNDCUEACKNOWLEDGE}},
       {"allocation: a drifted copy is replaced", energy, DRIFTEDCOPYREPLACED,
-       "Authoritative allocation state synchronized.", 0, {}},
+       "Authoritative allocation state synchronized.", {}},
       {"operations: a drifted copy is replaced", operations, DRIFTEDCOPYREPLACED, "Authoritative state synchronized.",
-       0, {}},
-      {"allocation: the host is lost", energy, HOSTCONNECTIONLOST, "before", 0, {SOUNDCUEDISCONNECT}},
-      {"operations: the host is lost", operations, HOSTCONNECTIONLOST, "before", 0, {SOUNDCUEDISCONNECT}},
-      {"a report screen: the host is lost", report, HOSTCONNECTIONLOST, "before", 0, {SOUNDCUEDISCONNECT}},
+       {}},
+      {"allocation: the host is lost", energy, HOSTCONNECTIONLOST, "before", {SOUNDCUEDISCONNECT}},
+      {"operations: the host is lost", operations, HOSTCONNECTIONLOST, "before", {SOUNDCUEDISCONNECT}},
+      {"a report screen: the host is lost", report, HOSTCONNECTIONLOST, "before", {SOUNDCUEDISCONNECT}},
       {"allocation: the host applies a client's order", energy, CLIENTCOMMANDAPPLIED,
-       "Host accepted a network allocation command.", 1, {}},
+       "Host accepted a network allocation command.", {SOUNDCUEACKNOWLEDGE}},
       {"operations: the host applies a client's order", operations, CLIENTCOMMANDAPPLIED,
-       "Host accepted a network command.", 1, {}},
+       "Host accepted a network command.", {SOUNDCUEACKNOWLEDGE}},
       {"allocation: a seated client leaves", energy, SEATEDCLIENTLEAVES,
-       "A player disconnected during allocation. Host decision required.", 0, {SOUNDCUEDISCONNECT}},
+       "A player disconnected during allocation. Host decision required.", {SOUNDCUEDISCONNECT}},
       {"operations: a seated client leaves", operations, SEATEDCLIENTLEAVES,
-       "A player disconnected. Host decision required.", 0, {SOUNDCUEDISCONNECT}},
+       "A player disconnected. Host decision required.", {SOUNDCUEDISCONNECT}},
       {"a report screen: a seated client leaves", report, SEATEDCLIENTLEAVES,
-       "A player disconnected. Host decision required.", 0, {SOUNDCUEDISCONNECT}},
+       "A player disconnected. Host decision required.", {SOUNDCUEDISCONNECT}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    RECORDER::CUES.clear();
-    RECORDER::BATCHES = 0;
+    CLIENTSEAMRESET();  // the real matches answer
     Net net;
     net.texts = c.texts;
     switch (c.scene) {
@@ -606,7 +596,7 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
         ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*net.hostMatch, net.host,
                                                             matchtest::relinquish(net.hostMatch->STATE, 0, 0)));
         ASSERT_TRUE(net.stepUntil([&] {
-          return Net::inStep(PRESENTATION.CLIENTMATCH, *net.hostMatch) && RECORDER::BATCHES > 0;
+          return Net::inStep(PRESENTATION.CLIENTMATCH, *net.hostMatch) && !CUERECORDER::PLAYED.empty();
         }));
         // The batch taught the sequence; the state came with the snapshot.
         EXPECT_EQ(matchtest::sessionBytes(OPERATIONSSTATE.CLIENTGAMESTATE),
@@ -679,8 +669,7 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
       }
     }
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
-    EXPECT_EQ(RECORDER::BATCHES, c.batches);
-    EXPECT_EQ(RECORDER::CUES, c.cues);
+    EXPECT_EQ(DOUBLES::HEARD(), c.heard);
   }
 }
 

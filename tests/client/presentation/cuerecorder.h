@@ -33,6 +33,18 @@ struct CUERECORDER {
         return true;
       },
   };
+  // The sound layer plays through the recorder from a fresh start with
+  // sound on, and back through the mixer.
+  static void INSTALL() {
+    SOUNDEFFECTSRESET();
+    SOUNDEFFECTSSELECTSYNTHESIZER(&DRIVER);
+    SOUNDEFFECTSINITIALIZE(true);
+    PLAYED.clear();
+  }
+  static void UNINSTALL() {
+    SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
+    SOUNDEFFECTSRESET();
+  }
   // What one cue plays, on its own, with sound on.
   static std::vector<std::string> OF(int64_t cue) {
     const bool was = SOUNDEFFECTSISENABLED();

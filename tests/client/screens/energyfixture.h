@@ -19,14 +19,6 @@
 
 class EnergyScreenTest : public ClientTest {
  protected:
-  void SetUp() override {
-    ClientTest::SetUp();
-    ENERGYSCREENSETSERVICES(nullptr);
-  }
-  void TearDown() override {
-    ENERGYSCREENSETSERVICES(nullptr);
-    ClientTest::TearDown();
-  }
   void startEnergy() {
     CLIENTINSTALLENERGYSCREEN();
     startClient();

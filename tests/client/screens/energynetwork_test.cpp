@@ -1,11 +1,16 @@
-// The energy screen in a network match, with fakes for the network worker,
-// the host and client matches and the host route of the order path.
+// The energy screen in a network match: messages put on the worker's queue,
+// fakes in the client's seam for the host and client matches and the host
+// route of the order path, the host's decisions taken by the real lobby and
+// a host worker on loopback, and what was played read from the sound
+// layer's synthesizer calls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "client/clientseam.h"
+#include "client/presentation/cuerecorder.h"
 #include "client/operations/capture.h"
 #include "client/operations/departures.h"
 #include "client/operations/effectqueue.h"
@@ -15,30 +20,33 @@
 #include "client/presentation/backdrops.h"
 #include "client/presentation/presentationstate.h"
 #include "client/screens/operationsflow.h"
+#include "client/screens/lobby.h"
 #include "client/screens/screenstate.h"
 #include "gui/widgets/themeframe.h"
+#include "multiplayer/disconnect.h"
 #include "energyfixture.h"
+#include "hostedlobby.h"
 
 namespace {
 
 struct NETFAKES {
-  static inline std::vector<int64_t> CUES;
+  // What an accepted message leaves in a match's batch: a relinquished
+  // turn, which the player hears as the acknowledgement.
+  static constexpr int64_t BATCHCUE = SOUNDCUEACKNOWLEDGE;
   static inline bool HOSTACCEPTS = true;
   static inline bool CLIENTACCEPTS = true;
-  static inline int64_t BATCHESPLAYED = 0;
   static inline std::vector<GAMECOMMAND> HOSTCOMMANDS;
   static inline int64_t PHASEAFTERHOST = 0;
-  static inline bool DECIDES = true;
-  static inline std::vector<int64_t> DECISIONS;
 
   static void RESET() {
-    CUES.clear();
     HOSTACCEPTS = CLIENTACCEPTS = true;
-    BATCHESPLAYED = 0;
     HOSTCOMMANDS.clear();
     PHASEAFTERHOST = 0;
-    DECIDES = true;
-    DECISIONS.clear();
+  }
+  static void LEAVEBATCH(GAMEEVENTBATCH& batch) {
+    GAMEEVENTBATCHINITIALIZE(batch);
+    batch.EVENTS[0].KIND = GAMEEVENT_RELINQUISHED;
+    batch.COUNT = 1;
   }
   static bool HOSTPROCESS(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
     if (!HOSTACCEPTS) {
@@ -46,18 +54,21 @@ struct NETFAKES {
       return false;
     }
     match.STATE.PHASE = PHASEAFTERHOST;
+    LEAVEBATCH(match.EVENTS);
     return true;
   }
   static bool CLIENTPROCESS(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
-    if (CLIENTACCEPTS) match.STATE.PHASE = PHASEAFTERHOST;
-    return CLIENTACCEPTS;
+    if (!CLIENTACCEPTS) return false;
+    match.STATE.PHASE = PHASEAFTERHOST;
+    LEAVEBATCH(match.EVENTS);
+    return true;
   }
-  static bool DECISION(int64_t decision) {
-    DECISIONS.push_back(decision);
-    return DECIDES;
+  // The cues the player heard, the batches' among them.
+  static std::vector<int64_t> HEARD() { return CUERECORDER::HEARD(); }
+  static bool HEARDCUE(int64_t cue) {
+    const std::vector<int64_t> heard = HEARD();
+    return std::find(heard.begin(), heard.end(), cue) != heard.end();
   }
-  static void CUE(int64_t cue) { CUES.push_back(cue); }
-  static void BATCH(const GAMEEVENTBATCH&) { ++BATCHESPLAYED; }
   // The order path's host route: records the command, the host match
   // takes it as given.
   static bool HOSTCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, GAMECOMMAND command) {
@@ -67,23 +78,21 @@ struct NETFAKES {
   }
 };
 
-const ENERGYSCREENSERVICES FAKES = {
-    {NETFAKES::HOSTPROCESS, NETFAKES::CLIENTPROCESS, NETFAKES::CUE, NETFAKES::BATCH},
-    NETFAKES::DECISION,
-};
-
 class EnergyNetwork : public EnergyScreenTest {
  protected:
   void SetUp() override {
     EnergyScreenTest::SetUp();
     NETFAKES::RESET();
-    ENERGYSCREENSETSERVICES(&FAKES);
     MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
     CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = NETFAKES::HOSTCOMMAND;
+    CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSMESSAGE = NETFAKES::HOSTPROCESS;
+    CLIENTSEAM.MULTIPLAYERCLIENTMATCHPROCESSMESSAGE = NETFAKES::CLIENTPROCESS;
+    CUERECORDER::INSTALL();
   }
   void TearDown() override {
     MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
     CLIENTSEAMRESET();
+    CUERECORDER::UNINSTALL();
     EnergyScreenTest::TearDown();
   }
   void startAs(bool host) {
@@ -148,7 +157,7 @@ TEST_F(EnergyNetwork, ABoundPeerThatLeavesAsksTheHost) {
   frame();
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 6);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "A player disconnected during allocation. Host decision required.");
-  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEDISCONNECT});
 }
 
 TEST_F(EnergyNetwork, TheDisconnectDialogNamesThePlayerAndOffersNoRemoval) {
@@ -179,7 +188,7 @@ TEST_F(EnergyNetwork, TheDialogsOfferFollowsTheMatch) {
   EXPECT_FALSE(enabled("multiplayer_disconnect_remove"));
   EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 3 disconnected. Transfer to CPU or end the match.");
   arrive(QUEUECONTROLPEERDISCONNECTED, 2);
-  EXPECT_EQ(CLIENTNETWORKSTEP(FAKES.NET, OPERATIONSNETWORKTEXTS), CLIENTNETWORKTAKEN);
+  EXPECT_EQ(CLIENTNETWORKSTEP(OPERATIONSNETWORKTEXTS), CLIENTNETWORKTAKEN);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1) << "the first departure is still the one asked about";
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 1);
   PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
@@ -210,7 +219,7 @@ TEST_P(EnergyNetworkIgnored, ChangesNothing) {
   frame();
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
-  EXPECT_TRUE(NETFAKES::CUES.empty());
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{});
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
 }
 
@@ -225,15 +234,14 @@ TEST_F(EnergyNetwork, AnAcceptedChecksumRequestIsSilent) {
   arrive(7, 0);
   frame();
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
-  EXPECT_TRUE(NETFAKES::CUES.empty());
-  EXPECT_EQ(NETFAKES::BATCHESPLAYED, 0);
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{});
 }
 
 TEST_F(EnergyNetwork, AnAcceptedPeerCommandPlaysItsBatch) {
   startAs(true);
   arrive(3, 0);
   frame();
-  EXPECT_EQ(NETFAKES::BATCHESPLAYED, 1);
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{NETFAKES::BATCHCUE});
 }
 
 TEST_F(EnergyNetwork, ARefusedPeerCommandShowsTheHostsReason) {
@@ -242,7 +250,7 @@ TEST_F(EnergyNetwork, ARefusedPeerCommandShowsTheHostsReason) {
   arrive(3, 0);
   frame();
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "The command does not fit the phase.");
-  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
 }
 
 // A message that leaves the match in operations enters screen 2 in the same
@@ -254,7 +262,7 @@ TEST_F(EnergyNetwork, AMessageThatBeginsOperationsEntersScreenTwo) {
   const auto steps = frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Authoritative allocation state synchronized.");
-  EXPECT_EQ(NETFAKES::BATCHESPLAYED, 1);
+  EXPECT_TRUE(NETFAKES::HEARDCUE(NETFAKES::BATCHCUE)) << "the host's batch was not played";
   EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("input 4")), 0);
 }
 
@@ -268,7 +276,7 @@ TEST_F(EnergyNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
-  EXPECT_EQ(NETFAKES::CUES, std::vector<int64_t>{28});
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEDISCONNECT});
 }
 
 TEST_F(EnergyNetwork, AClientsDoneWaitsForTheHost) {
@@ -327,7 +335,7 @@ TEST_F(EnergyNetwork, AConfirmedSelfDestructIsSentAsACommand) {
 struct DecisionCase {
   const char* what;
   const char* button;
-  bool decides;
+  bool decides;  // the lobby seats the departed player (else it refuses any decision about them)
   int64_t decision;
   const char* status;
   int64_t peerafter;
@@ -342,6 +350,12 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   const DecisionCase& c = GetParam();
   startEnergy();
   addDisconnectDialog();
+  HOSTEDLOBBY::LISTENONLOOPBACK();
+  if (c.decides)
+    HOSTEDLOBBY::SEATS({0, 1});
+  else
+    HOSTEDLOBBY::SEATS({0});
+  const auto lobby = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
   enterMatch(true);
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = -1;
@@ -352,9 +366,24 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   frame();
   ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
   ASSERT_FALSE(enabled("multiplayer_disconnect_remove"));
-  NETFAKES::DECIDES = c.decides;
   click(c.button);
-  EXPECT_EQ(NETFAKES::DECISIONS, std::vector<int64_t>{c.decision});
+  // What the decision did to the lobby's seat and the network.
+  const int64_t seat = HOSTEDLOBBY::SEATOF(1);
+  const bool ended = HOSTEDLOBBY::NETWORKENDED();
+  if (!c.decides) {
+    std::vector<uint8_t> kept, before;
+    ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(PRESENTATION.MULTIPLAYERLOBBY, kept));
+    ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(*lobby, before));
+    EXPECT_EQ(kept, before) << "a refused decision changed the lobby";
+    EXPECT_FALSE(ended) << "a refused decision ended the network";
+  } else if (c.decision == MULTIPLAYERDECISIONCPU) {
+    EXPECT_EQ(seat, MULTIPLAYERLOBBYCPU);
+    EXPECT_FALSE(ended);
+  } else {
+    EXPECT_EQ(seat, MULTIPLAYERLOBBYHUMAN);
+    EXPECT_TRUE(ended) << "the end left the network running";
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+  }
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, c.peerafter);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
@@ -449,8 +478,7 @@ TEST_P(EnergySelfDestructBatches, FillTheQueues) {
   const GAMESTATE& game = OPERATIONSSTATE.CLIENTGAMESTATE;
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, std::min<int64_t>(game.CRITICALNOTICES.COUNT, 30));
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0, game.TACTICALEFFECTS.COUNT > 0);
-  const bool cue22 = std::find(NETFAKES::CUES.begin(), NETFAKES::CUES.end(), 22) != NETFAKES::CUES.end();
-  EXPECT_EQ(cue22, game.CRITICALNOTICES.COUNT > 0);
+  EXPECT_EQ(NETFAKES::HEARDCUE(SOUNDCUECRITICAL), game.CRITICALNOTICES.COUNT > 0);
   std::printf("self-destruct: %lld effects, %lld notices\n", static_cast<long long>(game.TACTICALEFFECTS.COUNT),
               static_cast<long long>(game.CRITICALNOTICES.COUNT));
 }
@@ -471,7 +499,7 @@ TEST_F(EnergyNetwork, ANoticeInTheBatchPlaysCue22) {
   click("energy_destruct_yes");
   ASSERT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.CRITICALNOTICES.COUNT, 1);
   EXPECT_GE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 1);
-  EXPECT_NE(std::find(NETFAKES::CUES.begin(), NETFAKES::CUES.end(), 22), NETFAKES::CUES.end());
+  EXPECT_TRUE(NETFAKES::HEARDCUE(SOUNDCUECRITICAL));
 }
 
 // The duel hands on to the second ship (result 1); training's only ship

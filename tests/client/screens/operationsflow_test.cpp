@@ -15,6 +15,7 @@
 #include "client/campaign/sidepanel.h"
 #include "../campaign/reportfixture.h"
 #include "client/clientseam.h"
+#include "client/presentation/cuerecorder.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/departures.h"
@@ -32,6 +33,7 @@
 #include "client/operations/statusdialog.h"
 #include "client/screens/operationsfixture.h"
 #include "client/screens/screenstate.h"
+#include "hostedlobby.h"
 #include "menufixture.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/prompts.h"
@@ -1366,30 +1368,31 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
 
 namespace {
 
-// The network step with fakes behind the energy screen's service record.
+// The network step with messages put on the worker's queue and fakes for
+// the host and client matches in the client's seam; the host's decisions
+// are the real lobby's, over a host worker on loopback, and what was played
+// is read from the sound layer's synthesizer calls.
 struct OPSNETFAKES {
-  static inline std::vector<int64_t> CUES;
-  static inline int64_t PROCESSED = 0, BATCHES = 0;
-  static inline bool ACCEPT = false, DECIDES = false;
-  static inline std::vector<int64_t> DECISIONS;
-  static ENERGYSCREENSERVICES MAKE() {
-    ENERGYSCREENSERVICES s = ENERGYSCREENREALSERVICES();
-    s.NET.HOSTPROCESS = [](MULTIPLAYERHOSTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
-      ++PROCESSED;
-      return ACCEPT;
-    };
-    s.DISCONNECTDECISION = [](int64_t decision) {
-      DECISIONS.push_back(decision);
-      return DECIDES;
-    };
-    s.NET.CLIENTPROCESS = [](MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
-      ++PROCESSED;
-      return false;
-    };
-    s.NET.PLAYCUE = [](int64_t cue) { CUES.push_back(cue); };
-    s.NET.PLAYEVENTBATCH = [](const GAMEEVENTBATCH&) { ++BATCHES; };
-    return s;
+  static inline int64_t PROCESSED = 0;
+  static inline bool ACCEPT = false;
+  // What an accepted message or a played CPU step leaves in the host
+  // match's batch: a relinquished turn, heard as the acknowledgement.
+  static constexpr int64_t BATCHCUE = SOUNDCUEACKNOWLEDGE;
+  static void LEAVEBATCH(GAMEEVENTBATCH& batch) {
+    GAMEEVENTBATCHINITIALIZE(batch);
+    batch.EVENTS[0].KIND = GAMEEVENT_RELINQUISHED;
+    batch.COUNT = 1;
   }
+  static bool HOSTPROCESS(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
+    ++PROCESSED;
+    if (ACCEPT) LEAVEBATCH(match.EVENTS);
+    return ACCEPT;
+  }
+  static bool CLIENTPROCESS(MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, const MULTIPLAYERQUEUEMESSAGE&) {
+    ++PROCESSED;
+    return false;
+  }
+  static std::vector<int64_t> HEARD() { return CUERECORDER::HEARD(); }
 };
 
 class OperationsNetwork : public OperationsFlow {
@@ -1397,15 +1400,15 @@ class OperationsNetwork : public OperationsFlow {
   void SetUp() override {
     OperationsFlow::SetUp();
     MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
-    OPSNETFAKES::CUES.clear();
-    OPSNETFAKES::PROCESSED = OPSNETFAKES::BATCHES = 0;
-    OPSNETFAKES::ACCEPT = OPSNETFAKES::DECIDES = false;
-    OPSNETFAKES::DECISIONS.clear();
-    fakes = OPSNETFAKES::MAKE();
-    OPERATIONSSETNETWORKSERVICES(&fakes);
+    OPSNETFAKES::PROCESSED = 0;
+    OPSNETFAKES::ACCEPT = false;
+    CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSMESSAGE = OPSNETFAKES::HOSTPROCESS;
+    CLIENTSEAM.MULTIPLAYERCLIENTMATCHPROCESSMESSAGE = OPSNETFAKES::CLIENTPROCESS;
+    SOUNDEFFECTSSETENABLED(true);
+    CUERECORDER::PLAYED.clear();
   }
   void TearDown() override {
-    OPERATIONSSETNETWORKSERVICES(nullptr);
+    CLIENTSEAMRESET();
     MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
     OperationsFlow::TearDown();
@@ -1422,6 +1425,7 @@ class OperationsNetwork : public OperationsFlow {
     PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
     PRESENTATION.MULTIPLAYERHOSTROLE = host ? -1 : 0;
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
+    CUERECORDER::PLAYED.clear();  // the continued turn's cue
   }
   // The host match seats the peer in slot peer + 1 with the ship, which is
   // in play on the screen's match.
@@ -1451,7 +1455,6 @@ class OperationsNetwork : public OperationsFlow {
     }
     CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
   }
-  ENERGYSCREENSERVICES fakes{};
 };
 
 // The dialog offers removing the player only when the match can carry it
@@ -1488,7 +1491,7 @@ TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
     EXPECT_EQ(caption("multiplayer_disconnect_detail"), c.detail);
     EXPECT_EQ(GUI_FINDWIDGET("multiplayer_disconnect_remove")->ENABLED != 0, c.remove);
     EXPECT_EQ(status(), "A player disconnected. Host decision required.");
-    EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{28});
+    EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEDISCONNECT});
   }
 }
 
@@ -1499,7 +1502,7 @@ TEST_F(OperationsNetwork, AnUnboundConnectionOrAPeerOutsideTheSlotsChangesNothin
   receive(QUEUECONTROLPEERDISCONNECTED, 7);
   receive(QUEUECONTROLPEERDISCONNECTED, -1);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
-  EXPECT_TRUE(OPSNETFAKES::CUES.empty());
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{});
   EXPECT_NE(status(), "A player disconnected. Host decision required.");
 }
 
@@ -1509,7 +1512,7 @@ TEST_F(OperationsNetwork, AClientsRefusedMessageChangesAndPrintsNothing) {
   receive(4, 0);
   EXPECT_EQ(OPSNETFAKES::PROCESSED, 1);
   EXPECT_EQ(status(), "before");
-  EXPECT_TRUE(OPSNETFAKES::CUES.empty());
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{});
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, before.SUBTURN);
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, before.PHASE);
 }
@@ -1522,7 +1525,7 @@ TEST_F(OperationsNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound.open, 0) << "the worker was stopped";
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
-  EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{28});
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEDISCONNECT});
 }
 
 }  // namespace
@@ -1573,24 +1576,25 @@ TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
   OPSNETFAKES::ACCEPT = true;
   for (const int64_t kind : {3, 7}) {
     SCOPED_TRACE(kind);
-    OPSNETFAKES::BATCHES = 0;
+    CUERECORDER::PLAYED.clear();
     PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
     PRESENTATION.HOSTMATCH.STATE.COMBATSCORE[0] = 40 + kind;  // a mark only the host's copy carries
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     receive(kind, 0);
     EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[0], 40 + kind);
     EXPECT_EQ(status(), kind == 3 ? "Host accepted a network command." : "before");
-    EXPECT_EQ(OPSNETFAKES::BATCHES, kind == 3 ? 1 : 0);
-    EXPECT_TRUE(OPSNETFAKES::CUES.empty());
+    EXPECT_EQ(OPSNETFAKES::HEARD(), kind == 3 ? std::vector<int64_t>{OPSNETFAKES::BATCHCUE} : std::vector<int64_t>{})
+        << "only a command's batch is played";
   }
   // A refusal keeps the client's match and names the host's reason, cue 2.
   OPSNETFAKES::ACCEPT = false;
   PRESENTATION.HOSTMATCH.STATE.COMBATSCORE[0] = 99;
   EXPECT_TRUE(PRESENTATION.HOSTMATCH.RESULT.MESSAGE.SET("Command refused: out of turn."));
+  CUERECORDER::PLAYED.clear();
   receive(3, 0);
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[0], 47) << "the last accepted copy stands";
   EXPECT_EQ(status(), "Command refused: out of turn.");
-  EXPECT_EQ(OPSNETFAKES::CUES, std::vector<int64_t>{2});
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
 }
 
 // A played CPU step brings the host match's state and its events over.
@@ -1599,12 +1603,13 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
   CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     match.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
     match.STATE.COMBATSCORE[1] = 17;
+    OPSNETFAKES::LEAVEBATCH(match.EVENTS);
     return true;
   };
   frame();
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[1], 17);
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
-  EXPECT_EQ(OPSNETFAKES::BATCHES, 1);
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{OPSNETFAKES::BATCHCUE}) << "the step's batch was not played";
   // A step that plays nothing changes nothing; a client plays no CPU step.
   CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     match.STATE.COMBATSCORE[1] = 5;
@@ -1625,7 +1630,7 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
 struct DISCONNECTROW {
   const char* button;
   int64_t decision;
-  bool decides;
+  bool decides;  // the lobby seats the departed player (else it refuses any decision about them)
   const char* status;
   bool pending;  // the decision still waits
   int64_t screen;
@@ -1642,22 +1647,33 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   const int64_t peer = r.decides ? 1 : 0;
   networkMatch(true);
   addDisconnectDialog();
+  HOSTEDLOBBY::LISTENONLOOPBACK();
+  if (r.decides)
+    HOSTEDLOBBY::SEATS({0, 1});
+  else
+    HOSTEDLOBBY::SEATS({1});
   seatPeer(peer, 1);
   PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
   receive(QUEUECONTROLPEERDISCONNECTED, peer);
   ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, peer);
   ASSERT_TRUE(shown("multiplayer_disconnect_backdrop_fill"));
-  OPSNETFAKES::CUES.clear();
-  OPSNETFAKES::DECIDES = r.decides;
+  CUERECORDER::PLAYED.clear();
   press(r.button);
   OPERATIONSINPUTSTAGE();
-  EXPECT_EQ(OPSNETFAKES::DECISIONS, std::vector<int64_t>{r.decision});
+  // What the decision did to the lobby's seat and the network.
+  const int64_t seat = !r.decides                              ? MULTIPLAYERLOBBYOPEN
+                       : r.decision == MULTIPLAYERDECISIONREMOVE ? MULTIPLAYERLOBBYOPEN
+                       : r.decision == MULTIPLAYERDECISIONCPU    ? MULTIPLAYERLOBBYCPU
+                                                                 : MULTIPLAYERLOBBYHUMAN;
+  EXPECT_EQ(HOSTEDLOBBY::SEATOF(peer), seat);
+  EXPECT_EQ(HOSTEDLOBBY::SEATOF(r.decides ? 0 : 1), MULTIPLAYERLOBBYHUMAN) << "another player's seat changed";
+  EXPECT_EQ(HOSTEDLOBBY::NETWORKENDED(), r.decides && r.decision == MULTIPLAYERDECISIONEND);
   EXPECT_EQ(status(), r.status);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, r.pending ? peer : -1);
   EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), r.pending);
   EXPECT_EQ(GUI_ISMODALOPEN(), r.pending);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, r.screen);
-  EXPECT_TRUE(OPSNETFAKES::CUES.empty()) << "no sound for a decision";
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{}) << "no sound for a decision";
   // A refusal is said where the host is looking; the end leaves a line on
   // the main menu.
   if (r.pending) {
@@ -1692,6 +1708,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   networkMatch(true);
   addDisconnectDialog();
+  HOSTEDLOBBY::LISTENONLOOPBACK();
+  HOSTEDLOBBY::SEATS({0, 1});
   seatPeer(0, 1);
   seatPeer(1, 0);
   PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
@@ -1700,10 +1718,6 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
   ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 1);
   // The first removal takes the last ship of one side out of play.
-  fakes.DISCONNECTDECISION = [](int64_t decision) {
-    OPSNETFAKES::DECISIONS.push_back(decision);
-    return GAMEDEACTIVATESHIP(PRESENTATION.HOSTMATCH.STATE, 1);
-  };
   press("multiplayer_disconnect_remove");
   OPERATIONSINPUTSTAGE();
   ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1) << "the second departure is asked about next";
@@ -1711,7 +1725,9 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
       << "the fixture's match is not decided by the removal";
   frame();
   frame();
-  EXPECT_EQ(OPSNETFAKES::DECISIONS, std::vector<int64_t>{1}) << "the settled departure was decided on";
+  EXPECT_EQ(HOSTEDLOBBY::SEATOF(0), MULTIPLAYERLOBBYOPEN);
+  EXPECT_EQ(HOSTEDLOBBY::SEATOF(1), MULTIPLAYERLOBBYHUMAN) << "the settled departure was decided on";
+  EXPECT_FALSE(GAMEISSHIPACTIVE(PRESENTATION.HOSTMATCH.STATE, 1));
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 0);
   EXPECT_FALSE(shown("multiplayer_disconnect_backdrop_fill"));
@@ -1738,16 +1754,22 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
 }
 
 // No decision is asked while none is pending, nor by a client.
+// The lobby seats peer 2's player, whom a decision asked would hand to the
+// computer.
 TEST_F(OperationsNetwork, NoDecisionWithoutAPendingPeer) {
   networkMatch(true);
+  HOSTEDLOBBY::LISTENONLOOPBACK();
+  HOSTEDLOBBY::SEATS({2});
+  bindPeer(2);
   GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_cpu", "b", 400, 340, 100, 30, nullptr));
   press("multiplayer_disconnect_cpu");
   OPERATIONSINPUTSTAGE();
+  EXPECT_EQ(HOSTEDLOBBY::SEATOF(2), MULTIPLAYERLOBBYHUMAN);
   PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = 2;
   press("multiplayer_disconnect_cpu");
   OPERATIONSINPUTSTAGE();
-  EXPECT_TRUE(OPSNETFAKES::DECISIONS.empty());
+  EXPECT_EQ(HOSTEDLOBBY::SEATOF(2), MULTIPLAYERLOBBYHUMAN) << "a joined player decided on a departure";
 }
 
 // A standalone mission's hidden scene: the frame whose state reveals it
@@ -2318,9 +2340,10 @@ TEST_F(OperationsNetwork, SeveralDeparturesAreDecidedOneAfterAnother) {
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = -1;
   addDisconnectDialog();
+  HOSTEDLOBBY::LISTENONLOOPBACK();
+  HOSTEDLOBBY::SEATS({0, 1, 2});
   for (int64_t peer = 0; peer < 3; ++peer) seatPeer(peer, peer + 1);
   PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
-  OPSNETFAKES::DECIDES = true;
   for (const int64_t peer : {2, 0, 1, 0}) receive(QUEUECONTROLPEERDISCONNECTED, peer);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 2);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 2) << "a peer already waiting is held once";
@@ -2344,8 +2367,9 @@ TEST_F(OperationsNetwork, SeveralDeparturesAreDecidedOneAfterAnother) {
       EXPECT_EQ(caption("multiplayer_disconnect_detail"), step.detail);
     }
   }
-  EXPECT_EQ(OPSNETFAKES::DECISIONS, (std::vector<int64_t>{MULTIPLAYERDECISIONCPU, MULTIPLAYERDECISIONREMOVE,
-                                                       MULTIPLAYERDECISIONCPU}));
+  EXPECT_EQ(HOSTEDLOBBY::SEATOF(2), MULTIPLAYERLOBBYCPU);
+  EXPECT_EQ(HOSTEDLOBBY::SEATOF(0), MULTIPLAYERLOBBYOPEN);
+  EXPECT_EQ(HOSTEDLOBBY::SEATOF(1), MULTIPLAYERLOBBYCPU);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
 }

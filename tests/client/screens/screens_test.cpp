@@ -34,8 +34,6 @@ namespace {
 // installed; the other tests of this program install fakes in them.
 void resetServices() {
   MAINMENURESET();
-  ENERGYSCREENSETSERVICES(nullptr);
-  OPERATIONSSETNETWORKSERVICES(nullptr);
   ORDERPATHSETSERVICES(nullptr);
   ORDERPATHSETCOMMANDRECORDER(nullptr);
   CLIENTSEAMRESET();
@@ -133,22 +131,6 @@ std::vector<SLOT> mainMenuSlots() {
   return slots;
 }
 
-// The energy screen's record is the one the program runs with (the real
-// set; the operations screen's network step borrows it).
-std::vector<SLOT> energySlots() {
-  static_assert(sizeof(ENERGYSCREENSERVICES) == 5 * sizeof(PROCEDURE), "a new energy screen slot: add it to the walk");
-  const ENERGYSCREENSERVICES& s = ENERGYSCREENREALSERVICES();
-#undef NAME
-#define NAME "ENERGYSCREENSERVICES"
-  std::vector<SLOT> slots;
-  EMPTY(slots, NAME, s, NET.HOSTPROCESS);
-  EMPTY(slots, NAME, s, NET.CLIENTPROCESS);
-  EMPTY(slots, NAME, s, DISCONNECTDECISION);
-  EMPTY(slots, NAME, s, NET.PLAYCUE);
-  EMPTY(slots, NAME, s, NET.PLAYEVENTBATCH);
-  return slots;
-}
-
 std::vector<SLOT> orderPathSlots() {
   static_assert(sizeof(ORDERPATHSERVICES) == 1 * sizeof(PROCEDURE), "a new order path slot: add it to the walk");
   const ORDERPATHSERVICES& s = ORDERPATHREALSERVICES();
@@ -169,7 +151,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {mainMenuSlots(), 1},
-      {energySlots(), 5},
       {orderPathSlots(), 1},
   };
   std::vector<std::string> inert;

@@ -290,11 +290,6 @@ void CLIENTREPORTNETWORKSTEP(bool acceptCommands) {
 
 void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECAMPAIGNREPORT] = CLIENTCREATECAMPAIGNREPORTWIDGETS;
-  MAINMENUSERVICE.CLIENTPREPARECAMPAIGNMISSION = [](GAMESTATE& match, CAMPAIGNSTATE& state,
-                                                    CAMPAIGNMISSIONRUNTIME& runtime,
-                                                    GAMEEVENTBATCH& events) -> int64_t {
-    return CLIENTPREPARECAMPAIGNMISSION(match, state, runtime, events) ? -1 : 0;
-  };
   // A standalone mission map selected on the custom game screen starts its
   // mission here and opens on the briefing.
   CUSTOMGAMESERVICE.STARTSTANDALONE = [](VARDANEMAPSTATE& map, GAMESTATE& match) {

@@ -126,15 +126,6 @@ std::vector<SLOT> hookSlots() {
   return slots;
 }
 
-std::vector<SLOT> mainMenuSlots() {
-  static_assert(sizeof(MAINMENUSERVICES) == 1 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
-  const MAINMENUSERVICES& s = MAINMENUSERVICE;
-#define NAME "MAINMENUSERVICE"
-  std::vector<SLOT> slots;
-  EMPTY(slots, NAME, s, CLIENTPREPARECAMPAIGNMISSION);
-  return slots;
-}
-
 // The custom game's defaults are named do-nothing procedures rather than
 // empty slots; a slot is inert while it still holds its default, except the
 // one whose default is the real procedure (the world an authored map sets up).
@@ -194,7 +185,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
-      {mainMenuSlots(), 1},
       {customGameSlots(), 8},
       {energySlots(), 5},
       {orderPathSlots(), 1},

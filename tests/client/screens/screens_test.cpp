@@ -38,7 +38,6 @@ void resetServices() {
   CUSTOMGAMESETSERVICES(nullptr);
   ENERGYSCREENSETSERVICES(nullptr);
   OPERATIONSSETNETWORKSERVICES(nullptr);
-  ORDERPATHSETSERVICES(nullptr);
   ORDERPATHSETCOMMANDRECORDER(nullptr);
   CLIENTSEAMRESET();
 }
@@ -165,16 +164,7 @@ std::vector<SLOT> energySlots() {
   return slots;
 }
 
-std::vector<SLOT> orderPathSlots() {
-  static_assert(sizeof(ORDERPATHSERVICES) == 1 * sizeof(PROCEDURE), "a new order path slot: add it to the walk");
-  const ORDERPATHSERVICES& s = ORDERPATHREALSERVICES();
 #undef NAME
-#define NAME "ORDERPATHSERVICES"
-  std::vector<SLOT> slots;
-  EMPTY(slots, NAME, s, MISSIONAPPLYEVENTS);
-#undef NAME
-  return slots;
-}
 
 #undef EMPTY
 #undef DEFAULTED
@@ -187,7 +177,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {hookSlots(), 92 - 1},  // all but OBSERVE
       {customGameSlots(), 8},
       {energySlots(), 5},
-      {orderPathSlots(), 1},
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {

@@ -40,8 +40,8 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus);
 
 // Installs the report screens' hooks: their widgets, show and hide, per-frame
-// layout and contents, input, the frame's campaign watch, and the main menu's
-// and the custom game's ways into them.
+// layout and contents, input, the frame's campaign watch, and the custom
+// game's way into them.
 void CLIENTINSTALLCAMPAIGNREPORTSCREENS();
 
 // One network message on the briefing (peers' commands answered) or the

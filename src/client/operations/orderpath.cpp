@@ -35,11 +35,6 @@ constexpr const char* TEXTMISSIONCOMPLETE = "Mission complete. Debrief ready.";
 constexpr const char* TEXTTOWOPEN = "Tow order still open. Check the assigned ships.";
 constexpr const char* TEXTTRANSFEROPEN = "Transfer order still open. Check the assigned ships.";
 
-const ORDERPATHSERVICES REALSERVICES = {
-    CAMPAIGNMISSIONAPPLYEVENTSTOGAME,
-};
-const ORDERPATHSERVICES* services = &REALSERVICES;
-
 // The two decimal digits at text[at], or -1 when they are not digits.
 int64_t twoDigits(const std::string& text, size_t at) {
   const char a = text[at], b = text[at + 1];
@@ -76,7 +71,7 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
   if (command.KIND == COMMAND_WEAPON && command.VALUE2 == WEAPONACTION_COMMIT) status = TEXTVOLLEY;
   int64_t progressBefore[CAMPAIGNMISSIONMAXOBJECTIVES];
   for (int64_t i = 0; i < CAMPAIGNMISSIONMAXOBJECTIVES; ++i) progressBefore[i] = mission.PROGRESS[i];
-  if (services->MISSIONAPPLYEVENTS(mission, campaign, game, batch) == 0) return false;
+  if (CAMPAIGNMISSIONAPPLYEVENTSTOGAME(mission, campaign, game, batch) == 0) return false;
   if (mission.FAILED != 0) {
     status = TEXTMISSIONFAILED;
     cue = SOUNDCUEMISSIONFAILED;
@@ -212,15 +207,7 @@ bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::str
   SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
   return true;
 }
-}  // namespace
 
-const ORDERPATHSERVICES& ORDERPATHREALSERVICES() { return REALSERVICES; }
-
-void ORDERPATHSETSERVICES(const ORDERPATHSERVICES* replacement) {
-  services = replacement != nullptr ? replacement : &REALSERVICES;
-}
-
-namespace {
 ORDERPATHCOMMANDRECORDER COMMANDRECORDER = nullptr;
 }  // namespace
 

@@ -20,9 +20,9 @@
 // as applied (the debrief's own save tries again).
 //
 // The host and client routes and the mission's checkpoint save go through
-// the client seam (CLIENTSEAM); the running mission's step on a command's
-// events sits in ORDERPATHSERVICES, whose one slot holds the real procedure
-// unless a test hands in its own. Main thread only.
+// the client seam (CLIENTSEAM); the running mission takes a command's events
+// through the campaign transaction (campaign/missionbridge.h) directly.
+// Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,18 +32,6 @@
 #include "multiplayer/clientmatch.h"
 #include "multiplayer/hostmatch.h"
 #include "rules/rules.h"
-
-// The mission's step on the events of an accepted local command; the slot
-// is always set.
-struct ORDERPATHSERVICES {
-  int64_t (*MISSIONAPPLYEVENTS)(CAMPAIGNMISSIONRUNTIME& mission, CAMPAIGNSTATE& campaign, GAMESTATE& match,
-                                GAMEEVENTBATCH& batch);
-};
-
-// The real services.
-const ORDERPATHSERVICES& ORDERPATHREALSERVICES();
-// Tests install fakes; null puts the real services back.
-void ORDERPATHSETSERVICES(const ORDERPATHSERVICES* services);
 
 // A test's command recorder: while one is installed, APPLYCLIENTCOMMAND
 // hands it the order and answers what it answers, and nothing reaches the

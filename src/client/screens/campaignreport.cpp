@@ -288,11 +288,6 @@ void CLIENTREPORTNETWORKSTEP(bool acceptCommands) {
 
 void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECAMPAIGNREPORT] = CLIENTCREATECAMPAIGNREPORTWIDGETS;
-  MAINMENUSERVICE.CLIENTPREPARECAMPAIGNMISSION = [](GAMESTATE& match, CAMPAIGNSTATE& state,
-                                                    CAMPAIGNMISSIONRUNTIME& runtime,
-                                                    GAMEEVENTBATCH& events) -> int64_t {
-    return CLIENTPREPARECAMPAIGNMISSION(match, state, runtime, events) ? -1 : 0;
-  };
   // One call shows the report panels with whichever of the two screens is
   // current; the debrief's slot makes it, after the briefing's in the show
   // order.

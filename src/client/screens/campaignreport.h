@@ -40,8 +40,7 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus);
 
 // Installs the report screens' hooks: their widgets, show and hide, per-frame
-// layout and contents, input, the frame's campaign watch, and the main menu's
-// way into them.
+// layout and contents, input and the frame's campaign watch.
 void CLIENTINSTALLCAMPAIGNREPORTSCREENS();
 
 // One network message on the briefing (peers' commands answered) or the

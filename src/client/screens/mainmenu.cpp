@@ -15,6 +15,7 @@
 #include "campaign/standalone.h"
 #include "client/campaign/briefing.h"
 #include "client/campaign/campaigneditor.h"
+#include "client/campaign/missionprep.h"
 #include "client/campaign/sidepanel.h"
 #include "client/clienthooks.h"
 #include "client/clientseam.h"
@@ -52,8 +53,6 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/text.h"
-
-MAINMENUSERVICES MAINMENUSERVICE;
 
 const char* const MAINMENUWIDGETIDS[MAINMENUWIDGETCOUNT] = {
     "main_campaign_panel_fill",  "main_campaign_panel_border", "vdc_title",
@@ -405,9 +404,8 @@ static void startCampaign() {
     status = "The selected campaign catalog could not be loaded.";
     return;
   }
-  if (!MAINMENUSERVICE.CLIENTPREPARECAMPAIGNMISSION ||
-      !MAINMENUSERVICE.CLIENTPREPARECAMPAIGNMISSION(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
-                                                    PRESENTATION.MISSIONRUNTIME, CLIENT.MISSIONSTARTEVENTS)) {
+  if (!CLIENTPREPARECAMPAIGNMISSION(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
+                                    PRESENTATION.MISSIONRUNTIME, CLIENT.MISSIONSTARTEVENTS)) {
     status = "The selected campaign content could not be initialized.";
     return;
   }
@@ -526,7 +524,6 @@ void MAINMENUINPUT() {
 }
 
 void MAINMENURESET() {
-  MAINMENUSERVICE = MAINMENUSERVICES{};
   SCREENSTATE.CAMPAIGNMENUHASSAVE = 0;
   SCREENSTATE.CAMPAIGNMENUNEEDSREFRESH = 0;
   SCREENSTATE.CAMPAIGNMENUPREVIOUSSELECTION = -1;

@@ -5,11 +5,10 @@
 //
 // The menu calls the screens it leads to and hides (the campaign screens, the
 // lobby, the custom game, the campaign editor) and the campaign's rules on
-// a loaded campaign directly; the campaign store, the checkpoint file and the
-// clock through the client's seam (client/clientseam.h). The new campaign's
-// first mission is prepared through MAINMENUSERVICE, which the campaign
-// report screens fill (CLIENTINSTALLCAMPAIGNREPORTSCREENS); empty, a start
-// says the campaign content could not be initialized.
+// a loaded campaign directly, and prepares a new campaign's first mission
+// directly (client/campaign/missionprep.h); the campaign store, the
+// checkpoint file and the clock through the client's seam
+// (client/clientseam.h).
 //
 // "main_campaign_editor" and "main_multiplayer" are shown only while their
 // screens are built (MAINMENUOFFERSCAMPAIGNEDITOR, MAINMENUOFFERSMULTIPLAYER),
@@ -19,23 +18,13 @@
 #include <string>
 #include <string_view>
 
-#include "campaign/campaignstate.h"
 #include "campaign/catalogrecords.h"
-#include "campaign/missionruntime.h"
-#include "rules/rules.h"
 
 constexpr bool MAINMENUOFFERSCAMPAIGNEDITOR = true;
 constexpr bool MAINMENUOFFERSMULTIPLAYER = true;
 
-struct MAINMENUSERVICES {
-  int64_t (*CLIENTPREPARECAMPAIGNMISSION)(GAMESTATE& game, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& runtime,
-                                          GAMEEVENTBATCH& events);
-};
-
-extern MAINMENUSERVICES MAINMENUSERVICE;
-
-// MAINMENUSERVICE emptied, and the menu's state (its fields of SCREENSTATE)
-// and layout caches back to their start values.
+// The menu's state (its fields of SCREENSTATE) and layout caches back to
+// their start values.
 void MAINMENURESET();
 
 // Installs the main menu's and the options screen's creation, removal,

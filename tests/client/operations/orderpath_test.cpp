@@ -5,9 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "campaign/campaignsave.h"
 #include "campaign/missionbridge.h"
+#include "campaign/missionruntime.h"
+#include "campaign/missionscript.h"
 #include "client/operations/captions.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
@@ -52,6 +56,52 @@ std::unique_ptr<GAMESTATE> pulserCommitMatch() {
   EXPECT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, WEAPON_PULSER, CONTACT_CLEAR));
   EXPECT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 2, WEAPON_PULSER, CONTACT_CLEAR));
   return game;
+}
+
+// One order of a test mission: the event kind it counts, how many it needs,
+// the progress it already has and the object it is about (-1: any).
+struct ORDER {
+  int64_t KIND, REQUIRED, PROGRESS = 0, TARGET = -1;
+};
+// The closing event of every accepted command (a weapon command adds one of
+// its own), and one that none of these commands reports.
+constexpr int64_t COUNTED = GAMEEVENT_COMMAND;
+constexpr int64_t IDLE = GAMEEVENT_HAIL;
+const ORDER IDLEORDER = {IDLE, 3};
+
+// The mission's scripts: one that only speaks at the start; and three that
+// act once an order is done: one wins the mission, one fails it, and one
+// wakes an object the match does not have, which the campaign cannot carry
+// out.
+constexpr const char* QUIET = "idle|mission_start|0|dialogue|0|0|Under way\n";
+constexpr const char* WINS = "won|objective_changed|0|complete|0|0|Well flown\n";
+constexpr const char* FAILS = "lost|objective_changed|0|fail|0|0|Lost\n";
+constexpr const char* WAKESNOTHING = "wake|objective_changed|0|activate_object|20|0||none|0|0\n";
+
+// A running mission on the executor's match: Vega its one fleet ship, the
+// orders all open with their progress, the scene after the third order,
+// and the script.
+void runMission(CAMPAIGNMISSIONRUNTIME& mission, CAMPAIGNSTATE& campaign, std::initializer_list<ORDER> orders,
+                const char* script = QUIET) {
+  CAMPAIGNMISSIONRESETRUNTIME(mission);
+  campaign = CAMPAIGNSTATE{};
+  mission.MISSION = campaign.CURRENTMISSION = 12;
+  mission.FLEETCOUNT = 1;
+  mission.SITECOUNT = 0;
+  int64_t i = 0;
+  for (const ORDER& o : orders) {
+    CAMPAIGNMISSIONSETOBJECTIVE(mission, i, "o" + std::to_string(i), "Order.", o.KIND, o.REQUIRED, o.TARGET, 0);
+    mission.PROGRESS[i] = o.PROGRESS;
+    campaign.OBJECTIVES[i] = CAMPAIGNOBJECTIVEOPEN;
+    ++i;
+  }
+  mission.OBJECTIVECOUNT = i;
+  mission.SCENETEXT = "A beacon lights on the far rim.";
+  mission.SCENEORDER = 3;
+  MISSIONSCRIPT parsed;
+  EXPECT_EQ(MISSIONSCRIPTPARSE(parsed, script), -1) << script;
+  MISSIONSCRIPTSHAREDSET(mission.SCRIPT, parsed);
+  mission.ACTIVE = VDTRUE;
 }
 
 class OrderPath : public OrderPathTest {};
@@ -326,10 +376,12 @@ TEST_F(OrderPath, TheHostRoute) {
   PRESENTATION.MULTIPLAYERMATCHACTIVE = VDTRUE;
   PRESENTATION.MULTIPLAYERHOSTROLE = VDTRUE;
   auto game = FIXTUREEXECUTORMATCH();
+  // A running mission whose order counts the host's closing event.
+  runMission(*mission, *campaign, {{COUNTED, 3}});
   addEvent(PATHFAKES::HOSTEVENTS, GAMEEVENT_TACTICALEFFECT, 0, 1, 3, 20, 60, 0);
   addEvent(PATHFAKES::HOSTEVENTS, GAMEEVENT_CRITICALNOTICE, 1, -1, 1, -1, 0, 0);
   addEvent(PATHFAKES::HOSTEVENTS, GAMEEVENT_COMMAND, 0, -1, 0, 0, 0, 0);
-  ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1));
+  ASSERT_TRUE(send(*game, COMMAND_RELINQUISH, -1, -1, 0, 0, nullptr, VDTRUE));
   EXPECT_EQ(status, "Command accepted by the host authority.");
   EXPECT_EQ(sequence, 41);
   EXPECT_EQ(game->INTERACTIONBYTE, 42);  // the authoritative state was copied back
@@ -339,7 +391,7 @@ TEST_F(OrderPath, TheHostRoute) {
   // The host's batch is played, not the command's own cue.
   ASSERT_NE(SOUNDEFFECTSCUEFOREVENTBATCH(PATHFAKES::HOSTEVENTS), SOUNDCUEACKNOWLEDGE);
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDEFFECTSCUEFOREVENTBATCH(PATHFAKES::HOSTEVENTS)});
-  EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);  // no campaign books on this route
+  EXPECT_EQ(mission->PROGRESS[0], 0);  // no campaign books on this route
 }
 
 TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
@@ -499,13 +551,7 @@ class CampaignBooks : public OrderPathTest {
   void SetUp() override {
     OrderPathTest::SetUp();
     PRESENTATION.CAMPAIGNACTIVE = VDTRUE;
-    mission->ACTIVE = VDTRUE;
-    mission->OBJECTIVECOUNT = 3;
-    for (auto& objective : mission->OBJECTIVES) objective.REQUIRED = 3;
-    mission->SCENETEXT = "A beacon lights on the far rim.";
-    // The scene follows the third order.
-    mission->SCENEORDER = 3;
-    for (int64_t& o : campaign->OBJECTIVES) o = CAMPAIGNOBJECTIVEOPEN;
+    runMission(*mission, *campaign, {IDLEORDER, IDLEORDER, IDLEORDER});
     game = FIXTUREEXECUTORMATCH();
   }
   bool order(int64_t kind, int64_t target = -1, int64_t value1 = 0, int64_t value2 = 0) {
@@ -514,71 +560,32 @@ class CampaignBooks : public OrderPathTest {
   std::unique_ptr<GAMESTATE> game;
 };
 
-// What the fake mission does with one command.
-int64_t objectiveTwoAdvances(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
-  m.PROGRESS[1] = 2;
-  return -1;
-}
-int64_t objectiveTwoCompletes(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE& c, GAMESTATE&, GAMEEVENTBATCH&) {
-  m.PROGRESS[1] = 3;
-  c.OBJECTIVES[1] = CAMPAIGNOBJECTIVEDONE;
-  return -1;
-}
-int64_t twoObjectivesAdvance(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
-  m.PROGRESS[0] = 1;
-  m.PROGRESS[1] = 2;
-  return -1;
-}
-int64_t missionFails(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
-  m.FAILED = VDTRUE;
-  m.PROGRESS[0] = 1;
-  return -1;
-}
-int64_t revealsTheScene(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE& c, GAMESTATE&, GAMEEVENTBATCH&) {
-  c.OBJECTIVES[2] = CAMPAIGNOBJECTIVEDONE;
-  return -1;
-}
-// Every order done: the mission is won.
-int64_t missionWon(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE& c, GAMESTATE&, GAMEEVENTBATCH&) {
-  m.PROGRESS[1] = 2;
-  m.SUCCEEDED = VDTRUE;
-  for (int64_t i = 0; i < m.OBJECTIVECOUNT; ++i) c.OBJECTIVES[i] = CAMPAIGNOBJECTIVEDONE;
-  return -1;
-}
-int64_t releasesTheTow(CAMPAIGNMISSIONRUNTIME& m, CAMPAIGNSTATE&, GAMESTATE& g, GAMEEVENTBATCH&) {
-  g.TOWLOCK[1] = -1;
-  m.PROGRESS[0] = 1;  // a pacing text would follow, but the tow text comes first
-  return -1;
-}
-
+// A pulser plan cancelled: a weapon command, so two counted events.
 TEST_F(CampaignBooks, OrderProgressUnderPacing) {
   struct Case {
     const char* what;
-    int64_t (*step)(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&);
+    ORDER first, second;
     int64_t standalone;
     const char* text;
     int64_t cue;  // 0: the command's result cue plays
   };
   const Case cases[] = {
-      {"objective 2 from 1 to 2 of 3", objectiveTwoAdvances, 0, "Order 2 progress 2/3.", 0},
-      {"objective 2 complete", objectiveTwoCompletes, 0, "Order 2 complete.", 5},
-      {"two objectives change: the first is reported", twoObjectivesAdvance, 0, "Order 1 progress 1/3.", 0},
-      {"no pacing in a standalone mission", objectiveTwoAdvances, VDTRUE, "before", 0},
-      {"nothing changes", nullptr, 0, "before", 0},
+      {"order 2 from 1 to 3 of 5", IDLEORDER, {COUNTED, 5, 1}, 0, "Order 2 progress 3/5.", 0},
+      {"order 2 complete", IDLEORDER, {COUNTED, 3, 1}, 0, "Order 2 complete.", SOUNDCUECOMPLETE},
+      {"two orders advance: the first is reported", {COUNTED, 5}, {COUNTED, 5, 1}, 0, "Order 1 progress 2/5.", 0},
+      {"no pacing in a standalone mission", IDLEORDER, {COUNTED, 5, 1}, VDTRUE, "before", 0},
+      {"nothing changes", IDLEORDER, IDLEORDER, 0, "before", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PATHFAKES::RESET();
-    PATHFAKES::MISSIONSTEP = c.step;
     PRESENTATION.STANDALONEACTIVE = c.standalone;
-    for (int64_t& p : mission->PROGRESS) p = 0;
-    mission->PROGRESS[1] = 1;
-    campaign->OBJECTIVES[1] = CAMPAIGNOBJECTIVEOPEN;
+    runMission(*mission, *campaign, {c.first, c.second, IDLEORDER});
     status = "before";
     sequence = 7;
     game = FIXTUREEXECUTORMATCH();
     ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL)) << status;
-    EXPECT_EQ(PATHFAKES::MISSIONCALLS, 1);
+    EXPECT_EQ(mission->PROGRESS[0], c.first.KIND == COUNTED ? c.first.PROGRESS + 2 : 0) << "the mission's books";
     EXPECT_EQ(status, c.text);
     // No campaign cue: the cancel's own result plays.
     EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{c.cue != 0 ? c.cue : SOUNDCUECANCEL});
@@ -589,34 +596,35 @@ TEST_F(CampaignBooks, OrderProgressUnderPacing) {
 TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
   struct Case {
     const char* what;
-    int64_t (*step)(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&);
+    std::vector<ORDER> orders;
+    const char* script;
     int64_t complete, standalone, kind, target;
     const char* text;
     int64_t cue;
     int64_t saves;
   };
+  const ORDER done = {COUNTED, 1};
   const Case cases[] = {
-      {"mission failed", missionFails, 0, 0, COMMAND_WEAPON, -1, "Mission failed. Retry is available.", 27, 0},
-      {"mission complete in a campaign: saved", missionWon, VDTRUE, 0, COMMAND_WEAPON, -1,
-       "Mission complete. Debrief ready.", 26, 1},
-      {"mission complete standalone: no save", missionWon, VDTRUE, VDTRUE, COMMAND_WEAPON, -1,
-       "Mission complete. Debrief ready.", 26, 0},
-      {"the scene revealed", revealsTheScene, 0, 0, COMMAND_WEAPON, -1, "A beacon lights on the far rim.", 5, 0},
-      {"a tow still open", releasesTheTow, 0, 0, COMMAND_TOW, 1, "Tow order still open. Check the assigned ships.", 0,
-       0},
-      {"a tow that holds falls through to pacing", objectiveTwoAdvances, 0, 0, COMMAND_TOW, 1,
-       "Order 2 progress 2/3.", 0, 0},
+      {"mission failed", {done, IDLEORDER, IDLEORDER}, FAILS, 0, 0, COMMAND_WEAPON, -1,
+       "Mission failed. Retry is available.", SOUNDCUEMISSIONFAILED, 0},
+      {"mission complete in a campaign: saved", {done, {COUNTED, 2}, {COUNTED, 2}}, WINS, VDTRUE, 0, COMMAND_WEAPON,
+       -1, "Mission complete. Debrief ready.", SOUNDCUEMISSIONCOMPLETE, 1},
+      {"mission complete standalone: no save", {done, {COUNTED, 2}, {COUNTED, 2}}, WINS, VDTRUE, VDTRUE,
+       COMMAND_WEAPON, -1, "Mission complete. Debrief ready.", SOUNDCUEMISSIONCOMPLETE, 0},
+      {"every order done without the script's word: not won", {done, {COUNTED, 2}, {COUNTED, 2}}, QUIET, 0, 0,
+       COMMAND_WEAPON, -1, "A beacon lights on the far rim.", SOUNDCUECOMPLETE, 0},
+      {"the scene revealed", {IDLEORDER, IDLEORDER, {COUNTED, 2}}, QUIET, 0, 0, COMMAND_WEAPON, -1,
+       "A beacon lights on the far rim.", SOUNDCUECOMPLETE, 0},
+      {"a tow still open", {{GAMEEVENT_TOWLOCK, 2, 0, 1}, IDLEORDER, IDLEORDER}, QUIET, 0, 0, COMMAND_TOW, 1,
+       "Tow order still open. Check the assigned ships.", 0, 0},
+      {"a tow that holds falls through to pacing", {IDLEORDER, {COUNTED, 5, 1}, IDLEORDER}, QUIET, 0, 0,
+       COMMAND_TOW, 1, "Order 2 progress 2/5.", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PATHFAKES::RESET();
-    PATHFAKES::MISSIONSTEP = c.step;
     PRESENTATION.STANDALONEACTIVE = c.standalone;
-    for (int64_t& o : campaign->OBJECTIVES) o = CAMPAIGNOBJECTIVEOPEN;
-    for (int64_t& p : mission->PROGRESS) p = 0;
-    mission->PROGRESS[1] = 1;
-    mission->FAILED = 0;
-    mission->SUCCEEDED = 0;
+    runMission(*mission, *campaign, {c.orders[0], c.orders[1], c.orders[2]}, c.script);
     status = "before";
     sequence = 7;
     game = FIXTUREEXECUTORMATCH();
@@ -627,6 +635,11 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
     EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{c.cue != 0 ? c.cue : resultCue});
     EXPECT_EQ(PATHFAKES::SAVES, c.saves);
     EXPECT_EQ(mission->SUCCEEDED, c.complete != 0 ? VDTRUE : 0);
+    EXPECT_EQ(mission->FAILED != 0, c.script == FAILS);
+    // The tow the open order still needs is released for another try.
+    if (c.kind == COMMAND_TOW) {
+      EXPECT_EQ(game->TOWLOCK[1] < 0, c.orders[0].KIND == GAMEEVENT_TOWLOCK);
+    }
     EXPECT_EQ(sequence, 8);
   }
 }
@@ -637,53 +650,63 @@ TEST_F(CampaignBooks, AVolleyPresetsItsText) {
   EXPECT_EQ(status, "Weapon volley fired. Check the tactical report.");
   // A later step replaces it.
   game = pulserCommitMatch();
-  PATHFAKES::MISSIONSTEP = objectiveTwoAdvances;
+  runMission(*mission, *campaign, {IDLEORDER, {COUNTED, 5, 1}, IDLEORDER});
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT)) << status;
-  EXPECT_EQ(status, "Order 2 progress 2/3.");
+  EXPECT_EQ(status, "Order 2 progress 3/5.");
 }
 
 TEST_F(CampaignBooks, NoBooksWithoutAStartedMission) {
+  runMission(*mission, *campaign, {IDLEORDER, {COUNTED, 5, 1}, IDLEORDER});
   mission->ACTIVE = 0;
-  PATHFAKES::MISSIONSTEP = objectiveTwoAdvances;
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL));
-  EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);
+  EXPECT_EQ(mission->PROGRESS[1], 1);
   EXPECT_EQ(status, "before");
   mission->ACTIVE = VDTRUE;
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, 0, WEAPONACTION_CANCEL));  // the campaign flag not passed
-  EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);
+  EXPECT_EQ(mission->PROGRESS[1], 1);
+  // With both, the same order counts.
+  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL));
+  EXPECT_EQ(mission->PROGRESS[1], 3);
 }
 
 // The mission and the match are one transaction: a mission that cannot take
 // an accepted command leaves the match, the queues and the counter as they
 // were before the command, with a refusal the player can trust.
 TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
+  // The volley reports effects: a mission that takes it keeps them.
+  game = pulserCommitMatch();
+  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT)) << status;
+  ASSERT_GT(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
+  OPERATIONSPRESENTATIONQUEUESCLEAR();
+  PATHFAKES::RESET();
+  sequence = 7;
+  // The first order done, the script asks for an object the match lacks.
+  runMission(*mission, *campaign, {{COUNTED, 1}, IDLEORDER, IDLEORDER}, WAKESNOTHING);
+  const CAMPAIGNMISSIONRUNTIME missionBefore = *mission;
+  const CAMPAIGNSTATE campaignBefore = *campaign;
   game = pulserCommitMatch();
   ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, 1, 2, -1, 0, 0));
   const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS;
   const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES;
   auto before = std::make_unique<GAMESTATE>(*game);
-  static int64_t effectsSeen = 0;
-  struct Step {
-    static int64_t REFUSE(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) {
-      effectsSeen = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT;  // the capture ran first
-      return 0;
-    }
-  };
-  PATHFAKES::MISSIONSTEP = Step::REFUSE;
   ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
-  EXPECT_GT(effectsSeen, 0);
   EXPECT_EQ(status, "The campaign mission could not consume the command event.");
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_TRUE(sameQueues(effects, notices));
+  EXPECT_EQ(mission->PROGRESS[0], missionBefore.PROGRESS[0]);
+  EXPECT_EQ(mission->SCRIPTSTATE.FIRED[0], 0);
+  EXPECT_EQ(campaign->OBJECTIVES[0], campaignBefore.OBJECTIVES[0]);
   // Without memory for the copy the command is refused before it runs.
   {
     SNAPSHOTFAILGUARD guard(0);
     PATHFAKES::RESET();
+    runMission(*mission, *campaign, {{COUNTED, 1}, IDLEORDER, IDLEORDER}, WINS);
     ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
-    EXPECT_EQ(PATHFAKES::MISSIONCALLS, 0);
-    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
+    EXPECT_EQ(mission->PROGRESS[0], 0) << "the mission never saw it";
+    EXPECT_EQ(campaign->OBJECTIVES[0], CAMPAIGNOBJECTIVEOPEN);
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
   }
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
@@ -692,14 +715,14 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
 // match changed, the mission is won and the debrief saves again.
 TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
   game = pulserCommitMatch();
-  PATHFAKES::MISSIONSTEP = missionWon;
+  runMission(*mission, *campaign, {{COUNTED, 1}}, WINS);
   PATHFAKES::SAVEWORKS = 0;
   auto before = std::make_unique<GAMESTATE>(*game);
   PATHFAKES::SAVEREASON = "Could not write build/vardane_campaign.vdc: No space left on device.";
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "The completed mission report could not be saved. Could not write build/vardane_campaign.vdc: "
                     "No space left on device.");
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
   EXPECT_EQ(PATHFAKES::SAVES, 1);
   EXPECT_EQ(mission->SUCCEEDED, VDTRUE);
   EXPECT_EQ(sequence, 8);
@@ -708,9 +731,10 @@ TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
 }
 
 TEST_F(CampaignBooks, AttentionWithMissionCues) {
-  PATHFAKES::MISSIONSTEP = objectiveTwoCompletes;
+  runMission(*mission, *campaign, {IDLEORDER, {COUNTED, 3, 2}, IDLEORDER});
   int64_t attention = 0;
   ASSERT_TRUE(send(*game, COMMAND_TOW, -1, 1, 0, 0, &attention, PRESENTATION.CAMPAIGNACTIVE));
+  EXPECT_EQ(campaign->OBJECTIVES[1], CAMPAIGNOBJECTIVEDONE);
   EXPECT_EQ(attention, VDTRUE);
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUECOMPLETE});  // the mission's cue only
 }
@@ -888,18 +912,9 @@ TEST_F(OrderPath, TheWrappers) {
   EXPECT_EQ(c.VALUE2, WEAPONACTION_ALLOCATE);
 }
 
-TEST(OrderPathServices, TheRealServicesAreTheRealProcedures) {
-  const ORDERPATHSERVICES& real = ORDERPATHREALSERVICES();
-  EXPECT_EQ(real.MISSIONAPPLYEVENTS, &CAMPAIGNMISSIONAPPLYEVENTSTOGAME);
-}
-
-}  // namespace
-
-namespace {
-// The real services end to end on the local route, sound off: the scene
-// test of the real campaign library on an unstarted mission, the cue choice.
-TEST_F(OrderPath, TheRealServicesOnTheLocalRoute) {
-  ORDERPATHSETSERVICES(nullptr);
+// The local route end to end, sound off: the scene test of the real
+// campaign library on an unstarted mission, the cue choice.
+TEST_F(OrderPath, TheLocalRouteWithTheSoundOff) {
   SOUNDEFFECTSINITIALIZE(false);
   auto game = FIXTUREEXECUTORMATCH();
   EXPECT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PULSER, WEAPONACTION_BEGIN));

@@ -1,8 +1,9 @@
-// Test-only: recording fakes for the order path's services (the network
-// routes, the campaign steps) and a fixture that installs them, hears the
-// sound layer's cues through a recording synthesizer, resets the
-// program-wide flags and the queues, and sends orders with the client's own
-// status line and counter.
+// Test-only: recording fakes for what the order path reaches through the
+// client's seam (the network routes, the checkpoint saver) and a fixture
+// that installs them, hears the sound layer's cues through a recording
+// synthesizer, resets the program-wide flags and the queues, and sends
+// orders with the client's own status line and counter. A running mission
+// takes the orders' events through the real campaign.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -31,9 +32,7 @@ struct ORDERPATHFAKES {
   static inline int64_t CLIENTKIND = 0, CLIENTSHIP = 0;
   static inline bool CLIENTHADWORDS = false;
   static inline RANDOMWORDS CLIENTWORDS;
-  // The campaign: the mission step runs MISSIONSTEP when set.
-  static inline int64_t (*MISSIONSTEP)(CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&, GAMESTATE&, GAMEEVENTBATCH&) = nullptr;
-  static inline int64_t MISSIONCALLS = 0;
+  // The campaign's checkpoint saver.
   static inline int64_t SAVES = 0;
   static inline int64_t SAVEWORKS = -1;
   static inline std::string SAVEREASON;  // what a failing save says
@@ -53,8 +52,6 @@ struct ORDERPATHFAKES {
     CLIENTKIND = CLIENTSHIP = 0;
     CLIENTHADWORDS = false;
     CLIENTWORDS = RANDOMWORDS{};
-    MISSIONSTEP = nullptr;
-    MISSIONCALLS = 0;
     SAVES = 0;
     SAVEWORKS = -1;
     SAVEREASON.clear();
@@ -84,11 +81,6 @@ struct ORDERPATHFAKES {
     if (words != nullptr) CLIENTWORDS = *words;
     return CLIENTQUEUES;
   }
-  static int64_t MISSION(CAMPAIGNMISSIONRUNTIME& mission, CAMPAIGNSTATE& campaign, GAMESTATE& match,
-                         GAMEEVENTBATCH& batch) {
-    ++MISSIONCALLS;
-    return MISSIONSTEP != nullptr ? MISSIONSTEP(mission, campaign, match, batch) : -1;
-  }
   static int64_t SAVE(const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&, std::string_view,
                       std::string* message) {
     ++SAVES;
@@ -101,15 +93,9 @@ struct ORDERPATHFAKES {
   }
   static void SLEEP(int64_t) {}
 
-  static const ORDERPATHSERVICES& SERVICES() {
-    static const ORDERPATHSERVICES fakes = {MISSION};
-    return fakes;
-  }
-  // The mission steps, and the network routes and the saver in the seam
-  // (CLIENTSEAMRESET and ORDERPATHSETSERVICES(nullptr) put the real ones
-  // back).
+  // The network routes and the saver in the seam (CLIENTSEAMRESET puts the
+  // real ones back).
   static void INSTALL() {
-    ORDERPATHSETSERVICES(&SERVICES());
     CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND = HOST;
     CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = CLIENT;
     CLIENTSEAM.CAMPAIGNSAVERUNTIME = SAVE;
@@ -132,7 +118,6 @@ class OrderPathTest : public ::testing::Test {
     mission = std::make_unique<CAMPAIGNMISSIONRUNTIME>();
   }
   void TearDown() override {
-    ORDERPATHSETSERVICES(nullptr);
     CLIENTSEAMRESET();
     SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
     SOUNDEFFECTSRESET();

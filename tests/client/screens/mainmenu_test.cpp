@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../campaign/reportfixture.h"
+#include "campaign/campaignfleet.h"
 #include "campaign/factions.h"
+#include "campaign/missionruntime.h"
 #include "client/campaign/campaigneditor.h"
+#include "client/campaign/missionprep.h"
 #include "client/clientseam.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
@@ -429,12 +435,14 @@ TEST_F(Backstory, APanelTooLowForAnyLineLeavesAllNineEmpty) {
   EXPECT_EQ(lines(), std::vector<std::string>(9, ""));
 }
 
+// The menu's input on the test catalog as the player's own library: a new
+// campaign's first mission is prepared from it.
 class MainMenuInput : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
     PRESENTATION.CONTENTSELECTION = 1;
-    installOwnLibrary();
+    installReportCatalog(4);
     startClient();
     frame();
     selectFaction(1);
@@ -442,9 +450,47 @@ class MainMenuInput : public MenuTest {
     MENUFAKES::CALLS.clear();
     CUERECORDER::PLAYED.clear();
   }
+  void TearDown() override {
+    CAMPAIGNMISSIONSETFAULTHOOK(nullptr);
+    CAMPAIGNCATALOGRESETFORTESTS();
+    MenuTest::TearDown();
+  }
   static void type(std::string_view callsign) { SETTEXTBOXTEXT("campaign_callsign", callsign); }
   static void saveExists() { std::ofstream("save1.vdc") << "saved"; }
 };
+
+// The selected campaign's first mission is built into the live records
+// before the checkpoint is saved: the match its catalog sets up, the running
+// mission started, its start events kept for the briefing.
+TEST_F(MainMenuInput, ANewCampaignPreparesItsFirstMissionBeforeTheCheckpoint) {
+  type("Kite");
+  press("main_new_campaign");
+  MAINMENUINPUT();
+  ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING) << OPERATIONSSTATE.MAINMENUSTATUSTEXT;
+  const CAMPAIGNMISSIONRUNTIME& runtime = PRESENTATION.MISSIONRUNTIME;
+  EXPECT_EQ(runtime.FACTION, 1);
+  EXPECT_EQ(runtime.MISSION, 0);
+  EXPECT_NE(runtime.ACTIVE, 0) << "started";
+  EXPECT_EQ(runtime.BRIEFINGACKNOWLEDGED, 0);
+  // The same preparation on records of its own gives the live ones.
+  CAMPAIGNSTATE state;
+  state.FACTION = 1;
+  state.CURRENTMISSION = 0;
+  auto match = std::make_unique<GAMESTATE>();
+  CAMPAIGNMISSIONRUNTIME expected;
+  GAMEEVENTBATCH events;
+  GAMEEVENTBATCHINITIALIZE(events);
+  ASSERT_TRUE(CLIENTPREPARECAMPAIGNMISSION(*match, state, expected, events));
+  const GAMESTATE& live = OPERATIONSSTATE.CLIENTGAMESTATE;
+  EXPECT_EQ(std::memcmp(&live.WORLD, &match->WORLD, sizeof(live.WORLD)), 0);
+  EXPECT_EQ(live.SHIPCOUNT, match->SHIPCOUNT);
+  EXPECT_EQ(runtime.OBJECTIVECOUNT, expected.OBJECTIVECOUNT);
+  ASSERT_EQ(CLIENT.MISSIONSTARTEVENTS.COUNT, events.COUNT);
+  for (int64_t i = 0; i < events.COUNT; ++i) EXPECT_EQ(CLIENT.MISSIONSTARTEVENTS.EVENTS[i].KIND, events.EVENTS[i].KIND) << i;
+  EXPECT_EQ(MENUFAKES::SAVEDMISSION, 0) << "the checkpoint holds the prepared mission";
+  EXPECT_EQ(MENUFAKES::SAVEDSHIPS, match->SHIPCOUNT);
+  EXPECT_GT(MENUFAKES::SAVEDSHIPS, 0);
+}
 
 TEST_F(MainMenuInput, TheSoundToggleIsAudibleBothWays) {
   press("main_audio_toggle");
@@ -556,6 +602,10 @@ TEST_F(MainMenuInput, TheRestartQuestionAppearsOnANarrowCanvas) {
   canvas(1280, 720);
 }
 
+// While set, the campaign refuses to build the running mission, as it would
+// on content it cannot use.
+static bool refuseMissionBuild = false;
+
 struct FAILURECASE {
   const char* WHAT;
   bool* ANSWER;
@@ -567,7 +617,7 @@ struct FAILURECASE {
 TEST_F(MainMenuInput, EveryFailureHasItsMessageAndStaysOnTheMenu) {
   const FAILURECASE cases[] = {
       {"mission", &MENUFAKES::MISSION, false, false, "The selected campaign catalog could not be loaded."},
-      {"prepare", &MENUFAKES::PREPARE, false, false, "The selected campaign content could not be initialized."},
+      {"prepare", &refuseMissionBuild, true, false, "The selected campaign content could not be initialized."},
       {"save", &MENUFAKES::SAVE, false, false, "The campaign checkpoint could not be written."},
       {"load", &MENUFAKES::LOAD, false, true, "The campaign save could not be loaded."},
       {"complete", &MENUFAKES::COMPLETE, true, true,
@@ -575,9 +625,11 @@ TEST_F(MainMenuInput, EveryFailureHasItsMessageAndStaysOnTheMenu) {
       {"saved mission", &MENUFAKES::MISSION, false, true, "The saved campaign mission is invalid."},
       {"repairs", &MENUFAKES::REPAIRS, false, true, "The saved mission's repair assignment could not be prepared."},
   };
+  CAMPAIGNMISSIONSETFAULTHOOK([](CAMPAIGNMISSIONSTEP) { return refuseMissionBuild; });
   for (const FAILURECASE& c : cases) {
     SCOPED_TRACE(c.WHAT);
     MENUFAKES::RESET();
+    refuseMissionBuild = false;
     PRESENTATION.PLAYERCAMPAIGN = CAMPAIGNSTATE{};  // what the last row's checkpoint left
     PRESENTATION.MISSIONRUNTIME = CAMPAIGNMISSIONRUNTIME{};
     *c.ANSWER = c.VALUE;
@@ -589,6 +641,10 @@ TEST_F(MainMenuInput, EveryFailureHasItsMessageAndStaysOnTheMenu) {
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
     EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
     EXPECT_TRUE(CUERECORDER::PLAYED.empty());
+    if (c.ANSWER == &refuseMissionBuild) {
+      EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.ACTIVE, 0) << "nothing started";
+      EXPECT_EQ(MENUFAKES::SAVEDMISSION, -1) << "nothing saved";
+    }
   }
   // A checkpoint the file system refused says why after the menu's sentence.
   MENUFAKES::RESET();

@@ -1,9 +1,10 @@
 // The main menu and options tests' fixture: the client started on the
 // headless host with the menu's hooks, a fake campaign store of three
-// factions and a fake checkpoint file behind the seam's names, fakes for the
-// campaign's rules on the start and resume steps whose answers a test sets,
-// a recording of those calls, and a recording synthesizer that tells which
-// cue was played.
+// factions and a fake checkpoint file behind the seam's names, whose answers
+// on the start and resume steps a test sets, a recording of those calls, and
+// a recording synthesizer that tells which cue was played. The first
+// mission of a new campaign is prepared by the real campaign on whatever
+// catalog the test installs.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ struct MENUFAKES {
   static inline std::string SPECIALIZATION = "Rescue.";
   static inline int64_t PLAYEREDITION = 0;
   // The answers of the start and resume steps (true: success).
-  static inline bool INITIALIZE = true, MISSION = true, PREPARE = true, SAVE = true, LOAD = true;
+  static inline bool INITIALIZE = true, MISSION = true, SAVE = true, LOAD = true;
   // What the loaded checkpoint holds: a finished campaign, a mission whose
   // repair assignment cannot be prepared (repairs still owed on a match with
   // no ship to take them), a mission with every order done.
@@ -45,6 +46,8 @@ struct MENUFAKES {
   static inline std::string SEENCALLSIGN;
   // The reason a refused save gives (empty: a refused state, no file reason).
   static inline std::string SAVEREASON;
+  // What the last checkpoint save was handed: its mission and its ships.
+  static inline int64_t SAVEDMISSION = -1, SAVEDSHIPS = -1;
 
   static void RESET() {
     CALLS.clear();
@@ -52,15 +55,15 @@ struct MENUFAKES {
     BACKSTORY = "A short story.";
     SPECIALIZATION = "Rescue.";
     PLAYEREDITION = 0;
-    INITIALIZE = MISSION = PREPARE = SAVE = LOAD = REPAIRS = true;
+    INITIALIZE = MISSION = SAVE = LOAD = REPAIRS = true;
     COMPLETE = MISSIONCOMPLETE = false;
     SEENCALLSIGN.clear();
     SAVEREASON.clear();
+    SAVEDMISSION = SAVEDSHIPS = -1;
   }
   static std::string NAME(int64_t faction) { return "Faction" + std::to_string(faction); }
   static void INSTALL() {
     CLIENTSEAMS& s = CLIENTSEAM;
-    MAINMENUSERVICES& rules = MAINMENUSERVICE;
     s.CAMPAIGNCATALOGINSTALLEDFACTIONCOUNT = [] { return FACTIONS; };
     s.CAMPAIGNGETFACTIONNAME = [](int64_t f) { return f >= 0 && f < FACTIONS ? NAME(f) : std::string("Unknown"); };
     s.CAMPAIGNGETFACTIONPROFILE = [](int64_t f, CAMPAIGNFACTIONPROFILE& p) -> int64_t {
@@ -92,14 +95,14 @@ struct MENUFAKES {
       d.TITLE = "First Light";
       return MISSION ? -1 : 0;
     };
-    rules.CLIENTPREPARECAMPAIGNMISSION = [](GAMESTATE&, CAMPAIGNSTATE&, CAMPAIGNMISSIONRUNTIME&,
-                                        GAMEEVENTBATCH&) -> int64_t { return PREPARE ? -1 : 0; };
     s.SEEDGAMERANDOMFROMHOSTCLOCK = [](GAMESTATE&) {
       CALLS.push_back("SEEDGAMERANDOMFROMHOSTCLOCK");
       return true;
     };
-    s.CAMPAIGNSAVERUNTIME = [](const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&,
+    s.CAMPAIGNSAVERUNTIME = [](const CAMPAIGNSTATE&, const GAMESTATE& game, const CAMPAIGNMISSIONRUNTIME& runtime,
                                std::string_view, std::string* message) -> int64_t {
+      SAVEDMISSION = runtime.MISSION;
+      SAVEDSHIPS = game.SHIPCOUNT;
       if (message != nullptr) *message = SAVE ? "" : SAVEREASON;
       return SAVE ? -1 : 0;
     };

@@ -34,7 +34,6 @@ namespace {
 // installed; the other tests of this program install fakes in them.
 void resetServices() {
   MAINMENURESET();
-  ORDERPATHSETSERVICES(nullptr);
   ORDERPATHSETCOMMANDRECORDER(nullptr);
   CLIENTSEAMRESET();
 }
@@ -122,25 +121,7 @@ std::vector<SLOT> hookSlots() {
   return slots;
 }
 
-std::vector<SLOT> mainMenuSlots() {
-  static_assert(sizeof(MAINMENUSERVICES) == 1 * sizeof(PROCEDURE), "a new main menu slot: add it to the walk");
-  const MAINMENUSERVICES& s = MAINMENUSERVICE;
-#define NAME "MAINMENUSERVICE"
-  std::vector<SLOT> slots;
-  EMPTY(slots, NAME, s, CLIENTPREPARECAMPAIGNMISSION);
-  return slots;
-}
-
-std::vector<SLOT> orderPathSlots() {
-  static_assert(sizeof(ORDERPATHSERVICES) == 1 * sizeof(PROCEDURE), "a new order path slot: add it to the walk");
-  const ORDERPATHSERVICES& s = ORDERPATHREALSERVICES();
 #undef NAME
-#define NAME "ORDERPATHSERVICES"
-  std::vector<SLOT> slots;
-  EMPTY(slots, NAME, s, MISSIONAPPLYEVENTS);
-#undef NAME
-  return slots;
-}
 
 #undef EMPTY
 
@@ -150,8 +131,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
       {hookSlots(), 92 - 1},  // all but OBSERVE
-      {mainMenuSlots(), 1},
-      {orderPathSlots(), 1},
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {

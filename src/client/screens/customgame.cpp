@@ -269,24 +269,12 @@ void CUSTOMGAMESHOWWIDGETS(bool current) {
                                     CLIENT.SELECTEDSCENARIOINDEX);
 }
 
-void CUSTOMGAMEPRESENT() {
+namespace {
+
+// The rows a page holds and the page the selection stands on.
+void choosePage(int64_t count) {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  const INTERFACETHEMEPROFILE& shell = CLIENT.SHELLTHEMEPROFILE;
-  // Nothing of the operations screen shows here.
-  SETOPERATIONSACTIONWIDGETSACTIVE(false);
-  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
-  SETTURNCOMPLETIONWIDGETSACTIVE(false);
-
-  // The frame's facts.
-  CLIENTRECT detail, preview;
-  const bool earlier = CLIENTUSESORIGINALDATA();
-  const int64_t count = entryCount();
-  int64_t previewRows = 0;
-  const bool standalone = !earlier && CLIENT.SELECTEDMAP.VERSION == VARDANEMAPVERSIONSTANDALONE;
-  const bool small = f.CUSTOMGAMELAYOUTMODE != 0;
-
-  // 3-4. The page.
-  if (small) {
+  if (f.CUSTOMGAMELAYOUTMODE != 0) {
     int64_t width = 0, height = 0;
     BACKEND_GETSIZE(&width, &height);
     f.CUSTOMGAMEROWSPERPAGE = CLIENTSCENARIOCOMPACTPAGESIZE(height, f.CUSTOMGAMELAYOUTMODE);
@@ -295,11 +283,14 @@ void CUSTOMGAMEPRESENT() {
     // buttons below them inside the frame.
     f.CUSTOMGAMEROWSPERPAGE = CUSTOMGAMEDESKTOPROWS - 1;
   }
-  const int64_t rowsPerPage = f.CUSTOMGAMEROWSPERPAGE;
-  f.CUSTOMGAMEPAGESTART = CLIENTCUSTOMGAMEPAGESTART(CLIENT.SELECTEDSCENARIOINDEX, rowsPerPage);
-  const int64_t pageStart = f.CUSTOMGAMEPAGESTART;
+  f.CUSTOMGAMEPAGESTART = CLIENTCUSTOMGAMEPAGESTART(CLIENT.SELECTEDSCENARIOINDEX, f.CUSTOMGAMEROWSPERPAGE);
+}
 
-  // 5-8. What shows.
+// The pager, the headings the small layouts leave out, and the actions the
+// selection and the saved session allow.
+void showControls(int64_t count, bool earlier, bool standalone, bool small) {
+  const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  const int64_t rowsPerPage = f.CUSTOMGAMEROWSPERPAGE, pageStart = f.CUSTOMGAMEPAGESTART;
   const bool paged = rowsPerPage < count;
   setActive("simcon_prev_maps", paged);
   setActive("simcon_next_maps", paged);
@@ -311,17 +302,16 @@ void CUSTOMGAMEPRESENT() {
     setActive(id, !small);
   setActive("resume_session", earlier || CLIENT.SESSIONSAVEEXISTS != 0);
   setActive("edit_selected_copy", CLIENT.SELECTEDSCENARIOINDEX >= 0 && !standalone && CUSTOMGAMEEDITORSAVAILABLE);
+}
 
-  // 9-10. Captions.
-  CLIENTSETSCENARIOACTIONCAPTIONS(earlier, standalone, small);
-  SETLABELCAPTION("simcon_selected", "Selected: " + CLIENT.SELECTEDSCENARIOTITLE);
-  SETLABELCAPTION("simcon_available_heading", earlier ? "Available scenarios:" : "Maps and missions:");
-  SETLABELCAPTION("simcon_objects_heading", earlier ? "Objects" : "Slots / Objects");
-
-  // The rows of the page.
+// The page's rows: the entry's name on its button, its description and
+// counts beside it on the full canvas, the selection marked.
+void fillRows(int64_t count, bool earlier, bool small) {
+  const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  const INTERFACETHEMEPROFILE& shell = CLIENT.SHELLTHEMEPROFILE;
   for (int64_t i = 0; i < 6; ++i) {
-    const int64_t entry = pageStart + i;
-    const bool live = i < rowsPerPage && entry < count;
+    const int64_t entry = f.CUSTOMGAMEPAGESTART + i;
+    const bool live = i < f.CUSTOMGAMEROWSPERPAGE && entry < count;
     const std::string row = numbered("scenario_", i);
     const std::string description = numbered("simcon_description_", i);
     const std::string objects = numbered("simcon_object_count_", i);
@@ -344,8 +334,10 @@ void CUSTOMGAMEPRESENT() {
     SETLABELCOLOR(description, shell.BODYTEXT);
     SETLABELCOLOR(objects, shell.BODYTEXT);
   }
+}
 
-  // The selection's description.
+// The selection's description, or what to do without one.
+void describeSelection(int64_t count, bool earlier) {
   const int64_t selection = CLIENT.SELECTEDSCENARIOINDEX;
   if (selection >= 0 && selection < count)
     SETLABELCAPTION("simcon_metadata", earlier ? PRESENTATION.CLIENTSCENARIOCATALOG.DESCRIPTIONS[selection]
@@ -353,14 +345,38 @@ void CUSTOMGAMEPRESENT() {
   else
     SETLABELCAPTION("simcon_metadata", earlier ? "Choose a scenario to preview its map."
                                                : "Choose a map or mission to preview its contacts.");
+}
 
-  // 13-14. Layout and the detail panel's background.
-  CLIENTLAYOUTSCENARIOLIBRARY(count, pageStart, detail, preview, previewRows, f.CUSTOMGAMECOMPACTLAYOUT != 0,
-                              f.CUSTOMGAMELAYOUTMODE, rowsPerPage);
+}  // namespace
+
+void CUSTOMGAMEPRESENT() {
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  // Nothing of the operations screen shows here.
+  SETOPERATIONSACTIONWIDGETSACTIVE(false);
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+
+  const bool earlier = CLIENTUSESORIGINALDATA();
+  const int64_t count = entryCount();
+  const bool standalone = !earlier && CLIENT.SELECTEDMAP.VERSION == VARDANEMAPVERSIONSTANDALONE;
+  const bool small = f.CUSTOMGAMELAYOUTMODE != 0;
+  choosePage(count);
+  showControls(count, earlier, standalone, small);
+
+  CLIENTSETSCENARIOACTIONCAPTIONS(earlier, standalone, small);
+  SETLABELCAPTION("simcon_selected", "Selected: " + CLIENT.SELECTEDSCENARIOTITLE);
+  SETLABELCAPTION("simcon_available_heading", earlier ? "Available scenarios:" : "Maps and missions:");
+  SETLABELCAPTION("simcon_objects_heading", earlier ? "Objects" : "Slots / Objects");
+  fillRows(count, earlier, small);
+  describeSelection(count, earlier);
+
+  // The layout, then the detail panel's background and the preview over it.
+  CLIENTRECT detail, preview;
+  int64_t previewRows = 0;
+  CLIENTLAYOUTSCENARIOLIBRARY(count, f.CUSTOMGAMEPAGESTART, detail, preview, previewRows,
+                              f.CUSTOMGAMECOMPACTLAYOUT != 0, f.CUSTOMGAMELAYOUTMODE, f.CUSTOMGAMEROWSPERPAGE);
   followReadingOrder();
-  BACKEND_RECT(detail.X, detail.Y, detail.WIDTH, detail.HEIGHT, shell.THEME.PANEL, true);
-
-  // 15-16. The preview.
+  BACKEND_RECT(detail.X, detail.Y, detail.WIDTH, detail.HEIGHT, CLIENT.SHELLTHEMEPROFILE.THEME.PANEL, true);
   setActive("simcon_preview_heading", false);
   setActive("simcon_fixture_heading", false);
   drawPreview(preview, previewRows, small, earlier);
@@ -416,7 +432,7 @@ void CUSTOMGAMEINPUT() {
     }
   }
 
-  // 7-9. The three match starts.
+  // The three match starts.
   if (GUI_BUTTONPRESSED("start_selected_scenario")) startSelected();
   if (GUI_BUTTONPRESSED("start_training")) {
     if (GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE))
@@ -431,8 +447,8 @@ void CUSTOMGAMEINPUT() {
       refuse("The local duel could not be started.");
   }
   // The editors, on new content or on the selected map.
-  if (GUI_BUTTONPRESSED("open_editor")) (void)EDITORENTERNEW();  // a refusal writes its own status line
   // A refusal writes its own status line.
+  if (GUI_BUTTONPRESSED("open_editor")) (void)EDITORENTERNEW();
   if (GUI_BUTTONPRESSED("edit_selected_copy") && CLIENT.SELECTEDSCENARIOINDEX >= 0) (void)EDITORENTERSELECTED();
 
   // Q, once armed by a frame here without it.

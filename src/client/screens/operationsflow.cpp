@@ -533,37 +533,58 @@ void statusLines() {
 
 }  // namespace
 
-void OPERATIONSLAYOUTBLOCK() {
-  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+namespace {
+
+// What the operations layout's steps share of one frame.
+struct LAYOUTFRAME {
+  bool TURNCOMPLETE = false, NOTICE = false, OVER = false;
+  int64_t SHIP = -1;
+  bool ACTING = false;
+  int64_t IMPULSERANGE = 0, MOVERANGE = 0;
+  bool playing() const { return !TURNCOMPLETE && !OVER; }
+};
+
+// The frame's facts, and what they settle before anything is laid out: the
+// camera's limits, the match result, the command widgets, the dialogs, a
+// movement targeting that can no longer go on.
+LAYOUTFRAME layoutFacts(GAMESTATE& g) {
+  LAYOUTFRAME fr;
   // The frame's contacts widen the bridge camera's limits and feed a pending fit.
   OPERATIONSSTATE.BRIDGECAMERA.MINCENTERX = OPERATIONSSTATE.BRIDGECAMERA.MINCENTERY = 0.0;
   OPERATIONSSTATE.BRIDGECAMERA.MAXCENTERX = OPERATIONSSTATE.BRIDGECAMERA.MAXCENTERY = 1.0;
   CLIENTRESETMAPFITBOUNDS(OPERATIONSSTATE.BRIDGECAMERA);
-  const bool turncomplete = g.TURNCOMPLETE != 0;
-  const bool notice = noticeQueued();
+  fr.TURNCOMPLETE = g.TURNCOMPLETE != 0;
+  fr.NOTICE = noticeQueued();
+  const bool turncomplete = fr.TURNCOMPLETE, notice = fr.NOTICE;
   // The match result, outside campaigns, while nothing animates.
   if (!PRESENTATION.CAMPAIGNACTIVE) {
     if (OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0 || notice) SETMATCHRESULTWIDGETSACTIVE(false);
     else UPDATEMATCHRESULTWIDGETS(g, OPERATIONSSTATE.MATCHRESULTSHOWN, OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
   }
-  const bool over = OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED;
+  fr.OVER = OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED;
+  const bool over = fr.OVER;
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(!turncomplete && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED);
   OPERATIONSCAMPAIGNPANELSTEP(g);
-  const int64_t ship = activeShip();
-  const bool acting = ship >= 0 && ship < g.SHIPCOUNT;
+  const int64_t ship = fr.SHIP = activeShip();
+  const bool acting = fr.ACTING = ship >= 0 && ship < g.SHIPCOUNT;
   commandWidgetsByState(g, notice, turncomplete, over);
   // The four dialogs: hidden under a notice, else the open one refreshed.
   if (!turncomplete && !over) OPERATIONSREFRESHDIALOGS(g, notice);
   // The acting ship's movement ranges; movement targeting for another ship
   // than the acting one, with no range at all, under a notice or once the
   // turn or match is over ends before anything is drawn.
-  int64_t impulseRange = 0, moveRange = 0;
-  if (acting) CLIENTGETMOVEMENTRANGES(g, impulseRange, moveRange);
+  if (acting) CLIENTGETMOVEMENTRANGES(g, fr.IMPULSERANGE, fr.MOVERANGE);
   if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE &&
-      (!acting || OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX != ship || (impulseRange == 0 && moveRange == 0) ||
-       notice || turncomplete || over))
+      (!acting || OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX != ship ||
+       (fr.IMPULSERANGE == 0 && fr.MOVERANGE == 0) || notice || turncomplete || over))
     CLIENTCLEARMOVEMENTTARGETING();
-  const bool playing = !turncomplete && !over;
+  return fr;
+}
+
+// The turn's own buttons, the halt box and the turn completion.
+void turnWidgets(const GAMESTATE& g, const LAYOUTFRAME& fr) {
+  const bool playing = fr.playing(), acting = fr.ACTING, notice = fr.NOTICE, turncomplete = fr.TURNCOMPLETE;
+  const int64_t ship = fr.SHIP;
   // "relinquish" and "return_simcon" share a rectangle: never both. Another
   // player's ship is handed on by that player.
   const bool commanding = acting && CLIENTLOCALCOMMANDSSHIP(g, ship);
@@ -576,6 +597,11 @@ void OPERATIONSLAYOUTBLOCK() {
   // A save's notice lasts as long as the halt or the turn completion it was
   // made in.
   if (!turncomplete && !OPERATIONSSTATE.OPERATIONSHALTED) SCREENSTATE.OPERATIONSSAVENOTICE.clear();
+}
+
+// The command bar, held while anything else has the player's attention.
+void arrangeCommandBar(const LAYOUTFRAME& fr) {
+  const bool turncomplete = fr.TURNCOMPLETE, over = fr.OVER, notice = fr.NOTICE;
   const bool hold = turncomplete || over || OPERATIONSSTATE.OPERATIONSHALTED || notice ||
                     OPERATIONSSTATE.WEAPONCONTROLMODE || OPERATIONSSTATE.SCANTARGETING ||
                     OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE || OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE ||
@@ -591,8 +617,12 @@ void OPERATIONSLAYOUTBLOCK() {
                                     CLIENT.FRAME.OPERATIONSLANDSCAPEWIDTH,
                                     PRESENTATION.BRIDGEMAPONLY && !promptActive());
   OPERATIONSCAMPAIGNCAPTIONS();
-  // The dialog on the map, laid out in the map the command bar left: the
-  // halt while no notice waits, else the oldest critical notice while no
+}
+
+// The dialog on the map, laid out in the map the command bar left.
+void mapDialogs(const LAYOUTFRAME& fr) {
+  const bool notice = fr.NOTICE;
+  // The halt while no notice waits, else the oldest critical notice while no
   // effect plays.
   if (OPERATIONSSTATE.OPERATIONSHALTED && !notice)
     CLIENTLAYOUTTACTICALPAUSE(!PRESENTATION.STANDALONEACTIVE, OPERATIONSSTATE.OPERATIONSMAPWIDTH,
@@ -603,6 +633,12 @@ void OPERATIONSLAYOUTBLOCK() {
   if (notice)
     CLIENTLAYOUTCRITICALNOTICE(OPERATIONSSTATE.OPERATIONSMAPWIDTH, OPERATIONSSTATE.OPERATIONSMAPTOP,
                                OPERATIONSSTATE.OPERATIONSMAPHEIGHT);
+}
+
+// The tactical map and what takes its touches; true when the status text
+// waits to be shown in the status lines.
+bool drawMap(const GAMESTATE& g, const LAYOUTFRAME& fr) {
+  const bool playing = fr.playing(), notice = fr.NOTICE;
   // The tactical map, drawn in the rectangle and projection the command bar
   // fixed; its contacts feed the camera's limits and a pending fit.
   // The status text waits to be shown when nothing else speaks; on a phone
@@ -612,7 +648,7 @@ void OPERATIONSLAYOUTBLOCK() {
                              !OPERATIONSSTATE.OPERATIONSSTATUSTEXT.empty();
   const bool statuscompact =
       OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0 || OPERATIONSSTATE.OPERATIONSMAPHEIGHT < 140;
-  OPERATIONSMAPDRAWTACTICALMAP(g, CLIENT.SHELLTHEMEPROFILE, acting ? ship : -1, impulseRange, moveRange,
+  OPERATIONSMAPDRAWTACTICALMAP(g, CLIENT.SHELLTHEMEPROFILE, fr.ACTING ? fr.SHIP : -1, fr.IMPULSERANGE, fr.MOVERANGE,
                                statuscompact, statuspending);
   // The operations map takes the frame's touches unless the phone action
   // panel covers it; after the map, the deferred fit and the map buttons.
@@ -632,17 +668,29 @@ void OPERATIONSLAYOUTBLOCK() {
     }
     CLIENTLAYOUTMAPBAR(maponly, W, H, OPERATIONSSTATE.WEAPONCONTROLMODE != 0 && INPUT_LASTDEVICE() == INPUTDEVICETOUCH);
   }
+  return statuspending;
+}
+
+}  // namespace
+
+void OPERATIONSLAYOUTBLOCK() {
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  const LAYOUTFRAME fr = layoutFacts(g);
+  turnWidgets(g, fr);
+  arrangeCommandBar(fr);
+  mapDialogs(fr);
+  const bool statuspending = drawMap(g, fr);
   // The prompts over the map for the acting ship while nothing else holds
   // the map: the movement target prompt only while no other prompt is up.
-  mapPrompts(playing && acting && !notice && OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT == 0 &&
+  mapPrompts(fr.playing() && fr.ACTING && !fr.NOTICE && OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT == 0 &&
                  !OPERATIONSSTATE.OPERATIONSHALTED,
-             impulseRange, moveRange);
+             fr.IMPULSERANGE, fr.MOVERANGE);
   // The panels: the movement panel, then the status lines at the map's foot.
-  UPDATEOPERATIONSMOVEMENTPANEL(g, playing);
+  UPDATEOPERATIONSMOVEMENTPANEL(g, fr.playing());
   if (statuspending) statusLines();
   // The scenario exit dialog only while it asks, the command buttons giving
   // way to it; the end-of-turn states.
-  OPERATIONSTURNPANELS(over, turncomplete);
+  OPERATIONSTURNPANELS(fr.OVER, fr.TURNCOMPLETE);
 }
 
 namespace {

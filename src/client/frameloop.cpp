@@ -475,35 +475,21 @@ static void layOutFrame(bool& layoutChangedScreen) {
   GUI_DISCARDDAMAGE();
 }
 
-void CLIENTRUNFRAME() {
-  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  // A resting frame keeps the values and the widgets the last laid-out
-  // frame left: its input runs against the layout that is on the screen.
-  const bool rests = frameMayRest();
-  bool layoutChangedScreen = false;
-  if (rests) {
-    observe("frame rests");
-    BACKEND_BEGINDRAWBATCH();
-    // The mission is followed whether or not its screen is drawn; a screen
-    // it leaves takes no input against the old screen's layout.
-    const int64_t screenBeforeWatch = CLIENT.CURRENTSCREEN;
-    matchWatch();
-    layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeWatch;
-  } else {
-    layOutFrame(layoutChangedScreen);
-  }
-
-  observe("GUI_UPDATEALL");
-  GUI_UPDATEALL(-1, 0, -1, 0);
-
+// The map's touches and its two buttons; the main menu's selection follows
+// the list.
+static void readMapButtons() {
   observe("map buttons");
   if (CLIENTHOOK.READMAPTOUCHES) CLIENTHOOK.READMAPTOUCHES();
-  if (GUI_BUTTONPRESSED("map_fit") && f.MAPTOUCHCAMERA) CLIENTFITMAP(*f.MAPTOUCHCAMERA);
+  if (GUI_BUTTONPRESSED("map_fit") && CLIENT.FRAME.MAPTOUCHCAMERA) CLIENTFITMAP(*CLIENT.FRAME.MAPTOUCHCAMERA);
   if (GUI_BUTTONPRESSED("ops_map_view")) PRESENTATION.BRIDGEMAPONLY = PRESENTATION.BRIDGEMAPONLY ? 0 : -1;
 
   if (CLIENT.CURRENTSCREEN == SCREENMAINMENU && CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION)
     CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
+}
 
+// The frame's input: the quit question's, the screen's, the exit button's;
+// the mouse buttons kept for the next frame's edges.
+static void takeInput(bool layoutChangedScreen) {
   // Exactly one of: a termination signal ends the loop, the open quit
   // question is polled, a close request opens it (or ends the loop), or the
   // screen's input runs. A close request while the question is open is
@@ -529,10 +515,11 @@ void CLIENTRUNFRAME() {
   const int64_t buttons = INPUT_MOUSEBUTTONS();
   CLIENT.MOUSELEFTWASDOWN = (buttons & MOUSEBUTTON_PRIMARY) ? -1 : 0;
   OPERATIONSSTATE.MOUSERIGHTWASDOWN = (buttons & MOUSEBUTTON_SECONDARY) ? -1 : 0;
+}
 
-  // A frame that changed what is shown is not presented: the next frame,
-  // laid out for the new state, is the first to be seen.
-  const bool held = frameHeldStill();
+// A frame that changed what is shown is not presented: the next frame, laid
+// out for the new state, is the first to be seen.
+static void presentFrame(bool rests, bool held) {
   const bool rendered = held && !rests;
   if (rendered) {
     observe("GUI_RENDERALL");
@@ -553,18 +540,49 @@ void CLIENTRUNFRAME() {
     observe("BACKEND_SYNCPRESENTATION");
     BACKEND_SYNCPRESENTATION();
   }
+}
 
-  // An animation step changes what the next frame shows, the last one too.
-  bool animated = false;
+// An animation step changes what the next frame shows, the last one too;
+// true when one was taken.
+static bool advanceAnimation() {
   if (hookSays(CLIENTHOOK.TACTICALEFFECTWAITING)) {
     observe("OPERATIONSTACTICALEFFECTADVANCE");
     if (CLIENTHOOK.ADVANCETACTICALEFFECT) CLIENTHOOK.ADVANCETACTICALEFFECT();
-    animated = true;
-  } else if (hookSays(CLIENTHOOK.CRITICALNOTICEWAITING)) {
+    return true;
+  }
+  if (hookSays(CLIENTHOOK.CRITICALNOTICEWAITING)) {
     observe("OPERATIONSCRITICALNOTICEADVANCE");
     if (CLIENTHOOK.ADVANCECRITICALNOTICE) CLIENTHOOK.ADVANCECRITICALNOTICE();
-    animated = true;
+    return true;
   }
+  return false;
+}
+
+void CLIENTRUNFRAME() {
+  // A resting frame keeps the values and the widgets the last laid-out
+  // frame left: its input runs against the layout that is on the screen.
+  const bool rests = frameMayRest();
+  bool layoutChangedScreen = false;
+  if (rests) {
+    observe("frame rests");
+    BACKEND_BEGINDRAWBATCH();
+    // The mission is followed whether or not its screen is drawn; a screen
+    // it leaves takes no input against the old screen's layout.
+    const int64_t screenBeforeWatch = CLIENT.CURRENTSCREEN;
+    matchWatch();
+    layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeWatch;
+  } else {
+    layOutFrame(layoutChangedScreen);
+  }
+
+  observe("GUI_UPDATEALL");
+  GUI_UPDATEALL(-1, 0, -1, 0);
+
+  readMapButtons();
+  takeInput(layoutChangedScreen);
+  const bool held = frameHeldStill();
+  presentFrame(rests, held);
+  const bool animated = advanceAnimation();
 
   // Anything else made in this frame (a button's callback, the match watch)
   // belongs to the screen it left the client on.

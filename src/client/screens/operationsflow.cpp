@@ -289,11 +289,26 @@ void OPERATIONSLEAVE() {
   OPERATIONSRETURNTOCUSTOMGAME();
 }
 
-void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
-                              int64_t& weaponmode, int64_t& scantargeting, int64_t& halted) {
-  // Every sub-mode off.
-  weaponmode = 0;
-  scantargeting = 0;
+namespace {
+
+// The weapon the rules hold fire control open for, as the command bar's
+// weapon mode (none when no ship acts or no weapon is open).
+int64_t openFireControl(const GAMESTATE& match, int64_t ship) {
+  if (ship < 0 || ship >= match.SHIPCOUNT) return CLIENTWEAPONMODENONE;
+  switch (GAMEGETACTIVEFIRECONTROLWEAPON(match)) {
+    case WEAPON_PHOTON: return CLIENTWEAPONMODEPHOTON;
+    case WEAPON_PULSER: return CLIENTWEAPONMODEPULSER;
+    case WEAPON_DISRUPTOR: return CLIENTWEAPONMODEDISRUPTOR;
+    case WEAPON_PLASMA: return CLIENTWEAPONMODEPLASMA;
+    case WEAPON_DRONE: return CLIENTWEAPONMODEDRONE;
+    default: return CLIENTWEAPONMODENONE;
+  }
+}
+
+// Nothing of the screen left behind shows or plays on in the session
+// entered: no sub-mode, effect, notice, dialog or prompt, and none of the
+// menus', the custom game's or the editor's widgets.
+void clearForLoadedSession() {
   OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
   OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
   OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
@@ -301,13 +316,9 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
   OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
   OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
-  halted = 0;
-  // Nothing of the screen left behind plays on in the session entered.
   OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
   OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
   SCREENSTATE.OPERATIONSSAVENOTICE.clear();
-  robotships = 0;
-  // Stray dialogs and prompts.
   SETBUTTONCAPTION("ops_halt", "Halt (F1)");
   SETOPERATIONSHALTWIDGETSACTIVE(false);
   SETMOVEMENTTARGETWIDGETSACTIVE(false);
@@ -319,19 +330,55 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   SETCAMPAIGNREPORTWIDGETSACTIVE(false, false);
   SETMAINMENUWIDGETSACTIVE(false);
   SETMULTIPLAYERWIDGETSACTIVE(false);
-  // Robot ships still in play.
-  for (int64_t i = 0; i < match.SHIPCOUNT; ++i)
-    if (GAMEISSHIPACTIVE(match, i) && match.SHIPS[i].ROBOT) {
-      robotships = -1;
-      break;
-    }
-  // The custom game and editor widgets.
   SETSCENARIOLISTACTIVE(PRESENTATION.CLIENTSCENARIOCATALOG, false);
   for (const char* id : {"simcon_title", "simcon_instructions", "open_editor", "edit_selected_copy",
                          "start_selected_scenario", "start_duel", "start_training", "resume_session",
                          "editor_add_ship", "editor_add_asteroid", "editor_move_east", "editor_remove", "editor_save",
                          "editor_load", "editor_return", "editor_play"})
     setActive(id, false);
+}
+
+// Operations: back into the fire control the rules hold open, only that
+// weapon's control shown beside the commit.
+void enterLoadedOperations(const GAMESTATE& match, int64_t& weaponmode) {
+  SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
+  weaponmode = openFireControl(match, ship);
+  SETENERGYALLOCATIONWIDGETSACTIVE(false);
+  setActive("energy_begin_ops", false);
+  setActive("energy_destruct", false);
+  const int64_t m = weaponmode;
+  const bool none = m == CLIENTWEAPONMODENONE;
+  setActive("damage_active", none || m == CLIENTWEAPONMODEPHOTON);
+  setActive("pulser_control", none || m == CLIENTWEAPONMODEPULSER);
+  setActive("disruptor_control", none || m == CLIENTWEAPONMODEDISRUPTOR);
+  setActive("plasma_control", none || m == CLIENTWEAPONMODEPLASMA);
+  setActive("drone_control", none || m == CLIENTWEAPONMODEDRONE);
+  for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "tractor_control"})
+    setActive(id, none);
+  setActive("photon_commit", !none);
+  for (const char* id : {"repair_deflectors", "move_control"}) setActive(id, true);
+  // "relinquish" and "return_simcon" share a rectangle: one or the other.
+  const bool acting = ship >= 0 && ship < match.SHIPCOUNT;
+  setActive("relinquish", acting);
+  setActive("skip_remaining", acting);
+  setActive("return_simcon", !acting);
+}
+
+}  // namespace
+
+void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
+                              int64_t& weaponmode, int64_t& scantargeting, int64_t& halted) {
+  weaponmode = CLIENTWEAPONMODENONE;
+  scantargeting = 0;
+  halted = 0;
+  clearForLoadedSession();
+  robotships = 0;
+  for (int64_t i = 0; i < match.SHIPCOUNT; ++i)
+    if (GAMEISSHIPACTIVE(match, i) && match.SHIPS[i].ROBOT) {
+      robotships = -1;
+      break;
+    }
   // Turn complete: the dialog over the operations screen.
   if (match.TURNCOMPLETE) {
     currentscreen = SCREENOPERATIONS;
@@ -341,39 +388,9 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
     SETTURNCOMPLETIONWIDGETSACTIVE(true);
     return;
   }
-  // Operations: back into the fire control the rules hold open.
   if (match.PHASE == PHASE_OPERATIONS) {
     currentscreen = SCREENOPERATIONS;
-    SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
-    const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
-    if (ship >= 0 && ship < match.SHIPCOUNT) {
-      switch (GAMEGETACTIVEFIRECONTROLWEAPON(match)) {
-        case WEAPON_PHOTON: weaponmode = CLIENTWEAPONMODEPHOTON; break;
-        case WEAPON_PULSER: weaponmode = CLIENTWEAPONMODEPULSER; break;
-        case WEAPON_DISRUPTOR: weaponmode = CLIENTWEAPONMODEDISRUPTOR; break;
-        case WEAPON_PLASMA: weaponmode = CLIENTWEAPONMODEPLASMA; break;
-        case WEAPON_DRONE: weaponmode = CLIENTWEAPONMODEDRONE; break;
-        default: break;
-      }
-    }
-    SETENERGYALLOCATIONWIDGETSACTIVE(false);
-    setActive("energy_begin_ops", false);
-    setActive("energy_destruct", false);
-    const int64_t m = weaponmode;
-    setActive("damage_active", m == 0 || m == 1);
-    setActive("pulser_control", m == 0 || m == 2);
-    setActive("disruptor_control", m == 0 || m == 4);
-    setActive("plasma_control", m == 0 || m == 3);
-    setActive("drone_control", m == 0 || m == 5);
-    for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "tractor_control"})
-      setActive(id, m == 0);
-    setActive("photon_commit", m != 0);
-    for (const char* id : {"repair_deflectors", "move_control"}) setActive(id, true);
-    // "relinquish" and "return_simcon" share a rectangle: one or the other.
-    const bool acting = ship >= 0 && ship < match.SHIPCOUNT;
-    setActive("relinquish", acting);
-    setActive("skip_remaining", acting);
-    setActive("return_simcon", !acting);
+    enterLoadedOperations(match, weaponmode);
     return;
   }
   // Allocation.

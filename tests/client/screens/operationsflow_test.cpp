@@ -1328,20 +1328,28 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
   robotMatch();
   withKey(SCANCODE_C);
   ASSERT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
+  // Each weapon's plan record, in the records' order, held open as a saved
+  // session holds it; the photon's is also opened the way a player opens it.
   const struct {
-    int64_t kind, mode;
+    int64_t plan, kind, mode;
     const char* button;
-  } rows[] = {{2, 1, "damage_active"}, {0, 2, "pulser_control"}, {4, 3, "plasma_control"},
-              {1, 4, "disruptor_control"}, {3, 5, "drone_control"}};
+  } rows[] = {{0, WEAPON_PHOTON, CLIENTWEAPONMODEPHOTON, "damage_active"},
+              {1, WEAPON_PULSER, CLIENTWEAPONMODEPULSER, "pulser_control"},
+              {2, WEAPON_DISRUPTOR, CLIENTWEAPONMODEDISRUPTOR, "disruptor_control"},
+              {3, WEAPON_DRONE, CLIENTWEAPONMODEDRONE, "drone_control"},
+              {4, WEAPON_PLASMA, CLIENTWEAPONMODEPLASMA, "plasma_control"}};
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(OPERATIONSSTATE.CLIENTGAMESTATE.OPERATIONS,
+                                                      OPERATIONSSTATE.CLIENTGAMESTATE);
+  ASSERT_GE(ship, 0);
   int64_t opened = 0;
   for (const auto& r : rows) {
     SCOPED_TRACE(r.button);
     GAMESTATE copy = OPERATIONSSTATE.CLIENTGAMESTATE;
     std::string text;
     int64_t sequence = 0;
-    if (!BEGINSELECTEDWEAPONCONTROL(copy, r.kind, text, sequence)) continue;
+    if (BEGINSELECTEDWEAPONCONTROL(copy, r.kind, text, sequence)) ++opened;
+    for (int64_t p = 0; p < GAMEFIRECONTROLPLANS; ++p) copy.SHIPS[ship].FIRECONTROL[p].OPEN = p == r.plan ? -1 : 0;
     ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(copy), r.kind);
-    ++opened;
     int64_t screen = 0, robots = 0, mode = 0, scan = -1, halted = -1;
     ENTERLOADEDSESSIONSCREEN(copy, screen, robots, mode, scan, halted);
     EXPECT_EQ(screen, SCREENOPERATIONS);
@@ -1355,13 +1363,13 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
       EXPECT_FALSE(shown(id)) << id;
   }
   // Without an open fire control every weapon button is active.
-  int64_t screen = 0, robots = 0, mode = 9, scan = 0, halted = 0;
+  int64_t screen = 0, robots = 0, mode = CLIENTWEAPONMODEDRONE, scan = 0, halted = 0;
   ENTERLOADEDSESSIONSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE, screen, robots, mode, scan, halted);
-  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(mode, CLIENTWEAPONMODENONE);
   for (const char* id : {"damage_active", "pulser_control", "plasma_control", "disruptor_control", "drone_control"})
     EXPECT_TRUE(visible(id)) << id;
   EXPECT_FALSE(shown("photon_commit"));
-  EXPECT_GT(opened, 0) << "no weapon of the robot fleet could open its control";
+  EXPECT_GT(opened, 0) << "no weapon of the robot fleet could open its control the player's way";
 }
 
 }  // namespace

@@ -233,27 +233,39 @@ bool CHMLZX_BUILDHUFFMAN(DecoderCall& call, CHMLZXHUFFMANTABLE& t, int64_t symbo
   return true;
 }
 
-// The literal walk: one bit per step against the canonical table. A bit
-// already in the buffer is taken in place; CHMLZX_READBITS takes the rest,
-// with its refill and its messages.
+// The literal walk: one bit per step against the canonical table, with the
+// bit buffer held in locals while it lasts; an empty buffer takes its next
+// word through refill, as CHMLZX_READBITS would, with its messages. A code
+// of length L is one of that length when it lies in the L-bit codes' range
+// from their first code on; below the first code the difference wraps to a
+// large unsigned number, so one comparison tests both ends.
 bool walkSymbol(DecoderCall& call, const CHMLZXHUFFMANTABLE& t, int64_t& symbol) {
   CHMLZXDECODER& s = call.state;
-  int64_t code = 0;
-  for (int64_t L = 1; L <= t.MAXLENGTH; ++L) {
-    uint32_t bit = 0;
-    if (s.BITCOUNT >= 1) {
-      bit = s.BITBUFFER >> 31;
-      s.BITBUFFER <<= 1;
-      --s.BITCOUNT;
-    } else if (!CHMLZX_READBITS(call, 1, bit)) {
-      return false;
+  uint32_t buffer = s.BITBUFFER;
+  int64_t count = s.BITCOUNT;
+  uint64_t code = 0;
+  const int64_t longest = t.MAXLENGTH;
+  for (int64_t L = 1; L <= longest; ++L) {
+    if (count == 0) {
+      s.BITBUFFER = buffer;
+      s.BITCOUNT = count;
+      if (!refill(call, 1, kBitsEnded)) return false;
+      buffer = s.BITBUFFER;
+      count = s.BITCOUNT;
     }
-    code = code * 2 + bit;
-    if (t.LENGTHCOUNTS[L] >= 1 && code >= t.FIRSTCODE[L] && code - t.FIRSTCODE[L] < t.LENGTHCOUNTS[L]) {
-      symbol = t.SORTEDSYMBOLS[t.FIRSTINDEX[L] + code - t.FIRSTCODE[L]];
+    code = code * 2 + (buffer >> 31);
+    buffer <<= 1;
+    --count;
+    const uint64_t index = code - static_cast<uint64_t>(t.FIRSTCODE[L]);
+    if (index < static_cast<uint64_t>(t.LENGTHCOUNTS[L])) {
+      s.BITBUFFER = buffer;
+      s.BITCOUNT = count;
+      symbol = t.SORTEDSYMBOLS[t.FIRSTINDEX[L] + static_cast<int64_t>(index)];
       return true;
     }
   }
+  s.BITBUFFER = buffer;
+  s.BITCOUNT = count;
   return CHMLZX_SETERROR(&call, kBadCode);
 }
 

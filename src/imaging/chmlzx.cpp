@@ -543,12 +543,15 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& pr
   // lookup leaves open goes to CHMLZX_DECODESYMBOL.
   const FastTable* mainLookup = call.fast && s.MAINTREE.EMPTY == 0 ? &call.lookup[1] : nullptr;
   while (run > 0) {
+    int64_t symbol = 0;
+    bool settled = false;
     if (mainLookup != nullptr) {
       // A stretch of literals with the bit state held in locals (the window's
       // stores cannot touch them), each consumed exactly as lookupSymbol
-      // consumes it; it stops, with that symbol left unread, at anything
-      // but a literal the lookup settles, or where the input is too near
-      // its end for the next word to be looked at.
+      // consumes it. It stops at a match symbol the lookup settles, taken
+      // in the same way and kept in hand, and with the symbol left unread
+      // where the lookup does not settle it or the input is too near its
+      // end for the next word to be looked at.
       const uint16_t* const entries = mainLookup->entry;
       const uint8_t* const input = s.INPUT;
       const int64_t inputSize = s.INPUTSIZE;
@@ -561,7 +564,7 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& pr
           bits |= (static_cast<uint32_t>(input[at]) | (static_cast<uint32_t>(input[at + 1]) << 8)) << (16 - count);
         }
         const uint16_t e = entries[bits >> (32 - kFastBits)];
-        if (e == 0 || (e & 1023) >= 256) break;
+        if (e == 0) break;
         const int64_t length = e >> 10;
         if (length > count) {
           at += 2;
@@ -570,6 +573,11 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& pr
         }
         buffer <<= length;
         count -= length;
+        if ((e & 1023) >= 256) {
+          symbol = e & 1023;
+          settled = true;
+          break;
+        }
         window[position] = static_cast<uint8_t>(e);
         if (++position == size) position = 0;
         ++taken;
@@ -583,8 +591,7 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& pr
       s.BLOCKREMAINING -= taken;
       if (run == 0) break;
     }
-    int64_t symbol = 0;
-    if ((mainLookup == nullptr || !lookupSymbol(s, *mainLookup, symbol)) &&
+    if (!settled && (mainLookup == nullptr || !lookupSymbol(s, *mainLookup, symbol)) &&
         !CHMLZX_DECODESYMBOL(call, s.MAINTREE, symbol))
       return false;
     if (symbol < 256) {

@@ -233,27 +233,39 @@ bool CHMLZX_BUILDHUFFMAN(DecoderCall& call, CHMLZXHUFFMANTABLE& t, int64_t symbo
   return true;
 }
 
-// The literal walk: one bit per step against the canonical table. A bit
-// already in the buffer is taken in place; CHMLZX_READBITS takes the rest,
-// with its refill and its messages.
+// The literal walk: one bit per step against the canonical table, with the
+// bit buffer held in locals while it lasts; an empty buffer takes its next
+// word through refill, as CHMLZX_READBITS would, with its messages. A code
+// of length L is one of that length when it lies in the L-bit codes' range
+// from their first code on; below the first code the difference wraps to a
+// large unsigned number, so one comparison tests both ends.
 bool walkSymbol(DecoderCall& call, const CHMLZXHUFFMANTABLE& t, int64_t& symbol) {
   CHMLZXDECODER& s = call.state;
-  int64_t code = 0;
-  for (int64_t L = 1; L <= t.MAXLENGTH; ++L) {
-    uint32_t bit = 0;
-    if (s.BITCOUNT >= 1) {
-      bit = s.BITBUFFER >> 31;
-      s.BITBUFFER <<= 1;
-      --s.BITCOUNT;
-    } else if (!CHMLZX_READBITS(call, 1, bit)) {
-      return false;
+  uint32_t buffer = s.BITBUFFER;
+  int64_t count = s.BITCOUNT;
+  uint64_t code = 0;
+  const int64_t longest = t.MAXLENGTH;
+  for (int64_t L = 1; L <= longest; ++L) {
+    if (count == 0) {
+      s.BITBUFFER = buffer;
+      s.BITCOUNT = count;
+      if (!refill(call, 1, kBitsEnded)) return false;
+      buffer = s.BITBUFFER;
+      count = s.BITCOUNT;
     }
-    code = code * 2 + bit;
-    if (t.LENGTHCOUNTS[L] >= 1 && code >= t.FIRSTCODE[L] && code - t.FIRSTCODE[L] < t.LENGTHCOUNTS[L]) {
-      symbol = t.SORTEDSYMBOLS[t.FIRSTINDEX[L] + code - t.FIRSTCODE[L]];
+    code = code * 2 + (buffer >> 31);
+    buffer <<= 1;
+    --count;
+    const uint64_t index = code - static_cast<uint64_t>(t.FIRSTCODE[L]);
+    if (index < static_cast<uint64_t>(t.LENGTHCOUNTS[L])) {
+      s.BITBUFFER = buffer;
+      s.BITCOUNT = count;
+      symbol = t.SORTEDSYMBOLS[t.FIRSTINDEX[L] + static_cast<int64_t>(index)];
       return true;
     }
   }
+  s.BITBUFFER = buffer;
+  s.BITCOUNT = count;
   return CHMLZX_SETERROR(&call, kBadCode);
 }
 
@@ -531,12 +543,15 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& pr
   // lookup leaves open goes to CHMLZX_DECODESYMBOL.
   const FastTable* mainLookup = call.fast && s.MAINTREE.EMPTY == 0 ? &call.lookup[1] : nullptr;
   while (run > 0) {
+    int64_t symbol = 0;
+    bool settled = false;
     if (mainLookup != nullptr) {
       // A stretch of literals with the bit state held in locals (the window's
       // stores cannot touch them), each consumed exactly as lookupSymbol
-      // consumes it; it stops, with that symbol left unread, at anything
-      // but a literal the lookup settles, or where the input is too near
-      // its end for the next word to be looked at.
+      // consumes it. It stops at a match symbol the lookup settles, taken
+      // in the same way and kept in hand, and with the symbol left unread
+      // where the lookup does not settle it or the input is too near its
+      // end for the next word to be looked at.
       const uint16_t* const entries = mainLookup->entry;
       const uint8_t* const input = s.INPUT;
       const int64_t inputSize = s.INPUTSIZE;
@@ -549,7 +564,7 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& pr
           bits |= (static_cast<uint32_t>(input[at]) | (static_cast<uint32_t>(input[at + 1]) << 8)) << (16 - count);
         }
         const uint16_t e = entries[bits >> (32 - kFastBits)];
-        if (e == 0 || (e & 1023) >= 256) break;
+        if (e == 0) break;
         const int64_t length = e >> 10;
         if (length > count) {
           at += 2;
@@ -558,6 +573,11 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& pr
         }
         buffer <<= length;
         count -= length;
+        if ((e & 1023) >= 256) {
+          symbol = e & 1023;
+          settled = true;
+          break;
+        }
         window[position] = static_cast<uint8_t>(e);
         if (++position == size) position = 0;
         ++taken;
@@ -571,8 +591,7 @@ bool CHMLZX_DECODERUN(DecoderCall& call, int64_t run, int64_t spill, int64_t& pr
       s.BLOCKREMAINING -= taken;
       if (run == 0) break;
     }
-    int64_t symbol = 0;
-    if ((mainLookup == nullptr || !lookupSymbol(s, *mainLookup, symbol)) &&
+    if (!settled && (mainLookup == nullptr || !lookupSymbol(s, *mainLookup, symbol)) &&
         !CHMLZX_DECODESYMBOL(call, s.MAINTREE, symbol))
       return false;
     if (symbol < 256) {

@@ -451,6 +451,47 @@ TEST(ChmLzx, BlockMaySpanFrames) {
   EXPECT_EQ(d.out, expected);
 }
 
+// The last literal (255) and the first match symbol (256: two bytes at the
+// first repeated distance) side by side, with codes the lookup settles: the
+// literal goes to the window and the match is taken as a match, within a
+// stretch of literals, at the start of a block and at its end.
+TEST(ChmLzx, TheLastLiteralAndTheFirstMatchSymbol) {
+  constexpr int64_t kMatch = -1;  // a token of two bytes at distance 1
+  struct Case {
+    const char* what;
+    std::vector<std::vector<int64_t>> blocks;
+    std::vector<uint8_t> expected;
+  };
+  const Case cases[] = {
+      {"inside a stretch of literals", {{0xFF, kMatch, 0x41, kMatch}}, {0xFF, 0xFF, 0xFF, 0x41, 0x41, 0x41}},
+      {"opening a block", {{0xFF}, {kMatch, 0x00}}, {0xFF, 0xFF, 0xFF, 0x00}},
+      {"closing a block", {{0x41, 0xFF, kMatch}}, {0x41, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Encoder e(15);
+    e.header(false);
+    for (const std::vector<int64_t>& block : c.blocks) {
+      int64_t length = 0;
+      for (int64_t token : block) length += token == kMatch ? 2 : 1;
+      e.verbatim(static_cast<uint32_t>(length));
+      for (int64_t token : block) {
+        if (token != kMatch) {
+          e.literal(static_cast<uint8_t>(token));
+          continue;
+        }
+        const Encoder::Token match = e.matchToken(2, 1);
+        ASSERT_EQ(match.main, 256);
+        e.writeToken(match);
+      }
+    }
+    e.frameEnd();
+    const Decoded d = decode(e.finish(), static_cast<int64_t>(c.expected.size()));
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.out, c.expected);
+  }
+}
+
 // Pre-tree run 18 with the value 31 writes 51 zero lengths; with 50 left
 // it is refused. Runs 17 and 19 that overrun are refused with their own
 // messages.

@@ -15,7 +15,9 @@ constexpr int64_t BARSPACE = 17;
 
 void putWord(std::string& key, int64_t v) {
   const uint64_t u = static_cast<uint64_t>(v);
-  for (int i = 0; i < 8; ++i) key.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+  char bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  key.append(bytes, 8);
 }
 
 bool trackedForm(const TEXTBOXDATA* d) {
@@ -24,8 +26,11 @@ bool trackedForm(const TEXTBOXDATA* d) {
          d->MASKCHAR == 0;
 }
 
-std::string buildKey(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d, const std::string& state) {
+// room: the bytes the caller appends after the key's layout part, taken in
+// the one allocation.
+std::string buildKey(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d, const std::string& state, size_t room) {
   std::string key;
+  key.reserve(20 * 8 + state.size() + room);
   for (int64_t v : {w->WIDTH, w->HEIGHT, BACKEND_GETFONTGENERATION(), d->MULTILINE, d->WORDWRAP, d->VSCROLLBARMODE,
                     d->HSCROLLBARMODE, d->LINENUMBERS, d->LINENUMBERVISIBILITY, d->FOLDGUTTERWIDTH, d->FONT,
                     d->FONTSCALE, d->ZOOM, d->LINESPACING, d->TEXTSTYLE})
@@ -47,19 +52,6 @@ SCROLLBARDATA* barData(WIDGET_STRUCT_* bar) { return bar ? static_cast<SCROLLBAR
 
 int64_t maxY(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d) {
   return std::max<int64_t>(0, d->VISUALLINECOUNT - TEXTBOX_VISIBLELINECOUNT(w, d));
-}
-
-int64_t countBreaksPlusOne(std::string_view t) {
-  int64_t lines = 1;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\r') {
-      ++lines;
-      if (i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    } else if (t[i] == '\n') {
-      ++lines;
-    }
-  }
-  return lines;
 }
 
 // The counts of one full pass. Rows depend on the content width only when
@@ -169,7 +161,7 @@ bool textBoxMetricsKeyEndsWith(const TEXTBOXDATA* d, std::string_view text) {
 
 int64_t TEXTBOX_LINENUMBERGUTTERWIDTH(const TEXTBOXDATA* d) {
   if (!d || !d->MULTILINE || !d->LINENUMBERS) return 0;
-  int64_t lines = countBreaksPlusOne(GUITEXT_VIEW(d->TEXT));
+  int64_t lines = textBoxLineCount(GUITEXT_VIEW(d->TEXT));
   int64_t digits = 1;
   while (lines >= 10) lines /= 10, ++digits;
   return TEXTBOX_TEXTWIDTH(d, std::string(static_cast<size_t>(digits), '0')) + 9;
@@ -193,8 +185,10 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     d->HSCROLLBARMODE = TEXTBOXSCROLLBARNEEDED;
   std::string_view v = TEXTBOX_VISUALTEXT(d);
   const std::string state = d->METRICSSTATEHANDLER ? d->METRICSSTATEHANDLER(w) : std::string();
-  std::string key = buildKey(w, d, state);
   const bool tracked = trackedForm(d);
+  // an untracked key carries the text after a miss, a tracked one the serial
+  // and the length
+  std::string key = buildKey(w, d, state, tracked ? 16 : v.size());
   const std::string_view stored = GUITEXT_VIEW(d->METRICSTEXT);
   bool hit = false, keyHoldsText = tracked;
   if (tracked) {

@@ -592,6 +592,9 @@ bool textBoxMetricsSawText(const TEXTBOXDATA* d, std::string_view text);
 // For a box without a line-visibility handler, whose calls per walk it
 // would change.
 int64_t textBoxCountUnwrappedRows(std::string_view text, TEXTBOXDATA* d, int64_t buildcheckpoints, int64_t& widest);
+// The logical lines of a text: one more than its breaks, where an LF, a CR
+// and a CR LF are one break each.
+int64_t textBoxLineCount(std::string_view text);
 // Whether the wrapped-row checkpoints describe this text at this width.
 bool textBoxWrapRowsDescribe(const TEXTBOXDATA* d, std::string_view text, int64_t width);
 // The wrapped-row checkpoint at or before a row (byrow) or a byte position;

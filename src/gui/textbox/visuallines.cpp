@@ -2,6 +2,7 @@
 // the row checkpoints of long unwrapped texts.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "gui/textbox/textboxinternal.h"
@@ -55,7 +56,8 @@ bool unwrappedRow(std::string_view text, int64_t& next, int64_t& start, int64_t&
 
 constexpr uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull, LOWS = 0x7F7F7F7F7F7F7F7Full;
 
-// The 0x80 bit set in exactly those bytes of an ASCII word that equal c.
+// The 0x80 bit set in exactly those bytes of a word that equal c (a byte of
+// 0x80 and more never equals an ASCII c).
 uint64_t bytesEqual(uint64_t word, char c) {
   const uint64_t x = word ^ (ONES * static_cast<unsigned char>(c));
   return ~(((x & LOWS) + LOWS) | x | LOWS);
@@ -413,6 +415,23 @@ int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t wi
 
 int64_t textBoxCountUnwrappedRows(std::string_view text, TEXTBOXDATA* d, int64_t buildcheckpoints, int64_t& widest) {
   return countRows(text, 0, 1, d, buildcheckpoints, &widest);
+}
+
+int64_t textBoxLineCount(std::string_view text) {
+  const int64_t n = len(text);
+  const auto pairs = [&](int64_t i) { return text[static_cast<size_t>(i)] == '\r' && i + 1 < n && text[static_cast<size_t>(i + 1)] == '\n'; };
+  // The gutter counts the lines of every text it shows, so they are counted
+  // eight bytes at a time: a CR before an LF is its pair's one break, and
+  // the LF counts it.
+  int64_t lines = 1, i = 0;
+  for (; n - i >= 8; i += 8) {
+    const uint64_t word = wordAt(text, i);
+    const uint64_t lf = bytesEqual(word, '\n') & HIGHS, cr = bytesEqual(word, '\r') & HIGHS;
+    lines += std::popcount(lf) + std::popcount(cr & ~(lf >> 8));
+    if ((cr >> 63) && pairs(i + 7)) --lines;
+  }
+  for (; i < n; ++i) lines += text[static_cast<size_t>(i)] == '\n' || (text[static_cast<size_t>(i)] == '\r' && !pairs(i));
+  return lines;
 }
 
 void TEXTBOX_RESTORERENDERROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next, int64_t& line,

@@ -33,6 +33,52 @@ TEST_F(ScrollMetricsTest, ContentWidthAndGutter) {
   EXPECT_EQ(TEXTBOX_LINENUMBERGUTTERWIDTH(D), 0);
 }
 
+// The gutter's line count reads eight bytes at a time: breaks of each form on
+// either side of an eight-byte edge, and a CR LF split by it, count as the
+// byte-by-byte count does.
+TEST_F(ScrollMetricsTest, LineCountAcrossEightByteEdges) {
+  const auto bytewise = [](std::string_view t) {
+    int64_t lines = 1;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+      lines += t[i] == '\n' || t[i] == '\r';
+    }
+    return lines;
+  };
+  struct Case {
+    const char* text;
+    int64_t lines;
+  } cases[] = {
+      {"", 1},
+      {"abcdefg\r\nhijklmn", 2},         // the pair split by the edge
+      {"abcdefgh\r\nijklmn", 2},         // the pair just past it
+      {"abcdef\r\n\r\nijklmn", 3},       // a pair on each side of it
+      {"abcdefg\r\rhijklmn", 3},         // two lone CRs across it
+      {"abcdefg\n\rhijklmn\r", 4},       // LF then CR, and a CR at the end
+      {"\r\n\r\n\r\n\r\n\r\n", 6},       // pairs only, the last in the tail
+      {"\n\n\n\n\n\n\n\n\n", 10},        // a full word of LFs and one more
+      {"\xC3\xA9\r\xFF\n\xE2\x82\r\n\r", 5},  // bytes of 0x80 and more beside the breaks
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(textBoxLineCount(c.text), c.lines) << c.text;
+    EXPECT_EQ(bytewise(c.text), c.lines) << c.text;
+  }
+  std::string t;
+  uint32_t seed = 17;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    t += "ab\r\n\xC3"[(seed >> 16) % 5];
+    ASSERT_EQ(textBoxLineCount(t), bytewise(t)) << i;
+  }
+  // nine lines, one break a CR LF split by the edge, take one digit; ten two
+  ASSERT_NE(MAKE("", -1, 0, 200, 100), nullptr);
+  D->LINENUMBERS = -1;
+  WRITE("a\nb\nc\nd\r\ne\nf\ng\nh\ni");
+  EXPECT_EQ(TEXTBOX_LINENUMBERGUTTERWIDTH(D), 10 + 9);
+  WRITE("a\nb\nc\nd\r\ne\nf\ng\nh\ni\nj");
+  EXPECT_EQ(TEXTBOX_LINENUMBERGUTTERWIDTH(D), 20 + 9);
+}
+
 TEST_F(ScrollMetricsTest, VerticalBarDecisions) {
   struct Case {
     int64_t lines, mode, shown, maxy;

@@ -67,6 +67,10 @@ struct RowCount {
   bool CHECKPOINTS;
   bool KNOWN = false, WITHCHECKPOINTS = false;
   int64_t WIDTH = 0, COUNT = 0;
+  // Given, the final wrapped walk also measures the widest line into it,
+  // and MEASURED says it did.
+  int64_t* WIDEST = nullptr;
+  bool MEASURED = false;
 
   // Unwrapped rows are whole lines at any width, and the shown ones are
   // those the line-visibility handler shows: a handler is asked about a
@@ -74,9 +78,11 @@ struct RowCount {
   bool reusable(int64_t width) const {
     return KNOWN && (!D->WORDWRAP || (!D->LINEVISIBILITYHANDLER && width == WIDTH));
   }
-  int64_t walk(int64_t width, bool build) {
+  int64_t walk(int64_t width, bool build, int64_t* widest = nullptr) {
     if (build) D->METRICSROWCOUNT = 0;
-    COUNT = TEXTBOX_COUNTVISUALLINES(TEXT, D->WORDWRAP, width, D, build ? -1 : 0);
+    COUNT = widest ? textBoxCountWrappedRows(TEXT, width, D, build ? -1 : 0, *widest)
+                   : TEXTBOX_COUNTVISUALLINES(TEXT, D->WORDWRAP, width, D, build ? -1 : 0);
+    MEASURED = MEASURED || widest != nullptr;
     KNOWN = true;
     WITHCHECKPOINTS = build;
     WIDTH = width;
@@ -114,7 +120,7 @@ struct RowCount {
       return COUNT;
     }
     if (reusable(width) && WITHCHECKPOINTS) return COUNT;
-    return walk(width, CHECKPOINTS);
+    return walk(width, CHECKPOINTS, WIDEST);
   }
 };
 
@@ -250,8 +256,12 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
       rows.COUNT = textBoxCountUnwrappedRows(v, d, checkpoints ? -1 : 0, widest);
       rows.KNOWN = true;
       rows.WITHCHECKPOINTS = checkpoints;
-    } else {
+    } else if (d->LINEVISIBILITYHANDLER) {
       widest = TEXTBOX_MAXIMUMLINEWIDTH(v, d);
+    } else {
+      // wrapped rows are walked to the end once at the final width, which
+      // finds every logical line's end: the widest is measured on that walk
+      rows.WIDEST = &widest;
     }
     if (d->MULTILINE) {
       for (int round = 0; round < 2; ++round) {
@@ -265,6 +275,7 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
       }
     }
     d->VISUALLINECOUNT = rows.final();
+    if (rows.WIDEST && !rows.MEASURED) widest = TEXTBOX_MAXIMUMLINEWIDTH(v, d);
     if (!keyHoldsText) key.append(v);
     // A key that cannot be stored leaves the cache invalid: the next pass
     // measures again.

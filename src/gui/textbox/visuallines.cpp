@@ -330,8 +330,9 @@ bool nextUnwrappedRow(std::string_view text, const TEXTBOXDATA* d, Walk& w, int6
 }
 
 // The count of shown rows, building the checkpoints when asked; with
-// widest given (unwrapped rows only) also the widest of them, as
-// TEXTBOX_MAXIMUMLINEWIDTH measures it.
+// widest given also the widest line, as TEXTBOX_MAXIMUMLINEWIDTH measures
+// it (wrapped rows only without a line-visibility handler, whose calls that
+// walk makes line by line).
 int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d, int64_t buildcheckpoints,
                   int64_t* widest) {
   Widest wide{d, widest ? widthTableFor(text, d) : nullptr};
@@ -399,7 +400,13 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
       }
       threshold = start + spacing;
     }
-    if (widest) wide.row(text, start, end, known, ascii);
+    if (widest && !wrap) {
+      wide.row(text, start, end, known, ascii);
+    } else if (widest && (end >= len(text) || isBreak(text[static_cast<size_t>(end)]))) {
+      // a wrapped logical line is measured whole at its last row, as the
+      // widest line's own walk measures it
+      wide.row(text, w.ROWLINESTART, end, false, false);
+    }
     ++count;
   }
   if (widest) *widest = wide.WIDTH;
@@ -432,6 +439,11 @@ int64_t textBoxLineCount(std::string_view text) {
   }
   for (; i < n; ++i) lines += text[static_cast<size_t>(i)] == '\n' || (text[static_cast<size_t>(i)] == '\r' && !pairs(i));
   return lines;
+}
+
+int64_t textBoxCountWrappedRows(std::string_view text, int64_t width, TEXTBOXDATA* d, int64_t buildcheckpoints,
+                                int64_t& widest) {
+  return countRows(text, -1, width, d, buildcheckpoints, &widest);
 }
 
 void TEXTBOX_RESTORERENDERROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next, int64_t& line,

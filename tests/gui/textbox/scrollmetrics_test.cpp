@@ -257,6 +257,38 @@ TEST_F(ScrollMetricsTest, CaretVisibility) {
   EXPECT_EQ(D->SCROLLX, 0);
 }
 
+// A wrapped pass measures each logical line whole at its last row, on the walk
+// that counts the rows: lines cut at a space and inside a word, the last line
+// with and without a break after it, every break form, characters of two
+// bytes and more, a character wider than the row at the text's end, a text
+// long enough for the wrapped checkpoints, and one shorter than the box.
+TEST_F(ScrollMetricsTest, WrappedPassMeasuresTheWidestLineOnItsWalk) {
+  std::string many;
+  for (int64_t i = 0; i < 500; ++i) many += std::string(static_cast<size_t>(i == 250 ? 90 : i % 70), 'a') + "\n";
+  struct Case {
+    std::string text;
+    int64_t width, height, widest;  // -1: as TEXTBOX_MAXIMUMLINEWIDTH alone
+  } cases[] = {
+      {"short\n" + std::string(40, 'w') + " tail", 200, 100, 450},
+      {"abc\nlonger line here\n", 100, 100, 160},
+      {"ab\r\ncdefgh\rij", 60, 100, 60},
+      {"\xC3\xA9\xC3\xA9 \xE2\x82 x\n\xFF\xFFqq", 40, 100, -1},
+      {"ab\ncd", 20, 100, 20},
+      {many, 300, 200, 900},
+      {"x\nyy", 200, 400, 20},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(MAKE(c.text, -1, -1, c.width, c.height), nullptr);
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    if (c.widest >= 0) {
+      EXPECT_EQ(D->METRICSMAXWIDTH, c.widest) << c.text.substr(0, 40);
+    }
+    EXPECT_EQ(D->METRICSMAXWIDTH, TEXTBOX_MAXIMUMLINEWIDTH(c.text, D)) << c.text.substr(0, 40);
+    EXPECT_EQ(D->VISUALLINECOUNT, TEXTBOX_COUNTVISUALLINES(c.text, -1, TEXTBOX_CONTENTWIDTH(W, D), D, 0))
+        << c.text.substr(0, 40);
+  }
+}
+
 // The mend: an outside write of the same length is not hidden by the cache.
 TEST_F(ScrollMetricsTest, SameLengthOutsideWritesRefreshTheMetrics) {
   ASSERT_NE(MAKE("abc", 0, 0, 100, 20), nullptr);

@@ -86,6 +86,7 @@ int64_t wordWidth(const int64_t* widths, uint64_t word) {
 constexpr int WIDESLOTS = 64;
 struct CharacterWidths {
   int64_t GENERATION = -1, FONT = 0, PERCENT = 0;
+  int64_t SCALE = 0, ZOOM = 0;  // the record's, whose percent PERCENT is
   int64_t WIDTH[128];
   int64_t WIDEST;  // the widest of the 128
   uint64_t WIDEKEY[WIDESLOTS];  // the bytes and length of the character held; 0 none
@@ -95,7 +96,14 @@ struct CharacterWidths {
 CharacterWidths& widthsFor(const TEXTBOXDATA* d) {
   static CharacterWidths tables[2];
   CharacterWidths& table = tables[d != nullptr];
-  const int64_t generation = BACKEND_GETFONTGENERATION(), font = d ? d->FONT : 0, percent = TEXTBOX_FONTPERCENT(d);
+  const int64_t generation = BACKEND_GETFONTGENERATION(), font = d ? d->FONT : 0;
+  // A wrapped walk asks once a row: the same scale and zoom give the same
+  // percent, so only a change of them works it out again.
+  const int64_t scale = d ? d->FONTSCALE : 100, zoom = d ? d->ZOOM : 100;
+  if (table.GENERATION == generation && table.FONT == font && table.SCALE == scale && table.ZOOM == zoom) return table;
+  const int64_t percent = TEXTBOX_FONTPERCENT(d);
+  table.SCALE = scale;
+  table.ZOOM = zoom;
   if (table.GENERATION != generation || table.FONT != font || table.PERCENT != percent) {
     table.GENERATION = generation;
     table.FONT = font;
@@ -297,10 +305,36 @@ bool asciiOnly(std::string_view text, int64_t start, int64_t end) {
   return !(highs & HIGHS);
 }
 
+// A bound on rowWidth's sum over the same characters: the widest
+// single-byte width for each byte below 0x80, the measured width of each
+// longer character (or broken sequence). Runs of single bytes are only
+// counted, eight at a time up to the next byte of 0x80 and more.
+int64_t rowWidthBound(std::string_view text, int64_t start, int64_t end, const TEXTBOXDATA* d, CharacterWidths& table) {
+  int64_t bound = 0;
+  for (int64_t i = start; i < end;) {
+    if (end - i >= 8) {
+      const uint64_t highs = wordAt(text, i) & HIGHS;
+      const int64_t plain = highs ? __builtin_ctzll(highs) / 8 : 8;
+      bound += plain * table.WIDEST;
+      i += plain;
+      if (!highs) continue;
+    } else if (static_cast<unsigned char>(text[static_cast<size_t>(i)]) < 128) {
+      bound += table.WIDEST;
+      ++i;
+      continue;
+    }
+    const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
+    bound += wideWidth(table, d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+    i += step;
+  }
+  return bound;
+}
+
 // The widest line of a walk, row by row, measured by the table when there
-// is one. A row of single-byte characters too short to pass the widest so
-// far even were each the widest of them is not summed: a page of short
-// lines under one long one is summed only up to the long one.
+// is one. A row too short to pass the widest so far even were each single
+// byte the widest of them is not summed: a page of short lines under one
+// long one is summed only up to the long one, and a short row with longer
+// characters only has those measured.
 struct Widest {
   const TEXTBOXDATA* D;
   CharacterWidths* WIDTHS;
@@ -308,7 +342,9 @@ struct Widest {
   int64_t WIDTH = 0;
   // known: the walk has already learnt whether the row is ascii
   void row(std::string_view text, int64_t start, int64_t end, bool known, bool ascii) {
-    if (WIDTHS && (end - start) * CHARACTER <= WIDTH && (known ? ascii : asciiOnly(text, start, end))) return;
+    if (WIDTHS && (end - start) * CHARACTER <= WIDTH &&
+        ((known ? ascii : asciiOnly(text, start, end)) || rowWidthBound(text, start, end, D, *WIDTHS) <= WIDTH))
+      return;
     WIDTH = std::max(WIDTH, rowWidth(text, start, end, D, WIDTHS));
   }
 };

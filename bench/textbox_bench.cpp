@@ -105,7 +105,8 @@ void BM_TextBoxMetrics2MiB(benchmark::State& state) {
     TEXTBOX_UPDATESCROLLMETRICS(w, d);
     if (!full) TEXTBOX_UPDATESCROLLMETRICS(w, d);  // the update's and the render's pass
   }
-  const char* labels[] = {"untracked, two passes", "tracked, two passes", "full", "full, lines hidden", "full, wrapped"};
+  const char* labels[] = {"untracked, two passes", "tracked, two passes", "full", "full, lines hidden",
+                          "full, wrapped"};
   state.SetLabel(labels[state.range(0)]);
   STANDARDWIDGETS_DISPOSE(w);
 }

@@ -53,16 +53,17 @@ inline WIDGET_STRUCT_* makeBox(const Settings& s, std::string_view text) {
   return w;
 }
 
-// Gives the twin the box's text, serial, selection and scroll and measures
-// it by a full pass. Its cache is dropped first, so the pass it takes is the
-// one a new box takes, never a hit or a patch; false when the pass was not
-// a full one (a full pass clears the spare state byte).
-inline bool measureTwin(WIDGET_STRUCT_* w, WIDGET_STRUCT_* fw) {
+// A second box with the box's settings, text, serial, selection and scroll,
+// measured by a full pass; null when it cannot be made. A new box every
+// time: a full pass that kept state from the pass before would agree with
+// itself on a box measured step after step.
+inline WIDGET_STRUCT_* fullPassTwin(const Settings& s, WIDGET_STRUCT_* w) {
   const TEXTBOXDATA* d = TEXTBOX_DATA(w);
-  TEXTBOXDATA* f = TEXTBOX_DATA(fw);
-  if (!TEXTBOX_SETTEXT(fw, TEXTBOX_TEXT(d), true)) return false;
+  WIDGET_STRUCT_* fw = makeBox(s, TEXTBOX_TEXT(d));
+  if (!fw) return nullptr;
   fw->WIDTH = w->WIDTH;
   fw->HEIGHT = w->HEIGHT;
+  TEXTBOXDATA* f = TEXTBOX_DATA(fw);
   f->CHANGESERIAL = d->CHANGESERIAL;
   f->FONT = d->FONT;
   f->ZOOM = d->ZOOM;
@@ -71,20 +72,7 @@ inline bool measureTwin(WIDGET_STRUCT_* w, WIDGET_STRUCT_* fw) {
   f->SELEND = d->SELEND;
   f->SCROLLX = d->SCROLLX;
   f->SCROLLY = d->SCROLLY;
-  f->METRICSVALID = 0;
-  f->ROWSTATEB[TEXTBOX_ROWCHECKPOINTS - 1] = 5;
   TEXTBOX_UPDATESCROLLMETRICS(fw, f);
-  return f->ROWSTATEB[TEXTBOX_ROWCHECKPOINTS - 1] == 0;
-}
-
-// A second box with the box's settings, text, serial, selection and scroll,
-// measured by a full pass; null when it cannot be made.
-inline WIDGET_STRUCT_* fullPassTwin(const Settings& s, WIDGET_STRUCT_* w) {
-  WIDGET_STRUCT_* fw = makeBox(s, TEXTBOX_TEXT(TEXTBOX_DATA(w)));
-  if (fw && !measureTwin(w, fw)) {
-    STANDARDWIDGETS_DISPOSE(fw);
-    return nullptr;
-  }
   return fw;
 }
 
@@ -181,8 +169,8 @@ inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t)
   for (int64_t k = 0; k < d->METRICSROWCOUNT; ++k) {
     const int64_t start = d->METRICSROWSTART[k];
     if (start > n) return "a checkpoint lies past the rows";
-    const bool linestart =
-        start == 0 || ((v[start - 1] == '\n' || v[start - 1] == '\r') && !(v[start - 1] == '\r' && start < n && v[start] == '\n'));
+    const char before = start > 0 ? v[start - 1] : '\n';
+    const bool linestart = (before == '\n' || before == '\r') && !(before == '\r' && start < n && v[start] == '\n');
     if (start < earliest || !linestart) return "a checkpoint is not at a shown row's start: " + std::to_string(start);
     line += breaksIn(v, counted, start);
     counted = start;
@@ -288,11 +276,7 @@ inline std::string TEXTBOXPROPERTYPATCH(const uint8_t* data, size_t size, int64_
   if (!w) return "no text box";
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
   TEXTBOX_UPDATESCROLLMETRICS(w, d);
-  // One twin serves every step: each step drops its cache, so it measures
-  // the new text by the full pass a new box takes, and the checkpoints'
-  // check walks the text apart from both boxes.
-  WIDGET_STRUCT_* fw = makeBox(s, start);
-  std::string fault = fw ? "" : "no second text box";
+  std::string fault;
   for (int64_t step = 0; in.MORE() && step < 24 && fault.empty(); ++step) {
     const int64_t n = d->TEXT.LENGTH;
     const int64_t at = ((static_cast<int64_t>(in.NEXT()) << 8 | in.NEXT()) * 7) % (n + 1);
@@ -317,10 +301,15 @@ inline std::string TEXTBOXPROPERTYPATCH(const uint8_t* data, size_t size, int64_
     TEXTBOX_UPDATESCROLLMETRICS(w, d);
     if (patched && d->ROWSTATEB[TEXTBOX_ROWCHECKPOINTS - 1] == 5) ++*patched;
     d->ROWSTATEB[TEXTBOX_ROWCHECKPOINTS - 1] = 0;
-    fault = measureTwin(w, fw) ? compare(w, fw) : "the second box took no full pass";
+    WIDGET_STRUCT_* fw = fullPassTwin(s, w);
+    if (!fw) {
+      fault = "no second text box";
+      break;
+    }
+    fault = compare(w, fw);
     if (!fault.empty()) fault = "step " + std::to_string(step) + ": " + fault;
+    STANDARDWIDGETS_DISPOSE(fw);
   }
-  STANDARDWIDGETS_DISPOSE(fw);
   STANDARDWIDGETS_DISPOSE(w);
   return fault;
 }

@@ -462,7 +462,8 @@ int64_t textBoxCountUnwrappedRows(std::string_view text, TEXTBOXDATA* d, int64_t
 
 int64_t textBoxLineCount(std::string_view text) {
   const int64_t n = len(text);
-  const auto pairs = [&](int64_t i) { return text[static_cast<size_t>(i)] == '\r' && i + 1 < n && text[static_cast<size_t>(i + 1)] == '\n'; };
+  const auto at = [&](int64_t i) { return text[static_cast<size_t>(i)]; };
+  const auto pairs = [&](int64_t i) { return at(i) == '\r' && i + 1 < n && at(i + 1) == '\n'; };
   // The gutter counts the lines of every text it shows, so they are counted
   // eight bytes at a time: a CR before an LF is its pair's one break, and
   // the LF counts it.
@@ -473,7 +474,7 @@ int64_t textBoxLineCount(std::string_view text) {
     lines += std::popcount(lf) + std::popcount(cr & ~(lf >> 8));
     if ((cr >> 63) && pairs(i + 7)) --lines;
   }
-  for (; i < n; ++i) lines += text[static_cast<size_t>(i)] == '\n' || (text[static_cast<size_t>(i)] == '\r' && !pairs(i));
+  for (; i < n; ++i) lines += at(i) == '\n' || (at(i) == '\r' && !pairs(i));
   return lines;
 }
 

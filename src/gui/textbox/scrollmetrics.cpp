@@ -26,11 +26,12 @@ bool trackedForm(const TEXTBOXDATA* d) {
          d->MASKCHAR == 0;
 }
 
-// room: the bytes the caller appends after the key's layout part, taken in
-// the one allocation.
-std::string buildKey(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d, const std::string& state, size_t room) {
+// The layout part of a key, with room for a tracked key's serial and
+// length: made in one allocation rather than grown word by word. An
+// untracked key takes its text only after a miss.
+std::string buildKey(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d, const std::string& state) {
   std::string key;
-  key.reserve(20 * 8 + state.size() + room);
+  key.reserve(20 * 8 + state.size());
   for (int64_t v : {w->WIDTH, w->HEIGHT, BACKEND_GETFONTGENERATION(), d->MULTILINE, d->WORDWRAP, d->VSCROLLBARMODE,
                     d->HSCROLLBARMODE, d->LINENUMBERS, d->LINENUMBERVISIBILITY, d->FOLDGUTTERWIDTH, d->FONT,
                     d->FONTSCALE, d->ZOOM, d->LINESPACING, d->TEXTSTYLE})
@@ -191,10 +192,8 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
     d->HSCROLLBARMODE = TEXTBOXSCROLLBARNEEDED;
   std::string_view v = TEXTBOX_VISUALTEXT(d);
   const std::string state = d->METRICSSTATEHANDLER ? d->METRICSSTATEHANDLER(w) : std::string();
+  std::string key = buildKey(w, d, state);
   const bool tracked = trackedForm(d);
-  // an untracked key carries the text after a miss, a tracked one the serial
-  // and the length
-  std::string key = buildKey(w, d, state, tracked ? 16 : v.size());
   const std::string_view stored = GUITEXT_VIEW(d->METRICSTEXT);
   bool hit = false, keyHoldsText = tracked;
   if (tracked) {

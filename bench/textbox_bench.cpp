@@ -86,10 +86,11 @@ BENCHMARK(BM_TextBoxUndoGroup2MiB);
 int64_t hideEveryFourthLine(WIDGET_STRUCT_*, int64_t line, int64_t) { return line % 4 == 0 ? 0 : 1; }
 
 // 0: untracked key, 1: tracked key (both on an unchanged text), 2: a full
-// pass, 3: a full pass with every fourth line hidden (the bars needed).
+// pass, 3: a full pass with every fourth line hidden (the bars needed), 4: a
+// full pass of the text wrapped (each line two rows).
 void BM_TextBoxMetrics2MiB(benchmark::State& state) {
   openDisplay();
-  WIDGET_STRUCT_* w = makeBox(bigText(BIG), 0);
+  WIDGET_STRUCT_* w = makeBox(bigText(BIG), state.range(0) == 4 ? -1 : 0);
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
   d->SEMANTICLOOKUP = 0;
   const bool full = state.range(0) >= 2;
@@ -104,11 +105,12 @@ void BM_TextBoxMetrics2MiB(benchmark::State& state) {
     TEXTBOX_UPDATESCROLLMETRICS(w, d);
     if (!full) TEXTBOX_UPDATESCROLLMETRICS(w, d);  // the update's and the render's pass
   }
-  const char* labels[] = {"untracked, two passes", "tracked, two passes", "full", "full, lines hidden"};
+  const char* labels[] = {"untracked, two passes", "tracked, two passes", "full", "full, lines hidden",
+                          "full, wrapped"};
   state.SetLabel(labels[state.range(0)]);
   STANDARDWIDGETS_DISPOSE(w);
 }
-BENCHMARK(BM_TextBoxMetrics2MiB)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_TextBoxMetrics2MiB)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
 
 // 0: 2 MiB unwrapped, building the checkpoints; 1: 200 KB wrapped.
 void BM_TextBoxCountRows(benchmark::State& state) {

@@ -10,7 +10,9 @@
 // Needs the 10-pixel fixed font in face 0.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,11 @@ namespace textboxpatch {
 
 using textboxproperty::Reader;
 
-inline int64_t hideEverySeventh(WIDGET_STRUCT_*, int64_t line, int64_t) { return line % 7 == 3 ? 0 : 1; }
+// Lines 3, 10, 17, ... are folded away; foldedBefore counts those before a
+// line, which the checkpoints' check takes instead of asking line by line.
+inline bool foldHides(int64_t line) { return line % 7 == 3; }
+inline int64_t foldedBefore(int64_t line) { return (line + 3) / 7; }
+inline int64_t hideEverySeventh(WIDGET_STRUCT_*, int64_t line, int64_t) { return foldHides(line) ? 0 : 1; }
 inline std::string steadyState(WIDGET_STRUCT_*) { return "folds"; }
 
 struct Settings {
@@ -48,7 +54,9 @@ inline WIDGET_STRUCT_* makeBox(const Settings& s, std::string_view text) {
 }
 
 // A second box with the box's settings, text, serial, selection and scroll,
-// measured by a full pass; null when it cannot be made.
+// measured by a full pass; null when it cannot be made. A new box every
+// time: a full pass that kept state from the pass before would agree with
+// itself on a box measured step after step.
 inline WIDGET_STRUCT_* fullPassTwin(const Settings& s, WIDGET_STRUCT_* w) {
   const TEXTBOXDATA* d = TEXTBOX_DATA(w);
   WIDGET_STRUCT_* fw = makeBox(s, TEXTBOX_TEXT(d));
@@ -119,39 +127,65 @@ inline std::string makeText(Reader& in) {
   return t;
 }
 
-// The row and logical line a walk from the start gives for a line start,
-// and the comment state before it: the state of one scan from the text's
-// start, taken on from each checkpoint to the next.
-inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t width) {
-  if (!TEXTBOX_CANRESTOREROW(d, v)) return {};
-  int64_t next = 0, line = 0, linestart = 0, row = 0, block = 0, scanned = 0;
-  int64_t start = 0, end = 0, rowline = 0, rowlinestart = 0;
-  int64_t k = 0;
-  // the comment state is followed only when a checkpoint keeps one
-  bool states = false;
-  for (int64_t j = 0; j < d->METRICSROWCOUNT; ++j) states = states || d->ROWSTATEVALID[j];
-  while (k < d->METRICSROWCOUNT &&
-         TEXTBOX_NEXTVISIBLEVISUALLINE(v, next, 0, width, start, end, nullptr, line, linestart, rowline, rowlinestart)) {
-    const bool shown = !d->LINEVISIBILITYHANDLER || d->LINEVISIBILITYHANDLER(d->OWNER, rowline, rowlinestart) != 0;
-    if (shown) {
-      if (d->METRICSROWSTART[k] < start)
-        return "a checkpoint is not at a shown row's start: " + std::to_string(d->METRICSROWSTART[k]);
-      if (d->METRICSROWSTART[k] == start) {
-        if (d->METRICSROWINDEX[k] != row) return "a checkpoint names the wrong row";
-        if (d->METRICSROWLINE[k] != rowline) return "a checkpoint names the wrong logical line";
-        if (states) {
-          int64_t instring = 0;
-          block = TEXTBOX_VELMARSYNTAXSTATERANGE(v, scanned, start, block, instring);
-          scanned = start;
-        }
-        if (d->ROWSTATEVALID[k] && ((d->ROWSTATEA[k] != 0) != (block != 0) || d->ROWSTATEB[k] != 0))
-          return "a checkpoint keeps stale comment states";
-        ++k;
-      }
-      ++row;
-    }
+// The 0x80 bit of every byte of the word that equals c.
+inline uint64_t bytesEqual(uint64_t word, char c) {
+  constexpr uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
+  return ~(((x & lows) + lows) | x | lows);
+}
+
+// The line breaks among the bytes [from, to), counted eight bytes at a time
+// and apart from the text box's own walks: an LF, a CR and a CR LF end one
+// line each, the pair counted at its LF.
+inline int64_t breaksIn(std::string_view v, int64_t from, int64_t to) {
+  const char* bytes = v.data();
+  const int64_t n = static_cast<int64_t>(v.size());
+  const auto pairs = [&](int64_t i) { return bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n'; };
+  int64_t count = 0, i = from;
+  for (; to - i >= 8; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    const uint64_t lf = bytesEqual(word, '\n'), cr = bytesEqual(word, '\r');
+    count += std::popcount(lf) + std::popcount(cr & ~(lf >> 8));
+    if ((cr >> 63) && pairs(i + 7)) --count;
   }
-  if (k < d->METRICSROWCOUNT) return "a checkpoint lies past the rows";
+  for (; i < to; ++i) count += bytes[i] == '\n' || (bytes[i] == '\r' && !pairs(i));
+  return count;
+}
+
+// Each checkpoint the box can still use starts a shown line after the one
+// before it, and names the row and the logical line the breaks before it
+// give (less the folded lines), and the comment state before it: the state
+// of one scan from the text's start, taken on from each checkpoint to the
+// next as far as the last checkpoint that keeps a state.
+inline std::string checkCheckpoints(TEXTBOXDATA* d, std::string_view v, int64_t) {
+  if (!TEXTBOX_CANRESTOREROW(d, v)) return {};
+  const int64_t n = static_cast<int64_t>(v.size());
+  const bool folds = d->LINEVISIBILITYHANDLER != nullptr;
+  int64_t lastState = -1;
+  for (int64_t k = 0; k < d->METRICSROWCOUNT; ++k)
+    if (d->ROWSTATEVALID[k]) lastState = k;
+  int64_t counted = 0, line = 0, earliest = 0, block = 0, scanned = 0;
+  for (int64_t k = 0; k < d->METRICSROWCOUNT; ++k) {
+    const int64_t start = d->METRICSROWSTART[k];
+    if (start > n) return "a checkpoint lies past the rows";
+    const char before = start > 0 ? v[start - 1] : '\n';
+    const bool linestart = (before == '\n' || before == '\r') && !(before == '\r' && start < n && v[start] == '\n');
+    if (start < earliest || !linestart) return "a checkpoint is not at a shown row's start: " + std::to_string(start);
+    line += breaksIn(v, counted, start);
+    counted = start;
+    if (folds && foldHides(line)) return "a checkpoint is not at a shown row's start: " + std::to_string(start);
+    if (d->METRICSROWINDEX[k] != (folds ? line - foldedBefore(line) : line)) return "a checkpoint names the wrong row";
+    if (d->METRICSROWLINE[k] != line) return "a checkpoint names the wrong logical line";
+    if (k <= lastState) {
+      int64_t instring = 0;
+      block = TEXTBOX_VELMARSYNTAXSTATERANGE(v, scanned, start, block, instring);
+      scanned = start;
+    }
+    if (d->ROWSTATEVALID[k] && ((d->ROWSTATEA[k] != 0) != (block != 0) || d->ROWSTATEB[k] != 0))
+      return "a checkpoint keeps stale comment states";
+    earliest = start + 1;
+  }
   return {};
 }
 

@@ -15,7 +15,9 @@ constexpr int64_t BARSPACE = 17;
 
 void putWord(std::string& key, int64_t v) {
   const uint64_t u = static_cast<uint64_t>(v);
-  for (int i = 0; i < 8; ++i) key.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+  char bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  key.append(bytes, 8);
 }
 
 bool trackedForm(const TEXTBOXDATA* d) {
@@ -24,8 +26,12 @@ bool trackedForm(const TEXTBOXDATA* d) {
          d->MASKCHAR == 0;
 }
 
+// The layout part of a key, with room for a tracked key's serial and
+// length: made in one allocation rather than grown word by word. An
+// untracked key takes its text only after a miss.
 std::string buildKey(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d, const std::string& state) {
   std::string key;
+  key.reserve(20 * 8 + state.size());
   for (int64_t v : {w->WIDTH, w->HEIGHT, BACKEND_GETFONTGENERATION(), d->MULTILINE, d->WORDWRAP, d->VSCROLLBARMODE,
                     d->HSCROLLBARMODE, d->LINENUMBERS, d->LINENUMBERVISIBILITY, d->FOLDGUTTERWIDTH, d->FONT,
                     d->FONTSCALE, d->ZOOM, d->LINESPACING, d->TEXTSTYLE})
@@ -49,19 +55,6 @@ int64_t maxY(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d) {
   return std::max<int64_t>(0, d->VISUALLINECOUNT - TEXTBOX_VISIBLELINECOUNT(w, d));
 }
 
-int64_t countBreaksPlusOne(std::string_view t) {
-  int64_t lines = 1;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\r') {
-      ++lines;
-      if (i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    } else if (t[i] == '\n') {
-      ++lines;
-    }
-  }
-  return lines;
-}
-
 // The counts of one full pass. Rows depend on the content width only when
 // they wrap, and a count that calls no line-visibility handler has no other
 // effect, so a count at a width already counted is taken again rather than
@@ -75,6 +68,10 @@ struct RowCount {
   bool CHECKPOINTS;
   bool KNOWN = false, WITHCHECKPOINTS = false;
   int64_t WIDTH = 0, COUNT = 0;
+  // Given, the final wrapped walk also measures the widest line into it,
+  // and MEASURED says it did.
+  int64_t* WIDEST = nullptr;
+  bool MEASURED = false;
 
   // Unwrapped rows are whole lines at any width, and the shown ones are
   // those the line-visibility handler shows: a handler is asked about a
@@ -82,9 +79,11 @@ struct RowCount {
   bool reusable(int64_t width) const {
     return KNOWN && (!D->WORDWRAP || (!D->LINEVISIBILITYHANDLER && width == WIDTH));
   }
-  int64_t walk(int64_t width, bool build) {
+  int64_t walk(int64_t width, bool build, int64_t* widest = nullptr) {
     if (build) D->METRICSROWCOUNT = 0;
-    COUNT = TEXTBOX_COUNTVISUALLINES(TEXT, D->WORDWRAP, width, D, build ? -1 : 0);
+    COUNT = widest ? textBoxCountWrappedRows(TEXT, width, D, build ? -1 : 0, *widest)
+                   : TEXTBOX_COUNTVISUALLINES(TEXT, D->WORDWRAP, width, D, build ? -1 : 0);
+    MEASURED = MEASURED || widest != nullptr;
     KNOWN = true;
     WITHCHECKPOINTS = build;
     WIDTH = width;
@@ -122,7 +121,7 @@ struct RowCount {
       return COUNT;
     }
     if (reusable(width) && WITHCHECKPOINTS) return COUNT;
-    return walk(width, CHECKPOINTS);
+    return walk(width, CHECKPOINTS, WIDEST);
   }
 };
 
@@ -169,7 +168,7 @@ bool textBoxMetricsKeyEndsWith(const TEXTBOXDATA* d, std::string_view text) {
 
 int64_t TEXTBOX_LINENUMBERGUTTERWIDTH(const TEXTBOXDATA* d) {
   if (!d || !d->MULTILINE || !d->LINENUMBERS) return 0;
-  int64_t lines = countBreaksPlusOne(GUITEXT_VIEW(d->TEXT));
+  int64_t lines = textBoxLineCount(GUITEXT_VIEW(d->TEXT));
   int64_t digits = 1;
   while (lines >= 10) lines /= 10, ++digits;
   return TEXTBOX_TEXTWIDTH(d, std::string(static_cast<size_t>(digits), '0')) + 9;
@@ -256,8 +255,12 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
       rows.COUNT = textBoxCountUnwrappedRows(v, d, checkpoints ? -1 : 0, widest);
       rows.KNOWN = true;
       rows.WITHCHECKPOINTS = checkpoints;
-    } else {
+    } else if (d->LINEVISIBILITYHANDLER) {
       widest = TEXTBOX_MAXIMUMLINEWIDTH(v, d);
+    } else {
+      // wrapped rows are walked to the end once at the final width, which
+      // finds every logical line's end: the widest is measured on that walk
+      rows.WIDEST = &widest;
     }
     if (d->MULTILINE) {
       for (int round = 0; round < 2; ++round) {
@@ -271,6 +274,7 @@ void TEXTBOX_UPDATESCROLLMETRICS(WIDGET_STRUCT_* w, TEXTBOXDATA* d) {
       }
     }
     d->VISUALLINECOUNT = rows.final();
+    if (rows.WIDEST && !rows.MEASURED) widest = TEXTBOX_MAXIMUMLINEWIDTH(v, d);
     if (!keyHoldsText) key.append(v);
     // A key that cannot be stored leaves the cache invalid: the next pass
     // measures again.

@@ -2,6 +2,7 @@
 // the row checkpoints of long unwrapped texts.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "gui/textbox/textboxinternal.h"
@@ -55,7 +56,8 @@ bool unwrappedRow(std::string_view text, int64_t& next, int64_t& start, int64_t&
 
 constexpr uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull, LOWS = 0x7F7F7F7F7F7F7F7Full;
 
-// The 0x80 bit set in exactly those bytes of an ASCII word that equal c.
+// The 0x80 bit set in exactly those bytes of a word that equal c (a byte of
+// 0x80 and more never equals an ASCII c).
 uint64_t bytesEqual(uint64_t word, char c) {
   const uint64_t x = word ^ (ONES * static_cast<unsigned char>(c));
   return ~(((x & LOWS) + LOWS) | x | LOWS);
@@ -84,6 +86,7 @@ int64_t wordWidth(const int64_t* widths, uint64_t word) {
 constexpr int WIDESLOTS = 64;
 struct CharacterWidths {
   int64_t GENERATION = -1, FONT = 0, PERCENT = 0;
+  int64_t SCALE = 0, ZOOM = 0;  // the record's, whose percent PERCENT is
   int64_t WIDTH[128];
   int64_t WIDEST;  // the widest of the 128
   uint64_t WIDEKEY[WIDESLOTS];  // the bytes and length of the character held; 0 none
@@ -93,7 +96,14 @@ struct CharacterWidths {
 CharacterWidths& widthsFor(const TEXTBOXDATA* d) {
   static CharacterWidths tables[2];
   CharacterWidths& table = tables[d != nullptr];
-  const int64_t generation = BACKEND_GETFONTGENERATION(), font = d ? d->FONT : 0, percent = TEXTBOX_FONTPERCENT(d);
+  const int64_t generation = BACKEND_GETFONTGENERATION(), font = d ? d->FONT : 0;
+  // A wrapped walk asks once a row: the same scale and zoom give the same
+  // percent, so only a change of them works it out again.
+  const int64_t scale = d ? d->FONTSCALE : 100, zoom = d ? d->ZOOM : 100;
+  if (table.GENERATION == generation && table.FONT == font && table.SCALE == scale && table.ZOOM == zoom) return table;
+  const int64_t percent = TEXTBOX_FONTPERCENT(d);
+  table.SCALE = scale;
+  table.ZOOM = zoom;
   if (table.GENERATION != generation || table.FONT != font || table.PERCENT != percent) {
     table.GENERATION = generation;
     table.FONT = font;
@@ -295,10 +305,36 @@ bool asciiOnly(std::string_view text, int64_t start, int64_t end) {
   return !(highs & HIGHS);
 }
 
+// A bound on rowWidth's sum over the same characters: the widest
+// single-byte width for each byte below 0x80, the measured width of each
+// longer character (or broken sequence). Runs of single bytes are only
+// counted, eight at a time up to the next byte of 0x80 and more.
+int64_t rowWidthBound(std::string_view text, int64_t start, int64_t end, const TEXTBOXDATA* d, CharacterWidths& table) {
+  int64_t bound = 0;
+  for (int64_t i = start; i < end;) {
+    if (end - i >= 8) {
+      const uint64_t highs = wordAt(text, i) & HIGHS;
+      const int64_t plain = highs ? __builtin_ctzll(highs) / 8 : 8;
+      bound += plain * table.WIDEST;
+      i += plain;
+      if (!highs) continue;
+    } else if (static_cast<unsigned char>(text[static_cast<size_t>(i)]) < 128) {
+      bound += table.WIDEST;
+      ++i;
+      continue;
+    }
+    const int64_t step = std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(text, i));
+    bound += wideWidth(table, d, text.substr(static_cast<size_t>(i), static_cast<size_t>(step)));
+    i += step;
+  }
+  return bound;
+}
+
 // The widest line of a walk, row by row, measured by the table when there
-// is one. A row of single-byte characters too short to pass the widest so
-// far even were each the widest of them is not summed: a page of short
-// lines under one long one is summed only up to the long one.
+// is one. A row too short to pass the widest so far even were each single
+// byte the widest of them is not summed: a page of short lines under one
+// long one is summed only up to the long one, and a short row with longer
+// characters only has those measured.
 struct Widest {
   const TEXTBOXDATA* D;
   CharacterWidths* WIDTHS;
@@ -306,7 +342,9 @@ struct Widest {
   int64_t WIDTH = 0;
   // known: the walk has already learnt whether the row is ascii
   void row(std::string_view text, int64_t start, int64_t end, bool known, bool ascii) {
-    if (WIDTHS && (end - start) * CHARACTER <= WIDTH && (known ? ascii : asciiOnly(text, start, end))) return;
+    if (WIDTHS && (end - start) * CHARACTER <= WIDTH &&
+        ((known ? ascii : asciiOnly(text, start, end)) || rowWidthBound(text, start, end, D, *WIDTHS) <= WIDTH))
+      return;
     WIDTH = std::max(WIDTH, rowWidth(text, start, end, D, WIDTHS));
   }
 };
@@ -328,8 +366,9 @@ bool nextUnwrappedRow(std::string_view text, const TEXTBOXDATA* d, Walk& w, int6
 }
 
 // The count of shown rows, building the checkpoints when asked; with
-// widest given (unwrapped rows only) also the widest of them, as
-// TEXTBOX_MAXIMUMLINEWIDTH measures it.
+// widest given also the widest line, as TEXTBOX_MAXIMUMLINEWIDTH measures
+// it (wrapped rows only without a line-visibility handler, whose calls that
+// walk makes line by line).
 int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d, int64_t buildcheckpoints,
                   int64_t* widest) {
   Widest wide{d, widest ? widthTableFor(text, d) : nullptr};
@@ -397,7 +436,13 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
       }
       threshold = start + spacing;
     }
-    if (widest) wide.row(text, start, end, known, ascii);
+    if (widest && !wrap) {
+      wide.row(text, start, end, known, ascii);
+    } else if (widest && (end >= len(text) || isBreak(text[static_cast<size_t>(end)]))) {
+      // a wrapped logical line is measured whole at its last row, as the
+      // widest line's own walk measures it
+      wide.row(text, w.ROWLINESTART, end, false, false);
+    }
     ++count;
   }
   if (widest) *widest = wide.WIDTH;
@@ -413,6 +458,29 @@ int64_t TEXTBOX_COUNTVISUALLINES(std::string_view text, int64_t wrap, int64_t wi
 
 int64_t textBoxCountUnwrappedRows(std::string_view text, TEXTBOXDATA* d, int64_t buildcheckpoints, int64_t& widest) {
   return countRows(text, 0, 1, d, buildcheckpoints, &widest);
+}
+
+int64_t textBoxLineCount(std::string_view text) {
+  const int64_t n = len(text);
+  const auto at = [&](int64_t i) { return text[static_cast<size_t>(i)]; };
+  const auto pairs = [&](int64_t i) { return at(i) == '\r' && i + 1 < n && at(i + 1) == '\n'; };
+  // The gutter counts the lines of every text it shows, so they are counted
+  // eight bytes at a time: a CR before an LF is its pair's one break, and
+  // the LF counts it.
+  int64_t lines = 1, i = 0;
+  for (; n - i >= 8; i += 8) {
+    const uint64_t word = wordAt(text, i);
+    const uint64_t lf = bytesEqual(word, '\n') & HIGHS, cr = bytesEqual(word, '\r') & HIGHS;
+    lines += std::popcount(lf) + std::popcount(cr & ~(lf >> 8));
+    if ((cr >> 63) && pairs(i + 7)) --lines;
+  }
+  for (; i < n; ++i) lines += at(i) == '\n' || (at(i) == '\r' && !pairs(i));
+  return lines;
+}
+
+int64_t textBoxCountWrappedRows(std::string_view text, int64_t width, TEXTBOXDATA* d, int64_t buildcheckpoints,
+                                int64_t& widest) {
+  return countRows(text, -1, width, d, buildcheckpoints, &widest);
 }
 
 void TEXTBOX_RESTORERENDERROW(const TEXTBOXDATA* d, int64_t row, int64_t& outrow, int64_t& next, int64_t& line,

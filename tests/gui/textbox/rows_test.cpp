@@ -355,6 +355,34 @@ TEST_F(RowsTest, WrappedRowsAndTheWidestLineEqualTheCharacterWalk) {
   }
 }
 
+// A row too short to pass the widest so far, were each byte the widest
+// single byte, still passes it when its longer characters are wider: here
+// "\xC3\xA9" is 30 pixels, so two of them in four bytes make 60 against a
+// widest of 50, while "a\xC3\xA9" (40) stays below.
+TEST_F(RowsTest, WidestLineMeasuresTheWideCharactersOfShortRows) {
+  std::vector<PACKRECORD> glyphs;
+  for (uint32_t cp = 32; cp <= 126; ++cp) glyphs.push_back(PACKGLYPH(cp, 9, 10, 10, 0, 10));
+  glyphs.push_back(PACKGLYPH(0xE9, 29, 10, 30, 0, 10));
+  PACKHEADER header;
+  header.LINEHEIGHT = 14;
+  header.ASCENT = 11;
+  const std::vector<uint8_t> pack = PACKBYTES(glyphs, header);
+  ASSERT_TRUE(BACKEND_LOADFONTPACKBYTES(0, pack.data(), static_cast<int64_t>(pack.size())));
+  std::string t;
+  for (int i = 0; i < 20; ++i) t += "aaaaa\n";
+  t += "a\xC3\xA9\n\xC3\xA9\xC3\xA9\n";
+  for (int i = 0; i < 10; ++i) t += "aa\n";
+  ASSERT_GE(t.size(), 128u);  // the single-byte table's path
+  for (int64_t wrap : {0, -1}) {
+    ASSERT_NE(MAKE(t, -1, wrap, 400, 100), nullptr);
+    EXPECT_EQ(TEXTBOX_TEXTWIDTH(D, "\xC3\xA9\xC3\xA9"), 60);
+    EXPECT_EQ(TEXTBOX_MAXIMUMLINEWIDTH(t, D), 60);
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    EXPECT_EQ(D->METRICSMAXWIDTH, 60) << wrap;
+  }
+  ASSERT_TRUE(GUIFIXTURELOADFIXEDFONT(10));
+}
+
 TEST_F(RowsTest, VisibleLineCountAndWidestLine) {
   ASSERT_NE(MAKE("", -1, 0, 200, 20), nullptr);
   EXPECT_EQ(TEXTBOX_VISIBLELINECOUNT(W, D), 1);

@@ -33,6 +33,52 @@ TEST_F(ScrollMetricsTest, ContentWidthAndGutter) {
   EXPECT_EQ(TEXTBOX_LINENUMBERGUTTERWIDTH(D), 0);
 }
 
+// The gutter's line count reads eight bytes at a time: breaks of each form on
+// either side of an eight-byte edge, and a CR LF split by it, count as the
+// byte-by-byte count does.
+TEST_F(ScrollMetricsTest, LineCountAcrossEightByteEdges) {
+  const auto bytewise = [](std::string_view t) {
+    int64_t lines = 1;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+      lines += t[i] == '\n' || t[i] == '\r';
+    }
+    return lines;
+  };
+  struct Case {
+    const char* text;
+    int64_t lines;
+  } cases[] = {
+      {"", 1},
+      {"abcdefg\r\nhijklmn", 2},         // the pair split by the edge
+      {"abcdefgh\r\nijklmn", 2},         // the pair just past it
+      {"abcdef\r\n\r\nijklmn", 3},       // a pair on each side of it
+      {"abcdefg\r\rhijklmn", 3},         // two lone CRs across it
+      {"abcdefg\n\rhijklmn\r", 4},       // LF then CR, and a CR at the end
+      {"\r\n\r\n\r\n\r\n\r\n", 6},       // pairs only, the last in the tail
+      {"\n\n\n\n\n\n\n\n\n", 10},        // a full word of LFs and one more
+      {"\xC3\xA9\r\xFF\n\xE2\x82\r\n\r", 5},  // bytes of 0x80 and more beside the breaks
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(textBoxLineCount(c.text), c.lines) << c.text;
+    EXPECT_EQ(bytewise(c.text), c.lines) << c.text;
+  }
+  std::string t;
+  uint32_t seed = 17;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    t += "ab\r\n\xC3"[(seed >> 16) % 5];
+    ASSERT_EQ(textBoxLineCount(t), bytewise(t)) << i;
+  }
+  // nine lines, one break a CR LF split by the edge, take one digit; ten two
+  ASSERT_NE(MAKE("", -1, 0, 200, 100), nullptr);
+  D->LINENUMBERS = -1;
+  WRITE("a\nb\nc\nd\r\ne\nf\ng\nh\ni");
+  EXPECT_EQ(TEXTBOX_LINENUMBERGUTTERWIDTH(D), 10 + 9);
+  WRITE("a\nb\nc\nd\r\ne\nf\ng\nh\ni\nj");
+  EXPECT_EQ(TEXTBOX_LINENUMBERGUTTERWIDTH(D), 20 + 9);
+}
+
 TEST_F(ScrollMetricsTest, VerticalBarDecisions) {
   struct Case {
     int64_t lines, mode, shown, maxy;
@@ -209,6 +255,38 @@ TEST_F(ScrollMetricsTest, CaretVisibility) {
   TEXTBOX_COLLAPSESELECTION(D, 0);
   TEXTBOX_ENSURECURSORVISIBLE(W, D);
   EXPECT_EQ(D->SCROLLX, 0);
+}
+
+// A wrapped pass measures each logical line whole at its last row, on the walk
+// that counts the rows: lines cut at a space and inside a word, the last line
+// with and without a break after it, every break form, characters of two
+// bytes and more, a character wider than the row at the text's end, a text
+// long enough for the wrapped checkpoints, and one shorter than the box.
+TEST_F(ScrollMetricsTest, WrappedPassMeasuresTheWidestLineOnItsWalk) {
+  std::string many;
+  for (int64_t i = 0; i < 500; ++i) many += std::string(static_cast<size_t>(i == 250 ? 90 : i % 70), 'a') + "\n";
+  struct Case {
+    std::string text;
+    int64_t width, height, widest;  // -1: as TEXTBOX_MAXIMUMLINEWIDTH alone
+  } cases[] = {
+      {"short\n" + std::string(40, 'w') + " tail", 200, 100, 450},
+      {"abc\nlonger line here\n", 100, 100, 160},
+      {"ab\r\ncdefgh\rij", 60, 100, 60},
+      {"\xC3\xA9\xC3\xA9 \xE2\x82 x\n\xFF\xFFqq", 40, 100, -1},
+      {"ab\ncd", 20, 100, 20},
+      {many, 300, 200, 900},
+      {"x\nyy", 200, 400, 20},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(MAKE(c.text, -1, -1, c.width, c.height), nullptr);
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    if (c.widest >= 0) {
+      EXPECT_EQ(D->METRICSMAXWIDTH, c.widest) << c.text.substr(0, 40);
+    }
+    EXPECT_EQ(D->METRICSMAXWIDTH, TEXTBOX_MAXIMUMLINEWIDTH(c.text, D)) << c.text.substr(0, 40);
+    EXPECT_EQ(D->VISUALLINECOUNT, TEXTBOX_COUNTVISUALLINES(c.text, -1, TEXTBOX_CONTENTWIDTH(W, D), D, 0))
+        << c.text.substr(0, 40);
+  }
 }
 
 // The mend: an outside write of the same length is not hidden by the cache.

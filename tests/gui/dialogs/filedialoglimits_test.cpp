@@ -25,7 +25,7 @@
 namespace {
 
 // Bump the version when the trees change.
-std::string treesRoot() { return std::string(VARDANE_SCRATCH_ROOT) + "/filedialogtrees.v2"; }
+std::string treesRoot() { return std::string(VARDANE_SCRATCH_ROOT) + "/filedialogtrees.v3"; }
 
 bool touch(const std::string& path) {
   const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
@@ -43,12 +43,14 @@ bool fillFolder(const std::string& folder, int count, const std::string& prefix)
 
 // A chain of folders whose path is close to 4,096 bytes, made relative to
 // each folder so that no single call sees the whole path; its deepest
-// folder, returned, holds a short and a long match.
+// folder, returned, holds a short and a long match. The chain ends between
+// 3,883 and 4,083 bytes deep, wherever the tree stands, so that the long
+// name below fits the 255 bytes a name may have.
 bool deepPathTree(const std::string& top, std::string* deepest) {
   if (mkdir(top.c_str(), 0700) != 0) return false;
   std::string path = top;
   int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
-  while (fd >= 0 && path.size() + 1 + 200 < 3950) {
+  while (fd >= 0 && path.size() + 1 + 200 < 4084) {
     const std::string part(200, 'p');
     if (mkdirat(fd, part.c_str(), 0700) != 0) break;
     const int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);

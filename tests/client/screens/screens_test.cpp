@@ -20,7 +20,6 @@
 #include "client/presentation/layoutfit.h"
 #include "client/clientseam.h"
 #include "client/screens/customgame.h"
-#include "client/screens/energyscreen.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operationsflow.h"
 #include "support/match_builder.h"
@@ -120,8 +119,6 @@ std::vector<SLOT> hookSlots() {
   // OBSERVE is the tests' own: the program leaves it empty.
   return slots;
 }
-
-#undef NAME
 
 #undef EMPTY
 

@@ -3,9 +3,9 @@
 // reduced glyphs; 2560 x 1440: two physical pixels a logical one), beside
 // the way a well-built engine draws the same strings (a font rasterised once
 // into an 8-bit atlas, each glyph one clipped rectangle) and a clear of the
-// same page; and the glyph lookup for ASCII, Latin-1 and uncovered code
-// points. The peer prints "ratio", our frame's median time over its own:
-// below 1 we are faster.
+// same page; the glyph lookup for ASCII, Latin-1 and uncovered code
+// points; and the width of a line. The peer prints "ratio", our frame's
+// median time over its own: below 1 we are faster.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -195,5 +195,19 @@ void BM_GlyphLookup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GlyphLookup)->Arg(0)->Arg(1)->Arg(2);
+
+// The width of an 80-character line, as a text box measures each line it
+// edits: range(0) 0 ASCII, 1 a Latin-1 letter in every eight; range(1) the
+// percentage (100, or 150 as at a zoomed box).
+void BM_TextWidth(benchmark::State& state) {
+  FONT_INIT_POINTERS();
+  std::string line;
+  for (int64_t i = 0; i < 80; ++i) {
+    if (state.range(0) == 1 && i % 8 == 7) line += "\xC3\xA9";
+    else line += static_cast<char>('a' + i % 26);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(BACKEND_GETTEXTWIDTHFONTPERCENT(line, 0, state.range(1)));
+}
+BENCHMARK(BM_TextWidth)->Args({0, 100})->Args({1, 100})->Args({0, 150});
 
 }  // namespace

@@ -57,14 +57,56 @@ int64_t BACKEND_ZEROADVANCEGLYPHPENX(int64_t pen, int64_t prevpen, int64_t preva
   return prevpen + (a - b) / 2 - c;
 }
 
-int64_t BACKEND_GETTEXTWIDTHFONT(std::string_view text, int64_t font) {
-  int64_t width = 0;
-  TEXT_WALK(text, font, 0, 1, 1, [&](int64_t, const FONTCHARDATA*, int64_t, int64_t, int64_t advance, int64_t, int64_t) {
-    width += advance;
-    return true;
-  });
+namespace {
+
+// The advance of every ASCII code point of a font as TEXT_GLYPHOF answers it
+// while the fonts stay as they are, 0 where the font has no glyph (which
+// moves no pen): a measurement reads one entry for such a byte instead of
+// looking its glyph up three times. Not for the custom face, whose table its
+// owner may rewrite in place, nor for an id outside the slots.
+struct ASCIIADVANCES {
+  int64_t MADE;  // the font generation it was made in, plus one; 0 never
+  int64_t ADVANCE[128];
+};
+ASCIIADVANCES asciiAdvances[BACKEND_FONTSLOTCOUNT];
+
+const int64_t* asciiAdvancesOf(int64_t font) {
+  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || font == BACKEND_CUSTOMFONT) return nullptr;
+  ASCIIADVANCES& table = asciiAdvances[font];
+  if (table.MADE != BACKEND_FONTGENERATION + 1) {
+    for (int64_t cp = 0; cp < 128; ++cp) {
+      int64_t advance = 0, bx = 0, by = 0;
+      table.ADVANCE[cp] = TEXT_GLYPHOF(font, cp, &advance, &bx, &by) ? advance : 0;
+    }
+    table.MADE = BACKEND_FONTGENERATION + 1;
+  }
+  return table.ADVANCE;
+}
+
+// The text's width as the pen walk moves it, (num x advance + den / 2) / den
+// glyph by glyph; a measurement needs no bearing, so longer characters are
+// looked up for their glyph and advance alone.
+int64_t sumAdvances(std::string_view text, int64_t font, int64_t num, int64_t den) {
+  const int64_t* ascii = asciiAdvancesOf(font);
+  const int64_t n = static_cast<int64_t>(text.size());
+  int64_t width = 0, pos = 0;
+  while (pos < n) {
+    const uint8_t b0 = static_cast<uint8_t>(text[static_cast<size_t>(pos)]);
+    if (b0 < 0x80 && ascii) {
+      ++pos;
+      width += (num * ascii[b0] + den / 2) / den;
+      continue;
+    }
+    const int64_t cp = b0 < 0x80 ? (++pos, b0) : BACKEND_READUTF8CODEPOINT(text, &pos);
+    const FONTCHARDATA* glyph = BACKEND_FONTGLYPH(font, cp);
+    if (glyph) width += (num * BACKEND_FONTGLYPHADVANCE(font, cp, glyph) + den / 2) / den;
+  }
   return width;
 }
+
+}  // namespace
+
+int64_t BACKEND_GETTEXTWIDTHFONT(std::string_view text, int64_t font) { return sumAdvances(text, font, 1, 1); }
 
 int64_t BACKEND_GETTEXTWIDTHSCALEDFONT(std::string_view text, int64_t font, int64_t scale) {
   return BACKEND_GETTEXTWIDTHFONT(text, font) * (scale < 1 ? 1 : scale);
@@ -78,13 +120,7 @@ int64_t TEXT_CLAMPPERCENT(int64_t percent) { return percent < 25 ? 25 : (percent
 
 int64_t BACKEND_GETTEXTWIDTHFONTPERCENT(std::string_view text, int64_t font, int64_t percent) {
   // Rounded glyph by glyph, as the percentage printer moves its pen.
-  const int64_t p = TEXT_CLAMPPERCENT(percent);
-  int64_t width = 0;
-  TEXT_WALK(text, font, 0, p, 100, [&](int64_t, const FONTCHARDATA*, int64_t, int64_t, int64_t advance, int64_t, int64_t) {
-    width += (p * advance + 50) / 100;
-    return true;
-  });
-  return width;
+  return sumAdvances(text, font, TEXT_CLAMPPERCENT(percent), 100);
 }
 
 int64_t BACKEND_GETTEXTWIDTHPERCENT(std::string_view text, int64_t percent) {

@@ -86,6 +86,37 @@ TEST_F(TextMeasure, PercentWidthsRoundPerGlyph) {
   EXPECT_EQ(BACKEND_GETTEXTWIDTHPERCENT("0", 150), 11);
 }
 
+// Measuring keeps what it learnt of a face's ASCII while the fonts stay as
+// they are: each change of a font must show in the very next measurement,
+// and the custom face, whose table its owner may rewrite in place, is read
+// as it is at each call.
+TEST_F(TextMeasure, WidthsFollowEveryChangeOfTheirFont) {
+  const int64_t a = FONT_CHARS['A' - 32]->WIDTH, w = FONT_CHARS['W' - 32]->WIDTH;
+  ASSERT_EQ(BACKEND_GETTEXTWIDTHFONT("AW", 0), a + w);
+  const auto load = [](uint16_t advanceA, uint16_t advanceW) {
+    const auto pack = PACKBYTES({PACKGLYPH('A', 2, 2, advanceA), PACKGLYPH('W', 2, 2, advanceW)});
+    return BACKEND_LOADFONTPACKBYTES(0, pack.data(), static_cast<int64_t>(pack.size()));
+  };
+  ASSERT_TRUE(load(20, 30));
+  EXPECT_EQ(BACKEND_GETTEXTWIDTHFONT("AW", 0), 50);
+  EXPECT_EQ(BACKEND_GETTEXTWIDTHFONTPERCENT("AW", 0, 150), 30 + 45);
+  ASSERT_TRUE(load(5, 6));
+  EXPECT_EQ(BACKEND_GETTEXTWIDTHFONT("AW", 0), 11);
+  EXPECT_EQ(BACKEND_GETTEXTWIDTHFONTPERCENT("AW", 0, 150), 8 + 9);
+  BACKEND_CLEARFONTPACKS();
+  EXPECT_EQ(BACKEND_GETTEXTWIDTHFONT("AW", 0), a + w);
+
+  const uint8_t ink[12] = {};
+  const FONTCHARDATA narrow{3, 2, ink}, wide{6, 2, ink};
+  const FONTCHARDATA* table[95] = {};
+  table['A' - 32] = &narrow;
+  ASSERT_EQ(BACKEND_SETCUSTOMFONT(table), table);
+  EXPECT_EQ(BACKEND_GETTEXTWIDTHFONT("AA", BACKEND_CUSTOMFONT), 6);
+  table['A' - 32] = &wide;
+  EXPECT_EQ(BACKEND_GETTEXTWIDTHFONT("AA", BACKEND_CUSTOMFONT), 12);
+  BACKEND_SETCUSTOMFONT(nullptr);
+}
+
 TEST_F(TextMeasure, Alignment) {
   struct Case { int64_t start, extent, size, align, result; };
   const Case cases[] = {

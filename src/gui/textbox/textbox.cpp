@@ -30,7 +30,9 @@ void releaseEntry(TEXTBOXHISTORYENTRY& e) { GUITEXT_RELEASE(e.TEXT); }
 
 void releaseRecord(TEXTBOXDATA* d) {
   if (!d) return;
-  for (GUITEXT& t : d->SEMANTICNAMES) GUITEXT_RELEASE(t);
+  // most boxes never name a semantic slot: only the named ones hold bytes
+  for (GUITEXT& t : d->SEMANTICNAMES)
+    if (t.BYTES) GUITEXT_RELEASE(t);
   GUITEXT_RELEASE(d->MASKEDTEXT);
   GUITEXT_RELEASE(d->PLACEHOLDER);
   GUITEXT_RELEASE(d->CUEBANNER);

@@ -31,7 +31,36 @@ int64_t shapeGapBefore = -1;  // world index made inactive
 double shapeX = 0, shapeY = 0;
 bool shapePosition = false;
 
+// Sites written over the world after a fleet of two, each field different
+// from its neighbours'; the nebula is a hazard, whose class letter is never
+// written. The ships' scan limits come first.
+struct ShapedSite { int64_t kind; double x, y; const char* name; uint8_t scan; int64_t classChar; };
+constexpr ShapedSite SHAPEDSITES[] = {
+    {WORLDKIND_PLANET, 120, 340, "Tesk", 1, 'P'},
+    {WORLDKIND_STARBASE, 410.4, 77.6, "Ordo Station", 2, 'S'},
+    {WORLDKIND_IONNEBULA, 600, 20, "Veil", 3, 'N'},
+    {WORLDKIND_ASTEROIDS, 5, 6, "Belt", 0, 'A'},
+};
+constexpr uint8_t SHAPEDSHIPSCANS[2] = {3, 1};
+bool shapeSites = false;
+
 void shapeMatch(GAMESTATE& match) {
+  if (shapeSites) {
+    int64_t i = 2;
+    for (const ShapedSite& site : SHAPEDSITES) {
+      match.WORLD.OBJECTS[i] = WORLDOBJECT{};
+      match.WORLD.OBJECTS[i].ACTIVE = VDTRUE;
+      match.WORLD.OBJECTS[i].KIND = site.kind;
+      match.WORLD.OBJECTS[i].X = site.x;
+      match.WORLD.OBJECTS[i].Y = site.y;
+      (void)match.OBJECTNAME[i].SET(site.name);
+      match.SCANLIMIT[i] = site.scan;
+      match.CLASSCHAR[i] = site.classChar;
+      ++i;
+    }
+    match.WORLD.COUNT = i;
+    for (int64_t s = 0; s < 2; ++s) match.SCANLIMIT[match.SHIPS[s].WORLDOBJECT] = SHAPEDSHIPSCANS[s];
+  }
   if (shapeObjects > 0) {
     for (int64_t i = match.WORLD.COUNT; i < shapeObjects; ++i) {
       match.WORLD.OBJECTS[i] = WORLDOBJECT{};
@@ -85,6 +114,7 @@ class MissionExport : public MissionBuildTest {
     shapeStarbase = -1;
     shapeGapBefore = -1;
     shapePosition = false;
+    shapeSites = false;
     CAMPAIGNMISSIONEXPORTSETSETUPHOOK(shapeMatch);
   }
   void TearDown() override {
@@ -231,6 +261,36 @@ TEST_F(MissionExport, ObjectsAndShipsTakeTheMatchValues) {
   EXPECT_EQ(map->SLOTCONTROLLER[2], VARDANEMAPCONTROLLER_ROBOT);
   EXPECT_EQ(map->SLOTSTABLEID[2], rival.STABLEID);
   EXPECT_TRUE(map->TRAILINGTEXT.empty());
+}
+
+TEST_F(MissionExport, SitesCarryTheirWorldFieldsAndScanLimits) {
+  shapeSites = true;
+  auto map = std::make_unique<VARDANEMAPSTATE>();
+  std::string fileName;
+  ASSERT_EQ(build(3, 12, 2, VDFALSE, *map, fileName), VDTRUE);
+  // The fleet, the four sites and the rival patrol.
+  ASSERT_EQ(map->OBJECTCOUNT, 7);
+  for (int64_t s = 0; s < 2; ++s) {
+    SCOPED_TRACE(s);
+    const int64_t i = VARDANEMAPWRITEROBJECTINDEX(*map, map->SLOTSTABLEID[s]);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(map->OBJECTS[i].SCANPROFILE, SHAPEDSHIPSCANS[s]);
+  }
+  struct Expected { int64_t classCode, x, y; const char* templateCode; };
+  const Expected expected[] = {{'P', 120, 340, ""}, {'S', 410, 78, "RIM-RELAY"}, {0, 600, 20, ""}, {'A', 5, 6, ""}};
+  for (int64_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(SHAPEDSITES[k].name);
+    const VARDANEMAPOBJECT& o = map->OBJECTS[2 + k];
+    EXPECT_EQ(o.STABLEID, 3 + k);
+    EXPECT_EQ(o.KIND, SHAPEDSITES[k].kind);
+    EXPECT_EQ(o.NAME, SHAPEDSITES[k].name);
+    EXPECT_EQ(o.SCANPROFILE, SHAPEDSITES[k].scan);
+    EXPECT_EQ(o.CLASSCODE, expected[k].classCode);
+    EXPECT_EQ(o.X, expected[k].x);
+    EXPECT_EQ(o.Y, expected[k].y);
+    EXPECT_EQ(o.TEMPLATECODE, expected[k].templateCode);
+  }
+  EXPECT_EQ(map->OBJECTS[6].SCANPROFILE, 0);
 }
 
 TEST_F(MissionExport, PlainStarbaseGetsTheRelayTemplateAndItsTag) {

@@ -139,6 +139,24 @@ TEST_F(ClonePalette, PlacingAnEntry) {
   EXPECT_EQ(s->OBJECTS[2].NAME, "");
 }
 
+TEST(ClonePaletteTables, FindLooksOnlyAtTheEntriesInUse) {
+  // Two entries in use and a stale one past the count, as a palette shrunk
+  // by hand leaves it; the empty entries after it must not match "" either.
+  auto palette = std::make_unique<CLONESCENARIOPALETTE>();
+  CLONESCENARIOPALETTEINITIALIZE(*palette);
+  palette->ENTRIES[0].CODE = "FP";
+  palette->ENTRIES[1].CODE = "XA";
+  palette->ENTRIES[2].CODE = "OLD";
+  palette->COUNT = 2;
+  struct Case { const char* code; int64_t index; };
+  const Case cases[] = {{"fp", 0}, {"Xa", 1}, {"OLD", -1}, {"", -1}, {"F", -1}, {"FPX", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(CLONESCENARIOPALETTEFINDASSET(*palette, c.code), c.index);
+    EXPECT_EQ(CLONESCENARIOPALETTEHASASSET(*palette, c.code), c.index >= 0);
+  }
+}
+
 TEST(ClonePaletteTables, KindsAndDefaultNames) {
   struct Case { const char* code; int64_t kind; };
   const Case cases[] = {{"xa", 1}, {"FP", 3}, {"xp", 3}, {"KP", 3}, {"XN", 5}, {"fsb", 4},

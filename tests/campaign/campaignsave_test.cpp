@@ -460,6 +460,10 @@ TEST_F(CampaignSaveTest, BackupHoldsTheEarlierSave) {
   EXPECT_TRUE(readFile(path) != first);
   for (const auto& entry : std::filesystem::directory_iterator("build"))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "no temporary file left";
+  // What a save killed on the way left beside the file goes with the next one.
+  writeFile(path + ".tmp-abc123", "killed half-way");
+  ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp-abc123"));
 }
 
 TEST_F(CampaignSaveTest, FinishedCampaignAndChangedDesign) {

@@ -422,6 +422,7 @@ TEST(MissionBridge, RepairWorkOnFullDeflectors) {
   runtime.OBJECTIVECOUNT = 2;
   CAMPAIGNMISSIONSETOBJECTIVE(runtime, 0, "a", "A.", 18, 2, -1, 0);
   CAMPAIGNMISSIONSETOBJECTIVE(runtime, 1, "b", "B.", 18, 1, -1, 0);
+  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 2, "old", "Past the count.", 18, 5, -1, 0);
   CAMPAIGNSTATE state;
   const int64_t full = match->SHIPS[0].DEFLECTOR.OPERATIONAL;
   ASSERT_EQ(full, 100);
@@ -444,10 +445,56 @@ TEST(MissionBridge, RestoreAvailableContacts) {
   b.match->SCANSTAGE[1] = 3;
   b.match->TOWLOCK[2] = 0;
   b.match->TRANSFERLOCK[3] = 0;
+  // An older tow in the slot past the count holds no claim on its object.
+  CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, 3, "old", "Old tow.", 10, 1, 3, 0);
+  b.match->TOWLOCK[3] = 0;
   CAMPAIGNRESTOREAVAILABLECONTACTS(*b.match, b.runtime, b.state);
   EXPECT_EQ(b.match->SCANSTAGE[1], 1);
   EXPECT_EQ(b.match->TOWLOCK[2], -1) << "freed even before the objective opens";
   EXPECT_EQ(b.match->TRANSFERLOCK[3], 0) << "a done objective needs nothing";
+  EXPECT_EQ(b.match->TOWLOCK[3], 0) << "past the objectives in use";
+}
+
+// Every road through a step makes the contacts available again, so a tow
+// the fleet still owes is free once the step is in place: a hazard turn and
+// a step whose script asks for objects (both on copies), a plain step and a
+// routine hand-off.
+TEST(MissionBridge, EveryRoadRestoresTheContacts) {
+  struct Case { const char* what; int64_t eventKind; int64_t ship; bool spawn; int64_t count; };
+  const Case cases[] = {
+      {"a hazard turn", GAMEEVENT_CONTINUED, -1, false, 2},
+      {"a step whose script spawns", GAMEEVENT_HAIL, 0, true, 2},
+      {"a plain step", GAMEEVENT_HAIL, 0, false, 1},
+      {"a routine hand-off", GAMEEVENT_COMMAND, 0, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bridge b(3);
+    b.runtime.OBJECTIVECOUNT = 2;
+    CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, 0, "h", "Hold.", GAMEEVENT_TRAININGHAZARD, 2, -1, 0);
+    CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, 1, "t", "Tow.", GAMEEVENT_TOWLOCK, 1, 2, 0);
+    b.state.OBJECTIVES[1] = 1;
+    b.match->TOWLOCK[2] = 0;
+    if (c.spawn) b.spawn(4);
+    GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(c.eventKind, c.ship)});
+    ASSERT_EQ(b.apply(batch), -1);
+    EXPECT_EQ(batch.COUNT, c.count) << "the hazard's hit or the spawn, and nothing else, appended";
+    EXPECT_EQ(b.match->TOWLOCK[2], -1) << "free";
+  }
+}
+
+// A batch whose count is below zero is no batch to append to.
+TEST(MissionBridge, AppendRefusesABatchBelowZero) {
+  GAMEEVENTBATCH batch = TESTBATCH({});
+  batch.COUNT = -1;
+  const GAMEEVENTBATCH before = batch;
+  EXPECT_EQ(CAMPAIGNSCRIPTAPPENDEVENT(batch, CAMPAIGNEVENTOBJECTREMOVED, 0, 1), 0);
+  EXPECT_TRUE(sameBatch(batch, before));
+  GAMEEVENTBATCH empty = TESTBATCH({});
+  ASSERT_EQ(CAMPAIGNSCRIPTAPPENDEVENT(empty, CAMPAIGNEVENTOBJECTREMOVED, 0, 1), -1);
+  ASSERT_EQ(empty.COUNT, 1);
+  EXPECT_EQ(empty.EVENTS[0].KIND, CAMPAIGNEVENTOBJECTREMOVED);
+  EXPECT_EQ(empty.EVENTS[0].VALUE1, 1);
 }
 
 // Opponents of the test catalog's designs on their campaign fleet matches.

@@ -66,6 +66,19 @@ std::function<void(Conduct&)> ownSiteLost(int64_t kind) {
   };
 }
 
+// An older order in the slot just past the one objective in use, naming a
+// site or ship, and world object `lost` gone (with a self-destruct mask).
+std::function<void(Conduct&)> olderOrderLost(int64_t target, int64_t acting, int64_t kept, int64_t lost,
+                                             int64_t selfDestructMask) {
+  return [=](Conduct& c) {
+    CAMPAIGNMISSIONSETOBJECTIVE(c.runtime, 1, "old", "Old.", 8, 1, target, 0);
+    c.runtime.OBJECTIVES[1].ACTINGSHIP = acting;
+    c.runtime.OBJECTIVES[1].KEPTSHIP = kept;
+    c.match->WORLD.OBJECTS[lost].ACTIVE = 0;
+    c.match->PLAYERSELFDESTRUCTMASK = selfDestructMask;
+  };
+}
+
 }  // namespace
 
 // A real weapon commit from the executor: pulsers at Altair (team 1) and
@@ -283,6 +296,11 @@ TEST_F(MissionAssets, RequiredAssets) {
          c.match->WORLD.OBJECTS[2].ACTIVE = 0;
        },
        0, ""},
+      // The slot past the objectives in use may hold an older order: it
+      // needs no site and no ship.
+      {"a site only an order past the count needs", 1, olderOrderLost(1, -1, -1, 1, 0), 0, ""},
+      {"a ship only an order past the count names, lost", 3, olderOrderLost(-1, 2, -1, 2, 0), 0, ""},
+      {"a ship only an order past the count keeps, self-destructed", 3, olderOrderLost(-1, -1, 2, 2, 4), 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

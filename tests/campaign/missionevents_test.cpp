@@ -243,6 +243,63 @@ TEST(MissionEvents, APodCountsOnlyForAnObjectOfTheWorld) {
   }
 }
 
+// Without a target an objective takes any event of its kind; with one and no
+// circle, only the event that names that object.
+TEST(MissionEvents, AnObjectiveWithoutATargetFitsAnyEvent) {
+  Playing p({{GAMEEVENT_HAIL, 1}});
+  CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective = p.runtime.OBJECTIVES[0];
+  struct Case { const char* what; int64_t target, eventTarget, fits; };
+  const Case cases[] = {
+      {"no target, the event names an object", -1, 7, -1},
+      {"no target, the event names none", -1, -1, -1},
+      {"the event names the target", 3, 3, -1},
+      {"the event names another object", 3, 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    objective.TARGET = c.target;
+    EXPECT_EQ(CAMPAIGNMISSIONEVENTFITSORDER(p.runtime, objective, TESTEVENT(GAMEEVENT_HAIL, 0, c.eventTarget), nullptr),
+              c.fits);
+  }
+}
+
+// A batch may carry objective notices from an earlier step of the same
+// command: they are not the mission's appends, so the command's own events
+// after them still count in the review.
+TEST(MissionEvents, EarlierObjectiveNoticesLeaveTheOwnEventsCounted) {
+  Playing p({{GAMEEVENT_SCANSTAGE, 2}});
+  GAMEEVENTBATCH batch =
+      TESTBATCH({TESTEVENT(CAMPAIGNEVENTOBJECTIVECHANGED, 0, 0), TESTEVENT(GAMEEVENT_HAIL), TESTEVENT(GAMEEVENT_HAIL)});
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, nullptr), -1);
+  EXPECT_EQ(batch.COUNT, 3) << "nothing appended";
+  EXPECT_EQ(p.runtime.PERFORMANCE.HAILS, 2);
+}
+
+// The slot past the objectives in use may hold an older mission's open
+// objective: no event, no station check and no reported figure reaches it.
+TEST(MissionEvents, TheSlotPastTheCountIsLeftAlone) {
+  auto game = siteMatch();
+  Playing p({{GAMEEVENT_HAIL, 2}});
+  CAMPAIGNMISSIONSETOBJECTIVE(p.runtime, 1, "old", "Old.", GAMEEVENT_HAIL, 2, -1, 0);
+  p.state.OBJECTIVES[1] = 1;
+  ASSERT_EQ(p.runtime.OBJECTIVECOUNT, 1);
+  GAMEEVENTBATCH batch = TESTBATCH({TESTEVENT(GAMEEVENT_HAIL)});
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, batch, game.get()), -1);
+  EXPECT_EQ(p.runtime.PROGRESS[0], 1);
+  EXPECT_EQ(p.runtime.PROGRESS[1], 0) << "the hail is not counted past the count";
+  // A recover order there, off station, keeps its progress.
+  p.runtime.OBJECTIVES[1].ORDERKIND = CAMPAIGNORDERRECOVER;
+  p.runtime.PROGRESS[1] = 1;
+  GAMEEVENTBATCH again = TESTBATCH({TESTEVENT(GAMEEVENT_HAIL)});
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYEVENTS(p.runtime, p.state, again, game.get()), -1);
+  EXPECT_EQ(p.runtime.PROGRESS[1], 1) << "no station check past the count";
+  const int64_t reported[2] = {2, 2};
+  ASSERT_EQ(CAMPAIGNMISSIONAPPLYREPORTEDPROGRESS(p.runtime, p.state, again, reported, 2), -1);
+  EXPECT_EQ(p.runtime.PROGRESS[0], 2);
+  EXPECT_EQ(p.runtime.PROGRESS[1], 1) << "a figure past the count is not taken";
+  EXPECT_EQ(p.state.OBJECTIVES[1], 1);
+}
+
 TEST(MissionEvents, ReportedProgress) {
   {
     Playing p({{6, 3, 1}, {2, 2}});

@@ -121,6 +121,19 @@ TEST(MissionPerformance, ScoreAndRating) {
   }
 }
 
+// The slot just past the objectives in use may hold an older mission's
+// objective: it adds nothing to the expected actions or the damage allowance.
+TEST(MissionPerformance, TheSlotPastTheCountAddsNothing) {
+  CAMPAIGNMISSIONRUNTIME r = missionWith({{6, 3}, {12, 2}});
+  CAMPAIGNMISSIONSETOBJECTIVE(r, 2, "old", "Older hold.", 12, 10, -1, 0);
+  ASSERT_EQ(r.OBJECTIVECOUNT, 2);
+  r.PERFORMANCE.MOVES = 24;  // 19 expected of 5 required
+  r.PERFORMANCE.DAMAGE = 8;  // 6 allowed for 2 hazard hits
+  r.SUCCEEDED = -1;
+  EXPECT_EQ(CAMPAIGNMISSIONGETEXCESSDAMAGE(r), 2);
+  EXPECT_EQ(CAMPAIGNMISSIONGETPERFORMANCESCORE(r), 100 - 5 - 6);
+}
+
 TEST(MissionPerformance, ReviewSentences) {
   struct Case { int64_t faction, mission, damage, repairs; const char* sentence; };
   const Case cases[] = {

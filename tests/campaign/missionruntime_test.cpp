@@ -212,6 +212,24 @@ TEST(MissionRuntime, HazardAndWorkSites) {
   }
 }
 
+// An open hazard or work circle in the slot past the objectives in use is an
+// older mission's: no site comes of it until the count takes it in.
+TEST(MissionRuntime, NoSiteFromTheSlotPastTheCount) {
+  BuiltMission m({{2, 1}, {6, 1}});
+  m.runtime.ACTIVE = -1;
+  CAMPAIGNMISSIONSETOBJECTIVE(m.runtime, 2, "old", "Old hold.", 12, 2, 3, 0);
+  m.runtime.OBJECTIVES[2].RADIUS = 75;
+  m.state.OBJECTIVES[2] = 1;
+  int64_t radius = 99;
+  EXPECT_EQ(CAMPAIGNMISSIONACTIVEHAZARDSITE(m.runtime, m.state), -1);
+  EXPECT_EQ(CAMPAIGNMISSIONWORKSITE(m.runtime, m.state, radius, 0), -1);
+  EXPECT_EQ(radius, 0);
+  m.runtime.OBJECTIVECOUNT = 3;
+  EXPECT_EQ(CAMPAIGNMISSIONACTIVEHAZARDSITE(m.runtime, m.state), 3) << "in use";
+  EXPECT_EQ(CAMPAIGNMISSIONWORKSITE(m.runtime, m.state, radius, 0), 3);
+  EXPECT_EQ(radius, 75);
+}
+
 TEST(MissionRuntime, AcademyDefenseLimit) {
   struct Case { int64_t faction, mission, limit; };
   const Case cases[] = {{1, 0, 1}, {1, 4, 1}, {1, 5, 2}, {1, 6, 0}, {6, 5, 2}, {6, 2, 1},

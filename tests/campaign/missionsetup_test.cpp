@@ -344,6 +344,7 @@ TEST_F(MissionSetupTest, FinaleWorkload) {
   // Refusals: no anchor; an anchor that would pass 32.
   authored(r, 2, 23);
   r.OBJECTIVECOUNT = 3;
+  r.OBJECTIVES[3].REQUIRED = 32;  // past the count: adds nothing to the sum
   EXPECT_EQ(CAMPAIGNMISSIONENSUREFINALEWORKLOAD(r), 0) << "no move objective";
   authored(r, 8, 23);  // target 2 x 8 + 12 = 28
   r.OBJECTIVES[3].REQUIRED = 31;
@@ -406,6 +407,17 @@ TEST_F(MissionSetupTest, HazardNamesAndWording) {
     ASSERT_EQ(build(runtime, state, t.faction, t.mission), -1);
     EXPECT_EQ(runtime.OBJECTIVES[t.objective].TEXT, t.text);
   }
+}
+
+// The faction's wording reaches the objectives in use and no slot past them.
+TEST_F(MissionSetupTest, WordingStopsAtTheCount) {
+  CAMPAIGNMISSIONRUNTIME runtime;
+  authored(runtime, 2, 0);
+  runtime.OBJECTIVECOUNT = 1;
+  runtime.OBJECTIVES[1].TEXT = "Older words.";
+  EXPECT_EQ(CAMPAIGNMISSIONAPPLYFACTIONOBJECTIVEWRITING(runtime), -1);
+  EXPECT_EQ(runtime.OBJECTIVES[0].TEXT, "Move the ship.");
+  EXPECT_EQ(runtime.OBJECTIVES[1].TEXT, "Older words.");
 }
 
 TEST_F(MissionSetupTest, ObjectiveEditors) {

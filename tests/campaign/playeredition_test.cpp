@@ -236,6 +236,11 @@ TEST_F(PlayerEdition, BackupRules) {
   std::string script;
   ASSERT_EQ(CAMPAIGNCATALOGPLAYERSCRIPT(0, 9, script), -1);
   EXPECT_EQ(script, "first");
+  // What a save killed on the way left beside the file goes with the next one.
+  writeFile(path + ".tmp-abc123", "killed half-way");
+  ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(0, 9, editedMission(0, 9), "fourth"), -1);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp-abc123"));
+  EXPECT_EQ(readFile(path), editedMission(0, 9) + "\nfourth");
 }
 
 TEST_F(PlayerEdition, CachesAreReadAgainOnlyAfterAReset) {

@@ -326,6 +326,7 @@ TEST_F(HtmlFlowTest, ImagesThroughTheHandler) {
     HANDLER = {c.result, c.width, c.height, 0};
     const int32_t before = doc->ITEMCOUNT;
     EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, "text"));
+    const HTMLVIEWITEM* text = doc->LASTITEM;
     EXPECT_EQ(HTMLVIEW_ADDIMAGEITEM(*s, "missing-image.png", "Logo"), c.placed);
     EXPECT_EQ(HANDLER.CALLS, 1);
     EXPECT_EQ(doc->ITEMCOUNT, before + (c.placed ? 2 : 1));
@@ -334,7 +335,7 @@ TEST_F(HtmlFlowTest, ImagesThroughTheHandler) {
       EXPECT_EQ(item->KIND, HTMLVIEW_ITEMIMAGE);
       EXPECT_EQ(item->WIDTH, c.placedwidth);
       EXPECT_EQ(item->X, 0);
-      EXPECT_GT(item->Y, doc->FIRSTITEM->Y - 1);
+      EXPECT_EQ(item->Y, text->Y + 14) << "on the line under the text, 14 high at the least";
       EXPECT_EQ(item->TEXT, "Logo");
       EXPECT_EQ(s->PENX, c.placedwidth);
       EXPECT_EQ(doc->PLAINTEXT.substr(doc->PLAINTEXT.size() - 6), "[Logo]");

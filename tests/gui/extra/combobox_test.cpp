@@ -339,6 +339,40 @@ TEST_F(ComboBoxTest, StylesAndTheEditableSwitch) {
   }
 }
 
+// Turning to the simple style shows the chosen item in the always-open
+// list: 56 rows high the list shows two, so choosing the eighth of ten
+// scrolls the list to start at the seventh. An open drop-down closes, and
+// the box gives up the pointer and Escape it held for it.
+TEST_F(ComboBoxTest, SimpleStyleShowsTheChoiceAndLetsGoOfTheDropDown) {
+  struct Case { const char* what; int64_t selected, top, pending, revealed; };
+  const Case cases[] = {
+      {"a choice below the list", 7, 4, 7, 6},
+      {"a choice above the list", 1, 8, 1, 1},
+      {"no choice", -1, 5, -1, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WIDGET_STRUCT_* w = COMBOBOX_CREATE("c", 0, 0, 100, 56, 4, nullptr);
+    ASSERT_NE(w, nullptr);
+    OWNED.push_back(w);
+    for (int64_t i = 0; i < 10; ++i) ASSERT_TRUE(COMBOBOX_ADDITEM(w, "x"));
+    if (c.selected >= 0) {
+      ASSERT_TRUE(COMBOBOX_SETSELECTEDINDEX(w, c.selected));
+    }
+    D(w)->TOPINDEX = c.top;
+    ASSERT_TRUE(COMBOBOX_SETSTYLE(w, 1));
+    EXPECT_EQ(D(w)->PENDINGINDEX, c.pending);
+    EXPECT_EQ(D(w)->TOPINDEX, c.revealed);
+  }
+  WIDGET_STRUCT_* w = BOX({"a", "b"});
+  ASSERT_TRUE(COMBOBOX_SETOPEN(w, -1));
+  ASSERT_TRUE(w->POINTEREVERYWHERE && w->CONSUMESESCAPE);
+  ASSERT_TRUE(COMBOBOX_SETSTYLE(w, 1));
+  EXPECT_EQ(D(w)->ISOPEN, 0);
+  EXPECT_EQ(w->POINTEREVERYWHERE, 0);
+  EXPECT_EQ(w->CONSUMESESCAPE, 0);
+}
+
 TEST_F(ComboBoxTest, UserChoiceCounters) {
   struct Case { const char* what; int64_t style; bool edittextdiffers; int64_t index, activations, changes; };
   const Case cases[] = {

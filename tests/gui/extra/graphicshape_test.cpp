@@ -34,6 +34,39 @@ TEST_F(GraphicShapeRecordTest, DefaultRectangleDrawsABlackOutlineAndTopLeftText)
   EXPECT_EQ(o.TEXTCOLOR, o.LINECOLOR);
 }
 
+// The default options set every style field, whatever the record held
+// before: a caller that then appends gradient stops starts from none.
+TEST_F(GraphicShapeRecordTest, DefaultOptionsSetEveryStyleField) {
+  GRAPHICSHAPEOPTIONS o;
+  std::memset(&o, 0x5A, sizeof o);
+  GRAPHICSHAPE_DEFAULTOPTIONS(o, GRAPHICSHAPEKIND_ELLIPSE);
+  struct Case { const char* field; int64_t value, expected; };
+  const Case cases[] = {
+      {"KIND", o.KIND, GRAPHICSHAPEKIND_ELLIPSE},
+      {"LINECOLOR", o.LINECOLOR, 0xFF000000},
+      {"FILLCOLOR", o.FILLCOLOR, 0xFFFFFFFF},
+      {"FILLENDCOLOR", o.FILLENDCOLOR, 0xFFFFFFFF},
+      {"TEXTCOLOR", o.TEXTCOLOR, 0xFF000000},
+      {"FILLED", o.FILLED, 0},
+      {"FILLMODE", o.FILLMODE, GRAPHICSHAPEFILL_SOLID},
+      {"LINEWIDTH", o.LINEWIDTH, 1},
+      {"OBJECTALPHA", o.OBJECTALPHA, 255},
+      {"STROKEALPHA", o.STROKEALPHA, 255},
+      {"FILLALPHA", o.FILLALPHA, 255},
+      {"FONT", o.FONT, BACKEND_ARIAL10FONT},
+      {"HALIGN", o.HALIGN, TEXTALIGNSTART},
+      {"VALIGN", o.VALIGN, TEXTALIGNSTART},
+      {"FITTEXT", o.FITTEXT, 0},
+      {"CORNERRADIUS", o.CORNERRADIUS, 8},
+      {"CLIPTOBOUNDS", o.CLIPTOBOUNDS, 0},
+      {"GRADIENTSTOPCOUNT", o.GRADIENTSTOPCOUNT, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(c.value, c.expected);
+  }
+}
+
 TEST_F(GraphicShapeRecordTest, BoxesAreNormalisedByKind) {
   struct Case { const char* what; int64_t kind, width, height, wantwidth, wantheight; };
   const Case cases[] = {

@@ -186,6 +186,73 @@ TEST_F(GraphicShapeDrawTest, CurvesAndEllipsesUseFixedSegmentCounts) {
   EXPECT_EQ(half.back().ARGS, (std::vector<int64_t>{0, 0, 0, 59, BLACK, 1, 255}));
 }
 
+// A filled round shape without an outline is filled one span a row from its
+// top row to its bottom row, both of which are a single pixel wide at the
+// tip of the curve.
+TEST_F(GraphicShapeDrawTest, RoundFillsReachTheirTopAndBottomRows) {
+  struct Case { const char* what; int64_t kind, w, h; size_t spans; std::vector<int64_t> first, last; };
+  const Case cases[] = {
+      {"ellipse 80 x 40", GRAPHICSHAPEKIND_ELLIPSE, 80, 40, 41, {40, 0, 40, 0, RED, 1, 255},
+       {40, 40, 40, 40, RED, 1, 255}},
+      {"half ellipse 20 x 60", GRAPHICSHAPEKIND_HALFELLIPSE, 20, 60, 61, {0, 0, 10, 0, RED, 1, 255},
+       {0, 60, 10, 60, RED, 1, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GRAPHICSHAPEOPTIONS o = OPTIONS(c.kind);
+    o.FILLED = -1;
+    o.FILLCOLOR = RED;
+    o.LINEWIDTH = 0;
+    const auto spans = DRAWLOGCALLS(OPTIONSLOG(o, 0, 0, c.w, c.h), "BACKEND_LINEEX");
+    ASSERT_EQ(spans.size(), c.spans);
+    EXPECT_EQ(spans.front().ARGS, c.first);
+    EXPECT_EQ(spans.back().ARGS, c.last);
+  }
+}
+
+// A control shows its value with a mark of its own: a checked box's tick of
+// two strokes two pixels wide (none while unchecked), the chosen radio
+// button's dot (the first is chosen once the group has items), an
+// interactive trend's marker at its value's share of the width (from 0).
+TEST_F(GraphicShapeDrawTest, ValueMarksOfTheControls) {
+  using MARKS = std::vector<std::vector<int64_t>>;
+  struct Case {
+    const char* what; int64_t kind, w, h; bool interactive; const char* call; MARKS initial; int64_t value;
+    MARKS marks;
+  };
+  const Case cases[] = {
+      // The box is 16 square, centred in the 20 rows: its tick runs down from
+      // (3, 10) to (8, 15), then up to (14, 4).
+      {"a checked box", GRAPHICSHAPEKIND_CHECKBOX, 60, 20, false, "BACKEND_LINEEX", {}, 1,
+       {{3, 10, 8, 15, BLACK, 2, 255}, {8, 15, 14, 4, BLACK, 2, 255}}},
+      // Buttons 10 rows apart, the first centred 22 rows down.
+      {"the second radio button", GRAPHICSHAPEKIND_RADIOGROUP, 80, 47, false, "BACKEND_CIRCLE",
+       {{9, 22, 2, BLACK, 1}}, 1, {{9, 32, 2, BLACK, 1}}},
+      {"a trend at 50 %", GRAPHICSHAPEKIND_TREND, 101, 50, true, "BACKEND_LINEEX",
+       {{0, 1, 0, 48, 0xFFE6501E, 2, 255}}, 50, {{50, 1, 50, 48, 0xFFE6501E, 2, 255}}},
+  };
+  // The marks: the two-pixel strokes, the circles of radius 2.
+  const auto marks = [](const std::vector<DRAWRECORDENTRY>& log, const char* call) {
+    MARKS out;
+    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(log, call))
+      if (e.ARGS[std::string_view(call) == "BACKEND_CIRCLE" ? 2 : 5] == 2) out.push_back(e.ARGS);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI_RESETFORTEST();
+    STANDARDWIDGETS_REGISTERKINDS();
+    WIDGET_STRUCT_* w = SHAPE(c.kind, 0, 0, c.w, c.h);
+    if (c.kind == GRAPHICSHAPEKIND_RADIOGROUP) {
+      for (const char* item : {"a", "b", "c"}) ASSERT_TRUE(GRAPHICSHAPE_ADDITEM(w, item));
+    }
+    if (c.interactive) GRAPHICSHAPE_SETINTERACTIVE(w, -1, nullptr);
+    EXPECT_EQ(marks(RENDERLOG(w), c.call), c.initial);
+    GRAPHICSHAPE_SETVALUE(w, c.value);
+    EXPECT_EQ(marks(RENDERLOG(w), c.call), c.marks);
+  }
+}
+
 TEST_F(GraphicShapeDrawTest, FittedText) {
   // Face 0 is the fixture's fixed font: 10 pixels an advance, lines 14 high.
   GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_TEXT);

@@ -89,6 +89,45 @@ TEST_F(MenuBarTest, CapacitiesAndCaptionLimits) {
   }
 }
 
+// A caption that cannot be stored for want of memory is refused with the
+// setter's own answer, and the bar keeps every byte it had.
+TEST_F(MenuBarTest, CaptionsRefusedWhenTheirTextCannotBeAllocated) {
+  const std::string label = repeat("w", 120);
+  struct Case { const char* what; int64_t (*call)(WIDGET_STRUCT_*, const std::string&); int64_t refusal; };
+  const Case cases[] = {
+      {"a new heading", [](WIDGET_STRUCT_* b, const std::string& t) { return MENUBAR_ADDMENU(b, t); }, -1},
+      {"a new item", [](WIDGET_STRUCT_* b, const std::string& t) { return MENUBAR_ADDITEM(b, 0, t); }, -1},
+      {"a heading's label",
+       [](WIDGET_STRUCT_* b, const std::string& t) { return static_cast<int64_t>(MENUBAR_SETMENULABEL(b, 0, t)); },
+       0},
+      {"an item's label",
+       [](WIDGET_STRUCT_* b, const std::string& t) {
+         return static_cast<int64_t>(MENUBAR_SETITEMLABEL(b, 0, 0, t));
+       },
+       0},
+      {"an item's shortcut text",
+       [](WIDGET_STRUCT_* b, const std::string& t) {
+         return static_cast<int64_t>(MENUBAR_SETITEMSHORTCUTTEXT(b, 0, 0, t));
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WIDGET_STRUCT_* bar = BAR({{"File", {"Open"}}});
+    const std::vector<unsigned char> before = BYTES(bar);
+    const int64_t blocks = GUI_LIVEBLOCKS();
+    {
+      GUIFAILGUARD guard(0);
+      EXPECT_EQ(c.call(bar, label), c.refusal);
+    }
+    EXPECT_EQ(BYTES(bar), before);
+    EXPECT_EQ(GUI_LIVEBLOCKS(), blocks);
+    EXPECT_EQ(MENUBAR_GETMENULABEL(bar, 0), "File");
+    EXPECT_EQ(MENUBAR_GETITEMLABEL(bar, 0, 0), "Open");
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(bar));
+  }
+}
+
 TEST_F(MenuBarTest, SeparatorsRefuseAllButVisibility) {
   struct Case { const char* caption; bool separator; };
   const Case cases[] = {{" - ", true}, {"-", true}, {"--", false}, {"- x", false}};
@@ -318,6 +357,9 @@ TEST_F(MenuBarTest, RemovingHeadingZeroOfThreeMovesTheRest) {
   EXPECT_EQ(d->ITEMCOUNT[3], 0);
   EXPECT_EQ(d->POPUPWIDTH[3], 96);
   EXPECT_EQ(d->HEADINGCOMMAND[3], 0);
+  EXPECT_EQ(d->HEADINGX[3], 0);
+  EXPECT_EQ(d->HEADINGWIDTH[3], 0);
+  EXPECT_EQ(d->HEADINGENABLED[3], 0);
   // Removing the popup's heading removes the popup with it.
   ASSERT_TRUE(MENUBAR_REMOVEMENU(bar, 1));
   EXPECT_FALSE(GUI_ISWIDGETREGISTERED(popup));

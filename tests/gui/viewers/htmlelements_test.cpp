@@ -100,7 +100,8 @@ TEST_F(HtmlElementsTest, LinksAreKeptApart) {
   HTMLVIEW_NEXTLINE(*s, 0);
   run("<nav><a href=a>one</a><a href=b>two</a></nav>");
   ASSERT_EQ(texts(), (std::vector<std::string>{"one", "two"}));
-  EXPECT_LT(items()[0]->Y, items()[1]->Y);
+  EXPECT_EQ(items()[1]->Y, items()[0]->Y + 14) << "each link on a line of its own";
+  EXPECT_EQ(items()[1]->X, items()[0]->X);
   EXPECT_EQ(s->NAVDEPTH, 0);
   // em and cite after text get a space; plain inline tags do not.
   HTMLVIEW_DELETEITEMS(doc.get());

@@ -89,13 +89,13 @@ TEST_F(HtmlFlowTest, LongWordsAreCutOnePiecePerLine) {
   HTMLVIEW_LAYOUTNORMALTEXT(*s, word, true);
   const std::vector<const HTMLVIEWITEM*> all = items();
   ASSERT_EQ(all.size(), 4u);
-  int64_t y = -1;
+  int64_t y = 0;
   std::string joined;
   for (const HTMLVIEWITEM* i : all) {
     EXPECT_LE(i->X + i->WIDTH, s->RIGHTEDGE);
     EXPECT_EQ(i->X, 0);
-    EXPECT_GT(i->Y, y);
-    y = i->Y;
+    EXPECT_EQ(i->Y, y) << "one 14-row line under the piece before";
+    y += 14;
     joined += i->TEXT;
   }
   EXPECT_EQ(joined, word);
@@ -107,8 +107,25 @@ TEST_F(HtmlFlowTest, LongWordsAreCutOnePiecePerLine) {
   ASSERT_GE(more.size(), 6u);
   EXPECT_EQ(more[4]->TEXT, "ab");
   EXPECT_EQ(more[4]->Y, top);
-  EXPECT_GT(more[5]->Y, top);
+  EXPECT_EQ(more[5]->Y, top + 14);
   EXPECT_EQ(more[5]->X, 0);
+  // A word given without a space that does not fit after the line's text
+  // starts the next line too.
+  HTMLVIEW_NEXTLINE(*s, 0);
+  const int64_t next = s->PENY;
+  s->RIGHTEDGE = width("aaa") + width("bbb") - 1;
+  EXPECT_TRUE(HTMLVIEW_ADDWORD(*s, "aaa"));
+  EXPECT_TRUE(HTMLVIEW_ADDWORD(*s, "bbb"));
+  ASSERT_EQ(doc->LASTITEM->TEXT, "bbb");
+  EXPECT_EQ(doc->LASTITEM->X, 0);
+  EXPECT_EQ(doc->LASTITEM->Y, next + 14);
+  // Text cut anywhere whose first byte does not fit after the line's text
+  // starts the next line whole.
+  s->RIGHTEDGE = s->PENX + width("m") - 1;
+  EXPECT_TRUE(HTMLVIEW_ADDRAWFITTED(*s, "m"));
+  ASSERT_EQ(doc->LASTITEM->TEXT, "m");
+  EXPECT_EQ(doc->LASTITEM->X, 0);
+  EXPECT_EQ(doc->LASTITEM->Y, next + 28);
 }
 
 TEST_F(HtmlFlowTest, AOneByteWordSticksOut) {
@@ -170,6 +187,11 @@ TEST_F(HtmlFlowTest, LineEndsAndBlocks) {
   EXPECT_EQ(doc->PLAINTEXT, "a\n");
   HTMLVIEW_BEGINBLOCK(*fresh, 8);
   EXPECT_EQ(fresh->PENY, 16);
+  // A block met on a line with content ends that line first.
+  EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*fresh, "x"));
+  HTMLVIEW_BEGINBLOCK(*fresh, 8);
+  EXPECT_EQ(fresh->PENY, 16 + 14 + 8);
+  EXPECT_EQ(fresh->LINEHASCONTENT, 0);
 }
 
 TEST_F(HtmlFlowTest, PreformattedText) {
@@ -326,6 +348,7 @@ TEST_F(HtmlFlowTest, ImagesThroughTheHandler) {
     HANDLER = {c.result, c.width, c.height, 0};
     const int32_t before = doc->ITEMCOUNT;
     EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, "text"));
+    const HTMLVIEWITEM* text = doc->LASTITEM;
     EXPECT_EQ(HTMLVIEW_ADDIMAGEITEM(*s, "missing-image.png", "Logo"), c.placed);
     EXPECT_EQ(HANDLER.CALLS, 1);
     EXPECT_EQ(doc->ITEMCOUNT, before + (c.placed ? 2 : 1));
@@ -334,7 +357,7 @@ TEST_F(HtmlFlowTest, ImagesThroughTheHandler) {
       EXPECT_EQ(item->KIND, HTMLVIEW_ITEMIMAGE);
       EXPECT_EQ(item->WIDTH, c.placedwidth);
       EXPECT_EQ(item->X, 0);
-      EXPECT_GT(item->Y, doc->FIRSTITEM->Y - 1);
+      EXPECT_EQ(item->Y, text->Y + 14) << "on the line under the text, 14 high at the least";
       EXPECT_EQ(item->TEXT, "Logo");
       EXPECT_EQ(s->PENX, c.placedwidth);
       EXPECT_EQ(doc->PLAINTEXT.substr(doc->PLAINTEXT.size() - 6), "[Logo]");
@@ -344,6 +367,14 @@ TEST_F(HtmlFlowTest, ImagesThroughTheHandler) {
   }
   ASSERT_EQ(items()[1]->HEIGHT, 20);
   EXPECT_EQ(items()[3]->HEIGHT, 40);  // the height shrinks with the width
+  // An image tag ends its line 2 rows under the picture.
+  HANDLER = {true, 50, 20, 0};
+  const int64_t top = s->PENY;
+  HTMLVIEW_HANDLETAG(*s, "img", " src=missing-image.png alt=Logo", 0, 0);
+  ASSERT_EQ(doc->LASTITEM->KIND, HTMLVIEW_ITEMIMAGE);
+  EXPECT_EQ(doc->LASTITEM->Y, top);
+  EXPECT_EQ(s->PENY, top + 20 + 2);
+  EXPECT_EQ(s->LINEHASCONTENT, 0);
 }
 
 TEST_F(HtmlFlowTest, ImageFilesThatCannotBeReadFailQuietly) {

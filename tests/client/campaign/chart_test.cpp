@@ -168,4 +168,24 @@ TEST_F(Chart, TheFooterByWindowClass) {
   EXPECT_TRUE(shown("campaign_chart_power"));
 }
 
+// Leaving the chart hides every one of its widgets, the radio row the
+// layout showed among them; showing it again brings back the footer but
+// leaves the radio row to the next layout.
+TEST_F(Chart, LeavingTheChartHidesEveryWidgetTheRadioRowToo) {
+  const char* const ids[] = {"campaign_chart_footer_fill", "campaign_chart_footer_border", "campaign_chart_title",
+                             "campaign_chart_order",       "campaign_chart_range",         "campaign_chart_status",
+                             "campaign_chart_radio",       "campaign_chart_launch",        "campaign_chart_power",
+                             "campaign_chart_back"};
+  canvas(440, 700);
+  CLIENTRECT map;
+  CLIENTSETCAMPAIGNCHARTWIDGETS(true, true, false);
+  CLIENTLAYOUTCAMPAIGNCHART(map, true, true);
+  for (const char* id : ids) EXPECT_TRUE(shown(id)) << "shown with the radio row: " << id;
+  CLIENTSETCAMPAIGNCHARTWIDGETS(false, true, false);
+  for (const char* id : ids) EXPECT_FALSE(shown(id)) << "left: " << id;
+  CLIENTSETCAMPAIGNCHARTWIDGETS(true, true, false);
+  EXPECT_TRUE(shown("campaign_chart_title"));
+  EXPECT_FALSE(shown("campaign_chart_radio"));
+}
+
 }  // namespace

@@ -114,6 +114,14 @@ class MapTargeting : public GuiTest {
     OPERATIONSSTATE.OPERATIONSFRAME.MAPCLICKALLOWED = allowed ? -1 : 0;
     CLIENTOPERATIONSMAPTARGETING();
   }
+  // A left click at the pointer with only the modes `arm` sets running and
+  // nothing sent before it.
+  void armedClick(void (*arm)(), int64_t x, int64_t y) {
+    clearModes();
+    SENT.clear();
+    arm();
+    frame(x, y, true);
+  }
   void moveClick(double dx, double dy) {
     OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
     OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
@@ -240,10 +248,7 @@ TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) 
   underPointer(otherObject(), 321, 123);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    clearModes();
-    SENT.clear();
-    c.arm();
-    frame(321, 123, true);
+    armedClick(c.arm, 321, 123);
     ASSERT_EQ(SENT.size(), 1u);
     EXPECT_EQ(SENT[0].KIND, c.kind);
     EXPECT_EQ(SENT[0].SHIP, -1);
@@ -257,6 +262,35 @@ TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) 
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 1);
   EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 1);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
+}
+
+// The pointer becomes a world point through the map's origin and its two
+// scales, each axis by its own: pointer (300, 200) with the origin at
+// (100, 50), two pixels a unit across and one and a half down, is (100, 100).
+TEST_F(MapTargeting, AClickIsAWorldPointThroughTheOriginAndEachAxissScale) {
+  struct Case {
+    const char* what;
+    void (*arm)();
+  };
+  const Case cases[] = {
+      {"tractor destination",
+       [] {
+         OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2;
+         OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
+       }},
+      {"mine", [] { OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 1; }},
+  };
+  OPERATIONSSTATE.OPERATIONSORIGINX = 100;
+  OPERATIONSSTATE.OPERATIONSORIGINY = 50;
+  OPERATIONSSTATE.OPERATIONSMAPXSCALE = 2.0;
+  OPERATIONSSTATE.OPERATIONSMAPYSCALE = 1.5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    armedClick(c.arm, 300, 200);
+    ASSERT_EQ(SENT.size(), 1u);
+    EXPECT_DOUBLE_EQ(SENT[0].X, 100.0);
+    EXPECT_DOUBLE_EQ(SENT[0].Y, 100.0);
+  }
 }
 
 TEST_F(MapTargeting, AClickThatIsNotOverTheMapOrAGatedFrameSendsNothing) {
@@ -670,6 +704,8 @@ TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
   ASSERT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(g));
   OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODEPHOTON;
   const double nearX = g.WORLD.OBJECTS[other].X, nearY = g.WORLD.OBJECTS[other].Y;
+  // Whole units, so that a click is an exact distance from it.
+  const double farX = std::round(shipX()) + 5000, farY = std::round(shipY());
   struct Case {
     const char* what;
     double targetx, targety;  // where the other ship stands
@@ -686,6 +722,12 @@ TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
        static_cast<int64_t>(std::lround(nearY)), true, "No round is allocated to " + name + "."},
       {"a ship beyond the burst missiles' reach", shipX() + 5000, shipY(), static_cast<int64_t>(shipX()) + 5000,
        static_cast<int64_t>(shipY()), false, name + " is out of reach of the burst missiles."},
+      // The search for a contact to name reaches exactly 24 units from the
+      // click, and not one further.
+      {"a ship out of reach exactly at the search radius", farX, farY, static_cast<int64_t>(farX),
+       static_cast<int64_t>(farY) + 24, false, name + " is out of reach of the burst missiles."},
+      {"a ship out of reach one past the search radius", farX, farY, static_cast<int64_t>(farX),
+       static_cast<int64_t>(farY) + 25, false, "No target is close enough to that selection."},
       {"a round placed", nearX, nearY, static_cast<int64_t>(std::lround(nearX)),
        static_cast<int64_t>(std::lround(nearY)), false, "Allocated weapon round to " + name},
   };

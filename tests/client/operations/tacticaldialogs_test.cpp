@@ -496,7 +496,10 @@ TEST_F(DamageControl, AllAtFullStrengthListsRowsWithEveryPlusDisabled) {
   update();
   EXPECT_EQ(caption("damage_control_footer"), "All installed systems are fully operational.");
   EXPECT_EQ(caption("damage_control_title"), "REPAIR SYSTEMS");
+  EXPECT_EQ(caption("damage_control_ship"), "Active ship: " + ship().NAME.STR());
   EXPECT_EQ(caption("damage_control_budget"), "Capacity 5");
+  EXPECT_EQ(caption("damage_control_assigned"), "Assigned 0");
+  EXPECT_EQ(caption("damage_control_remaining"), "Remaining 5");
   EXPECT_EQ(caption("damage_control_commit"), "Commit 0");
   EXPECT_FALSE(enabled("damage_control_commit"));
   int64_t rows = 0;
@@ -543,6 +546,7 @@ TEST_F(DamageControl, CapacityLimitsEveryPlusAndAMissingThreePercentTakesThree) 
   EXPECT_EQ(DAMAGECONTROLSELECTIONTOTAL(), 3);
   EXPECT_FALSE(plusEnabled(sensors));
   EXPECT_FALSE(plusEnabled(pulsers));
+  EXPECT_EQ(caption("damage_control_assigned"), "Assigned 3");
   EXPECT_EQ(caption("damage_control_remaining"), "Remaining 0");
   EXPECT_EQ(caption("damage_control_commit"), "Commit 3");
   EXPECT_TRUE(enabled("damage_control_commit"));

@@ -143,18 +143,44 @@ TEST_F(ShipTheme, LabelColoursComeFromTheProfile) {
     const char* id;
     uint32_t expected;
   };
+  // Four different colours, so that a label given the wrong one shows.
+  const uint32_t four[] = {p.HEADINGTEXT, p.BODYTEXT, p.SECONDARYTEXT, p.THEME.EMPHASIS};
+  for (size_t i = 0; i < 4; ++i)
+    for (size_t j = i + 1; j < 4; ++j) ASSERT_NE(four[i], four[j]) << i << " " << j;
+  // Every label the two procedures colour.
   const Case cases[] = {
       {"energy_title", p.HEADINGTEXT},
       {"energy_subtitle", p.SECONDARYTEXT},
       {"energy_ship", p.THEME.EMPHASIS},
+      {"energy_system_heading", p.HEADINGTEXT},
+      {"energy_operational_heading", p.HEADINGTEXT},
+      {"energy_quantity_heading", p.HEADINGTEXT},
+      {"energy_allocated_heading", p.HEADINGTEXT},
+      {"energy_required_heading", p.HEADINGTEXT},
+      {"energy_summary_heading", p.HEADINGTEXT},
       {"energy_help_heading", p.HEADINGTEXT},
       {"ops_view_heading", p.HEADINGTEXT},
+      {"ops_ship_heading", p.HEADINGTEXT},
+      {"ops_action_heading", p.HEADINGTEXT},
+      {"ops_active_name", p.BODYTEXT},
       {"ops_turn_speed", p.BODYTEXT},
+      {"ops_halt_title", p.HEADINGTEXT},
       {"ops_halt_detail", p.BODYTEXT},
+      {"damage_control_title", p.HEADINGTEXT},
       {"damage_control_ship", p.THEME.EMPHASIS},
+      {"damage_control_budget", p.BODYTEXT},
+      {"damage_control_assigned", p.BODYTEXT},
       {"damage_control_remaining", p.BODYTEXT},
+      {"damage_control_system_heading", p.HEADINGTEXT},
+      {"transporter_team_title", p.HEADINGTEXT},
+      {"transporter_team_ship", p.THEME.EMPHASIS},
+      {"transporter_team_range", p.BODYTEXT},
       {"transporter_team_guidance", p.SECONDARYTEXT},
       {"transporter_team_points_label", p.HEADINGTEXT},
+      {"damage_control_condition_heading", p.HEADINGTEXT},
+      {"damage_control_assignment_heading", p.HEADINGTEXT},
+      {"damage_control_second_system_heading", p.HEADINGTEXT},
+      {"damage_control_second_condition_heading", p.HEADINGTEXT},
       {"damage_control_second_assignment_heading", p.HEADINGTEXT},
       {"damage_control_footer", p.SECONDARYTEXT},
   };

@@ -87,10 +87,11 @@ class EditorScreen : public CustomGameTest {
     GUI_SETALLOCATIONHOOK(nullptr);
     CustomGameTest::TearDown();
   }
-  // One frame of the editor screen as the frame loop runs it; the mouse
-  // buttons are remembered at its end.
-  void editorFrame() {
+  // One frame of the editor screen as the frame loop runs it (in the phone
+  // layout when asked); the mouse buttons are remembered at its end.
+  void editorFrame(bool phone = false) {
     CLIENT.FRAME = CLIENTFRAMEVALUES{};
+    CLIENT.FRAME.EDITORCOMPACTLAYOUT = phone ? -1 : 0;
     INPUT_UPDATE();
     EDITORSHOWWIDGETS(CLIENT.CURRENTSCREEN == SCREENEDITOR);
     EDITORPRESENT();
@@ -581,6 +582,23 @@ TEST_F(EditorScreen, ThePresentationDescribesTheMap) {
   ASSERT_GE(VARDANEMAPEDITORADDPALETTEOBJECT(CLIENT.MAPEDITOR, 7), 0);
   editorFrame();
   EXPECT_EQ(text("editor_instructions"), "Overlap matching nebula markers to shape a cloud.");
+
+  // The phone layout's instructions follow its page, ahead of the cloud hint.
+  struct Phone {
+    const char* what;
+    int64_t properties;
+    const char* instructions;
+  };
+  for (const Phone& p : {Phone{"the map page", 0, "Right-click the map to place the selected object."},
+                         Phone{"the properties page", -1, "Edit the map and selected object."}}) {
+    SCOPED_TRACE(p.what);
+    CLIENT.EDITORSHOWSPROPERTIES = p.properties;
+    editorFrame(true);
+    ASSERT_NE(CLIENT.FRAME.EDITORMAPAREA.PHONELAYOUT, 0);
+    EXPECT_EQ(text("editor_instructions"), p.instructions);
+  }
+  CLIENT.EDITORSHOWSPROPERTIES = 0;
+  editorFrame();
 
   // An empty map: scale 1 about the area's centre, nothing selected.
   while (CLIENT.MAPEDITOR.MAP.OBJECTCOUNT > 0) ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(CLIENT.MAPEDITOR));

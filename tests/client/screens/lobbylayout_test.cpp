@@ -107,6 +107,40 @@ TEST_F(LobbyLayout, ShortLandscapeLastPage) {
   EXPECT_EQ(bounds(slot(0, "_team")).Y, 99);
 }
 
+// The instructions and the status line wrap at the width each layout gives
+// them, over their own number of lines: one for the instructions, two for
+// the status.
+TEST_F(LobbyLayout, TheWrappedLabelsTakeTheirLayoutsWidthAndLines) {
+  struct Case {
+    const char* what;
+    int64_t mode, width, height;
+    const char* id;
+    int64_t x, y, wrap, lines;
+  };
+  const Case cases[] = {
+      {"desktop instructions", CLIENTLAYOUTDESKTOP, 750, 422, "multiplayer_instructions", 28, 30, 694, 1},
+      {"desktop status", CLIENTLAYOUTDESKTOP, 750, 422, "multiplayer_status", 28, 378, 694, 2},
+      {"phone instructions", CLIENTLAYOUTPHONE, 380, 500, "multiplayer_instructions", 20, 30, 340, 1},
+      {"phone status", CLIENTLAYOUTPHONE, 380, 500, "multiplayer_status", 20, 456, 340, 2},
+      {"short instructions", CLIENTLAYOUTSHORT, 844, 390, "multiplayer_instructions", 20, 27, 804, 1},
+      {"short status", CLIENTLAYOUTSHORT, 844, 390, "multiplayer_status", 20, 360, 804, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setCanvas(c.width, c.height);
+    int64_t first = -1, size = 0;  // placed afresh for each row
+    ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(c.mode, first, size));
+    const WIDGET_STRUCT_* w = widget(c.id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->X, c.x);
+    EXPECT_EQ(w->Y, c.y);
+    EXPECT_EQ(w->WIDTH, c.wrap);
+    const LABELDATA* d = static_cast<const LABELDATA*>(w->DATA);
+    EXPECT_EQ(d->WORDWRAP, -1);
+    EXPECT_EQ(d->MAXLINES, c.lines);
+  }
+}
+
 // Every widget of the short landscape lobby at 844 x 390, four slots a page:
 // the fields and the two-by-two action buttons left, the pager and the slot
 // table right, the footer across. At 548 high all eight slots fit and the

@@ -28,9 +28,13 @@ using childprocess::lineStarting;
 using childprocess::Peer;
 
 // Each step of the lobby takes the programs well under a second on
-// loopback; a step that takes this long has hung. A sanitized program's
-// start on a machine busy with other tests has taken over 10 s before its
-// first line, so the limit leaves room for that.
+// loopback, and a running program prints a line at every stage: a wait fails
+// once no program has printed for QUIET, so a hung peer costs seconds, not
+// the whole limit. A sanitized program's start on a machine busy with other
+// tests has taken over 10 s before its first line, so until each program has
+// printed one FIRSTLINE holds instead; LIMIT ends a step that chatters on.
+constexpr std::chrono::seconds QUIET{5};
+constexpr std::chrono::seconds FIRSTLINE{60};
 constexpr std::chrono::seconds LIMIT{60};
 
 class LobbyProcesses : public ScratchTest {
@@ -49,10 +53,11 @@ class LobbyProcesses : public ScratchTest {
     }
     ScratchTest::TearDown();
   }
-  // Reads and reaps until `done` holds; a step that takes longer than the
-  // limit fails, naming `what`.
+  // Reads and reaps until `done` holds; a step whose programs fall silent,
+  // or that takes longer than the limit, fails, naming `what`.
   ::testing::AssertionResult runUntil(const std::string& what, const std::function<bool()>& done) {
-    const std::string failure = childprocess::awaitLines({&host, &player, &scanner, &second}, what, done, LIMIT, LIMIT);
+    const std::string failure =
+        childprocess::awaitLines({&host, &player, &scanner, &second}, what, done, QUIET, LIMIT, FIRSTLINE);
     if (failure.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << failure;
   }

@@ -101,7 +101,8 @@ inline std::string awaitLines(const std::vector<Peer*>& peers, const std::string
     for (Peer* peer : peers) {
       collect(*peer);
       now += peer->lines.size() + (peer->exited ? 1 : 0);
-      starting = starting || (!peer->exited && peer->lines.empty());
+      // a peer never started prints nothing and is no program starting up
+      starting = starting || (peer->pid > 0 && !peer->exited && peer->lines.empty());
     }
     if (done()) return {};
     const auto clock = std::chrono::steady_clock::now();

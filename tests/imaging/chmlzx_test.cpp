@@ -517,16 +517,20 @@ TEST(ChmLzx, PreTreeRuns) {
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.out, (std::vector<uint8_t>{'A', '3'}));
   }
+  // A run may end exactly at the end of its table; one entry more is refused.
   struct Case {
     const char* what;
     int deltasFirst;  // plain symbols before the run, in the length tree
     int symbol, extra, extraBits;
-    const char* error;
+    const char* error;  // nullptr: the run is taken and the block decodes
   };
   const Case cases[] = {
       {"18 with 31 and 50 left", 199, 18, 31, 5, "LZX long zero run exceeds its code table"},
       {"17 with 5 and 4 left", 245, 17, 1, 4, "LZX zero-length run exceeds its code table"},
       {"19 with 5 and 4 left", 245, 19, 1, 1, "LZX repeated code exceeds its code table"},
+      {"18 with 31 and 51 left", 198, 18, 31, 5, nullptr},
+      {"17 with 4 and 4 left", 245, 17, 0, 4, nullptr},
+      {"19 with 4 and 4 left", 245, 19, 0, 1, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -535,14 +539,24 @@ TEST(ChmLzx, PreTreeRuns) {
     e.blockStart(1, 2);
     e.lengthsDelta(e.mainOld, e.uniformMain(), 0, 256);
     e.lengthsDelta(e.mainOld, e.uniformMain(), 256, 496);
+    e.mainTree.set(e.uniformMain());
     e.writePreTree();
     for (int i = 0; i < c.deltasFirst; ++i) e.preSymbol(0);
     e.preSymbol(c.symbol);
     e.w.bits(static_cast<uint32_t>(c.extra), c.extraBits);
-    e.preSymbol(0);
+    // The repeat's second symbol, or the bits a refused run leaves unread;
+    // the length tree ends all zero and the two literals need none of it.
+    if (c.symbol == 19 || c.error != nullptr) e.preSymbol(0);
+    e.literal('A');
+    e.literal('3');
     const Decoded d = decode(e.finish(), 2);
-    EXPECT_FALSE(d.ok);
-    EXPECT_EQ(d.error, c.error);
+    if (c.error == nullptr) {
+      ASSERT_TRUE(d.ok) << d.error;
+      EXPECT_EQ(d.out, (std::vector<uint8_t>{'A', '3'}));
+    } else {
+      EXPECT_FALSE(d.ok);
+      EXPECT_EQ(d.error, c.error);
+    }
   }
 }
 

@@ -708,6 +708,20 @@ TEST_F(ChmArchive, OpenRefusals) {
        "CHM SpanInfo contains an invalid length"},
       {"no ResetTable, a good SpanInfo", onBuild([](Builder& b) { b.omit.insert(chmtest::kReset); }),
        "CHM random access requires an LZX ResetTable"},
+      // Each system member is found wherever the listing holds it.
+      {"Content listed first", onBuild([](Builder& b) { b.listedFirst = chmtest::kContent; }), nullptr},
+      {"ResetTable listed first", onBuild([](Builder& b) { b.listedFirst = chmtest::kReset; }), nullptr},
+      {"no ResetTable, SpanInfo listed first",
+       onBuild([](Builder& b) {
+         b.omit.insert(chmtest::kReset);
+         b.listedFirst = chmtest::kSpan;
+       }),
+       "CHM random access requires an LZX ResetTable"},
+      {"no ResetTable, SpanInfo of 1",
+       Patch{[](Builder& b) { b.omit.insert(chmtest::kReset); },
+             [](chmtest::Archive& a) { putU64(a.bytes, a.at.span, 1); }},
+       "CHM random access requires an LZX ResetTable"},
+      {"reset interval 4 MiB", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.control + 12, 128); }), nullptr},
       {"ResetTable of 39 bytes", onBuild([](Builder& b) { b.lengthOf[chmtest::kReset] = 39; }),
        "CHM LZX ResetTable has an invalid size"},
       {"ResetTable above 1,000,000 bytes",
@@ -716,6 +730,15 @@ TEST_F(ChmArchive, OpenRefusals) {
          b.contentPadding = 1000100;
        }),
        "CHM LZX ResetTable has an invalid size"},
+      // Both size bounds are inclusive: the next check has the last word.
+      {"ResetTable of 40 bytes", onBuild([](Builder& b) { b.lengthOf[chmtest::kReset] = 40; }),
+       "CHM LZX ResetTable directory is outside its member"},
+      {"ResetTable of 1,000,000 bytes",
+       onBuild([](Builder& b) {
+         b.lengthOf[chmtest::kReset] = 1000000;
+         b.contentPadding = 1000100;
+       }),
+       nullptr},
       {"frame size", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 32, 16384); }),
        "CHM LZX ResetTable uses an unsupported frame size"},
       {"frame size with a top byte",
@@ -748,10 +771,15 @@ TEST_F(ChmArchive, OpenRefusals) {
       {"compressed length beyond the stream",
        onBytes([](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 24, a.at.compressedLength + 1); }),
        "CHM LZX ResetTable lengths are inconsistent"},
+      {"a compressed section of one byte", onBuild([](Builder& b) { b.compressed.clear(); }), nullptr},
       {"a 64-bit entry above 1 GiB", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 44, 1); }),
        "CHM LZX ResetTable offset is too large"},
       {"an entry at the compressed length",
        onBytes([](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 40, a.at.compressedLength); }),
+       "CHM LZX ResetTable offsets are not increasing"},
+      {"two reset entries alike",
+       Patch{[](Builder& b) { b.compressed.push_back({"/long.htm", pattern(40000, 3)}); },
+             [](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 48, 0); }},
        "CHM LZX ResetTable offsets are not increasing"},
       // The frame past the content may hold the stream's end, as compilers
       // write it; a frame inside the content may not (the row above).

@@ -275,17 +275,27 @@ TEST_F(ChmArchive, FileLengthBounds) {
   EXPECT_EQ(error, "File does not have an ITSF CHM signature");
   EXPECT_EQ(counts.opens, 2);
   EXPECT_EQ(counts.closes, 2);
-  // Above 1 GiB, through a file that only says how long it is.
+  // 1 GiB and above, through a file that only says how long it is: exactly
+  // 1 GiB passes the bound and fails at its first read.
+  static int64_t hugeSize = 0;
   const CHMARCHIVESEAM huge{[](const std::string&, ATOMICFILEREADER& r) {
                               r.FD = 1000;
-                              r.SIZE = 1073741825;
+                              r.SIZE = static_cast<uint64_t>(hugeSize);
                               return true;
                             },
                             [](const ATOMICFILEREADER&, uint64_t, size_t, uint8_t*) { return false; },
                             [](ATOMICFILEREADER&) {}, nullptr};
   CHMARCHIVE_SETSEAM(&huge);
-  EXPECT_EQ(CHMARCHIVE_OPEN("huge.chm", error), nullptr);
-  EXPECT_EQ(error, "CHM archive length is outside the supported bounds");
+  const std::pair<int64_t, const char*> sizes[] = {
+      {1073741824, "Could not read the CHM archive"},
+      {1073741825, "CHM archive length is outside the supported bounds"},
+  };
+  for (const auto& [size, message] : sizes) {
+    SCOPED_TRACE(size);
+    hugeSize = size;
+    EXPECT_EQ(CHMARCHIVE_OPEN("huge.chm", error), nullptr);
+    EXPECT_EQ(error, message);
+  }
 }
 
 // Entries the directory leaves out: directories, refused names; and the
@@ -589,6 +599,12 @@ TEST_F(ChmArchive, OpenRefusals) {
        "CHM ITSP directory header exceeds the archive file"},
       {"no ITSP", onBytes([](chmtest::Archive& a) { a.bytes[a.at.itsp] = 'X'; }),
        "CHM directory has no ITSP signature"},
+      {"section 1 of 84 bytes, the file's last",
+       onBytes([](chmtest::Archive& a) {
+         putU64(a.bytes, 72, a.bytes.size() - 84);
+         putU64(a.bytes, 80, 84);
+       }),
+       "CHM directory has no ITSP signature"},
       {"directory header 83", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.itsp + 8, 83); }),
        "CHM ITSP directory bounds are invalid"},
       {"directory header 4,097", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.itsp + 8, 4097); }),
@@ -753,6 +769,8 @@ TEST_F(ChmArchive, OpenRefusals) {
       {"compressed length above 1 GiB",
        onBytes([](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 24, 1073741825); }),
        "CHM LZX ResetTable contains an oversized length"},
+      {"uncompressed length of 1 GiB",
+       onBytes([](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 16, 1073741824); }), nullptr},
       {"entry count 0", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 4, 0); }),
        "CHM LZX ResetTable directory is outside its member"},
       {"entry count 65,537", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 4, 65537); }),

@@ -459,6 +459,24 @@ TEST_F(ChmArchive, ReadLimit) {
 // leaves the second cached; a later read inside it decodes nothing and,
 // needing no byte of the file, does not open it; every other read opens and
 // closes the file once.
+// A stored member as long as the largest read is read whole: one that covers
+// the content area from its start, the area padded out to hold it.
+TEST_F(ChmArchive, AStoredMemberOfTheLargestReadIsRead) {
+  Builder b = smallBuilder();
+  b.extra.push_back({"/whole.bin", 0, 0, CHMARCHIVEMAXREAD});
+  b.contentPadding = CHMARCHIVEMAXREAD;
+  const chmtest::Archive built = b.build();
+  std::string error;
+  CHMARCHIVE* a = open(built.bytes, error);
+  ASSERT_NE(a, nullptr) << error;
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(CHMARCHIVE_READFILE(a, "whole.bin", bytes, error, CHMARCHIVEMAXREAD)) << error;
+  const auto from = built.bytes.begin() + static_cast<std::ptrdiff_t>(built.at.content);
+  // Compared as one truth value: a failure must not print 64 MiB.
+  EXPECT_TRUE(bytes == std::vector<uint8_t>(from, from + CHMARCHIVEMAXREAD));
+  CHMARCHIVE_CLOSE(a);
+}
+
 TEST_F(ChmArchive, IntervalCache) {
   Builder b;
   b.resetInterval = 32768;

@@ -275,17 +275,27 @@ TEST_F(ChmArchive, FileLengthBounds) {
   EXPECT_EQ(error, "File does not have an ITSF CHM signature");
   EXPECT_EQ(counts.opens, 2);
   EXPECT_EQ(counts.closes, 2);
-  // Above 1 GiB, through a file that only says how long it is.
+  // 1 GiB and above, through a file that only says how long it is: exactly
+  // 1 GiB passes the bound and fails at its first read.
+  static int64_t hugeSize = 0;
   const CHMARCHIVESEAM huge{[](const std::string&, ATOMICFILEREADER& r) {
                               r.FD = 1000;
-                              r.SIZE = 1073741825;
+                              r.SIZE = static_cast<uint64_t>(hugeSize);
                               return true;
                             },
                             [](const ATOMICFILEREADER&, uint64_t, size_t, uint8_t*) { return false; },
                             [](ATOMICFILEREADER&) {}, nullptr};
   CHMARCHIVE_SETSEAM(&huge);
-  EXPECT_EQ(CHMARCHIVE_OPEN("huge.chm", error), nullptr);
-  EXPECT_EQ(error, "CHM archive length is outside the supported bounds");
+  const std::pair<int64_t, const char*> sizes[] = {
+      {1073741824, "Could not read the CHM archive"},
+      {1073741825, "CHM archive length is outside the supported bounds"},
+  };
+  for (const auto& [size, message] : sizes) {
+    SCOPED_TRACE(size);
+    hugeSize = size;
+    EXPECT_EQ(CHMARCHIVE_OPEN("huge.chm", error), nullptr);
+    EXPECT_EQ(error, message);
+  }
 }
 
 // Entries the directory leaves out: directories, refused names; and the
@@ -449,6 +459,24 @@ TEST_F(ChmArchive, ReadLimit) {
 // leaves the second cached; a later read inside it decodes nothing and,
 // needing no byte of the file, does not open it; every other read opens and
 // closes the file once.
+// A stored member as long as the largest read is read whole: one that covers
+// the content area from its start, the area padded out to hold it.
+TEST_F(ChmArchive, AStoredMemberOfTheLargestReadIsRead) {
+  Builder b = smallBuilder();
+  b.extra.push_back({"/whole.bin", 0, 0, CHMARCHIVEMAXREAD});
+  b.contentPadding = CHMARCHIVEMAXREAD;
+  const chmtest::Archive built = b.build();
+  std::string error;
+  CHMARCHIVE* a = open(built.bytes, error);
+  ASSERT_NE(a, nullptr) << error;
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(CHMARCHIVE_READFILE(a, "whole.bin", bytes, error, CHMARCHIVEMAXREAD)) << error;
+  const auto from = built.bytes.begin() + static_cast<std::ptrdiff_t>(built.at.content);
+  // Compared as one truth value: a failure must not print 64 MiB.
+  EXPECT_TRUE(bytes == std::vector<uint8_t>(from, from + CHMARCHIVEMAXREAD));
+  CHMARCHIVE_CLOSE(a);
+}
+
 TEST_F(ChmArchive, IntervalCache) {
   Builder b;
   b.resetInterval = 32768;
@@ -589,6 +617,12 @@ TEST_F(ChmArchive, OpenRefusals) {
        "CHM ITSP directory header exceeds the archive file"},
       {"no ITSP", onBytes([](chmtest::Archive& a) { a.bytes[a.at.itsp] = 'X'; }),
        "CHM directory has no ITSP signature"},
+      {"section 1 of 84 bytes, the file's last",
+       onBytes([](chmtest::Archive& a) {
+         putU64(a.bytes, 72, a.bytes.size() - 84);
+         putU64(a.bytes, 80, 84);
+       }),
+       "CHM directory has no ITSP signature"},
       {"directory header 83", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.itsp + 8, 83); }),
        "CHM ITSP directory bounds are invalid"},
       {"directory header 4,097", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.itsp + 8, 4097); }),
@@ -708,6 +742,20 @@ TEST_F(ChmArchive, OpenRefusals) {
        "CHM SpanInfo contains an invalid length"},
       {"no ResetTable, a good SpanInfo", onBuild([](Builder& b) { b.omit.insert(chmtest::kReset); }),
        "CHM random access requires an LZX ResetTable"},
+      // Each system member is found wherever the listing holds it.
+      {"Content listed first", onBuild([](Builder& b) { b.listedFirst = chmtest::kContent; }), nullptr},
+      {"ResetTable listed first", onBuild([](Builder& b) { b.listedFirst = chmtest::kReset; }), nullptr},
+      {"no ResetTable, SpanInfo listed first",
+       onBuild([](Builder& b) {
+         b.omit.insert(chmtest::kReset);
+         b.listedFirst = chmtest::kSpan;
+       }),
+       "CHM random access requires an LZX ResetTable"},
+      {"no ResetTable, SpanInfo of 1",
+       Patch{[](Builder& b) { b.omit.insert(chmtest::kReset); },
+             [](chmtest::Archive& a) { putU64(a.bytes, a.at.span, 1); }},
+       "CHM random access requires an LZX ResetTable"},
+      {"reset interval 4 MiB", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.control + 12, 128); }), nullptr},
       {"ResetTable of 39 bytes", onBuild([](Builder& b) { b.lengthOf[chmtest::kReset] = 39; }),
        "CHM LZX ResetTable has an invalid size"},
       {"ResetTable above 1,000,000 bytes",
@@ -716,6 +764,15 @@ TEST_F(ChmArchive, OpenRefusals) {
          b.contentPadding = 1000100;
        }),
        "CHM LZX ResetTable has an invalid size"},
+      // Both size bounds are inclusive: the next check has the last word.
+      {"ResetTable of 40 bytes", onBuild([](Builder& b) { b.lengthOf[chmtest::kReset] = 40; }),
+       "CHM LZX ResetTable directory is outside its member"},
+      {"ResetTable of 1,000,000 bytes",
+       onBuild([](Builder& b) {
+         b.lengthOf[chmtest::kReset] = 1000000;
+         b.contentPadding = 1000100;
+       }),
+       nullptr},
       {"frame size", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 32, 16384); }),
        "CHM LZX ResetTable uses an unsupported frame size"},
       {"frame size with a top byte",
@@ -730,6 +787,8 @@ TEST_F(ChmArchive, OpenRefusals) {
       {"compressed length above 1 GiB",
        onBytes([](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 24, 1073741825); }),
        "CHM LZX ResetTable contains an oversized length"},
+      {"uncompressed length of 1 GiB",
+       onBytes([](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 16, 1073741824); }), nullptr},
       {"entry count 0", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 4, 0); }),
        "CHM LZX ResetTable directory is outside its member"},
       {"entry count 65,537", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 4, 65537); }),
@@ -748,10 +807,15 @@ TEST_F(ChmArchive, OpenRefusals) {
       {"compressed length beyond the stream",
        onBytes([](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 24, a.at.compressedLength + 1); }),
        "CHM LZX ResetTable lengths are inconsistent"},
+      {"a compressed section of one byte", onBuild([](Builder& b) { b.compressed.clear(); }), nullptr},
       {"a 64-bit entry above 1 GiB", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.reset + 44, 1); }),
        "CHM LZX ResetTable offset is too large"},
       {"an entry at the compressed length",
        onBytes([](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 40, a.at.compressedLength); }),
+       "CHM LZX ResetTable offsets are not increasing"},
+      {"two reset entries alike",
+       Patch{[](Builder& b) { b.compressed.push_back({"/long.htm", pattern(40000, 3)}); },
+             [](chmtest::Archive& a) { putU64(a.bytes, a.at.reset + 48, 0); }},
        "CHM LZX ResetTable offsets are not increasing"},
       // The frame past the content may hold the stream's end, as compilers
       // write it; a frame inside the content may not (the row above).

@@ -132,6 +132,61 @@ TEST(ChmLzx, RoundTripsEveryWindowSize) {
   }
 }
 
+namespace {
+
+// Bytes 1, 2, 3 at the start and again `distance` bytes later, copied there
+// by one match of three; zeros everywhere else, `n` bytes in all, a verbatim
+// block a frame (the match must end within its frame).
+std::vector<uint8_t> farMatchStream(int64_t windowBits, int64_t distance, int64_t n) {
+  Encoder e(windowBits);
+  e.header(false);
+  for (int64_t start = 0; start < n; start += 32768) {
+    const int64_t end = std::min<int64_t>(n, start + 32768);
+    e.verbatim(static_cast<uint32_t>(end - start));
+    int64_t at = start;
+    if (start == 0) {
+      for (uint8_t b = 1; b <= 3; ++b) e.literal(b);
+      at = 3;
+    }
+    if (distance >= start && distance < end) {
+      if (distance > at) runOf(e, 0, distance - at);
+      e.match(3, static_cast<uint32_t>(distance));
+      at = distance + 3;
+    }
+    if (end > at) runOf(e, 0, end - at);
+    e.frameEnd();
+  }
+  return e.finish();
+}
+
+}  // namespace
+
+// The farthest distance each window's slots can carry (a whole window back
+// cannot be written), and a slot whose 17 extra bits are read in one go.
+TEST(ChmLzx, FarthestMatchDistances) {
+  struct Case {
+    const char* what;
+    int64_t windowBits, distance;
+  };
+  const Case cases[] = {
+      {"the farthest of the 32 KiB window (slot 29)", 15, 32765},
+      {"slot 36 with its 17 extra bits all set", 19, 393213},
+      {"the farthest of the 2 MiB window (slot 49)", 21, 2097149},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t n = c.distance + 103;
+    const Decoded d = decode(farMatchStream(c.windowBits, c.distance, n), n, c.windowBits, 128);
+    ASSERT_TRUE(d.ok) << d.error;
+    std::vector<uint8_t> expected(static_cast<size_t>(n), 0);
+    for (int64_t k = 0; k < 3; ++k) {
+      expected[static_cast<size_t>(k)] = static_cast<uint8_t>(k + 1);
+      expected[static_cast<size_t>(c.distance + k)] = static_cast<uint8_t>(k + 1);
+    }
+    EXPECT_EQ(d.out, expected);
+  }
+}
+
 TEST(ChmLzx, ArgumentBounds) {
   const std::vector<uint8_t> good = zerosStream(100);
   struct Case {
@@ -517,16 +572,20 @@ TEST(ChmLzx, PreTreeRuns) {
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.out, (std::vector<uint8_t>{'A', '3'}));
   }
+  // A run may end exactly at the end of its table; one entry more is refused.
   struct Case {
     const char* what;
     int deltasFirst;  // plain symbols before the run, in the length tree
     int symbol, extra, extraBits;
-    const char* error;
+    const char* error;  // nullptr: the run is taken and the block decodes
   };
   const Case cases[] = {
       {"18 with 31 and 50 left", 199, 18, 31, 5, "LZX long zero run exceeds its code table"},
       {"17 with 5 and 4 left", 245, 17, 1, 4, "LZX zero-length run exceeds its code table"},
       {"19 with 5 and 4 left", 245, 19, 1, 1, "LZX repeated code exceeds its code table"},
+      {"18 with 31 and 51 left", 198, 18, 31, 5, nullptr},
+      {"17 with 4 and 4 left", 245, 17, 0, 4, nullptr},
+      {"19 with 4 and 4 left", 245, 19, 0, 1, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -535,14 +594,24 @@ TEST(ChmLzx, PreTreeRuns) {
     e.blockStart(1, 2);
     e.lengthsDelta(e.mainOld, e.uniformMain(), 0, 256);
     e.lengthsDelta(e.mainOld, e.uniformMain(), 256, 496);
+    e.mainTree.set(e.uniformMain());
     e.writePreTree();
     for (int i = 0; i < c.deltasFirst; ++i) e.preSymbol(0);
     e.preSymbol(c.symbol);
     e.w.bits(static_cast<uint32_t>(c.extra), c.extraBits);
-    e.preSymbol(0);
+    // The repeat's second symbol, or the bits a refused run leaves unread;
+    // the length tree ends all zero and the two literals need none of it.
+    if (c.symbol == 19 || c.error != nullptr) e.preSymbol(0);
+    e.literal('A');
+    e.literal('3');
     const Decoded d = decode(e.finish(), 2);
-    EXPECT_FALSE(d.ok);
-    EXPECT_EQ(d.error, c.error);
+    if (c.error == nullptr) {
+      ASSERT_TRUE(d.ok) << d.error;
+      EXPECT_EQ(d.out, (std::vector<uint8_t>{'A', '3'}));
+    } else {
+      EXPECT_FALSE(d.ok);
+      EXPECT_EQ(d.error, c.error);
+    }
   }
 }
 

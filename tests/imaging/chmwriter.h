@@ -78,6 +78,7 @@ struct Builder {
   bool junkChunk = false;       // a PMGI chunk between two listing chunks
   bool resetEndMark = false;    // one more reset entry, the stream's end, as chmcmd writes
   std::set<std::string> omit;   // system members left out of the directory
+  std::string listedFirst;      // a system member moved to the front of the listing
   std::map<std::string, int64_t> lengthOf;  // directory lengths that differ from the data
 
   Archive build() const {
@@ -156,7 +157,7 @@ struct Builder {
 
     std::vector<Entry> directory;
     for (const Entry& e : system)
-      if (omit.count(e.name) == 0) directory.push_back(e);
+      if (omit.count(e.name) == 0) directory.insert(e.name == listedFirst ? directory.begin() : directory.end(), e);
     directory.push_back({"/", 0, 0, 0});
     directory.insert(directory.end(), files.begin(), files.end());
     directory.insert(directory.end(), extra.begin(), extra.end());

@@ -77,7 +77,7 @@ class HostWorker : public ::testing::Test {
     ASSERT_NE(host.listening, 0);
   }
   void TearDown() override {
-    MULTIPLAYERNETWORKWORKERSTOP(host);
+    nettest::returnsWithin("the host worker to stop", [&] { MULTIPLAYERNETWORKWORKERSTOP(host); });
     EXPECT_EQ(host.listening, 0) << "a stopped host listens no more";
     for (int raw : peers)
       if (raw >= 0) ::close(raw);
@@ -526,7 +526,7 @@ TEST_F(HostWorker, FinishSendsWhatWasQueuedThenCloses) {
   for (int64_t i = 0; i < 3; ++i) ASSERT_EQ(connectPeer(), i);
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 1, {7}));
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, -1, {8}));
-  MULTIPLAYERNETWORKWORKERFINISH(host);
+  nettest::returnsWithin("the worker to finish", [&] { MULTIPLAYERNETWORKWORKERFINISH(host); });
   EXPECT_EQ(host.threadStarted, 0);
   EXPECT_EQ(host.running, 0);
   EXPECT_EQ(host.listening, 0);
@@ -542,7 +542,8 @@ TEST_F(HostWorker, FinishSendsWhatWasQueuedThenCloses) {
     std::string line;
     EXPECT_FALSE(nettest::rawReadLine(peers[i], line)) << "the connection stays open";
   }
-  MULTIPLAYERNETWORKWORKERFINISH(host);  // a finished worker finishes again quietly
+  // A finished worker finishes again quietly.
+  nettest::returnsWithin("the finished worker to finish again", [&] { MULTIPLAYERNETWORKWORKERFINISH(host); });
   EXPECT_EQ(host.threadStarted, 0);
 }
 

@@ -12,10 +12,12 @@
 #include <cstring>
 
 namespace {
+std::atomic<MULTIPLAYERADAPTERSOURCE> adapterSource{nullptr};
+}  // namespace
 
 // getifaddrs lists one entry per address; the first AF_INET entry of each
 // interface name is that adapter's first address.
-bool systemAdapters(std::vector<std::string>& addresses) {
+bool MULTIPLAYERADAPTERSYSTEMADDRESSES(std::vector<std::string>& addresses) {
   addresses.clear();
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0 || list == nullptr) return false;
@@ -34,10 +36,6 @@ bool systemAdapters(std::vector<std::string>& addresses) {
   return true;
 }
 
-std::atomic<MULTIPLAYERADAPTERSOURCE> adapterSource{nullptr};
-
-}  // namespace
-
 void MULTIPLAYERADAPTERSETSOURCE(MULTIPLAYERADAPTERSOURCE source) { adapterSource.store(source); }
 
 void MULTIPLAYERADAPTERINITIALIZE(MULTIPLAYERADAPTERCATALOG& catalog) { catalog = MULTIPLAYERADAPTERCATALOG{}; }
@@ -50,7 +48,7 @@ bool MULTIPLAYERADAPTERDETECT(MULTIPLAYERADAPTERCATALOG& catalog) {
 bool MULTIPLAYERADAPTERDETECTWINDOWS(MULTIPLAYERADAPTERCATALOG& catalog) {
   const MULTIPLAYERADAPTERSOURCE source = adapterSource.load();
   std::vector<std::string> addresses;
-  if (!(source != nullptr ? source : systemAdapters)(addresses)) return false;
+  if (!(source != nullptr ? source : MULTIPLAYERADAPTERSYSTEMADDRESSES)(addresses)) return false;
   // An unusable address, or one past the catalogue's room, is passed over.
   for (const std::string& address : addresses) (void)MULTIPLAYERADAPTERADDADDRESS(catalog, address);
   return catalog.count > 0;

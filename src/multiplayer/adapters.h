@@ -6,7 +6,8 @@
 // ("010" is 10), nothing else and nothing after the fourth part.
 //
 // The adapter list comes through a replaceable source, so that tests hand the
-// catalog a list of their own and never read the real interfaces.
+// catalog a list of their own; only the system's own source reads the real
+// interfaces.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -26,6 +27,8 @@ struct MULTIPLAYERADAPTERCATALOG {
 using MULTIPLAYERADAPTERSOURCE = bool (*)(std::vector<std::string>& addresses);
 // Replaces the source; nullptr restores the system's own.
 void MULTIPLAYERADAPTERSETSOURCE(MULTIPLAYERADAPTERSOURCE source);
+// The system's own source: reads the interfaces as they are now.
+[[nodiscard]] bool MULTIPLAYERADAPTERSYSTEMADDRESSES(std::vector<std::string>& addresses);
 
 void MULTIPLAYERADAPTERINITIALIZE(MULTIPLAYERADAPTERCATALOG& catalog);
 [[nodiscard]] bool MULTIPLAYERADAPTERDETECT(MULTIPLAYERADAPTERCATALOG& catalog);

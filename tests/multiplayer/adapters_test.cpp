@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "multiplayer/discovery.h"
 
 namespace {
@@ -63,6 +65,26 @@ TEST_F(Adapters, NoAdapterGivesAnEmptyCatalog) {
     EXPECT_EQ(catalog.count, 0);
     EXPECT_TRUE(catalog.network.empty());
     EXPECT_TRUE(catalog.addresses[0].empty());
+  }
+}
+
+// The system's own list, read for real: loopback is up wherever these tests
+// run, so 127.0.0.1 is in it, once, as the first address of its adapter.
+// Every entry is a dotted quad, and the catalogue read with the system's
+// source restored holds only usable addresses from that list.
+TEST(AdapterSystem, TheSystemsListHoldsLoopbackAndFeedsTheCatalog) {
+  MULTIPLAYERADAPTERSETSOURCE(nullptr);
+  std::vector<std::string> listed = {"10.0.0.9"};  // replaced, not added to
+  ASSERT_TRUE(MULTIPLAYERADAPTERSYSTEMADDRESSES(listed));
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), std::string("127.0.0.1")), 1);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), std::string("10.0.0.9")), 0);
+  for (const std::string& address : listed) EXPECT_TRUE(MULTIPLAYERADAPTERISVALIDIPV4(address)) << address;
+  MULTIPLAYERADAPTERCATALOG catalog;
+  EXPECT_EQ(MULTIPLAYERADAPTERDETECT(catalog), catalog.count > 0);
+  for (int64_t i = 0; i < catalog.count; ++i) {
+    SCOPED_TRACE(catalog.addresses[i]);
+    EXPECT_TRUE(MULTIPLAYERADAPTERADDRESSUSABLE(catalog.addresses[i]));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), catalog.addresses[i]), listed.end());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "matchtest.h"
@@ -599,3 +600,53 @@ TEST(HostMatchSeeds, OnlyTheHostsOwnCommandsDrawFromTheirWords) {
 }
 
 }  // namespace
+
+// Every answer starts clean: whatever the call, the events and the result of
+// the command before it are gone, or the screen would replay an old batch
+// beside an answer that made none.
+TEST_F(HostMatch, EachCallDropsTheLastCommandsEventsAndResult) {
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, matchtest::relinquish(match->STATE, 0, 0)))
+      << match->RESULT.MESSAGE.STR();
+  const GAMEEVENTBATCH played = match->EVENTS;
+  const GAMECOMMANDRESULT answered = match->RESULT;
+  ASSERT_GT(played.COUNT, 0);
+  ASSERT_NE(answered.ACCEPTED, 0);
+  (void)sent();
+  const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(match->STATE);
+  struct Row {
+    const char* what;
+    std::function<bool()> call;
+    bool answer;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"an equal checksum request",
+       [&] { return MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(2, NETWIREKINDCHECKSUMREQUEST, report(1, checksum))); },
+       true, ""},
+      {"a peer without a slot",
+       [&] { return MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(1, NETWIREKINDCOMMAND, {})); }, false,
+       "The peer has no assigned command slot."},
+      {"a kind the host does not take",
+       [&] { return MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(0, NETWIREKINDLOBBY, {})); }, false, ""},
+      {"a player's departure",
+       [&] { return MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(2, QUEUECONTROLPEERDISCONNECTED, {})); },
+       true, ""},
+      {"a local order that does not fit the payload",
+       [&] {
+         GAMECOMMAND order = matchtest::relinquish(match->STATE, 0, 0);
+         order.X = 3.0e6;
+         return MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order);
+       },
+       false, "The order does not fit the command payload."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    match->EVENTS = played;
+    match->RESULT = answered;
+    EXPECT_EQ(row.call(), row.answer);
+    EXPECT_EQ(match->EVENTS.COUNT, 0);
+    EXPECT_EQ(match->RESULT.ACCEPTED, 0);
+    EXPECT_EQ(match->RESULT.MESSAGE.STR(), row.message);
+    (void)sent();
+  }
+}

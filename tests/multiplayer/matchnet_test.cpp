@@ -61,8 +61,9 @@ class MatchNet : public ::testing::Test {
     ASSERT_TRUE(nettest::waitFor([&] { return host.listening != 0; }));
   }
   void TearDown() override {
-    for (auto& client : clients) MULTIPLAYERNETWORKWORKERSTOP(client->worker);
-    MULTIPLAYERNETWORKWORKERSTOP(host);
+    for (auto& client : clients)
+      nettest::returnsWithin("a client worker to stop", [&] { MULTIPLAYERNETWORKWORKERSTOP(client->worker); });
+    nettest::returnsWithin("the host worker to stop", [&] { MULTIPLAYERNETWORKWORKERSTOP(host); });
   }
 
   void pumpHost() {

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <arpa/inet.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "multiplayer/wire.h"
 
@@ -90,6 +92,24 @@ inline bool waitFor(const char* what, const std::function<bool()>& done,
   if (waitWithin(SAFETY, done, step)) return true;
   std::fprintf(stderr, "gave up after %lld s waiting for %s\n", static_cast<long long>(SAFETY.count()), what);
   return false;
+}
+
+// Makes a call that returns only once another thread has ended (a worker's
+// finish or stop) and gives it the safety time: one still inside by then has
+// hung, and since the test could never go on past it, the program ends at
+// once, failed, naming what it waited for.
+inline void returnsWithin(const char* what, const std::function<void()>& call,
+                          std::chrono::milliseconds limit = SAFETY) {
+  std::atomic<bool> returned{false};
+  std::thread watch([&] {
+    if (waitWithin(limit, [&] { return returned.load(); }, std::chrono::milliseconds(5))) return;
+    std::fprintf(stderr, "gave up after %lld ms waiting for %s\n", static_cast<long long>(limit.count()), what);
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+  });
+  call();
+  returned = true;
+  watch.join();
 }
 
 // A plain blocking socket: the other end of a session under test.

@@ -241,3 +241,26 @@ TEST(LockOrderDeathTest, RuntimeLockInsideAQueueLockAborts) {
       "the host state's lock taken while holding the run-time I/O lock");
 }
 #endif
+
+// A slot the ring gave up holds nothing: no kind, no peer, no block and no
+// length that would claim bytes it no longer has, whether its message was
+// taken or the queue closed over it.
+TEST_F(Queue, ATakenOrClosedEntryHoldsNothing) {
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 3, 2, {1, 2, 3}));
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 4, 5, {4, 5}));
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
+  EXPECT_EQ(queue.entries[1].length, 2) << "the waiting message keeps its bytes";
+  const auto expectEmpty = [&](int64_t slot) {
+    SCOPED_TRACE(slot);
+    const MULTIPLAYERQUEUEENTRY& entry = queue.entries[slot];
+    EXPECT_EQ(entry.kind, 0);
+    EXPECT_EQ(entry.peer, -1);
+    EXPECT_EQ(entry.payload, nullptr);
+    EXPECT_EQ(entry.length, 0);
+  };
+  expectEmpty(0);
+  MULTIPLAYERMESSAGEQUEUECLOSE(queue);
+  expectEmpty(0);
+  expectEmpty(1);
+}

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "multiplayer/queue.h"
 #include "multiplayer/tcpdevice.h"
 #include "multiplayer/wire.h"
@@ -534,6 +536,56 @@ TEST(SessionDevice, AReadStopsAtItsLimitAndAtALineEnd) {
   EXPECT_EQ(TCPDEVICEREADTOLINEEND(file, &none, 1), 0);  // nothing waiting
   EXPECT_EQ(TCPDEVICEERRORNUMBER(), 0);
   TCPDEVICECLOSE(file);
+  ::close(ends[1]);
+}
+
+// A failed read keeps the system's own cause, both where the read reports it
+// and where only the end of the stream is asked; the next call that succeeds,
+// a wait among them, starts clean again.
+TEST(SessionDevice, AFailedReadKeepsItsCauseUntilACallSucceeds) {
+  const int lone = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);  // never connected
+  ASSERT_GE(lone, 0);
+  const int64_t unconnected = TCPDEVICEADOPT(lone);
+  ASSERT_NE(unconnected, 0);
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  const int64_t waiting = TCPDEVICEADOPT(ends[0]);
+  ASSERT_NE(waiting, 0);
+  ASSERT_EQ(::write(ends[1], "A", 1), 1);
+  struct Step {
+    const char* what;
+    std::function<int64_t()> call;
+    int64_t answer;
+    int64_t error;
+  };
+  const Step steps[] = {
+      {"a read of the unconnected stream",
+       [&] {
+         uint8_t byte = 0;
+         return TCPDEVICEREADTOLINEEND(unconnected, &byte, 1);
+       },
+       0, ENOTCONN},
+      {"a wait that finds a byte", [&] { return TCPDEVICEWAITREADABLE(&waiting, 1, -1, 20000); }, 1, 0},
+      {"whether the unconnected stream ended",
+       [&] {
+         TCPDEVICECLEARERROR();
+         return static_cast<int64_t>(TCPDEVICEENDED(unconnected));
+       },
+       1, ENOTCONN},
+      {"a read of the waiting byte",
+       [&] {
+         uint8_t byte = 0;
+         return TCPDEVICEREADTOLINEEND(waiting, &byte, 1);
+       },
+       1, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(step.call(), step.answer);
+    EXPECT_EQ(TCPDEVICEERRORNUMBER(), step.error);
+  }
+  TCPDEVICECLOSE(unconnected);
+  TCPDEVICECLOSE(waiting);
   ::close(ends[1]);
 }
 

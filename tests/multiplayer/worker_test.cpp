@@ -41,6 +41,31 @@ void expectMessage(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer)
   EXPECT_EQ(message.peer, peer);
 }
 
+// A client worker connected to a plain listener on a port of its own, and the
+// plain socket the listener took from it; the worker is stopped and both
+// sockets closed at the end.
+struct RawHostedClient {
+  int listener = -1;
+  int raw = -1;
+  MULTIPLAYERNETWORKWORKER client;
+  // False when the client never connected or never reported it (the
+  // caller's check says so).
+  bool connect() {
+    const int64_t port = nettest::freePort();
+    listener = nettest::rawListen("127.0.0.1", port);
+    MULTIPLAYERNETWORKWORKERINITIALIZE(client);
+    if (listener < 0 || !MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", port)) return false;
+    raw = nettest::rawAccept(listener);
+    MULTIPLAYERQUEUEMESSAGE message;
+    return raw >= 0 && nextMessage(client, message) && message.kind == QUEUECONTROLPEERCONNECTED && message.peer == -1;
+  }
+  ~RawHostedClient() {
+    MULTIPLAYERNETWORKWORKERSTOP(client);
+    if (raw >= 0) ::close(raw);
+    if (listener >= 0) ::close(listener);
+  }
+};
+
 // A host worker on a port of its own, with plain sockets as its peers.
 class HostWorker : public ::testing::Test {
  protected:
@@ -52,7 +77,7 @@ class HostWorker : public ::testing::Test {
     ASSERT_NE(host.listening, 0);
   }
   void TearDown() override {
-    MULTIPLAYERNETWORKWORKERSTOP(host);
+    nettest::returnsWithin("the host worker to stop", [&] { MULTIPLAYERNETWORKWORKERSTOP(host); });
     EXPECT_EQ(host.listening, 0) << "a stopped host listens no more";
     for (int raw : peers)
       if (raw >= 0) ::close(raw);
@@ -365,6 +390,24 @@ TEST_F(HostWorker, PeersWhoseWriteFailedAreClosedAndReported) {
   EXPECT_EQ(nettest::openDescriptors(), descriptors);
 }
 
+// The host counts a peer's packet out of sequence, old or ahead, and passes
+// it over; the peer's next packet in step still arrives.
+TEST_F(HostWorker, OutOfSequencePacketsAreCountedAndPassedOver) {
+  ASSERT_EQ(connectPeer(), 0);
+  const std::pair<uint32_t, uint8_t> sent[] = {{0, 1}, {0, 2}, {3, 3}, {4, 4}};
+  for (const auto& [sequence, byte] : sent)
+    ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, sequence, {byte})));
+  for (const uint8_t byte : {uint8_t{1}, uint8_t{4}}) {
+    SCOPED_TRACE(static_cast<int>(byte));
+    MULTIPLAYERQUEUEMESSAGE message;
+    ASSERT_TRUE(nextMessage(host, message));
+    EXPECT_EQ(message.kind, NETWIREKINDCOMMAND);
+    EXPECT_EQ(message.payload, std::vector<uint8_t>{byte});
+  }
+  EXPECT_EQ(host.sequenceErrors, 2);
+  EXPECT_EQ(host.errors, 0);
+}
+
 TEST(HostState, AcceptBroadcastRemoveAndCount) {
   const int64_t port = nettest::freePort();
   MULTIPLAYERHOSTSTATE state;
@@ -405,10 +448,20 @@ TEST(HostState, AcceptBroadcastRemoveAndCount) {
   EXPECT_TRUE(MULTIPLAYERHOSTSTATEREMOVEPEER(state, 0));
   EXPECT_EQ(state.accepted, 0);
   const int64_t listenerFile = state.listener.listenerFile;
+  state.lock.waitMs = 50;  // a lock the close kept would answer the next open within this
   MULTIPLAYERHOSTSTATECLOSE(state);
   EXPECT_FALSE(TCPDEVICEISOPEN(listenerFile));
   EXPECT_EQ(MULTIPLAYERHOSTSTATECONNECTEDCOUNT(state), 0);
   EXPECT_EQ(state.lockReady, -1);  // the lock kept for the next open
+  // The close left its lock: the state opens again and the first slot takes
+  // the next connection.
+  const int64_t again = nettest::freePort();
+  ASSERT_TRUE(MULTIPLAYERHOSTSTATEOPEN(state, "127.0.0.1", again));
+  raws.push_back(nettest::rawConnect("127.0.0.1", again));
+  ASSERT_TRUE(nettest::waitFor("the reopened state's accept", [&] { return MULTIPLAYERHOSTSTATEACCEPT(state, index); }));
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATECONNECTEDCOUNT(state), 1);
+  MULTIPLAYERHOSTSTATECLOSE(state);
   for (int raw : raws) ::close(raw);
 }
 
@@ -473,7 +526,7 @@ TEST_F(HostWorker, FinishSendsWhatWasQueuedThenCloses) {
   for (int64_t i = 0; i < 3; ++i) ASSERT_EQ(connectPeer(), i);
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 1, {7}));
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, -1, {8}));
-  MULTIPLAYERNETWORKWORKERFINISH(host);
+  nettest::returnsWithin("the worker to finish", [&] { MULTIPLAYERNETWORKWORKERFINISH(host); });
   EXPECT_EQ(host.threadStarted, 0);
   EXPECT_EQ(host.running, 0);
   EXPECT_EQ(host.listening, 0);
@@ -489,20 +542,16 @@ TEST_F(HostWorker, FinishSendsWhatWasQueuedThenCloses) {
     std::string line;
     EXPECT_FALSE(nettest::rawReadLine(peers[i], line)) << "the connection stays open";
   }
-  MULTIPLAYERNETWORKWORKERFINISH(host);  // a finished worker finishes again quietly
+  // A finished worker finishes again quietly.
+  nettest::returnsWithin("the finished worker to finish again", [&] { MULTIPLAYERNETWORKWORKERFINISH(host); });
   EXPECT_EQ(host.threadStarted, 0);
 }
 
 TEST(ClientWorker, StopQueuedBehindTwoMessages) {
-  const int64_t port = nettest::freePort();
-  const int listener = nettest::rawListen("127.0.0.1", port);
-  ASSERT_GE(listener, 0);
-  MULTIPLAYERNETWORKWORKER client;
-  MULTIPLAYERNETWORKWORKERINITIALIZE(client);
-  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", port));
-  const int raw = nettest::rawAccept(listener);
-  ASSERT_GE(raw, 0) << "the client never connected";
-  expectMessage(client, QUEUECONTROLPEERCONNECTED, -1);
+  RawHostedClient hosted;
+  ASSERT_TRUE(hosted.connect()) << "the client never connected";
+  MULTIPLAYERNETWORKWORKER& client = hosted.client;
+  const int raw = hosted.raw;
   EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(client), 1);
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(client, NETWIREKINDCOMMAND, -1, {1}));
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(client, NETWIREKINDCOMMAND, -1, {2}));
@@ -521,8 +570,30 @@ TEST(ClientWorker, StopQueuedBehindTwoMessages) {
   EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(client.outbound), 1);  // the third, discarded by stop
   MULTIPLAYERNETWORKWORKERSTOP(client);
   EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(client.outbound), 0);
-  ::close(raw);
-  ::close(listener);
+}
+
+// The client counts every packet out of sequence; an old or repeated one is
+// passed over, one from ahead still reaches the frame loop and the count
+// follows on from it.
+TEST(ClientWorker, OutOfSequencePacketsAreCountedAndOnlyOnesAheadArrive) {
+  RawHostedClient hosted;
+  ASSERT_TRUE(hosted.connect()) << "the client never connected";
+  MULTIPLAYERNETWORKWORKER& client = hosted.client;
+  const int raw = hosted.raw;
+  const std::pair<uint32_t, uint8_t> sent[] = {{0, 1}, {0, 2}, {4, 3}, {5, 4}, {1, 5}};
+  for (const auto& [sequence, byte] : sent)
+    ASSERT_TRUE(nettest::rawSendAll(raw, workerLineOf(NETWIREKINDEVENTS, sequence, {byte})));
+  ASSERT_TRUE(nettest::rawSendAll(raw, workerLineOf(NETWIREKINDEVENTS, 6, {6})));
+  for (const uint8_t byte : {uint8_t{1}, uint8_t{3}, uint8_t{4}, uint8_t{6}}) {
+    SCOPED_TRACE(static_cast<int>(byte));
+    MULTIPLAYERQUEUEMESSAGE message;
+    ASSERT_TRUE(nextMessage(client, message));
+    EXPECT_EQ(message.kind, NETWIREKINDEVENTS);
+    EXPECT_EQ(message.peer, -1);
+    EXPECT_EQ(message.payload, std::vector<uint8_t>{byte});
+  }
+  EXPECT_EQ(client.sequenceErrors, 3);
+  EXPECT_EQ(client.errors, 0);
 }
 
 TEST(ClientWorker, TalksToAHostWorkerBothWays) {

@@ -1,0 +1,72 @@
+// Every test of this program ends within a bound far above any test's own
+// run, the sanitizer builds' included. One that has not has hung in a wait
+// without a bound of its own (a join of a worker that can never end, a lock
+// that a thread kept): the program ends there, failed, naming the test, long
+// before CTest's limit would stop it with nothing said.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "nettest.h"
+
+namespace {
+
+constexpr unsigned TESTBOUNDSECONDS = 120;
+
+char runningTest[512];
+
+void testHung(int) {
+  static const char said[] = "\nthe test did not end within the program's bound, hung in a wait: ";
+  ssize_t written = ::write(STDERR_FILENO, said, sizeof said - 1);
+  written = ::write(STDERR_FILENO, runningTest, std::strlen(runningTest));
+  written = ::write(STDERR_FILENO, "\n", 1);
+  (void)written;
+  ::_exit(EXIT_FAILURE);
+}
+
+class TestBound : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo& test) override {
+    std::snprintf(runningTest, sizeof runningTest, "%s.%s", test.test_suite_name(), test.name());
+    std::signal(SIGALRM, testHung);
+    ::alarm(TESTBOUNDSECONDS);
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override { ::alarm(0); }
+};
+
+// Registered at start-up, before main runs the tests.
+[[maybe_unused]] const bool testBound = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TestBound);
+  return true;
+}();
+
+}  // namespace
+
+// A call that never returns ends the program within its limit, failed,
+// naming what it waited for; one that returns in time goes on as usual.
+TEST(NetTestBoundDeathTest, ACallThatNeverReturnsEndsTheProgramNamingItsWait) {
+  EXPECT_EXIT(nettest::returnsWithin(
+                  "a join that never ends", [] { std::this_thread::sleep_for(std::chrono::hours(1)); },
+                  std::chrono::milliseconds(50)),
+              ::testing::ExitedWithCode(EXIT_FAILURE), "gave up after 50 ms waiting for a join that never ends");
+  int calls = 0;
+  nettest::returnsWithin("a call that returns", [&] { ++calls; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(calls, 1);
+}
+
+// A test still running at the program's bound ends the program, failed,
+// naming itself.
+TEST(NetTestBoundDeathTest, ATestPastTheBoundEndsTheProgramNamingIt) {
+  EXPECT_EXIT(
+      {
+        ::alarm(1);  // the bound, brought forward
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+      },
+      ::testing::ExitedWithCode(EXIT_FAILURE),
+      "hung in a wait: NetTestBoundDeathTest.ATestPastTheBoundEndsTheProgramNamingIt");
+}

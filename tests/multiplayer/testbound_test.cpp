@@ -17,7 +17,10 @@
 
 namespace {
 
-constexpr unsigned TESTBOUNDSECONDS = 120;
+// The hundred-turn match between programs takes seconds here and has taken
+// minutes under a sanitizer on a loaded two-core machine; its own waits fail
+// within seconds of silence, so the bound only catches a wait that has none.
+constexpr unsigned TESTBOUNDSECONDS = 600;
 
 char runningTest[512];
 

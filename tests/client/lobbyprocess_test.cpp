@@ -29,12 +29,12 @@ using childprocess::Peer;
 
 // Each step of the lobby takes the programs well under a second on
 // loopback, and a running program prints a line at every stage: a wait fails
-// once no program has printed for QUIET, so a hung peer costs seconds, not
+// once no program has printed for SILENCE, so a hung peer costs seconds, not
 // the whole limit. A sanitized program's start on a machine busy with other
 // tests has taken over 10 s before its first line, so until each program has
-// printed one FIRSTLINE holds instead; LIMIT ends a step that chatters on.
-constexpr std::chrono::seconds QUIET{5};
-constexpr std::chrono::seconds FIRSTLINE{60};
+// printed one STARTSILENCE holds instead; LIMIT ends a step that chatters on.
+constexpr std::chrono::seconds SILENCE{5};
+constexpr std::chrono::seconds STARTSILENCE{60};
 constexpr std::chrono::seconds LIMIT{60};
 
 class LobbyProcesses : public ScratchTest {
@@ -57,7 +57,7 @@ class LobbyProcesses : public ScratchTest {
   // or that takes longer than the limit, fails, naming `what`.
   ::testing::AssertionResult runUntil(const std::string& what, const std::function<bool()>& done) {
     const std::string failure =
-        childprocess::awaitLines({&host, &player, &scanner, &second}, what, done, QUIET, LIMIT, FIRSTLINE);
+        childprocess::awaitLines({&host, &player, &scanner, &second}, what, done, SILENCE, LIMIT, STARTSILENCE);
     if (failure.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << failure;
   }

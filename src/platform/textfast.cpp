@@ -301,6 +301,7 @@ struct FACETABLE {
   int64_t MADE;  // the font generation it was made in, plus one; 0 never
   uint64_t INKEPOCH, REDUCEDEPOCH;
   FACEGLYPH GLYPHS[95];
+  int64_t ADVANCES[128];  // every ASCII code point's, 0 where no glyph: what measuring reads
 };
 
 FACETABLE faceTables[BACKEND_FONTSLOTCOUNT];
@@ -314,11 +315,26 @@ FACETABLE* faceOf(int64_t font) {
     g = FACEGLYPH{};
     g.GLYPH = TEXT_GLYPHOF(font, 32 + i, &g.ADVANCE, &g.BX, &g.BY);
   }
+  for (int64_t cp = 0; cp < 128; ++cp) {
+    int64_t advance = 0, bx = 0, by = 0;
+    const FACEGLYPH* printable = cp >= 32 && cp <= 126 ? &f.GLYPHS[cp - 32] : nullptr;
+    if (printable) f.ADVANCES[cp] = printable->GLYPH ? printable->ADVANCE : 0;
+    else f.ADVANCES[cp] = TEXT_GLYPHOF(font, cp, &advance, &bx, &by) ? advance : 0;
+  }
   f.MADE = BACKEND_FONTGENERATION + 1;
   f.INKEPOCH = inkEpoch;
   f.REDUCEDEPOCH = reducedEpoch;
   return &f;
 }
+
+}  // namespace
+
+const int64_t* TEXT_ASCIIADVANCES(int64_t font) {
+  const FACETABLE* face = faceOf(font);
+  return face ? face->ADVANCES : nullptr;
+}
+
+namespace {
 
 // The face's entry for a code point, or null where it has none.
 inline FACEGLYPH* faceGlyph(FACETABLE* face, int64_t cp) {

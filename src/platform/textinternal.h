@@ -71,6 +71,13 @@ inline void TEXT_WALK(std::string_view text, int64_t font, int64_t x, int64_t nu
       step);
 }
 
+// The advance of every ASCII code point of a font as TEXT_GLYPHOF answers it
+// while the fonts stay as they are, 0 where the font has no glyph (which
+// moves no pen), from the face's table the fast path keeps (textfast.cpp);
+// null for the custom face, whose table its owner may rewrite in place, and
+// for an id outside the slots.
+const int64_t* TEXT_ASCIIADVANCES(int64_t font);
+
 // The fast text path (textfast.cpp): draws the string exactly as the
 // printers below would for the same call and returns true, or returns false
 // and draws nothing when the call is not one it reproduces. The printers

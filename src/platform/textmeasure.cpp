@@ -59,35 +59,12 @@ int64_t BACKEND_ZEROADVANCEGLYPHPENX(int64_t pen, int64_t prevpen, int64_t preva
 
 namespace {
 
-// The advance of every ASCII code point of a font as TEXT_GLYPHOF answers it
-// while the fonts stay as they are, 0 where the font has no glyph (which
-// moves no pen): a measurement reads one entry for such a byte instead of
-// looking its glyph up three times. Not for the custom face, whose table its
-// owner may rewrite in place, nor for an id outside the slots.
-struct ASCIIADVANCES {
-  int64_t MADE;  // the font generation it was made in, plus one; 0 never
-  int64_t ADVANCE[128];
-};
-ASCIIADVANCES asciiAdvances[BACKEND_FONTSLOTCOUNT];
-
-const int64_t* asciiAdvancesOf(int64_t font) {
-  if (font < 0 || font >= BACKEND_FONTSLOTCOUNT || font == BACKEND_CUSTOMFONT) return nullptr;
-  ASCIIADVANCES& table = asciiAdvances[font];
-  if (table.MADE != BACKEND_FONTGENERATION + 1) {
-    for (int64_t cp = 0; cp < 128; ++cp) {
-      int64_t advance = 0, bx = 0, by = 0;
-      table.ADVANCE[cp] = TEXT_GLYPHOF(font, cp, &advance, &bx, &by) ? advance : 0;
-    }
-    table.MADE = BACKEND_FONTGENERATION + 1;
-  }
-  return table.ADVANCE;
-}
-
 // The text's width as the pen walk moves it, (num x advance + den / 2) / den
-// glyph by glyph; a measurement needs no bearing, so longer characters are
-// looked up for their glyph and advance alone.
+// glyph by glyph: each ASCII byte's advance from the face's table, and, as a
+// measurement needs no bearing, longer characters looked up for their glyph
+// and advance alone.
 int64_t sumAdvances(std::string_view text, int64_t font, int64_t num, int64_t den) {
-  const int64_t* ascii = asciiAdvancesOf(font);
+  const int64_t* ascii = TEXT_ASCIIADVANCES(font);
   const int64_t n = static_cast<int64_t>(text.size());
   int64_t width = 0, pos = 0;
   while (pos < n) {

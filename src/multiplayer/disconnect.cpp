@@ -1,10 +1,30 @@
 // Disconnect decisions on the lobby and worker side; see disconnect.h.
 #include "multiplayer/disconnect.h"
 
+#include <vector>
+
+#include "multiplayer/discovery.h"
+
 namespace {
 
 constexpr int64_t LASTSLOTTEDPEER = 6;
 constexpr std::string_view ANYADDRESS = "0.0.0.0";
+constexpr std::string_view REMOVEDTOLD = "You were removed from the match; your ship is out of play.";
+constexpr std::string_view COMPUTERTOLD = "You were removed from the match; the computer has your ship.";
+
+// A player decided on while still connected (one that fell silent) reads
+// why its connection closes (in the 64 characters a refusal carries) once
+// it answers again: the refusal goes out ahead of the removal, and only when the queue has room for both, so that
+// a player is never told of a removal that did not happen.
+void tellRemoved(MULTIPLAYERNETWORKWORKER& worker, int64_t peer, int64_t decision) {
+  if (!MULTIPLAYERNETWORKWORKERPEERCONNECTED(worker, peer) ||
+      MULTIPLAYERMESSAGEQUEUECOUNT(worker.outbound) > MULTIPLAYERQUEUECAPACITY - 2)
+    return;
+  std::vector<uint8_t> refusal;
+  if (!MULTIPLAYERDISCOVERYENCODEREFUSAL(decision == MULTIPLAYERDECISIONCPU ? COMPUTERTOLD : REMOVEDTOLD, refusal))
+    return;
+  (void)MULTIPLAYERNETWORKWORKERSEND(worker, NETWIREKINDDISCOVERY, peer, refusal);  // untold, it still leaves
+}
 
 }  // namespace
 
@@ -30,6 +50,7 @@ bool MULTIPLAYERAPPLYDISCONNECTDECISION(MULTIPLAYERLOBBYSTATE& lobby, MULTIPLAYE
           ? MULTIPLAYERLOBBYSETSLOT(lobby, slot, MULTIPLAYERLOBBYOPEN, -1, 0, 0, 0)
           : MULTIPLAYERLOBBYSETSLOT(lobby, slot, MULTIPLAYERLOBBYCPU, lobby.SLOTTEAM[slot], 0, 0, lobby.SLOTVALUE[slot]);
   if (!changed) return false;
+  tellRemoved(worker, peer, decision);
   // A worker that cannot take the removal leaves the slot as it was: a slot
   // freed while its connection stays would be taken by nobody and held by it.
   if (!MULTIPLAYERNETWORKWORKERREMOVEPEER(worker, peer)) {

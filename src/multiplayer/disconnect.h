@@ -25,7 +25,9 @@ enum : int64_t {
 
 // The lobby and worker side: the slot closed (1) or handed to the CPU with
 // its team and value (2), the peer's connection removed; or the worker
-// stopped once what was queued before is sent (3). False, nothing changed, unless the peer is 0..6 and its slot
+// stopped once what was queued before is sent (3). A player removed (1, 2)
+// while still connected is first sent the join refusal (discovery.h) saying
+// it was removed, so that a player who fell silent learns why on waking. False, nothing changed, unless the peer is 0..6 and its slot
 // is active below the slot count, or when the worker refuses the removal.
 [[nodiscard]] bool MULTIPLAYERAPPLYDISCONNECTDECISION(MULTIPLAYERLOBBYSTATE& lobby, MULTIPLAYERNETWORKWORKER& worker,
                                                       int64_t peer, int64_t decision);

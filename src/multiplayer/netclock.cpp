@@ -1,4 +1,5 @@
-// Seconds since midnight, local time, with a replaceable source; see netclock.h.
+// Seconds since midnight, local time, with a replaceable source, and the
+// steady milliseconds; see netclock.h.
 #include "multiplayer/netclock.h"
 
 #include <atomic>
@@ -24,3 +25,9 @@ double MULTIPLAYERCLOCKSECONDS() {
 }
 
 void MULTIPLAYERSETCLOCKSOURCE(MULTIPLAYERCLOCKSOURCE source) { clockSource.store(source); }
+
+int64_t MULTIPLAYERSTEADYMS() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}

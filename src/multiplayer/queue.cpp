@@ -59,7 +59,7 @@ void clearEntry(MULTIPLAYERQUEUEENTRY& entry) {
 }
 
 bool pushableKind(int64_t kind) {
-  return NETWIREVALIDMESSAGEKIND(kind) || (kind >= QUEUECONTROLREMOVEPEER && kind <= QUEUECONTROLSTOP);
+  return NETWIREVALIDMESSAGEKIND(kind) || (kind >= QUEUECONTROLPEERHEARD && kind <= QUEUECONTROLSTOP);
 }
 
 // Push, shared by the plain and the control variant.
@@ -199,7 +199,7 @@ bool MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERMESSAGEQUEUE& queue, int64_t kind, i
 }
 
 bool MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(MULTIPLAYERMESSAGEQUEUE& queue, int64_t kind, int64_t peer) {
-  if (kind < QUEUECONTROLREMOVEPEER || kind > QUEUECONTROLSTOP) return false;
+  if (kind < QUEUECONTROLPEERHEARD || kind > QUEUECONTROLSTOP) return false;
   return MULTIPLAYERMESSAGEQUEUEPUSHINTERNAL(queue, kind, peer, {});
 }
 

@@ -17,12 +17,17 @@ enum : int64_t {
   QUEUECONTROLPEERCONNECTED = -2,
   QUEUECONTROLPEERDISCONNECTED = -3,
   QUEUECONTROLREMOVEPEER = -4,
+  // Inbound: the connection has sent nothing for the worker's silence limit
+  // (its payload: the silence in whole seconds, 32-bit little-endian), and,
+  // after that, has been heard again.
+  QUEUECONTROLPEERSILENT = -5,
+  QUEUECONTROLPEERHEARD = -6,
 };
 
 constexpr int64_t MULTIPLAYERQUEUECAPACITY = 64;
 constexpr int64_t MULTIPLAYERMAXPEERS = 8;
 
-// One message: a wire kind 1 to 8 or a control kind -1 to -4; peer -1 for
+// One message: a wire kind 1 to 8 or a control kind -1 to -6; peer -1 for
 // every peer, the host or nobody, else a connection index 0 to 7.
 struct MULTIPLAYERQUEUEMESSAGE {
   int64_t kind = 0;

@@ -1,6 +1,7 @@
 // TCP sessions; see session.h.
 #include "multiplayer/session.h"
 
+#include "multiplayer/netclock.h"
 #include "multiplayer/queue.h"
 #include "multiplayer/tcpdevice.h"
 
@@ -60,6 +61,7 @@ bool MULTIPLAYERHOSTACCEPTPEER(MULTIPLAYERSESSION& listener, MULTIPLAYERSESSION&
     return false;
   }
   peer.streamFile = file;
+  peer.heardAtMs = peer.wroteAtMs = MULTIPLAYERSTEADYMS();
   peer.connected = -1;
   peer.sendSequence = 0;
   peer.receiveSequence = 0;
@@ -72,6 +74,7 @@ bool MULTIPLAYERHOSTACCEPT(MULTIPLAYERSESSION& session) {
   const int64_t file = TCPDEVICEACCEPT(session.listenerFile);
   if (file == 0) return false;
   session.streamFile = file;
+  session.heardAtMs = session.wroteAtMs = MULTIPLAYERSTEADYMS();
   session.connected = -1;
   session.sendSequence = 0;
   session.receiveSequence = 0;
@@ -99,6 +102,7 @@ bool MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(MULTIPLAYERSESSION& session, const std:
     return false;
   }
   session.streamFile = file;
+  session.heardAtMs = session.wroteAtMs = MULTIPLAYERSTEADYMS();
   session.connected = -1;
   return true;
 }
@@ -122,6 +126,7 @@ bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, int64_t kind, const std
       ok = false;
     } else {
       ++session.sendSequence;
+      session.wroteAtMs = MULTIPLAYERSTEADYMS();
     }
   }
   MULTIPLAYERRUNTIMEIOLEAVE();
@@ -166,6 +171,7 @@ int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out) 
       break;
     }
     budget -= got;
+    session.heardAtMs = MULTIPLAYERSTEADYMS();
     const uint8_t last = run[got - 1];
     const bool ended = last == '\r' || last == '\n';
     // A byte read as 255 is never part of a line: it is dropped and ends
@@ -216,6 +222,20 @@ int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out) 
   }
   MULTIPLAYERRUNTIMEIOLEAVE();
   return result;
+}
+
+bool MULTIPLAYERSESSIONKEEPALIVE(MULTIPLAYERSESSION& session) {
+  if (session.connected == 0 || session.streamFile == 0) return false;
+  MULTIPLAYERRUNTIMEIOENTER();
+  TCPDEVICECLEARERROR();
+  TCPDEVICEWRITELINE(session.streamFile, "");
+  const bool ok = TCPDEVICEERRORNUMBER() == 0;
+  if (ok)
+    session.wroteAtMs = MULTIPLAYERSTEADYMS();
+  else
+    session.connected = 0;
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  return ok;
 }
 
 void MULTIPLAYERSESSIONCLOSE(MULTIPLAYERSESSION& session) {

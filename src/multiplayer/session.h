@@ -77,6 +77,11 @@ struct MULTIPLAYERSESSION {
   // Why the last listen or connect failed: the device's error number, 0 when
   // it did not fail.
   int64_t openError = 0;
+  // When the connection was opened, last gave a byte (any byte: part of a
+  // line, an empty line or a whole packet) and was last written to, on the
+  // steady clock (netclock.h); 0 while it is not open.
+  int64_t heardAtMs = 0;
+  int64_t wroteAtMs = 0;
 };
 
 void MULTIPLAYERSESSIONINITIALIZE(MULTIPLAYERSESSION& session);
@@ -89,5 +94,10 @@ void MULTIPLAYERSESSIONINITIALIZE(MULTIPLAYERSESSION& session);
 [[nodiscard]] bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, int64_t kind, const std::vector<uint8_t>& payload);
 // One of the poll results above; out is cleared first and filled for 1 and 3.
 [[nodiscard]] int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out);
+// Writes an empty line (CR LF alone): bytes on the stream that every reader
+// skips without a result and that take no sequence number, so that a peer
+// that waits in silence is still heard. False, and the session marked not
+// connected, when the write fails; false when not connected.
+[[nodiscard]] bool MULTIPLAYERSESSIONKEEPALIVE(MULTIPLAYERSESSION& session);
 void MULTIPLAYERSESSIONCLOSE(MULTIPLAYERSESSION& session);
 int64_t MULTIPLAYERSESSIONFILE(const MULTIPLAYERSESSION& session);

@@ -4,12 +4,14 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
 
 #include "multiplayer/discovery.h"
+#include "multiplayer/netclock.h"
 #include "multiplayer/tcpdevice.h"
 
 namespace {
@@ -272,6 +274,59 @@ int64_t MULTIPLAYERWORKERSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t co
   return written;
 }
 
+// One connection's silence, once a cycle: a keep-alive when nothing was
+// written to it for a while, the report of a silence that reached the limit
+// (or one more limit), and the report that it was heard again. A failed
+// keep-alive leaves the session failed, for the cycle's reaping.
+void watchSession(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERSESSION& session, int64_t peer, int64_t& toldMs,
+                  int64_t now) {
+  if (session.connected == 0) {
+    toldMs = 0;
+    return;
+  }
+  const int64_t limit = std::max<int64_t>(1, worker.silenceLimitMs);
+  if (now - session.wroteAtMs >= std::max<int64_t>(1, limit / MULTIPLAYERKEEPALIVESPERLIMIT))
+    (void)MULTIPLAYERSESSIONKEEPALIVE(session);
+  if (toldMs != 0 && session.heardAtMs >= toldMs) {
+    toldMs = 0;
+    if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERHEARD, peer))
+      worker.errors = worker.errors + 1;
+    return;
+  }
+  if (now - std::max(session.heardAtMs, toldMs) < limit) return;
+  // Bytes already waiting are an answer the next poll takes: a worker that
+  // was itself held up (a stopped program resumed) does not call its peer
+  // silent for its own delay.
+  MULTIPLAYERRUNTIMEIOENTER();
+  const bool waiting = !TCPDEVICENOBYTEWAITING(session.streamFile);
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  if (waiting) return;
+  std::vector<uint8_t> seconds;
+  NETWIREAPPENDU32(seconds, static_cast<uint64_t>((now - session.heardAtMs) / 1000));
+  // A report the full queue cannot take is made on the next cycle.
+  if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, QUEUECONTROLPEERSILENT, peer, seconds)) return;
+  toldMs = now;
+}
+
+void watchSilence(MULTIPLAYERNETWORKWORKER& worker) {
+  const int64_t now = MULTIPLAYERSTEADYMS();
+  if (worker.mode == MULTIPLAYERWORKERCLIENT) {
+    watchSession(worker, worker.client, -1, worker.hostSilenceToldMs, now);
+    return;
+  }
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
+    // A LAN scan's probe sits in no seat: nobody waits on it.
+    if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
+    const bool probe = worker.host.probed[i] != 0;
+    MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+    if (probe) {
+      worker.silenceToldMs[i] = 0;
+      continue;
+    }
+    watchSession(worker, worker.host.peers[i], i, worker.silenceToldMs[i], now);
+  }
+}
+
 // A listen or connect that failed without the device's word on it (an
 // address the options could not carry) is said as such.
 int64_t startFailure(const MULTIPLAYERSESSION& session) {
@@ -332,6 +387,7 @@ void MULTIPLAYERWORKERRUN(MULTIPLAYERNETWORKWORKER& worker) {
       connected = worker.client.connected != 0 ? 1 : 0;
     }
     MULTIPLAYERWORKERSENDQUEUED(worker, connected);
+    watchSilence(worker);
     if (worker.mode == MULTIPLAYERWORKERHOST) {
       reapFailedPeers(worker);
     } else if (worker.client.connected == 0 && worker.client.streamFile != 0) {
@@ -423,6 +479,8 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
   slot.host = incoming.host;
   MULTIPLAYERRUNTIMEIOLEAVE();
   slot.port = incoming.port;
+  slot.heardAtMs = incoming.heardAtMs;
+  slot.wroteAtMs = incoming.wroteAtMs;
   state.departed[chosen] = 0;
   state.probed[chosen] = 0;
   // Last, so that the worker sees a whole session once it sees it connected.
@@ -537,7 +595,11 @@ bool MULTIPLAYERNETWORKWORKERSTARTCLIENT(MULTIPLAYERNETWORKWORKER& worker, const
 
 bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mode, const std::string& address,
                                    int64_t port) {
-  if (worker.threadStarted != 0 || address.empty() || port < 1 || port > 65535) return false;
+  if (worker.threadStarted != 0) return false;
+  // Refused before any thread, a port's cause is kept all the same; no
+  // earlier start's cause outlives this one.
+  worker.startError = port < 1 || port > 65535 ? MULTIPLAYERWORKERERRORPORT : 0;
+  if (address.empty() || worker.startError != 0) return false;
   if (worker.outbound.open == 0) MULTIPLAYERMESSAGEQUEUEINITIALIZE(worker.outbound);
   if (worker.inbound.open == 0) MULTIPLAYERMESSAGEQUEUEINITIALIZE(worker.inbound);
   if (worker.outbound.open == 0 || worker.inbound.open == 0) {
@@ -553,6 +615,8 @@ bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mod
   MULTIPLAYERRUNTIMEIOLEAVE();
   worker.stop = 0;
   worker.startError = 0;
+  for (int64_t& told : worker.silenceToldMs) told = 0;
+  worker.hostSilenceToldMs = 0;
   worker.running = -1;
   // Without an eventfd the worker still runs, on its plain cycle.
   worker.wakeDescriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

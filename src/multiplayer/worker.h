@@ -16,7 +16,18 @@
 // goes to a new connection only when no other is free, until the frame loop
 // removes the peer: the host still decides on the player who left, and that
 // decision, made on the index, must not fall on whoever connects next.
+//
+// Silence is measured from each connection's own traffic: any byte it sends
+// counts, so a slow but live peer is never taken for a frozen one. Each side
+// writes an empty line (which every reader skips) to a connection it has
+// written nothing to for a sixth of the silence limit, so that a peer that
+// only waits is heard all the same. A connection that has sent nothing for
+// the limit is reported inbound as QUEUECONTROLPEERSILENT (its index, or -1
+// for a client's host), again after each further limit of silence, and as
+// QUEUECONTROLPEERHEARD once it sends again; the connection itself stays
+// open, for the frame loop to decide on.
 #pragma once
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +42,14 @@ constexpr int64_t MULTIPLAYERWORKERCYCLEMS = 10;
 constexpr int64_t MULTIPLAYERCLIENTFILEHINTFIRST = TCPDEVICEPREFERREDFIRST;      // 200
 constexpr int64_t MULTIPLAYERCLIENTFILEHINTLAST = TCPDEVICEPREFERREDLAST - 1;    // 207
 constexpr int64_t MULTIPLAYERWAKEUPFILE = TCPDEVICEPREFERREDLAST;                // 208
+
+// How long a connection may send nothing before the frame loop is told, and
+// how many keep-alives a side writes within that time while it sends
+// nothing else.
+constexpr int64_t MULTIPLAYERSILENCELIMITMS = 30000;
+constexpr int64_t MULTIPLAYERKEEPALIVESPERLIMIT = 6;
+// The start's own refusal of a port outside 1 to 65535.
+constexpr int64_t MULTIPLAYERWORKERERRORPORT = ERANGE;
 
 enum : int64_t { MULTIPLAYERWORKEROFF = 0, MULTIPLAYERWORKERHOST = 1, MULTIPLAYERWORKERCLIENT = 2 };
 
@@ -66,11 +85,18 @@ struct MULTIPLAYERNETWORKWORKER {
   MULTIPLAYERSHAREDWORD sequenceErrors;
   int64_t threadStarted = 0;
   // Why the worker thread ended before it listened (host) or connected
-  // (client): the device's error number; 0 while it did not.
+  // (client): the device's error number, or MULTIPLAYERWORKERERRORPORT when
+  // the start refused the port; 0 while neither happened.
   MULTIPLAYERSHAREDWORD startError;
   MULTIPLAYERSHAREDWORD listening;
   MULTIPLAYERSHAREDWORD acceptStop;
   MULTIPLAYERSHAREDWORD acceptRunning;
+  // The silence limit; MULTIPLAYERSILENCELIMITMS unless a test shortens it.
+  MULTIPLAYERSHAREDWORD silenceLimitMs{MULTIPLAYERSILENCELIMITMS};
+  // When each peer's (or the host's) silence was last reported; 0 while it
+  // is not silent. The worker thread's alone.
+  int64_t silenceToldMs[MULTIPLAYERMAXPEERS] = {};
+  int64_t hostSilenceToldMs = 0;
   int wakeDescriptor = -1;  // an eventfd that a send or a stop signals; set while the thread runs
   std::vector<uint8_t> discoveryPayload;  // under the run-time I/O lock
   std::vector<uint8_t> joinRefusal;       // the same; empty while joins are open

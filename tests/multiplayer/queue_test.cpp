@@ -36,7 +36,7 @@ TEST_F(Queue, RefusalsLeaveTheCountUnchanged) {
   struct Case { const char* what; int64_t kind, peer; size_t size; bool ok; };
   const Case cases[] = {
       {"kind 0", 0, 0, 0, false},           {"kind 9", 9, 0, 0, false},
-      {"kind -5", -5, 0, 0, false},         {"peer -2", 1, -2, 0, false},
+      {"kind -7", -7, 0, 0, false},         {"peer -2", 1, -2, 0, false},
       {"peer 8", 1, 8, 0, false},           {"262,145 bytes", 5, 0, 262145, false},
       {"kind -1", -1, -1, 0, true},         {"kind -4 peer 7", -4, 7, 0, true},
       {"262,144 bytes", 5, 7, 262144, true},
@@ -52,7 +52,7 @@ TEST_F(Queue, RefusalsLeaveTheCountUnchanged) {
 
 TEST_F(Queue, ControlPushTakesOnlyControlKinds) {
   EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, 3, 0));
-  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, -5, 0));
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, -7, 0));
   EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(queue), 0);
   EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, QUEUECONTROLPEERDISCONNECTED, 5));
   MULTIPLAYERQUEUEMESSAGE message;

@@ -10,7 +10,9 @@
 #include "client/operations/operationsstate.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/presentationstate.h"
+#include "client/presentation/soundeffects.h"
 #include "client/presentation/widgetaccess.h"
+#include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "multiplayer/wire.h"
 #include "rules/rules.h"
@@ -18,12 +20,27 @@
 namespace {
 
 constexpr const char* DEPARTUREBACKDROP = "multiplayer_disconnect_backdrop_fill";
+constexpr const char* DEPARTURETITLE = "multiplayer_disconnect_title";
 constexpr const char* DEPARTUREDETAIL = "multiplayer_disconnect_detail";
 constexpr const char* DEPARTUREREMOVE = "multiplayer_disconnect_remove";
+constexpr const char* DEPARTURECPU = "multiplayer_disconnect_cpu";
+constexpr const char* DEPARTUREEND = "multiplayer_disconnect_end";
+constexpr const char* DEPARTUREWAIT = "multiplayer_disconnect_wait";
 constexpr int64_t DEPARTURELASTPEER = 6;  // player 8
 
 constexpr const char* OFFERSEVERYTHING = "Choose what to do with their slot.";
 constexpr const char* OFFERSNOREMOVAL = "Transfer to CPU or end the match.";
+constexpr const char* TITLELOST = "Connection lost";
+constexpr const char* TITLESILENT = "No answer";
+constexpr const char* ENDCAPTION = "End Match";
+constexpr const char* LEAVECAPTION = "Leave Match";
+
+// How long each peer asked about (or waiting to be) for its silence had
+// been silent when the worker last said so; 0 for a peer asked about
+// because its connection closed, or not asked about at all. For a joined
+// player, the same of its host while the dialog asks about it.
+int64_t silentSeconds[MULTIPLAYERMAXPEERS] = {};
+int64_t hostSilentSeconds = 0;
 
 // The reason the last decision on the peer asked about was refused; empty
 // when none was.
@@ -70,16 +87,109 @@ std::string playersNamed(const std::vector<int64_t>& slots) {
 
 bool hostedMatch() { return PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.MULTIPLAYERHOSTROLE; }
 
-// The detail and the offer for the peer asked about, and the dialog shown.
-void askAboutDeparture() {
-  const bool remove = CLIENTDEPARTUREREMOVEOFFERED();
-  const std::string said = departureRefusal.empty() ? (remove ? OFFERSEVERYTHING : OFFERSNOREMOVAL) : departureRefusal;
-  SETLABELCAPTION(DEPARTUREDETAIL,
-                  "Player " + std::to_string(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER + 2) + " disconnected. " + said);
-  SETWIDGETENABLED(DEPARTUREREMOVE, remove ? -1 : 0);
+std::string playerOf(int64_t peer) { return "Player " + std::to_string(peer + 2); }
+
+std::string silenceText(const std::string& who, int64_t seconds) {
+  return who + " has not answered for " + std::to_string(seconds) + " s.";
+}
+
+void showDialog() {
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, true, true);
   // Placed for the canvas before the frame that shows it is drawn.
   if (CLIENTHOOK.LAYOUTDISCONNECT) CLIENTHOOK.LAYOUTDISCONNECT();
+}
+
+// The detail and the offer for the peer asked about, and the dialog shown:
+// the cause first (a closed connection, or how long the player has been
+// silent, with the choice to keep waiting for it).
+void askAboutDeparture() {
+  const int64_t peer = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
+  const bool remove = CLIENTDEPARTUREREMOVEOFFERED();
+  const int64_t silent = peer >= 0 && peer < MULTIPLAYERMAXPEERS ? silentSeconds[peer] : 0;
+  const std::string said = departureRefusal.empty() ? (remove ? OFFERSEVERYTHING : OFFERSNOREMOVAL) : departureRefusal;
+  const std::string cause = silent > 0 ? silenceText(playerOf(peer), silent) : playerOf(peer) + " disconnected.";
+  SETLABELCAPTION(DEPARTURETITLE, silent > 0 ? TITLESILENT : TITLELOST);
+  SETLABELCAPTION(DEPARTUREDETAIL, cause + " " + said);
+  SETWIDGETACTIVE(DEPARTUREREMOVE, -1);
+  SETWIDGETENABLED(DEPARTUREREMOVE, remove ? -1 : 0);
+  SETWIDGETACTIVE(DEPARTURECPU, -1);
+  SETBUTTONCAPTION(DEPARTUREEND, ENDCAPTION);
+  SETWIDGETACTIVE(DEPARTUREWAIT, silent > 0 ? -1 : 0);
+  showDialog();
+}
+
+// A joined player's own question: its host has fallen silent; it may leave
+// or keep waiting.
+void askAboutHost() {
+  SETLABELCAPTION(DEPARTURETITLE, TITLESILENT);
+  SETLABELCAPTION(DEPARTUREDETAIL, silenceText("The host", hostSilentSeconds) + " Leave the match, or keep waiting.");
+  SETWIDGETACTIVE(DEPARTUREREMOVE, 0);
+  SETWIDGETACTIVE(DEPARTURECPU, 0);
+  SETBUTTONCAPTION(DEPARTUREEND, LEAVECAPTION);
+  SETWIDGETACTIVE(DEPARTUREWAIT, -1);
+  showDialog();
+}
+
+// The peer drops out of the departures without a decision (it answered
+// again, or the host chose to keep waiting for it).
+void withdrawDeparture(int64_t peer) {
+  silentSeconds[peer] = 0;
+  if (peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) {
+    (void)CLIENTDEPARTUREDECIDED();
+    return;
+  }
+  MULTIPLAYERDEPARTUREQUEUE& queue = OPERATIONSSTATE.MULTIPLAYERDEPARTURES;
+  int64_t kept = 0;
+  for (int64_t i = 0; i < queue.COUNT; ++i)
+    if (queue.PEERS[i] != peer) queue.PEERS[kept++] = queue.PEERS[i];
+  queue.COUNT = kept;
+}
+
+bool matchUndecided() { return OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; }
+
+// The host hears of a seated player's silence: the player is asked about
+// (or waits its turn), its cause and time in the dialog. A player whose
+// connection closed is asked about for that, and a decided match asks
+// nothing.
+void hostHearsSilence(int64_t peer, int64_t seconds) {
+  const MULTIPLAYERHOSTMATCH& match = PRESENTATION.HOSTMATCH;
+  if (!hostedMatch() || !matchUndecided() || peer < 0 || peer > DEPARTURELASTPEER || match.PEERBOUND[peer] == 0 ||
+      match.PEERDEPARTED[peer] != 0)
+    return;
+  const bool known = CLIENTDEPARTUREWAITS(peer);
+  if (known && silentSeconds[peer] == 0) return;  // already asked about for its closed connection
+  silentSeconds[peer] = seconds < 1 ? 1 : seconds;
+  const int64_t noted = known ? CLIENTDEPARTUREKNOWN : CLIENTNOTEDEPARTURE(peer);
+  if (noted == CLIENTDEPARTUREREFUSED) {
+    silentSeconds[peer] = 0;
+    return;
+  }
+  if (peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) askAboutDeparture();
+  if (known) return;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = silenceText(playerOf(peer), silentSeconds[peer]);
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
+}
+
+void hostHearsAgain(int64_t peer) {
+  if (peer < 0 || peer >= MULTIPLAYERMAXPEERS || silentSeconds[peer] == 0) return;
+  withdrawDeparture(peer);
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = playerOf(peer) + " answered again.";
+}
+
+void clientHearsSilence(int64_t seconds) {
+  if (!matchUndecided()) return;
+  const bool first = hostSilentSeconds == 0;
+  hostSilentSeconds = seconds < 1 ? 1 : seconds;
+  askAboutHost();
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = silenceText("The host", hostSilentSeconds);
+  if (first) SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
+}
+
+void clientHearsAgain() {
+  if (hostSilentSeconds == 0) return;
+  hostSilentSeconds = 0;
+  CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "The host answered again.";
 }
 
 }  // namespace
@@ -110,6 +220,8 @@ int64_t CLIENTNOTEDEPARTURE(int64_t peer) {
 bool CLIENTDEPARTUREDECIDED() {
   MULTIPLAYERDEPARTUREQUEUE& queue = OPERATIONSSTATE.MULTIPLAYERDEPARTURES;
   departureRefusal.clear();
+  const int64_t decided = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
+  if (decided >= 0 && decided < MULTIPLAYERMAXPEERS) silentSeconds[decided] = 0;
   if (queue.COUNT <= 0) {
     queue.COUNT = 0;
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
@@ -125,6 +237,8 @@ bool CLIENTDEPARTUREDECIDED() {
 
 void CLIENTDEPARTURESCLEAR() {
   forgetNotice();
+  for (int64_t& seconds : silentSeconds) seconds = 0;
+  hostSilentSeconds = 0;
   OPERATIONSSTATE.MULTIPLAYERDEPARTURES = MULTIPLAYERDEPARTUREQUEUE{};
   OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
   departureRefusal.clear();
@@ -160,8 +274,50 @@ bool CLIENTDEPARTUREREMOVEOFFERED() {
 }
 
 void CLIENTREFRESHDEPARTUREDIALOG() {
-  if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0) return;
+  const int64_t peer = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
+  if (peer < 0) return;
+  if (peer < MULTIPLAYERMAXPEERS && silentSeconds[peer] > 0 && GUI_BUTTONPRESSED(DEPARTUREWAIT)) {
+    // The worker tells again once the player has been silent for another
+    // whole limit.
+    withdrawDeparture(peer);
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Waiting for " + playerOf(peer) + ".";
+    return;
+  }
   askAboutDeparture();
+}
+
+bool CLIENTSILENCEHEARD(const MULTIPLAYERQUEUEMESSAGE& message) {
+  if (message.kind != QUEUECONTROLPEERSILENT && message.kind != QUEUECONTROLPEERHEARD) return false;
+  uint32_t seconds = 0;
+  if (message.kind == QUEUECONTROLPEERSILENT && !NETWIREREADU32(message.payload, 1, seconds)) return true;
+  const bool silent = message.kind == QUEUECONTROLPEERSILENT;
+  if (PRESENTATION.MULTIPLAYERHOSTROLE) {
+    if (silent)
+      hostHearsSilence(message.peer, seconds);
+    else
+      hostHearsAgain(message.peer);
+  } else if (message.peer < 0 && PRESENTATION.MULTIPLAYERMATCHACTIVE) {
+    if (silent)
+      clientHearsSilence(seconds);
+    else
+      clientHearsAgain();
+  }
+  return true;
+}
+
+bool CLIENTHOSTSILENCELEAVES() {
+  if (hostSilentSeconds == 0 || PRESENTATION.MULTIPLAYERHOSTROLE) return false;
+  if (GUI_BUTTONPRESSED(DEPARTUREEND)) {
+    hostSilentSeconds = 0;
+    CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
+    return true;
+  }
+  if (GUI_BUTTONPRESSED(DEPARTUREWAIT)) {
+    hostSilentSeconds = 0;
+    CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Waiting for the host.";
+  }
+  return false;
 }
 
 void CLIENTDEPARTURENOTICEHEARD(const MULTIPLAYERLOBBYSTATE& start, const MULTIPLAYERLOBBYSTATE& heard) {
@@ -218,6 +374,9 @@ void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPL
 
 bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
   if (!MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(match, peer)) return false;
+  // A silent player whose connection then closed is asked about for that:
+  // there is nothing left to wait for.
+  silentSeconds[peer] = 0;
   const int64_t slot = match.PEERSLOT[peer];
   MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   if (slot >= 1 && slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS &&

@@ -15,6 +15,10 @@
 // held once, and a departure beyond the eighth is refused. Main thread only;
 // without the dialog's widgets the queue still works and nothing is shown.
 //
+// A player silent for the worker's limit is asked about in the same dialog,
+// with its cause and the choice to keep waiting for it; a joined player
+// whose host fell silent is asked in it whether to leave.
+//
 // A joined player learns of the others' departures from the lobby the host
 // sends during the match, read beside the lobby the match started with:
 // while the host decides, "Player 3 left; the host is deciding."; once it has
@@ -57,9 +61,24 @@ void CLIENTDEPARTUREENDSMATCH(void (*entermainmenu)());
 void CLIENTDEPARTUREREFUSEDDECISION(std::string_view reason);
 // Whether "Remove Player" can be carried out on the peer asked about now.
 [[nodiscard]] bool CLIENTDEPARTUREREMOVEOFFERED();
-// Brings the shown dialog's offer and detail up to date with the match;
-// the screens call it each frame before reading the dialog's buttons.
+// Brings the shown dialog's offer and detail up to date with the match, and
+// takes the host's choice to keep waiting for a silent player; the screens
+// call it each frame before reading the dialog's buttons.
 void CLIENTREFRESHDEPARTUREDIALOG();
+
+// The worker's word on a connection's silence (worker.h), as the network
+// step takes it: true when the message was one of the two, taken here. On
+// the host a seated player silent for the limit is asked about like one
+// who left, the cause in the dialog ("Player 3 has not answered for 30 s.")
+// with "Keep Waiting" beside the decisions; a player heard again before the
+// host decided drops out of the departures. A joined player whose host
+// fell silent is asked whether to leave the match or keep waiting. A
+// decided match asks nothing.
+[[nodiscard]] bool CLIENTSILENCEHEARD(const MULTIPLAYERQUEUEMESSAGE& message);
+// A joined player's answer to its silent host: true when it chose to leave
+// (the caller ends the match's local side); "Keep Waiting" closes the
+// question until the worker tells again.
+[[nodiscard]] bool CLIENTHOSTSILENCELEAVES();
 
 // A joined player's program heard the host's lobby during the match: when
 // a seat changed, the notice tells what the host has just decided and then

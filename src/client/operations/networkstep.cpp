@@ -14,6 +14,7 @@
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
+#include "multiplayer/discovery.h"
 #include "multiplayer/wire.h"
 
 namespace {
@@ -60,6 +61,7 @@ void hostMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEUEMESS
 
 constexpr std::string_view HOSTLOST = "Connection to the host was lost.";
 constexpr std::string_view HOSTENDED = "The host ended the match.";
+constexpr std::string_view HOSTSILENTLEFT = "You left the match: the host had stopped answering.";
 
 // The match's local side ends with the host's: the main menu says why.
 int64_t hostGone(std::string_view why) {
@@ -94,6 +96,11 @@ int64_t clientSeats(const MULTIPLAYERQUEUEMESSAGE& message) {
 int64_t clientMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEUEMESSAGE& message) {
   if (message.kind == QUEUECONTROLPEERDISCONNECTED || message.kind == QUEUECONTROLSTOP) return hostGone(HOSTLOST);
   if (message.kind == NETWIREKINDLOBBY) return clientSeats(message);
+  // The host removed this player (it had fallen silent): its reason, then
+  // the closed connection.
+  std::string removed;
+  if (message.kind == NETWIREKINDDISCOVERY && MULTIPLAYERDISCOVERYDECODEREFUSAL(message.payload, removed))
+    return hostGone(removed);
   MULTIPLAYERNETWORKWORKER& worker = OPERATIONSSTATE.MULTIPLAYERWORKER;
   if (!CLIENTSEAM.MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(PRESENTATION.CLIENTMATCH, worker, message))
     return CLIENTNETWORKTAKEN;
@@ -115,8 +122,10 @@ int64_t clientMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEU
 
 int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts) {
   if (!PRESENTATION.MULTIPLAYERMATCHACTIVE) return CLIENTNETWORKIDLE;
+  if (CLIENTHOSTSILENCELEAVES()) return hostGone(HOSTSILENTLEFT);
   MULTIPLAYERQUEUEMESSAGE message;
   if (!MULTIPLAYERNETWORKWORKERPOLL(OPERATIONSSTATE.MULTIPLAYERWORKER, message)) return CLIENTNETWORKIDLE;
+  if (CLIENTSILENCEHEARD(message)) return CLIENTNETWORKTAKEN;
   if (!PRESENTATION.MULTIPLAYERHOSTROLE) return clientMessage(texts, message);
   hostMessage(texts, message);
   return CLIENTNETWORKTAKEN;

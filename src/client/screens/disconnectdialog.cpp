@@ -14,13 +14,25 @@ namespace {
 
 constexpr std::string_view BACKDROP = "multiplayer_disconnect_backdrop_fill";
 constexpr std::string_view PREFIX = "multiplayer_disconnect_";
-constexpr std::string_view CHILDREN[] = {"panel_fill", "panel_border", "title", "detail", "remove", "cpu", "end"};
+constexpr std::string_view CHILDREN[] = {"panel_fill", "panel_border", "title", "detail",
+                                         "remove",     "cpu",          "end",   "wait"};
 constexpr std::string_view BUTTONS[] = {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu",
-                                        "multiplayer_disconnect_end"};
+                                        "multiplayer_disconnect_end", "multiplayer_disconnect_wait"};
+constexpr int64_t BUTTONCOUNT = 4;
 constexpr int64_t STACKEDHEIGHT = 240, SIDEBYSIDEHEIGHT = 144;
 
-// The canvas the dialog was last laid out for.
-int64_t laidWidth = 0, laidHeight = 0;
+// The canvas the dialog was last laid out for, and which buttons it showed.
+int64_t laidWidth = 0, laidHeight = 0, laidButtons = -1;
+
+// The buttons shown, one bit each in the order above.
+int64_t shownButtons() {
+  int64_t mask = 0;
+  for (int64_t k = 0; k < BUTTONCOUNT; ++k) {
+    const WIDGET_STRUCT_* button = GUI_FINDWIDGET(BUTTONS[k]);
+    if (button && button->VISIBLE) mask |= int64_t{1} << k;
+  }
+  return mask;
+}
 
 }  // namespace
 
@@ -61,9 +73,11 @@ void CLIENTLAYOUTMULTIPLAYERDISCONNECT() {
   }
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
-  if (W == laidWidth && H == laidHeight) return;
+  const int64_t buttons = shownButtons();
+  if (W == laidWidth && H == laidHeight && buttons == laidButtons) return;
   laidWidth = W;
   laidHeight = H;
+  laidButtons = buttons;
   const int64_t PW = std::min<int64_t>(W - 36, 740);
   const int64_t PH = CLIENTMULTIPLAYERDISCONNECTHEIGHT(W);
   const bool stacked = PH == STACKEDHEIGHT;
@@ -73,10 +87,18 @@ void CLIENTLAYOUTMULTIPLAYERDISCONNECT() {
   CLIENTPLACEFRAME("multiplayer_disconnect_panel", PX, PY, PW, PH);
   SETWIDGETBOUNDS("multiplayer_disconnect_title", CX, PY + 16, 0, 0);
   CLIENTPLACEWRAPPEDLABEL("multiplayer_disconnect_detail", CX, PY + 44, PW - 36, 2);
-  const int64_t BW = stacked ? PW - 36 : (PW - 52) / 3;
-  for (int64_t k = 0; k < 3; ++k) {
-    const int64_t x = stacked ? CX : CX + k * (BW + 8);
-    const int64_t y = stacked ? PY + 80 + k * 54 : PY + 80;
-    SETWIDGETBOUNDS(BUTTONS[k], x, y, BW, 46);
+  // The shown buttons share the row side by side; stacked, up to three go
+  // one under the other, and four (the choice to keep waiting beside the
+  // decisions) two by two, so the panel keeps its height.
+  int64_t count = 0;
+  for (int64_t k = 0; k < BUTTONCOUNT; ++k) count += (buttons >> k) & 1;
+  const int64_t columns = stacked ? (count > 3 ? 2 : 1) : std::max<int64_t>(count, 1);
+  const int64_t BW = (PW - 36 - 8 * (columns - 1)) / columns;
+  int64_t place = 0;
+  for (int64_t k = 0; k < BUTTONCOUNT; ++k) {
+    if (((buttons >> k) & 1) == 0) continue;
+    const int64_t column = place % columns, row = place / columns;
+    SETWIDGETBOUNDS(BUTTONS[k], CX + column * (BW + 8), PY + 80 + row * 54, BW, 46);
+    ++place;
   }
 }

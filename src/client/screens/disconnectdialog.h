@@ -1,6 +1,8 @@
-// The disconnect dialog: when a peer's connection closes, the host decides
-// whether to remove the player and close the slot, hand the slot to the
-// computer, or end the match. A modal panel over a full-canvas backdrop, on
+// The disconnect dialog: when a peer's connection closes, or a player has
+// fallen silent, the host decides whether to remove the player and close
+// the slot, hand the slot to the computer, or end the match, and for a
+// silent player may keep waiting; a joined player whose host fell silent is
+// asked in it whether to leave. A modal panel over a full-canvas backdrop, on
 // the lobby, energy allocation and operations screens; the backdrop is the
 // parent of the other seven widgets, so showing or hiding it shows or hides
 // the whole dialog. Without the backdrop widget every procedure here does
@@ -8,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-// Makes the backdrop the parent of the panel, the texts and the three
+// Makes the backdrop the parent of the panel, the texts and the four
 // buttons; called once, right after they are created.
 void CLIENTATTACHMULTIPLAYERDISCONNECT();
 // Shows the dialog in front as the modal root, or hides it (which also
@@ -18,6 +20,7 @@ void SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(bool active);
 // The panel height for a canvas width: 144 side by side, 240 stacked when
 // the canvas is 599 or narrower.
 int64_t CLIENTMULTIPLAYERDISCONNECTHEIGHT(int64_t width);
-// Lays the shown dialog out when the canvas size changed since its last
-// layout; while hidden nothing, the remembered size included.
+// Lays the shown dialog out when the canvas size or the buttons shown
+// changed since its last layout; while hidden nothing, the remembered size
+// included. The shown buttons share the row; stacked, four go two by two.
 void CLIENTLAYOUTMULTIPLAYERDISCONNECT();

@@ -39,6 +39,9 @@ void SETMULTIPLAYERWIDGETSACTIVE(bool active);
 // Enters the lobby from the main menu: screen 5, the lobby shown, the local
 // /24 range in the address field when an adapter has one, and the status.
 void ENTERMULTIPLAYERMENU(int64_t& screen, std::string& status);
+// Offline (no worker running), the slots show the lobby a new host would
+// start with on the map in the map field, not the last match's players.
+void CLIENTRESETOFFLINELOBBY();
 
 // The leading decimal number of a text rounded to the nearest whole number,
 // halves to even; `fallback` when the text starts with none.

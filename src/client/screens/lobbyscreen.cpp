@@ -212,8 +212,15 @@ std::string startCause(int64_t error, const std::string& address, int64_t port) 
     case EHOSTUNREACH:
     case ENETUNREACH: return "The host at " + where + " cannot be reached from this machine.";
     case TCPDEVICEERRORPROTOCOL: return "\"" + address + "\" is not an address this program can use.";
+    case MULTIPLAYERWORKERERRORPORT: return "The port must be 1 to 65535.";
     default: return "The network reported: " + std::string(std::strerror(static_cast<int>(error))) + ".";
   }
+}
+
+// A start the worker refused at once, with its cause when it kept one.
+std::string refusedStart(std::string_view refused, const std::string& address, int64_t port) {
+  const int64_t error = OPERATIONSSTATE.MULTIPLAYERWORKER.startError;
+  return error == 0 ? std::string(refused) : std::string(refused) + " " + startCause(error, address, port);
 }
 
 // A host that could not listen, or a join that could not connect, ends its
@@ -279,7 +286,7 @@ void hostButton() {
   const std::string address = MULTIPLAYERLISTENADDRESS(GETTEXTBOXTEXT("multiplayer_host"));
   const int64_t port = readPort();
   if (!MULTIPLAYERNETWORKWORKERSTARTHOST(OPERATIONSSTATE.MULTIPLAYERWORKER, address, port)) {
-    setStatus(HOSTREFUSED);
+    setStatus(refusedStart(HOSTREFUSED, address, port));
     return;
   }
   fillHostLobby(address);
@@ -296,7 +303,7 @@ void joinButton() {
   CLIENT.NETWORKMAPBYTES.clear();
   if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(OPERATIONSSTATE.MULTIPLAYERWORKER, GETTEXTBOXTEXT("multiplayer_host"),
                                            readPort())) {
-    setStatus(CLIENTREFUSED);
+    setStatus(refusedStart(CLIENTREFUSED, GETTEXTBOXTEXT("multiplayer_host"), readPort()));
     return;
   }
   MULTIPLAYERLOBBYINITIALIZE(PRESENTATION.MULTIPLAYERLOBBY);
@@ -616,6 +623,11 @@ void poll(bool pollPressed) {
     case NETWIREKINDMAPBYTES:
       if (!host) clientMapBytes(message);
       return;
+    case QUEUECONTROLPEERSILENT:
+    case QUEUECONTROLPEERHEARD:
+      // Nobody waits on anyone in the lobby: a silent player only stays
+      // unready, and one that never comes back is removed by its host.
+      return;
     default:
       CLIENT.LOBBYSTATUSTEXT = "Packet received: " + std::to_string(message.kind);
       return;
@@ -666,6 +678,12 @@ void CLIENTLEAVENETWORK() {
     return;
   }
   MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
+}
+
+void CLIENTRESETOFFLINELOBBY() {
+  if (workerRunning()) return;
+  fillHostLobby(MULTIPLAYERLISTENADDRESS(GETTEXTBOXTEXT("multiplayer_host")));
+  MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
 }
 
 void CLIENTLOBBYPRESENT() {

@@ -208,6 +208,7 @@ void ENTERMULTIPLAYERMENU(int64_t& screen, std::string& status) {
   if (MULTIPLAYERADAPTERDETECT(SCREENSTATE.MULTIPLAYERADAPTERS) && SCREENSTATE.MULTIPLAYERADAPTERS.count > 0 &&
       !SCREENSTATE.MULTIPLAYERADAPTERS.network.empty())
     SETTEXTBOXTEXT("multiplayer_host", SCREENSTATE.MULTIPLAYERADAPTERS.network);
+  CLIENTRESETOFFLINELOBBY();
   status = ENTRYSTATUS;
   SETLABELCAPTION("multiplayer_status", status);
 }
@@ -264,5 +265,8 @@ void CLIENTCREATEDISCONNECTWIDGETS() {
   button("multiplayer_disconnect_remove", 288, 368, 178, 34, "Remove Player");
   button("multiplayer_disconnect_cpu", 551, 368, 178, 34, "Transfer to CPU");
   button("multiplayer_disconnect_end", 814, 368, 178, 34, "End Match");
+  // Shown only while the player asked about has fallen silent.
+  button("multiplayer_disconnect_wait", 814, 368, 178, 34, "Keep Waiting");
+  SETWIDGETACTIVE("multiplayer_disconnect_wait", 0);
   CLIENTATTACHMULTIPLAYERDISCONNECT();
 }

@@ -40,6 +40,21 @@
 //                              match is in step with the host's report of
 //                              command N, "ended ..." on the debrief, and
 //                              exits 0 once "bridge-done" appears
+//   lobbypeer silent-host PORT MS
+//                              hosts with a silence limit of MS
+//                              milliseconds, starts the match once the
+//                              joined player is ready, prints "screen N";
+//                              asked about a silent player it prints
+//                              "dialog TITLE | DETAIL", keeps waiting and
+//                              prints "waited"; asked again, it gives the
+//                              player's ship to the computer, prints
+//                              "decided" and runs on until the test ends it
+//   lobbypeer silent-join PORT MS
+//                              joins with a silence limit of MS
+//                              milliseconds, readies, prints "screen N";
+//                              asked about its silent host it prints
+//                              "dialog DETAIL", leaves, and prints "lost
+//                              TEXT" back on the main menu (exits 0)
 // Every role exits 1 with a line on standard error after 60 s without
 // progress (a player that plays: after 60 s without an order of its own).
 #include <chrono>
@@ -237,6 +252,49 @@ int play() {
   return fail("play");
 }
 
+std::string dialogText(const char* id) { return LABEL_GETTEXT(GUI_FINDWIDGET(id)); }
+
+bool asked() { return shown("multiplayer_disconnect_backdrop_fill"); }
+
+int silentHost(int64_t limit) {
+  press("multiplayer_host_button");
+  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERHOST) return fail("silent-host");
+  OPERATIONSSTATE.MULTIPLAYERWORKER.silenceLimitMs = limit;
+  say("hosting");
+  if (!runUntil([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[1] && PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1]; }))
+    return fail("silent-host");
+  press("multiplayer_start_button");
+  if (!runUntil(inMatch)) return fail("silent-host");
+  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  if (!runUntil(asked)) return fail("silent-host");
+  say("dialog " + dialogText("multiplayer_disconnect_title") + " | " + dialogText("multiplayer_disconnect_detail"));
+  press("multiplayer_disconnect_wait");
+  if (asked()) return fail("silent-host");
+  say("waited");
+  if (!runUntil(asked)) return fail("silent-host");
+  press("multiplayer_disconnect_cpu");
+  if (asked()) return fail("silent-host");
+  say("decided");
+  runUntil([] { return false; });  // the test ends it
+  return 0;
+}
+
+int silentJoin(int64_t limit) {
+  press("multiplayer_join_button");
+  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("silent-join");
+  OPERATIONSSTATE.MULTIPLAYERWORKER.silenceLimitMs = limit;
+  if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("silent-join");
+  press("multiplayer_ready_button");
+  if (!runUntil(inMatch)) return fail("silent-join");
+  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  if (!runUntil(asked)) return fail("silent-join");
+  say("dialog " + dialogText("multiplayer_disconnect_detail"));
+  press("multiplayer_disconnect_end");
+  if (!runUntil([] { return CLIENT.CURRENTSCREEN == SCREENMAINMENU; })) return fail("silent-join");
+  say("lost " + OPERATIONSSTATE.MAINMENUSTATUSTEXT);
+  return 0;
+}
+
 int scan() {
   SETTEXTBOXTEXT("multiplayer_host", "127.0.0.0/24");
   press("multiplayer_scan_button");
@@ -391,7 +449,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: lobbypeer host PORT [MAP] | join PORT | play PORT | scan PORT"
-                 " | bridge-host PORT MAP | bridge-join PORT\n");
+                 " | bridge-host PORT MAP | bridge-join PORT | silent-host PORT MS | silent-join PORT MS\n");
     return 1;
   }
   const std::string role = argv[1];
@@ -412,6 +470,8 @@ int main(int argc, char** argv) {
   if (role == "play") status = play();
   if (role == "bridge-host" && argc > 3) status = bridgeHost(argv[3]);
   if (role == "bridge-join") status = bridgeJoin();
+  if (role == "silent-host" && argc > 3) status = silentHost(std::atoll(argv[3]));
+  if (role == "silent-join" && argc > 3) status = silentJoin(std::atoll(argv[3]));
   CLIENTSHUTDOWN();
   return status;
 }

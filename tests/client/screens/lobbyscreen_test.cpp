@@ -895,4 +895,47 @@ TEST_F(LobbyScreen, TheHostsEditsReachThePlayersAtOnce) {
   EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(peer.worker, message)) << "a lobby went out with no edit";
 }
 
+// A port the network cannot have is refused before any worker starts, and
+// the refusal says what a port must be.
+TEST_F(LobbyScreen, APortAbove65535SaysTheRange) {
+  struct Case { const char* what; const char* button; const char* port; const char* status; };
+  const Case cases[] = {
+      {"hosting on 65536", "multiplayer_host_button", "65536",
+       "Could not start the native TCP host worker. The port must be 1 to 65535."},
+      {"joining on 70000", "multiplayer_join_button", "70000",
+       "Could not start the native TCP client worker. The port must be 1 to 65535."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
+    SETTEXTBOXTEXT("multiplayer_port", c.port);
+    click(c.button);
+    EXPECT_EQ(text("multiplayer_status"), c.status);
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
+    frame();
+    EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
+  }
+}
+
+// After a match the screen entered offline shows the lobby a new host
+// would start with: only the host's own slot, nobody ready, no team kept.
+TEST_F(LobbyScreen, TheScreenEnteredAfterAMatchShowsANewLobby) {
+  MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 2, MULTIPLAYERLOBBYHUMAN, 3, -1, 0, 0));  // a removed player's
+  MULTIPLAYERAPPLYLOBBYWIDGETS(lobby);
+  ASSERT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_human")));
+  ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
+  frame();
+  EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(0, "_human")));
+  for (int64_t i = 1; i < MULTIPLAYERLOBBYSLOTS; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(i, "_closed")));
+    EXPECT_FALSE(MULTIPLAYERCHECKBOXCHECKED(slot(i, "_ready")));
+    EXPECT_EQ(text(slot(i, "_team")), "0");
+    EXPECT_EQ(lobby.SLOTCONNECTED[i], 0);
+  }
+  EXPECT_EQ(text("multiplayer_role"), "Role: Offline");
+}
+
 }  // namespace

@@ -1,0 +1,194 @@
+// A player fallen silent, as the worker reports it to the frame loop: the
+// host is asked about a seated player with the cause and the choice to keep
+// waiting, a player heard again drops out of the question, a closed
+// connection takes over the cause; a joined player whose host fell silent is
+// asked whether to leave. Over the disconnect dialog's own widgets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/clientstate.h"
+#include "client/operations/departures.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/backdrops.h"
+#include "client/presentation/presentationstate.h"
+#include "gui/core/button.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/label.h"
+#include "gui/widgets/themeframe.h"
+#include "multiplayer/wire.h"
+
+namespace {
+
+constexpr const char* SILENCEWAITBUTTON = "multiplayer_disconnect_wait";
+constexpr const char* SILENCEENDBUTTON = "multiplayer_disconnect_end";
+
+class SilenceDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CLIENTSTATESETSTARTVALUES();
+    GUI_RESETFORTEST();
+    GUI_ADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, 0xFF000000, -1));
+    GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_title", "Connection lost", 300, 280, 0xFFFFFFFF, 0));
+    GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_detail", "", 300, 300, 0xFFFFFFFF, 0));
+    int64_t x = 300;
+    for (const char* id : {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu", SILENCEENDBUTTON, SILENCEWAITBUTTON}) {
+      GUI_ADDWIDGET(BUTTON_CREATE(id, "End Match", x, 340, 100, 30, nullptr));
+      x += 120;
+    }
+    CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
+    CLIENTSETBACKDROPDIALOGACTIVE("multiplayer_disconnect_backdrop_fill", false, true);
+  }
+  void TearDown() override {
+    CLIENTDEPARTURESCLEAR();
+    GUI_RESETFORTEST();
+    CLIENTSTATESETSTARTVALUES();
+  }
+  // A hosted match in its allocation, peers 0 and 1 seated in slots 1 and 2.
+  static void hostedMatch() {
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+    MULTIPLAYERHOSTMATCH& match = PRESENTATION.HOSTMATCH;
+    match.INITIALIZED = -1;
+    match.STATE.PHASE = PHASE_ALLOCATION;
+    for (int64_t peer : {0, 1}) {
+      match.PEERBOUND[peer] = -1;
+      match.PEERSLOT[peer] = peer + 1;
+      match.AUTHORITY.SLOTASSIGNED[peer + 1] = -1;
+    }
+  }
+  static MULTIPLAYERQUEUEMESSAGE silent(int64_t peer, uint32_t seconds) {
+    MULTIPLAYERQUEUEMESSAGE message{QUEUECONTROLPEERSILENT, peer, {}};
+    NETWIREAPPENDU32(message.payload, seconds);
+    return message;
+  }
+  static MULTIPLAYERQUEUEMESSAGE heard(int64_t peer) { return {QUEUECONTROLPEERHEARD, peer, {}}; }
+  static bool shown(const char* id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    return w && w->VISIBLE;
+  }
+  static bool dialogShown() { return shown("multiplayer_disconnect_backdrop_fill"); }
+  static std::string text(const char* id) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+    if (!w) return "<none>";
+    return BUTTON_ISBUTTON(w) ? std::string(BUTTON_GETTEXT(w)) : LABEL_GETTEXT(w);
+  }
+  static void press(const char* id) { static_cast<BUTTONDATA*>(GUI_FINDWIDGET(id)->DATA)->CLICKED = -1; }
+};
+
+}  // namespace
+
+TEST_F(SilenceDialog, TheHostIsAskedAboutASilentPlayerWithItsCauseAndMayKeepWaiting) {
+  hostedMatch();
+  EXPECT_TRUE(CLIENTSILENCEHEARD(silent(1, 30)));
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 3 has not answered for 30 s.");
+  ASSERT_TRUE(dialogShown());
+  EXPECT_EQ(text("multiplayer_disconnect_title"), "No answer");
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 3 has not answered for 30 s. Transfer to CPU or end the match.");
+  EXPECT_TRUE(shown(SILENCEWAITBUTTON));
+  EXPECT_EQ(text(SILENCEENDBUTTON), "End Match");
+  // The worker tells again after another limit: the same question, its time.
+  EXPECT_TRUE(CLIENTSILENCEHEARD(silent(1, 60)));
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 3 has not answered for 60 s. Transfer to CPU or end the match.");
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 0) << "held once";
+  // Keep waiting: the question closes, nobody is decided on.
+  press(SILENCEWAITBUTTON);
+  CLIENTREFRESHDEPARTUREDIALOG();
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_FALSE(dialogShown());
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Waiting for Player 3.");
+  EXPECT_EQ(PRESENTATION.HOSTMATCH.PEERBOUND[1], -1) << "the player keeps the seat";
+  // The next limit asks again.
+  EXPECT_TRUE(CLIENTSILENCEHEARD(silent(1, 90)));
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
+  EXPECT_TRUE(dialogShown());
+}
+
+TEST_F(SilenceDialog, APlayerHeardAgainDropsOutOfTheQuestion) {
+  hostedMatch();
+  ASSERT_TRUE(CLIENTSILENCEHEARD(silent(0, 30)));
+  ASSERT_TRUE(CLIENTSILENCEHEARD(silent(1, 31)));
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 1);
+  // The one waiting behind answers: it leaves the queue, the question stays.
+  EXPECT_TRUE(CLIENTSILENCEHEARD(heard(1)));
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 0);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
+  EXPECT_TRUE(dialogShown());
+  // The one asked about answers: the question closes.
+  EXPECT_TRUE(CLIENTSILENCEHEARD(heard(0)));
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_FALSE(dialogShown());
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 2 answered again.");
+}
+
+TEST_F(SilenceDialog, AClosedConnectionTakesOverTheCause) {
+  hostedMatch();
+  PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
+  ASSERT_TRUE(CLIENTSILENCEHEARD(silent(1, 30)));
+  ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, 1));
+  CLIENTREFRESHDEPARTUREDIALOG();
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
+  EXPECT_EQ(text("multiplayer_disconnect_title"), "Connection lost");
+  EXPECT_EQ(text("multiplayer_disconnect_detail").rfind("Player 3 disconnected. ", 0), 0u)
+      << text("multiplayer_disconnect_detail");
+  EXPECT_FALSE(shown(SILENCEWAITBUTTON)) << "nothing left to wait for";
+  // Neither a later report nor an answer changes a departure.
+  EXPECT_TRUE(CLIENTSILENCEHEARD(silent(1, 60)));
+  EXPECT_TRUE(CLIENTSILENCEHEARD(heard(1)));
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
+  EXPECT_EQ(text("multiplayer_disconnect_title"), "Connection lost");
+}
+
+TEST_F(SilenceDialog, OnlyASeatedPlayerOfAnUndecidedMatchIsAskedAbout) {
+  struct Case { const char* what; void (*arrange)(); bool timeless; };
+  const Case cases[] = {
+      {"a connection the match never seated (a LAN scan's)", [] { PRESENTATION.HOSTMATCH.PEERBOUND[1] = 0; }, false},
+      {"a player whose connection already closed", [] { PRESENTATION.HOSTMATCH.PEERDEPARTED[1] = -1; }, false},
+      {"a decided match", [] { OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM; }, false},
+      {"no match running", [] { PRESENTATION.MULTIPLAYERMATCHACTIVE = 0; }, false},
+      {"a report without its time", [] {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENTDEPARTURESCLEAR();
+    CLIENTSTATESETSTARTVALUES();
+    hostedMatch();
+    c.arrange();
+    MULTIPLAYERQUEUEMESSAGE message = silent(1, 30);
+    if (c.timeless) message.payload.clear();
+    EXPECT_TRUE(CLIENTSILENCEHEARD(message)) << "the report is the step's to take";
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+    EXPECT_FALSE(dialogShown());
+  }
+  EXPECT_FALSE(CLIENTSILENCEHEARD({NETWIREKINDCOMMAND, 1, {}})) << "any other message is the match's";
+}
+
+TEST_F(SilenceDialog, AJoinedPlayerIsAskedWhetherToLeaveItsSilentHost) {
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  EXPECT_TRUE(CLIENTSILENCEHEARD(silent(-1, 30)));
+  ASSERT_TRUE(dialogShown());
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "The host has not answered for 30 s. Leave the match, or keep waiting.");
+  EXPECT_EQ(text(SILENCEENDBUTTON), "Leave Match");
+  EXPECT_TRUE(shown(SILENCEWAITBUTTON));
+  EXPECT_FALSE(shown("multiplayer_disconnect_remove"));
+  EXPECT_FALSE(shown("multiplayer_disconnect_cpu"));
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1) << "no departure of the host's to decide";
+  EXPECT_FALSE(CLIENTHOSTSILENCELEAVES()) << "nothing pressed";
+  // Keep waiting closes it; the host answering closes it too.
+  press(SILENCEWAITBUTTON);
+  EXPECT_FALSE(CLIENTHOSTSILENCELEAVES());
+  EXPECT_FALSE(dialogShown());
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Waiting for the host.");
+  ASSERT_TRUE(CLIENTSILENCEHEARD(silent(-1, 60)));
+  ASSERT_TRUE(CLIENTSILENCEHEARD(heard(-1)));
+  EXPECT_FALSE(dialogShown());
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "The host answered again.");
+  // Asked again, the player leaves.
+  ASSERT_TRUE(CLIENTSILENCEHEARD(silent(-1, 30)));
+  press(SILENCEENDBUTTON);
+  EXPECT_TRUE(CLIENTHOSTSILENCELEAVES());
+  EXPECT_FALSE(dialogShown());
+}

@@ -1,0 +1,93 @@
+// A player that stops answering without closing its connection, between
+// separate programs on 127.0.0.1: a joined player is stopped (SIGSTOP, as a
+// frozen program or a sleeping laptop is) and its host, with a silence limit
+// of a second, is asked about it with the cause, keeps waiting, is asked
+// again and hands the ship to the computer; the player, resumed, reads that
+// it was removed and leaves. Then the other way round: a stopped host is
+// told to its joined player, who leaves.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <functional>
+
+#include "multiplayer/nettest.h"
+#include "support/childprocess.h"
+#include "support/scratch.h"
+
+namespace {
+
+using childprocess::hasLine;
+using childprocess::lineStarting;
+using childprocess::Peer;
+
+// A step on loopback takes well under a second; the one that waits for a
+// silence takes its limit and a little more. A sanitized program's start on
+// a busy machine may take many seconds before its first line.
+constexpr std::chrono::seconds SILENTPEERQUIETSPAN{5};
+constexpr std::chrono::seconds SILENTPEERFIRSTLINESPAN{60};
+constexpr std::chrono::seconds SILENTPEERSTEPSPAN{60};
+constexpr const char* SILENTPEERLIMITMS = "1000";
+
+class SilentProcesses : public ScratchTest {
+ protected:
+  int64_t port = nettest::freePort();
+  Peer host, player;
+
+  void TearDown() override {
+    for (Peer* peer : {&host, &player}) {
+      if (peer->pid > 0 && !peer->exited) {
+        ::kill(peer->pid, SIGCONT);
+        ::kill(peer->pid, SIGKILL);
+        ::waitpid(peer->pid, nullptr, 0);
+      }
+      if (peer->output >= 0) ::close(peer->output);
+    }
+    ScratchTest::TearDown();
+  }
+  ::testing::AssertionResult runUntil(const std::string& what, const std::function<bool()>& done) {
+    const std::string failure =
+        childprocess::awaitLines({&host, &player}, what, done, SILENTPEERQUIETSPAN, SILENTPEERSTEPSPAN, SILENTPEERFIRSTLINESPAN);
+    if (failure.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << failure;
+  }
+  bool run(Peer& peer, const std::vector<std::string>& arguments) {
+    return childprocess::start(peer, VARDANE_LOBBYPEER, arguments);
+  }
+  void bothInTheMatch(const std::vector<std::string>& hostArguments, const std::vector<std::string>& playerArguments) {
+    ASSERT_TRUE(run(host, hostArguments));
+    ASSERT_TRUE(runUntil("the host to host", [&] { return hasLine(host, "hosting") || host.exited; }));
+    ASSERT_TRUE(hasLine(host, "hosting"));
+    ASSERT_TRUE(run(player, playerArguments));
+    ASSERT_TRUE(runUntil("both programs to enter the match", [&] {
+      return (hasLine(host, "screen ") && hasLine(player, "screen ")) || host.exited || player.exited;
+    }));
+    ASSERT_TRUE(hasLine(host, "screen ") && hasLine(player, "screen "));
+  }
+};
+
+TEST_F(SilentProcesses, TheHostIsAskedAboutAStoppedPlayerWhoLearnsOnWakingThatItWasRemoved) {
+  bothInTheMatch({"silent-host", std::to_string(port), SILENTPEERLIMITMS}, {"play", std::to_string(port)});
+  ASSERT_EQ(::kill(player.pid, SIGSTOP), 0);
+  ASSERT_TRUE(runUntil("the host to be asked about the silent player", [&] { return hasLine(host, "dialog ") || host.exited; }));
+  EXPECT_EQ(lineStarting(host, "dialog "),
+            "dialog No answer | Player 2 has not answered for 1 s. Choose what to do with their slot.");
+  ASSERT_TRUE(runUntil("the host to be asked again after waiting", [&] { return hasLine(host, "decided") || host.exited; }));
+  EXPECT_TRUE(hasLine(host, "waited"));
+  ASSERT_EQ(::kill(player.pid, SIGCONT), 0);
+  ASSERT_TRUE(runUntil("the player to leave", [&] { return player.exited; }));
+  EXPECT_TRUE(WIFEXITED(player.status) && WEXITSTATUS(player.status) == 0) << player.status;
+  EXPECT_EQ(lineStarting(player, "lost "), "lost You were removed from the match; the computer has your ship.");
+}
+
+TEST_F(SilentProcesses, AJoinedPlayerIsToldOfAStoppedHostAndLeaves) {
+  bothInTheMatch({"host", std::to_string(port)}, {"silent-join", std::to_string(port), SILENTPEERLIMITMS});
+  ASSERT_EQ(::kill(host.pid, SIGSTOP), 0);
+  ASSERT_TRUE(runUntil("the player to leave", [&] { return player.exited; }));
+  EXPECT_TRUE(WIFEXITED(player.status) && WEXITSTATUS(player.status) == 0) << player.status;
+  EXPECT_EQ(lineStarting(player, "dialog "),
+            "dialog The host has not answered for 1 s. Leave the match, or keep waiting.");
+  EXPECT_EQ(lineStarting(player, "lost "), "lost You left the match: the host had stopped answering.");
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// Silence on a connection: the keep-alive a side writes while it has nothing
+// else to say, the report of a peer that has sent nothing for the limit, its
+// repetition and its end, a slow but live peer never taken for a frozen one,
+// and a removed player that is still connected told why before its
+// connection closes. The limit is shortened to a few hundred milliseconds,
+// so that no test waits for the real one.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "multiplayer/disconnect.h"
+#include "multiplayer/discovery.h"
+#include "multiplayer/lobby.h"
+#include "multiplayer/worker.h"
+#include "nettest.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int64_t SILENCETESTLIMITMS = 240;
+
+// The next inbound message that is not a peer's connection.
+bool nextSilenceReport(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& message) {
+  return nettest::waitFor("a silence report", [&] {
+    return MULTIPLAYERNETWORKWORKERPOLL(worker, message) && message.kind != QUEUECONTROLPEERCONNECTED;
+  });
+}
+
+// Whether a silence report arrives within `span`; any other message is passed over.
+bool silenceReportedWithin(MULTIPLAYERNETWORKWORKER& worker, milliseconds span) {
+  MULTIPLAYERQUEUEMESSAGE message;
+  return nettest::waitWithin(span, [&] {
+    return MULTIPLAYERNETWORKWORKERPOLL(worker, message) && message.kind == QUEUECONTROLPEERSILENT;
+  });
+}
+
+uint32_t silenceSecondsOf(const MULTIPLAYERQUEUEMESSAGE& message) {
+  uint32_t seconds = 0;
+  EXPECT_TRUE(NETWIREREADU32(message.payload, 1, seconds)) << "the report carries its silence";
+  return seconds;
+}
+
+// A host worker with the short limit and one plain socket as its peer 0.
+class SilentPeer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port = nettest::freePort();
+    MULTIPLAYERNETWORKWORKERINITIALIZE(host);
+    host.silenceLimitMs = SILENCETESTLIMITMS;
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port));
+    ASSERT_TRUE(nettest::waitFor("the host to listen", [&] { return host.listening != 0 || host.running == 0; }));
+    raw = nettest::rawConnect("127.0.0.1", port);
+    ASSERT_GE(raw, 0);
+    MULTIPLAYERQUEUEMESSAGE message;
+    ASSERT_TRUE(nettest::waitFor("the peer's connection", [&] { return MULTIPLAYERNETWORKWORKERPOLL(host, message); }));
+    ASSERT_EQ(message.kind, QUEUECONTROLPEERCONNECTED);
+    ASSERT_EQ(message.peer, 0);
+  }
+  void TearDown() override {
+    nettest::returnsWithin("the host worker to stop", [&] { MULTIPLAYERNETWORKWORKERSTOP(host); });
+    if (raw >= 0) ::close(raw);
+  }
+  int64_t port = 0;
+  int raw = -1;
+  MULTIPLAYERNETWORKWORKER host;
+};
+
+}  // namespace
+
+TEST_F(SilentPeer, IsReportedAfterTheLimitAgainAfterEachFurtherLimitAndHeardOnItsNextByte) {
+  const auto connected = std::chrono::steady_clock::now();
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(nextSilenceReport(host, message));
+  EXPECT_GE(std::chrono::steady_clock::now() - connected, milliseconds(SILENCETESTLIMITMS)) << "not before the limit";
+  EXPECT_EQ(message.kind, QUEUECONTROLPEERSILENT);
+  EXPECT_EQ(message.peer, 0);
+  EXPECT_EQ(silenceSecondsOf(message), 0u);  // under a second
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 0)) << "a silent peer keeps its connection";
+  // One more limit of silence, one more report.
+  ASSERT_TRUE(nextSilenceReport(host, message));
+  EXPECT_EQ(message.kind, QUEUECONTROLPEERSILENT);
+  // A single byte of a line not yet ended is an answer.
+  ASSERT_TRUE(nettest::rawSendAll(raw, "0"));
+  ASSERT_TRUE(nextSilenceReport(host, message));
+  EXPECT_EQ(message.kind, QUEUECONTROLPEERHEARD);
+  EXPECT_EQ(message.peer, 0);
+  EXPECT_EQ(host.errors, 0);
+}
+
+TEST_F(SilentPeer, AnIdleHostWritesEmptyLinesThatTakeNoSequence) {
+  // Nothing was sent to the peer: within a sixth of the limit and a cycle or
+  // two it reads an empty line, then another.
+  std::string line = "unread";
+  ASSERT_TRUE(nettest::rawReadLine(raw, line));
+  EXPECT_EQ(line, "");
+  ASSERT_TRUE(nettest::rawReadLine(raw, line));
+  EXPECT_EQ(line, "");
+  // The first packet after them still carries sequence 0.
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 0, {5}));
+  do {
+    ASSERT_TRUE(nettest::rawReadLine(raw, line));
+  } while (line.empty());
+  std::vector<uint8_t> bytes;
+  NETWIREPACKET packet;
+  ASSERT_TRUE(MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet)) << line;
+  EXPECT_EQ(packet.sequence, 0u);
+  EXPECT_EQ(packet.payload, std::vector<uint8_t>{5});
+}
+
+TEST_F(SilentPeer, ASlowButLivePeerIsNeverReported) {
+  // A line dribbled a byte at a time, each well inside the limit, over four
+  // limits: no report. Then the peer stops and is reported.
+  const std::string line = nettest::packetLine(NETWIREKINDCOMMAND, 0, {9}) + "\r\n";
+  const auto until = std::chrono::steady_clock::now() + milliseconds(4 * SILENCETESTLIMITMS);
+  size_t sent = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    ASSERT_TRUE(nettest::rawSendAll(raw, line.substr(sent % line.size(), 1)));
+    ++sent;
+    std::this_thread::sleep_for(milliseconds(SILENCETESTLIMITMS / 6));
+  }
+  MULTIPLAYERQUEUEMESSAGE message;
+  while (MULTIPLAYERNETWORKWORKERPOLL(host, message)) EXPECT_NE(message.kind, QUEUECONTROLPEERSILENT);
+  EXPECT_TRUE(silenceReportedWithin(host, nettest::SAFETY));
+}
+
+TEST(SilenceBetweenWorkers, TwoIdleWorkersHearEachOthersKeepAlives) {
+  const int64_t port = nettest::freePort();
+  MULTIPLAYERNETWORKWORKER host, client;
+  MULTIPLAYERNETWORKWORKERINITIALIZE(host);
+  MULTIPLAYERNETWORKWORKERINITIALIZE(client);
+  host.silenceLimitMs = client.silenceLimitMs = SILENCETESTLIMITMS;
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port));
+  ASSERT_TRUE(nettest::waitFor("the host to listen", [&] { return host.listening != 0 || host.running == 0; }));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", port));
+  ASSERT_TRUE(nettest::waitFor("the client to connect", [&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host) == 1; }));
+  // Neither sends a packet for four limits: the keep-alives alone keep both
+  // sides from calling the other silent.
+  EXPECT_FALSE(silenceReportedWithin(host, milliseconds(4 * SILENCETESTLIMITMS)));
+  EXPECT_FALSE(silenceReportedWithin(client, milliseconds(SILENCETESTLIMITMS)));
+  // A host whose worker stops writing (stopped here by the test, as a
+  // frozen program's would be) is reported to the client as silent, -1.
+  host.silenceLimitMs = 1000000;  // the host's keep-alives now wait far beyond the test
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(nettest::waitFor("the client to call its host silent", [&] {
+    return MULTIPLAYERNETWORKWORKERPOLL(client, message) && message.kind == QUEUECONTROLPEERSILENT;
+  }));
+  EXPECT_EQ(message.peer, -1);
+  nettest::returnsWithin("the workers to stop", [&] {
+    MULTIPLAYERNETWORKWORKERSTOP(client);
+    MULTIPLAYERNETWORKWORKERSTOP(host);
+  });
+}
+
+TEST_F(SilentPeer, ARemovedPlayerStillConnectedIsToldWhyBeforeItsConnectionCloses) {
+  struct Case { const char* what; int64_t decision; const char* told; };
+  const Case cases[] = {
+      {"removed", MULTIPLAYERDECISIONREMOVE, "You were removed from the match; your ship is out of play."},
+      {"given to the computer", MULTIPLAYERDECISIONCPU,
+       "You were removed from the match; the computer has your ship."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t peer = 0;
+    if (raw < 0) {
+      raw = nettest::rawConnect("127.0.0.1", port);
+      ASSERT_GE(raw, 0);
+      MULTIPLAYERQUEUEMESSAGE message;
+      ASSERT_TRUE(nettest::waitFor("the peer's connection", [&] {
+        return MULTIPLAYERNETWORKWORKERPOLL(host, message) && message.kind == QUEUECONTROLPEERCONNECTED;
+      }));
+      peer = message.peer;
+      ASSERT_LT(peer, 7);
+    }
+    MULTIPLAYERLOBBYSTATE lobby;
+    MULTIPLAYERLOBBYINITIALIZE(lobby);
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 0, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, peer + 1, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, 0));
+    ASSERT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, host, peer, c.decision));
+    std::string line;
+    do {
+      ASSERT_TRUE(nettest::rawReadLine(raw, line)) << "the refusal comes before the end";
+    } while (line.empty());
+    std::vector<uint8_t> bytes;
+    NETWIREPACKET packet;
+    std::string reason;
+    ASSERT_TRUE(MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet));
+    EXPECT_EQ(packet.kind, NETWIREKINDDISCOVERY);
+    ASSERT_TRUE(MULTIPLAYERDISCOVERYDECODEREFUSAL(packet.payload, reason));
+    EXPECT_EQ(reason, c.told);
+    char byte = 0;
+    ssize_t got = 0;
+    while ((got = nettest::rawReadByte(raw, byte)) == 1 && (byte == '\r' || byte == '\n')) {
+    }
+    EXPECT_EQ(got, 0) << "then the connection closes";
+    ::close(raw);
+    raw = -1;
+  }
+}
+
+TEST(WorkerStart, APortOutsideTheRangeIsRefusedWithItsCause) {
+  struct Case { const char* what; int64_t port; bool started; int64_t error; };
+  const Case cases[] = {
+      {"65536", 65536, false, MULTIPLAYERWORKERERRORPORT},
+      {"70000", 70000, false, MULTIPLAYERWORKERERRORPORT},
+      {"0", 0, false, MULTIPLAYERWORKERERRORPORT},
+      {"a free port", nettest::freePort(), true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MULTIPLAYERNETWORKWORKER worker;
+    MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
+    worker.startError = EADDRINUSE;  // an earlier start's cause is not kept
+    EXPECT_EQ(MULTIPLAYERNETWORKWORKERSTARTHOST(worker, "127.0.0.1", c.port), c.started);
+    EXPECT_EQ(worker.threadStarted != 0, c.started);
+    if (c.started) {
+      ASSERT_TRUE(nettest::waitFor("the host to listen", [&] { return worker.listening != 0 || worker.running == 0; }));
+    }
+    EXPECT_EQ(worker.startError, c.error);
+    nettest::returnsWithin("the worker to stop", [&] { MULTIPLAYERNETWORKWORKERSTOP(worker); });
+  }
+}

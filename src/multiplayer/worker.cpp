@@ -280,9 +280,15 @@ int64_t MULTIPLAYERWORKERSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t co
 // keep-alive leaves the session failed, for the cycle's reaping.
 void watchSession(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERSESSION& session, int64_t peer, int64_t& toldMs,
                   int64_t now) {
+  MULTIPLAYERSHAREDWORD& again = worker.waitAgain[peer < 0 ? MULTIPLAYERMAXPEERS : peer];
   if (session.connected == 0) {
     toldMs = 0;
+    again = 0;
     return;
+  }
+  if (again != 0) {
+    again = 0;
+    if (toldMs != 0) toldMs = now;
   }
   const int64_t limit = std::max<int64_t>(1, worker.silenceLimitMs);
   if (now - session.wroteAtMs >= std::max<int64_t>(1, limit / MULTIPLAYERKEEPALIVESPERLIMIT))
@@ -617,6 +623,7 @@ bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mod
   worker.startError = 0;
   for (int64_t& told : worker.silenceToldMs) told = 0;
   worker.hostSilenceToldMs = 0;
+  for (MULTIPLAYERSHAREDWORD& again : worker.waitAgain) again = 0;
   worker.running = -1;
   // Without an eventfd the worker still runs, on its plain cycle.
   worker.wakeDescriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -676,6 +683,12 @@ bool MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERNETWORKWORKER& worker, int64_
   if (worker.mode != MULTIPLAYERWORKERHOST || index < 0 || index >= MULTIPLAYERMAXPEERS) return false;
   if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.outbound, QUEUECONTROLREMOVEPEER, index)) return false;
   wakeWorker(worker);
+  return true;
+}
+
+bool MULTIPLAYERNETWORKWORKERKEEPWAITING(MULTIPLAYERNETWORKWORKER& worker, int64_t peer) {
+  if (peer < -1 || peer >= MULTIPLAYERMAXPEERS) return false;
+  worker.waitAgain[peer < 0 ? MULTIPLAYERMAXPEERS : peer] = -1;
   return true;
 }
 

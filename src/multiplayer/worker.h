@@ -97,6 +97,10 @@ struct MULTIPLAYERNETWORKWORKER {
   // is not silent. The worker thread's alone.
   int64_t silenceToldMs[MULTIPLAYERMAXPEERS] = {};
   int64_t hostSilenceToldMs = 0;
+  // Set by the frame loop (MULTIPLAYERNETWORKWORKERKEEPWAITING) for each
+  // peer, the last for a client's host; the worker counts that silence's
+  // next limit from its next cycle and clears the word.
+  MULTIPLAYERSHAREDWORD waitAgain[MULTIPLAYERMAXPEERS + 1];
   int wakeDescriptor = -1;  // an eventfd that a send or a stop signals; set while the thread runs
   std::vector<uint8_t> discoveryPayload;  // under the run-time I/O lock
   std::vector<uint8_t> joinRefusal;       // the same; empty while joins are open
@@ -143,6 +147,10 @@ int64_t MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERNETWORKWORKER& worker)
 // cannot carry.
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERREFUSEJOINS(MULTIPLAYERNETWORKWORKER& worker, std::string_view reason);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERNETWORKWORKER& worker, int64_t index);
+// The frame loop waits on for a silent peer (0..7, or -1 for a client's
+// host): its silence is reported again only after another whole limit from
+// now, not from the last report. False for any other index.
+[[nodiscard]] bool MULTIPLAYERNETWORKWORKERKEEPWAITING(MULTIPLAYERNETWORKWORKER& worker, int64_t peer);
 void MULTIPLAYERNETWORKWORKERSTOPACCEPTING(MULTIPLAYERNETWORKWORKER& worker);
 void MULTIPLAYERNETWORKWORKERSTOP(MULTIPLAYERNETWORKWORKER& worker);
 // As MULTIPLAYERNETWORKWORKERSTOP, once what was queued before it is sent:

@@ -90,6 +90,20 @@ TEST_F(SilentPeer, IsReportedAfterTheLimitAgainAfterEachFurtherLimitAndHeardOnIt
   EXPECT_EQ(host.errors, 0);
 }
 
+TEST_F(SilentPeer, KeepingWaitingCountsTheNextLimitFromThen) {
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(nextSilenceReport(host, message));
+  ASSERT_EQ(message.kind, QUEUECONTROLPEERSILENT);
+  std::this_thread::sleep_for(milliseconds(SILENCETESTLIMITMS * 2 / 3));
+  const auto waited = std::chrono::steady_clock::now();
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERKEEPWAITING(host, 0));
+  ASSERT_TRUE(nextSilenceReport(host, message));
+  EXPECT_EQ(message.kind, QUEUECONTROLPEERSILENT);
+  EXPECT_GE(std::chrono::steady_clock::now() - waited, milliseconds(SILENCETESTLIMITMS))
+      << "a whole limit after the choice, not after the last report";
+  for (const int64_t peer : {-2, 8}) EXPECT_FALSE(MULTIPLAYERNETWORKWORKERKEEPWAITING(host, peer)) << peer;
+}
+
 TEST_F(SilentPeer, AnIdleHostWritesEmptyLinesThatTakeNoSequence) {
   // Nothing was sent to the peer: within a sixth of the limit and a cycle or
   // two it reads an empty line, then another.

@@ -278,7 +278,8 @@ void CLIENTREFRESHDEPARTUREDIALOG() {
   if (peer < 0) return;
   if (peer < MULTIPLAYERMAXPEERS && silentSeconds[peer] > 0 && GUI_BUTTONPRESSED(DEPARTUREWAIT)) {
     // The worker tells again once the player has been silent for another
-    // whole limit.
+    // whole limit from now.
+    (void)MULTIPLAYERNETWORKWORKERKEEPWAITING(OPERATIONSSTATE.MULTIPLAYERWORKER, peer);  // peer 0..6 is taken
     withdrawDeparture(peer);
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Waiting for " + playerOf(peer) + ".";
     return;
@@ -313,6 +314,7 @@ bool CLIENTHOSTSILENCELEAVES() {
     return true;
   }
   if (GUI_BUTTONPRESSED(DEPARTUREWAIT)) {
+    (void)MULTIPLAYERNETWORKWORKERKEEPWAITING(OPERATIONSSTATE.MULTIPLAYERWORKER, -1);  // -1 is taken
     hostSilentSeconds = 0;
     CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Waiting for the host.";

@@ -53,6 +53,48 @@ TEST_F(DisconnectDialog, LayoutForTheCanvas) {
   }
 }
 
+// The buttons shown share the row: four with the choice to keep waiting,
+// two for a joined player asked about its host (a hidden button is not
+// moved); stacked, four go two by two within the same panel height. A
+// change of the buttons shown on an unchanged canvas lays the dialog out
+// again.
+TEST_F(DisconnectDialog, TheShownButtonsShareTheRow) {
+  constexpr LOBBYRECT UNMOVED{5, 5, 10, 10};
+  struct Case {
+    const char* what;
+    int64_t width, height;
+    bool decisions;  // "Remove Player" and "Transfer to CPU" shown
+    LOBBYRECT remove, cpu, end, wait;
+  };
+  const Case cases[] = {
+      {"four side by side", 750, 422, true, {36, 219, 163, 46}, {207, 219, 163, 46}, {378, 219, 163, 46},
+       {549, 219, 163, 46}},
+      {"two side by side", 750, 422, false, UNMOVED, UNMOVED, {36, 219, 335, 46}, {379, 219, 335, 46}},
+      {"four two by two", 380, 500, true, {36, 210, 150, 46}, {194, 210, 150, 46}, {36, 264, 150, 46},
+       {194, 264, 150, 46}},
+      {"two stacked", 380, 500, false, UNMOVED, UNMOVED, {36, 210, 308, 46}, {36, 264, 308, 46}},
+  };
+  SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setCanvas(c.width, c.height);
+    CLIENTLAYOUTMULTIPLAYERDISCONNECT();  // the canvas laid out with three buttons first
+    for (const char* id : {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu"}) {
+      SETWIDGETACTIVE(id, c.decisions ? -1 : 0);
+      SETWIDGETBOUNDS(id, UNMOVED.X, UNMOVED.Y, UNMOVED.WIDTH, UNMOVED.HEIGHT);
+    }
+    SETWIDGETACTIVE("multiplayer_disconnect_wait", -1);
+    CLIENTLAYOUTMULTIPLAYERDISCONNECT();
+    EXPECT_EQ(bounds("multiplayer_disconnect_panel_fill").HEIGHT, CLIENTMULTIPLAYERDISCONNECTHEIGHT(c.width));
+    EXPECT_EQ(bounds("multiplayer_disconnect_remove"), c.remove);
+    EXPECT_EQ(bounds("multiplayer_disconnect_cpu"), c.cpu);
+    EXPECT_EQ(bounds("multiplayer_disconnect_end"), c.end);
+    EXPECT_EQ(bounds("multiplayer_disconnect_wait"), c.wait);
+    SETWIDGETACTIVE("multiplayer_disconnect_wait", 0);
+    for (const char* id : {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu"}) SETWIDGETACTIVE(id, -1);
+  }
+}
+
 TEST_F(DisconnectDialog, PanelHeightRule) {
   EXPECT_EQ(CLIENTMULTIPLAYERDISCONNECTHEIGHT(599), 240);
   EXPECT_EQ(CLIENTMULTIPLAYERDISCONNECTHEIGHT(600), 144);

@@ -468,8 +468,9 @@ bool RTFVIEW_APPLYTEXTCONTROLWORD(READER& r, std::string_view word, int64_t para
   // without these a table ran into the paragraph after it. A paragraph end
   // inside a cell (a writer ends every cell's text with one) stays in the
   // cell, and so does a nested table's row.
-  if (word == "intbl") {
-    s.INTABLE = -1;
+  // \itap0 puts the paragraph outside every table, as Word writes after one.
+  if (word == "intbl" || (word == "itap" && hasparameter)) {
+    s.INTABLE = word == "intbl" || parameter > 0 ? -1 : 0;
     RTFVIEW_SYNCPARAGRAPH(r);
     return true;
   }

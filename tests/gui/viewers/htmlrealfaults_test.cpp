@@ -201,7 +201,12 @@ TEST_F(HtmlRealFaults, AManualOfUnclosedParagraphsKeepsItsIndent) {
   std::string page =
       "<HTML><HEAD><TITLE>Manpage of BASH</TITLE>\n</HEAD><BODY>\n<H1>BASH</H1>\n"
       "Section: User Commands  (1)<BR>Updated: 2020 October 29<BR><A HREF=\"#index\">Index</A>\n<HR>\n\n"
-      "<A NAME=\"lbAB\">&nbsp;</A>\n<H2>OPTIONS</H2>\n\n<DL COMPACT>\n";
+      "<A NAME=\"lbAA\">&nbsp;</A>\n<H2>DESCRIPTION</H2>\n\n";
+  // The paragraphs between the headings: each left open.
+  for (int i = 0; i < 80; ++i)
+    page += "<B>Bash</B>\n\nis an <B>sh</B>-compatible command language interpreter, part " + std::to_string(i) +
+            ".\n<P>\n";
+  page += "<A NAME=\"lbAB\">&nbsp;</A>\n<H2>OPTIONS</H2>\n\n<DL COMPACT>\n";
   constexpr int ENTRIES = 120;
   for (int i = 0; i < ENTRIES; ++i) {
     page += "<DT><B>-o" + std::to_string(i) + "</B>\n\n<DD>\nIf the\n<B>-c</B>\n\noption is present, read\n"
@@ -212,7 +217,7 @@ TEST_F(HtmlRealFaults, AManualOfUnclosedParagraphsKeepsItsIndent) {
   page += "</DL>\n<A NAME=\"index\">&nbsp;</A><H2>Index</H2>\n<DL>\n<DT><A HREF=\"#lbAB\">OPTIONS</A><DD>\n</DL>\n"
           "<HR>\nThis document was created by man2html.\n</BODY>\n</HTML>\n";
   ASSERT_TRUE(HTMLVIEW_SETHTML(view, page)) << HTMLVIEW_GETLASTERROR(view);
-  std::vector<int64_t> described, nested;
+  std::vector<int64_t> described, nested, interpreter;
   int64_t links = 0;
   const int64_t width = data()->LAYOUTWIDTH;
   for (const HTMLVIEWITEM* i = data()->FIRSTITEM; i; i = i->NEXT) {
@@ -220,6 +225,7 @@ TEST_F(HtmlRealFaults, AManualOfUnclosedParagraphsKeepsItsIndent) {
     EXPECT_LE(i->X + i->WIDTH, width) << i->TEXT;
     if (i->TEXT == "If") described.push_back(i->X);
     if (i->TEXT == "Nested") nested.push_back(i->X);
+    if (i->TEXT == "Bash") interpreter.push_back(i->X);
     if (!i->LINK.empty()) {
       ++links;
       EXPECT_TRUE(i->TEXT == "OPTIONS" || i->TEXT == " OPTIONS" || i->TEXT == "Index") << i->TEXT;
@@ -229,6 +235,8 @@ TEST_F(HtmlRealFaults, AManualOfUnclosedParagraphsKeepsItsIndent) {
   ASSERT_EQ(nested.size(), static_cast<size_t>(ENTRIES / 10));
   for (int64_t x : described) EXPECT_EQ(x, 20);
   for (int64_t x : nested) EXPECT_EQ(x, 40);
+  ASSERT_EQ(interpreter.size(), 80u);
+  for (int64_t x : interpreter) EXPECT_EQ(x, 0);
   EXPECT_EQ(links, ENTRIES + 2);
   EXPECT_NE(data()->PLAINTEXT.find("This document was created by man2html."), std::string::npos);
 }

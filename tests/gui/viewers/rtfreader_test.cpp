@@ -122,6 +122,8 @@ TEST_F(RtfTest, TableCellsHoldTheirParagraphs) {
       {"a nested row's end stays in the outer cell", "\\intbl x\\nestcell\\nestrow y\\cell\\row", {"x    y    ", ""}},
       {"after the row, a paragraph end is one again", "\\intbl a\\cell\\row b\\par c", {"a    ", "b", "c"}},
       {"the cell mark ends with its group", "{\\intbl a\\par b}\\par c", {"a b", "c"}},
+      {"\\itap0 leaves the table", "\\intbl a\\cell\\pard\\itap0 b\\par c", {"a    b", "c"}},
+      {"\\itap1 is in a table", "\\pard\\itap1 a\\par b\\cell\\row", {"a b    ", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

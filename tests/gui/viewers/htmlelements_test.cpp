@@ -45,8 +45,8 @@ TEST_F(HtmlElementsTest, AMarkerSharesItsEntrysLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HTMLVIEW_DELETEITEMS(doc.get());
     HTMLVIEW_NEXTLINE(*s, 0);
+    HTMLVIEW_DELETEITEMS(doc.get());
     run(c.html);
     ASSERT_EQ(texts(), (std::vector<std::string>{c.marker, "entry"}));
     const HTMLVIEWITEM* marker = items()[0];
@@ -57,8 +57,8 @@ TEST_F(HtmlElementsTest, AMarkerSharesItsEntrysLine) {
   }
   // The next item, and the next link of a navigation list, still start lines
   // of their own, and so does an empty item.
-  HTMLVIEW_DELETEITEMS(doc.get());
   HTMLVIEW_NEXTLINE(*s, 0);
+  HTMLVIEW_DELETEITEMS(doc.get());
   run("<nav><ul><li><a href=x>one</a> <a href=y>two</a><li><li><a href=z>three</a></ul></nav>");
   ASSERT_EQ(texts(), (std::vector<std::string>{"* ", "one", "two", "* ", "* ", "three"}));
   for (size_t i = 1; i < 4; ++i) EXPECT_GT(items()[i + 1]->Y, items()[i]->Y) << i;
@@ -84,12 +84,15 @@ TEST_F(HtmlElementsTest, BlockStartsEndAnOpenParagraph) {
       {"b", false},      {"a", false},      {"span", false},    {"em", false},        {"br", false},
       {"img", false},    {"code", false},   {"font", false},
   };
+  const HTMLVIEWLAYOUTSTYLE initial = s->STYLE;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
-    HTMLVIEW_DELETEITEMS(doc.get());
+    // The line ends while its items exist; then every case starts afresh.
     HTMLVIEW_NEXTLINE(*s, 0);
+    HTMLVIEW_DELETEITEMS(doc.get());
     s->STYLEDEPTH = 0;
-    s->STYLE.LEFTEDGE = 0;
+    s->STYLE = initial;
+    s->LISTDEPTH = s->DEFINITIONDEPTH = s->NAVDEPTH = 0;
     run(std::string("<p>a<") + c.tag + " alt=''>b");
     if (c.tag == std::string("p")) {
       // The new paragraph is the only one open.
@@ -126,12 +129,13 @@ TEST_F(HtmlElementsTest, ARefusedPushRefusesItsEndTag) {
       {"then the refused frame's end tag is a stray", "<i></b></i>", 0},
       {"the newest frame's end tag after a refused one", "<i></i></u>", 63},
   };
+  const HTMLVIEWLAYOUTSTYLE initial = s->STYLE;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HTMLVIEW_DELETEITEMS(doc.get());
     HTMLVIEW_NEXTLINE(*s, 0);
+    HTMLVIEW_DELETEITEMS(doc.get());
     s->STYLEDEPTH = s->REFUSEDDEPTH = 0;
-    s->STYLE.LEFTEDGE = 0;
+    s->STYLE = initial;
     doc->LAYOUTFAILED = 0;
     doc->LASTERROR.clear();
     run(full);
@@ -150,10 +154,10 @@ TEST_F(HtmlElementsTest, ARefusedPushRefusesItsEndTag) {
   }
   // Descriptions past the limit keep one indent: each dd's end tag pops
   // nothing of another's.
-  HTMLVIEW_DELETEITEMS(doc.get());
   HTMLVIEW_NEXTLINE(*s, 0);
+  HTMLVIEW_DELETEITEMS(doc.get());
   s->STYLEDEPTH = s->REFUSEDDEPTH = 0;
-  s->STYLE.LEFTEDGE = 0;
+  s->STYLE = initial;
   run(full + "<dl><dd>one</dd><dd>two</dd><dd>three</dd></dl>");
   EXPECT_EQ(itemWith("two")->X, itemWith("one")->X);
   EXPECT_EQ(itemWith("three")->X, itemWith("one")->X);
@@ -258,9 +262,9 @@ TEST_F(HtmlElementsTest, InlineTagsAddNoSpace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    HTMLVIEW_NEXTLINE(*s, 0);
     HTMLVIEW_DELETEITEMS(doc.get());
     doc->PLAINTEXT.clear();
-    HTMLVIEW_NEXTLINE(*s, 0);
     run(c.html);
     EXPECT_EQ(doc->PLAINTEXT, c.plain);
     EXPECT_EQ(s->STYLEDEPTH, 0);

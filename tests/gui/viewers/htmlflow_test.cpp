@@ -235,16 +235,16 @@ TEST_F(HtmlFlowTest, TabStopsCountTheWholeSourceLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HTMLVIEW_DELETEITEMS(doc.get());
     HTMLVIEW_NEXTLINE(*s, 0);
+    HTMLVIEW_DELETEITEMS(doc.get());
     s->RIGHTEDGE = c.right;
     for (const std::string& run : c.runs) HTMLVIEW_LAYOUTPRETEXT(*s, run);
     EXPECT_EQ(texts(), c.items);
   }
   // Wrapped at the edge, the line's columns go on: "abcdefgh" breaks after
   // four characters, and the tab after it still stops at column 16.
-  HTMLVIEW_DELETEITEMS(doc.get());
   HTMLVIEW_NEXTLINE(*s, 0);
+  HTMLVIEW_DELETEITEMS(doc.get());
   s->RIGHTEDGE = width("abcd");
   HTMLVIEW_LAYOUTPRETEXT(*s, "abcdefgh");
   s->RIGHTEDGE = 400;

@@ -57,6 +57,14 @@ void beginBlock(HTMLVIEWLAYOUTSTATE& s, int64_t gap) {
   if (!htmlLineHoldsOnlyMarker(s)) HTMLVIEW_BEGINBLOCK(s, gap);
 }
 
+// Whether an element of the tag is open in the innermost table cell (or
+// outside every table): a cell is a scope of its own.
+bool openInCell(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
+  return htmlStyleOpenWithin(s, tag, {"td", "th", "table-layout"});
+}
+
+bool isHeading(std::string_view tag) { return tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6'; }
+
 bool endsParagraph(std::string_view tag) {
   for (std::string_view t : PARAGRAPHENDERS)
     if (tag == t) return true;
@@ -90,9 +98,15 @@ void blockTag(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view att
     popBlockStyle(s, tag);
     return;
   }
+  const bool heading = isHeading(tag);
+  // A heading right inside another (an unclosed <H2> before an <H3>) ends
+  // it, as HTML has it: the new one is not laid out in the old one's face.
+  if (heading && s.STYLEDEPTH > 0 && s.REFUSEDDEPTH == 0 && isHeading(s.STYLESTACK[s.STYLEDEPTH - 1].TAG)) {
+    HTMLVIEW_ENDBLOCK(s, GAPBLOCK);
+    popBlockStyle(s, std::string(s.STYLESTACK[s.STYLEDEPTH - 1].TAG));
+  }
   beginBlock(s, GAPBLOCK);
   HTMLVIEW_PUSHSTYLE(s, tag);
-  const bool heading = tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6';
   if (tag == "center") s.STYLE.ALIGNMENT = TEXTALIGNCENTRE;
   if (tag == "blockquote") indent(s);
   if (heading) s.STYLE.FONT = tag == "h1" ? BACKEND_SERIF18FONT : BACKEND_ARIAL12BOLDFONT;
@@ -145,6 +159,10 @@ void inlineTag(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view at
     HTMLVIEW_POPSTYLE(s, tag);
     return;
   }
+  // A link's start ends a link left open before it (an <A HREF> without its
+  // end tag), as HTML has it, so that one link never runs over the rest of
+  // the page.
+  if (tag == "a" && openInCell(s, "a")) HTMLVIEW_POPSTYLE(s, "a");
   if (tag == "a" && s.LINEHASCONTENT) {
     // Links of a navigation list stand on lines of their own (an item's
     // link beside its marker); adjacent links elsewhere are kept apart by
@@ -173,7 +191,7 @@ void endDefinitionTerm(HTMLVIEWLAYOUTSTATE& s) {
 void htmlCloseParagraph(HTMLVIEWLAYOUTSTATE& s) {
   // A table cell is a scope of its own: a block inside it leaves a
   // paragraph outside the table open.
-  if (!htmlStyleOpenWithin(s, "p", {"td", "th", "table-layout"})) return;
+  if (!openInCell(s, "p")) return;
   HTMLVIEW_ENDBLOCK(s, GAPBLOCK);
   popBlockStyle(s, "p");
 }

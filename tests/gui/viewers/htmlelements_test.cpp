@@ -115,6 +115,28 @@ TEST_F(HtmlElementsTest, BlockStartsEndAnOpenParagraph) {
   EXPECT_EQ(s->STYLESTACK[2].TAG, "p");
 }
 
+// The other end tags HTML implies: a link's start ends a link left open, a
+// heading's start ends a heading it stands right inside; a table cell keeps
+// a link outside it open.
+TEST_F(HtmlElementsTest, ImpliedEndsOfLinksAndHeadings) {
+  run("<p><a href=one>first <a href=two>second</a> after</p>");
+  EXPECT_EQ(itemWith("first")->LINK, "one");
+  EXPECT_EQ(itemWith(" second")->LINK, "two");
+  EXPECT_EQ(itemWith(" after")->LINK, "");
+  EXPECT_EQ(s->STYLEDEPTH, 0);
+  HTMLVIEW_NEXTLINE(*s, 0);
+  run("<h2>Title<h3>Sub</h3>text");
+  EXPECT_EQ(itemWith("Sub")->FONT, 2);
+  EXPECT_EQ(itemWith("text")->FONT, 1);
+  EXPECT_GT(itemWith("Sub")->Y, itemWith("Title")->Y);
+  EXPECT_EQ(s->STYLEDEPTH, 0);
+  HTMLVIEW_PUSHSTYLE(*s, "a");
+  HTMLVIEW_PUSHSTYLE(*s, "td");
+  run("<a href=y>in the cell</a>");
+  ASSERT_EQ(s->STYLEDEPTH, 2);
+  EXPECT_EQ(s->STYLESTACK[0].TAG, "a");
+}
+
 // A push refused at the 64-frame limit is matched by its own end tag, which
 // is refused too: no later end tag pops another element's frame.
 TEST_F(HtmlElementsTest, ARefusedPushRefusesItsEndTag) {

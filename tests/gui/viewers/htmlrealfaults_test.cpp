@@ -309,8 +309,12 @@ TEST_F(HtmlRealFaults, ProgramListingsAlignAtTabStops) {
       "<pre class=\"programlisting\">struct _xmlNode {\n"
       "    void *\t_private\t: application data\n"
       "    <a href=\"#xmlElementType\">xmlElementType</a>\ttype\t: type number\n"
-      "} xmlNode;</pre>\n";
+      "} xmlNode;</pre>\n"
+      // A cell's listing starts its own columns, after one left open in the
+      // cell before it.
+      "<table border=1><tr><td><pre>ab</td><td><pre>\tx</td></tr></table>\n";
   ASSERT_TRUE(HTMLVIEW_SETHTML(view, page)) << HTMLVIEW_GETLASTERROR(view);
+  EXPECT_NE(realFaultItem(data(), "        x"), nullptr);
   const std::string& plain = data()->PLAINTEXT;
   for (const char* line : {"xmlDocPtr       xmlParseFile    (const char * filename);\n",
                            "\n    void *      _private        : application data\n",

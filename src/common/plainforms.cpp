@@ -13,13 +13,14 @@ struct PLAINFORM {
 // byte of a broken UTF-8 sequence reads the same way: 0x80 shows as "EUR"
 // there too, which is still more of a clue than "?"). A box-drawing
 // character keeps its column: its lines are "-" and "|", its corners, tees
-// and crossings "+".
+// and crossings "+". The generic currency sign is "$", which stood in its
+// place in ASCII's first international form.
 constexpr PLAINFORM PLAINFORMS[] = {
     {128, 128, "EUR"}, {130, 130, ","}, {131, 131, "f"}, {132, 132, "\""}, {133, 133, "..."}, {136, 136, "^"},
     {138, 138, "S"}, {139, 139, "<"}, {140, 140, "OE"}, {142, 142, "Z"}, {145, 146, "'"}, {147, 148, "\""},
     {149, 149, "*"}, {150, 151, "-"}, {152, 152, "~"}, {153, 153, "(TM)"}, {154, 154, "s"}, {155, 155, ">"},
     {156, 156, "oe"}, {158, 158, "z"}, {159, 159, "Y"}, {160, 160, " "}, {161, 161, "!"}, {162, 162, "cent"},
-    {163, 163, "GBP"}, {165, 165, "YEN"}, {166, 166, "|"}, {169, 169, "(c)"}, {171, 171, "<<"}, {173, 173, ""},
+    {163, 163, "GBP"}, {164, 164, "$"}, {165, 165, "YEN"}, {166, 166, "|"}, {167, 167, "S"}, {169, 169, "(c)"}, {171, 171, "<<"}, {173, 173, ""},
     {174, 174, "(R)"}, {176, 176, " deg"}, {177, 177, "+/-"}, {178, 178, "2"}, {179, 179, "3"}, {180, 180, "'"},
     {181, 181, "u"}, {182, 182, ""}, {183, 183, "*"}, {185, 185, "1"}, {187, 187, ">>"}, {188, 188, "1/4"},
     {189, 189, "1/2"}, {190, 190, "3/4"}, {191, 191, "?"}, {192, 197, "A"}, {198, 198, "AE"}, {199, 199, "C"},
@@ -60,7 +61,8 @@ constexpr PLAINFORM PLAINFORMS[] = {
     {0x2022, 0x2023, "*"}, {0x2026, 0x2026, "..."}, {0x2028, 0x2029, " "}, {0x202F, 0x202F, " "},
     {0x2032, 0x2032, "'"}, {0x2033, 0x2033, "\""}, {0x2039, 0x2039, "<"}, {0x203A, 0x203A, ">"},
     {0x2043, 0x2043, "-"}, {0x2044, 0x2044, "/"}, {0x204B, 0x204B, ""}, {0x205F, 0x205F, " "}, {0x2060, 0x2064, ""},
-    {0x2066, 0x2069, ""}, {0x20AC, 0x20AC, "EUR"}, {0x2122, 0x2122, "(TM)"}, {0x2153, 0x2153, "1/3"},
+    {0x2066, 0x2069, ""}, {0x20AC, 0x20AC, "EUR"}, {0x2116, 0x2116, "No."}, {0x2122, 0x2122, "(TM)"}, {0x2126, 0x2126, "Ohm"},
+    {0x212A, 0x212A, "K"}, {0x212B, 0x212B, "A"}, {0x2153, 0x2153, "1/3"},
     {0x2154, 0x2154, "2/3"}, {0x215B, 0x215B, "1/8"}, {0x215C, 0x215C, "3/8"}, {0x215D, 0x215D, "5/8"},
     {0x215E, 0x215E, "7/8"}, {0x2190, 0x2190, "<-"}, {0x2191, 0x2191, "^"}, {0x2192, 0x2192, "->"},
     {0x2193, 0x2193, "v"}, {0x2194, 0x2194, "<->"}, {0x2197, 0x2197, "->"}, {0x21A9, 0x21A9, "<-"},
@@ -74,13 +76,45 @@ constexpr PLAINFORM PLAINFORMS[] = {
     {0x2576, 0x2576, "-"}, {0x2577, 0x2577, "|"}, {0x2578, 0x2578, "-"}, {0x2579, 0x2579, "|"}, {0x257A, 0x257A, "-"},
     {0x257B, 0x257B, "|"}, {0x257C, 0x257C, "-"}, {0x257D, 0x257D, "|"}, {0x257E, 0x257E, "-"}, {0x257F, 0x257F, "|"},
     {0x25AA, 0x25AA, "*"}, {0x25B2, 0x25B2, "^"}, {0x25B6, 0x25B6, ">"}, {0x25BA, 0x25BA, ">"}, {0x25BC, 0x25BC, "v"},
-    {0x25C0, 0x25C0, "<"}, {0x25C4, 0x25C4, "<"}, {0x25CF, 0x25CF, "*"}, {0x25E6, 0x25E6, "*"},
+    {0x25C0, 0x25C0, "<"}, {0x25C4, 0x25C4, "<"}, {0x25C6, 0x25C7, "*"}, {0x25CF, 0x25CF, "*"},
+    {0x25E6, 0x25E6, "*"}, {0x2666, 0x2666, "*"},
     {0x2713, 0x2714, "yes"}, {0x2717, 0x2718, "no"}, {0x3000, 0x3000, " "}, {0x3003, 0x3003, "\""},
     {0xFB00, 0xFB00, "ff"}, {0xFB01, 0xFB01, "fi"}, {0xFB02, 0xFB02, "fl"}, {0xFB03, 0xFB03, "ffi"},
     {0xFB04, 0xFB04, "ffl"}, {0xFB05, 0xFB06, "st"}, {0xFE0E, 0xFE0F, ""}, {0xFEFF, 0xFEFF, ""},
 };
 
+struct CODERANGE {
+  int64_t FIRST, LAST;
+};
+// The combining marks: the diacritical blocks of Latin, Greek and Cyrillic
+// text, the extended and supplementary ones, those for symbols and the
+// half marks.
+constexpr CODERANGE COMBININGMARKS[] = {
+    {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F}};
+// The letters a mark may sit on: ASCII's, then the Latin, Greek and Cyrillic
+// blocks and their extensions (bar the two signs of Latin-1).
+constexpr CODERANGE LETTERS[] = {{'A', 'Z'},         {'a', 'z'},         {0x00C0, 0x00D6}, {0x00D8, 0x00F6},
+                                 {0x00F8, 0x024F},   {0x0370, 0x03FF},   {0x0400, 0x052F}, {0x1E00, 0x1FFF}};
+
+bool inRanges(int64_t cp, const CODERANGE* ranges, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (cp >= ranges[i].FIRST && cp <= ranges[i].LAST) return true;
+  return false;
+}
+
 }  // namespace
+
+bool PLAINFORM_ISCOMBININGMARK(int64_t cp) {
+  return inRanges(cp, COMBININGMARKS, sizeof(COMBININGMARKS) / sizeof(COMBININGMARKS[0]));
+}
+
+bool PLAINFORM_ISLETTER(int64_t cp) { return inRanges(cp, LETTERS, sizeof(LETTERS) / sizeof(LETTERS[0])); }
+
+bool PLAINFORM_DROPSMARK(int64_t cp, bool* afterletter) {
+  if (PLAINFORM_ISCOMBININGMARK(cp)) return *afterletter;
+  *afterletter = PLAINFORM_ISLETTER(cp);
+  return false;
+}
 
 bool PLAINFORM_LOOKUP(int64_t cp, std::string_view* out) {
   size_t low = 0, high = sizeof(PLAINFORMS) / sizeof(PLAINFORMS[0]);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/plainforms.h"
 
@@ -46,6 +47,14 @@ TEST(PlainForms, CharactersTheFacesLack) {
       {"the soft hyphen drops out", 0xAD, true, ""},
       {"a byte-order mark drops out", 0xFEFF, true, ""},
       {"the last row", 0xFE0F, true, ""},
+      {"the section sign", 0xA7, true, "S"},
+      {"the currency sign, where ASCII once had it", 0xA4, true, "$"},
+      {"the Kelvin sign", 0x212A, true, "K"},
+      {"the angstrom sign", 0x212B, true, "A"},
+      {"the numero sign of Cyrillic text", 0x2116, true, "No."},
+      {"a black diamond, Doxygen's permalink", 0x25C6, true, "*"},
+      {"a white diamond", 0x25C7, true, "*"},
+      {"a combining mark has no form of its own", 0x308, false, "x"},
       {"ASCII is not the table's", 'A', false, "x"},
       {"a letter without a plain form", 0x3B1, false, "x"},
       {"beyond Unicode", 0x110000, false, "x"},
@@ -72,7 +81,35 @@ TEST(PlainForms, EveryFormIsShortPrintableAscii) {
   }
   // Every code point of every row: a row out of order would hide rows from
   // the search.
-  EXPECT_EQ(found, 483);
+  EXPECT_EQ(found, 492);
+}
+
+// A combining mark drops out after a letter, directly or after other marks
+// that did; after anything else it stays for the viewer to show.
+TEST(PlainForms, CombiningMarksAfterLetters) {
+  struct Case { const char* what; std::vector<int64_t> text; std::vector<bool> drops; };
+  const Case cases[] = {
+      {"e and a diaeresis", {'e', 0x308}, {false, true}},
+      {"an accented letter and an acute", {0xE9, 0x301}, {false, true}},
+      {"a letter and two marks", {'o', 0x323, 0x302}, {false, true, true}},
+      {"a Cyrillic letter and a stress mark", {0x438, 0x301}, {false, true}},
+      {"a Greek letter and a mark", {0x3B1, 0x313}, {false, true}},
+      {"an extended Latin letter and a mark", {0x1EA1, 0x302}, {false, true}},
+      {"a mark at the start", {0x308, 'a'}, {false, false}},
+      {"a mark after a space", {' ', 0x308}, {false, false}},
+      {"a mark after a digit", {'1', 0x20E3}, {false, false}},
+      {"a mark after the multiplication sign", {0xD7, 0x301}, {false, false}},
+      {"a letter after a dropped mark", {'e', 0x308, 'x', 0x301}, {false, true, false, true}},
+      {"the edges of the marks", {'a', 0x36F, 0x1AB0, 0x1DFF, 0x20D0, 0xFE2F}, {false, true, true, true, true, true}},
+      {"just outside the marks", {'a', 0x370}, {false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool afterletter = false;
+    std::vector<bool> drops;
+    for (int64_t cp : c.text) drops.push_back(PLAINFORM_DROPSMARK(cp, &afterletter));
+    EXPECT_EQ(drops, c.drops);
+  }
 }
 
 }  // namespace

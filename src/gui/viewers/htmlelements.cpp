@@ -28,15 +28,47 @@ constexpr SEMANTICTAG SEMANTICTAGS[] = {
     {"figure", GAPLIST},  {"address", GAPLIST}, {"figcaption", GAPLIST}, {"summary", GAPITEM},
 };
 
+// The start tags that end an open paragraph, as HTML's parser has them: a
+// paragraph holds no block, list, item, table or rule. Without this every
+// unclosed <P> of a page kept its frame, and the stack filled.
+constexpr std::string_view PARAGRAPHENDERS[] = {
+    "address", "article", "aside",   "blockquote", "center",     "dd",     "details", "dialog", "dir",
+    "div",     "dl",      "dt",      "fieldset",   "figcaption", "figure", "footer",  "form",   "h1",
+    "h2",      "h3",      "h4",      "h5",         "h6",         "header", "hgroup",  "hr",     "li",
+    "listing", "main",    "menu",    "nav",        "ol",         "p",      "plaintext", "pre",  "search",
+    "section", "summary", "table",   "ul",         "xmp"};
+
 std::string lowered(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = VDASCIILOWER(c);
   return out;
 }
 
+// The pen moves to a new left edge, but never back over a list marker that
+// the line already holds.
 void indent(HTMLVIEWLAYOUTSTATE& s) {
   s.STYLE.LEFTEDGE += INDENT;
-  s.PENX = s.STYLE.LEFTEDGE;
+  if (!s.LINEHASCONTENT || s.PENX < s.STYLE.LEFTEDGE) s.PENX = s.STYLE.LEFTEDGE;
+}
+
+// A block begins on a fresh line, except where the line holds only a list
+// item's marker: the item's paragraph, list or heading starts beside it.
+void beginBlock(HTMLVIEWLAYOUTSTATE& s, int64_t gap) {
+  if (!htmlLineHoldsOnlyMarker(s)) HTMLVIEW_BEGINBLOCK(s, gap);
+}
+
+// Whether an element of the tag is open in the innermost table cell (or
+// outside every table): a cell is a scope of its own.
+bool openInCell(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
+  return htmlStyleOpenWithin(s, tag, {"td", "th", "table-layout"});
+}
+
+bool isHeading(std::string_view tag) { return tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6'; }
+
+bool endsParagraph(std::string_view tag) {
+  for (std::string_view t : PARAGRAPHENDERS)
+    if (tag == t) return true;
+  return false;
 }
 
 // The align attribute, when given, between the stylesheet and the inline style.
@@ -66,9 +98,15 @@ void blockTag(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view att
     popBlockStyle(s, tag);
     return;
   }
-  HTMLVIEW_BEGINBLOCK(s, GAPBLOCK);
+  const bool heading = isHeading(tag);
+  // A heading right inside another (an unclosed <H2> before an <H3>) ends
+  // it, as HTML has it: the new one is not laid out in the old one's face.
+  if (heading && s.STYLEDEPTH > 0 && s.REFUSEDDEPTH == 0 && isHeading(s.STYLESTACK[s.STYLEDEPTH - 1].TAG)) {
+    HTMLVIEW_ENDBLOCK(s, GAPBLOCK);
+    popBlockStyle(s, std::string(s.STYLESTACK[s.STYLEDEPTH - 1].TAG));
+  }
+  beginBlock(s, GAPBLOCK);
   HTMLVIEW_PUSHSTYLE(s, tag);
-  const bool heading = tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6';
   if (tag == "center") s.STYLE.ALIGNMENT = TEXTALIGNCENTRE;
   if (tag == "blockquote") indent(s);
   if (heading) s.STYLE.FONT = tag == "h1" ? BACKEND_SERIF18FONT : BACKEND_ARIAL12BOLDFONT;
@@ -90,7 +128,7 @@ void listTag(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attr
     if (s.LISTDEPTH > 0) --s.LISTDEPTH;
     return;
   }
-  HTMLVIEW_BEGINBLOCK(s, GAPLIST);
+  beginBlock(s, GAPLIST);
   HTMLVIEW_PUSHSTYLE(s, tag);
   if (s.LISTDEPTH >= HTMLVIEW_MAXLISTDEPTH) {
     limitReached(s, LISTLIMIT);
@@ -111,7 +149,8 @@ void listItem(HTMLVIEWLAYOUTSTATE& s, int64_t closing) {
   HTMLVIEW_BEGINBLOCK(s, GAPITEM);
   std::string marker = "* ";
   if (s.LISTDEPTH > 0 && s.LISTORDERED[s.LISTDEPTH - 1]) marker = std::to_string(++s.LISTCOUNTER[s.LISTDEPTH - 1]) + ". ";
-  (void)HTMLVIEW_ADDWORD(s, marker);  // a layout out of room drops the marker with the rest of the item
+  // A layout out of room drops the marker with the rest of the item.
+  if (HTMLVIEW_ADDWORD(s, marker)) s.LISTMARKER = s.DOCUMENT ? s.DOCUMENT->LASTITEM : nullptr;
 }
 
 void inlineTag(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes, int64_t closing,
@@ -120,15 +159,21 @@ void inlineTag(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view at
     HTMLVIEW_POPSTYLE(s, tag);
     return;
   }
+  // A link's start ends a link left open before it (an <A HREF> without its
+  // end tag), as HTML has it, so that one link never runs over the rest of
+  // the page.
+  if (tag == "a" && openInCell(s, "a")) HTMLVIEW_POPSTYLE(s, "a");
   if (tag == "a" && s.LINEHASCONTENT) {
-    // Links of a navigation list stand on lines of their own; adjacent
-    // links elsewhere are kept apart by a space.
-    if (s.NAVDEPTH > 0)
-      HTMLVIEW_NEXTLINE(s, 0);
-    else if (s.DOCUMENT && s.DOCUMENT->LASTITEM && !s.DOCUMENT->LASTITEM->LINK.empty())
+    // Links of a navigation list stand on lines of their own (an item's
+    // link beside its marker); adjacent links elsewhere are kept apart by
+    // a space. Other inline tags add no space: one comes from the source's
+    // white space only ("un<em>believ</em>able", "center(<em>width</em>").
+    if (s.NAVDEPTH > 0) {
+      if (!htmlLineHoldsOnlyMarker(s)) HTMLVIEW_NEXTLINE(s, 0);
+    } else if (s.DOCUMENT && s.DOCUMENT->LASTITEM && !s.DOCUMENT->LASTITEM->LINK.empty()) {
       s.PENDINGSPACE = -1;
+    }
   }
-  if ((tag == "em" || tag == "cite") && s.LINEHASCONTENT) s.PENDINGSPACE = -1;
   HTMLVIEW_OPENSTYLEDTAG(s, tag, attributes);
   if (selfclosing) HTMLVIEW_POPSTYLE(s, tag);
 }
@@ -143,9 +188,18 @@ void endDefinitionTerm(HTMLVIEWLAYOUTSTATE& s) {
 
 }  // namespace
 
+void htmlCloseParagraph(HTMLVIEWLAYOUTSTATE& s) {
+  // A table cell is a scope of its own: a block inside it leaves a
+  // paragraph outside the table open.
+  if (!openInCell(s, "p")) return;
+  HTMLVIEW_ENDBLOCK(s, GAPBLOCK);
+  popBlockStyle(s, "p");
+}
+
 void HTMLVIEW_HANDLETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes, int64_t closing,
                         int64_t selfclosing) {
   if (!closing) HTMLVIEW_RECORDANCHOR(s, tag, attributes);
+  if (!closing && endsParagraph(tag)) htmlCloseParagraph(s);
   switch (HTMLVIEW_TAGKIND(tag)) {
     case HTMLVIEW_TAGSEMANTIC:
       (void)HTMLVIEW_HANDLESEMANTICTAG(s, tag, attributes, closing, selfclosing);
@@ -199,7 +253,7 @@ bool HTMLVIEW_HANDLESEMANTICTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, st
     }
   if (!found) return false;
   if (!closing) {
-    HTMLVIEW_BEGINBLOCK(s, found->GAP);
+    beginBlock(s, found->GAP);
     HTMLVIEW_PUSHSTYLE(s, tag);
     if (tag == "nav") ++s.NAVDEPTH;
     if (tag == "figcaption") s.STYLE.FONT = BACKEND_ARIAL10FONT;

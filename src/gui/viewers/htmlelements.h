@@ -2,13 +2,16 @@
 // the parse driver does not route itself (blocks, headings, pre, lists,
 // definition lists, inline formatting, images, frames, rules, breaks and
 // embedded interactive content), named anchors (at most 4,096), and the
-// skippers of raw-text and empty elements the driver uses. Lists and
-// definition lists nest 16 levels deep ("HTML lists reached the 16-level
-// nesting safety limit", "HTML definition lists reached the 16-level nesting
-// safety limit"); a raw-text element without its end tag records
-// "unterminated HTML " + its name in upper case + " element". Each limit
-// sets the document's LAYOUTFAILED and the parse goes on. Positions are
-// 1-based byte positions of the source; 0 is none.
+// skippers of raw-text and empty elements the driver uses. A start tag that
+// HTML lets end a paragraph (a block, list, item, heading, rule, form ...)
+// ends an open p first, unless a table cell opened after it; a block that
+// begins a list item starts beside the item's marker. Lists and definition
+// lists nest 16 levels deep ("HTML lists reached the 16-level nesting safety
+// limit", "HTML definition lists reached the 16-level nesting safety
+// limit"); a raw-text element without its end tag records "unterminated
+// HTML " + its name in upper case + " element". Each limit sets the
+// document's LAYOUTFAILED and the parse goes on. Positions are 1-based byte
+// positions of the source; 0 is none.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -25,6 +25,7 @@ constexpr const char* NOCELLITEM = "unable to allocate an HTML table cell item";
 constexpr int64_t MINIMUMLINE = 14;
 constexpr int64_t RULEOFFSET = 4, RULEADVANCE = 10;
 constexpr int64_t ROLEBORDER = 0;
+constexpr int64_t PRETABSTOP = 8;
 
 void fail(HTMLVIEWLAYOUTSTATE& s, const char* message) {
   s.DOCUMENT->LAYOUTFAILED = -1;
@@ -117,6 +118,7 @@ void HTMLVIEW_NEXTLINE(HTMLVIEWLAYOUTSTATE& s, int64_t extra) {
   s.LINEHEIGHT = 0;
   s.LINEHASCONTENT = s.PENDINGSPACE = 0;
   s.LINEFIRSTITEM = nullptr;
+  s.PRECOLUMN = 0;
   HTMLVIEWDATA* d = s.DOCUMENT;
   if (s.INTABLE && s.CELLOPEN) {
     // Inside a data cell a line end is a space of the cell's text.
@@ -146,7 +148,9 @@ bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
   if (word.empty()) return true;
   std::string piece(word);
   int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
-  if (s.PENDINGSPACE && s.LINEHASCONTENT) {
+  // A marker ends in its own space: the white space between an item's tag
+  // and its text adds none.
+  if (s.PENDINGSPACE && s.LINEHASCONTENT && !htmlLineHoldsOnlyMarker(s)) {
     const int64_t space = HTMLVIEW_TEXTWIDTH(s.STYLE, " ");
     if (s.PENX + space + w > s.RIGHTEDGE) {
       HTMLVIEW_NEXTLINE(s, 0);
@@ -224,14 +228,19 @@ void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
     const size_t feed = safe.find('\n', start);
     const std::string_view raw =
         std::string_view(safe).substr(start, feed == std::string::npos ? std::string::npos : feed - start);
+    // A tab moves to the next multiple of eight columns of the source line,
+    // which may have begun in an earlier run of text (a highlighted token).
     std::string line;
+    const int64_t column = s.PRECOLUMN;
     for (char c : raw) {
       if (c == '\t')
-        line += "    ";  // no tab stops
+        line.append(static_cast<size_t>(PRETABSTOP - (column + static_cast<int64_t>(line.size())) % PRETABSTOP), ' ');
       else if (c != '\r')
         line.push_back(c);
     }
     if (!line.empty() && !HTMLVIEW_ADDRAWFITTED(s, line)) return;
+    // A line broken at the right edge keeps its source columns.
+    s.PRECOLUMN = column + static_cast<int64_t>(line.size());
     // Only the source's own line ends end a line: a run of text between two
     // tags (a highlighted token of a code sample) goes on where the last
     // one stopped.

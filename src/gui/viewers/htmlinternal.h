@@ -1,13 +1,17 @@
 // Small readers the HTML engine's files share: trimming of the HTML
 // white-space set, ASCII lower case, the leading decimal number of a value,
-// read the same way in every locale.
+// read the same way in every locale; and the two steps of the style stack
+// and the tag vocabulary that the parse driver takes too (is an element
+// open, end an open paragraph).
 #pragma once
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "common/ascii.h"
+#include "gui/viewers/htmllayout.h"
 #include "gui/viewers/htmltext.h"
 
 inline std::string_view htmlTrimmed(std::string_view s) {
@@ -46,3 +50,13 @@ inline double htmlLeadingNumber(std::string_view text) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   return result.ec == std::errc() && std::isfinite(value) ? value : 0;
 }
+
+// Whether an element of the tag is open, its frame (or its refused push)
+// newer than every frame named in boundaries. Defined with the style stack.
+bool htmlStyleOpenWithin(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag,
+                         std::initializer_list<std::string_view> boundaries);
+
+// An open paragraph ended, as a start tag that HTML lets end it does: the
+// paragraph's block end and pop, unless no p is open outside the innermost
+// table cell. Defined with the tag vocabulary.
+void htmlCloseParagraph(HTMLVIEWLAYOUTSTATE& s);

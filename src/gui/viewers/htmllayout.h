@@ -89,7 +89,26 @@ struct HTMLVIEWLAYOUTSTATE {
   HTMLVIEWITEM* LINEFIRSTITEM;
   HTMLVIEWLAYOUTSTYLE STYLE;
   HTMLVIEWSTYLEFRAME STYLESTACK[HTMLVIEW_MAXSTYLEDEPTH];
+  // Pushes refused at the frame limit and not yet matched by their end
+  // tags, as if they stood above the newest frame: the first 64 with their
+  // names and the styles they found, oldest first; those beyond with
+  // neither. An end tag takes its own refused push before it looks at the
+  // frames, so that it never pops an older frame of the same name, and
+  // undoes what the refused element changed.
+  int64_t REFUSEDDEPTH;
+  HTMLVIEWSTYLEFRAME REFUSEDFRAMES[HTMLVIEW_MAXSTYLEDEPTH];
+  // The last list item marker placed (not owned; only compared): a line
+  // that holds it alone is the item's first line, which its entry shares.
+  const HTMLVIEWITEM* LISTMARKER;
+  // The column of preformatted text on the current line, in characters
+  // laid out since the line began: tabs stop at its multiples of eight.
+  int64_t PRECOLUMN;
 };
+
+// True while the current line holds nothing but a list item's marker.
+inline bool htmlLineHoldsOnlyMarker(const HTMLVIEWLAYOUTSTATE& s) {
+  return s.LINEFIRSTITEM && s.LINEFIRSTITEM == s.LISTMARKER && s.DOCUMENT && s.DOCUMENT->LASTITEM == s.LISTMARKER;
+}
 
 // Text width in the style's face times SCALEX; line height times SCALEY.
 int64_t HTMLVIEW_TEXTWIDTH(const HTMLVIEWLAYOUTSTYLE& style, std::string_view text);
@@ -101,8 +120,9 @@ int64_t HTMLVIEW_TEXTHEIGHT(const HTMLVIEWLAYOUTSTYLE& style);
 // Text broken between any two bytes at the right edge.
 [[nodiscard]] bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
 void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bool decode);
-// Preformatted text from the pen on: each line feed ends the line, tabs are
-// four spaces, long lines break at the right edge.
+// Preformatted text from the pen on: each line feed ends the line, a tab
+// moves to the next multiple of eight columns, long lines break at the
+// right edge.
 void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text);
 void HTMLVIEW_NEXTLINE(HTMLVIEWLAYOUTSTATE& s, int64_t extra);
 void HTMLVIEW_ALIGNCURRENTLINE(HTMLVIEWLAYOUTSTATE& s);

@@ -8,6 +8,7 @@
 
 #include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmlelements.h"
+#include "gui/viewers/htmlinternal.h"
 #include "gui/viewers/htmlstyle.h"
 #include "gui/viewers/htmltables.h"
 #include "gui/viewers/htmltags.h"
@@ -125,6 +126,9 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
   }
   if (kind == HTMLVIEW_TAGTABLE) {
     anchor();
+    // A table ends an open paragraph as any block does; inside a data
+    // table's cell its text is only the cell's.
+    if (open && !s.INTABLE) htmlCloseParagraph(s);
     if (s.INTABLE) {
       if (s.NESTEDTABLEDEPTH > 0) {
         if (closing)

@@ -117,7 +117,8 @@ void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, st
     if (edge > s.RIGHTEDGE - PADDINGRESERVE) edge = s.RIGHTEDGE - PADDINGRESERVE;
     if (edge < 0) edge = 0;
     st.LEFTEDGE = edge;
-    s.PENX = edge;
+    // Never back over a list marker the line already holds.
+    if (!s.LINEHASCONTENT || s.PENX < edge) s.PENX = edge;
   }
 }
 
@@ -136,6 +137,16 @@ void HTMLVIEW_PUSHSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
       s.DOCUMENT->LAYOUTFAILED = -1;
       HTMLVIEW_SETERROR(s.DOCUMENT, NESTINGLIMIT);
     }
+    // Noted with the style it found, so that its end tag is refused too
+    // instead of popping an older frame of the same name, and undoes what
+    // the element changed (else every later dd of a definition list stood
+    // indented once more, one link ran over the rest of the page).
+    if (s.REFUSEDDEPTH < HTMLVIEW_MAXSTYLEDEPTH) {
+      HTMLVIEWSTYLEFRAME& refused = s.REFUSEDFRAMES[s.REFUSEDDEPTH];
+      refused.TAG.assign(tag);
+      refused.STYLE = s.STYLE;
+    }
+    ++s.REFUSEDDEPTH;
     return;
   }
   HTMLVIEWSTYLEFRAME& frame = s.STYLESTACK[s.STYLEDEPTH++];
@@ -144,12 +155,44 @@ void HTMLVIEW_PUSHSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
 }
 
 void HTMLVIEW_POPSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
+  // A refused push without a name is the newest: whatever end tag comes
+  // is taken as its own.
+  if (s.REFUSEDDEPTH > HTMLVIEW_MAXSTYLEDEPTH) {
+    --s.REFUSEDDEPTH;
+    return;
+  }
+  for (int64_t i = s.REFUSEDDEPTH - 1; i >= 0; --i)
+    if (s.REFUSEDFRAMES[i].TAG == tag) {
+      s.STYLE = s.REFUSEDFRAMES[i].STYLE;
+      s.REFUSEDDEPTH = i;
+      return;
+    }
   for (int64_t i = s.STYLEDEPTH - 1; i >= 0; --i)
     if (s.STYLESTACK[i].TAG == tag) {
       s.STYLE = s.STYLESTACK[i].STYLE;
       s.STYLEDEPTH = i;
+      s.REFUSEDDEPTH = 0;  // every refused push stood above this frame
       return;
     }
+}
+
+bool htmlStyleOpenWithin(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag,
+                         std::initializer_list<std::string_view> boundaries) {
+  const auto boundary = [&](std::string_view name) {
+    for (std::string_view b : boundaries)
+      if (name == b) return true;
+    return false;
+  };
+  if (s.REFUSEDDEPTH > HTMLVIEW_MAXSTYLEDEPTH) return false;  // the newest pushes are not known
+  for (int64_t i = s.REFUSEDDEPTH - 1; i >= 0; --i) {
+    if (s.REFUSEDFRAMES[i].TAG == tag) return true;
+    if (boundary(s.REFUSEDFRAMES[i].TAG)) return false;
+  }
+  for (int64_t i = s.STYLEDEPTH - 1; i >= 0; --i) {
+    if (s.STYLESTACK[i].TAG == tag) return true;
+    if (boundary(s.STYLESTACK[i].TAG)) return false;
+  }
+  return false;
 }
 
 void HTMLVIEW_APPLYCSSDECLARATIONS(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, std::string_view tag) {

@@ -60,6 +60,7 @@ void clearLine(HTMLVIEWLAYOUTSTATE& s) {
   s.LINEHEIGHT = 0;
   s.LINEHASCONTENT = s.PENDINGSPACE = 0;
   s.LINEFIRSTITEM = nullptr;
+  s.PRECOLUMN = 0;  // a cell's preformatted text starts its own columns
 }
 
 void HTMLVIEW_TABLEAPPENDMEASUREDTEXT(std::string& collected, std::string_view more) {

@@ -241,6 +241,8 @@ std::string HTMLVIEW_DISPLAYSAFETEXT(std::string_view text) {
   // A question mark of the text is a character like any other; only the
   // stand-ins of characters without a plain form join into one.
   bool unshown = false;
+  // A combining mark after a letter drops out: the letter is its plain form.
+  bool afterletter = false;
   size_t pos = 0;
   while (pos < text.size()) {
     const auto lead = static_cast<unsigned char>(text[pos]);
@@ -248,12 +250,18 @@ std::string HTMLVIEW_DISPLAYSAFETEXT(std::string_view text) {
     if (lead >= 32 && lead <= 126) {
       out.push_back(static_cast<char>(lead));
       unshown = false;
+      afterletter = PLAINFORM_ISLETTER(lead);
       ++pos;
       continue;
     }
     size_t length = 1;
     std::string_view form;
-    if (displayForm(decodeStrict(text, pos, &length), &form)) {
+    const int64_t cp = decodeStrict(text, pos, &length);
+    if (PLAINFORM_DROPSMARK(cp, &afterletter)) {
+      pos += length;
+      continue;
+    }
+    if (displayForm(cp, &form)) {
       out.append(form);
       // A mark that drops out leaves the run it stands in as it was.
       if (!form.empty()) unshown = false;

@@ -278,15 +278,20 @@ void HTMLVIEW_SETSCROLL(WIDGET_STRUCT_* w, int64_t y) {
 
 bool HTMLVIEW_GOTOANCHOR(WIDGET_STRUCT_* w, std::string_view name) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
-  if (!d || name.empty()) return false;
+  if (!d) return false;
   const std::string wanted = htmlLowered(name);
-  for (int64_t i = 0; i < d->ANCHORCOUNT; ++i)
+  for (int64_t i = 0; !wanted.empty() && i < d->ANCHORCOUNT; ++i)
     if (htmlLowered(HTMLVIEW_ANCHORNAME(*d, i)) == wanted) {
       d->SCROLLY = d->ANCHORS[i].Y;
       HTMLVIEW_CLAMPSCROLL(w);
       return true;
     }
-  return false;
+  // A bare "#" names the top of the page, and so does "#top" where no
+  // element is called that, as in every browser ("Back to top").
+  if (!wanted.empty() && wanted != "top") return false;
+  d->SCROLLY = 0;
+  HTMLVIEW_CLAMPSCROLL(w);
+  return true;
 }
 
 bool HTMLVIEW_POPLINK(WIDGET_STRUCT_* w, std::string* target) {

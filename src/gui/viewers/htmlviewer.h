@@ -36,7 +36,9 @@ std::string HTMLVIEW_GETLASTERROR(const WIDGET_STRUCT_* w);
 int64_t HTMLVIEW_GETCONTENTHEIGHT(const WIDGET_STRUCT_* w);
 int64_t HTMLVIEW_GETSCROLL(const WIDGET_STRUCT_* w);
 void HTMLVIEW_SETSCROLL(WIDGET_STRUCT_* w, int64_t y);
-// Letter case ignored, the name otherwise exact ("#x" is not "x").
+// Letter case ignored, the name otherwise exact ("#x" is not "x"). An empty
+// name (a link of a bare "#"), and "top" where no anchor has that name, go
+// to the top of the page.
 [[nodiscard]] bool HTMLVIEW_GOTOANCHOR(WIDGET_STRUCT_* w, std::string_view name);
 // The last activated link, once; out is emptied first.
 [[nodiscard]] bool HTMLVIEW_POPLINK(WIDGET_STRUCT_* w, std::string* target);

@@ -33,7 +33,10 @@ constexpr const char* DESTINATIONS[] = {
     "footer", "footerl", "footerr", "annotation", "datastore", "xmlopen", "xmlattrname", "xmlattrvalue",
     "listtable", "listoverridetable", "generator", "filetbl", "revtbl", "rsidtbl", "themedata",
     "colorschememapping", "latentstyles", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "nonshppict", "shppict",
-    "fldinst"};
+    "fldinst",
+    // What a writer of nested tables leaves for readers that show no nested
+    // cells (a paragraph end that would break the outer row): this one does.
+    "nonesttables"};
 
 // Font names that mark a monospace face, lower case.
 constexpr const char* MONOSPACENAMES[] = {"consolas", "courier", "mono",  "cascadia",
@@ -55,11 +58,65 @@ constexpr int64_t CP1252HIGH[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x20
                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 
+// Windows-1250 (Central European) and -1251 (Cyrillic), 0x80..0xFF, as the
+// code pages publish them; a byte they leave undefined reads "?".
+constexpr int64_t UNDEFINED = '?';
+constexpr int64_t CP1250HIGH[128] = {
+    0x20AC, UNDEFINED, 0x201A, UNDEFINED, 0x201E, 0x2026, 0x2020, 0x2021,
+    UNDEFINED, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+    UNDEFINED, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    UNDEFINED, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
+constexpr int64_t CP1251HIGH[128] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    UNDEFINED, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
+
+// Code pages: the three the reader decodes, "the document's" for a font of
+// the default character set, and one it cannot read.
+constexpr int64_t CODEPAGEDOCUMENT = 0, CODEPAGEUNKNOWN = -1;
+constexpr int64_t CP1250 = 1250, CP1251 = 1251, CP1252 = 1252;
+
+struct CHARSETPAGE {
+  int64_t CHARSET, CODEPAGE;
+};
+// A font's \fcharset and the code page of its bytes; a character set not
+// listed is one the reader cannot read. The symbol set keeps the document's,
+// as it always did (its bullets read near enough as Windows-1252's).
+constexpr CHARSETPAGE CHARSETPAGES[] = {
+    {0, CP1252}, {1, CODEPAGEDOCUMENT}, {2, CODEPAGEDOCUMENT}, {204, CP1251}, {238, CP1250}};
+
 struct READER {
   RTFVIEWDATA* D;
   RTFVIEWPARSERSTATE STATE;
   RTFVIEWPARSERSTATE SAVED[RTFVIEW_MAXGROUPDEPTH];
   int64_t SAVEDCOUNT;
+  int64_t CODEPAGE;   // the document's (\ansicpg): 1250, 1251, 1252 or unknown
+  int64_t CELLBREAK;  // a paragraph ended inside a table cell: a space before the cell's next character
 };
 
 bool RTFVIEW_ISALPHA(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -87,6 +144,22 @@ int64_t RTFVIEW_FONTNUMBERINDEX(const RTFVIEWDATA* d, int64_t number) {
   for (int64_t i = 0; i < d->FONTCOUNT; ++i)
     if (d->FONTS[i].NUMBER == number) return i;
   return -1;
+}
+
+bool decodedPage(int64_t page) { return page == CP1250 || page == CP1251 || page == CP1252; }
+
+// The code point of a byte of text in the current font's code page, or in
+// the document's; "?" where the reader cannot read the page, never a letter
+// of another alphabet.
+int64_t decodeByte(const READER& r, int64_t byte) {
+  if (byte < 0x80) return byte;
+  int64_t page = r.CODEPAGE;
+  const int64_t font = RTFVIEW_FONTNUMBERINDEX(r.D, r.STATE.FONTNUMBER);
+  if (font >= 0 && r.D->FONTS[font].CODEPAGE != CODEPAGEDOCUMENT) page = r.D->FONTS[font].CODEPAGE;
+  if (page == CP1252) return RTFVIEW_DECODECP1252(byte);
+  if (page == CP1250) return CP1250HIGH[byte - 0x80];
+  if (page == CP1251) return CP1251HIGH[byte - 0x80];
+  return UNDEFINED;
 }
 
 int64_t RTFVIEW_RESOLVEFONT(const RTFVIEWDATA* d, RTFVIEWPARSERSTATE& s) {
@@ -143,7 +216,9 @@ void RTFVIEW_SYNCPARAGRAPH(READER& r) {
   RTFVIEWDATA* d = r.D;
   if (d->PARAGRAPHCOUNT < 1) return;
   RTFVIEWPARAGRAPH& p = d->PARAGRAPHS[d->PARAGRAPHCOUNT - 1];
-  p.ALIGNMENT = r.STATE.ALIGNMENT;
+  // A row's cells each bring their own alignment, which the one line of
+  // the row cannot all keep: a row reads from the left.
+  p.ALIGNMENT = r.STATE.INTABLE ? TEXTALIGNSTART : r.STATE.ALIGNMENT;
   p.LEFTINDENT = r.STATE.LEFTINDENT;
   p.FIRSTINDENT = r.STATE.FIRSTINDENT;
   p.RIGHTINDENT = r.STATE.RIGHTINDENT;
@@ -183,6 +258,13 @@ bool RTFVIEW_APPENDCODEPOINT(READER& r, int64_t cp) {
   char bytes[4];
   const int64_t length = RTFVIEW_DISPLAYCHARACTER(cp, bytes);
   if (length == 0) return true;
+  if (r.CELLBREAK) {
+    // The paragraphs of one cell read as one text, a space apart.
+    r.CELLBREAK = 0;
+    if (cp != ' ' && d->DISPLAYLENGTH > 0 && d->DISPLAYTEXT[d->DISPLAYLENGTH - 1] != ' ' &&
+        !RTFVIEW_APPENDCODEPOINT(r, ' '))
+      return false;
+  }
   if (d->PARAGRAPHCOUNT < 1 && !RTFVIEW_STARTPARAGRAPH(r)) return false;
   const int64_t font = RTFVIEW_RESOLVEFONT(d, s);
   const int64_t percent = RTFVIEW_FONTPERCENT(font, s.FONTSIZE);
@@ -267,6 +349,7 @@ bool RTFVIEW_STOREFONT(READER& r) {
   for (const char* name : MONOSPACENAMES)
     if (lower.find(name) != std::string::npos) monospace = true;
   f.MONOSPACE = monospace ? -1 : 0;
+  f.CODEPAGE = s.ENTRYCODEPAGE;
   s.ENTRYNAME.clear();
   s.ENTRYFONTNUMBER = -1;
   return true;
@@ -281,8 +364,13 @@ bool RTFVIEW_TABLECONTROL(READER& r, std::string_view word, int64_t parameter, b
       s.ENTRYFONTNUMBER = parameter;
       s.ENTRYNAME.clear();
       s.ENTRYMONOSPACE = 0;
+      s.ENTRYCODEPAGE = CODEPAGEDOCUMENT;
     } else if (word == "fmodern" || (word == "fprq" && hasparameter && parameter == 1)) {
       s.ENTRYMONOSPACE = -1;
+    } else if (word == "fcharset" && hasparameter) {
+      s.ENTRYCODEPAGE = CODEPAGEUNKNOWN;
+      for (const CHARSETPAGE& c : CHARSETPAGES)
+        if (c.CHARSET == parameter) s.ENTRYCODEPAGE = c.CODEPAGE;
     }
     return true;
   }
@@ -376,11 +464,41 @@ bool RTFVIEW_APPLYTEXTCONTROLWORD(READER& r, std::string_view word, int64_t para
     s.PENDINGSKIP = s.UNICODESKIP;
     return ok;
   }
-  if (word == "par" || word == "line") return RTFVIEW_STARTPARAGRAPH(r);
   // A table shows as its rows, one paragraph each, the cells apart by a tab:
-  // without these a table ran into the paragraph after it.
-  if (word == "cell" || word == "nestcell") return RTFVIEW_APPENDTAB(r);
-  if (word == "row" || word == "nestrow") return RTFVIEW_STARTPARAGRAPH(r);
+  // without these a table ran into the paragraph after it. A paragraph end
+  // inside a cell (a writer ends every cell's text with one) stays in the
+  // cell, and so does a nested table's row.
+  // \itap0 puts the paragraph outside every table, as Word writes after one.
+  if (word == "intbl" || (word == "itap" && hasparameter)) {
+    s.INTABLE = word == "intbl" || parameter > 0 ? -1 : 0;
+    RTFVIEW_SYNCPARAGRAPH(r);
+    return true;
+  }
+  const bool incell = s.INTABLE != 0;
+  if ((word == "par" || word == "line" || word == "nestrow") && incell) {
+    r.CELLBREAK = -1;
+    return true;
+  }
+  if (word == "par" || word == "line") return RTFVIEW_STARTPARAGRAPH(r);
+  if (word == "cell" || word == "nestcell") {
+    r.CELLBREAK = 0;
+    return RTFVIEW_APPENDTAB(r);
+  }
+  if (word == "row" || word == "nestrow") {
+    s.INTABLE = 0;
+    r.CELLBREAK = 0;
+    return RTFVIEW_STARTPARAGRAPH(r);
+  }
+  // The code page of the document's bytes: the three the reader knows, and
+  // those it cannot read (a byte of theirs above 0x7F shows as "?").
+  if (word == "ansi") {
+    r.CODEPAGE = CP1252;
+    return true;
+  }
+  if (word == "ansicpg" || word == "mac" || word == "pc" || word == "pca") {
+    r.CODEPAGE = word == "ansicpg" && hasparameter && decodedPage(parameter) ? parameter : CODEPAGEUNKNOWN;
+    return true;
+  }
   if (word == "tab") return consumeFallback(s) || RTFVIEW_APPENDTAB(r);
   for (const NAMEDCHARACTER& named : NAMEDCHARACTERS)
     if (word == named.WORD) return consumeFallback(s) || RTFVIEW_APPENDCODEPOINT(r, named.CODEPOINT);
@@ -492,7 +610,7 @@ bool RTFVIEW_PARSECONTROLSYMBOL(READER& r, std::string_view src, int64_t& pos, i
     const int64_t low = RTFVIEW_HEXVALUE(static_cast<unsigned char>(src[pos + 1]));
     if (high < 0 || low < 0) return RTFVIEW_SETERROR(r.D, HEXINVALID);
     pos += 2;
-    cp = RTFVIEW_DECODECP1252(high * 16 + low);
+    cp = decodeByte(r, high * 16 + low);
   } else if (c == '\\' || c == '{' || c == '}') {
     cp = c;
   } else if (c == '~') {
@@ -510,7 +628,7 @@ bool RTFVIEW_PARSETEXTCHARACTER(READER& r, int64_t& pos, unsigned char c) {
   s.IGNORABLEPENDING = 0;
   if (s.TABLEKIND != RTFVIEWTABLE_NONE) return RTFVIEW_TABLECHARACTER(r, c);
   if (consumeFallback(s) || s.SKIPGROUP || c == 0) return true;
-  return RTFVIEW_APPENDCODEPOINT(r, c >= 0x80 && c <= 0x9F ? RTFVIEW_DECODECP1252(c) : c);
+  return RTFVIEW_APPENDCODEPOINT(r, decodeByte(r, c));
 }
 
 bool openGroup(READER& r) {
@@ -567,6 +685,7 @@ struct READERHOLDER {
 bool startRead(READERHOLDER& holder, int64_t halfpoints) {
   if (!holder.R) return false;
   READER& r = *holder.R;
+  r.CODEPAGE = CP1252;
   r.STATE.UNICODESKIP = 1;
   r.STATE.FONTSIZE = halfpoints;
   r.STATE.RESOLVEDFONT = -1;

@@ -73,14 +73,20 @@ std::string_view shownText(std::string_view text, int64_t font, std::string& out
   out.reserve(text.size());
   int64_t pos = 0;
   const auto length = static_cast<int64_t>(text.size());
+  bool afterletter = false;
   while (pos < length) {
     const int64_t before = pos;
-    if (static_cast<unsigned char>(text[static_cast<size_t>(pos)]) < 0x80) {
+    const auto byte = static_cast<unsigned char>(text[static_cast<size_t>(pos)]);
+    if (byte < 0x80) {
+      afterletter = PLAINFORM_ISLETTER(byte);
       out.push_back(text[static_cast<size_t>(pos++)]);
       continue;
     }
     const int64_t cp = BACKEND_READUTF8CODEPOINT(text, &pos);
     if (pos <= before) pos = before + 1;
+    // A mark the face cannot draw drops out after a letter, as the HTML
+    // viewer drops it.
+    if (PLAINFORM_DROPSMARK(cp, &afterletter) && !BACKEND_HASFONTGLYPH(font, cp)) continue;
     std::string_view plain;
     if (lackedPlainForm(font, cp, &plain))
       out.append(plain);
@@ -88,6 +94,24 @@ std::string_view shownText(std::string_view text, int64_t font, std::string& out
       out.append(text.substr(static_cast<size_t>(before), static_cast<size_t>(pos - before)));
   }
   return out;
+}
+
+// Whether the code point at the offset is a combining mark that drops out
+// when it cannot be drawn: the character before it, past at most 16 other
+// marks, is a letter. Painting drops it the same way (shownText).
+bool markDropsAt(std::string_view text, int64_t offset, int64_t cp) {
+  if (!PLAINFORM_ISCOMBININGMARK(cp)) return false;
+  int64_t end = offset;
+  for (int marks = 0; end > 0 && marks <= 16; ++marks) {
+    int64_t start = end - 1;
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[static_cast<size_t>(start)]) & 0xC0) == 0x80)
+      --start;
+    int64_t pos = start;
+    const int64_t before = BACKEND_READUTF8CODEPOINT(text.substr(0, static_cast<size_t>(end)), &pos);
+    if (!PLAINFORM_ISCOMBININGMARK(before)) return PLAINFORM_ISLETTER(before);
+    end = start;
+  }
+  return false;
 }
 
 // The code point at the offset with its width and byte length; a byte that
@@ -132,6 +156,7 @@ int64_t RTFVIEW_MEASURECHARACTER(const RTFVIEWDATA* d, WIDTHCACHE& cache, const 
     const char one = static_cast<char>(cp);
     return BACKEND_GETTEXTWIDTHFONTPERCENT(std::string_view(&one, 1), run.FONT, run.FONTPERCENT);
   }
+  if (!BACKEND_HASFONTGLYPH(run.FONT, cp) && markDropsAt(text, offset, cp)) return 0;
   std::string_view plain;
   if (lackedPlainForm(run.FONT, cp, &plain)) return BACKEND_GETTEXTWIDTHFONTPERCENT(plain, run.FONT, run.FONTPERCENT);
   return BACKEND_GETTEXTWIDTHFONTPERCENT(text.substr(static_cast<size_t>(offset), static_cast<size_t>(*bytes)),

@@ -40,6 +40,7 @@ struct RTFVIEWFONT {
   int64_t NUMBER;     // the RTF font number, 0..65,535
   int64_t MONOSPACE;
   std::string NAME;   // trimmed of spaces, at most 128 bytes
+  int64_t CODEPAGE;   // of its character set: 1250, 1251, 1252, 0 the document's, -1 one not read
 };
 
 struct RTFVIEWCOLOR {
@@ -105,6 +106,10 @@ struct RTFVIEWPARSERSTATE {
   std::string ENTRYNAME;
   int64_t ENTRYRED, ENTRYGREEN, ENTRYBLUE;
   int64_t ENTRYHASCOLOR;
+  int64_t ENTRYCODEPAGE;  // of the font entry being read, as RTFVIEWFONT.CODEPAGE
+  // The paragraph stands in a table cell (\intbl): a paragraph end inside
+  // the cell keeps the row's paragraph, until the row ends (\row).
+  int64_t INTABLE;
 };
 
 struct RTFVIEWDATA {
@@ -168,7 +173,9 @@ void RTFVIEW_CLAMPSCROLL(WIDGET_STRUCT_* w);
 [[nodiscard]] bool RTFVIEW_PARSERTF(RTFVIEWDATA* d, std::string_view source);
 [[nodiscard]] bool RTFVIEW_PARSEPLAINTEXT(RTFVIEWDATA* d, std::string_view text);
 // The code point of one byte read as Windows-1252 (undefined bytes and those
-// outside 0x80..0x9F map to themselves).
+// outside 0x80..0x9F map to themselves). A document's \ansicpg and a font's
+// \fcharset may name Windows-1250 or -1251 instead, which the reader decodes
+// too; a byte above 0x7F of a code page it cannot read shows as "?".
 int64_t RTFVIEW_DECODECP1252(int64_t byte);
 // Size percentage of a font for a size in half-points, 25..900.
 int64_t RTFVIEW_FONTPERCENT(int64_t font, int64_t halfpoints);

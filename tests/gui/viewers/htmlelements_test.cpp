@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/viewers/htmlfixture.h"
+#include "gui/viewers/htmlstyle.h"
 
 namespace {
 
@@ -25,6 +26,163 @@ TEST_F(HtmlElementsTest, ListMarkers) {
   EXPECT_EQ(items()[6]->X, 40);
   EXPECT_EQ(s->LISTDEPTH, 0);
   EXPECT_EQ(s->STYLE.LEFTEDGE, 0);
+}
+
+// An item's marker and its entry share the first line, the entry right
+// after the marker, whatever block the entry begins with.
+TEST_F(HtmlElementsTest, AMarkerSharesItsEntrysLine) {
+  struct Case { const char* what; const char* html; const char* marker; };
+  const Case cases[] = {
+      {"a plain entry", "<ul><li>entry</li></ul>", "* "},
+      {"white space before the entry", "<ul><li>\n   entry</li></ul>", "* "},
+      {"a paragraph in the item", "<ul><li><p>entry</p></li></ul>", "* "},
+      {"white space and a paragraph", "<ul>\n<li>\n<p>entry</p>\n</li>\n</ul>", "* "},
+      {"a div in an ordered item", "<ol><li><div>entry</div></ol>", "1. "},
+      {"a heading in the item", "<ul><li><h3>entry</h3></ul>", "* "},
+      {"a padded paragraph keeps the pen past the marker", "<ul><li><p style='padding-left: 5px'>entry</p></ul>", "* "},
+      {"a link in a navigation list", "<nav><ul><li><a href=x>entry</a></li></ul></nav>", "* "},
+      {"a paragraph and a link in a navigation list", "<nav><ul><li><p><a href=x>entry</a></p></ul></nav>", "* "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HTMLVIEW_NEXTLINE(*s, 0);
+    HTMLVIEW_DELETEITEMS(doc.get());
+    run(c.html);
+    ASSERT_EQ(texts(), (std::vector<std::string>{c.marker, "entry"}));
+    const HTMLVIEWITEM* marker = items()[0];
+    const HTMLVIEWITEM* entry = items()[1];
+    EXPECT_EQ(entry->Y, marker->Y);
+    EXPECT_EQ(entry->X, marker->X + marker->WIDTH);
+    EXPECT_EQ(s->STYLEDEPTH, 0);
+  }
+  // The next item, and the next link of a navigation list, still start lines
+  // of their own, and so does an empty item.
+  HTMLVIEW_NEXTLINE(*s, 0);
+  HTMLVIEW_DELETEITEMS(doc.get());
+  run("<nav><ul><li><a href=x>one</a> <a href=y>two</a><li><li><a href=z>three</a></ul></nav>");
+  ASSERT_EQ(texts(), (std::vector<std::string>{"* ", "one", "two", "* ", "* ", "three"}));
+  for (size_t i = 1; i < 4; ++i) EXPECT_GT(items()[i + 1]->Y, items()[i]->Y) << i;
+  EXPECT_EQ(itemWith("three")->Y, items()[4]->Y);
+}
+
+// A start tag that HTML lets end a paragraph ends an open p, so that pages
+// of unclosed <P> keep a shallow stack; inline tags do not.
+TEST_F(HtmlElementsTest, BlockStartsEndAnOpenParagraph) {
+  const auto paragraphOpen = [this] {
+    for (int64_t i = 0; i < s->STYLEDEPTH; ++i)
+      if (s->STYLESTACK[i].TAG == "p") return true;
+    return false;
+  };
+  struct Case { const char* tag; bool ends; };
+  const Case cases[] = {
+      {"p", true},       {"div", true},     {"center", true},   {"blockquote", true}, {"h1", true},
+      {"h4", true},      {"h6", true},      {"pre", true},      {"ul", true},         {"ol", true},
+      {"li", true},      {"dl", true},      {"dt", true},       {"dd", true},         {"header", true},
+      {"main", true},    {"section", true}, {"article", true},  {"aside", true},      {"footer", true},
+      {"nav", true},     {"details", true}, {"figure", true},   {"figcaption", true}, {"summary", true},
+      {"address", true}, {"hr", true},      {"form", true},     {"fieldset", true},   {"menu", true},
+      {"b", false},      {"a", false},      {"span", false},    {"em", false},        {"br", false},
+      {"img", false},    {"code", false},   {"font", false},
+  };
+  const HTMLVIEWLAYOUTSTYLE initial = s->STYLE;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    // The line ends while its items exist; then every case starts afresh.
+    HTMLVIEW_NEXTLINE(*s, 0);
+    HTMLVIEW_DELETEITEMS(doc.get());
+    s->STYLEDEPTH = 0;
+    s->STYLE = initial;
+    s->LISTDEPTH = s->DEFINITIONDEPTH = s->NAVDEPTH = 0;
+    run(std::string("<p>a<") + c.tag + " alt=''>b");
+    if (c.tag == std::string("p")) {
+      // The new paragraph is the only one open.
+      EXPECT_EQ(s->STYLEDEPTH, 1);
+    } else {
+      EXPECT_EQ(paragraphOpen(), !c.ends);
+    }
+    if (c.ends) {
+      EXPECT_GT(itemWith("b")->Y, itemWith("a")->Y);
+    }
+  }
+  // A table cell is a scope of its own: a block inside it leaves the
+  // paragraph outside the table open.
+  s->STYLEDEPTH = 0;
+  HTMLVIEW_PUSHSTYLE(*s, "p");
+  HTMLVIEW_PUSHSTYLE(*s, "td");
+  run("<div>in the cell</div><p>another");
+  ASSERT_EQ(s->STYLEDEPTH, 3);
+  EXPECT_EQ(s->STYLESTACK[0].TAG, "p");
+  EXPECT_EQ(s->STYLESTACK[2].TAG, "p");
+}
+
+// The other end tags HTML implies: a link's start ends a link left open, a
+// heading's start ends a heading it stands right inside; a table cell keeps
+// a link outside it open.
+TEST_F(HtmlElementsTest, ImpliedEndsOfLinksAndHeadings) {
+  run("<p><a href=one>first <a href=two>second</a> after</p>");
+  EXPECT_EQ(itemWith("first")->LINK, "one");
+  EXPECT_EQ(itemWith(" second")->LINK, "two");
+  EXPECT_EQ(itemWith(" after")->LINK, "");
+  EXPECT_EQ(s->STYLEDEPTH, 0);
+  HTMLVIEW_NEXTLINE(*s, 0);
+  run("<h2>Title<h3>Sub</h3>text");
+  EXPECT_EQ(itemWith("Sub")->FONT, 2);
+  EXPECT_EQ(itemWith("text")->FONT, 1);
+  EXPECT_GT(itemWith("Sub")->Y, itemWith("Title")->Y);
+  EXPECT_EQ(s->STYLEDEPTH, 0);
+  HTMLVIEW_PUSHSTYLE(*s, "a");
+  HTMLVIEW_PUSHSTYLE(*s, "td");
+  run("<a href=y>in the cell</a>");
+  ASSERT_EQ(s->STYLEDEPTH, 2);
+  EXPECT_EQ(s->STYLESTACK[0].TAG, "a");
+}
+
+// A push refused at the 64-frame limit is matched by its own end tag, which
+// is refused too: no later end tag pops another element's frame.
+TEST_F(HtmlElementsTest, ARefusedPushRefusesItsEndTag) {
+  std::string full = "<b>";
+  for (int i = 0; i < 63; ++i) full += "<u>";
+  struct Case { const char* what; std::string then; int64_t depth; };
+  const Case cases[] = {
+      {"a refused b's end tag leaves the outer b", "<b>over</b>", 64},
+      {"a refused dd's end tag and the next", "<dl><dd>x</dd><dd>y</dd></dl>", 64},
+      {"seventy refused pushes and their end tags", std::string(70 * 3, ' '), 64},
+      {"an older frame's end tag ends the refused ones above it", "<i><span></b>", 0},
+      {"then the refused frame's end tag is a stray", "<i></b></i>", 0},
+      {"the newest frame's end tag after a refused one", "<i></i></u>", 63},
+  };
+  const HTMLVIEWLAYOUTSTYLE initial = s->STYLE;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HTMLVIEW_NEXTLINE(*s, 0);
+    HTMLVIEW_DELETEITEMS(doc.get());
+    s->STYLEDEPTH = s->REFUSEDDEPTH = 0;
+    s->STYLE = initial;
+    doc->LAYOUTFAILED = 0;
+    doc->LASTERROR.clear();
+    run(full);
+    ASSERT_EQ(s->STYLEDEPTH, 64);
+    std::string then = c.then;
+    if (then.front() == ' ') {
+      then.clear();
+      for (int i = 0; i < 70; ++i) then += "<i>";
+      for (int i = 0; i < 70; ++i) then += "</i>";
+    }
+    run(then);
+    EXPECT_EQ(s->STYLEDEPTH, c.depth);
+    EXPECT_EQ(s->REFUSEDDEPTH, 0);
+    EXPECT_EQ(doc->LAYOUTFAILED, -1);
+    EXPECT_EQ(doc->LASTERROR, "HTML nesting reached the 64-level style safety limit");
+  }
+  // Descriptions past the limit keep one indent: each dd's end tag pops
+  // nothing of another's.
+  HTMLVIEW_NEXTLINE(*s, 0);
+  HTMLVIEW_DELETEITEMS(doc.get());
+  s->STYLEDEPTH = s->REFUSEDDEPTH = 0;
+  s->STYLE = initial;
+  run(full + "<dl><dd>one</dd><dd>two</dd><dd>three</dd></dl>");
+  EXPECT_EQ(itemWith("two")->X, itemWith("one")->X);
+  EXPECT_EQ(itemWith("three")->X, itemWith("one")->X);
 }
 
 TEST_F(HtmlElementsTest, NestingLimitsOfLists) {
@@ -103,11 +261,36 @@ TEST_F(HtmlElementsTest, LinksAreKeptApart) {
   EXPECT_EQ(items()[1]->Y, items()[0]->Y + 14) << "each link on a line of its own";
   EXPECT_EQ(items()[1]->X, items()[0]->X);
   EXPECT_EQ(s->NAVDEPTH, 0);
-  // em and cite after text get a space; plain inline tags do not.
-  HTMLVIEW_DELETEITEMS(doc.get());
-  HTMLVIEW_NEXTLINE(*s, 0);
-  run("x<em>y</em><b>z</b>");
-  EXPECT_EQ(texts(), (std::vector<std::string>{"x", " y", "z"}));
+}
+
+// A space comes from the source's white space only: no inline tag adds one
+// (a Sphinx signature, a word with an emphasised middle), none drops one.
+TEST_F(HtmlElementsTest, InlineTagsAddNoSpace) {
+  struct Case { const char* what; const char* html; const char* plain; };
+  const Case cases[] = {
+      {"emphasis inside a word", "un<em>believ</em>able", "unbelievable"},
+      {"a signature's parameters",
+       "str.center(<em class=sig-param>width</em><span class=optional>[</span>, <em>fillchar</em>"
+       "<span class=optional>]</span>)",
+       "str.center(width[, fillchar])"},
+      {"a citation after a word", "see<cite>Title</cite>.", "seeTitle."},
+      {"every inline tag between two letters",
+       "a<i>b</i><small>c</small><s>d</s><del>e</del><sub>f</sub><sup>g</sup><q>h</q><abbr>i</abbr><time>j</time>"
+       "<data>k</data><var>l</var><dfn>m</dfn><bdi>n</bdi><bdo>o</bdo><span>p</span><code>q</code>",
+       "abcdefghijklmnopq"},
+      {"the source's space before an emphasis", "a <em>b</em>", "a b"},
+      {"the source's space inside an emphasis", "a<em> b</em>", "a b"},
+      {"the source's space after a citation", "<cite>a</cite> b", "a b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HTMLVIEW_NEXTLINE(*s, 0);
+    HTMLVIEW_DELETEITEMS(doc.get());
+    doc->PLAINTEXT.clear();
+    run(c.html);
+    EXPECT_EQ(doc->PLAINTEXT, c.plain);
+    EXPECT_EQ(s->STYLEDEPTH, 0);
+  }
 }
 
 TEST_F(HtmlElementsTest, Anchors) {

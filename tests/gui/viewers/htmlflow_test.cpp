@@ -198,7 +198,12 @@ TEST_F(HtmlFlowTest, PreformattedText) {
   // Only line feeds end lines: the last line stays open for what follows.
   struct Case { const char* what; std::string text; std::vector<std::string> lines; int64_t advances; };
   const Case cases[] = {
-      {"a tab is four spaces", "a\tb", {"a    b"}, 0},
+      {"a tab moves to column 8", "a\tb", {"a       b"}, 0},
+      {"a tab at the line's start is eight spaces", "\tb", {"        b"}, 0},
+      {"a tab on a tab stop moves a whole stop", "12345678\tb", {"12345678        b"}, 0},
+      {"a tab after seven columns moves one", "1234567\tb", {"1234567 b"}, 0},
+      {"two tabs stop at 8 and 16", "ab\tc\td", {"ab      c       d"}, 0},
+      {"a line feed starts the columns again", "abc\n\tx", {"abc", "        x"}, 1},
       {"CR LF ends one line", "x\r\ny", {"x", "y"}, 1},
       {"a final line feed ends the line", "x\n", {"x"}, 1},
       {"an empty line between two", "a\n\nb", {"a", "b"}, 2},
@@ -211,10 +216,40 @@ TEST_F(HtmlFlowTest, PreformattedText) {
     s->PENX = s->PENY = s->LINEHEIGHT = 0;
     s->LINEHASCONTENT = 0;
     s->LINEFIRSTITEM = nullptr;
+    s->PRECOLUMN = 0;
     HTMLVIEW_LAYOUTPRETEXT(*s, c.text);
     EXPECT_EQ(texts(), c.lines);
     EXPECT_EQ(s->PENY, 14 * c.advances);  // the regular face is less than 14 high
   }
+}
+
+// A highlighted code sample is runs of text between tags: a tab's stop
+// counts the columns of the whole source line, and a line broken at the
+// right edge keeps them.
+TEST_F(HtmlFlowTest, TabStopsCountTheWholeSourceLine) {
+  struct Case { const char* what; std::vector<std::string> runs; int64_t right; std::vector<std::string> items; };
+  const Case cases[] = {
+      {"a tab after a highlighted token", {"int", "\tx;"}, 400, {"int", "     x;"}},
+      {"two tokens before the tab", {"ab", "cd", "\te"}, 400, {"ab", "cd", "    e"}},
+      {"a line feed between runs", {"abc\n", "\tx"}, 400, {"abc", "        x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HTMLVIEW_NEXTLINE(*s, 0);
+    HTMLVIEW_DELETEITEMS(doc.get());
+    s->RIGHTEDGE = c.right;
+    for (const std::string& run : c.runs) HTMLVIEW_LAYOUTPRETEXT(*s, run);
+    EXPECT_EQ(texts(), c.items);
+  }
+  // Wrapped at the edge, the line's columns go on: "abcdefgh" breaks after
+  // four characters, and the tab after it still stops at column 16.
+  HTMLVIEW_NEXTLINE(*s, 0);
+  HTMLVIEW_DELETEITEMS(doc.get());
+  s->RIGHTEDGE = width("abcd");
+  HTMLVIEW_LAYOUTPRETEXT(*s, "abcdefgh");
+  s->RIGHTEDGE = 400;
+  HTMLVIEW_LAYOUTPRETEXT(*s, "\tx");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"abcd", "efgh", "        x"}));
 }
 
 // The way a text was broken before the buffer kept its width: the buffer

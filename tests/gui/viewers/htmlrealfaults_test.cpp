@@ -5,7 +5,10 @@
 // and small documents for the rest: unquoted paths, named references,
 // anchors on table cells and empty elements; the box-drawn diagram, the
 // question marks and the print rules of the Node.js API pages, and a
-// pattern of the Debian Policy's checklist. The Debian pages come from the
+// pattern of the Debian Policy's checklist; and small pages made the way
+// man2html, Sphinx, Doxygen and gtk-doc write theirs (unclosed paragraphs in
+// definition lists, contents lists, signatures, member headings, tabbed
+// declarations). The Debian pages come from the
 // packages tools/install-deps.sh installs, the Node.js ones from the nodejs
 // package; a test whose page is missing says so and is skipped.
 #include <algorithm>
@@ -188,6 +191,136 @@ TEST_F(HtmlRealFaults, AnIdOnAnyElementIsAnAnchor) {
   ASSERT_NE(apt, nullptr);
   EXPECT_LE(anchors["Index_cp_letter-A"], apt->Y);
   EXPECT_TRUE(HTMLVIEW_GOTOANCHOR(view, "Index_cp_letter-B"));
+}
+
+// A manual page as man2html writes it: every paragraph a <P> without its
+// end tag, inside definition lists (nested ones too), with bold terms and
+// links. The page loads, its descriptions keep one indent to the end, no
+// word lies beyond the right edge, and a link's text alone is the link.
+TEST_F(HtmlRealFaults, AManualOfUnclosedParagraphsKeepsItsIndent) {
+  std::string page =
+      "<HTML><HEAD><TITLE>Manpage of BASH</TITLE>\n</HEAD><BODY>\n<H1>BASH</H1>\n"
+      "Section: User Commands  (1)<BR>Updated: 2020 October 29<BR><A HREF=\"#index\">Index</A>\n<HR>\n\n"
+      "<A NAME=\"lbAA\">&nbsp;</A>\n<H2>DESCRIPTION</H2>\n\n";
+  // The paragraphs between the headings: each left open.
+  for (int i = 0; i < 80; ++i)
+    page += "<B>Bash</B>\n\nis an <B>sh</B>-compatible command language interpreter, part " + std::to_string(i) +
+            ".\n<P>\n";
+  page += "<A NAME=\"lbAB\">&nbsp;</A>\n<H2>OPTIONS</H2>\n\n<DL COMPACT>\n";
+  constexpr int ENTRIES = 120;
+  for (int i = 0; i < ENTRIES; ++i) {
+    page += "<DT><B>-o" + std::to_string(i) + "</B>\n\n<DD>\nIf the\n<B>-c</B>\n\noption is present, read\n"
+            "<I>command_string</I>.\n<P>\nSee <A HREF=\"#lbAB\">OPTIONS</A> above.\n<P>\n";
+    if (i % 10 == 0)
+      page += "<DL COMPACT>\n<DT><B>inner</B><DD>\nNested description.\n<P>\n</DL>\n<P>\n";
+  }
+  page += "</DL>\n<A NAME=\"index\">&nbsp;</A><H2>Index</H2>\n<DL>\n<DT><A HREF=\"#lbAB\">OPTIONS</A><DD>\n</DL>\n"
+          "<HR>\nThis document was created by man2html.\n</BODY>\n</HTML>\n";
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, page)) << HTMLVIEW_GETLASTERROR(view);
+  std::vector<int64_t> described, nested, interpreter;
+  int64_t links = 0;
+  const int64_t width = data()->LAYOUTWIDTH;
+  for (const HTMLVIEWITEM* i = data()->FIRSTITEM; i; i = i->NEXT) {
+    if (i->KIND != HTMLVIEW_ITEMTEXT) continue;
+    EXPECT_LE(i->X + i->WIDTH, width) << i->TEXT;
+    if (i->TEXT == "If") described.push_back(i->X);
+    if (i->TEXT == "Nested") nested.push_back(i->X);
+    if (i->TEXT == "Bash") interpreter.push_back(i->X);
+    if (!i->LINK.empty()) {
+      ++links;
+      EXPECT_TRUE(i->TEXT == "OPTIONS" || i->TEXT == " OPTIONS" || i->TEXT == "Index") << i->TEXT;
+    }
+  }
+  ASSERT_EQ(described.size(), static_cast<size_t>(ENTRIES));
+  ASSERT_EQ(nested.size(), static_cast<size_t>(ENTRIES / 10));
+  for (int64_t x : described) EXPECT_EQ(x, 20);
+  for (int64_t x : nested) EXPECT_EQ(x, 40);
+  ASSERT_EQ(interpreter.size(), 80u);
+  for (int64_t x : interpreter) EXPECT_EQ(x, 0);
+  EXPECT_EQ(links, ENTRIES + 2);
+  EXPECT_NE(data()->PLAINTEXT.find("This document was created by man2html."), std::string::npos);
+}
+
+// Sphinx's contents lists and CMake's: an item's link or paragraph stands
+// beside its marker, inside a navigation element too.
+TEST_F(HtmlRealFaults, SphinxContentsKeepMarkersBesideTheirEntries) {
+  const std::string page =
+      "<nav class=\"contents\" id=\"contents\" role=\"doc-toc\">\n<p class=\"topic-title\">Contents</p>\n"
+      "<ul class=\"simple\">\n"
+      "<li><p><a class=\"reference internal\" href=\"#synopsis\" id=\"id1\">Synopsis</a></p></li>\n"
+      "<li><p><a class=\"reference internal\" href=\"#description\" id=\"id2\">Description</a></p>\n"
+      "<ul>\n<li><p><a class=\"reference internal\" href=\"#options\" id=\"id3\">Options</a></p></li>\n</ul>\n</li>\n"
+      "</ul>\n</nav>\n"
+      "<div class=\"sphinxsidebar\" role=\"navigation\"><nav><h3><a href=\"index.html\">Table of Contents</a></h3>\n"
+      "<ul>\n<li><a class=\"reference internal\" href=\"#\">Built-in Types</a><ul>\n"
+      "<li><a class=\"reference internal\" href=\"#truth\">Truth Value Testing</a></li>\n"
+      "<li><a class=\"reference internal\" href=\"#boolean\">Boolean Operations</a></li>\n</ul>\n</li>\n</ul>\n"
+      "</nav></div>\n";
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, page)) << HTMLVIEW_GETLASTERROR(view);
+  int64_t entries = 0;
+  const HTMLVIEWITEM* before = nullptr;
+  for (const HTMLVIEWITEM* i = data()->FIRSTITEM; i; before = i, i = i->NEXT) {
+    // The first word of each entry's link, past the heading's.
+    if (i->LINK.empty() || i->LINK == "index.html" || (before && before->LINK == i->LINK)) continue;
+    SCOPED_TRACE(i->TEXT);
+    ++entries;
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->TEXT, "* ");
+    EXPECT_EQ(before->Y, i->Y);
+    EXPECT_EQ(before->X + before->WIDTH, i->X);
+  }
+  // Synopsis, Description, Options, Built-in, Truth, Boolean: the first
+  // word of each entry.
+  EXPECT_EQ(entries, 6);
+}
+
+// Sphinx's signatures and Doxygen's member headings: no space the source
+// does not have, and the member permalink in its plain form.
+TEST_F(HtmlRealFaults, SignaturesAndMemberHeadingsReadAsWritten) {
+  const std::string page =
+      "<dl class=\"py method\">\n<dt class=\"sig sig-object py\" id=\"str.center\">\n"
+      "<span class=\"sig-prename descclassname\"><span class=\"pre\">str.</span></span>"
+      "<span class=\"sig-name descname\"><span class=\"pre\">center</span></span><span class=\"sig-paren\">(</span>"
+      "<em class=\"sig-param\"><span class=\"n\"><span class=\"pre\">width</span></span></em>"
+      "<span class=\"optional\">[</span>, <em class=\"sig-param\"><span class=\"n\"><span class=\"pre\">fillchar"
+      "</span></span></em><span class=\"optional\">]</span><span class=\"sig-paren\">)</span>"
+      "<a class=\"headerlink\" href=\"#str.center\" title=\"Link to this definition\">\xC2\xB6</a></dt>\n"
+      "<dd><p>Return centered in a string of length <em>width</em>. See <cite>PEP 8</cite>, un<em>believ</em>able."
+      "</p>\n</dd></dl>\n"
+      "<h2 class=\"memtitle\"><span class=\"permalink\"><a href=\"#a3c8b\">&#9670;&#160;</a></span>xmlParseFile()"
+      "</h2>\n<div class=\"memitem\">&sect; 5.6, 273.15&#8202;\xE2\x84\xAA, na\xC3\xAF" "ve e\xCC\x88</div>\n";
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, page)) << HTMLVIEW_GETLASTERROR(view);
+  const std::string& plain = data()->PLAINTEXT;
+  for (const char* text : {"str.center(width[, fillchar])\n", "length width. See PEP 8, unbelievable.",
+                           "* xmlParseFile()\n", "S 5.6, 273.15 K, naive e"}) {
+    EXPECT_NE(plain.find(text), std::string::npos) << text << "\n" << plain;
+  }
+  EXPECT_EQ(plain.find('?'), std::string::npos) << plain;
+}
+
+// gtk-doc's API pages align their declarations with tabs: in the plain text
+// every tab stops at a multiple of eight columns of its source line.
+TEST_F(HtmlRealFaults, ProgramListingsAlignAtTabStops) {
+  view->WIDTH = 1200;
+  const std::string page =
+      "<pre class=\"programlisting\"><span class=\"returnvalue\">xmlDocPtr</span>\t"
+      "<a class=\"link\" href=\"libxml2-parser.html#xmlParseFile\" title=\"xmlParseFile ()\">xmlParseFile</a>\t"
+      "(<em class=\"parameter\"><code>const char * filename</code></em>);</pre>\n"
+      "<pre class=\"programlisting\">struct _xmlNode {\n"
+      "    void *\t_private\t: application data\n"
+      "    <a href=\"#xmlElementType\">xmlElementType</a>\ttype\t: type number\n"
+      "} xmlNode;</pre>\n"
+      // A cell's listing starts its own columns, after one left open in the
+      // cell before it.
+      "<table border=1><tr><td><pre>ab</td><td><pre>\tx</td></tr></table>\n";
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, page)) << HTMLVIEW_GETLASTERROR(view);
+  EXPECT_NE(realFaultItem(data(), "        x"), nullptr);
+  const std::string& plain = data()->PLAINTEXT;
+  for (const char* line : {"xmlDocPtr       xmlParseFile    (const char * filename);\n",
+                           "\n    void *      _private        : application data\n",
+                           "\n    xmlElementType      type    : type number\n"}) {
+    EXPECT_NE(plain.find(line), std::string::npos) << line << "\n" << plain;
+  }
 }
 
 }  // namespace

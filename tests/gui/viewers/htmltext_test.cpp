@@ -101,6 +101,19 @@ TEST(HtmlText, DisplaySafeConversion) {
       {"a ligature", "\xC5\x93uvre", "oeuvre"},
       {"the euro sign", "5 \xE2\x82\xAC", "5 EUR"},
       {"a letter without a plain form", "\xCE\xB1", "?"},
+      // A combining mark after a letter drops out; elsewhere it has none.
+      {"e and a combining diaeresis", "e\xCC\x88", "e"},
+      {"an accented letter and one more mark", "\xC3\xA9\xCC\x81t\xC3\xA9", "ete"},
+      {"a letter and two marks", "e\xCC\xA3\xCC\x82 x", "e x"},
+      {"a Cyrillic letter and a stress mark are one ?", "\xD0\xB8\xCC\x81", "?"},
+      {"a mark after a space is ?", "a \xCC\x88", "a ?"},
+      {"a mark after a digit is ?", "1\xCC\x88", "1?"},
+      {"a mark at the start is ?", "\xCC\x88" "a", "?a"},
+      {"a mark for symbols after a letter", "x\xE2\x83\x97", "x"},
+      {"Doxygen's member permalink", "\xE2\x97\x86\xC2\xA0member()", "* member()"},
+      {"the section sign", "\xC2\xA7 5.6", "S 5.6"},
+      {"the currency sign", "\xC2\xA4" "5", "$5"},
+      {"the Kelvin sign", "300 \xE2\x84\xAA", "300 K"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,6 +137,8 @@ TEST(HtmlText, AReferenceShowsAsItsCharacterWrittenRaw) {
       {"&frac12;", "\xC2\xBD", "1/2"},      {"&check;", "\xE2\x9C\x93", "yes"}, {"&filig;", "\xEF\xAC\x81", "fi"},
       {"&boxh;", "\xE2\x94\x80", "-"},      {"&boxv;", "\xE2\x94\x82", "|"},   {"&boxvh;", "\xE2\x94\xBC", "+"},
       {"&larrhk;", "\xE2\x86\xA9", "<-"},   {"&bull;", "\x95", "*"},            {"&mdash;", "\x97", "-"},
+      {"&sect;", "\xC2\xA7", "S"},         {"&sect;", "\xA7", "S"},            {"&curren;", "\xA4", "$"},
+      {"&#9670;", "\xE2\x97\x86", "*"},    {"&diams;", "\xE2\x99\xA6", "*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);

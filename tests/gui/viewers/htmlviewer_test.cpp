@@ -302,7 +302,12 @@ TEST_F(HtmlViewer, AnchorsIgnoreLetterCaseOnly) {
       {"another letter case", "bOTTOM", true, maximum},
       {"with a number sign", "#Bottom", false, 33},
       {"with a blank", "Bottom ", false, 33},
-      {"empty", "", false, 33},
+      // A link of a bare "#", and "#top" where no element has that name,
+      // go to the top of the page, as in every browser.
+      {"empty: a bare number sign", "", true, 0},
+      {"top, which no element is called", "top", true, 0},
+      {"top in capitals", "TOP", true, 0},
+      {"top with a number sign", "#top", false, 33},
   };
   // A layout made again finds its anchors as the first did, and holds the
   // names of one layout only.
@@ -320,6 +325,16 @@ TEST_F(HtmlViewer, AnchorsIgnoreLetterCaseOnly) {
       EXPECT_EQ(HTMLVIEW_GETSCROLL(view), c.scroll);
     }
   }
+  // Where an element is called top, "#top" is that element.
+  std::string named;
+  for (int i = 0; i < 40; ++i) named += "<p>line " + std::to_string(i) + "</p>";
+  named += "<h2 id=Top>named top</h2>";
+  for (int i = 0; i < 40; ++i) named += "<p>line " + std::to_string(i) + "</p>";
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, named));
+  ASSERT_EQ(data()->ANCHORCOUNT, 1);
+  EXPECT_TRUE(HTMLVIEW_GOTOANCHOR(view, "top"));
+  EXPECT_GT(HTMLVIEW_GETSCROLL(view), 0);
+  EXPECT_EQ(HTMLVIEW_GETSCROLL(view), data()->ANCHORS[0].Y);
 }
 
 TEST_F(HtmlViewer, ADisabledViewerNeitherScrollsNorLoads) {

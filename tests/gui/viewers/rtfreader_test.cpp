@@ -75,6 +75,100 @@ TEST_F(RtfTest, VisibleTextOfTheSubset) {
   }
 }
 
+// A table whose cells hold paragraphs, as pandoc writes every cell (its
+// text ends with \par inside \intbl) and Word a cell of several: each row is
+// one paragraph, read from the left, its cells a tab apart and a cell's
+// paragraphs a space apart.
+TEST_F(RtfTest, TableCellsHoldTheirParagraphs) {
+  const std::string pandoc =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 \\fswiss Helvetica;}{\\f1 \\fmodern Courier;}}\n"
+      "{\\colortbl;\\red255\\green0\\blue0;}\n\\widowctrl\\hyphauto\n\n"
+      "{\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 The packages:\\par}\n"
+      "{\n\\trowd \\trgaph120\n\\clbrdrb\\brdrs\\cellx2880\\clbrdrb\\brdrs\\cellx5760\\clbrdrb\\brdrs\\cellx8640\n"
+      "\\trkeep\\intbl\n{\n"
+      "{\\intbl {\\pard \\ql \\f0 \\sa0 \\li0 \\fi0 Package\\par}\n\\cell}\n"
+      "{\\intbl {\\pard \\qr \\f0 \\sa0 \\li0 \\fi0 Version\\par}\n\\cell}\n"
+      "{\\intbl {\\pard \\qc \\f0 \\sa0 \\li0 \\fi0 Notes\\par}\n\\cell}\n"
+      "}\n\\intbl\\row}\n"
+      "{\n\\trowd \\trgaph120\n\\cellx2880\\cellx5760\\cellx8640\n\\trkeep\\intbl\n{\n"
+      "{\\intbl {\\pard \\ql \\f0 \\sa0 \\li0 \\fi0 dpkg\\par}\n\\cell}\n"
+      "{\\intbl {\\pard \\qr \\f0 \\sa0 \\li0 \\fi0 1.21\\par}\n\\cell}\n"
+      "{\\intbl {\\pard \\qc \\f0 \\sa0 \\li0 \\fi0 First line\\par}\n"
+      "{\\pard \\qc \\f0 \\sa0 \\li0 \\fi0 second {\\b line}\\par}\n\\cell}\n"
+      "}\n\\intbl\\row}\n"
+      "{\\pard \\qc \\f0 \\sa180 \\li0 \\fi0 After the table.\\par}\n}\n";
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, pandoc)) << RTFVIEW_GETERROR(view);
+  const Paragraphs shown = paragraphs();
+  ASSERT_EQ(shown, (Paragraphs{"The packages:", "Package    Version    Notes    ",
+                               "dpkg    1.21    First line second line    ", "After the table.", ""}));
+  // The rows read from the left whatever their cells' alignments; the
+  // paragraph after the table keeps its own.
+  EXPECT_EQ(data()->PARAGRAPHS[1].ALIGNMENT, TEXTALIGNSTART);
+  EXPECT_EQ(data()->PARAGRAPHS[2].ALIGNMENT, TEXTALIGNSTART);
+  EXPECT_EQ(data()->PARAGRAPHS[3].ALIGNMENT, TEXTALIGNCENTRE);
+
+  struct Case { const char* what; std::string rtf; Paragraphs shown; };
+  const Case cases[] = {
+      {"a Word cell of two paragraphs", "\\pard\\intbl\\qc A\\par B\\cell C\\cell\\row\\pard after\\par",
+       {"A B    C    ", "after", ""}},
+      {"a line break inside a cell", "\\intbl a\\line b\\cell\\row", {"a b    ", ""}},
+      {"a paragraph end before a cell's text", "\\intbl a\\cell\\par b\\cell\\row", {"a    b    ", ""}},
+      {"two paragraph ends are one space", "\\intbl a\\par\\par b\\cell\\row", {"a b    ", ""}},
+      {"a paragraph end right before the row's end", "\\intbl a\\cell b\\par\\row c", {"a    b", "c"}},
+      {"a nested table in a cell",
+       "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx100\\cellx200\\nestrow}"
+       "{\\nonesttables\\par}\\pard\\intbl\\itap1 \\cell\\row after",
+       {"n1    n2        ", "after"}},
+      {"a nested row's end stays in the outer cell", "\\intbl x\\nestcell\\nestrow y\\cell\\row", {"x    y    ", ""}},
+      {"after the row, a paragraph end is one again", "\\intbl a\\cell\\row b\\par c", {"a    ", "b", "c"}},
+      {"the cell mark ends with its group", "{\\intbl a\\par b}\\par c", {"a b", "c"}},
+      {"\\itap0 leaves the table", "\\intbl a\\cell\\pard\\itap0 b\\par c", {"a    b", "c"}},
+      {"\\itap1 is in a table", "\\pard\\itap1 a\\par b\\cell\\row", {"a b    ", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(RTFVIEW_SETRTF(view, c.rtf)) << RTFVIEW_GETERROR(view);
+    EXPECT_EQ(paragraphs(), c.shown);
+  }
+}
+
+// The bytes of a document decode in the code page it names (\ansicpg), or a
+// font's character set (\fcharset); a page the reader cannot read shows "?"
+// for its bytes above 0x7F, never the letters of another alphabet.
+TEST_F(RtfTest, CodePagesOfTheDocumentAndItsFonts) {
+  struct Case { const char* what; std::string rtf; std::string shown; };
+  const Case cases[] = {
+      {"Windows-1251 hex escapes", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", "\xD0\x9F\xD1\x80\xD0\xB8"},
+      {"Windows-1251 raw bytes", "{\\rtf1\\ansi\\ansicpg1251 \xCF\xF0\xE8}", "\xD0\x9F\xD1\x80\xD0\xB8"},
+      {"Windows-1251's numero and yo", "{\\rtf1\\ansicpg1251 \\'b9\\'b8}", "\xE2\x84\x96\xD1\x91"},
+      {"Windows-1251's undefined byte", "{\\rtf1\\ansicpg1251 \\'98}", "?"},
+      {"Windows-1250", "{\\rtf1\\ansi\\ansicpg1250 \\'b9\\'e6\\'9a\\'8c}", "\xC4\x85\xC4\x87\xC5\xA1\xC5\x9A"},
+      {"Windows-1250's undefined byte", "{\\rtf1\\ansicpg1250 \\'81}", "?"},
+      {"Windows-1252 named", "{\\rtf1\\ansi\\ansicpg1252 \\'e9\\'93}", "\xC3\xA9\xE2\x80\x9C"},
+      {"no code page is Windows-1252", "{\\rtf1\\ansi \\'e9}", "\xC3\xA9"},
+      {"a page the reader cannot read", "{\\rtf1\\ansi\\ansicpg1253 a\\'e1b}", "a?b"},
+      {"its raw bytes too", "{\\rtf1\\ansi\\ansicpg1253 a\xE1" "b}", "a?b"},
+      {"the Macintosh character set", "{\\rtf1\\mac \\'8e}", "?"},
+      {"the PC character set", "{\\rtf1\\pc \\'82}", "?"},
+      {"a Unicode escape in any page", "{\\rtf1\\ansicpg1253 \\u945\\'e1}", "\xCE\xB1"},
+      {"a Cyrillic font in a Western document",
+       "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial CYR;}}\\f1\\'cf\\f0\\'e9}",
+       "\xD0\x9F\xC3\xA9"},
+      {"a Western font in a Cyrillic document",
+       "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1 Times;}}\\f0\\'e9\\f1\\'e9}",
+       "\xC3\xA9\xD0\xB9"},
+      {"a Central European font", "{\\rtf1{\\fonttbl{\\f1\\fcharset238 Arial CE;}}\\f1\\'b9}", "\xC4\x85"},
+      {"a font of the default set keeps the document's page",
+       "{\\rtf1\\ansicpg1251{\\fonttbl{\\f1\\fcharset1 X;}}\\f1\\'cf}", "\xD0\x9F"},
+      {"a Greek font the reader cannot read", "{\\rtf1{\\fonttbl{\\f1\\fcharset161 Arial Greek;}}\\f1 a\\'e1}", "a?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(RTFVIEW_SETRTF(view, c.rtf)) << RTFVIEW_GETERROR(view);
+    EXPECT_EQ(paragraphs(), Paragraphs{c.shown});
+  }
+}
+
 TEST_F(RtfTest, RunsFollowTheFormat) {
   ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\b bold}normal{\\b0 x}\\b2 y\\i z\\ul u\\ulnone n\\plain p"));
   struct Expect { const char* text; int64_t bold, italic, underline, font; };

@@ -396,6 +396,8 @@ TEST_F(RtfTest, CharactersTheFaceLacksShowInTheirPlainForms) {
       {"a zero-width space drops out", "a\\u8203?b", "a\xE2\x80\x8B" "b", "ab"},
       {"a letter outside Latin-1", "\\u339?uvre", "\xC5\x93uvre", "oeuvre"},
       {"Latin-1 letters are drawn as they are", "caf\\'e9", "caf\xC3\xA9", "caf\xC3\xA9"},
+      {"a combining mark after a letter drops out", "ne\\u776?e", "ne\xCC\x88" "e", "nee"},
+      {"two marks after an accented letter", "\\'e9\\u769?\\u803?t", "\xC3\xA9\xCC\x81\xCC\xA3t", "\xC3\xA9t"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

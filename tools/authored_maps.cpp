@@ -7,18 +7,24 @@
 //
 //   authored_maps [FOLDER]     FOLDER defaults to the source tree's OpenData/maps
 //
-// Exit status: 0 when every map was written, 1 otherwise (the file is named).
+// Exit status: 0 when every map was written (or after --help), 1 when one was
+// not (the file is named), 2 for arguments it does not take (nothing is
+// written).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "support/authoredmaps.h"
+#include "toolcommandline.h"
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: authored_maps [FOLDER]  writes the authored maps into FOLDER (by default " VARDANE_OPENDATA_DIR
+                      "/maps)\n";
+  if (const int status = toolCommandLine(argc, argv, "authored_maps", usage); status >= 0) return status;
   if (argc > 2) {
-    std::fprintf(stderr, "usage: authored_maps [FOLDER]\n");
-    return 1;
+    std::fputs(usage, stderr);
+    return 2;
   }
   const std::string folder = argc == 2 ? argv[1] : VARDANE_OPENDATA_DIR "/maps";
   std::error_code error;

@@ -8,14 +8,19 @@
 # measures. What holds a code is learnt from the tree itself: a field, a
 # variable, the result of a procedure, an argument place of a procedure or
 # an element of an array that is compared with a named code, switched on one,
-# handed one or indexed by one anywhere holds codes everywhere (a field is
-# known by its name tree-wide, a local or a parameter within its file). Each
-# of those written as a bare number other than 0 and -1 (none, and the truth
-# values) is reported as FILE:LINE:, and so is a header field or variable whose
-# codes are spelt only in its comment. String and character literals and
-# comments are set aside first. A new field cannot slip past: the first named
-# code it meets marks it, and a field whose codes only a comment gives is
-# refused until they are named.
+# handed one, indexed by one or given one anywhere holds codes everywhere (a
+# field is known by its name tree-wide, a local or a parameter within its
+# file), and so does the result of a procedure that returns one. Codes travel
+# by assignment too: what is given the value of a subject that holds codes
+# holds them (a local that takes a field, a field that takes a procedure's
+# result). Each of those written as a bare number other than 0 and -1 (none,
+# and the truth values) is reported as FILE:LINE: where it is compared,
+# switched on, handed, indexed, given to a field, a global or an element, or
+# returned; and so is a header field or variable whose codes are spelt only
+# in its comment. String and character literals and comments are set aside
+# first. A new field cannot slip past: the first named code it meets marks
+# it, and a field whose codes only a comment gives is refused until they are
+# named.
 function clean(s,   at) {
   if (inBlock) {
     at = index(s, "*/")
@@ -106,18 +111,143 @@ function weigh(key, s) {
       coded[key] = 1
   } else if ((key in coded) && leadingNumber(s) && !plain(number)) fault()
 }
+# The value an assignment or a return gives: the text of `s` up to the first
+# `,`, `;`, `)` or `}` outside brackets, trimmed; "" when the line ends first.
+function valueOf(s,   depth, i, c, n) {
+  depth = 0
+  n = length(s)
+  # the plain stretch up to the first bracket or end, at once
+  match(s, /^[^,;(){}[\]]*/)
+  for (i = RLENGTH + 1; i <= n; i++) {
+    c = substr(s, i, 1)
+    if (c == "(" || c == "[" || c == "{") depth++
+    else if (depth == 0 && (c == "," || c == ";" || c == ")" || c == "}")) break
+    else if (c == ")" || c == "]" || c == "}") depth--
+  }
+  if (i > n) return ""
+  s = substr(s, 1, i - 1)
+  gsub(/^[ \t]+|[ \t]+$/, "", s)
+  return s
+}
+# Whether a value is a named code alone (or a set of them joined by |).
+function aName(v) { return v ~ /[A-Z]/ && v !~ /[^A-Za-z0-9_:| \t()]/ && namesOnly(v) }
+# The key of the subject that `v` is, whole (a field, a variable, an element
+# or a procedure's result), or "": its names joined by `.`, `->` or `::`,
+# then at most one call or index that closes the value.
+function subjectKey(v,   s, last) {
+  if (!match(v, /^([A-Za-z_][A-Za-z0-9_]*[ \t]*(\.|->|::)[ \t]*)*[A-Za-z_][A-Za-z0-9_]*/)) return ""
+  last = substr(v, 1, RLENGTH)
+  if (substr(v, RLENGTH + 1) !~ /^[ \t]*([[(].*[])])?$/) return ""
+  sub(/^.*[^A-Za-z0-9_]/, "", last)
+  s = subjectBefore(v)
+  return s != "" && s ~ ("^\\.?" last "(\\(\\)|\\[\\])?$") ? keyOf(s) : ""
+}
+# What a subject is given, learnt (pass 2) or checked (pass 3): `key` that is
+# given a named code holds codes, and so does one given the value of a subject
+# that holds them (a link, followed once every file has been read; a
+# procedure's result passes codes on only when the procedure returns named
+# codes, not when a caller merely compares it with one, as with a reader of
+# bytes compared with a format's mark). A bare number given to a subject that
+# holds codes is reported; `checked` says whether this one is.
+function given(key, v, linked, checked,   from) {
+  if (key == "") return
+  if (pass == 2) {
+    if (aName(v)) coded[key] = 1
+    else if (linked && (from = subjectKey(v)) != "" && from != key) { links++; linkTo[links] = key; linkFrom[links] = from }
+  } else if (checked && (key in coded) && v ~ /^-?[ \t]*(0[xX][0-9A-Fa-f]+|[0-9]+)$/) {
+    number = v
+    gsub(/[ \t]/, "", number)
+    if (!plain(number)) fault()
+  }
+}
+# Every assignment on the line: a plain `=`, not a comparison or a compound
+# one. A declaration of an upper-case name outside a procedure gives a
+# record's field its first value (and names a global besides, checked but not
+# learnt from: a global and a field may share a name). A bare number is
+# reported where a field, a global or an element is given it, not a local (a
+# local's name stands for different things in a file's procedures); a
+# constant's value is no assignment.
+function assignments(line,   rest, seen, left, s, v, field) {
+  if (line ~ /(^|[^A-Za-z0-9_])constexpr[^A-Za-z0-9_]/) constants = 1
+  if (constants) {
+    if (index(line, ";")) constants = 0
+    return
+  }
+  rest = line
+  seen = ""
+  while (match(rest, /[^=!<>+*\/%&|^-]=[^=]/)) {
+    left = seen substr(rest, 1, RSTART)
+    seen = left "="
+    rest = substr(rest, RSTART + 2)
+    if (left ~ /(^|[^A-Za-z0-9_])operator[^A-Za-z0-9_]/) continue
+    # only a name or a subject teaches, and only a number is checked
+    if (pass == 2 ? rest !~ /^[ \t]*[A-Za-z_(]/ : rest !~ /^[ \t]*-?[ \t]*[0-9]/) continue
+    s = subjectBefore(left)
+    if (s == "" || s ~ /\(\)$/ || (v = valueOf(rest)) == "") continue
+    field = proc == "" && s ~ /^[A-Z]/ && match(left, /[A-Za-z0-9_>*&][ \t*&]+[A-Z][A-Z0-9_]*[ \t]*$/)
+    given(field ? "." s : keyOf(s), v, 1, s ~ /^\.?[A-Z]/)
+    if (field) given(s, v, 0, 1)
+  }
+}
+# The procedure a line is in: `proc` is its key while its body is read, ""
+# outside one. A body opens with the first brace after a head NAME(...) (its
+# qualifiers aside) read since the last `;` or brace outside any procedure;
+# a lambda's returns count as its procedure's.
+function procedures(line,   s, at, head, before, name) {
+  if (proc != "") return line
+  s = line
+  while ((at = index(s, "{")) > 0) {
+    head = sig " " substr(s, 1, at - 1)
+    sub(/^.*[;}]/, "", head)
+    sig = ""
+    before = substr(line, 1, length(line) - length(s) + at - 1)
+    s = substr(s, at + 1)
+    if (match(head, /[A-Za-z_~][A-Za-z0-9_:~]*[ \t]*\([^()]*\)[A-Za-z0-9_ \t:&<>*-]*$/)) {
+      name = substr(head, RSTART, RLENGTH)
+      sub(/[ \t]*\(.*$/, "", name)
+      sub(/^.*::/, "", name)
+      if (name ~ /^(if|while|for|switch|catch|return|sizeof|decltype|alignas|noexcept)$/) continue
+      proc = keyOf(name "()")
+      procDepth = depth + gsub(/\{/, "{", before) - gsub(/\}/, "}", before)
+      return s
+    }
+  }
+  s = sig " " s
+  sub(/^.*[;}]/, "", s)
+  sig = s
+  return ""
+}
+# Every return of the procedure on the text of its body `s`: a procedure that
+# returns a named code gives codes, and one whose result holds codes returns
+# no bare number.
+function returns(s,   v) {
+  if (proc == "") return
+  while (match(s, /(^|[^A-Za-z0-9_])return[ \t(]/)) {
+    s = substr(s, RSTART + RLENGTH - 1)
+    if (pass == 2 ? s !~ /^[ \t(]*[A-Za-z_]/ : s !~ /^[ \t(]*-?[ \t]*[0-9]/ || !(proc in coded)) continue
+    v = valueOf(s ";")
+    if (v == "" || !index(s, ";")) continue
+    given(proc, v, 0, 1)
+    if (pass == 2 && aName(v)) returnsNamed[proc] = 1
+  }
+}
 # Every argument of every call on the line that closes on it.
-function calls(line,   rest, name, at, depth, i, c, args, n, a, k) {
+function calls(line,   rest, name, at, depth, tail, c, args, n, a, k) {
   rest = line
   while (match(rest, /[A-Za-z_][A-Za-z0-9_]*[ \t]*\(/)) {
     name = substr(rest, RSTART, RLENGTH)
     sub(/[ \t]*\($/, "", name)
     rest = substr(rest, RSTART + RLENGTH)
     if (name ~ /^(if|while|for|switch|return|sizeof|alignof|decltype|static_cast|reinterpret_cast|const_cast|defined|catch)$/) continue
+    # the arguments up to the bracket that closes the call, read a plain
+    # stretch at a time, with the commas between them marked
     depth = 1
     args = ""
-    for (i = 1; i <= length(rest); i++) {
-      c = substr(rest, i, 1)
+    tail = rest
+    while (match(tail, /[][(){},]/)) {
+      c = substr(tail, RSTART, 1)
+      args = args substr(tail, 1, RSTART - 1)
+      tail = substr(tail, RSTART + 1)
       if (c == "(" || c == "[" || c == "{") depth++
       else if (c == ")" || c == "]" || c == "}") { if (--depth == 0) break }
       args = args (depth == 1 && c == "," ? "\001" : c)
@@ -134,7 +264,7 @@ function calls(line,   rest, name, at, depth, i, c, args, n, a, k) {
     }
   }
 }
-FNR == 1 { inBlock = 0; inEnum = 0; depth = 0; top = 0 }
+FNR == 1 { inBlock = 0; inEnum = 0; depth = 0; top = 0; proc = ""; sig = ""; constants = 0 }
 pass == 1 {
   line = clean($0)
   if (!inEnum && match(line, /(^|[^A-Za-z0-9_])enum([ \t]+(class|struct))?([ \t]+[A-Za-z_][A-Za-z0-9_]*)?([ \t]*:[^{;]*)?\{/)) {
@@ -195,6 +325,19 @@ pass == 2 && !settled {
   for (name in constant) if ((name in equated) && !(name in measured)) named[name] = 1
   settled = 1
 }
+# What a subject is given from another that holds codes: followed until
+# nothing more is learnt.
+pass == 3 && !linked {
+  do {
+    learnt = 0
+    for (i = 1; i <= links; i++)
+      if ((linkFrom[i] in coded) && (linkFrom[i] !~ /\(\)$/ || (linkFrom[i] in returnsNamed)) && !(linkTo[i] in coded)) {
+        coded[linkTo[i]] = 1
+        learnt = 1
+      }
+  } while (learnt)
+  linked = 1
+}
 # A field or variable of a header whose codes are spelt only in its comment
 # ("// 0 none, 1 a winner, 2 a draw"): its codes get names. Truth values
 # (-1 and 0) are not codes.
@@ -224,16 +367,6 @@ pass == 3 && FILENAME ~ /\.h$/ && $0 ~ /^[ \t]*(extern[ \t]+)?(u?int(8|16|32|64)
     rest = right
     s = subjectBefore(left)
     if (s != "") weigh(keyOf(s), right)
-  }
-  # an assignment of a bare number to a field, a global or an element
-  if (pass == 3 && match(line, /[A-Za-z_][A-Za-z0-9_\]\[)(]*[ \t]*=[ \t]*-?[0-9]/) && substr(line, RSTART) !~ /^[A-Za-z_0-9\]\[)(]*[ \t]*==/) {
-    end = RSTART + RLENGTH - 1
-    left = substr(line, 1, end)
-    sub(/[ \t]*=[ \t]*-?[0-9]$/, "", left)
-    right = substr(line, end)
-    if (substr(line, end - 1, 1) == "-") right = "-" right
-    s = subjectBefore(left)
-    if (s ~ /^\.?[A-Z]/ && (s in coded) && line !~ /constexpr/ && leadingNumber(right) && !plain(number) && right !~ /^-?[0-9xXa-fA-F]+[ \t]*[,)]/) fault()
   }
   # switches and their case labels
   if (match(line, /switch[ \t]*\(.*\)[ \t]*\{/)) {
@@ -270,6 +403,9 @@ pass == 3 && FILENAME ~ /\.h$/ && $0 ~ /^[ \t]*(extern[ \t]+)?(u?int(8|16|32|64)
     if (keyOf(name) != "" && !declared) weigh(keyOf(name) "[", index_)
   }
   calls(line)
+  assignments(line)
+  returns(procedures(line))
   depth += gsub(/\{/, "{", line) - gsub(/\}/, "}", line)
+  if (proc != "" && depth <= procDepth) proc = ""
   while (top > 0 && depth <= opened[top]) top--
 }

@@ -21,7 +21,8 @@
 #
 # It also refuses a code written as a bare number where its family has
 # names (a field, variable, result, argument or element that is compared with
-# a named code anywhere is written only with names), a header field whose
+# a named code anywhere, is given one or returns one, or is given the value of
+# one that holds codes, is written only with names), a header field whose
 # codes are spelt only in its comment, and a private second name that gives
 # a scan code, a modifier or a mouse button its number again: see the last
 # section and check-layering-codes.awk.

@@ -11,12 +11,15 @@
 // earliership), so that no earlier-game file, synthetic or not, is kept in
 // the repository.
 //
-// Exit status: 0 when every file was written, 1 otherwise (the file is named).
+// Exit status: 0 when every file was written (or after --help), 1 when one
+// was not (the file is named), 2 for arguments it does not take (nothing is
+// written).
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "support/earliergame.h"
+#include "toolcommandline.h"
 
 namespace {
 
@@ -72,10 +75,15 @@ int writeSeeds(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--seeds") return writeSeeds(argv[2]);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: earliergame_fixtures [--seeds] FOLDER\n");
-    return 1;
+  const char* usage =
+      "usage: earliergame_fixtures FOLDER          writes every fixture set into FOLDER\n"
+      "       earliergame_fixtures --seeds FOLDER  writes the seed corpora of the fuzz targets\n";
+  if (const int status = toolCommandLine(argc, argv, "earliergame_fixtures", usage, {"--seeds"}); status >= 0)
+    return status;
+  if (argc == 3 && std::string(argv[1]) == "--seeds" && argv[2][0] != '-') return writeSeeds(argv[2]);
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(usage, stderr);
+    return 2;
   }
   const std::string folder = argv[1];
   struct Set { const char* name; std::vector<EARLIERGAMEFIXTURE> files; };

@@ -107,7 +107,7 @@ struct CLIENTHOOKS {
   void (*CLOSETACTICALDIALOGS)();   // off the operations screen
   void (*REFRESHINTERFACETHEMES)();
   void (*MATCHRESULT)();
-  void (*LAYOUTDISCONNECT)();       // screens 5, 2, 4, 6 and 7
+  void (*LAYOUTDISCONNECT)();       // on the lobby, operations, energy, briefing and debrief screens
   void (*READMAPTOUCHES)();
   void (*ADVANCETACTICALEFFECT)();
   void (*ADVANCECRITICALNOTICE)();
@@ -126,9 +126,9 @@ struct CLIENTHOOKS {
 
 extern CLIENTHOOKS CLIENTHOOK;
 
-// Installs the hooks of every screen and dialog built so far (each part adds
-// its line to src/client/screens/screens.cpp); the program runs it before
-// start-up, the tests install only what they test.
+// Installs the hooks of every screen and dialog the program is built with
+// (src/client/screens/screens.cpp, a line for each screen's part); the
+// program runs it before start-up, the tests install only what they test.
 void CLIENTINSTALLSCREENS();
 
 // Enters the main menu through its hook; without the hook (a test that

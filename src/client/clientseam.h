@@ -1,5 +1,6 @@
-// The client's one seam to what lies outside its own code: the network
-// worker, the savers and loaders of files, the campaign store and the clock.
+// The client's one seam to what lies outside its own code: the way an order
+// leaves the client, the network worker, the savers and loaders of files, the
+// campaign store and the clock.
 // Every slot holds the real procedure from the start; a test that must not
 // reach the outside puts its fake into a slot, and CLIENTSEAMRESET puts the
 // real ones back. Everything else the client calls is a direct call to a
@@ -23,11 +24,18 @@ struct MULTIPLAYERCLIENTMATCH;
 struct MULTIPLAYERHOSTMATCH;
 struct MULTIPLAYERNETWORKWORKER;
 struct MULTIPLAYERQUEUEMESSAGE;
+struct ORDERPATHBOOKS;
+struct ORDERPATHRECORDEDCOMMAND;
 struct RANDOMWORDS;
 struct VARDANEMAPCATALOG;
 struct VARDANEMAPSTATE;
 
 struct CLIENTSEAMS {
+  // The order path's way out (client/operations/orderpath.h): every order
+  // APPLYCLIENTCOMMAND is given goes to the rules, the host's authority or
+  // the network from here; a test's recorder in its place keeps the orders.
+  bool (*ORDERPATHSEND)(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, const ORDERPATHBOOKS& books);
+
   // The network worker.
   // The host's CPU step: true when a turn was played, the host match then
   // holding the new state and its events, which it has sent to every player.

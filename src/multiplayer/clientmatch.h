@@ -1,9 +1,11 @@
 // The client match: a copy of the host's match that changes only when the
 // host sends its whole state as a snapshot. The client submits its player's
-// orders (kind 3), takes the host's event batches (kind 4) for presentation
-// and to learn the next sequence number, and compares the host's checksum
-// report (kind 6) with its own copy's; when they differ it asks for a
-// snapshot (kind 7) and refuses orders until the snapshot (kind 5) has come.
+// orders (NETWIREKINDCOMMAND), takes the host's event batches
+// (NETWIREKINDEVENTS) for presentation and to learn the next sequence number,
+// and compares the host's checksum report (NETWIREKINDCHECKSUMREPORT) with its
+// own copy's; when they differ it asks for a snapshot
+// (NETWIREKINDCHECKSUMREQUEST) and refuses orders until the snapshot
+// (NETWIREKINDSNAPSHOT) has come.
 //
 // Main thread only, under the run-time I/O lock.
 #pragma once
@@ -40,7 +42,8 @@ struct MULTIPLAYERCLIENTMATCH {
 [[nodiscard]] bool MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, int64_t kind,
                                          int64_t ship, double x, double y, int64_t target, int64_t value1,
                                          int64_t value2, const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words);
-// One inbound message of kind 4, 5 or 6; true when accepted.
+// One inbound message of kind NETWIREKINDEVENTS, NETWIREKINDSNAPSHOT or
+// NETWIREKINDCHECKSUMREPORT; true when accepted.
 [[nodiscard]] bool MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                                           const MULTIPLAYERQUEUEMESSAGE& message);
 [[nodiscard]] bool MULTIPLAYERCLIENTMATCHREQUESTSNAPSHOT(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);

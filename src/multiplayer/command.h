@@ -1,5 +1,5 @@
 // The command payload and the host authority. A client's order travels to
-// the host as one fixed 78-byte payload (message kind 3); the host passes
+// the host as one fixed 78-byte payload (NETWIREKINDCOMMAND); the host passes
 // every command, its own and the CPU slots' included, through the authority,
 // which checks the slot, the turn, the stable identities, the sequence and
 // the ship's owner before the rules executor sees the command.

@@ -2,9 +2,9 @@
 // IPv4 /24 network on the game port, and every host that answers the
 // discovery request with its advertisement is listed, up to 32 hosts. A
 // probe first tests that the port answers within 250 ms, then connects,
-// sends the five-byte request as a kind 1 packet and waits 0.25 s for the
-// reply. While the loopback-only switch (common/netguard.h) is on, a start
-// on any network outside 127.0.0.0/8 is refused.
+// sends the five-byte request as a NETWIREKINDDISCOVERY packet and waits
+// 0.25 s for the reply. While the loopback-only switch (common/netguard.h) is
+// on, a start on any network outside 127.0.0.0/8 is refused.
 #pragma once
 #include <cstdint>
 #include <mutex>
@@ -60,13 +60,13 @@ struct MULTIPLAYERDISCOVERYSCAN {
 [[nodiscard]] bool MULTIPLAYERDISCOVERYENCODE(const MULTIPLAYERDISCOVERYADVERTISEMENT& advertisement, std::vector<uint8_t>& payload);
 [[nodiscard]] bool MULTIPLAYERDISCOVERYDECODE(const std::vector<uint8_t>& payload, MULTIPLAYERDISCOVERYADVERTISEMENT& out);
 void MULTIPLAYERDISCOVERYENCODEREQUEST(std::vector<uint8_t>& payload);
-// True for the scan's five-byte request (a join request is any other kind 1
-// payload a peer sends).
+// True for the scan's five-byte request (a join request is any other
+// NETWIREKINDDISCOVERY payload a peer sends).
 [[nodiscard]] bool MULTIPLAYERDISCOVERYISREQUEST(const std::vector<uint8_t>& payload);
-// A host's refusal of a join, sent as a kind 1 payload in place of the
-// advertisement: "refused " and the reason, 1 to 64 printable characters.
-// The encoder leaves an empty payload for a reason it cannot carry; the
-// decoder fills `reason` only for a well-formed refusal.
+// A host's refusal of a join, sent as a NETWIREKINDDISCOVERY payload in place
+// of the advertisement: "refused " and the reason, 1 to 64 printable
+// characters. The encoder leaves an empty payload for a reason it cannot
+// carry; the decoder fills `reason` only for a well-formed refusal.
 [[nodiscard]] bool MULTIPLAYERDISCOVERYENCODEREFUSAL(std::string_view reason, std::vector<uint8_t>& payload);
 [[nodiscard]] bool MULTIPLAYERDISCOVERYDECODEREFUSAL(const std::vector<uint8_t>& payload, std::string& reason);
 [[nodiscard]] bool MULTIPLAYERDISCOVERYVALIDTEXT(std::string_view text);

@@ -1,7 +1,8 @@
 // The event batch and checksum report payloads. After each command it
-// accepts, the host sends the command's events (kind 4) and then its turn and
-// game checksum (kind 6); a client whose checksum differs answers with its own
-// report (kind 7). Positions are 1-based, little-endian.
+// accepts, the host sends the command's events (NETWIREKINDEVENTS) and then
+// its turn and game checksum (NETWIREKINDCHECKSUMREPORT); a client whose
+// checksum differs answers with its own report (NETWIREKINDCHECKSUMREQUEST).
+// Positions are 1-based, little-endian.
 //
 // The batch's LOST count does not travel: the payload has no place for it, and
 // a client learns of the events it carries, never of those that found no room.

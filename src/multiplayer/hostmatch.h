@@ -1,9 +1,10 @@
 // The host match: the only authoritative copy of a network match. Every
-// command, a peer's (kind 3), the host player's own order or a CPU slot's
-// turn, goes the same way: the authority checks it, the rules apply it, and
-// the host sends the event batch (kind 4) and then its turn and checksum
-// (kind 6) to every peer. A peer whose checksum differs asks (kind 7) and gets
-// the whole state as a snapshot (kind 5) followed by the checksum.
+// command, a peer's (NETWIREKINDCOMMAND), the host player's own order or a CPU
+// slot's turn, goes the same way: the authority checks it, the rules apply it,
+// and the host sends the event batch (NETWIREKINDEVENTS) and then its turn and
+// checksum (NETWIREKINDCHECKSUMREPORT) to every peer. A peer whose checksum
+// differs asks (NETWIREKINDCHECKSUMREQUEST) and gets the whole state as a
+// snapshot (NETWIREKINDSNAPSHOT) followed by the checksum.
 //
 // Only a connection bound to an active slot is a player. Probes of a LAN scan
 // and connections that arrive later are not: they are never bound until the
@@ -84,13 +85,15 @@ void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match);
                                                             int64_t decision);
 
 // The host's state changed outside a command (a departure decided): its
-// turn and checksum (kind 6) go to every peer, whose copies then differ and
-// ask for the snapshot, the one road a player's copy follows the host by.
-// False when the match is not initialised or the report could not be queued.
+// turn and checksum (NETWIREKINDCHECKSUMREPORT) go to every peer, whose copies
+// then differ and ask for the snapshot, the one road a player's copy follows
+// the host by. False when the match is not initialised or the report could not
+// be queued.
 [[nodiscard]] bool MULTIPLAYERHOSTMATCHSENDSTATE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker);
 
-// One inbound message of kind 3 or 7 (a disconnect is noted as above and
-// answers whether it concerns a player); true when handled completely.
+// One inbound message of kind NETWIREKINDCOMMAND or NETWIREKINDCHECKSUMREQUEST
+// (a disconnect is noted as above and answers whether it concerns a player);
+// true when handled completely.
 [[nodiscard]] bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                                         const MULTIPLAYERQUEUEMESSAGE& message);
 [[nodiscard]] bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,

@@ -1,7 +1,7 @@
 // The lobby record: who hosts, which map is played, whether the match has
 // started and, for each of the eight player slots, who controls it, on which
 // team, and whether its player is ready and connected. The host owns the
-// authoritative lobby and sends every connected peer a copy (message kind 2)
+// authoritative lobby and sends every connected peer a copy (NETWIREKINDLOBBY)
 // in which ASSIGNEDSLOT names that peer's own slot; a peer's copy is trusted
 // for its sender's ready flag alone.
 //

@@ -1,8 +1,8 @@
 // A network match on an authored map: host and clients load the same map
 // (the host by the lobby's map name, a client from the bytes the host sent as
-// message kind 8), build its scenario world and give each participating ship
-// or starbase of it to the next active lobby slot in slot order, so that both
-// sides set up the same match.
+// NETWIREKINDMAPBYTES), build its scenario world and give each participating
+// ship or starbase of it to the next active lobby slot in slot order, so that
+// both sides set up the same match.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -27,8 +27,8 @@ enum : int64_t {
 constexpr int64_t MULTIPLAYERQUEUECAPACITY = 64;
 constexpr int64_t MULTIPLAYERMAXPEERS = 8;
 
-// One message: a wire kind 1 to 8 or a control kind -1 to -6; peer -1 for
-// every peer, the host or nobody, else a connection index 0 to 7.
+// One message: a wire kind (NETWIREKIND*) or a control kind (QUEUECONTROL*);
+// peer -1 for every peer, the host or nobody, else a connection index 0 to 7.
 struct MULTIPLAYERQUEUEMESSAGE {
   int64_t kind = 0;
   int64_t peer = 0;

@@ -1,5 +1,5 @@
 // Snapshots: the host's whole match state sent to a client whose copy
-// differs (message kind 5). The payload is exactly the bytes of a session
+// differs (NETWIREKINDSNAPSHOT). The payload is exactly the bytes of a session
 // file ("MVS1", the system's one serialisation of a match), made and read in
 // memory by the session codec: no temporary file is written, so nothing can
 // collide between programs and nothing is left behind.

@@ -138,13 +138,13 @@ void MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERNETWORKWORKER& worker);
 int64_t MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERNETWORKWORKER& worker);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERPEERCONNECTED(MULTIPLAYERNETWORKWORKER& worker, int64_t index);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(MULTIPLAYERNETWORKWORKER& worker, const std::vector<uint8_t>& payload);
-// While a match runs the host seats nobody new: a join request (a kind 1
-// message other than the LAN scan's request) is answered with the refusal
-// (see discovery.h) carrying `reason`, is not passed on, and its connection
-// is closed and reported gone; the scan is still answered. An empty reason
-// opens joins again; a started worker begins with them open. False, and
-// nothing changed, for a worker that is not a host or a reason the refusal
-// cannot carry.
+// While a match runs the host seats nobody new: a join request (a
+// NETWIREKINDDISCOVERY message other than the LAN scan's request) is answered
+// with the refusal (see discovery.h) carrying `reason`, is not passed on, and
+// its connection is closed and reported gone; the scan is still answered. An
+// empty reason opens joins again; a started worker begins with them open.
+// False, and nothing changed, for a worker that is not a host or a reason the
+// refusal cannot carry.
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERREFUSEJOINS(MULTIPLAYERNETWORKWORKER& worker, std::string_view reason);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERNETWORKWORKER& worker, int64_t index);
 // The frame loop waits on for a silent peer (0..7, or -1 for a client's

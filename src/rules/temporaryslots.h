@@ -1,11 +1,11 @@
-// Temporary-record slots: the world slots of kind 2 that carry one drone,
-// plasma torpedo or environmental hazard record. A new record takes the
-// lowest free kind-2 slot below the world count, else a new slot at the end,
-// and never a slot above 28: slot 29 is kept out of reach of every launch.
-// Occupying a slot writes everything a fresh projectile object carries
-// (world object, name, class character, team, scan and lock bytes, terrain)
-// but none of the three records, which the caller fills. Refusals are -1 or
-// false and change nothing.
+// Temporary-record slots: the world slots of WORLDKIND_PROJECTILE that carry
+// one drone, plasma torpedo or environmental hazard record. A new record takes
+// the lowest free WORLDKIND_PROJECTILE slot below the world count, else a new
+// slot at the end, and never a slot above 28: slot 29 is kept out of reach of
+// every launch. Occupying a slot writes everything a fresh projectile object
+// carries (world object, name, class character, team, scan and lock bytes,
+// terrain) but none of the three records, which the caller fills. Refusals are
+// -1 or false and change nothing.
 #pragma once
 #include <string_view>
 
@@ -13,8 +13,8 @@
 
 constexpr int64_t TEMPORARYSLOTLIMIT = 28;  // highest world slot a temporary record may take
 
-// A slot is free for a new record: inactive, of kind 2, and holding no
-// active drone, plasma or hazard record.
+// A slot is free for a new record: inactive, of WORLDKIND_PROJECTILE, and
+// holding no active drone, plasma or hazard record.
 [[nodiscard]] bool GAMETEMPORARYRECORDSLOTISFREE(const GAMESTATE& game, int64_t slot);
 
 // The slot the next temporary record takes: the lowest free slot below the

@@ -23,8 +23,9 @@ int64_t TERRAINCELLIMAGEINDEX(int64_t row, int64_t column);
 [[nodiscard]] bool TERRAINCELLIMAGEWRITE(uint8_t* cells, int64_t row, int64_t column, int64_t value);
 // The number of solid cells.
 int64_t TERRAINCELLIMAGEOCCUPIEDCOUNT(const uint8_t* cells);
-// The default image of a planet (kind 3) or asteroid (kind 1) built from a
-// seed; every other kind gets an empty image.
+// The default image of a planet (WORLDKIND_PLANET) or asteroid
+// (WORLDKIND_ASTEROIDS) built from a seed; every other kind gets an empty
+// image.
 void TERRAINCELLIMAGEBUILDOPENDATA(uint8_t* cells, int64_t worldKind, int64_t seed);
 
 // The starting record of a slot of the given world kind: a planet or rubble

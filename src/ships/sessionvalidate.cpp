@@ -11,6 +11,7 @@
 #include "rules/hazards.h"
 #include "rules/masking.h"
 #include "rules/movement.h"
+#include "rules/sensors.h"
 #include "rules/terrain.h"
 #include "rules/world.h"
 #include "ships/session.h"
@@ -274,7 +275,9 @@ bool SESSIONFIRECONTROLISVALID(const FIRECONTROLRECORD& f) {
     const int64_t rounds = f.ROUNDS[t];
     const int64_t contact = f.CONTACTCLASS[t];
     if (rounds < 0) return false;
-    if (rounds > 0 ? !(contact == 1 || contact == 2 || contact == 4) : contact != 0) return false;
+    if (rounds > 0 ? !(contact == CONTACT_BEYOND || contact == CONTACT_CLEAR || contact == CONTACT_DEGRADED)
+                   : contact != CONTACT_NONE)
+      return false;
   }
   return true;
 }

@@ -1,10 +1,10 @@
 // Drones: guided projectiles launched from the active ship's drone fire
 // control, one for every drone assigned to a target. A drone becomes a world
-// object of kind 2 named "Drone" near its ship, with its record at the same
-// slot of GAMESTATE.DRONES; it fights on its ship's team. Launching costs no
-// energy: the racks and the stock limit it. The launch is all-or-nothing: 0
-// and the match exactly as before, random words included, when it is
-// refused or any drone cannot be launched.
+// object of WORLDKIND_PROJECTILE named "Drone" near its ship, with its record
+// at the same slot of GAMESTATE.DRONES; it fights on its ship's team.
+// Launching costs no energy: the racks and the stock limit it. The launch is
+// all-or-nothing: 0 and the match exactly as before, random words included,
+// when it is refused or any drone cannot be launched.
 #pragma once
 #include "rules/records.h"
 

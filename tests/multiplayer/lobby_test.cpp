@@ -102,17 +102,24 @@ TEST(Lobby, MapNameSetter) {
       {"lower case is upper-cased", "ridge-7", true, "RIDGE-7"},
       {"spaces around are trimmed", "  Ridge ", true, "RIDGE"},
       {"32 characters fit", std::string(32, 'm'), true, std::string(32, 'M')},
-      {"33 characters are refused", std::string(33, 'm'), false, "TRAINING"},
-      {"an empty text is refused", "", false, "TRAINING"},
-      {"spaces alone are refused and change nothing", "   ", false, "TRAINING"},
+      {"33 characters are refused", std::string(33, 'm'), false, "RIDGE"},
+      {"an empty text is refused", "", false, "RIDGE"},
+      {"spaces alone are refused and keep the name there was", "   ", false, "RIDGE"},
       {"every letter a to z is upper-cased", "abcdefghijklmnopqrstuvwxyz", true, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
       {"the characters beside a and z stay", "`@[{", true, "`@[{"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // A name other than the default one, so that a refusal that empties the
+    // name or puts the default back is seen.
     MULTIPLAYERLOBBYSTATE lobby = defaultLobby();
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETMAPNAME(lobby, "ridge"));
+    const MULTIPLAYERLOBBYSTATE before = lobby;
     EXPECT_EQ(MULTIPLAYERLOBBYSETMAPNAME(lobby, c.text), c.ok);
     EXPECT_EQ(lobby.MAPNAME, c.stored);
+    if (!c.ok) {
+      EXPECT_TRUE(LOBBYSTATEEQUAL(lobby, before));
+    }
   }
 }
 

@@ -5,11 +5,17 @@
 # codes written as bare numbers, one a line: fields, globals, locals,
 # results, arguments (a key, a modifier set, a latch bit, an edit group) and
 # elements that meet a named code elsewhere in the tree (common/named.cpp),
+# or that are given one, directly or through a local, or whose procedure
+# returns one (client/operations/dialogs.cpp, with a bare return in such a
+# procedure and a field's first value in its header),
 # case labels under a switch on one (a nested switch on anything else left
 # alone), a header field whose codes only its comment gives, and a private
 # second name for a key, a modifier or a mouse button. The ordered tree holds
 # what the codes rule lets through (gui/widgets/dial.cpp): none and -1, order
-# and arithmetic, masks, counts, helpers' arguments, truth values in comments.
+# and arithmetic, masks, counts, helpers' arguments, truth values in comments;
+# and of assignments and returns (client/operations/dialogs.cpp): a reader's
+# result that is compared with a mark, a local's name reused as a counter,
+# quantities returned, constants listed over two lines.
 #
 #   tests/tools/layering_test.sh CHECKER FIXTURES
 set -uo pipefail
@@ -56,6 +62,18 @@ campaign/objectives.cpp:11: writes a code as a bare number; use the name its flo
 campaign/objectives.cpp:12: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:16: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:23: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.cpp:11: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.cpp:17: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.cpp:24: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.cpp:25: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.cpp:26: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.cpp:27: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.cpp:28: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.cpp:29: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.cpp:30: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.cpp:31: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.cpp:32: writes a code as a bare number; use the name its floor gives it
+client/operations/dialogs.h:8: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:3: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:4: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:5: writes a code as a bare number; use the name its floor gives it

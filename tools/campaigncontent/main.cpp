@@ -6,7 +6,8 @@
 // The briefings' orders and the mechanics masks come from building every
 // mission over a draft, in a scratch folder of its own below the system's
 // temporary folder, removed afterwards.
-// Exit status: 0 when both files were written, 1 otherwise (said why).
+// Exit status: 0 when both files were written (or after --help), 1 when they
+// were not (said why), 2 for arguments it does not take (nothing is written).
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "tools/campaigncontent/campaigncontent.h"
+#include "tools/toolcommandline.h"
 
 namespace {
 
@@ -27,9 +29,12 @@ bool writeFile(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: campaign_content SOURCEFOLDER  writes the campaign catalog and mission scripts into "
+                      "SOURCEFOLDER/OpenData\n";
+  if (const int status = toolCommandLine(argc, argv, "campaign_content", usage); status >= 0) return status;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: campaign_content SOURCEFOLDER\n");
-    return 1;
+    std::fputs(usage, stderr);
+    return 2;
   }
   const std::filesystem::path target = std::filesystem::absolute(argv[1]) / "OpenData";
   std::error_code failed;

@@ -1,7 +1,8 @@
-// The mission briefing's contents (screen 6): which report widgets show, and
-// every caption of the briefing, filled afresh each frame from the campaign
-// state, the running mission and the catalog; in the reading layout the same
-// contents go whole into the report text box. Main thread only.
+// The mission briefing's contents (SCREENCAMPAIGNBRIEFING): which report
+// widgets show, and every caption of the briefing, filled afresh each frame
+// from the campaign state, the running mission and the catalog; in the reading
+// layout the same contents go whole into the report text box. Main thread
+// only.
 #pragma once
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"

@@ -1,9 +1,9 @@
-// The campaign editor (screen 10): browse the installed campaigns and their
-// missions, open one record as a draft (a faction's profile, or a mission
-// with its script), edit its texts, its mechanics mask and its script, save it
-// into the player edition, and export a saved mission draft as an authored
-// map (a standalone mission or a skirmish). The catalog itself is never
-// written; a save writes only the slot's player record file.
+// The campaign editor (SCREENCAMPAIGNEDITOR): browse the installed campaigns
+// and their missions, open one record as a draft (a faction's profile, or a
+// mission with its script), edit its texts, its mechanics mask and its script,
+// save it into the player edition, and export a saved mission draft as an
+// authored map (a standalone mission or a skirmish). The catalog itself is
+// never written; a save writes only the slot's player record file.
 //
 // The widgets ("campaign_edit_" ids) are made once at start-up and hidden
 // except while the editor is on screen; each frame the layout shows and

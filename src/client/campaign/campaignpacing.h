@@ -31,7 +31,7 @@ struct GAMESTATE;
 // "Mission power is ready." and the acknowledging cue, when every step went
 // through (also for an empty plan). The steps applied stay applied.
 [[nodiscard]] bool CLIENTAPPLYMISSIONPOWER(GAMESTATE& match, int64_t ship, std::string& status, int64_t& sequence);
-// Answers on team 0's open channel: refused (cue 2) without a channel, or
-// when an active dialogue order expects another contact; else the reply's
-// hail command, whose result it returns.
+// Answers on team 0's open channel: refused (SOUNDCUEREFUSED) without a
+// channel, or when an active dialogue order expects another contact; else the
+// reply's hail command, whose result it returns.
 [[nodiscard]] bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t& sequence);

@@ -128,8 +128,8 @@ int64_t CLIENTCAMPAIGNCHARTCONTACT(const GAMESTATE& match, int64_t object) {
     if (!GAMEISSHIPACTIVE(match, s) || seen < 0 || seen >= objectsInUse(match) || match.TEAM[seen] != 0) continue;
     const double distance = WORLDDISTANCE(match.WORLD.OBJECTS[seen], o);
     const int64_t c = SENSOREVALUATECONTACT(distance, GAMEGETSHIPSENSORRADIUS(match, s), concealed);
-    if (c == 2) return CHARTCONTACTIDENTIFIED;
-    if (c == 1) level = CHARTCONTACTUNIDENTIFIED;
+    if (c == CONTACT_CLEAR) return CHARTCONTACTIDENTIFIED;
+    if (c == CONTACT_BEYOND) level = CHARTCONTACTUNIDENTIFIED;
   }
   return level;
 }

@@ -1,8 +1,8 @@
-// The mission chart (screen 11): the campaign's planning map under campaign
-// pacing. Each frame the chart world is rebuilt from the match with only what
-// the player's ships sense, the footer names the current order, the range to
-// its target with a hint on how to power for it, and (once the hidden scene
-// is revealed) the radio text; the map drawing draws the scale bar. The
+// The mission chart (SCREENCAMPAIGNCHART): the campaign's planning map under
+// campaign pacing. Each frame the chart world is rebuilt from the match with
+// only what the player's ships sense, the footer names the current order, the
+// range to its target with a hint on how to power for it, and (once the hidden
+// scene is revealed) the radio text; the map drawing draws the scale bar. The
 // chart keeps no state of its own. Main thread only.
 #pragma once
 #include <cstdint>

@@ -1,7 +1,8 @@
-// The mission debrief's contents (screen 7): which debrief widgets show, and
-// every caption, button caption and the continue button's enabled state,
-// rebuilt each frame from the finished mission; in the reading layout the
-// same contents go whole into the report text box. Main thread only.
+// The mission debrief's contents (SCREENCAMPAIGNDEBRIEF): which debrief
+// widgets show, and every caption, button caption and the continue button's
+// enabled state, rebuilt each frame from the finished mission; in the reading
+// layout the same contents go whole into the report text box. Main thread
+// only.
 #pragma once
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"

@@ -1,7 +1,8 @@
-// The briefing (screen 6) and the debrief (screen 7) share one set of report
-// widgets and one set of geometry rules. Every frame in which one of them is
-// current, CLIENTLAYOUTCAMPAIGNREPORT places the widgets in one of three
-// layouts chosen from the logical drawing area:
+// The briefing (SCREENCAMPAIGNBRIEFING) and the debrief
+// (SCREENCAMPAIGNDEBRIEF) share one set of report widgets and one set of
+// geometry rules. Every frame in which one of them is current,
+// CLIENTLAYOUTCAMPAIGNREPORT places the widgets in one of three layouts chosen
+// from the logical drawing area:
 //   desktop  (at least 1280 x 720): two label columns in a 1112-pixel panel,
 //            centred horizontally;
 //   compact  (smaller): the same labels from the top-left corner, the detail
@@ -26,7 +27,8 @@
 // the frames and below the labels), at their desktop places for 1280 x 720.
 void CLIENTCREATECAMPAIGNREPORTWIDGETS();
 
-// Places the report widgets of screen 6 or 7 for the current logical area.
+// Places the report widgets of the briefing or the debrief for the current
+// logical area.
 void CLIENTLAYOUTCAMPAIGNREPORT(int64_t screen);
 
 // Creates and registers the read-only report text box, empty, at (0, 0) with

@@ -1,7 +1,7 @@
 // The shared bridge: a standalone mission played by a network crew. The host
 // runs the mission on its authoritative match and packs the mission's
 // progress and outcome into the last accepted event of each batch it
-// broadcasts (the event of kind 1 the rules append to every accepted
+// broadcasts (the GAMEEVENT_COMMAND event the rules append to every accepted
 // command):
 //   value 1, value 2  the misconduct kind and its world object when a
 //                     misconduct failed the mission; -1 and 0 when it failed
@@ -28,7 +28,7 @@
 // The host's per-batch hook: applies the batch to the running mission, the
 // campaign and the match, then writes the report into the batch's last
 // accepted event. False when no standalone mission runs, the batch is empty,
-// its last event is not of kind 1, or the mission refuses the batch.
+// its last event is not a GAMEEVENT_COMMAND, or the mission refuses the batch.
 [[nodiscard]] bool CLIENTHOSTMISSIONEVENTS(GAMESTATE& match, GAMEEVENTBATCH& batch);
 
 // The client's per-batch hook: applies the host's report in the batch to the

@@ -1,10 +1,10 @@
-// The campaign side panel of the energy (screen 4) and operations (screen 2)
-// screens while a campaign mission is played: the mission title, the rank,
-// four objective rows with their state word and progress, and on the
-// operations screen the six mission action buttons (in the phone layout in
-// a pop-up frame that a toggle opens). The widgets are created with the
-// operations dialogs; this file fills, places, shows and enables them. The
-// panel keeps no state of its own. Main thread only.
+// The campaign side panel of the energy (SCREENENERGYALLOCATION) and
+// operations (SCREENOPERATIONS) screens while a campaign mission is played:
+// the mission title, the rank, four objective rows with their state word and
+// progress, and on the operations screen the six mission action buttons (in
+// the phone layout in a pop-up frame that a toggle opens). The widgets are
+// created with the operations dialogs; this file fills, places, shows and
+// enables them. The panel keeps no state of its own. Main thread only.
 #pragma once
 #include <cstdint>
 
@@ -19,9 +19,9 @@
 // without an active mission or its catalog entry.
 void UPDATECAMPAIGNOBJECTIVEWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state, bool single);
 
-// Places the panel on the energy screen (screen 4: energy rows -1 for the
-// desktop layout, else the compact table's rows, stacked below it or not,
-// the phone page's height or 0) or on the operations screen (any other
+// Places the panel on the energy screen (SCREENENERGYALLOCATION: energy rows
+// -1 for the desktop layout, else the compact table's rows, stacked below it
+// or not, the phone page's height or 0) or on the operations screen (any other
 // screen, with the frame's measure or none).
 void SETCAMPAIGNWIDGETLAYOUT(int64_t screen, const OPERATIONSMISSIONMEASURE* measure, int64_t energyrows,
                              bool energystacked, int64_t energypageheight);

@@ -1,9 +1,10 @@
 // Tactical event capture: what a command did to the screen, copied from the
-// rules' report into the operations screen's two presentation queues. Event
-// kind 29 carries one critical notice, kind 27 one tactical effect; every
-// batch's notices are queued before its effects. An effect's travel distance
-// on the map decides how long it plays; one whose distance cannot be
-// measured, and whatever the queues refuse, is dropped silently.
+// rules' report into the operations screen's two presentation queues. An event
+// GAMEEVENT_CRITICALNOTICE carries one critical notice, a
+// GAMEEVENT_TACTICALEFFECT one tactical effect; every batch's notices are
+// queued before its effects. An effect's travel distance on the map decides
+// how long it plays; one whose distance cannot be measured, and whatever the
+// queues refuse, is dropped silently.
 //
 // Batches come from this client's own rules and, in a network match, from the
 // host, so a batch's count is read as 0..32 whatever it says.

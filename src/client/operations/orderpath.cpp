@@ -208,28 +208,32 @@ bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::str
   return true;
 }
 
-ORDERPATHCOMMANDRECORDER COMMANDRECORDER = nullptr;
 }  // namespace
-
-void ORDERPATHSETCOMMANDRECORDER(ORDERPATHCOMMANDRECORDER recorder) { COMMANDRECORDER = recorder; }
 
 bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, double y, std::string& status,
                         int64_t& sequence, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission,
                         const std::string& savepath, int64_t campaignactive, int64_t target, int64_t value1,
                         int64_t value2, const GAMEREPAIRPLAN* plan, int64_t* attention) {
   if (attention != nullptr) *attention = 0;
-  if (COMMANDRECORDER != nullptr)
-    return COMMANDRECORDER(ORDERPATHRECORDEDCOMMAND{kind, ship, x, y, target, value1, value2}, status);
+  return CLIENTSEAM.ORDERPATHSEND(ORDERPATHRECORDEDCOMMAND{kind, ship, x, y, target, value1, value2}, status,
+                                  ORDERPATHBOOKS{match, sequence, campaign, mission, savepath, campaignactive, plan,
+                                                 attention});
+}
+
+bool ORDERPATHSEND(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, const ORDERPATHBOOKS& books) {
+  GAMESTATE& match = books.MATCH;
+  const int64_t kind = order.KIND, ship = order.SHIP, value1 = order.VALUE1, value2 = order.VALUE2;
+  const GAMEREPAIRPLAN* plan = books.PLAN;
   GAMECOMMAND command;
   GAMECOMMANDINITIALIZE(command, kind);
-  command.SEQUENCE = sequence;
+  command.SEQUENCE = books.SEQUENCE;
   // The continue command belongs to no ship; every other order without one is
   // the acting participant's.
   command.SHIP = ship < 0 && kind != COMMAND_CONTINUE ? OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match) : ship;
   command.PHASE = match.PHASE;
-  command.X = x;
-  command.Y = y;
-  command.TARGET = target;
+  command.X = order.X;
+  command.Y = order.Y;
+  command.TARGET = order.TARGET;
   command.VALUE1 = value1;
   command.VALUE2 = value2;
   RANDOMWORDS words;
@@ -251,13 +255,13 @@ bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, 
       return false;
     }
   }
-  const int64_t sceneBefore = CAMPAIGNMISSIONSCENEREVEALED(mission, campaign);
+  const int64_t sceneBefore = CAMPAIGNMISSIONSCENEREVEALED(books.MISSION, books.CAMPAIGN);
   if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 && PRESENTATION.MULTIPLAYERHOSTROLE != 0)
-    return applyAsHost(match, command, status, sequence, campaign, mission, sceneBefore);
+    return applyAsHost(match, command, status, books.SEQUENCE, books.CAMPAIGN, books.MISSION, sceneBefore);
   if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0)
     return submitAsClient(match, command, status, plan, haveWords ? &words : nullptr);
-  return applyLocally(match, command, status, sequence, campaign, mission, savepath, campaignactive, sceneBefore,
-                      attention);
+  return applyLocally(match, command, status, books.SEQUENCE, books.CAMPAIGN, books.MISSION, books.SAVEPATH,
+                      books.CAMPAIGNACTIVE, sceneBefore, books.ATTENTION);
 }
 
 bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, int64_t step, std::string& status,

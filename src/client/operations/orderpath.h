@@ -19,9 +19,10 @@
 // A completed mission whose report cannot be saved still counts its command
 // as applied (the debrief's own save tries again).
 //
-// The host and client routes and the mission's checkpoint save go through
-// the client seam (CLIENTSEAM); the running mission takes a command's events
-// through the campaign transaction (campaign/missionbridge.h) directly.
+// The order leaves APPLYCLIENTCOMMAND through the client seam (CLIENTSEAM,
+// its ORDERPATHSEND), and so do the host and client routes and the mission's
+// checkpoint save; the running mission takes a command's events through the
+// campaign transaction (campaign/missionbridge.h) directly.
 // Main thread only.
 #pragma once
 #include <cstdint>
@@ -33,16 +34,29 @@
 #include "multiplayer/hostmatch.h"
 #include "rules/rules.h"
 
-// A test's command recorder: while one is installed, APPLYCLIENTCOMMAND
-// hands it the order and answers what it answers, and nothing reaches the
-// rules, the network or the campaign.
+// One order as it leaves APPLYCLIENTCOMMAND for the rules, the host or the
+// network, through the client seam's ORDERPATHSEND: what was ordered, and
+// the match and books it goes with (their caller's, unchanged). A test puts
+// a recorder into the slot, which keeps the order and answers for it, and
+// nothing reaches the rules, the network or the campaign.
 struct ORDERPATHRECORDEDCOMMAND {
   int64_t KIND, SHIP;
   double X, Y;
   int64_t TARGET, VALUE1, VALUE2;
 };
-using ORDERPATHCOMMANDRECORDER = bool (*)(const ORDERPATHRECORDEDCOMMAND& command, std::string& status);
-void ORDERPATHSETCOMMANDRECORDER(ORDERPATHCOMMANDRECORDER recorder);
+struct ORDERPATHBOOKS {
+  GAMESTATE& MATCH;
+  int64_t& SEQUENCE;
+  CAMPAIGNSTATE& CAMPAIGN;
+  CAMPAIGNMISSIONRUNTIME& MISSION;
+  const std::string& SAVEPATH;
+  int64_t CAMPAIGNACTIVE;
+  const GAMEREPAIRPLAN* PLAN;
+  int64_t* ATTENTION;
+};
+// The real way out (the seam's slot holds it): fills the command, refuses
+// what the host would refuse, and takes one of the three routes above.
+[[nodiscard]] bool ORDERPATHSEND(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, const ORDERPATHBOOKS& books);
 
 // Sends one order; true when it was applied, accepted by the host authority
 // or queued for the host. plan and attention may be null; attention (set to

@@ -5,7 +5,7 @@
 
 namespace {
 
-// Main power first, the hull last; kind 10 is never listed.
+// Main power first, the hull last; CIC is never listed.
 constexpr int64_t SYSTEMORDER[OPERATIONSSTATUSSYSTEMROWS] = {2, 3, 0, 1, 4, 7, 11, 12, 13, 8, 14, 15, 6, 5, 16, 9};
 
 // A device that draws its power from a bank is fitted only with that bank

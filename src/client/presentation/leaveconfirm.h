@@ -21,10 +21,12 @@ constexpr int64_t CLIENTCONFIRMCAPACITY = 8;
 
 // The dialog is max(320, min(W - 24, 440)) wide, centred on the logical
 // canvas W x H. The floor of 320 is the confirm dialog's own smallest width:
-// on a canvas narrower than 344 the dialog starts at x 0, so that both
-// choices stay on the canvas (only its right border may pass the edge); on
-// a canvas lower than the dialog it starts at y 0. None when the dialog
-// cannot be made, or CLIENTCONFIRMCAPACITY dialogs are open already.
+// on a canvas narrower than 344 the margins beside it shrink below 12 but it
+// stays centred down to a canvas of 320; on a narrower one it starts at x 0,
+// so that both choices stay on the canvas (only its right border may pass
+// the edge); on a canvas lower than the dialog it starts at y 0. None when
+// the dialog cannot be made, or CLIENTCONFIRMCAPACITY dialogs are open
+// already.
 WIDGET_STRUCT_* CLIENTCONFIRMLEAVE(std::string_view id, std::string_view title, std::string_view message,
                                    std::string_view keep, std::string_view leave);
 

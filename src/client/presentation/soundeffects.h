@@ -85,7 +85,8 @@ void SOUNDEFFECTSPLAYCUE(int64_t cue);
 int64_t SOUNDEFFECTSCUEFORCOMMAND(const GAMECOMMAND& command);
 void SOUNDEFFECTSPLAYCOMMAND(const GAMECOMMAND& command);
 int64_t SOUNDEFFECTSCUEFOREVENT(const GAMEEVENT& event);
-// 0 to 100; cue 2 and anything outside 1 to 28 have priority 0.
+// 0 to 100; SOUNDCUEREFUSED and anything outside SOUNDCUEACKNOWLEDGE to
+// SOUNDCUEDISCONNECT have priority 0.
 int64_t SOUNDEFFECTSCUEPRIORITY(int64_t cue);
 // The cue of the batch's first event of strictly highest priority among at
 // most 32 events (a negative count reads none); 0 when no event counts.

@@ -1,7 +1,7 @@
-// The mission chart screen (screen 11) in the frame: its widgets created
-// with the energy screen's, shown and captioned every frame, the chart world
-// built, laid out and drawn on its screen, and its buttons: back to where it
-// was opened from, and from the briefing the launch.
+// The mission chart screen (SCREENCAMPAIGNCHART) in the frame: its widgets
+// created with the energy screen's, shown and captioned every frame, the chart
+// world built, laid out and drawn on its screen, and its buttons: back to
+// where it was opened from, and from the briefing the launch.
 #include "client/screens/campaignchart.h"
 
 #include "client/campaign/chart.h"

@@ -1,8 +1,8 @@
 // The campaign editor screen in the client's frame (see
 // client/campaign/campaigneditor.h for the editor itself): made with the
 // main menu, entered from its "Campaign Editor" button, laid out and polled
-// every frame of screen 10, and on "Back" the way to the main menu with the
-// last exported map ready in the lobby's map field. Main thread only.
+// every frame of the campaign editor, and on "Back" the way to the main menu
+// with the last exported map ready in the lobby's map field. Main thread only.
 #pragma once
 
 // The editor's widgets, made inside the main menu's creation group (between

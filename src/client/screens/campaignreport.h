@@ -1,11 +1,12 @@
-// The campaign report screens' entry and decisions: the briefing (screen 6)
-// and the debrief (screen 7) entered, the briefing's Begin (through the
-// mission chart under campaign pacing) and Save and Main Menu, the debrief's
-// Continue, Retry and Save and Main Menu, and the launch onto the energy
-// allocation screen. A decision that changes progress works on copies of the
-// campaign, the match and the running mission and takes them over only once
-// the campaign save succeeded; a failure is a sentence in the screen's status
-// label and changes nothing else. Main thread only.
+// The campaign report screens' entry and decisions: the briefing
+// (SCREENCAMPAIGNBRIEFING) and the debrief (SCREENCAMPAIGNDEBRIEF) entered,
+// the briefing's Begin (through the mission chart under campaign pacing) and
+// Save and Main Menu, the debrief's Continue, Retry and Save and Main Menu,
+// and the launch onto the energy allocation screen. A decision that changes
+// progress works on copies of the campaign, the match and the running mission
+// and takes them over only once the campaign save succeeded; a failure is a
+// sentence in the screen's status label and changes nothing else. Main thread
+// only.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-// The energy allocation screen (screen 4): its per-frame presentation, which
-// writes every caption afresh from the client's match for the ship the rules
-// wait for, takes at most one network message and lays the screen out; its
-// input, which turns the plus and minus buttons, DONE, the pager, the
-// campaign pacing buttons and the self-destruct prompt into commands; and the
-// frame's show and hide of its groups. Main thread only.
+// The energy allocation screen (SCREENENERGYALLOCATION): its per-frame
+// presentation, which writes every caption afresh from the client's match for
+// the ship the rules wait for, takes at most one network message and lays the
+// screen out; its input, which turns the plus and minus buttons, DONE, the
+// pager, the campaign pacing buttons and the self-destruct prompt into
+// commands; and the frame's show and hide of its groups. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-// The multiplayer lobby screen (screen 5): a host opens a lobby, others find
-// it by LAN scan or by address and join, the host sets slots and map and
-// starts the match on the training fleet or an authored map, and when a
-// player drops out the host decides what becomes of the slot.
+// The multiplayer lobby screen (SCREENMULTIPLAYERLOBBY): a host opens a lobby,
+// others find it by LAN scan or by address and join, the host sets slots and
+// map and starts the match on the training fleet or an authored map, and when
+// a player drops out the host decides what becomes of the slot.
 //
 // The widget bridge copies the lobby record into the slot widgets and back,
 // enables the slot controls by role, sends each connected peer its own copy
@@ -36,8 +36,9 @@ void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby);
 void MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(MULTIPLAYERNETWORKWORKER& worker);
 void SETMULTIPLAYERLOBBYCONTROLSENABLED(bool enabled);
 void SETMULTIPLAYERWIDGETSACTIVE(bool active);
-// Enters the lobby from the main menu: screen 5, the lobby shown, the local
-// /24 range in the address field when an adapter has one, and the status.
+// Enters the lobby from the main menu: SCREENMULTIPLAYERLOBBY, the lobby
+// shown, the local /24 range in the address field when an adapter has one, and
+// the status.
 void ENTERMULTIPLAYERMENU(int64_t& screen, std::string& status);
 // Offline (no worker running), the slots show the lobby a new host would
 // start with on the map in the map field, not the last match's players.
@@ -68,7 +69,7 @@ void CLIENTLEAVENETWORK();
 void CLIENTCREATELOBBYWIDGETS();
 void CLIENTCREATEDISCONNECTWIDGETS();
 
-// The frame's blocks of screen 5.
+// The frame's blocks of the lobby.
 void CLIENTLOBBYPRESENT();
 void CLIENTLOBBYINPUT();
 

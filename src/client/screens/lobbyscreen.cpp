@@ -543,8 +543,8 @@ void clientOffline(std::string_view reason) {
   CLIENT.LOBBYSTATUSTEXT = reason;
 }
 
-// The host refused the join. Any other kind 1 message is the host's
-// advertisement and changes nothing.
+// The host refused the join. Any other NETWIREKINDDISCOVERY message is the
+// host's advertisement and changes nothing.
 void clientJoinRefused(const MULTIPLAYERQUEUEMESSAGE& message) {
   std::string reason;
   if (!MULTIPLAYERDISCOVERYDECODEREFUSAL(message.payload, reason)) return;

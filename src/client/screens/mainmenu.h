@@ -1,7 +1,7 @@
-// The main menu (screen 0) and the options screen (screen 8): their widgets,
-// entering them, the content library's variant of the menu, the campaign
-// list and the selected campaign's story, the per-frame blocks the frame loop
-// runs for them, and their layouts for every canvas.
+// The main menu (SCREENMAINMENU) and the options screen (SCREENOPTIONS): their
+// widgets, entering them, the content library's variant of the menu, the
+// campaign list and the selected campaign's story, the per-frame blocks the
+// frame loop runs for them, and their layouts for every canvas.
 //
 // The menu calls the screens it leads to and hides (the campaign screens, the
 // lobby, the custom game, the campaign editor) and the campaign's rules on
@@ -36,7 +36,8 @@ void MAINMENUINSTALL();
 // outputs the per-frame values of CLIENT.FRAME.
 void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize);
 
-// Widget creation (start-up groups 1 and 2) and removal.
+// Widget creation (start-up groups CLIENTCREATEMAINMENU and
+// CLIENTCREATEOPTIONS) and removal.
 void MAINMENUCREATEWIDGETS();
 void OPTIONSCREATEWIDGETS();
 
@@ -56,7 +57,7 @@ void CLIENTREFRESHCAMPAIGNLIST(int64_t selected);
 void UPDATEMAINCAMPAIGNSELECTION(int64_t& faction, std::string& savepath, bool force);
 void CLIENTUPDATECAMPAIGNBACKSTORY(const CAMPAIGNFACTIONPROFILE& profile);
 
-// The per-frame blocks of screen 0.
+// The per-frame blocks of the main menu.
 void MAINMENULAYOUTBLOCK();
 void MAINMENUINPUT();
 
@@ -74,8 +75,9 @@ void CLIENTLAYOUTOPTIONS();
 void OPTIONSLAYOUTRESET();
 void OPTIONSINPUT();
 
-// The shared sound switch of both screens: off plays cue 3 while sound is
-// still on, on plays cue 1 once it is on; the setting is not stored.
+// The shared sound switch of both screens: off plays SOUNDCUECANCEL while
+// sound is still on, on plays SOUNDCUEACKNOWLEDGE once it is on; the setting
+// is not stored.
 void MAINMENUTOGGLESOUND(std::string_view buttonid);
 
 // Messages of the main menu.

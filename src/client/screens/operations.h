@@ -1,6 +1,6 @@
-// The operations screen (screen 2): its widgets, created once at start-up
-// and kept for the whole run, and the groups in which the frame shows, hides
-// and enables them.
+// The operations screen (SCREENOPERATIONS): its widgets, created once at
+// start-up and kept for the whole run, and the groups in which the frame
+// shows, hides and enables them.
 #pragma once
 #include "client/campaign/sidepanel.h"
 #include <cstdint>

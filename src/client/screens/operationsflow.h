@@ -97,6 +97,7 @@ void UPDATEOPERATIONSFEEDBACKWIDGETS(const OPERATIONSPROMPTSTATE& state, bool ea
 // One frame of the open prompt's input (the feedback first); false when
 // neither is open, and the free input runs instead.
 [[nodiscard]] bool OPERATIONSPROMPTSINPUT();
-// "relinquish" (kind 1) or "skip_remaining" (kind 2): opens the confirmation
-// for the acting ship, or says it is unavailable.
+// "relinquish" (OPERATIONSPROMPTRELINQUISH) or "skip_remaining"
+// (OPERATIONSPROMPTSKIP): opens the confirmation for the acting ship, or says
+// it is unavailable.
 void OPERATIONSHANDOFFORDER(int64_t kind);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "campaign/campaignwatch.h"
+#include "client/clientseam.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/presentationstate.h"
 #include "client/screens/energyscreen.h"
@@ -26,7 +27,7 @@ GAMESTATE* WATCHED = nullptr;
 void (*STEP)(GAMESTATE& match, int64_t n, std::string& status) = nullptr;
 bool ACCEPTS = true;
 
-bool recordPaced(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
+bool recordPaced(const ORDERPATHRECORDEDCOMMAND& c, std::string& status, const ORDERPATHBOOKS&) {
   PACEDSENT.push_back(c);
   if (!ACCEPTS) {
     status = "It is not this ship's sub-turn.";
@@ -45,13 +46,13 @@ class CampaignPacing : public MenuTest {
     ACCEPTS = true;
     match = FIXTUREEXECUTORMATCH();
     WATCHED = match.get();
-    ORDERPATHSETCOMMANDRECORDER(recordPaced);
+    CLIENTSEAM.ORDERPATHSEND = recordPaced;
     PRESENTATION.CAMPAIGNACTIVE = -1;
     PRESENTATION.MISSIONRUNTIME = CAMPAIGNMISSIONRUNTIME{};
     PRESENTATION.PLAYERCAMPAIGN = CAMPAIGNSTATE{};
   }
   void TearDown() override {
-    ORDERPATHSETCOMMANDRECORDER(nullptr);
+    CLIENTSEAM.ORDERPATHSEND = ORDERPATHSEND;
     PRESENTATION.CAMPAIGNACTIVE = PRESENTATION.STANDALONEACTIVE = PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
     PRESENTATION.MISSIONRUNTIME = CAMPAIGNMISSIONRUNTIME{};
     PRESENTATION.PLAYERCAMPAIGN = CAMPAIGNSTATE{};

@@ -1,5 +1,6 @@
 #include "client/operations/maptargeting.h"
 
+#include "client/clientseam.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,7 +41,7 @@ namespace {
 std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
 bool ACCEPT = true;
 
-bool record(const ORDERPATHRECORDEDCOMMAND& command, std::string&) {
+bool record(const ORDERPATHRECORDEDCOMMAND& command, std::string&, const ORDERPATHBOOKS&) {
   SENT.push_back(command);
   return ACCEPT;
 }
@@ -53,7 +54,7 @@ class MapTargeting : public GuiTest {
     PRESENTATION.CONTENTSELECTION = 1;
     SENT.clear();
     ACCEPT = true;
-    ORDERPATHSETCOMMANDRECORDER(record);
+    CLIENTSEAM.ORDERPATHSEND = record;
     OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT = 0;
     clearModes();
     GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
@@ -77,7 +78,7 @@ class MapTargeting : public GuiTest {
     INPUT_UPDATE();
   }
   void TearDown() override {
-    ORDERPATHSETCOMMANDRECORDER(nullptr);
+    CLIENTSEAM.ORDERPATHSEND = ORDERPATHSEND;
     OPERATIONSSTATE.SENSORREPORTMODALACTIVE = 0;
     clearModes();
     GuiTest::TearDown();

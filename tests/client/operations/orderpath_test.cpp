@@ -15,6 +15,7 @@
 #include "client/operations/captions.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
@@ -105,6 +106,68 @@ void runMission(CAMPAIGNMISSIONRUNTIME& mission, CAMPAIGNSTATE& campaign, std::i
 }
 
 class OrderPath : public OrderPathTest {};
+
+// ---- the way out ----------------------------------------------------------
+
+// What a recorder in the seam was handed.
+struct HANDED {
+  int64_t CALLS = 0;
+  ORDERPATHRECORDEDCOMMAND ORDER{};
+  const GAMESTATE* MATCH = nullptr;
+  const int64_t* SEQUENCE = nullptr;
+  const std::string* SAVEPATH = nullptr;
+  int64_t CAMPAIGNACTIVE = 0;
+  const int64_t* ATTENTION = nullptr;
+};
+HANDED RECORDED;
+bool recordOrder(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, const ORDERPATHBOOKS& books) {
+  ++RECORDED.CALLS;
+  RECORDED.ORDER = order;
+  RECORDED.MATCH = &books.MATCH;
+  RECORDED.SEQUENCE = &books.SEQUENCE;
+  RECORDED.SAVEPATH = &books.SAVEPATH;
+  RECORDED.CAMPAIGNACTIVE = books.CAMPAIGNACTIVE;
+  RECORDED.ATTENTION = books.ATTENTION;
+  status = "recorded";
+  return false;
+}
+
+// Every order leaves through the seam's slot: a recorder there is handed
+// the order as given with the caller's own match and books, answers for it,
+// and nothing reaches the rules; CLIENTSEAMRESET puts the real way out back.
+TEST_F(OrderPath, TheOrderLeavesThroughTheSeam) {
+  auto game = pulserCommitMatch();
+  auto before = std::make_unique<GAMESTATE>(*game);
+  RECORDED = HANDED{};
+  CLIENTSEAM.ORDERPATHSEND = recordOrder;
+  int64_t attention = -1;
+  EXPECT_FALSE(send(*game, COMMAND_WEAPON, 3, 2, WEAPON_PULSER, WEAPONACTION_COMMIT, &attention, -1, 40.5, -12.25));
+  ASSERT_EQ(RECORDED.CALLS, 1);
+  const ORDERPATHRECORDEDCOMMAND& o = RECORDED.ORDER;
+  EXPECT_EQ(o.KIND, COMMAND_WEAPON);
+  EXPECT_EQ(o.SHIP, 3);
+  EXPECT_EQ(o.X, 40.5);
+  EXPECT_EQ(o.Y, -12.25);
+  EXPECT_EQ(o.TARGET, 2);
+  EXPECT_EQ(o.VALUE1, WEAPON_PULSER);
+  EXPECT_EQ(o.VALUE2, WEAPONACTION_COMMIT);
+  EXPECT_EQ(RECORDED.MATCH, game.get());
+  EXPECT_EQ(RECORDED.SEQUENCE, &sequence);
+  EXPECT_EQ(RECORDED.SAVEPATH, &savepath);
+  EXPECT_EQ(RECORDED.CAMPAIGNACTIVE, -1);
+  EXPECT_EQ(RECORDED.ATTENTION, &attention);
+  EXPECT_EQ(attention, 0) << "the flag is cleared before the order leaves";
+  EXPECT_EQ(status, "recorded");
+  EXPECT_EQ(sequence, 7);
+  EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
+  EXPECT_TRUE(CUERECORDER::HEARD().empty());
+
+  CLIENTSEAMRESET();
+  EXPECT_EQ(CLIENTSEAM.ORDERPATHSEND, ORDERPATHSEND);
+  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
+  EXPECT_EQ(RECORDED.CALLS, 1);
+  EXPECT_EQ(sequence, 8) << "the real way out reaches the rules";
+}
 
 // ---- filling the command -------------------------------------------------
 

@@ -112,7 +112,7 @@ TEST_F(MatchFollow, TheStepGoesWhereTheMatchIsFromTheMatchScreensOnly) {
 // command's line; the host's next state, however late and whoever pressed
 // continue, takes the client to allocation in the frame it arrives.
 TEST_F(MatchFollow, AContinueWaitsForTheHostAndItsStateMovesTheScreen) {
-  ORDERPATHSETCOMMANDRECORDER(record);
+  CLIENTSEAM.ORDERPATHSEND = record;
   RECORDERTEXT = "Command sent. Waiting for the host authority.";
   matchIn(TURNCOMPLETE);
   frame();
@@ -131,7 +131,7 @@ TEST_F(MatchFollow, AContinueWaitsForTheHostAndItsStateMovesTheScreen) {
   OPERATIONSINPUTSTAGE();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
   EXPECT_EQ(status(), "Continuing to Energy Allocation.");
-  ORDERPATHSETCOMMANDRECORDER(nullptr);
+  CLIENTSEAM.ORDERPATHSEND = ORDERPATHSEND;
 }
 
 // A tactical effect or a critical notice of the turn that ended (a CPU

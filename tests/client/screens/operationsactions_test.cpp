@@ -88,8 +88,8 @@ class OperationsActions : public OperationsTest {
   }
   bool recordsCommands() const override { return false; }
   // Commands the recorder takes after the turn completes.
-  static bool completeTurn(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
-    record(c, status);
+  static bool completeTurn(const ORDERPATHRECORDEDCOMMAND& c, std::string& status, const ORDERPATHBOOKS& books) {
+    record(c, status, books);
     OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE = -1;
     return true;
   }
@@ -205,7 +205,7 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
     SCOPED_TRACE(c.what);
     PRESENTATION.CAMPAIGNACTIVE = c.campaign ? -1 : 0;
     PRESENTATION.STANDALONEACTIVE = c.campaign ? -1 : 0;  // a standalone mission: no pacing
-    ORDERPATHSETCOMMANDRECORDER(c.campaign ? record : nullptr);
+    CLIENTSEAM.ORDERPATHSEND = c.campaign ? record : ORDERPATHSEND;
     setModes(c.before);
     OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
     OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
@@ -418,7 +418,7 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
   }
   // In a campaign the begin and the commit are weapon plan commands.
   PRESENTATION.CAMPAIGNACTIVE = -1;
-  ORDERPATHSETCOMMANDRECORDER(record);
+  CLIENTSEAM.ORDERPATHSEND = record;
   const char* const BUTTONBYMODE[] = {nullptr, "damage_active", "pulser_control", "plasma_control",
                                       "disruptor_control", "drone_control"};
   for (const Case& c : cases) {
@@ -477,7 +477,7 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
     SENT.clear();
     RECORDERTEXT = "Mission log updated.";
     RECORDERACCEPTS = c.accepted;
-    ORDERPATHSETCOMMANDRECORDER(c.campaign ? record : nullptr);
+    CLIENTSEAM.ORDERPATHSEND = c.campaign ? record : ORDERPATHSEND;
     PRESENTATION.CAMPAIGNACTIVE = c.campaign;
     PRESENTATION.STANDALONEACTIVE = c.campaign;
     PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
@@ -582,7 +582,7 @@ TEST_F(OperationsActions, AnUnpoweredTractorRefuses) {
 // panel; the paced reply answers at once.
 TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   chartButton();
-  ORDERPATHSETCOMMANDRECORDER(record);
+  CLIENTSEAM.ORDERPATHSEND = record;
   game().HAIL[0] = 1;  // Altair's channel is open
   // Outside a campaign nothing happens, and the click does not wait.
   order(0, "campaign_scan");
@@ -655,7 +655,7 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
 // when the watch lets the player act, skip plays the turn out instead of
 // asking.
 TEST_F(OperationsActions, MoveAndSkipUnderPacingRunTheWatch) {
-  ORDERPATHSETCOMMANDRECORDER(record);
+  CLIENTSEAM.ORDERPATHSEND = record;
   PRESENTATION.CAMPAIGNACTIVE = -1;
   order(1);
   EXPECT_TRUE(SENT.empty()) << "the drive is ready: no watch";
@@ -671,7 +671,7 @@ TEST_F(OperationsActions, MoveAndSkipUnderPacingRunTheWatch) {
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
   setModes({.MOVE = 1});
   SENT.clear();
-  ORDERPATHSETCOMMANDRECORDER(completeTurn);
+  CLIENTSEAM.ORDERPATHSEND = completeTurn;
   order(13);
   EXPECT_EQ(SENT.size(), 1u);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
@@ -768,7 +768,7 @@ namespace {
 // nothing is sent, no sub-mode, prompt or dialog opens and the match stays
 // as it was.
 TEST_F(OperationsActions, EveryWayOfGivingAnOrderPassesTheGate) {
-  ORDERPATHSETCOMMANDRECORDER(record);
+  CLIENTSEAM.ORDERPATHSEND = record;
   const int64_t vega = OPERATIONSGETACTIVEPARTICIPANT(game().OPERATIONS, game());
   ASSERT_EQ(vega, 0);
   const char* const BUTTONS[] = {"move_control",      "pulser_control",  "disruptor_control", "damage_active",

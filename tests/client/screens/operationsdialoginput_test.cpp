@@ -211,7 +211,7 @@ TEST_F(DialogInput, CommitSendsTheRepairOrRefusedKeepsThePlan) {
 
 // Through the rules: the committed points mend the device.
 TEST_F(DialogInput, ALocalCommitRepairsTheDevice) {
-  ORDERPATHSETCOMMANDRECORDER(nullptr);
+  CLIENTSEAM.ORDERPATHSEND = ORDERPATHSEND;
   ship().ENERGY.BANKS[ship().DAMCONBANK].ALLOCATED = 2;
   ship().CONDITION[SENSORS].DAMAGE = 50;
   openRepairPlan(3);

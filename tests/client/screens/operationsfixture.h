@@ -57,7 +57,7 @@ class OperationsTest : public MenuTest {
     SENT.clear();
     RECORDERTEXT.clear();
     RECORDERACCEPTS = true;
-    if (recordsCommands()) ORDERPATHSETCOMMANDRECORDER(record);
+    if (recordsCommands()) CLIENTSEAM.ORDERPATHSEND = record;
     setUpMatch();
     if (HasFatalFailure()) return;
     CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
@@ -69,7 +69,6 @@ class OperationsTest : public MenuTest {
     OPERATIONSCLOSEDIALOGS();
     TRANSPORTERTEAMCLOSE();
     DAMAGECONTROLCLOSE();
-    ORDERPATHSETCOMMANDRECORDER(nullptr);
     CLIENTSEAMRESET();
     OPERATIONSSTATE.WEAPONCONTROLMODE = OPERATIONSSTATE.SCANTARGETING = 0;
     OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE =
@@ -99,7 +98,7 @@ class OperationsTest : public MenuTest {
   static inline std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
   static inline std::string RECORDERTEXT;
   static inline bool RECORDERACCEPTS = true;
-  static bool record(const ORDERPATHRECORDEDCOMMAND& c, std::string& status) {
+  static bool record(const ORDERPATHRECORDEDCOMMAND& c, std::string& status, const ORDERPATHBOOKS&) {
     SENT.push_back(c);
     if (!RECORDERTEXT.empty()) status = RECORDERTEXT;
     return RECORDERACCEPTS;

@@ -15,7 +15,6 @@
 #include "client/operations/mapbar.h"
 #include "client/operations/maptargeting.h"
 #include "client/operations/operationsstate.h"
-#include "client/operations/orderpath.h"
 #include "client/operations/scenariomap.h"
 #include "client/presentation/layoutfit.h"
 #include "client/clientseam.h"
@@ -33,7 +32,6 @@ namespace {
 // installed; the other tests of this program install fakes in them.
 void resetServices() {
   MAINMENURESET();
-  ORDERPATHSETCOMMANDRECORDER(nullptr);
   CLIENTSEAMRESET();
 }
 

@@ -250,13 +250,20 @@ void weaponInput(const CLICK& k) {
   const bool planned = PRESENTATION.MULTIPLAYERMATCHACTIVE || PRESENTATION.CAMPAIGNACTIVE;
   const bool allocate = k.click && !k.rightpress, deallocate = !allocate && k.rightpress && k.allowed;
   if ((allocate || deallocate) && t < 0) {
-    // A contact the weapon cannot engage (beyond the sensors' clear reach)
-    // is named; an empty point is not.
+    // A contact the weapon cannot engage is named with the reason (blind
+    // sensors, reach, masking, cover); an empty point is not.
     const int64_t seen = nearestContact(g, k.wx, k.wy);
     const std::string seenname = seen >= 0 ? GAMEGETWORLDOBJECTTARGETNAME(g, seen) : std::string();
-    if (seen < 0) say("No target is close enough to that selection.", SOUNDCUEREFUSED);
-    else if (allocate) say(CLIENTWEAPONOUTOFREACHSTATUS(kind, seenname), SOUNDCUEREFUSED);
-    else say("No round is allocated to " + seenname + ".", SOUNDCUEREFUSED);
+    if (seen < 0) {
+      say("No target is close enough to that selection.", SOUNDCUEREFUSED);
+    } else if (allocate) {
+      const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+      say(CLIENTWEAPONREFUSALSTATUS(kind, GAMEEVALUATEACTIVEWEAPONTARGET(g, seen, kind),
+                                    GAMEGETSHIPSENSORSTATE(g, ship), seenname),
+          SOUNDCUEREFUSED);
+    } else {
+      say("No round is allocated to " + seenname + ".", SOUNDCUEREFUSED);
+    }
     return;
   }
   // A planned round's refusal is the command path's, said and sounded there.

@@ -749,4 +749,44 @@ TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
   EXPECT_TRUE(SENT.empty()) << "a local match's rounds are the rules' own calls";
 }
 
+// A click on a contact the weapon may not engage names what makes it so:
+// sensors that see nothing before the distance, then the contact's masking.
+TEST_F(MapTargeting, ARefusedWeaponClickNamesTheSensorsOrTheMasking) {
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
+  const int64_t enemy = GAMEFINDACTIVESHIPBYWORLDOBJECT(g, other);
+  ASSERT_GE(enemy, 0);
+  const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, other);
+  CLONESHIP& s = g.SHIPS[ship];
+  s.ENERGY.BANKS[s.PHOTONBANK].ALLOCATED = s.PHOTONENERGY * 2;
+  g.WORLD.OBJECTS[other].X = shipX() + 50;  // about 50 units off, well inside the array's reach
+  g.WORLD.OBJECTS[other].Y = shipY();
+  ASSERT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(g));
+  OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODEPHOTON;
+  const GAMESTATE saved = g;
+  struct Case { const char* what; void (*change)(GAMESTATE&, int64_t, int64_t); std::string status; };
+  const Case cases[] = {
+      {"the array unpowered",
+       [](GAMESTATE& m, int64_t own, int64_t) { m.SHIPS[own].ENERGY.BANKS[m.SHIPS[own].SENSORBANK].ALLOCATED = 0; },
+       "The survey array is not powered: there is no contact to aim at."},
+      {"the array damaged beyond use",
+       [](GAMESTATE& m, int64_t own, int64_t) {
+         m.SHIPS[own].CONDITION[SENSORS].INSTALLED = -1;
+         m.SHIPS[own].CONDITION[SENSORS].RELIABILITY = 40;
+         m.SHIPS[own].CONDITION[SENSORS].DAMAGE = 80;
+       },
+       "The survey array is too damaged to see: there is no contact to aim at."},
+      {"the enemy concealed", [](GAMESTATE& m, int64_t, int64_t target) { m.SHIPS[target].CONCEALED = VDTRUE; },
+       name + " is masked from the survey array."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g = saved;
+    c.change(g, ship, enemy);
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
+    frame(static_cast<int64_t>(std::lround(shipX() + 50)), static_cast<int64_t>(std::lround(shipY())), true);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
+  }
+}
+
 }  // namespace

@@ -387,10 +387,10 @@ TEST_F(EnergyLayout, TabFollowsTheRowsFromTheTopDown) {
       {"compact side by side", 844, 390, false},
       {"phone page", 390, 844, true},
   };
+  startEnergy();
+  enterCruiserMatch();  // every row fitted, the buttons shown
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    startEnergy();
-    enterCruiserMatch();  // every row fitted, the buttons shown
     CLIENTENERGYLAYOUTFORGET();
     setCanvas(c.width, c.height);
     ENERGYPHONEPAGE page;

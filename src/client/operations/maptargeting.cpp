@@ -99,14 +99,14 @@ void tractorInput(const CLICK& k) {
     const int64_t t = GAMEFINDNEARESTACTIVETRACTORTARGET(g, k.wx, k.wy, TARGETRADIUS);
     if (t < 0) {
       say("No stable contact is close enough to that selection.", SOUNDCUEREFUSED);
-    } else if (GAMECANACTIVESHIPTRACTORTARGET(g, t)) {
+    } else if (const int64_t code = GAMEEVALUATEACTIVETRACTORTARGET(g, t); code == TRACTOR_ALLOWED) {
       OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = t;
       OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSEDESTINATION;
       say("Contact locked. Select a destination within forty units.", SOUNDCUEACKNOWLEDGE);
     } else {
       OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
       OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-      say("Tractor failure: the selected contact cannot be locked.", SOUNDCUEREFUSED);
+      say(GAMECOMMANDTRACTORFAILUREMESSAGE(code), SOUNDCUEREFUSED);  // the rule that refused the lock
     }
     return;
   }

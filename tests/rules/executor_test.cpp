@@ -438,11 +438,12 @@ TEST(Executor, Docking) {
   EXPECT_EQ(game->DOCKLOCK[4], 0);
   FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_DOCKED, 0, 4, 1, 0);
   runRefusals({
-      {"a ship is no port", COMMAND_DOCK, none, GAMERESULT_REFUSED, "The selected object is not a reachable docking port."},
+      {"a ship is no port", COMMAND_DOCK, none, GAMERESULT_REFUSED,
+       "The selected object has no docking port: only a starbase has one."},
       {"a port beyond 600", COMMAND_DOCK, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 4; g.WORLD.OBJECTS[4].X = 601; }, GAMERESULT_REFUSED,
-       "The selected object is not a reachable docking port."},
+       "The starbase is beyond docking reach."},
       {"the own slot as a port", COMMAND_DOCK, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 0; g.WORLD.OBJECTS[0].KIND = WORLDKIND_STARBASE; },
-       GAMERESULT_REFUSED, "The selected object is not a reachable docking port."},
+       GAMERESULT_REFUSED, "A ship cannot dock with itself."},
       {"no port", COMMAND_DOCK, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 29; }, GAMERESULT_BADARGUMENT,
        "Docking requires an active ship and valid port."},
   });

@@ -67,12 +67,14 @@ int64_t CAMPAIGNGETFLEETCOUNT(int64_t mission) { return CAMPAIGNGETDOCTRINEFLEET
 
 std::string CAMPAIGNGETFLEETSHIPNAME(int64_t mission, int64_t position, int64_t faction) {
   if (!CAMPAIGNFACTIONISVALID(faction)) return {};
-  // The first missions are flown by the faction's lead ship alone, whatever
-  // fleet position asks; only the later missions name each ship of the fleet.
+  // The lead ship of the first missions has the band's own name (and so does
+  // "any ship", a negative position); every other ship has the name its
+  // fleet position has from mission 12 on, so that no two ships of one fleet
+  // share a name and a wingman keeps its name.
   int64_t entry;
-  if (mission <= 5) {
+  if (mission <= 5 && position <= 0) {
     entry = 0;
-  } else if (mission <= 11) {
+  } else if (mission <= 11 && position <= 0) {
     entry = 1;
   } else {
     // A huge position must not overflow into a valid entry.

@@ -43,10 +43,11 @@ int64_t CAMPAIGNGETFACTIONCLASSCODE(int64_t faction);
 int64_t CAMPAIGNGETDOCTRINEFLEETCOUNT(int64_t faction, int64_t mission);
 int64_t CAMPAIGNGETFLEETCOUNT(int64_t mission);
 
-// The name of a fleet ship (mission first, faction last): the faction's first
-// name for missions 0..5 and below, its second for missions 6..11, the name at
-// ship position + 2 from mission 12 on; empty for an invalid faction or a
-// position past the list of seven.
+// The name of a fleet ship (mission first, faction last): for the lead ship
+// (position 0, or any negative position) the faction's first name for
+// missions 0..5 and below, its second for missions 6..11; for every other
+// ship, and for every ship from mission 12 on, the name at ship position + 2;
+// empty for an invalid faction or a position past the list of seven.
 std::string CAMPAIGNGETFLEETSHIPNAME(int64_t mission, int64_t position, int64_t faction);
 
 // Item `index` (from 0) of a "|"-separated list; empty for a negative index or

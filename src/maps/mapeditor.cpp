@@ -41,7 +41,7 @@ constexpr std::string_view SHIPNAME = "Command Ship ";
 constexpr std::string_view SURVEYWORLDNAME = "Survey World ";
 constexpr std::string_view STELLARHAZARDNAME = "Stellar Hazard ";
 constexpr std::string_view DEBRISFIELDNAME = "Debris Field ";
-constexpr size_t TEXTLIMIT = 32;
+constexpr size_t TEXTLIMIT = VARDANEMAPEDITORTEXTLIMIT;
 constexpr int64_t MAXSTABLEID = 65535;
 constexpr int64_t TEAMCOUNT = 8;
 constexpr int64_t SCANPROFILECOUNT = 4;
@@ -169,22 +169,45 @@ bool VARDANEMAPEDITORLOAD(VARDANEMAPEDITORSTATE& editor, std::string_view path) 
   return true;
 }
 
-bool VARDANEMAPEDITORRESOLVESAVEPATH(const VARDANEMAPEDITORSTATE& editor, std::string& path) {
-  path.clear();
-  const std::string name = VDUPPER(VARDANEMAPTRIMSPACES(editor.MAP.NAME));
-  if (!OPENMAPEDITORTEXTVALID(name, TEXTLIMIT)) return false;
-  std::string stem;
+// The file stem a name makes, and the first name rule it breaks.
+static int64_t fileStem(std::string_view typed, std::string& stem) {
+  stem.clear();
+  const std::string name = VDUPPER(VARDANEMAPTRIMSPACES(typed));
+  if (name.size() > VARDANEMAPEDITORNAMELIMIT) return VARDANEMAPEDITORSAVE_NAMETOOLONG;
   for (char c : name) {
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-') {
       stem += c;
     } else if (c == ' ' || c == '_') {
       if (!stem.empty() && stem.back() != '_') stem += '_';
     } else {
-      return false;  // a full stop or a sign would not survive loading by name
+      return VARDANEMAPEDITORSAVE_NAMECHARACTER;  // a full stop or a sign would not survive loading by name
     }
   }
   while (!stem.empty() && stem.back() == '_') stem.pop_back();
-  if (stem.empty() || stem.size() > VARDANEMAPEDITORSTEMLIMIT) return false;
+  // The stem is never longer than the name it was made from.
+  return stem.empty() ? VARDANEMAPEDITORSAVE_NAMEEMPTY : VARDANEMAPEDITORSAVE_READY;
+}
+
+int64_t VARDANEMAPEDITORNAMEREFUSAL(std::string_view name) {
+  std::string stem;
+  return fileStem(name, stem);
+}
+
+int64_t VARDANEMAPEDITORSAVEREFUSAL(const VARDANEMAPEDITORSTATE& editor) {
+  const VARDANEMAPSTATE& map = editor.MAP;
+  if (const int64_t name = VARDANEMAPEDITORNAMEREFUSAL(map.NAME); name != VARDANEMAPEDITORSAVE_READY) return name;
+  if (map.SLOTCOUNT < 1) return VARDANEMAPEDITORSAVE_NOSHIP;
+  bool texts = OPENMAPEDITORTEXTVALID(map.DESCRIPTION, TEXTLIMIT);
+  for (int64_t i = 0; texts && i < map.OBJECTCOUNT && i < VARDANEMAPMAXOBJECTS; ++i)
+    texts = OPENMAPEDITORTEXTVALID(map.OBJECTS[i].NAME, TEXTLIMIT);
+  if (!texts) return VARDANEMAPEDITORSAVE_TEXT;
+  return VARDANEMAPVALIDATEFORSAVE(map) ? VARDANEMAPEDITORSAVE_READY : VARDANEMAPEDITORSAVE_RULES;
+}
+
+bool VARDANEMAPEDITORRESOLVESAVEPATH(const VARDANEMAPEDITORSTATE& editor, std::string& path) {
+  path.clear();
+  std::string stem;
+  if (fileStem(editor.MAP.NAME, stem) != VARDANEMAPEDITORSAVE_READY) return false;
   path = CONTENTLIBRARYOPENMAPPATH(stem + ".VDM");
   return true;
 }
@@ -202,7 +225,8 @@ bool VARDANEMAPEDITORSETMETADATA(VARDANEMAPEDITORSTATE& editor, std::string_view
                                  std::string_view description) {
   const std::string_view n = VARDANEMAPTRIMSPACES(name);
   const std::string_view d = VARDANEMAPTRIMSPACES(description);
-  if (!OPENMAPEDITORTEXTVALID(n, TEXTLIMIT) || !OPENMAPEDITORTEXTVALID(d, TEXTLIMIT)) return false;
+  if (VARDANEMAPEDITORNAMEREFUSAL(n) != VARDANEMAPEDITORSAVE_READY || !OPENMAPEDITORTEXTVALID(d, TEXTLIMIT))
+    return false;
   editor.MAP.NAME = std::string(n);
   editor.MAP.DESCRIPTION = std::string(d);
   editor.MODIFIED = -1;

@@ -21,6 +21,24 @@
 constexpr int64_t VARDANEMAPEDITORTEMPLATECOUNT = 4;
 constexpr int64_t VARDANEMAPEDITORPALETTECOUNT = 13;
 constexpr size_t VARDANEMAPEDITORSTEMLIMIT = 27;  // ".VDM" added, a name the loader resolves
+// The map's name makes the file's, so it takes the file stem's limit: a name
+// the editor accepts is a name it can save under.
+constexpr size_t VARDANEMAPEDITORNAMELIMIT = VARDANEMAPEDITORSTEMLIMIT;
+constexpr size_t VARDANEMAPEDITORTEXTLIMIT = 32;  // the description and an object's name
+
+// Why a save would be refused, the first rule the map breaks in this order:
+// its name (nothing to make a file name of, too long, a character a file
+// name cannot carry), no ship, a description or object name out of bounds,
+// then any other save rule (mapwriter.h).
+enum VARDANEMAPEDITORSAVECHECK : int64_t {
+  VARDANEMAPEDITORSAVE_READY = 0,
+  VARDANEMAPEDITORSAVE_NAMEEMPTY = 1,      // no letter, digit or "-" once trimmed
+  VARDANEMAPEDITORSAVE_NAMETOOLONG = 2,    // more than VARDANEMAPEDITORNAMELIMIT characters
+  VARDANEMAPEDITORSAVE_NAMECHARACTER = 3,  // other than letters, digits, spaces, "_" and "-"
+  VARDANEMAPEDITORSAVE_NOSHIP = 4,         // no slot: the last ship was removed
+  VARDANEMAPEDITORSAVE_TEXT = 5,           // the description or an object's name
+  VARDANEMAPEDITORSAVE_RULES = 6,          // objects, teams or slots break another rule
+};
 
 struct VARDANEMAPEDITORSTATE {
   VARDANEMAPSTATE MAP;
@@ -38,9 +56,17 @@ void VARDANEMAPEDITORINITIALIZE(VARDANEMAPEDITORSTATE& editor);
 // 2 map (it carries a standalone mission) and a map the save rules refuse.
 [[nodiscard]] bool VARDANEMAPEDITORLOAD(VARDANEMAPEDITORSTATE& editor, std::string_view path);
 
-// The path a save goes to, made from the map's name: trimmed and upper-cased,
-// letters, digits and "-" kept, a run of spaces and "_" becoming one "_",
-// trailing "_" dropped, 1 to 27 characters, in the open-map directory with
+// The name rules of a save alone, for a name as typed: READY or one of the
+// three NAME causes.
+int64_t VARDANEMAPEDITORNAMEREFUSAL(std::string_view name);
+
+// The first save rule the editor's map breaks (READY when none); a save can
+// still fail on the file system.
+int64_t VARDANEMAPEDITORSAVEREFUSAL(const VARDANEMAPEDITORSTATE& editor);
+
+// The path a save goes to, made from the map's name: trimmed, 1 to 27
+// characters, upper-cased, letters, digits and "-" kept, a run of spaces and
+// "_" becoming one "_", trailing "_" dropped, in the open-map directory with
 // ".VDM" ("  Ridge  7__" -> OpenData/maps/RIDGE_7.VDM). Any other character,
 // the full stop included, gives no path. `path` is emptied first.
 [[nodiscard]] bool VARDANEMAPEDITORRESOLVESAVEPATH(const VARDANEMAPEDITORSTATE& editor, std::string& path);
@@ -48,11 +74,12 @@ void VARDANEMAPEDITORINITIALIZE(VARDANEMAPEDITORSTATE& editor);
 // Saves to the name's path (never to PATH); on success PATH becomes that
 // path and the map is no longer modified. A save the file system refused
 // leaves its reason in `message` (when given); a map or name that breaks a
-// save rule leaves it empty.
+// save rule leaves it empty (VARDANEMAPEDITORSAVEREFUSAL says which).
 [[nodiscard]] bool VARDANEMAPEDITORSAVE(VARDANEMAPEDITORSTATE& editor, std::string* message = nullptr);
 
-// Sets the map's name and description, each trimmed and 1 to 32 printable
-// characters, letter case as typed.
+// Sets the map's name and description, each trimmed, letter case as typed:
+// a name the save accepts (VARDANEMAPEDITORNAMEREFUSAL READY) and a
+// description of 1 to 32 printable characters.
 [[nodiscard]] bool VARDANEMAPEDITORSETMETADATA(VARDANEMAPEDITORSTATE& editor, std::string_view name,
                                                std::string_view description);
 

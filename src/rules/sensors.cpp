@@ -73,6 +73,16 @@ double GAMEGETSHIPSENSORRADIUS(const GAMESTATE& game, int64_t ship) {
   return r < 0 || std::isnan(r) ? 0 : r;
 }
 
+int64_t GAMEGETSHIPSENSORSTATE(const GAMESTATE& game, int64_t ship) {
+  if (GAMEGETSHIPSENSORRADIUS(game, ship) > 0) return SENSORS_WORKING;
+  if (!GAMEISSHIPACTIVE(game, ship)) return SENSORS_ABSENT;
+  const CLONESHIP& s = game.SHIPS[ship];
+  if (!bankIsValid(s.ENERGY, s.SENSORBANK) || !(s.SENSORRADIUS > 0)) return SENSORS_ABSENT;
+  if (!ENERGYISOPERATIONAL(s.ENERGY, s.SENSORBANK)) return SENSORS_UNPOWERED;
+  const DEVICECONDITION& c = s.CONDITION[SENSORS];
+  return c.INSTALLED != 0 && c.DAMAGE > 0 ? SENSORS_DAMAGED : SENSORS_ABSENT;
+}
+
 double GAMEGETACTIVESENSORRADIUS(const GAMESTATE& game) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
   return GAMEGETSHIPSENSORRADIUS(game, ship);

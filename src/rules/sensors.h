@@ -46,6 +46,19 @@ int64_t SENSOREVALUATECONTACTQUALITY(double distance, double radius, int64_t aff
 
 double GAMEGETSHIPSENSORRADIUS(const GAMESTATE& game, int64_t ship);
 double GAMEGETACTIVESENSORRADIUS(const GAMESTATE& game);
+
+// Why a ship's sensors see (or do not): working while its radius is above 0;
+// otherwise unpowered while the bank's allocation is short of its need
+// (checked first: power is what the player changes first), damaged while the
+// device's damage takes the radius away, absent for a ship without a sensor
+// bank or radius (and for an index that is no active ship).
+enum SENSORSTATE : int64_t {
+  SENSORS_WORKING = 0,
+  SENSORS_UNPOWERED = 1,
+  SENSORS_DAMAGED = 2,
+  SENSORS_ABSENT = 3,
+};
+int64_t GAMEGETSHIPSENSORSTATE(const GAMESTATE& game, int64_t ship);
 int64_t GAMEEVALUATETACTICALCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot);
 [[nodiscard]] bool GAMEWORLDOBJECTHASCOUNTERMEASUREMASK(const GAMESTATE& game, int64_t slot);
 [[nodiscard]] bool GAMEWORLDOBJECTHASGUIDEDCONTACTMASK(const GAMESTATE& game, int64_t slot);

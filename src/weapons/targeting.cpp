@@ -15,12 +15,37 @@ static bool isActiveObject(const GAMESTATE& game, int64_t object) {
          game.WORLD.OBJECTS[object].ACTIVE != 0;
 }
 
-bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, int64_t kind) {
+// A contact the weapon refuses, said by what made it so. A degraded
+// contact is beyond clear range, covered, or blurred by masking, in the order
+// the sensors test them; nothing at all is beyond every sensor range.
+static int64_t refusedContact(const GAMESTATE& game, int64_t ship, int64_t object, int64_t contact) {
+  if (contact == CONTACT_MASKED) return WEAPONTARGET_MASKED;
+  const int64_t own = game.SHIPS[ship].WORLDOBJECT;
+  if (!isActiveObject(game, own) || own == object) return WEAPONTARGET_NOOBJECT;
+  if (contact != CONTACT_DEGRADED) return WEAPONTARGET_OUTOFRANGE;
+  if (WORLDDISTANCE(game.WORLD.OBJECTS[own], game.WORLD.OBJECTS[object]) > GAMEGETSHIPSENSORRADIUS(game, ship))
+    return WEAPONTARGET_OUTOFRANGE;
+  if (GAMEWORLDOBJECTHASCOUNTERMEASUREMASK(game, object) || GAMEWORLDOBJECTHASGUIDEDCONTACTMASK(game, object))
+    return WEAPONTARGET_COVERED;
+  return WEAPONTARGET_MASKED;
+}
+
+int64_t GAMEEVALUATEACTIVEWEAPONTARGET(const GAMESTATE& game, int64_t object, int64_t kind) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
-  if (!GAMEISSHIPACTIVE(game, ship)) return false;
-  if (!isActiveObject(game, object)) return false;
-  if (WORLDSTATICHAZARDRADIUS(game.WORLD.OBJECTS[object].KIND) != 0) return false;
-  return WEAPONCANTARGETCONTACT(kind, GAMEEVALUATETACTICALCONTACT(game, ship, object));
+  if (!GAMEISSHIPACTIVE(game, ship)) return WEAPONTARGET_NOSHIP;
+  if (!isActiveObject(game, object)) return WEAPONTARGET_NOOBJECT;
+  if (WORLDSTATICHAZARDRADIUS(game.WORLD.OBJECTS[object].KIND) != 0) return WEAPONTARGET_NOOBJECT;
+  const int64_t contact = GAMEEVALUATETACTICALCONTACT(game, ship, object);
+  if (WEAPONCANTARGETCONTACT(kind, contact)) return WEAPONTARGET_ALLOWED;
+  // Only a refusal looks further, so that the search for a target stays as
+  // cheap as the permission itself.
+  if (!WEAPONKINDISVALID(kind)) return WEAPONTARGET_NOWEAPON;
+  if (GAMEGETSHIPSENSORSTATE(game, ship) != SENSORS_WORKING) return WEAPONTARGET_NOSENSORS;
+  return refusedContact(game, ship, object, contact);
+}
+
+bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, int64_t kind) {
+  return GAMEEVALUATEACTIVEWEAPONTARGET(game, object, kind) == WEAPONTARGET_ALLOWED;
 }
 
 bool GAMECANACTIVESHIPTARGET(const GAMESTATE& game, int64_t ship, int64_t kind) {

@@ -92,7 +92,7 @@ TEST_F(CampaignTest, FleetSetupWithTheRealLookups) {
   ASSERT_EQ(CAMPAIGNCATALOGMISSIONDESIGN(0, 3, design), -1);
   ASSERT_TRUE(GAMEINITIALIZECAMPAIGNFLEET(*game, 2, 3, 0, true));
   EXPECT_EQ(game->SHIPS[0].NAME.VIEW(), "Academy Shuttle");
-  EXPECT_EQ(game->SHIPS[1].NAME.VIEW(), "Academy Shuttle");
+  EXPECT_EQ(game->SHIPS[1].NAME.VIEW(), "Survey Vessel") << "the second ship is not a second Academy Shuttle";
   EXPECT_EQ(game->SHIPS[1].CLASSCODE.VIEW(), "SVC-SHUTTLE");
   EXPECT_EQ(game->OBJECTNAME[2].VIEW(), CAMPAIGNGETMISSIONCONTACTNAME(0, 3, 0));
   EXPECT_FALSE(game->OBJECTNAME[2].VIEW().empty());

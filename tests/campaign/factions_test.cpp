@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "campaign/factions.h"
@@ -60,9 +61,13 @@ TEST(Factions, FleetShipNameByMissionPositionAndFaction) {
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
   struct Case { const char* what; int64_t mission, position, faction; const char* name; };
   const Case cases[] = {
-      {"mission 5 ignores the position", 5, 4, 0, "Academy Shuttle"},
-      {"negative mission counts as an early one", -3, 2, 0, "Academy Shuttle"},
-      {"mission 8 gives the second name for every position", 8, 3, 3, "Freewing Cutter"},
+      {"mission 5 lead", 5, 0, 0, "Academy Shuttle"},
+      {"mission 5: a later ship has its fleet position's name", 5, 4, 0, "Flight Carrier"},
+      {"negative mission counts as an early one", -3, 0, 0, "Academy Shuttle"},
+      {"mission 2: the second Freewing ship is not a second Windskiff", 2, 1, 3, "Stormwatch"},
+      {"mission 3: any ship (a negative position) is the lead", 3, -1, 3, "Windskiff"},
+      {"mission 8: the lead has the second name", 8, 0, 3, "Freewing Cutter"},
+      {"mission 8: the third ship its own", 8, 2, 3, "Swift Scout"},
       {"mission 11 still the second name", 11, 0, 7, "Field Node"},
       {"mission 12 position 0", 12, 0, 4, "Banner"},
       {"mission 23 position 4 is the last name", 23, 4, 8, "Caravan Sail"},
@@ -129,4 +134,21 @@ TEST(Factions, DoctrineFleetCount) {
   }
   EXPECT_EQ(CAMPAIGNGETFLEETCOUNT(24), 0);
   EXPECT_EQ(CAMPAIGNGETFLEETCOUNT(-1), 0);
+}
+
+// Every fleet the campaigns put in the field names each of its ships apart,
+// so that an order to use two different ships and the status line can tell
+// them apart.
+TEST(Factions, NoTwoShipsOfAFleetShareAName) {
+  for (int64_t f = 0; f < CAMPAIGNFACTIONCOUNT; ++f)
+    for (int64_t m = 0; m < CAMPAIGNMISSIONCOUNT; ++m) {
+      const int64_t count = CAMPAIGNGETDOCTRINEFLEETCOUNT(f, m);
+      ASSERT_GE(count, 1) << f << " " << m;
+      std::set<std::string> names;
+      for (int64_t p = 0; p < count; ++p) {
+        const std::string name = CAMPAIGNGETFLEETSHIPNAME(m, p, f);
+        EXPECT_FALSE(name.empty()) << "faction " << f << " mission " << m << " ship " << p;
+        EXPECT_TRUE(names.insert(name).second) << "faction " << f << " mission " << m << " repeats " << name;
+      }
+    }
 }

@@ -452,10 +452,13 @@ TEST(MapEditor, MetadataAndObjectNames) {
     bool ok;         // both texts
     bool nameValid;  // as an object name too
   };
-  const std::string n32(32, 'n');
+  const std::string n27(27, 'n'), n32(32, 'n');
   const Case cases[] = {
       {"trimmed, case kept", "  Ridge Duel ", " A duel ", true, true},
-      {"32 characters each", n32, n32, true, true},
+      {"a 27-character name and a 32-character description", n27, n32, true, true},
+      {"a 28-character map name is no file name", n27 + "x", "d", false, true},
+      {"a map name with a full stop is no file name", "Ridge.7", "d", false, true},
+      {"a map name of spaces and underscores is no file name", " _ _ ", "d", false, true},
       {"a 33-character name", n32 + "x", "d", false, false},
       {"a 33-character description", "n", n32 + "x", false, true},
       {"an empty name", "   ", "d", false, false},
@@ -485,6 +488,61 @@ TEST(MapEditor, MetadataAndObjectNames) {
   auto editor = newEditor();
   editor->SELECTED = -1;
   expectRefused(*editor, [](VARDANEMAPEDITORSTATE& e) { return VARDANEMAPEDITORSETSELECTEDNAME(e, "Vigil"); });
+}
+
+// A refused save names the first rule the map breaks; a map that breaks
+// none is ready, and the field's limit is the save's.
+TEST(MapEditor, SaveRefusalNamesTheRuleBroken) {
+  struct Case {
+    const char* what;
+    void (*change)(VARDANEMAPEDITORSTATE&);
+    int64_t refusal;
+  };
+  const Case cases[] = {
+      {"a new map", [](VARDANEMAPEDITORSTATE&) {}, VARDANEMAPEDITORSAVE_READY},
+      {"a 27-character name", [](VARDANEMAPEDITORSTATE& e) { e.MAP.NAME = std::string(27, 'W'); },
+       VARDANEMAPEDITORSAVE_READY},
+      {"a 31-character name", [](VARDANEMAPEDITORSTATE& e) { e.MAP.NAME = std::string(31, 'W'); },
+       VARDANEMAPEDITORSAVE_NAMETOOLONG},
+      {"27 characters inside spaces", [](VARDANEMAPEDITORSTATE& e) { e.MAP.NAME = "  " + std::string(27, 'W') + "  "; },
+       VARDANEMAPEDITORSAVE_READY},
+      {"a full stop", [](VARDANEMAPEDITORSTATE& e) { e.MAP.NAME = "Ridge.7"; }, VARDANEMAPEDITORSAVE_NAMECHARACTER},
+      {"an apostrophe", [](VARDANEMAPEDITORSTATE& e) { e.MAP.NAME = "Juno's Rest"; }, VARDANEMAPEDITORSAVE_NAMECHARACTER},
+      {"only underscores", [](VARDANEMAPEDITORSTATE& e) { e.MAP.NAME = " _ _ "; }, VARDANEMAPEDITORSAVE_NAMEEMPTY},
+      {"no name", [](VARDANEMAPEDITORSTATE& e) { e.MAP.NAME.clear(); }, VARDANEMAPEDITORSAVE_NAMEEMPTY},
+      {"the name before the ships",
+       [](VARDANEMAPEDITORSTATE& e) {
+         e.MAP.NAME = "Ridge.7";
+         e.MAP.SLOTCOUNT = 0;
+       },
+       VARDANEMAPEDITORSAVE_NAMECHARACTER},
+      {"no ship left",
+       [](VARDANEMAPEDITORSTATE& e) {
+         ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(e));
+         ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(e));
+         ASSERT_EQ(VARDANEMAPEDITORADDTERRAIN(e, WORLDKIND_PLANET), 0);
+       },
+       VARDANEMAPEDITORSAVE_NOSHIP},
+      {"an empty description", [](VARDANEMAPEDITORSTATE& e) { e.MAP.DESCRIPTION.clear(); }, VARDANEMAPEDITORSAVE_TEXT},
+      {"an object's name of 33", [](VARDANEMAPEDITORSTATE& e) { e.MAP.OBJECTS[1].NAME = std::string(33, 'n'); },
+       VARDANEMAPEDITORSAVE_TEXT},
+      {"a slot on another team than its ship", [](VARDANEMAPEDITORSTATE& e) { e.MAP.SLOTTEAM[1] = 5; },
+       VARDANEMAPEDITORSAVE_RULES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto editor = newEditor();
+    c.change(*editor);
+    EXPECT_EQ(VARDANEMAPEDITORSAVEREFUSAL(*editor), c.refusal);
+    // The name's rules are those the path and the text fields are held to.
+    const int64_t name = VARDANEMAPEDITORNAMEREFUSAL(editor->MAP.NAME);
+    std::string path;
+    EXPECT_EQ(VARDANEMAPEDITORRESOLVESAVEPATH(*editor, path), name == VARDANEMAPEDITORSAVE_READY);
+    auto copy = std::make_unique<VARDANEMAPEDITORSTATE>(*editor);
+    EXPECT_EQ(VARDANEMAPEDITORSETMETADATA(*copy, editor->MAP.NAME, "d"), name == VARDANEMAPEDITORSAVE_READY);
+    EXPECT_EQ(VARDANEMAPEDITORSAVEREFUSAL(*editor) == VARDANEMAPEDITORSAVE_READY,
+              name == VARDANEMAPEDITORSAVE_READY && VARDANEMAPVALIDATEFORSAVE(editor->MAP));
+  }
 }
 
 class MapEditorFiles : public ScratchTest {

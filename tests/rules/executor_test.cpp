@@ -373,9 +373,9 @@ TEST(Executor, HailsAndDialogueChoices) {
        "The communications array cannot reach that contact."},
       {"an unpowered array", COMMAND_HAIL,
        [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].SENSORBANK].ALLOCATED = 0; }, GAMERESULT_REFUSED,
-       "The communications array cannot reach that contact."},
+       "The communications array is not powered."},
       {"no sensor bank", COMMAND_HAIL, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].SENSORBANK = -1; }, GAMERESULT_REFUSED,
-       "The communications array cannot reach that contact."},
+       "The communications array is not powered."},
   });
 }
 
@@ -391,38 +391,38 @@ TEST(Executor, TowAndTransferLocks) {
     EXPECT_EQ(game->TOWLOCK[3], 0);
     FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_TOWLOCK, 0, 3, 1, 0);
     EXPECT_EQ(game->SHIPS[0].ENERGY.BANKS[game->SHIPS[0].TRACTORBANK].ALLOCATED, tractorEnergy);
-    FIXTUREEXPECTREFUSED(*game, tow, GAMERESULT_REFUSED, "The tow field cannot lock that target.");  // now held
+    FIXTUREEXPECTREFUSED(*game, tow, GAMERESULT_REFUSED, "That target is already held by a tow field.");  // now held
     GAMECOMMAND transfer = FIXTUREORDER(COMMAND_TRANSFER);
     transfer.TARGET = 4;
     FIXTUREEXPECTACCEPTED(*game, transfer, "Command accepted.", events);
     EXPECT_EQ(game->TRANSFERLOCK[4], 0);
     FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_TRANSFERLOCK, 0, 4, 1, 0);
-    FIXTUREEXPECTREFUSED(*game, transfer, GAMERESULT_REFUSED, "The transfer shuttle cannot reach that target.");
+    FIXTUREEXPECTREFUSED(*game, transfer, GAMERESULT_REFUSED, "That target is already held by a transfer.");
   }
   runRefusals({
       {"tow of a planet", COMMAND_TOW, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 3; g.WORLD.OBJECTS[3].KIND = WORLDKIND_PLANET; }, GAMERESULT_REFUSED,
-       "The tow field cannot lock that target."},
+       "The tow field holds only ships and asteroids."},
       {"tow of a starbase", COMMAND_TOW, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 4; }, GAMERESULT_REFUSED,
-       "The tow field cannot lock that target."},
+       "The tow field holds only ships and asteroids."},
       {"tow of the ship's own slot", COMMAND_TOW, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 0; }, GAMERESULT_REFUSED,
-       "The tow field cannot lock that target."},
+       "The tow field cannot lock onto its own ship."},
       {"tow of a ship another ship tows", COMMAND_TOW, [](GAMESTATE& g, GAMECOMMAND&) { g.TOWLOCK[1] = 2; }, GAMERESULT_REFUSED,
-       "The tow field cannot lock that target."},
+       "That target is already held by a tow field."},
       {"tow beyond 600", COMMAND_TOW, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 3; g.WORLD.OBJECTS[3].X = 600.01; }, GAMERESULT_REFUSED,
-       "The tow field cannot lock that target."},
+       "That target is beyond the tow field's reach."},
       {"tow without tractor power", COMMAND_TOW,
        [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].TRACTORBANK].ALLOCATED = 1; }, GAMERESULT_REFUSED,
-       "The tow field cannot lock that target."},
+       "The tow field is not powered."},
       {"tow of a static hazard", COMMAND_TOW, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 5; }, GAMERESULT_BADARGUMENT,
        "A tow requires a valid contact."},
       {"transfer to the own slot", COMMAND_TRANSFER, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 0; }, GAMERESULT_REFUSED,
-       "The transfer shuttle cannot reach that target."},
+       "The transfer shuttle cannot go to its own ship."},
       {"transfer beyond 600", COMMAND_TRANSFER, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 6; }, GAMERESULT_REFUSED,
        "The transfer shuttle cannot reach that target."},
       {"transfer without transporter power", COMMAND_TRANSFER, [](GAMESTATE& g, GAMECOMMAND&) { g.SHIPS[0].TRANSPORTERBANK = 40; },
-       GAMERESULT_REFUSED, "The transfer shuttle cannot reach that target."},
+       GAMERESULT_REFUSED, "The transfer shuttle is not powered."},
       {"transfer to a held lock", COMMAND_TRANSFER, [](GAMESTATE& g, GAMECOMMAND&) { g.TRANSFERLOCK[1] = 0; }, GAMERESULT_REFUSED,
-       "The transfer shuttle cannot reach that target."},
+       "That target is already held by a transfer."},
       {"transfer to nothing", COMMAND_TRANSFER, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = -1; }, GAMERESULT_BADARGUMENT,
        "A transfer requires a valid contact."},
   });
@@ -438,11 +438,12 @@ TEST(Executor, Docking) {
   EXPECT_EQ(game->DOCKLOCK[4], 0);
   FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_DOCKED, 0, 4, 1, 0);
   runRefusals({
-      {"a ship is no port", COMMAND_DOCK, none, GAMERESULT_REFUSED, "The selected object is not a reachable docking port."},
+      {"a ship is no port", COMMAND_DOCK, none, GAMERESULT_REFUSED,
+       "The selected object has no docking port: only a starbase has one."},
       {"a port beyond 600", COMMAND_DOCK, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 4; g.WORLD.OBJECTS[4].X = 601; }, GAMERESULT_REFUSED,
-       "The selected object is not a reachable docking port."},
+       "The starbase is beyond docking reach."},
       {"the own slot as a port", COMMAND_DOCK, [](GAMESTATE& g, GAMECOMMAND& c) { c.TARGET = 0; g.WORLD.OBJECTS[0].KIND = WORLDKIND_STARBASE; },
-       GAMERESULT_REFUSED, "The selected object is not a reachable docking port."},
+       GAMERESULT_REFUSED, "A ship cannot dock with itself."},
       {"no port", COMMAND_DOCK, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 29; }, GAMERESULT_BADARGUMENT,
        "Docking requires an active ship and valid port."},
   });
@@ -871,7 +872,7 @@ TEST(Executor, SlotZeroIsARealTarget) {
   }
   runRefusals({
       {"a tow of a contact ship 0 holds", COMMAND_TOW, [](GAMESTATE& g, GAMECOMMAND&) { g.TOWLOCK[1] = 0; }, GAMERESULT_REFUSED,
-       "The tow field cannot lock that target."},
+       "That target is already held by a tow field."},
   });
   // Altair's pulser rounds at slot 0 (Vega) and slot 2 (Rigel), both of
   // team 0; turned to Altair's team, Vega is a friendly ship.

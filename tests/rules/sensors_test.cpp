@@ -50,6 +50,43 @@ TEST(Sensors, ContactPrimitives) {
   }
 }
 
+// twoShips with Vega's sensor device damaged and its bank powered or not.
+static std::unique_ptr<GAMESTATE> vegaSensors(double radius, int64_t damage, int64_t reliability, bool powered) {
+  auto game = twoShips(100, radius);
+  CLONESHIP& vega = game->SHIPS[0];
+  vega.CONDITION[SENSORS].DAMAGE = damage;
+  vega.CONDITION[SENSORS].RELIABILITY = reliability;
+  if (!powered) {
+    EXPECT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.SENSORBANK, -1));
+  }
+  return game;
+}
+
+// The state says why the radius is 0, unpowered before damaged: the power
+// is what the player sets first.
+TEST(Sensors, StateSaysWhyTheSensorsAreBlind) {
+  struct Case { const char* what; double radius; int64_t damage, reliability; bool powered; int64_t state; };
+  const Case cases[] = {
+      {"powered and sound", 1000, 0, 90, true, SENSORS_WORKING},
+      {"damaged but still seeing", 1000, 50, 50, true, SENSORS_WORKING},
+      {"unpowered", 1000, 0, 90, false, SENSORS_UNPOWERED},
+      {"unpowered and damaged", 1000, 60, 50, false, SENSORS_UNPOWERED},
+      {"damage above reliability", 1000, 60, 50, true, SENSORS_DAMAGED},
+      {"damage that takes the whole radius", 1000, 100, 100, true, SENSORS_DAMAGED},
+      {"no radius at all", 0, 0, 90, true, SENSORS_ABSENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = vegaSensors(c.radius, c.damage, c.reliability, c.powered);
+    EXPECT_EQ(GAMEGETSHIPSENSORSTATE(*game, 0), c.state);
+    EXPECT_EQ(GAMEGETSHIPSENSORSTATE(*game, 0) == SENSORS_WORKING, GAMEGETSHIPSENSORRADIUS(*game, 0) > 0);
+  }
+  auto game = twoShips(100);
+  game->SHIPS[0].SENSORBANK = -1;
+  EXPECT_EQ(GAMEGETSHIPSENSORSTATE(*game, 0), SENSORS_ABSENT) << "no sensor bank";
+  EXPECT_EQ(GAMEGETSHIPSENSORSTATE(*game, 5), SENSORS_ABSENT) << "no such ship";
+}
+
 TEST(Sensors, Radius) {
   struct Case { const char* what; double radius; int64_t damage, reliability; bool powered; double out; };
   const Case cases[] = {
@@ -62,13 +99,7 @@ TEST(Sensors, Radius) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto game = twoShips(100, c.radius);
-    CLONESHIP& vega = game->SHIPS[0];
-    vega.CONDITION[SENSORS].DAMAGE = c.damage;
-    vega.CONDITION[SENSORS].RELIABILITY = c.reliability;
-    if (!c.powered) {
-      EXPECT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.SENSORBANK, -1));
-    }
+    auto game = vegaSensors(c.radius, c.damage, c.reliability, c.powered);
     EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 0), c.out);
     EXPECT_EQ(GAMEGETACTIVESENSORRADIUS(*game), c.out);
   }

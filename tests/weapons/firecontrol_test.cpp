@@ -464,3 +464,59 @@ TEST(FireControl, TargetingQueries) {
   EXPECT_FALSE(GAMEALLOCATEACTIVEPULSERROUND(*game, 7));
   EXPECT_TRUE(GAMEDEALLOCATEACTIVEPULSERROUND(*game, 1));
 }
+
+// A refused target says why, in the order the player would mend it: the
+// sensors first, then reach, then what blurs the contact; the permission is
+// exactly the evaluation's "allowed".
+TEST(FireControl, TargetRefusalNamesItsCause) {
+  struct Case {
+    const char* what;
+    void (*change)(GAMESTATE&);
+    int64_t object, kind, refusal;
+  };
+  const Case cases[] = {
+      {"a clear contact", [](GAMESTATE&) {}, 1, WEAPON_PULSER, WEAPONTARGET_ALLOWED},
+      {"the array unpowered, the enemy 100 away",
+       [](GAMESTATE& g) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].SENSORBANK].ALLOCATED = 0; }, 1, WEAPON_PULSER,
+       WEAPONTARGET_NOSENSORS},
+      {"the array unpowered, for a weapon that takes a blurred contact too",
+       [](GAMESTATE& g) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].SENSORBANK].ALLOCATED = 0; }, 1, WEAPON_DISRUPTOR,
+       WEAPONTARGET_NOSENSORS},
+      {"the array damaged beyond use",
+       [](GAMESTATE& g) {
+         g.SHIPS[0].CONDITION[SENSORS].DAMAGE = 90;
+         g.SHIPS[0].CONDITION[SENSORS].RELIABILITY = 50;
+       },
+       1, WEAPON_PHOTON, WEAPONTARGET_NOSENSORS},
+      {"beyond clear range, direct fire", [](GAMESTATE& g) { g.WORLD.OBJECTS[1].X = 220; }, 1, WEAPON_PULSER,
+       WEAPONTARGET_OUTOFRANGE},
+      {"beyond clear range, a blurred contact will do", [](GAMESTATE& g) { g.WORLD.OBJECTS[1].X = 220; }, 1,
+       WEAPON_DISRUPTOR, WEAPONTARGET_ALLOWED},
+      {"beyond every sensor range", [](GAMESTATE& g) { g.WORLD.OBJECTS[1].X = 241; }, 1, WEAPON_DISRUPTOR,
+       WEAPONTARGET_OUTOFRANGE},
+      {"concealed", [](GAMESTATE& g) { g.SHIPS[1].CONCEALED = VDTRUE; }, 1, WEAPON_PHOTON, WEAPONTARGET_MASKED},
+      {"covered by its pod, direct fire",
+       [](GAMESTATE& g) {
+         g.HAZARDS[2].ACTIVE = VDTRUE;
+         g.HAZARDS[2].KIND = HAZARDKINDPOD;
+         g.HAZARDS[2].OWNER = 1;
+       },
+       1, WEAPON_DRONE, WEAPONTARGET_COVERED},
+      {"its own ship", [](GAMESTATE&) {}, 0, WEAPON_PULSER, WEAPONTARGET_NOOBJECT},
+      {"a static hazard", [](GAMESTATE&) {}, 3, WEAPON_PHOTON, WEAPONTARGET_NOOBJECT},
+      {"no such object", [](GAMESTATE&) {}, 9, WEAPON_PHOTON, WEAPONTARGET_NOOBJECT},
+      {"no such weapon", [](GAMESTATE&) {}, 1, 5, WEAPONTARGET_NOWEAPON},
+      {"no ship acting", [](GAMESTATE& g) { g.WORLD.OBJECTS[0].ACTIVE = 0; }, 1, WEAPON_PULSER,
+       WEAPONTARGET_NOSHIP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = battle();
+    game->SHIPS[0].SENSORRADIUS = 200;
+    c.change(*game);
+    const auto before = std::make_unique<GAMESTATE>(*game);
+    EXPECT_EQ(GAMEEVALUATEACTIVEWEAPONTARGET(*game, c.object, c.kind), c.refusal);
+    EXPECT_EQ(GAMECANACTIVESHIPTARGETWORLDOBJECT(*game, c.object, c.kind), c.refusal == WEAPONTARGET_ALLOWED);
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *before)) << "a query changes nothing";
+  }
+}

@@ -13,6 +13,7 @@
 #include "campaign/playeredition.h"
 #include "client/campaign/campaignscreenstate.h"
 #include "client/clientshared.h"
+#include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/label.h"
@@ -271,6 +272,8 @@ void CAMPAIGNEDITORCREATE() {
   for (int64_t n = 0; n < CAMPAIGNEDITORBUTTONCOUNT; ++n)
     add(CAMPAIGNEDITORBUTTON[n],
         BUTTON_CREATE("campaign_edit_button_" + std::to_string(n), BUTTONCAPTIONS[n], 0, 0, 100, 42, nullptr));
+  // Back refuses while the draft has unsaved changes, and so does Escape.
+  CLIENTSETWAYBACK("campaign_edit_button_" + std::to_string(CAMPAIGNEDITORBACKBUTTON));
   CAMPAIGNEDITORSHOW(false, false, false);
 }
 

@@ -256,6 +256,8 @@ void createScreen(int64_t screen) {
   for (int64_t i = 0; i < n; ++i)
     add(BUTTON_CREATE(idOf(screen, buttons[i].SUFFIX), buttons[i].CAPTION, buttons[i].DESKTOPX, 590,
                       buttons[i].DESKTOPWIDTH, 44, nullptr));
+  // Escape saves and goes to the main menu, as the last button does.
+  CLIENTSETWAYBACK(idOf(screen, buttons[n - 1].SUFFIX));
 }
 
 }  // namespace

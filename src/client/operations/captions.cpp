@@ -2,6 +2,7 @@
 #include "client/operations/captions.h"
 
 #include "client/presentation/vocabulary.h"
+#include "rules/rules.h"
 
 namespace {
 // One text in both wordings: this game's own first.
@@ -86,6 +87,38 @@ std::string CLIENTWEAPONOUTOFREACHSTATUS(int64_t weapon, const std::string& targ
   return target + term(weaponTexts(weapon).OUTOFREACH);
 }
 std::string CLIENTWEAPONCANCELLEDSTATUS(int64_t weapon) { return term(weaponTexts(weapon).CANCELLED); }
+
+std::string CLIENTSENSORSTATESTATUS(int64_t state) {
+  switch (state) {
+    case SENSORS_UNPOWERED: return term({"The survey array is not powered.", "The sensors are not powered."});
+    case SENSORS_DAMAGED:
+      return term({"The survey array is too damaged to see.", "The sensors are too damaged to see."});
+    case SENSORS_ABSENT: return term({"This ship has no survey array.", "This ship has no sensors."});
+    default: return {};
+  }
+}
+
+std::string CLIENTWEAPONREFUSALSTATUS(int64_t weapon, int64_t refusal, int64_t sensors, const std::string& target) {
+  switch (refusal) {
+    case WEAPONTARGET_NOSHIP: return "No ship is acting now.";
+    case WEAPONTARGET_NOSENSORS: {
+      // Blind sensors show no contact at all: the sentence says so after
+      // their own cause.
+      std::string cause = CLIENTSENSORSTATESTATUS(sensors);
+      if (cause.empty()) break;
+      cause.pop_back();
+      return cause + ": there is no contact to aim at.";
+    }
+    case WEAPONTARGET_OUTOFRANGE: return CLIENTWEAPONOUTOFREACHSTATUS(weapon, target);
+    case WEAPONTARGET_MASKED:
+      return target + term({" is masked from the survey array.", " is masked from the sensors."});
+    case WEAPONTARGET_COVERED:
+      return target + term({" is covered by a countermeasure pod or a guided round.",
+                            " is covered by an EW pod or a guided torpedo."});
+    default: break;
+  }
+  return "No target is close enough to that selection.";
+}
 std::string CLIENTWEAPONRESOLVEDSTATUS(int64_t weapon, int64_t rounds) {
   return std::to_string(rounds) + term(weaponTexts(weapon).RESOLVED);
 }

@@ -18,6 +18,16 @@ std::string CLIENTWEAPONUNAVAILABLESTATUS(int64_t weapon);
 std::string CLIENTWEAPONNOTARGETSTATUS(int64_t weapon);
 std::string CLIENTWEAPONOUTOFREACHSTATUS(int64_t weapon, const std::string& target);
 std::string CLIENTWEAPONCANCELLEDSTATUS(int64_t weapon);
+// Why a ship's sensors see nothing, by the rules' sensor state
+// (GAMEGETSHIPSENSORSTATE): "The survey array is not powered." and the like;
+// empty for working sensors.
+std::string CLIENTSENSORSTATESTATUS(int64_t state);
+// Why the weapon may not fire at the target, by the rules' refusal
+// (GAMEEVALUATEACTIVEWEAPONTARGET) and, for sensors that see nothing, their
+// state: the sensors' own cause, the target out of reach, masked or covered.
+// An allowed target, or a refusal with no target to name, gives
+// "No target is close enough to that selection.".
+std::string CLIENTWEAPONREFUSALSTATUS(int64_t weapon, int64_t refusal, int64_t sensors, const std::string& target);
 // The round count in plain decimal, then the kind's text ("3 pulser shot(s)
 // resolved.").
 std::string CLIENTWEAPONRESOLVEDSTATUS(int64_t weapon, int64_t rounds);

@@ -365,7 +365,9 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
   captionwidth = layouthold ? std::max(captionwidth, b.WIDEST) : b.WIDEST;
   sizeGrid(b, commandcount, captionwidth, phonewidth, landscapewidth);
   SETBUTTONCAPTION("ops_tag", CLIENTOPERATIONSTAGBUTTONCAPTION(tagmode, b.PHONE, b.CAMPAIGN));
-  SETBUTTONCAPTION("ops_save", b.PHONE ? "Save" : "Save Session");
+  // In a campaign the button keeps the campaign's checkpoint, as the halt's
+  // does, not a session.
+  SETBUTTONCAPTION("ops_save", b.PHONE ? "Save" : b.CAMPAIGN ? "Checkpoint" : "Save Session");
   sizePanel(b, missionpanelheight, landscapewidth);
   const int64_t mapbottom = arrangeMap(b, missionpanelheight, maponly);
   CLIENTPLACEOPERATIONSPROMPTS(OPERATIONSSTATE.OPERATIONSMAPWIDTH, mapbottom, b.STACKED, b.PHONE);

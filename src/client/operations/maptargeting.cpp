@@ -99,14 +99,14 @@ void tractorInput(const CLICK& k) {
     const int64_t t = GAMEFINDNEARESTACTIVETRACTORTARGET(g, k.wx, k.wy, TARGETRADIUS);
     if (t < 0) {
       say("No stable contact is close enough to that selection.", SOUNDCUEREFUSED);
-    } else if (GAMECANACTIVESHIPTRACTORTARGET(g, t)) {
+    } else if (const int64_t code = GAMEEVALUATEACTIVETRACTORTARGET(g, t); code == TRACTOR_ALLOWED) {
       OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = t;
       OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSEDESTINATION;
       say("Contact locked. Select a destination within forty units.", SOUNDCUEACKNOWLEDGE);
     } else {
       OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
       OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-      say("Tractor failure: the selected contact cannot be locked.", SOUNDCUEREFUSED);
+      say(GAMECOMMANDTRACTORFAILUREMESSAGE(code), SOUNDCUEREFUSED);  // the rule that refused the lock
     }
     return;
   }
@@ -250,13 +250,20 @@ void weaponInput(const CLICK& k) {
   const bool planned = PRESENTATION.MULTIPLAYERMATCHACTIVE || PRESENTATION.CAMPAIGNACTIVE;
   const bool allocate = k.click && !k.rightpress, deallocate = !allocate && k.rightpress && k.allowed;
   if ((allocate || deallocate) && t < 0) {
-    // A contact the weapon cannot engage (beyond the sensors' clear reach)
-    // is named; an empty point is not.
+    // A contact the weapon cannot engage is named with the reason (blind
+    // sensors, reach, masking, cover); an empty point is not.
     const int64_t seen = nearestContact(g, k.wx, k.wy);
     const std::string seenname = seen >= 0 ? GAMEGETWORLDOBJECTTARGETNAME(g, seen) : std::string();
-    if (seen < 0) say("No target is close enough to that selection.", SOUNDCUEREFUSED);
-    else if (allocate) say(CLIENTWEAPONOUTOFREACHSTATUS(kind, seenname), SOUNDCUEREFUSED);
-    else say("No round is allocated to " + seenname + ".", SOUNDCUEREFUSED);
+    if (seen < 0) {
+      say("No target is close enough to that selection.", SOUNDCUEREFUSED);
+    } else if (allocate) {
+      const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+      say(CLIENTWEAPONREFUSALSTATUS(kind, GAMEEVALUATEACTIVEWEAPONTARGET(g, seen, kind),
+                                    GAMEGETSHIPSENSORSTATE(g, ship), seenname),
+          SOUNDCUEREFUSED);
+    } else {
+      say("No round is allocated to " + seenname + ".", SOUNDCUEREFUSED);
+    }
     return;
   }
   // A planned round's refusal is the command path's, said and sounded there.

@@ -10,7 +10,10 @@
 #include "client/presentation/widgetaccess.h"
 #include "common/ascii.h"
 #include "gui/core/widget.h"
+#include "gui/textbox/textbox.h"
 #include "gui/widgets/listbox.h"
+#include "maps/clonescenario.h"
+#include "maps/mapeditor.h"
 #include "rules/rules.h"
 #include "client/presentation/vocabulary.h"
 
@@ -47,6 +50,15 @@ std::string lowered(std::string text) {
 }
 
 int64_t flag(bool value) { return value ? -1 : 0; }
+
+// The earlier game's file names: the 8 characters of its file system.
+constexpr int64_t COMPATIBILITYFILENAMELIMIT = 8;
+
+// A field takes no more characters than the rule that checks it accepts.
+void limitField(std::string_view id, int64_t characters) {
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id))
+    (void)TEXTBOX_SETMAXTEXTBYTES(w, characters);  // one of the screen's text boxes
+}
 
 int64_t nearest(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
 
@@ -85,6 +97,13 @@ void CONFIGUREEDITORWIDGETCAPTIONS(bool own) {
   SETBUTTONCAPTION("editor_load", own ? "Reload Map" : "Reload Copy");
   SETBUTTONCAPTION("editor_play", "Play Test");
   SETBUTTONCAPTION("editor_return", own ? "Custom Game" : "Exit Without Saving");
+  // The map editor asks before it leaves unsaved changes behind; the
+  // compatibility editor's way out discards them, so Escape does not take it.
+  CLIENTSETWAYBACK("editor_return", own);
+  const int64_t text = static_cast<int64_t>(VARDANEMAPEDITORTEXTLIMIT);
+  limitField("editor_map_name", own ? static_cast<int64_t>(VARDANEMAPEDITORNAMELIMIT) : COMPATIBILITYFILENAMELIMIT);
+  limitField("editor_description", own ? text : CLONESCENARIOMAXDESCRIPTION);
+  limitField("editor_object_name", own ? text : CLONESCENARIOMAXNAME);
 }
 
 int64_t OPENEDITORSCREENX(const EDITORMAPTRANSFORM& t, int64_t x) {
@@ -118,7 +137,7 @@ bool EDITORCOMPATIBILITYRESOLVEFILEPATH(std::string_view name, std::string& name
   std::string normal = VDUPPER(VDTRIM(name));
   nameOut = normal;
   pathOut.clear();
-  if (normal.empty() || normal.size() > 8) return false;
+  if (normal.empty() || static_cast<int64_t>(normal.size()) > COMPATIBILITYFILENAMELIMIT) return false;
   for (const char c : normal) {
     const bool allowed = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!allowed) return false;

@@ -85,6 +85,10 @@ int64_t CLIENTTABINREADINGORDER(const std::string_view* ids, int64_t count, int6
   return order;
 }
 
+void CLIENTSETWAYBACK(std::string_view id, bool back) {
+  if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) (void)GUI_SETCANCELACTION(w, back ? -1 : 0);  // a button: it activates
+}
+
 void CLIENTCENTRELABELOVER(std::string_view label, std::string_view panel, int64_t yoffset) {
   WIDGET_STRUCT_* w = GUI_FINDWIDGET(label);
   const WIDGET_STRUCT_* box = GUI_FINDWIDGET(panel);

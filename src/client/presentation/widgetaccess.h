@@ -48,6 +48,11 @@ void CLIENTPLACECAPTIONEDROW(const char* const* ids, int64_t count, int64_t x, i
 // screen reads: top to bottom, left to right along a row, numbered from
 // `first`; the next free number.
 int64_t CLIENTTABINREADINGORDER(const std::string_view* ids, int64_t count, int64_t first);
+// Makes the button the screen's way back: Escape presses it (as its dialog's
+// cancel action) while it is shown and enabled and no dialog is open over
+// it, so that Escape goes back by the same road as a click, questions and
+// refusals included. `back` false takes that away again.
+void CLIENTSETWAYBACK(std::string_view id, bool back = true);
 // Centres the label's text across the panel, `yoffset` below the panel's
 // top; a text wider than the panel's inner width (16 each side) wraps
 // there instead, on at most two lines, each centred in that width.

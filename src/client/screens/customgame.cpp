@@ -253,6 +253,7 @@ void CUSTOMGAMECREATEWIDGETS() {
   label("simcon_fixture_heading", 36, 422, "", 0xFFE6E6B4);
   for (int64_t j = 0; j < 9; ++j) label(numbered("simcon_preview_object_", j), 430, 458 + 24 * j, "", 0xFFDCDCDC);
   button("exit", 1148, 28, 92, 36, "Exit");
+  CLIENTSETWAYBACK("exit");
   button("open_editor", 840, 350, 384, 42, "Open Editor");
   button("edit_selected_copy", 840, 202, 384, 42, "Edit Selected Copy");
   button("start_selected_scenario", 840, 148, 384, 36, "Start Selected Scenario");

@@ -6,6 +6,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energymodel.h"
+#include "client/screens/energywidgets.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "platform/display.h"
@@ -217,6 +218,7 @@ void CLIENTLAYOUTENERGYALLOCATION(int64_t mask, bool campaign, bool stacked, con
                                        "energy_destruct"};
     CLIENTPLACECAPTIONEDROW(ROW, 4, firstx, buttony, secondx + buttonw - firstx, buttonh, 6);
   }
+  CLIENTENERGYTABINREADINGORDER();
 }
 
 void CLIENTAPPLYPHONEENERGYROWS(int64_t mask) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/presentation/backdrops.h"
+#include "client/presentation/widgetaccess.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
 #include "gui/core/button.h"
@@ -99,6 +100,25 @@ void CLIENTCREATEENERGYWIDGETS() {
   // Shown only under campaign pacing, where it opens the mission chart.
   button("energy_campaign_chart", "Chart", 0, 0, 0, 0);
   SETWIDGETACTIVE("energy_campaign_chart", 0);
+}
+
+void CLIENTENERGYTABINREADINGORDER() {
+  // The buttons are made in the polling order, which is not the rows' order
+  // on screen; the rows are placed by row number, the table's reading order.
+  std::string ids[2 * ENERGYROWCOUNT];
+  std::string_view views[2 * ENERGYROWCOUNT];
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
+    const std::string stem = CLIENTENERGYWIDGETSTEM(row);
+    ids[2 * row] = stem + "_minus";
+    ids[2 * row + 1] = stem + "_plus";
+  }
+  for (int64_t i = 0; i < 2 * ENERGYROWCOUNT; ++i) views[i] = ids[i];
+  int64_t order = CLIENTTABINREADINGORDER(views, 2 * ENERGYROWCOUNT, 1);
+  static constexpr std::string_view PAGER[] = {"energy_page_previous", "energy_page_next"};
+  order = CLIENTTABINREADINGORDER(PAGER, 2, order);
+  static constexpr std::string_view ACTIONS[] = {"energy_begin_ops", "energy_mission_power", "energy_campaign_chart",
+                                                 "energy_destruct"};
+  (void)CLIENTTABINREADINGORDER(ACTIONS, 4, order);
 }
 
 void CLIENTCREATEENERGYCONFIRMATIONWIDGETS() {

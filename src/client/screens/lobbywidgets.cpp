@@ -234,6 +234,7 @@ void CLIENTCREATELOBBYWIDGETS() {
   button("multiplayer_poll_button", 560, 438, 150, 42, "Poll Lobby");
   button("multiplayer_scan_button", 730, 438, 150, 42, "Scan LAN");
   button("multiplayer_back_button", 900, 506, 150, 42, "Back");
+  CLIENTSETWAYBACK("multiplayer_back_button");
   button("multiplayer_start_button", 220, 506, 150, 42, "Start Match");
   button("multiplayer_ready_button", 390, 506, 150, 42, "Ready");
   label("multiplayer_status", 220, 580, "", STATUS);

@@ -467,13 +467,18 @@ static void continueCampaign() {
 void MAINMENUINPUT() {
   if (GUI_BUTTONPRESSED("main_audio_toggle")) MAINMENUTOGGLESOUND("main_audio_toggle");
 
+  // The menu's line told of the campaign as it was: another edition's
+  // campaigns, or a visit to the editor that may change them, leave it
+  // untrue.
   if (GUI_BUTTONPRESSED("main_campaign_edition")) {
+    OPERATIONSSTATE.MAINMENUSTATUSTEXT.clear();
     CLIENTSEAM.CAMPAIGNCATALOGUSEPLAYEREDITION(usingPlayerEdition() ? 0 : -1);
     CLIENTREFRESHCAMPAIGNLIST(CLIENT.SELECTEDCAMPAIGN);
     UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, OPERATIONSSTATE.CAMPAIGNSAVEPATH, true);
   }
 
   if (GUI_BUTTONPRESSED("main_campaign_editor")) {
+    OPERATIONSSTATE.MAINMENUSTATUSTEXT.clear();
     SETMAINMENUWIDGETSACTIVE(false);
     CAMPAIGNEDITOROPEN(CLIENT.SELECTEDCAMPAIGN);
     CLIENT.CURRENTSCREEN = SCREENCAMPAIGNEDITOR;

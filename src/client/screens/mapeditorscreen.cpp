@@ -28,8 +28,23 @@ constexpr std::string_view TRANSIENTSLOTS = "The map must preserve six transient
 constexpr std::string_view ADDEDSURVEY = "Added survey world";
 constexpr std::string_view REMOVED = "Removed selected object and any owned slot";
 constexpr std::string_view APPLIED = "Applied the map's name and description and the object's name.";
-constexpr std::string_view TEXTREFUSED = "Text must be printable and fit the displayed field limits.";
 constexpr std::string_view SAVEREFUSED = "Could not save. Check text, slots, teams, and objects.";
+constexpr std::string_view SAVEPREFIX = "Could not save. ";
+constexpr std::string_view DESCRIPTIONREFUSED = "The description must be 1 to 32 printable characters.";
+constexpr std::string_view OBJECTNAMEREFUSED = "The object name must be 1 to 32 printable characters.";
+
+// What the player must change, by the first save rule the map breaks.
+std::string_view saveRule(int64_t refusal) {
+  switch (refusal) {
+    case VARDANEMAPEDITORSAVE_NAMEEMPTY: return "The map name needs a letter or a digit.";
+    case VARDANEMAPEDITORSAVE_NAMETOOLONG: return "The map name is longer than 27 characters.";
+    case VARDANEMAPEDITORSAVE_NAMECHARACTER:
+      return "The map name may hold only letters, digits, spaces, \"-\" and \"_\".";
+    case VARDANEMAPEDITORSAVE_NOSHIP: return "The map has no ship: add one.";
+    case VARDANEMAPEDITORSAVE_TEXT: return "The description and every object's name must be 1 to 32 printable characters.";
+    default: return {};
+  }
+}
 constexpr std::string_view RELOADFIRST = "Save the new map before reloading it.";
 constexpr std::string_view NEWMAP = "New authored map. Edit metadata, ships, and survey objects.";
 constexpr std::string_view EDITING = "Editing ";
@@ -110,10 +125,13 @@ void applyText() {
   const std::string name = GETTEXTBOXTEXT("editor_map_name");
   const std::string description = GETTEXTBOXTEXT("editor_description");
   const std::string objectName = GETTEXTBOXTEXT("editor_object_name");
-  bool ok = VARDANEMAPEDITORSETMETADATA(*scratch, name, description);
-  if (ok && scratch->SELECTED >= 0) ok = VARDANEMAPEDITORSETSELECTEDNAME(*scratch, objectName);
-  if (!ok) {
-    status(std::string(TEXTREFUSED));
+  const bool named = VARDANEMAPEDITORSETMETADATA(*scratch, name, description);
+  if (!named || (scratch->SELECTED >= 0 && !VARDANEMAPEDITORSETSELECTEDNAME(*scratch, objectName))) {
+    // The field that broke its rule is named; the map name's rule is the
+    // save's own.
+    std::string_view why = saveRule(VARDANEMAPEDITORNAMEREFUSAL(name));
+    if (why.empty()) why = named ? OBJECTNAMEREFUSED : DESCRIPTIONREFUSED;
+    status(std::string(why));
     return;
   }
   CLIENT.MAPEDITOR = *scratch;
@@ -180,14 +198,15 @@ void input() {
   for (const CYCLE& c : CYCLES)
     if (GUI_BUTTONPRESSED(c.ID) && c.STEP(editor)) status(std::string(c.DONE));
   if (GUI_BUTTONPRESSED("editor_save")) {
-    // The rules' refusal asks the player to check the map; the file system's
-    // is said as it is (a full disk is no fault of the map).
+    // A broken save rule is named; the file system's refusal is said as it
+    // is (a full disk is no fault of the map).
     std::string reason;
     if (VARDANEMAPEDITORSAVE(editor, &reason)) {
       status("Saved and verified " + editor.PATH);
       selectSavedMap();
     } else {
-      status(reason.empty() ? std::string(SAVEREFUSED) : reason);
+      const std::string_view rule = saveRule(VARDANEMAPEDITORSAVEREFUSAL(editor));
+      status(!reason.empty() ? reason : rule.empty() ? std::string(SAVEREFUSED) : std::string(SAVEPREFIX) + std::string(rule));
     }
   }
   if (GUI_BUTTONPRESSED("editor_load")) {

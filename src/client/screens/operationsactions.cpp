@@ -83,12 +83,19 @@ bool anySubMode() {
 // ship, or what the order itself lacks.
 void refuseKey(std::string_view id) {
   if (activeShip() < 0) return refuse("No ship is acting now.");
+  // Sensors that see nothing leave every weapon and the scan without a
+  // contact: that, not the distance, is what the player must change.
+  const int64_t sensors = GAMEGETSHIPSENSORSTATE(match(), activeShip());
   for (const WEAPONORDER& w : WEAPONORDERS)
-    if (id == w.ID)
-      return refuse(CLIENTACTIVESHIPWEAPONROUNDS(match(), w.KIND) > 0 ? CLIENTWEAPONNOTARGETSTATUS(w.KIND)
-                                                                       : CLIENTWEAPONUNAVAILABLESTATUS(w.KIND));
+    if (id == w.ID) {
+      if (CLIENTACTIVESHIPWEAPONROUNDS(match(), w.KIND) <= 0) return refuse(CLIENTWEAPONUNAVAILABLESTATUS(w.KIND));
+      return refuse(sensors != SENSORS_WORKING
+                        ? CLIENTWEAPONREFUSALSTATUS(w.KIND, WEAPONTARGET_NOSENSORS, sensors, std::string())
+                        : CLIENTWEAPONNOTARGETSTATUS(w.KIND));
+    }
   int64_t range = 0;
   if (id == "move_control") return refuse("No movement is available this subturn.");
+  if (id == "sensor_scan" && sensors != SENSORS_WORKING) return refuse(CLIENTSENSORSTATESTATUS(sensors));
   if (id == "sensor_scan")
     return refuse(CLIENTPRESENTATIONTERM("No contact is within array range.", "No contact is within sensor range."));
   if (id == "tractor_control" && GAMEGETACTIVETRACTORRANGE(match(), range))

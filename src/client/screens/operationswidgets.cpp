@@ -77,10 +77,15 @@ constexpr const char* TURNDETAIL = "Continue to allocation, save the session, or
 // the next turn's operations, and the detail says so.
 constexpr const char* TURNDETAILNOALLOCATION = "Continue to the next turn, save the session, or exit the match.";
 constexpr const char* TURNDETAILSTANDALONE = "Continue to power allocation or return to Custom Game.";
+// In a campaign Save keeps the campaign, not a session.
+constexpr const char* TURNDETAILCAMPAIGN = "Continue to allocation, save the campaign, or exit the match.";
+constexpr const char* TURNDETAILCAMPAIGNNOALLOCATION = "Continue to the next turn, save the campaign, or exit the match.";
 
 const char* turnDetail(bool standalone) {
   if (standalone) return TURNDETAILSTANDALONE;
-  return GAMEFINDFIRSTHUMANALLOCATIONSHIP(OPERATIONSSTATE.CLIENTGAMESTATE) < 0 ? TURNDETAILNOALLOCATION : TURNDETAIL;
+  const bool allocation = GAMEFINDFIRSTHUMANALLOCATIONSHIP(OPERATIONSSTATE.CLIENTGAMESTATE) >= 0;
+  if (PRESENTATION.CAMPAIGNACTIVE) return allocation ? TURNDETAILCAMPAIGN : TURNDETAILCAMPAIGNNOALLOCATION;
+  return allocation ? TURNDETAIL : TURNDETAILNOALLOCATION;
 }
 
 template <size_t N>

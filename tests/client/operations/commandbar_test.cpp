@@ -212,6 +212,22 @@ TEST_F(CommandBar, MapOnlyAndACampaignPanel) {
             bounds("ops_control_panel_fill").Y - 216);
 }
 
+// In a campaign the bar's save keeps the campaign's checkpoint and says so,
+// as the halt's button does; a phone's short caption serves both.
+TEST_F(CommandBar, TheSaveButtonNamesWhatItSaves) {
+  struct Case { int64_t campaign, width, height, phonewidth, landscapewidth; const char* caption; };
+  const Case cases[] = {{0, 1280, 720, 0, 1280, "Save Session"},
+                        {-1, 1280, 720, 0, 1280, "Checkpoint"},
+                        {-1, 390, 844, 390, 0, "Save"},
+                        {0, 390, 844, 390, 0, "Save"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.campaign << " " << c.width);
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign;
+    arrange(c.width, c.height, c.phonewidth, c.landscapewidth);
+    EXPECT_EQ(caption("ops_save"), c.caption);
+  }
+}
+
 TEST_F(CommandBar, TooSmallACanvasChangesNothing) {
   arrange(1280, 720, 0, 1280);
   for (const auto& size : {std::pair<int64_t, int64_t>{0, 720}, {1280, 1}}) {

@@ -570,13 +570,14 @@ TEST_F(MapTargeting, TractorLockAndSensorReportOnTheOtherShip) {
   const int64_t y = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].Y));
   // The lock: what the rules allow decides between the lock and the failure.
   ASSERT_EQ(GAMEFINDNEARESTACTIVETRACTORTARGET(g, static_cast<double>(x), static_cast<double>(y), 24.0), other);
-  const bool lockable = GAMECANACTIVESHIPTRACTORTARGET(g, other);
+  const int64_t lock = GAMEEVALUATEACTIVETRACTORTARGET(g, other);
+  const bool lockable = lock == TRACTOR_ALLOWED;
   OPERATIONSSTATE.OPERATIONSTRACTORMODE = 1;
   frame(x, y, true);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, lockable ? 2 : 0);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX, lockable ? other : -1);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, lockable ? "Contact locked. Select a destination within forty units."
-                                                  : "Tractor failure: the selected contact cannot be locked.");
+                                                  : GAMECOMMANDTRACTORFAILUREMESSAGE(lock));
   clearModes();
   // The sensor report opens on the ship under the pointer and ends the mode.
   const int64_t t = GAMEFINDNEARESTACTIVESCANTARGET(g, static_cast<double>(x), static_cast<double>(y), 24.0);
@@ -748,6 +749,88 @@ TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
               i < rounds ? "Allocated weapon round to " + name : "Every armed round already has a target.");
   }
   EXPECT_TRUE(SENT.empty()) << "a local match's rounds are the rules' own calls";
+}
+
+// A click on a contact the weapon may not engage names what makes it so:
+// sensors that see nothing before the distance, then the contact's masking.
+TEST_F(MapTargeting, ARefusedWeaponClickNamesTheSensorsOrTheMasking) {
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
+  const int64_t enemy = GAMEFINDACTIVESHIPBYWORLDOBJECT(g, other);
+  ASSERT_GE(enemy, 0);
+  const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, other);
+  CLONESHIP& s = g.SHIPS[ship];
+  s.ENERGY.BANKS[s.PHOTONBANK].ALLOCATED = s.PHOTONENERGY * 2;
+  g.WORLD.OBJECTS[other].X = shipX() + 50;  // about 50 units off, well inside the array's reach
+  g.WORLD.OBJECTS[other].Y = shipY();
+  ASSERT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(g));
+  OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODEPHOTON;
+  const GAMESTATE saved = g;
+  struct Case { const char* what; void (*change)(GAMESTATE&, int64_t, int64_t); std::string status; };
+  const Case cases[] = {
+      {"the array unpowered",
+       [](GAMESTATE& m, int64_t own, int64_t) { m.SHIPS[own].ENERGY.BANKS[m.SHIPS[own].SENSORBANK].ALLOCATED = 0; },
+       "The survey array is not powered: there is no contact to aim at."},
+      {"the array damaged beyond use",
+       [](GAMESTATE& m, int64_t own, int64_t) {
+         m.SHIPS[own].CONDITION[SENSORS].INSTALLED = -1;
+         m.SHIPS[own].CONDITION[SENSORS].RELIABILITY = 40;
+         m.SHIPS[own].CONDITION[SENSORS].DAMAGE = 80;
+       },
+       "The survey array is too damaged to see: there is no contact to aim at."},
+      {"the enemy concealed", [](GAMESTATE& m, int64_t, int64_t target) { m.SHIPS[target].CONCEALED = VDTRUE; },
+       name + " is masked from the survey array."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g = saved;
+    c.change(g, ship, enemy);
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
+    frame(static_cast<int64_t>(std::lround(shipX() + 50)), static_cast<int64_t>(std::lround(shipY())), true);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
+  }
+}
+
+// A contact the tractor may not lock says which rule stood in the way: the
+// tractor's power, the reach, the contact's shields.
+TEST_F(MapTargeting, ARefusedTractorLockNamesItsCause) {
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
+  const int64_t enemy = GAMEFINDACTIVESHIPBYWORLDOBJECT(g, other);
+  ASSERT_GE(enemy, 0);
+  CLONESHIP& s = g.SHIPS[ship];
+  s.ENERGY.BANKS[s.TRACTORBANK].ALLOCATED = s.ENERGY.BANKS[s.TRACTORBANK].MODE;  // the whole capacity
+  int64_t range = 0;
+  ASSERT_TRUE(GAMEGETACTIVETRACTORRANGE(g, range));
+  ASSERT_GE(range, 1);
+  g.WORLD.OBJECTS[other].X = shipX() + 1;  // within the reach of a single move
+  g.WORLD.OBJECTS[other].Y = shipY();
+  ASSERT_EQ(GAMEEVALUATEACTIVETRACTORTARGET(g, other), TRACTOR_ALLOWED);
+  const GAMESTATE saved = g;
+  struct Case { const char* what; void (*change)(GAMESTATE&, int64_t, int64_t, int64_t); const char* status; };
+  const Case cases[] = {
+      {"the tractor unpowered",
+       [](GAMESTATE& m, int64_t own, int64_t, int64_t) { m.SHIPS[own].ENERGY.BANKS[m.SHIPS[own].TRACTORBANK].ALLOCATED = 0; },
+       "The tractor system is not powered and operational."},
+      {"the contact beyond the reach",
+       [](GAMESTATE& m, int64_t own, int64_t target, int64_t reach) {
+         m.WORLD.OBJECTS[m.SHIPS[target].WORLDOBJECT].X = m.WORLD.OBJECTS[m.SHIPS[own].WORLDOBJECT].X + reach + 3;
+       },
+       "The selected contact is outside tractor range."},
+      {"the contact's shields up",
+       [](GAMESTATE& m, int64_t, int64_t target, int64_t) { m.SHIPS[target].DEFLECTORRESERVE = 6; },  // six holds a contact
+       "The selected contact has too much shield reserve."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g = saved;
+    c.change(g, ship, enemy, range);
+    OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSECONTACT;
+    frame(static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].X)), static_cast<int64_t>(std::lround(shipY())), true);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
+  }
 }
 
 }  // namespace

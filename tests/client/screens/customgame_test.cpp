@@ -11,15 +11,18 @@
 #include "client/operations/orderpath.h"
 #include "client/operations/shipsymbol.h"
 #include "client/operations/terrain.h"
+#include "client/presentation/leaveconfirm.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgamefixture.h"
 #include "gui/core/focus.h"
 #include "gui/core/update.h"
+#include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/themeframe.h"
 #include "maps/mapinspection.h"
 #include "platform/draw.h"
+#include "platform/input.h"
 #include "rules/gamestate.h"
 #include "support/focuswalk.h"
 #include "support/scratch.h"
@@ -557,6 +560,30 @@ TEST_F(CustomGameInput, ARefusedSetupSaysSoAndLeavesTheMatch) {
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, -1) << "a refused start changes no other state";
   EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before));
+}
+
+// Escape presses the way back to the main menu, the road a click takes;
+// an open question takes Escape for itself.
+TEST_F(CustomGameInput, EscapePressesTheWayBackUnlessAQuestionIsOpen) {
+  enter(1);
+  frame();
+  const auto escape = [] {
+    INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
+    GUI_PREPAREUPDATEFRAME();
+    GUI_UPDATEALL(-1, 0, -1, 0);
+  };
+  escape();
+  EXPECT_TRUE(GUI_BUTTONPRESSED("exit"));
+  WIDGET_STRUCT_* question = CLIENTCONFIRMLEAVE("customgame_question", "Leave?", "Leave the list?", "Stay", "Leave");
+  ASSERT_NE(question, nullptr);
+  escape();
+  EXPECT_FALSE(GUI_BUTTONPRESSED("exit"));
+  EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(question), -1) << "the question's own cancel answered";
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(question));
+  // Hidden with its screen, the button is no way back.
+  CUSTOMGAMESHOWWIDGETS(false);
+  escape();
+  EXPECT_FALSE(GUI_BUTTONPRESSED("exit"));
 }
 
 TEST_F(CustomGameInput, QLeavesOnlyAfterAFrameWithoutIt) {

@@ -19,7 +19,9 @@
 #include "client/screens/editor.h"
 #include "common/atomicfile.h"
 #include "gui/widgets/confirmdialog.h"
+#include "gui/core/focus.h"
 #include "gui/core/guialloc.h"
+#include "gui/textbox/textbox.h"
 #include "gui/widgets/listbox.h"
 #include "maps/mapeditor.h"
 #include "maps/mapwriter.h"
@@ -196,6 +198,22 @@ TEST_F(EditorScreen, ShowingFollowsTheLibrary) {
     EXPECT_EQ(shown("editor_cycle_scan"), c.cycles);
     // The phone buttons are left to the layout while the screen shows.
     EXPECT_EQ(shown("editor_phone_map"), c.active);
+  }
+}
+
+// Each text field takes no more than the rule it is checked by, in either
+// editor, and Escape goes back only where the way back keeps the edits.
+TEST_F(EditorScreen, FieldLimitsAreTheRulesAndEscapeLeavesOnlyTheMapEditor) {
+  struct Case { int64_t content; int32_t name, description, object; bool escape; };
+  const Case cases[] = {{1, 27, 32, 32, true}, {0, 8, 45, 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    PRESENTATION.CONTENTSELECTION = c.content;
+    CONFIGUREEDITORWIDGETCAPTIONS(c.content == 1);
+    EXPECT_EQ(TEXTBOX_GETINPUTLIMIT(GUI_FINDWIDGET("editor_map_name")), c.name);
+    EXPECT_EQ(TEXTBOX_GETINPUTLIMIT(GUI_FINDWIDGET("editor_description")), c.description);
+    EXPECT_EQ(TEXTBOX_GETINPUTLIMIT(GUI_FINDWIDGET("editor_object_name")), c.object);
+    EXPECT_EQ(GUI_GETCANCELACTION(GUI_FINDWIDGET("editor_return")), c.escape);
   }
 }
 
@@ -659,16 +677,25 @@ TEST_F(EditorScreen, ClicksSelectAndMoveOnlyOnTheFrameOfThePress) {
 }
 
 TEST_F(EditorScreen, ApplyTextIsAllOrNothing) {
-  struct Case { const char* what; int64_t selected; const char* name, *description, *object; bool ok; };
-  const std::string tooLong(33, 'x');
+  // A refusal names the field and the rule it broke.
+  struct Case { const char* what; int64_t selected; const char* name, *description, *object, *refusal; };
+  const std::string tooLong(33, 'x'), name27(27, 'W'), name28(28, 'W');
+  const char* const DESCRIPTION = "The description must be 1 to 32 printable characters.";
+  const char* const OBJECT = "The object name must be 1 to 32 printable characters.";
+  const char* const SIGNS = "The map name may hold only letters, digits, spaces, \"-\" and \"_\".";
   const Case cases[] = {
-      {"all three valid", 0, "Ridge", "A ridge", "Flagship", true},
-      {"no selection ignores an empty object name", -1, "Ridge", "A ridge", "", true},
-      {"a selection with an empty name fails", 0, "Ridge", "A ridge", "", false},
-      {"an empty map name", 0, "", "A ridge", "Flagship", false},
-      {"a description too long", 0, "Ridge", tooLong.c_str(), "Flagship", false},
-      {"an object name too long", 0, "Ridge", "A ridge", tooLong.c_str(), false},
-      {"a control character in the name", -1, "Ri\tdge", "A ridge", "", false},
+      {"all three valid", 0, "Ridge", "A ridge", "Flagship", nullptr},
+      {"no selection ignores an empty object name", -1, "Ridge", "A ridge", "", nullptr},
+      {"a 27-character map name", -1, name27.c_str(), "A ridge", "", nullptr},
+      {"a selection with an empty name fails", 0, "Ridge", "A ridge", "", OBJECT},
+      {"an empty map name", 0, "", "A ridge", "Flagship", "The map name needs a letter or a digit."},
+      {"a 28-character map name", 0, name28.c_str(), "A ridge", "Flagship",
+       "The map name is longer than 27 characters."},
+      {"a full stop in the map name", 0, "Ridge.7", "A ridge", "Flagship", SIGNS},
+      {"a description too long", 0, "Ridge", tooLong.c_str(), "Flagship", DESCRIPTION},
+      {"an object name too long", 0, "Ridge", "A ridge", tooLong.c_str(), OBJECT},
+      {"a control character in the name", -1, "Ri\tdge", "A ridge", "", SIGNS},
+      {"the map name's rule before the description's", -1, "Ridge.7", "", "", SIGNS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -680,7 +707,7 @@ TEST_F(EditorScreen, ApplyTextIsAllOrNothing) {
     type("editor_object_name", c.object);
     press("editor_apply_text");
     editorFrame();
-    if (c.ok) {
+    if (c.refusal == nullptr) {
       EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Applied the map's name and description and the object's name.");
       EXPECT_EQ(CLIENT.MAPEDITOR.MAP.NAME, c.name);
       EXPECT_EQ(CLIENT.MAPEDITOR.MAP.DESCRIPTION, c.description);
@@ -688,7 +715,7 @@ TEST_F(EditorScreen, ApplyTextIsAllOrNothing) {
         EXPECT_EQ(CLIENT.MAPEDITOR.MAP.OBJECTS[c.selected].NAME, c.object);
       }
     } else {
-      EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Text must be printable and fit the displayed field limits.");
+      EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, c.refusal);
       EXPECT_TRUE(sameEditor(CLIENT.MAPEDITOR, *before));
     }
   }
@@ -838,11 +865,17 @@ TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {
   editorFrame();
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Reloaded OpenData/maps/RIDGE_7.VDM");
 
-  // A name the save path cannot take is refused.
-  ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(CLIENT.MAPEDITOR, "ridge.7", "x"));
+  // A name the save path cannot take (a map loaded with it) is refused by
+  // the rule it breaks.
+  CLIENT.MAPEDITOR.MAP.NAME = "ridge.7";
   press("editor_save");
   editorFrame();
-  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not save. Check text, slots, teams, and objects.");
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT,
+            "Could not save. The map name may hold only letters, digits, spaces, \"-\" and \"_\".");
+  CLIENT.MAPEDITOR.MAP.NAME = "Ridge Seven of the Outer Arm";  // 28 characters
+  press("editor_save");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not save. The map name is longer than 27 characters.");
 
   // A full disk is no fault of the map: the reason is said, the file stays.
   ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(CLIENT.MAPEDITOR, "Ridge 7", "x"));
@@ -854,7 +887,7 @@ TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not write OpenData/maps/RIDGE_7.VDM: No space left on device.");
   EXPECT_EQ(std::filesystem::file_size("OpenData/maps/RIDGE_7.VDM"), before);
   EXPECT_EQ(CLIENT.MAPEDITOR.MODIFIED, -1);
-  ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(CLIENT.MAPEDITOR, "ridge.7", "x"));
+  ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(CLIENT.MAPEDITOR, "ridge 8", "x"));
 
   // Return with the edit unsaved asks first: keeping stays in the editor,
   // leaving goes to the custom game screen, the edits kept in the model.
@@ -872,7 +905,7 @@ TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {
     }
   }
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-  EXPECT_EQ(CLIENT.MAPEDITOR.MAP.NAME, "ridge.7");
+  EXPECT_EQ(CLIENT.MAPEDITOR.MAP.NAME, "ridge 8");
   EXPECT_FALSE(shown("editor_title"));
 }
 

@@ -13,6 +13,8 @@
 #include "client/screens/mainmenu.h"
 #include "energyfixture.h"
 #include "platform/display.h"
+#include "gui/core/update.h"
+#include "support/focuswalk.h"
 
 namespace {
 
@@ -370,6 +372,49 @@ TEST_F(EnergyLayout, ThePhoneScreenPagesWithNext) {
   CLIENT.ENERGYPHONEPAGEKEY = 5;
   frame();
   EXPECT_EQ(text("energy_page_status"), "Page 1 of 4");
+}
+
+}  // namespace
+
+namespace {
+
+// Tab follows the table's rows from the top down ("-" before "+" along a
+// row), on every layout, and reaches the screen's actions after them.
+TEST_F(EnergyLayout, TabFollowsTheRowsFromTheTopDown) {
+  struct Case { const char* what; int64_t width, height; bool phone; };
+  const Case cases[] = {
+      {"desktop", 1280, 720, false},
+      {"compact side by side", 844, 390, false},
+      {"phone page", 390, 844, true},
+  };
+  startEnergy();
+  enterCruiserMatch();  // every row fitted, the buttons shown
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENTENERGYLAYOUTFORGET();
+    setCanvas(c.width, c.height);
+    ENERGYPHONEPAGE page;
+    CLIENTMEASUREENERGYPHONEPAGE(c.height, 4095, false, 0, page);
+    CLIENTLAYOUTENERGYALLOCATION(c.phone ? page.VISIBLEROWS : 4095, false, c.phone, c.phone ? &page : nullptr);
+    GUI_PREPAREUPDATEFRAME();  // the pass that makes the shown widgets live
+    GUI_UPDATEALL(-1, 0, -1, 0);
+    std::vector<int64_t> rows;  // 2 * row, plus one for "+"
+    int64_t done = -1, at = 0;
+    for (const WIDGET_STRUCT_* w : focusCycle(80)) {
+      const std::string id(GUITEXT_VIEW(w->NAME));
+      for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
+        const std::string stem = CLIENTENERGYWIDGETSTEM(row);
+        if (id == stem + "_minus") rows.push_back(2 * row);
+        if (id == stem + "_plus") rows.push_back(2 * row + 1);
+      }
+      if (id == "energy_begin_ops") done = at;
+      ++at;
+    }
+    ASSERT_GE(rows.size(), 4u);
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1], rows[i]) << "stop " << i;
+    EXPECT_EQ(rows[0] % 2, 0) << "the first row's \"-\" first";
+    EXPECT_GE(done, static_cast<int64_t>(rows.size())) << "DONE after the rows";
+  }
 }
 
 }  // namespace

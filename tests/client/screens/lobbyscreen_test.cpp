@@ -939,3 +939,12 @@ TEST_F(LobbyScreen, TheScreenEnteredAfterAMatchShowsANewLobby) {
 }
 
 }  // namespace
+
+// Escape goes back as Back does: the worker stops and the main menu shows.
+TEST_F(LobbyScreen, EscapeGoesBackAsBackDoes) {
+  host();
+  INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
+  frame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
+}

@@ -713,6 +713,26 @@ TEST_F(MainMenuInput, ContinueGoesToTheDebriefTheSessionOrTheBriefing) {
   }
 }
 
+// The line about the last campaign save stays only while it is so: the
+// edition switch and a visit to the campaign editor save nothing.
+TEST_F(MainMenuInput, TheSaveLineGoesWithTheEditionSwitchAndTheCampaignEditor) {
+  for (const char* id : {"main_campaign_edition", "main_campaign_editor"}) {
+    SCOPED_TRACE(id);
+    ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+    OPERATIONSSTATE.MAINMENUSTATUSTEXT = "Campaign saved before mission launch.";
+    SETWIDGETACTIVE(id, -1);
+    press(id);
+    MAINMENUINPUT();
+    EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "");
+  }
+  // Options and the way back keep it: nothing there changes a campaign.
+  ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+  OPERATIONSSTATE.MAINMENUSTATUSTEXT = "Campaign saved before mission launch.";
+  press("main_options");
+  MAINMENUINPUT();
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Campaign saved before mission launch.");
+}
+
 TEST_F(MainMenuInput, TheOtherButtons) {
   ASSERT_TRUE(visible("main_custom_game"));
   press("main_custom_game");

@@ -849,14 +849,18 @@ TEST_F(OperationsActions, EveryWayOfGivingAnOrderPassesTheGate) {
 TEST_F(OperationsActions, AKeyOpensOnlyWhatTheBarOffers) {
   struct Case {
     const char* what;
-    bool far, unarmed;
+    bool far, unarmed, blind;
     int64_t weaponmode;
     const char* status;
   };
   const Case cases[] = {
-      {"no ship in reach", true, false, 0, "No target is within reach of the pulse cannons."},
-      {"no armed round", false, true, 0, "No armed pulse cannon rounds are available."},
-      {"the button on the bar", false, false, CLIENTWEAPONMODEPULSER,
+      {"no ship in reach", true, false, false, 0, "No target is within reach of the pulse cannons."},
+      {"no armed round", false, true, false, 0, "No armed pulse cannon rounds are available."},
+      {"the array unpowered, the enemy close by", false, false, true, 0,
+       "The survey array is not powered: there is no contact to aim at."},
+      {"unpowered and unarmed: nothing to fire comes first", false, true, true, 0,
+       "No armed pulse cannon rounds are available."},
+      {"the button on the bar", false, false, false, CLIENTWEAPONMODEPULSER,
        "Pulse cannon control active: select direct-fire targets on the map."},
   };
   GAMESTATE& g = game();
@@ -870,6 +874,7 @@ TEST_F(OperationsActions, AKeyOpensOnlyWhatTheBarOffers) {
     }
     CLONESHIP& vega = g.SHIPS[0];
     if (c.unarmed) vega.ENERGY.BANKS[vega.PULSERBANK].ALLOCATED = 0;
+    if (c.blind) vega.ENERGY.BANKS[vega.SENSORBANK].ALLOCATED = 0;
     OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
     UPDATEOPERATIONSMODEWIDGETVISIBILITY(0, false, 0, 0, 0);
     UPDATEOPERATIONSCOMMANDAVAILABILITY(g, 0, false, 0, 0, 0, 0);
@@ -882,6 +887,35 @@ TEST_F(OperationsActions, AKeyOpensOnlyWhatTheBarOffers) {
     if (c.weaponmode == 0) {
       EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
     }
+  }
+}
+
+// The scan key refused says why no contact shows: the array's own state.
+TEST_F(OperationsActions, TheScanKeyRefusedNamesTheArraysState) {
+  struct Case { const char* what; bool unpowered, damaged; const char* status; };
+  const Case cases[] = {
+      {"the array unpowered", true, false, "The survey array is not powered."},
+      {"the array damaged beyond use", false, true, "The survey array is too damaged to see."},
+      {"both: the power first", true, true, "The survey array is not powered."},
+  };
+  GAMESTATE& g = game();
+  const GAMESTATE saved = g;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g = saved;
+    CLONESHIP& vega = g.SHIPS[0];
+    if (c.unpowered) vega.ENERGY.BANKS[vega.SENSORBANK].ALLOCATED = 0;
+    if (c.damaged) {
+      vega.CONDITION[SENSORS].INSTALLED = -1;
+      vega.CONDITION[SENSORS].RELIABILITY = 40;
+      vega.CONDITION[SENSORS].DAMAGE = 80;
+    }
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(0, false, 0, 0, 0);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, 0, false, 0, 0, 0, 0);
+    ASSERT_FALSE(CLIENTCOMMANDBAROFFERS("sensor_scan"));
+    order(OPERATIONSSHORTCUTSCAN);
+    EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, 0);
+    EXPECT_EQ(status(), c.status);
   }
 }
 

@@ -258,6 +258,19 @@ TEST_F(OperationsWidgets, TurnCompletionInAStandaloneMissionAndOutside) {
   EXPECT_TRUE(visible("turn_save"));
   EXPECT_EQ(caption("turn_exit"), "Exit (E)");
   EXPECT_EQ(caption("turn_detail"), "Continue to allocation, save the session, or exit the match.");
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  // In a campaign Save keeps the campaign, and the detail says so.
+  PRESENTATION.CAMPAIGNACTIVE = -1;
+  SETTURNCOMPLETIONWIDGETSACTIVE(true);
+  EXPECT_EQ(caption("turn_detail"), "Continue to allocation, save the campaign, or exit the match.");
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  for (int64_t i = 0; i < g.SHIPCOUNT; ++i) g.SHIPS[i].ROBOT = -1;
+  SETTURNCOMPLETIONWIDGETSACTIVE(true);
+  EXPECT_EQ(caption("turn_detail"), "Continue to the next turn, save the campaign, or exit the match.");
+  SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  PRESENTATION.CAMPAIGNACTIVE = 0;
+  g.SHIPS[g.SHIPCOUNT - 1].ROBOT = 0;
+  SETTURNCOMPLETIONWIDGETSACTIVE(true);
   // On the full canvas "Turn complete" stands centred in its panel, on its row.
   int64_t cw = 0, ch = 0;
   BACKEND_GETSIZE(&cw, &ch);

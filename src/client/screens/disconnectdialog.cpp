@@ -17,7 +17,9 @@ constexpr std::string_view PREFIX = "multiplayer_disconnect_";
 constexpr std::string_view CHILDREN[] = {"panel_fill", "panel_border", "title", "detail", "remove", "cpu", "end"};
 constexpr std::string_view BUTTONS[] = {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu",
                                         "multiplayer_disconnect_end"};
-constexpr int64_t STACKEDHEIGHT = 240, SIDEBYSIDEHEIGHT = 144;
+// Each keeps the margin below its last button that the side-by-side row keeps
+// (18), clear of the frame's inner line.
+constexpr int64_t STACKEDHEIGHT = 252, SIDEBYSIDEHEIGHT = 144;
 
 // The canvas the dialog was last laid out for.
 int64_t laidWidth = 0, laidHeight = 0;

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "client/clientshared.h"
 #include "client/operations/display.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -320,10 +322,21 @@ void placeStatusLines(const BARLAYOUT& b) {
   } else if (s.WRAP == WRAPNARROW) {
     movementwrap = s.NAMEX - s.MOVEMENTX - 6;
     namewrap = speedx - s.NAMEX - 6;
+  } else {
+    // Each line ends before the turn and speed where they share its row,
+    // else at the panel's edge: a ship's name of thirty letters stays off
+    // them. The ship's line makes way for a long movement line on its row
+    // (and gives up as much of its room), so the movement line's room runs
+    // past it.
+    const auto roomFrom = [&](int64_t x, int64_t y) {
+      return (s.SPEEDY == y && speedx > x ? speedx - 6 : b.W - 8) - x;
+    };
+    movementwrap = roomFrom(s.MOVEMENTX, s.MOVEMENTY);
+    namewrap = roomFrom(s.NAMEX, s.NAMEY);
   }
   const int64_t top = b.PANELTOP + b.BAND;
-  CLIENTPLACEWRAPPEDLABEL("ops_movement", s.MOVEMENTX, top + s.MOVEMENTY, movementwrap, 1);
-  CLIENTPLACEWRAPPEDLABEL("ops_active_name", s.NAMEX, top + s.NAMEY, namewrap, 1);
+  CLIENTPLACEFITTEDLABEL("ops_movement", s.MOVEMENTX, top + s.MOVEMENTY, movementwrap, 1);
+  CLIENTPLACEFITTEDLABEL("ops_active_name", s.NAMEX, top + s.NAMEY, namewrap, 1);
   SETWIDGETBOUNDS("ops_turn_speed", speedx, top + s.SPEEDY, 0, 0);
 }
 
@@ -332,6 +345,23 @@ void placeCommandGrid(const BARLAYOUT& b, int64_t top) {
   for (int64_t i = 0; i < b.VISIBLECOUNT; ++i)
     SETWIDGETBOUNDS(b.VISIBLE[i], (i % b.COLUMNS) * (b.COMMANDWIDTH + 6) + 8, top + (i / b.COLUMNS) * b.ROWPITCH,
                     b.COMMANDWIDTH, b.ROWHEIGHT);
+}
+
+// On a short landscape map the movement prompt over the map's foot would
+// cover the acting ship and its ring: while the ship is aimed, and the
+// commands leave the rest of their first row free and tall enough, the
+// prompt stands there, beside Cancel Move, and the whole map is left to aim
+// on.
+void placeMovementPromptBesideCommands(const BARLAYOUT& b, int64_t top, int64_t mapbottom) {
+  constexpr int64_t PROMPTHEIGHT = 56, SHORTMAP = 4 * PROMPTHEIGHT;
+  if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == 0 || mapbottom - OPERATIONSSTATE.OPERATIONSMAPTOP >= SHORTMAP)
+    return;
+  if (b.VISIBLECOUNT >= b.COLUMNS || b.PANELTOP + b.PANELHEIGHT - 8 - top < PROMPTHEIGHT) return;
+  const int64_t x = b.VISIBLECOUNT * (b.COMMANDWIDTH + 6) + 8, width = b.W - 8 - x;
+  if (width < 200) return;
+  CLIENTPLACEFRAME("movement_target_panel", x, top, width, PROMPTHEIGHT);
+  SETWIDGETBOUNDS("movement_target_prompt", x + 16, top + 11, 0, 0);
+  CLIENTPLACEFITTEDLABEL("movement_target_detail", x + 16, top + 33, width - 32, 1);
 }
 
 }  // namespace
@@ -380,6 +410,7 @@ void CLIENTARRANGEOPERATIONSCOMMANDBAR(int64_t& commandcount, bool layouthold, i
   placeDisplayRow(b);
   placeStatusLines(b);
   placeCommandGrid(b, commandstop);
+  if (!b.PHONE && landscapewidth > 0) placeMovementPromptBesideCommands(b, commandstop, mapbottom);
 }
 
 void CLIENTPLACEOPERATIONSPROMPTS(int64_t mapwidth, int64_t mapbottom, bool stacked, bool phone) {
@@ -390,14 +421,16 @@ void CLIENTPLACEOPERATIONSPROMPTS(int64_t mapwidth, int64_t mapbottom, bool stac
   const int64_t c = stacked ? mapbottom - p - 4 : mapbottom - 86;
   CLIENTPLACEFRAME("movement_target_panel", m, mapbottom - 70, mapwidth - 2 * m, 56);
   SETWIDGETBOUNDS("movement_target_prompt", m + 16, mapbottom - 59, 0, 0);
-  CLIENTPLACEWRAPPEDLABEL("movement_target_detail", m + 16, mapbottom - 37, 0, 1);
+  // Each line of a prompt keeps inside its panel, whatever the command's
+  // words.
+  CLIENTPLACEFITTEDLABEL("movement_target_detail", m + 16, mapbottom - 37, mapwidth - 2 * m - 32, 1);
   CLIENTPLACEFRAME("ops_confirmation_panel", 30, c, mapwidth - 60, p);
-  CLIENTPLACEWRAPPEDLABEL("ops_confirmation_prompt", 46, c + 12, phone ? mapwidth - 92 : 0, 2);
+  CLIENTPLACEFITTEDLABEL("ops_confirmation_prompt", 46, c + 12, mapwidth - 92, 2);
   SETWIDGETBOUNDS("ops_confirmation_yes", 46, c + e + 36, 106, b);
   SETWIDGETBOUNDS("ops_confirmation_no", mapwidth - 152, c + e + 36, 106, b);
   CLIENTPLACEFRAME("ops_feedback_panel", 10, mapbottom - 64, mapwidth - 20, 54);
-  SETWIDGETBOUNDS("ops_feedback_message", 24, mapbottom - 55, 0, 0);
-  SETWIDGETBOUNDS("ops_feedback_footer", 24, mapbottom - 33, 0, 0);
+  CLIENTPLACEFITTEDLABEL("ops_feedback_message", 24, mapbottom - 55, mapwidth - 48, 1);
+  CLIENTPLACEFITTEDLABEL("ops_feedback_footer", 24, mapbottom - 33, mapwidth - 48, 1);
 }
 
 void CLIENTPLACEPHONEMOVEMENTPROMPT(int64_t x, int64_t y, int64_t width, int64_t height) {

@@ -160,8 +160,13 @@ void CLIENTPLACEMAPTAG(int64_t index, int64_t anchorX, int64_t anchorY, std::str
   if (text.empty()) return;
   const int64_t h = BACKEND_GETTEXTHEIGHT();
   const int64_t reserved = table.COUNT < 0 ? 0 : (table.COUNT > OPERATIONSMAXRESERVEDRECTANGLES ? OPERATIONSMAXRESERVEDRECTANGLES : table.COUNT);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt == 1) text = std::to_string(index + 1);
+  // Each text is tried first where it stays beside its anchor, then where
+  // the area's edge pushes it over the anchor: a name near the chart's right
+  // edge goes to the left of its ship rather than across it, its leader then
+  // running from its end beyond the edge.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (attempt == 2) text = std::to_string(index + 1);
+    const bool overAnchor = attempt % 2 == 1;
     const int64_t w = BACKEND_GETTEXTWIDTH(text);
     const int64_t minX = areaLeft + 5, maxX = areaLeft + areaWidth - w - 5;
     const int64_t minY = areaTop + 4, maxY = areaTop + areaHeight - h - 4;
@@ -176,6 +181,7 @@ void CLIENTPLACEMAPTAG(int64_t index, int64_t anchorX, int64_t anchorY, std::str
       if (x > maxX) x = maxX;
       if (y < minY) y = minY;
       if (y > maxY) y = maxY;
+      if (!overAnchor && x <= anchorX && x + w >= anchorX) continue;
       const int64_t left = x - 3, top = y - 2, right = x + w + 3, bottom = y + h + 2;
       bool collides = false;
       for (int64_t i = 0; i < reserved && !collides; ++i)

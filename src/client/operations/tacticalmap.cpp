@@ -441,6 +441,12 @@ bool OPERATIONSMAPPLACECLOSEUP(const GAMESTATE& game, int64_t activeShip, int64_
 void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPROFILE& shell, int64_t activeShip,
                                   int64_t impulseRange, int64_t moveRange, bool statusCompact, bool statusPending) {
   OPERATIONSMAPCLEARPLOTS();
+  // No tag is placed under "Fit map" while it shows over the map's corner.
+  if (fitButtonShows()) {
+    const int64_t fx = OPERATIONSSTATE.OPERATIONSMAPWIDTH - MAPFITBUTTONINSET;
+    const int64_t fy = OPERATIONSSTATE.OPERATIONSMAPTOP + MAPFITBUTTONTOP;
+    OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSSTATE.MAPRESERVEDRECTANGLES, fx, fy, fx + 62, fy + MAPFITBUTTONHEIGHT);
+  }
   OPERATIONSMAPDRAWBACKGROUND(game, shell);
   OPERATIONSMAPDRAWGRID(shell);
   const int64_t active = validShip(game, activeShip) ? activeShip : -1;

@@ -7,6 +7,7 @@
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/soundeffects.h"
 #include "campaign/contentlibrary.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
 #include "maps/earlierscenario.h"
@@ -42,7 +43,7 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
   if (earlier) {
     if (scenarios.COUNT <= 0) listed = SCENARIOCATALOGLOAD(scenarios, CONTENTLIBRARYORIGINALSCENARIOPATTERN());
     for (int64_t i = 0; i < 6; ++i)
-      SETBUTTONCAPTION(rowId("scenario_", i), i < scenarios.COUNT ? std::string_view(scenarios.FILENAMES[i]) : "");
+      CLIENTFITBUTTONCAPTION(rowId("scenario_", i), i < scenarios.COUNT ? std::string_view(scenarios.FILENAMES[i]) : "");
     if ((selection < 0 || selection >= scenarios.COUNT) && scenarios.COUNT > 0 &&
         SCENARIOWORLDLOAD(world, scenarios.PATHS[0])) {
       selection = 0;
@@ -51,7 +52,7 @@ void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VA
   } else {
     if (maps.COUNT <= 0) CLIENTSEAM.VARDANEMAPCATALOGLOAD(maps);
     for (int64_t i = 0; i < 6; ++i)
-      SETBUTTONCAPTION(rowId("scenario_", i), i < maps.COUNT ? std::string_view(maps.MAPNAME[i]) : "");
+      CLIENTFITBUTTONCAPTION(rowId("scenario_", i), i < maps.COUNT ? std::string_view(maps.MAPNAME[i]) : "");
     if (maps.COUNT <= 0) {
       VARDANEMAPINITIALIZE(map);
       SCENARIOWORLDINITIALIZE(world);

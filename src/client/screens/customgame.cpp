@@ -20,6 +20,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/campaignreport.h"
@@ -323,17 +324,27 @@ void fillRows(int64_t count, bool earlier, bool small) {
     if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(row); w && BUTTON_ISBUTTON(w))
       BUTTON_SETSELECTED(w, entry == CLIENT.SELECTEDSCENARIOINDEX ? -1 : 0);
     if (earlier) {
-      SETBUTTONCAPTION(row, PRESENTATION.CLIENTSCENARIOCATALOG.FILENAMES[entry]);
       SETLABELCAPTION(description, PRESENTATION.CLIENTSCENARIOCATALOG.DESCRIPTIONS[entry]);
       SETLABELCAPTION(objects, std::to_string(PRESENTATION.CLIENTSCENARIOCATALOG.OBJECTCOUNT[entry]));
     } else {
       const VARDANEMAPCATALOG& maps = CLIENT.MAPCATALOG;
-      SETBUTTONCAPTION(row, maps.MAPNAME[entry]);
       SETLABELCAPTION(description, maps.DESCRIPTION[entry]);
       SETLABELCAPTION(objects, std::to_string(maps.SLOTCOUNT[entry]) + " / " + std::to_string(maps.OBJECTCOUNT[entry]));
     }
     SETLABELCOLOR(description, shell.BODYTEXT);
     SETLABELCOLOR(objects, shell.BODYTEXT);
+  }
+}
+
+// Each row's name on its button as it fits the button the layout gave it: a
+// player's map name or an export's "<title> (Skirmish)" can be wider.
+void fitRowCaptions(int64_t count, bool earlier) {
+  const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  for (int64_t i = 0; i < 6 && i < f.CUSTOMGAMEROWSPERPAGE; ++i) {
+    const int64_t entry = f.CUSTOMGAMEPAGESTART + i;
+    if (entry >= count) break;
+    CLIENTFITBUTTONCAPTION(numbered("scenario_", i), earlier ? std::string_view(PRESENTATION.CLIENTSCENARIOCATALOG.FILENAMES[entry])
+                                                             : std::string_view(CLIENT.MAPCATALOG.MAPNAME[entry]));
   }
 }
 
@@ -376,6 +387,7 @@ void CUSTOMGAMEPRESENT() {
   int64_t previewRows = 0;
   CLIENTLAYOUTSCENARIOLIBRARY(count, f.CUSTOMGAMEPAGESTART, detail, preview, previewRows,
                               f.CUSTOMGAMECOMPACTLAYOUT != 0, f.CUSTOMGAMELAYOUTMODE, f.CUSTOMGAMEROWSPERPAGE);
+  fitRowCaptions(count, earlier);
   followReadingOrder();
   BACKEND_RECT(detail.X, detail.Y, detail.WIDTH, detail.HEIGHT, CLIENT.SHELLTHEMEPROFILE.THEME.PANEL, true);
   setActive("simcon_preview_heading", false);

@@ -19,7 +19,9 @@ constexpr std::string_view CHILDREN[] = {"panel_fill", "panel_border", "title", 
 constexpr std::string_view BUTTONS[] = {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu",
                                         "multiplayer_disconnect_end", "multiplayer_disconnect_wait"};
 constexpr int64_t BUTTONCOUNT = 4;
-constexpr int64_t STACKEDHEIGHT = 240, SIDEBYSIDEHEIGHT = 144;
+// Each keeps the margin below its last button that the side-by-side row keeps
+// (18), clear of the frame's inner line.
+constexpr int64_t STACKEDHEIGHT = 252, SIDEBYSIDEHEIGHT = 144;
 
 // The canvas the dialog was last laid out for, and which buttons it showed.
 int64_t laidWidth = 0, laidHeight = 0, laidButtons = -1;

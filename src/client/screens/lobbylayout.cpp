@@ -197,11 +197,11 @@ void CLIENTLAYOUTSHORTLOBBY(int64_t W, int64_t H, int64_t pagestart, int64_t pag
   CLIENTPLACELOBBYFOOTER(20, H - 84, W - 40, 46);
 }
 
-bool CLIENTLAYOUTMULTIPLAYERLOBBY(int64_t mode, int64_t& firstslot, int64_t& pagesize) {
+bool CLIENTLAYOUTMULTIPLAYERLOBBY(int64_t mode, int64_t& firstslot, int64_t& pagesize, int64_t ownslot) {
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
   const bool forced = firstslot < 0;
-  if (forced) firstslot = 0;
+  if (forced) firstslot = std::max<int64_t>(ownslot, 0);
   pagesize = SLOTS;
   int64_t pagestart = 0;
   if (mode == CLIENTLAYOUTPHONE) pagesize = CLIENTLOBBYPHONEPAGESIZE(H);

@@ -12,9 +12,11 @@
 #include "client/presentation/layoutfit.h"  // the layout variants
 
 // A CLIENTLAYOUT* variant (any other lays out as desktop); first slot in and out
-// (negative: forced, then 0; clamped to 7 when paged); page size out (8
-// means no paging). True when it placed the widgets.
-bool CLIENTLAYOUTMULTIPLAYERLOBBY(int64_t mode, int64_t& firstslot, int64_t& pagesize);
+// (negative: forced, then the player's own slot `ownslot`, or 0 when that is
+// negative, so that the first page shown holds the player's own row; clamped
+// to 7 when paged); page size out (8 means no paging). True when it placed
+// the widgets.
+bool CLIENTLAYOUTMULTIPLAYERLOBBY(int64_t mode, int64_t& firstslot, int64_t& pagesize, int64_t ownslot = -1);
 void CLIENTLAYOUTPHONELOBBY(int64_t width, int64_t height, int64_t pagestart, int64_t pagesize);
 void CLIENTLAYOUTSHORTLOBBY(int64_t width, int64_t height, int64_t pagestart, int64_t pagesize);
 int64_t CLIENTLOBBYPHONEPAGESIZE(int64_t height);

@@ -687,17 +687,26 @@ void CLIENTRESETOFFLINELOBBY() {
 }
 
 void CLIENTLOBBYPRESENT() {
-  CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENT.FRAME.LOBBYLAYOUTMODE, CLIENT.LOBBYPAGEROW, CLIENT.FRAME.LOBBYPAGESIZE);
+  const int64_t slot = PRESENTATION.MULTIPLAYERLOBBY.ASSIGNEDSLOT;
+  // The player's own row: slot 1 on the host, the slot the host gave a
+  // joined player; none offline.
+  const int64_t own = isHost() ? 0 : isClient() && slot >= 1 && slot <= 7 ? slot : -1;
+  // A paged lobby opens on the page that holds the player's own row, and
+  // turns to it when the host gives the player a slot; after that the
+  // player pages as they like.
+  static int64_t pagedTo = -1;
+  if (CLIENT.LOBBYPAGEROW < 0) pagedTo = own;
+  if (own != pagedTo) {
+    pagedTo = own;
+    if (own >= 0) CLIENT.LOBBYPAGEROW = own;
+  }
+  CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENT.FRAME.LOBBYLAYOUTMODE, CLIENT.LOBBYPAGEROW, CLIENT.FRAME.LOBBYPAGESIZE, own);
   SETOPERATIONSACTIONWIDGETSACTIVE(false);
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   const int64_t connected = MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER);
-  const int64_t slot = PRESENTATION.MULTIPLAYERLOBBY.ASSIGNEDSLOT;
   SETWIDGETENABLED("multiplayer_ready_button", isClient() && connected > 0 && slot >= 1 && slot <= 7 ? -1 : 0);
   SETLABELCAPTION("multiplayer_role", isHost() ? "Role: Host" : isClient() ? "Role: Client" : "Role: Offline");
-  // The player's own row: slot 1 on the host, the slot the host gave a
-  // joined player; none offline.
-  const int64_t own = isHost() ? 0 : isClient() && slot >= 1 && slot <= 7 ? slot : -1;
   for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i)
     SETLABELCAPTION(CLIENTLOBBYSLOTID(i, "_label"),
                     (i == own ? "You (" + std::to_string(i + 1) + ")" : "Slot " + std::to_string(i + 1)));

@@ -30,6 +30,7 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/scenariolibrary.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
@@ -368,7 +369,7 @@ void MAINMENULAYOUTBLOCK() {
   SETOPERATIONSACTIONWIDGETSACTIVE(false);
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
-  SETLABELCAPTION("main_campaign_status", OPERATIONSSTATE.MAINMENUSTATUSTEXT);
+  CLIENTFITLABELCAUSE("main_campaign_status", OPERATIONSSTATE.MAINMENUSTATUSTEXT);
 }
 
 void MAINMENUTOGGLESOUND(std::string_view buttonid) {

@@ -2,10 +2,13 @@
 // form), portrait (its short and phone forms) and the compact arrangement of
 // the earlier game's data, placed only when the canvas, the library or the
 // save's existence changed (see mainmenu.h).
+#include <algorithm>
 #include <string>
 
 #include "campaign/catalogrecords.h"
 #include "client/clientseam.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/mainmenu.h"
@@ -14,11 +17,16 @@
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
 #include "platform/display.h"
+#include "platform/text.h"
 
 // The inputs of the last placement; all 0 before the first.
-static int64_t LAYOUTW = 0, LAYOUTH = 0, LAYOUTORIG = 0, LAYOUTSAVE = 0;
+static int64_t LAYOUTW = 0, LAYOUTH = 0, LAYOUTORIG = 0, LAYOUTSAVE = 0, LAYOUTNOTICE = 0;
 
-void MAINMENULAYOUTRESET() { LAYOUTW = LAYOUTH = LAYOUTORIG = LAYOUTSAVE = 0; }
+void MAINMENULAYOUTRESET() { LAYOUTW = LAYOUTH = LAYOUTORIG = LAYOUTSAVE = LAYOUTNOTICE = 0; }
+
+// The lines the menu's notice may take: a failed save names its file and its
+// reason, and the reason must show at every size.
+static constexpr int64_t NOTICELINESWIDE = 2, NOTICELINESPORTRAIT = 3;
 
 static const char* const STORYLINES[9] = {
     "main_campaign_missions",    "main_campaign_features",    "main_campaign_story",
@@ -72,6 +80,7 @@ enum ARRANGEMENT { DESKTOP, COMPACT, SHORTLANDSCAPE, PORTRAIT };
 struct MENUPARAMETERS {
   int64_t L, TITLEY, SUBTITLEY, CALLSIGNLABELY, CALLSIGNY, CALLSIGNH, CALLSIGNX, LW;
   int64_t PX, PY, PW, PH, FX, FY, FW, FH, DX, IY, A, S, HEADINGWRAP, STATUSY, STATUSWRAP, NX, BT, BS;
+  int64_t OY;  // the compact landscape's block, centred down a taller canvas
 };
 
 // The desktop's places: the content panel right of the call sign, the
@@ -99,14 +108,19 @@ MENUPARAMETERS desktopParameters(bool orig, int64_t o) {
   p.A = 74;
   p.S = 24;
   p.STATUSY = 594;
+  p.STATUSWRAP = p.PW;
   p.NX = o + 558;
   return p;
 }
 
 // The compact and short landscapes: the panel fills the window beside a
 // column of 246.
-MENUPARAMETERS landscapeParameters(bool isShort, int64_t W, int64_t H) {
+MENUPARAMETERS landscapeParameters(bool isShort, int64_t W, int64_t canvasH) {
   MENUPARAMETERS p{};
+  // A canvas taller than the design block (a square window) keeps the
+  // block's height, in its middle, as every other screen does.
+  const int64_t H = std::min<int64_t>(canvasH, 720);
+  p.OY = (canvasH - H) / 2;
   p.L = 24;
   p.TITLEY = isShort ? 16 : 24;
   p.SUBTITLEY = isShort ? 38 : 48;
@@ -128,12 +142,14 @@ MENUPARAMETERS landscapeParameters(bool isShort, int64_t W, int64_t H) {
   p.A = 57;
   p.S = 20;
   p.STATUSY = H - 38;
+  p.STATUSWRAP = p.PW;
   p.NX = p.PX + 16;
+  for (int64_t* y : {&p.TITLEY, &p.SUBTITLEY, &p.CALLSIGNLABELY, &p.CALLSIGNY, &p.PY, &p.FY, &p.IY, &p.STATUSY}) *y += p.OY;
   return p;
 }
 
 // A phone's portrait: the panel across the window, the buttons below it.
-void phoneParameters(MENUPARAMETERS& p, int64_t W, int64_t H) {
+void phoneParameters(MENUPARAMETERS& p, int64_t W, int64_t H, int64_t noticeroom) {
   p.L = 14;
   p.TITLEY = 14;
   p.SUBTITLEY = 32;
@@ -143,7 +159,7 @@ void phoneParameters(MENUPARAMETERS& p, int64_t W, int64_t H) {
   p.PX = 14;
   p.PY = 113;
   p.PW = W - 28;
-  p.PH = std::min<int64_t>(H - 393, 400);
+  p.PH = std::min<int64_t>(H - 393, 400) - noticeroom;
   p.CALLSIGNX = p.L;
   p.LW = p.PW;
   p.FX = p.PX + 12;
@@ -154,13 +170,13 @@ void phoneParameters(MENUPARAMETERS& p, int64_t W, int64_t H) {
   p.IY = p.PY + 33;
   p.HEADINGWRAP = p.LW - 172;
   p.STATUSY = p.PY + p.PH + 6;
-  p.STATUSWRAP = p.LW;
-  p.BT = p.PY + p.PH + 24;
+  p.STATUSWRAP = p.PW;
+  p.BT = p.PY + p.PH + 24 + noticeroom;
   p.BS = 50;
 }
 
 // A taller portrait; a short one sets the call sign beside the title.
-void tallParameters(MENUPARAMETERS& p, bool shortportrait, int64_t W, int64_t H) {
+void tallParameters(MENUPARAMETERS& p, bool shortportrait, int64_t W, int64_t H, int64_t noticeroom) {
   p.L = 18;
   p.TITLEY = 18;
   p.SUBTITLEY = 41;
@@ -170,7 +186,7 @@ void tallParameters(MENUPARAMETERS& p, bool shortportrait, int64_t W, int64_t H)
   p.PX = 18;
   p.PY = shortportrait ? 90 : 144;
   p.PW = W - 36;
-  p.PH = (shortportrait ? 300 : 320) + std::max<int64_t>(0, std::min<int64_t>(H - 800, 96));
+  p.PH = (shortportrait ? 300 : 320) + std::max<int64_t>(0, std::min<int64_t>(H - 800, 96)) - noticeroom;
   p.CALLSIGNX = shortportrait ? p.L + p.PW / 2 + 6 : p.L;
   p.LW = shortportrait ? p.PW - p.PW / 2 - 6 : 360;
   p.FX = p.PX + 14;
@@ -180,11 +196,13 @@ void tallParameters(MENUPARAMETERS& p, bool shortportrait, int64_t W, int64_t H)
   p.DX = p.PX + 208;
   p.IY = p.PY + 36;
   p.STATUSY = p.PY + p.PH + 10;
-  p.BT = p.PY + p.PH + 33;
+  p.STATUSWRAP = p.PW;
+  p.BT = p.PY + p.PH + 33 + noticeroom;
   p.BS = shortportrait ? 50 : 54;
 }
 
-MENUPARAMETERS parameters(ARRANGEMENT a, bool phone, bool shortportrait, bool orig, int64_t W, int64_t H, int64_t o) {
+MENUPARAMETERS parameters(ARRANGEMENT a, bool phone, bool shortportrait, bool orig, int64_t W, int64_t H, int64_t o,
+                          bool notice) {
   switch (a) {
     case DESKTOP: return desktopParameters(orig, o);
     case COMPACT:
@@ -192,10 +210,13 @@ MENUPARAMETERS parameters(ARRANGEMENT a, bool phone, bool shortportrait, bool or
     case PORTRAIT: break;
   }
   MENUPARAMETERS p{};
+  // Under a portrait panel the notice has one line; while it shows, the
+  // panel gives up the rest of its lines.
+  const int64_t noticeroom = notice ? (NOTICELINESPORTRAIT - 1) * (BACKEND_GETTEXTHEIGHT() + 2) : 0;
   if (phone)
-    phoneParameters(p, W, H);
+    phoneParameters(p, W, H, noticeroom);
   else
-    tallParameters(p, shortportrait, W, H);
+    tallParameters(p, shortportrait, W, H, noticeroom);
   p.A = shortportrait ? 52 : 57;
   p.S = shortportrait ? 18 : 20;
   p.NX = 32;
@@ -232,7 +253,7 @@ void placeButtons(ARRANGEMENT a, const MENUPARAMETERS& p, bool phone, bool orig,
         break;
       case COMPACT:
       case SHORTLANDSCAPE: {
-        y = a == COMPACT ? COMPACTY[i] : SHORTY[i];
+        y = (a == COMPACT ? COMPACTY[i] : SHORTY[i]) + p.OY;
         w = p.LW;
         h = 42;
         const int64_t firstHalved = a == COMPACT ? 4 : 2;
@@ -263,7 +284,14 @@ void CLIENTLAYOUTMAINMENU(int64_t selectedfaction) {
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
   const int64_t orig = CLIENTUSESORIGINALDATA() ? -1 : 0;
-  if (W == LAYOUTW && H == LAYOUTH && orig == LAYOUTORIG && SCREENSTATE.CAMPAIGNMENUHASSAVE == LAYOUTSAVE) return;
+  // Only a portrait layout gives the notice room of the panel's; the others
+  // keep their places whether it shows or not.
+  const bool tall = W < H && W < 1280;
+  const int64_t notice = tall && !OPERATIONSSTATE.MAINMENUSTATUSTEXT.empty() ? -1 : 0;
+  if (W == LAYOUTW && H == LAYOUTH && orig == LAYOUTORIG && SCREENSTATE.CAMPAIGNMENUHASSAVE == LAYOUTSAVE &&
+      notice == LAYOUTNOTICE)
+    return;
+  LAYOUTNOTICE = notice;
   LAYOUTW = W;
   LAYOUTH = H;
   LAYOUTORIG = orig;
@@ -280,7 +308,7 @@ void CLIENTLAYOUTMAINMENU(int64_t selectedfaction) {
   const bool shortportrait = portrait && H <= 799;
   const ARRANGEMENT a = portrait ? PORTRAIT : (isShort ? SHORTLANDSCAPE : (compact ? COMPACT : DESKTOP));
   const int64_t o = a == DESKTOP ? (W - 1280) / 2 : 0;
-  const MENUPARAMETERS p = parameters(a, phone, shortportrait, orig != 0, W, H, o);
+  const MENUPARAMETERS p = parameters(a, phone, shortportrait, orig != 0, W, H, o, notice != 0);
 
   SETWIDGETBOUNDS("vdc_title", p.L, p.TITLEY, 0, 0);
   SETWIDGETBOUNDS("vdc_subtitle", p.L, p.SUBTITLEY, 0, 0);
@@ -293,7 +321,8 @@ void CLIENTLAYOUTMAINMENU(int64_t selectedfaction) {
   CLIENTPLACEWRAPPEDLABEL("main_campaign_instruction", p.DX, p.IY + 30, p.HEADINGWRAP, 2);
   CLIENTPLACEWRAPPEDLABEL("main_campaign_arc", p.DX, p.IY + p.A, p.HEADINGWRAP, 2);
   for (int64_t i = 0; i < 9; ++i) SETWIDGETBOUNDS(STORYLINES[i], p.DX, p.IY + p.A + p.S * (i + 1), 0, 0);
-  CLIENTPLACEWRAPPEDLABEL("main_campaign_status", p.PX, p.STATUSY, p.STATUSWRAP, 1);
+  CLIENTPLACEFITTEDLABEL("main_campaign_status", p.PX, p.STATUSY, p.STATUSWRAP,
+                         a == PORTRAIT ? NOTICELINESPORTRAIT : NOTICELINESWIDE);
   SETWIDGETBOUNDS("main_custom_game_heading", p.NX, p.PY + p.PH - 82, 0, 0);
   SETWIDGETBOUNDS("main_custom_game_detail", p.NX, p.PY + p.PH - 50, 0, 0);
   if (orig) {

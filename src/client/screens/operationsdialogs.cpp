@@ -115,8 +115,10 @@ void createTransporterTeam() {
   label("transporter_team_points_label", 370, 356, "REPAIR POINTS", HEADING);
   addWidget(TEXTBOX_CREATE("transporter_team_points", "1", 598, 344, 112, 36, 0, 0, TEXTBOXSCROLLBARNEEDED));
   button("transporter_team_damcon", 370, 424, 164, 40, "Transfer Repair");
-  button("transporter_team_sabotage", 574, 424, 164, 40, "Boarding Team");
-  button("transporter_team_cancel", 778, 424, 164, 40, "Cancel");
+  // The row keeps the panel's 40 of margin on the right as on the left,
+  // clear of the frame's inner line.
+  button("transporter_team_sabotage", 558, 424, 164, 40, "Boarding Team");
+  button("transporter_team_cancel", 746, 424, 164, 40, "Cancel");
 }
 
 void createDamageControl() {

@@ -44,6 +44,7 @@
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgame.h"
 #include "client/screens/energywidgets.h"
@@ -232,7 +233,9 @@ void CLIENTLAYOUTMATCHRESULT() {
   int64_t x = 0, y = 0, w = 0;
   CLIENTPLACETACTICALPROMPT("match_result_panel", W, H, 0, 0, 0, 184, x, y, w);
   const int64_t L = x + 16, IW = w - 32;
-  SETWIDGETBOUNDS("match_result_title", L, y + 18, 0, 0);
+  // Centred over the panel as on the full canvas and as the compact turn
+  // completion's title is.
+  CLIENTCENTRELABELOVER("match_result_title", "match_result_panel_fill", 18);
   CLIENTPLACEWRAPPEDLABEL("match_result_detail", L, y + 46, IW, 3);
   SETWIDGETBOUNDS("match_result_return", L, y + 120, IW, 46);
 }
@@ -417,9 +420,12 @@ static void keepShipLineClear() {
   const WIDGET_STRUCT_* movement = GUI_FINDWIDGET("ops_movement");
   WIDGET_STRUCT_* name = GUI_FINDWIDGET("ops_active_name");
   int64_t tw = 0, th = 0;
-  if (movement && name && movement->Y == name->Y && name->X > movement->X && LABEL_GETTEXTSIZE(movement, &tw, &th) &&
-      movement->X + tw + 12 > name->X)
-    name->X = movement->X + tw + 12;
+  if (!movement || !name || movement->Y != name->Y || name->X <= movement->X || !LABEL_GETTEXTSIZE(movement, &tw, &th) ||
+      movement->X + tw + 12 <= name->X)
+    return;
+  // Moved right, the ship's line keeps its right end where its room ended.
+  const int64_t shift = movement->X + tw + 12 - name->X;
+  CLIENTPLACEFITTEDLABEL("ops_active_name", name->X + shift, name->Y, name->WIDTH > 0 ? name->WIDTH - shift : 0, 1);
 }
 
 void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {

@@ -139,11 +139,18 @@ TEST_F(Contacts, ATagFindsTheFirstFreeCandidate) {
   CLIENTPLACEMAPTAG(4, ax, ay, second, table, x, y, 0, 0, 640, 400);
   EXPECT_EQ(x, ax - w - 12);
   EXPECT_EQ(y, ay - 48 - h / 2);
-  // Near the area's edge the candidate is clamped inside it.
+  // Near the area's edge the candidate is clamped inside it; on the right
+  // that would put the tag over its anchor, so it goes to the left instead.
   table.COUNT = 0;
   CLIENTPLACEMAPTAG(4, 630, 2, text, table, x, y, 0, 0, 640, 400);
-  EXPECT_EQ(x, 640 - w - 5);
+  EXPECT_EQ(x, 630 - w - 12);
   EXPECT_EQ(y, 4);
+  // Only where no side keeps clear of the anchor is the tag clamped over it.
+  table.COUNT = 0;
+  const int64_t narrow = w + 20;
+  CLIENTPLACEMAPTAG(4, narrow / 2, 100, text, table, x, y, 0, 0, narrow, 400);
+  EXPECT_EQ(text, "Ab");
+  EXPECT_EQ(x, narrow - w - 5);
 }
 
 TEST_F(Contacts, ATooWideTagBecomesItsNumberThenNothing) {

@@ -33,7 +33,9 @@ TEST_F(DisconnectDialog, LayoutForTheCanvas) {
   };
   const Case cases[] = {
       {750, 422, {18, 139, 714, 144}, {36, 219, 220, 46}, {264, 219, 220, 46}, {492, 219, 220, 46}, 678},
-      {380, 500, {18, 130, 344, 240}, {36, 210, 308, 46}, {36, 264, 308, 46}, {36, 318, 308, 46}, 308},
+      // Stacked, the last button keeps 18 clear of the panel's foot, as the
+      // side-by-side row does.
+      {380, 500, {18, 124, 344, 252}, {36, 204, 308, 46}, {36, 258, 308, 46}, {36, 312, 308, 46}, 308},
   };
   SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(true);
   for (const Case& c : cases) {
@@ -96,9 +98,9 @@ TEST_F(DisconnectDialog, TheShownButtonsShareTheRow) {
 }
 
 TEST_F(DisconnectDialog, PanelHeightRule) {
-  EXPECT_EQ(CLIENTMULTIPLAYERDISCONNECTHEIGHT(599), 240);
+  EXPECT_EQ(CLIENTMULTIPLAYERDISCONNECTHEIGHT(599), 252);
   EXPECT_EQ(CLIENTMULTIPLAYERDISCONNECTHEIGHT(600), 144);
-  EXPECT_EQ(CLIENTMULTIPLAYERDISCONNECTHEIGHT(380), 240);
+  EXPECT_EQ(CLIENTMULTIPLAYERDISCONNECTHEIGHT(380), 252);
 }
 
 TEST_F(DisconnectDialog, HiddenItIsNotLaidOut) {
@@ -112,7 +114,7 @@ TEST_F(DisconnectDialog, HiddenItIsNotLaidOut) {
   // The cache kept the old canvas: the first frame shown lays out the new one.
   SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(true);
   CLIENTLAYOUTMULTIPLAYERDISCONNECT();
-  EXPECT_EQ(bounds("multiplayer_disconnect_panel_fill"), (LOBBYRECT{18, 130, 344, 240}));
+  EXPECT_EQ(bounds("multiplayer_disconnect_panel_fill"), (LOBBYRECT{18, 124, 344, 252}));
 }
 
 }  // namespace

@@ -107,6 +107,37 @@ TEST_F(LobbyLayout, ShortLandscapeLastPage) {
   EXPECT_EQ(bounds(slot(0, "_team")).Y, 99);
 }
 
+// A lobby laid out afresh opens on the page that holds the player's own row:
+// a joined player given slot 5 sees it on the first page shown, not only on
+// the next; with no row of their own the first page is the first.
+TEST_F(LobbyLayout, AFreshLayoutOpensOnThePlayersOwnPage) {
+  setCanvas(600, 340);
+  struct Case {
+    const char* what;
+    int64_t own, first, start;
+  };
+  const Case cases[] = {
+      {"the host's own row is slot 1", 0, 0, 0},
+      {"a joined player's slot 5 is on the second page", 4, 4, 3},
+      {"slot 8 is on the last page", 7, 7, 6},
+      {"offline there is no own row", -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t first = -1, size = 0;
+    ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTSHORT, first, size, c.own));
+    ASSERT_EQ(size, 3);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(text("multiplayer_slot_summary"), "Slots " + std::to_string(c.start + 1) + "-" +
+                                                    std::to_string(std::min<int64_t>(c.start + 3, 8)) + " of 8");
+  }
+  // A layout that is not fresh keeps the page the player turned to.
+  int64_t first = 0, size = 0;
+  (void)CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTSHORT, first, size, 4);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(text("multiplayer_slot_summary"), "Slots 1-3 of 8");
+}
+
 // The instructions and the status line wrap at the width each layout gives
 // them, over their own number of lines: one for the instructions, two for
 // the status.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/operations/operationsstate.h"
@@ -136,9 +137,12 @@ TEST_F(MenuLayout, CompactShortPortraitAndPhone) {
       {"main_options", {151, 312, 119, 42}},
   });
 
+  // The fixture's menu tells that no content is installed: a portrait panel
+  // gives up two lines to the notice under it, the buttons stay.
+  ASSERT_FALSE(OPERATIONSSTATE.MAINMENUSTATUSTEXT.empty());
   layMenu(720, 1000);
   expectPlaced({
-      {"main_campaign_panel_fill", {18, 144, 684, 416}},
+      {"main_campaign_panel_fill", {18, 144, 684, 384}},
       {"main_new_campaign", {18, 593, 684, 46}},
       {"main_continue_campaign", {365, 593, 337, 46}},
       {"main_multiplayer", {18, 647, 337, 46}},
@@ -150,14 +154,23 @@ TEST_F(MenuLayout, CompactShortPortraitAndPhone) {
   expectPlaced({
       {"campaign_callsign", {356, 38, 326, 40}},
       {"campaign_callsign_label", {356, 18, 0, 0}},
-      {"main_campaign_panel_fill", {18, 90, 664, 300}},
+      {"main_campaign_panel_fill", {18, 90, 664, 268}},
   });
 
   layMenu(400, 800);
   expectPlaced({
-      {"main_campaign_panel_fill", {14, 113, 372, 400}},
+      {"main_campaign_panel_fill", {14, 113, 372, 368}},
+      {"main_campaign_status", {14, 113 + 368 + 6, 372, 0}},
       {"main_exit", {14, 513 + 24 + 4 * 50, 372, 46}},
   });
+  // Without a notice the panel keeps its whole height.
+  OPERATIONSSTATE.MAINMENUSTATUSTEXT.clear();
+  for (const auto& [w, h, panel] : {std::tuple{720, 1000, MENURECT{18, 144, 684, 416}},
+                                    std::tuple{700, 780, MENURECT{18, 90, 664, 300}},
+                                    std::tuple{400, 800, MENURECT{14, 113, 372, 400}}}) {
+    layMenu(w, h);
+    EXPECT_EQ(bounds("main_campaign_panel_fill"), panel) << w << " x " << h;
+  }
   EXPECT_EQ(W("main_campaign_intro")->WIDTH, 200) << "the heading lines wrap to 372 - 172";
   EXPECT_EQ(W("main_campaign_arc")->WIDTH, 200);
 }

@@ -109,8 +109,8 @@ std::vector<DIALOGGOLDEN> golden(bool earlier) {
       {"transporter_team_points_label", 'L', 370, 356, 0, 0, "REPAIR POINTS", HD, 0},
       {"transporter_team_points", 'T', 598, 344, 112, 36, "1", 0, 0},
       {"transporter_team_damcon", 'B', 370, 424, 164, 40, "Transfer Repair", 0, 0},
-      {"transporter_team_sabotage", 'B', 574, 424, 164, 40, "Boarding Team", 0, 0},
-      {"transporter_team_cancel", 'B', 778, 424, 164, 40, "Cancel", 0, 0},
+      {"transporter_team_sabotage", 'B', 558, 424, 164, 40, "Boarding Team", 0, 0},
+      {"transporter_team_cancel", 'B', 746, 424, 164, 40, "Cancel", 0, 0},
   };
   g.insert(g.end(), more.begin(), more.end());
 

@@ -27,6 +27,7 @@
 #include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
 #include "client/presentation/scenariolibrary.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsdialoginput.h"
@@ -1103,14 +1104,17 @@ TEST_F(OperationsFlow, MovementReadyOnlyWhenTheRulesAllowAMove) {
     if (row.impulseSpent && row.warpSpent) {
       // On the full canvas's bar the two lines share a row (574 and 800): the
       // ship's line stands clear of the long caption.
-      SETWIDGETBOUNDS("ops_movement", 574, 612, 0, 0);
-      SETWIDGETBOUNDS("ops_active_name", 800, 612, 0, 0);
+      // Each has its room up to the turn and speed at 1050.
+      CLIENTPLACEFITTEDLABEL("ops_movement", 574, 612, 1050 - 6 - 574, 1);
+      CLIENTPLACEFITTEDLABEL("ops_active_name", 800, 612, 1050 - 6 - 800, 1);
       UPDATEOPERATIONSMOVEMENTPANEL(g, true);
       const WIDGET_STRUCT_* line = GUI_FINDWIDGET("ops_movement");
       int64_t tw = 0, th = 0;
       ASSERT_TRUE(LABEL_GETTEXTSIZE(line, &tw, &th));
       EXPECT_GT(574 + tw, 800 - 12) << "the caption reaches the ship's line";
-      EXPECT_GE(GUI_FINDWIDGET("ops_active_name")->X, 574 + tw + 12);
+      const WIDGET_STRUCT_* name = GUI_FINDWIDGET("ops_active_name");
+      EXPECT_GE(name->X, 574 + tw + 12);
+      EXPECT_EQ(name->X + name->WIDTH, 1050 - 6) << "moved right, the ship's line still ends before the turn";
       EXPECT_EQ(line->X, 574) << "the movement line keeps its place";
       // The fault this guards: the drive still has range, yet no move is allowed.
       int64_t reach = 0;

@@ -2,15 +2,19 @@
 // server large enough for the largest: with the game's own content in a
 // folder of its own, each screen is reached through its buttons at 1280 x
 // 720 (the main menu, options, the lobby, the campaign editor, the custom
-// game, the map inspection, the map editor, a custom match's energy and
-// operations screens, a campaign's briefing, chart, energy screen, tactical
-// screen and the debrief of its first mission), and then the window takes
-// each of seven sizes in turn: 1280 x 720, a phone upright (390 x 844) and
-// on its side (844 x 390), 640 x 360, 1000 x 1000, 2560 x 1440 and the
-// screen's own design size. At each size every caption fits its box, every
-// control stands inside the window and the design block and over no other
-// (screenlook::controlFaults), and the window shows the page the client
-// presented, saved under out/screenshots/sizes_<screen>_<size>.ppm.
+// game with a map of the longest name, the map inspection, the map editor, a
+// custom match's energy and operations screens, the main menu telling of a
+// campaign checkpoint that could not be written, a campaign's briefing,
+// chart, energy screen, tactical screen with and without the movement
+// prompt, and the debrief of its first mission), and then the window takes
+// each size in turn: 1280 x 720, a phone upright (390 x 844) and on its side
+// (844 x 390), 640 x 360, 1000 x 1000, 2560 x 1440, 1366 x 768, 1920 x 1080,
+// 800 x 600, 1024 x 1366, 360 x 640, 3440 x 1440, 500 x 500, 3840 x 2160, a
+// low wide 1150 x 480 and the screen's own design size. At each size every
+// caption fits its box, every text drawn fits its room (drawntext::faults),
+// every control stands inside the window and the design block and over no
+// other (screenlook::controlFaults), and the window shows the page the
+// client presented, saved under out/screenshots/sizes_<screen>_<size>.ppm.
 // Exit code 0 when all of that holds, 1 with a message otherwise.
 #include <cstdio>
 #include <cstdlib>
@@ -25,13 +29,21 @@
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/presentationstate.h"
 #include "client/smoke/windowrun.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/textfit.h"
 #include "gui/widgets/confirmdialog.h"
+#include "gui/widgets/label.h"
+#include "maps/maploader.h"
+#include "maps/mapwriter.h"
 
 namespace {
 
 using namespace windowrun;
 
 bool fitsAt(const std::string& name, int64_t width, int64_t height) {
+  // The window stands in the screen's corner, so that the largest sizes lie
+  // wholly on the screen the pixels are read from.
+  xwindow::withWindow([](Display* display, Window window) { return XMoveWindow(display, window, 0, 0) != 0; });
   if (!sizeWindow(width, height)) return false;
   frames(4);
   const std::string shape = std::to_string(width) + "x" + std::to_string(height);
@@ -45,18 +57,22 @@ bool fitsAt(const std::string& name, int64_t width, int64_t height) {
   return true;
 }
 
-// The screen at the seven sizes, then back at 1280 x 720 on the same screen.
-bool everySize(const std::string& name, int64_t screen) {
+// The screen at every size, then back at 1280 x 720 on the same screen;
+// `also` is asked at each size too.
+template <class ALSO>
+bool everySize(const std::string& name, int64_t screen, ALSO also) {
   if (!check(CLIENT.CURRENTSCREEN == screen, "The " + name + " screen was not reached (screen " +
                                                  std::to_string(CLIENT.CURRENTSCREEN) + ")."))
     return false;
   frames(4);
   int64_t dw = 0, dh = 0;
   CLIENTLASTDESIGNSIZE(dw, dh);
-  const int64_t sizes[7][2] = {{1280, 720}, {390, 844}, {844, 390}, {640, 360},
-                               {1000, 1000}, {2560, 1440}, {dw, dh}};
+  const int64_t sizes[][2] = {{1280, 720}, {390, 844},   {844, 390},   {640, 360},  {1000, 1000},
+                              {2560, 1440}, {1366, 768},  {1920, 1080}, {800, 600},  {1024, 1366},
+                              {360, 640},   {3440, 1440}, {500, 500},   {3840, 2160}, {1150, 480},
+                              {dw, dh}};
   for (const auto& s : sizes) {
-    if (!fitsAt(name, s[0], s[1])) return false;
+    if (!fitsAt(name, s[0], s[1]) || !also(std::to_string(s[0]) + "x" + std::to_string(s[1]))) return false;
     if (!check(CLIENT.CURRENTSCREEN == screen, "At " + std::to_string(s[0]) + "x" + std::to_string(s[1]) + " the " +
                                                    name + " screen was left."))
       return false;
@@ -66,7 +82,51 @@ bool everySize(const std::string& name, int64_t screen) {
   return true;
 }
 
-bool installContent() { return windowrun::installContent(VARDANE_OPENDATA, CONTENTLIBRARYCAMPAIGNCATALOGPATH()); }
+bool everySize(const std::string& name, int64_t screen) {
+  return everySize(name, screen, [](const std::string&) { return true; });
+}
+
+// The game's content, with one map more whose name is as long as the editor
+// takes (26 characters of wide letters): its button must show it cut, not
+// run over the next column.
+constexpr const char* LONGMAPNAME = "WWWWW MMMMM WWWWW MMMMM WW";
+
+bool installContent() {
+  if (!windowrun::installContent(VARDANE_OPENDATA, CONTENTLIBRARYCAMPAIGNCATALOGPATH())) return false;
+  VARDANEMAPSTATE map;
+  if (!check(VARDANEMAPLOAD(map, "OpenData/maps/RIDGE_DUEL.VDM"), "The duel map could not be read.")) return false;
+  map.NAME = LONGMAPNAME;
+  return check(VARDANEMAPSAVE(map, "OpenData/maps/AAA_LONG_NAME.VDM"), "The long-named map could not be written.");
+}
+
+// A new campaign whose checkpoint cannot be written (a file stands where its
+// folder should be): the main menu's notice names the file and the cause,
+// and the cause shows whole at every size.
+bool failedSave() {
+  std::error_code error;
+  std::filesystem::remove_all("build", error);
+  { std::FILE* f = std::fopen("build", "w"); if (f) std::fclose(f); }
+  click("main_new_campaign", true);
+  frames(3);
+  const std::string notice = OPERATIONSSTATE.MAINMENUSTATUSTEXT;
+  const std::string cause = ": a file stands where a folder should be.";
+  if (!check(CLIENT.CURRENTSCREEN == SCREENMAINMENU && notice.size() > cause.size() &&
+                 notice.compare(notice.size() - cause.size(), cause.size(), cause) == 0,
+             "A new campaign without its save folder says \"" + notice + "\"."))
+    return false;
+  const auto causeShows = [&](const std::string& shape) {
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET("main_campaign_status");
+    const std::string shown = caption("main_campaign_status");
+    const int64_t lines = w ? LABEL_GETRENDEREDLINECOUNT(w) : 0;
+    return check(shown.size() > cause.size() && shown.compare(shown.size() - cause.size(), cause.size(), cause) == 0 &&
+                     w && w->WIDTH > 0 && CLIENTWRAPPEDLINECOUNT(shown, w->WIDTH, 0) <= lines,
+                 "At " + shape + " the main menu shows the failed save as \"" + shown + "\" on " +
+                     std::to_string(lines) + " lines.");
+  };
+  if (!everySize("main_menu_failed_save", SCREENMAINMENU, causeShows)) return false;
+  std::filesystem::remove("build", error);
+  return true;
+}
 
 bool run() {
   if (!enterRunFolder("sizes_run", "all") || !installContent()) return false;
@@ -87,6 +147,9 @@ bool run() {
   if (!reach("campaign_edit_button_6", SCREENMAINMENU)) return check(false, "The campaign editor did not close.");
 
   reach("main_custom_game", SCREENCUSTOMGAME);
+  bool listed = false;
+  for (int64_t i = 0; i < CLIENT.MAPCATALOG.COUNT; ++i) listed = listed || CLIENT.MAPCATALOG.MAPNAME[i] == LONGMAPNAME;
+  if (!check(listed, "The long-named map is not in the custom game's list.")) return false;
   click("scenario_0");
   if (!everySize("custom_game", SCREENCUSTOMGAME)) return false;
   reach("inspect_selected_map", SCREENMAPINSPECTION);
@@ -101,6 +164,7 @@ bool run() {
   if (!everySize("custom_energy", SCREENENERGYALLOCATION)) return false;
   reach("energy_begin_ops", SCREENOPERATIONS);
   if (!everySize("custom_operations", SCREENOPERATIONS)) return false;
+
   key(XK_q);
   frames(3);
   // The allocation changed the match, so Q asks before it leaves it.
@@ -112,6 +176,7 @@ bool run() {
   if (!check(CLIENT.CURRENTSCREEN == SCREENMAINMENU, "The custom match did not lead back to the main menu."))
     return false;
 
+  if (!failedSave()) return false;
   reach("main_new_campaign", SCREENCAMPAIGNBRIEFING);
   if (!everySize("briefing", SCREENCAMPAIGNBRIEFING)) return false;
   reach("campaign_briefing_begin", SCREENCAMPAIGNCHART);
@@ -120,6 +185,17 @@ bool run() {
   if (!everySize("campaign_energy", SCREENENERGYALLOCATION)) return false;
   reach("energy_begin_ops", SCREENOPERATIONS);
   if (!everySize("campaign_operations", SCREENOPERATIONS)) return false;
+  // The movement prompt's lines stay inside its panel at every size. The
+  // mission's pace offers the next move first ("Next Move (M)"), then the
+  // move itself.
+  for (int i = 0; i < 4 && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == 0; ++i) {
+    click("move_control");
+    frames(10);
+  }
+  if (!check(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0, "The move button did not start movement targeting."))
+    return false;
+  if (!everySize("campaign_operations_move", SCREENOPERATIONS)) return false;
+  key(XK_Escape);
   // The mission's orders done: its debrief.
   PRESENTATION.MISSIONRUNTIME.SUCCEEDED = -1;
   for (int64_t i = 0; i < PRESENTATION.MISSIONRUNTIME.OBJECTIVECOUNT; ++i)
@@ -140,6 +216,6 @@ int main() {
     if (CLIENT.CLIENTRUNNING) CLIENTSHUTDOWN();
     return 1;
   }
-  std::printf("Every screen holds its captions and controls in place at all seven window sizes.\n");
+  std::printf("Every screen holds its captions, texts and controls in place at every window size.\n");
   return 0;
 }

@@ -21,6 +21,7 @@
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
 #include "client/screens/operationsflow.h"
+#include "client/smoke/drawntext.h"
 #include "client/smoke/screenlook.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -49,7 +50,9 @@ inline int64_t lookedAt = -1;
 inline void frames(int count) {
   for (int i = 0; i < count && CLIENT.CLIENTRUNNING; ++i) {
     const int64_t shownBefore = CLIENT.FRAMESSHOWN;
+    DRAWRECORD_START();
     CLIENTRUNFRAME();
+    DRAWRECORD_STOP();
     const int64_t screen = CLIENT.CURRENTSCREEN;
     if (!CLIENT.CLIENTRUNNING || CLIENT.FRAME.FRAMESTARTSCREEN != screen) continue;
     const std::string strays = screenlook::strayWidgets();
@@ -58,7 +61,7 @@ inline void frames(int count) {
       // Each new fault is also told on standard error, so that one run lists
       // them all.
       static std::set<std::string> told;
-      const std::string cramped = screenlook::captionFaults();
+      const std::string cramped = screenlook::captionFaults() + drawntext::frameFaults();
       check(cramped.empty(), "After a frame: " + cramped);
       if (!cramped.empty() && told.insert(cramped).second) {
         std::fprintf(stderr, "%s\n", cramped.c_str());

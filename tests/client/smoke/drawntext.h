@@ -1,0 +1,211 @@
+// What the window runs read of the text a frame drew: while a frame runs the
+// platform's draw record is on, and afterwards every text a printer drew is
+// measured in the face, scale and alignment it was printed with and held
+// against the canvas and the widget it stands in. A text that runs off the
+// canvas, is cut by the clip in force, or is wider than the smallest shown
+// widget under its middle (its button, its panel, the chart, the command
+// bar's box) is a fault: it was drawn past its room. A text that a later
+// opaque fill covers at its middle (a dialog over the screen) is not seen.
+//
+// This reads the drawn texts, not the widgets' records, so that what a
+// screen paints for itself (the command bar's lines, the chart's labels, the
+// map's names) is held to the same rule as a label or a button's caption.
+// A text wholly outside the canvas or its clip (a list row scrolled away) is
+// not seen and not checked; neither is the field being typed in, which
+// scrolls its text under its caret.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/clientstate.h"
+#include "client/smoke/screenlook.h"
+#include "gui/core/widget.h"
+#include "gui/textbox/textbox.h"
+#include "gui/widgets/label.h"
+#include "platform/display.h"
+#include "platform/drawrecord.h"
+#include "platform/text.h"
+
+namespace drawntext {
+
+struct BOX {
+  int64_t X = 0, Y = 0, WIDTH = 0, HEIGHT = 0;
+};
+
+// The rectangle a recorded printer's text covers; false for any other call.
+inline bool textBox(const DRAWRECORDENTRY& e, BOX& b) {
+  const std::string& c = e.CALL;
+  const std::vector<int64_t>& a = e.ARGS;
+  const std::string_view t = e.TEXT;
+  if (c.rfind("BACKEND_PRINT", 0) != 0 || a.size() < 3) return false;
+  int64_t w = 0, h = 0;
+  if (c == "BACKEND_PRINT") {
+    w = BACKEND_GETTEXTWIDTH(t), h = BACKEND_GETTEXTHEIGHT();
+  } else if (c == "BACKEND_PRINTFONT" || c == "BACKEND_PRINTFONTALPHA" || c == "BACKEND_PRINTSTYLED") {
+    const int64_t font = c == "BACKEND_PRINTSTYLED" ? a[4] : a[3];
+    w = BACKEND_GETTEXTWIDTHFONT(t, font) + (c == "BACKEND_PRINTSTYLED" ? 1 : 0);
+    h = BACKEND_GETTEXTHEIGHTFONT(font);
+  } else if (c == "BACKEND_PRINTSCALED") {
+    w = BACKEND_GETTEXTWIDTHSCALED(t, a[3]), h = BACKEND_GETTEXTHEIGHTSCALED(a[4]);
+  } else if (c == "BACKEND_PRINTSCALEDFONT" || c == "BACKEND_PRINTSCALEDFONTALPHA") {
+    w = BACKEND_GETTEXTWIDTHSCALEDFONT(t, a[3], a[4]), h = BACKEND_GETTEXTHEIGHTSCALEDFONT(a[3], a[5]);
+  } else if (c == "BACKEND_PRINTPERCENT" || c == "BACKEND_PRINTITALICPERCENT") {
+    w = BACKEND_GETTEXTWIDTHPERCENT(t, a[3]), h = BACKEND_GETTEXTHEIGHTPERCENT(a[3]);
+  } else if (c == "BACKEND_PRINTFONTPERCENT" || c == "BACKEND_PRINTITALICFONTPERCENT" ||
+             c == "BACKEND_PRINTPERCENTSTYLED") {
+    w = BACKEND_GETTEXTWIDTHFONTPERCENT(t, a[3], a[4]), h = BACKEND_GETTEXTHEIGHTFONTPERCENT(a[3], a[4]);
+  } else if (c == "BACKEND_PRINTBYTES" || c == "BACKEND_PRINTBYTE") {
+    w = c == "BACKEND_PRINTBYTE" ? 8 : 8 * static_cast<int64_t>(t.size()), h = 8;
+  } else if (c.rfind("BACKEND_PRINTALIGNED", 0) == 0 && a.size() >= 8) {
+    // x, y, box width, box height, colour, font, across, down[, sx, sy][, alpha]
+    const bool scaled = c == "BACKEND_PRINTALIGNEDSCALED" || c == "BACKEND_PRINTALIGNEDSCALEDALPHA";
+    w = scaled ? BACKEND_GETTEXTWIDTHSCALEDFONT(t, a[5], a[8]) : BACKEND_GETTEXTWIDTHFONT(t, a[5]);
+    h = scaled ? BACKEND_GETTEXTHEIGHTSCALEDFONT(a[5], a[9]) : BACKEND_GETTEXTHEIGHTFONT(a[5]);
+    b = BOX{BACKEND_ALIGNEDX(a[0], a[2], w, a[6]), BACKEND_ALIGNEDY(a[1], a[3], h, a[7]), w, h};
+    return w > 0 && h > 0;
+  } else {
+    return false;
+  }
+  b = BOX{a[0], a[1], w, h};
+  return w > 0 && h > 0;
+}
+
+inline bool meets(const BOX& a, const BOX& b) {
+  return a.X < b.X + b.WIDTH && b.X < a.X + a.WIDTH && a.Y < b.Y + b.HEIGHT && b.Y < a.Y + a.HEIGHT;
+}
+
+inline bool holds(const BOX& outer, int64_t x, int64_t y) {
+  return x >= outer.X && x < outer.X + outer.WIDTH && y >= outer.Y && y < outer.Y + outer.HEIGHT;
+}
+
+inline std::string boxText(const BOX& b) {
+  return std::to_string(b.WIDTH) + " x " + std::to_string(b.HEIGHT) + " at " + std::to_string(b.X) + "," +
+         std::to_string(b.Y);
+}
+
+// The shown widget a text stands in: the smallest one with a size of its own
+// under the text's middle that is at least as tall as the text (a frame's
+// line or a swatch holds no text), among those painted from the last opaque
+// one there on (a dialog over the screen is the room of its own texts, not
+// the screen's buttons beneath it). Labels are texts, not rooms; null when
+// the text stands on the bare canvas.
+inline const WIDGET_STRUCT_* roomOf(const BOX& t, const std::vector<const WIDGET_STRUCT_*>& order) {
+  const int64_t mx = t.X + t.WIDTH / 2, my = t.Y + t.HEIGHT / 2;
+  const auto under = [&](const WIDGET_STRUCT_* w) { return holds(BOX{w->ABSX, w->ABSY, w->WIDTH, w->HEIGHT}, mx, my); };
+  size_t from = 0;
+  for (size_t i = 0; i < order.size(); ++i)
+    if (screenlook::paintsOpaque(order[i]) && under(order[i])) from = i;
+  const WIDGET_STRUCT_* best = nullptr;
+  for (size_t i = from; i < order.size(); ++i) {
+    const WIDGET_STRUCT_* w = order[i];
+    if (w->WIDTH <= 0 || w->HEIGHT < t.HEIGHT || LABEL_ISLABEL(w) || !under(w)) continue;
+    if (!best || w->WIDTH * w->HEIGHT < best->WIDTH * best->HEIGHT) best = w;
+  }
+  return best;
+}
+
+// The field being typed in, whose text scrolls under its caret.
+inline bool inFocusedField(const BOX& t) {
+  const WIDGET_STRUCT_* f = WIDGET_FOCUS;
+  return f && TEXTBOX_DATA(f) && holds(BOX{f->ABSX, f->ABSY, f->WIDTH, f->HEIGHT}, t.X + t.WIDTH / 2, t.Y + t.HEIGHT / 2);
+}
+
+// A filled, opaque rectangle the record paints, within its clip: what is
+// drawn before it under its area is not seen.
+struct COVER {
+  size_t AT;
+  BOX AREA;
+};
+
+inline std::vector<COVER> covers(const std::vector<DRAWRECORDENTRY>& log) {
+  std::vector<COVER> found;
+  for (size_t i = 0; i < log.size(); ++i) {
+    const DRAWRECORDENTRY& e = log[i];
+    const std::vector<int64_t>& a = e.ARGS;
+    bool filled = false;
+    uint32_t colour = 0;
+    if (e.CALL == "BACKEND_RECT" && a.size() >= 6)
+      filled = a[5] != 0, colour = static_cast<uint32_t>(a[4]);
+    else if (e.CALL == "BACKEND_ROUNDRECT" && a.size() >= 7)
+      filled = a[6] != 0, colour = static_cast<uint32_t>(a[5]);
+    else if (e.CALL == "BACKEND_RECTEX" && a.size() >= 8)
+      filled = a[5] != 0 && a[7] >= 255, colour = static_cast<uint32_t>(a[4]);
+    if (!filled || (colour >> 24) != 0xFF) continue;
+    BOX r{a[0], a[1], a[2], a[3]};
+    if (e.CLIPWIDTH > 0 && e.CLIPHEIGHT > 0) {
+      const int64_t l = std::max(r.X, e.CLIPX), t = std::max(r.Y, e.CLIPY);
+      const int64_t rr = std::min(r.X + r.WIDTH, e.CLIPX + e.CLIPWIDTH), b = std::min(r.Y + r.HEIGHT, e.CLIPY + e.CLIPHEIGHT);
+      r = BOX{l, t, rr - l, b - t};
+    }
+    if (r.WIDTH > 0 && r.HEIGHT > 0) found.push_back(COVER{i, r});
+  }
+  return found;
+}
+
+inline bool coveredLater(const std::vector<COVER>& all, size_t at, const BOX& t) {
+  for (auto c = all.rbegin(); c != all.rend() && c->AT > at; ++c)
+    if (holds(c->AREA, t.X + t.WIDTH / 2, t.Y + t.HEIGHT / 2)) return true;
+  return false;
+}
+
+// "" when every text in the record fits its room; otherwise the faults, one
+// a line, each named once. `canvasWidth` x `canvasHeight` is the logical
+// canvas the frame was drawn on.
+inline std::string faults(const std::vector<DRAWRECORDENTRY>& log, int64_t canvasWidth, int64_t canvasHeight) {
+  const BOX canvas{0, 0, canvasWidth, canvasHeight};
+  std::vector<std::string> found;
+  const auto fault = [&](const std::string& what) {
+    if (std::find(found.begin(), found.end(), what) == found.end()) found.push_back(what);
+  };
+  // A pixel of rounding is allowed each way: an italic or bold face leans
+  // or thickens by one.
+  constexpr int64_t SLACK = 1;
+  const std::vector<COVER> painted = covers(log);
+  const std::vector<const WIDGET_STRUCT_*> order = screenlook::paintOrder();
+  for (size_t i = 0; i < log.size(); ++i) {
+    const DRAWRECORDENTRY& e = log[i];
+    BOX t;
+    if (!textBox(e, t) || !meets(t, canvas)) continue;
+    // What is seen of a text is its part on the canvas: a later fill over
+    // that part's middle hides it.
+    const int64_t vl = std::max<int64_t>(t.X, 0), vt = std::max<int64_t>(t.Y, 0);
+    const BOX seen{vl, vt, std::min(t.X + t.WIDTH, canvasWidth) - vl, std::min(t.Y + t.HEIGHT, canvasHeight) - vt};
+    if (coveredLater(painted, i, seen)) continue;
+    const BOX clip{e.CLIPX, e.CLIPY, e.CLIPWIDTH, e.CLIPHEIGHT};
+    if (e.CLIPWIDTH > 0 && e.CLIPHEIGHT > 0 && !meets(t, clip)) continue;
+    if (inFocusedField(t)) continue;
+    const std::string text = "the text \"" + e.TEXT + "\" (" + boxText(t) + ")";
+    if (t.X < -SLACK || t.Y < -SLACK || t.X + t.WIDTH > canvasWidth + SLACK || t.Y + t.HEIGHT > canvasHeight + SLACK) {
+      fault(text + " leaves the " + std::to_string(canvasWidth) + " x " + std::to_string(canvasHeight) + " canvas");
+      continue;
+    }
+    if (e.CLIPWIDTH > 0 && (t.X < clip.X - SLACK || t.X + t.WIDTH > clip.X + clip.WIDTH + SLACK)) {
+      fault(text + " is cut by its clip " + boxText(clip));
+      continue;
+    }
+    const WIDGET_STRUCT_* room = roomOf(t, order);
+    if (room && (t.X < room->ABSX - SLACK || t.X + t.WIDTH > room->ABSX + room->WIDTH + SLACK))
+      fault(text + " is wider than \"" + std::string(GUITEXT_VIEW(room->NAME)) + "\" (" +
+            boxText(BOX{room->ABSX, room->ABSY, room->WIDTH, room->HEIGHT}) + ")");
+  }
+  std::string all;
+  for (size_t i = 0; i < found.size() && i < 8; ++i) all += "\n  " + found[i];
+  if (found.size() > 8) all += "\n  and " + std::to_string(found.size() - 8) + " more";
+  return all;
+}
+
+// The faults of the frame just drawn under the record, with the screen and
+// canvas named; "" when there are none.
+inline std::string frameFaults() {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  const std::string found = faults(DRAWRECORD_LOG(), W, H);
+  if (found.empty()) return "";
+  return "On the " + screenlook::screenName(CLIENT.CURRENTSCREEN) + " screen at " + std::to_string(W) + " x " +
+         std::to_string(H) + " texts are drawn past their room:" + found;
+}
+
+}  // namespace drawntext

@@ -17,6 +17,8 @@
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energywidgets.h"
+#include "client/operations/networkstep.h"
+#include "client/screens/leavematch.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsbuild.h"
@@ -227,7 +229,7 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
     const bool standalone = standaloneMission();
     SETBUTTONCAPTION("turn_exit", standalone ? "Custom Game (E)" : "Exit (E)");
     // A save's line stands in place of the detail, laid out as the detail is.
-    SETLABELCAPTION("turn_detail", SCREENSTATE.OPERATIONSSAVENOTICE.empty() ? turnDetail(standalone)
+    SETLABELCAPTION("turn_detail", SCREENSTATE.OPERATIONSSAVENOTICE.empty() ? CLIENTMATCHNOTICEOR(turnDetail(standalone))
                                                                             : SCREENSTATE.OPERATIONSSAVENOTICE);
     CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", true, true);
     setAll(TURNIDS, true);
@@ -304,6 +306,7 @@ void OPERATIONSINSTALL() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONSDIALOGS] = OPERATIONSCREATEDIALOGWIDGETS;
   CLIENTHOOK.CONFIGURESCORECOLUMN = OPERATIONSCONFIGURESCORECOLUMN;
   CLIENTHOOK.PROMPTACTIVE = OPERATIONSPROMPTOPEN;
+  CLIENTHOOK.MATCHQUITTEXT = CLIENTMATCHQUITTEXT;
   OPERATIONSDIALOGSINSTALL();
   // The campaign side panel: shown, filled, placed and enabled by the
   // campaign screens' procedures.

@@ -20,7 +20,7 @@ constexpr CLIENTLEAVEDECISION ATONCE{};
 constexpr CLIENTLEAVEDECISION SCENARIOEXIT{LEAVESCENARIOEXIT, {}, {}, {}, {}};
 constexpr CLIENTLEAVEDECISION UNSAVED{LEAVEASK, "Leave the match?", "It is not saved.", KEEPPLAYING, "Leave"};
 constexpr CLIENTLEAVEDECISION ENDFORALL{LEAVEASK, "End the match for every player?",
-                                        "Every player returns to Multiplayer.", KEEPPLAYING, "End Match"};
+                                        "Every other player's match ends with it.", KEEPPLAYING, "End Match"};
 constexpr CLIENTLEAVEDECISION LEAVENETWORK{LEAVEASK, "Leave the match?",
                                            "The other players play on without you.", KEEPPLAYING, "Leave"};
 // Closing the window quits the program: the same questions, as the quit

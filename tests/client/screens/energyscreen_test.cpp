@@ -270,7 +270,7 @@ TEST_F(EnergyScreen, EscapeAndQLeaveByTheLeaveDecision) {
       {"Q in a solo match as saved", SCANCODE_Q, 0, 0, 0, -1, "", "", SCREENCUSTOMGAME},
       {"Q in a campaign mission", SCANCODE_Q, -1, 0, 0, 0, "", "", SCREENENERGYALLOCATION},
       {"Escape on the host of a network match", SCANCODE_ESCAPE, 0, -1, -1, -1, "End the match for every player?",
-       "Every player returns to Multiplayer.", SCREENMULTIPLAYERLOBBY},
+       "Every other player's match ends with it.", SCREENMULTIPLAYERLOBBY},
       {"Q on a joined program", SCANCODE_Q, 0, -1, 0, -1, "Leave the match?",
        "The other players play on without you.", SCREENMULTIPLAYERLOBBY},
       {"another key", SCANCODE_W, 0, 0, 0, 0, "", "", SCREENENERGYALLOCATION},

@@ -537,7 +537,7 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
       {"solo, changed since saved", UNSAVED, "Leave the match?", "It is not saved.", SCREENCUSTOMGAME, ""},
       {"solo, as saved", SAVED, "", "", SCREENCUSTOMGAME, ""},
       {"campaign", CAMPAIGN, "", "", SCREENCUSTOMGAME, ""},
-      {"network host", HOST, "End the match for every player?", "Every player returns to Multiplayer.",
+      {"network host", HOST, "End the match for every player?", "Every other player's match ends with it.",
        SCREENMULTIPLAYERLOBBY, "You ended the match for every player. You are back in Multiplayer."},
       {"network joined", JOINED, "Leave the match?", "The other players play on without you.",
        SCREENMULTIPLAYERLOBBY, "You left the match. You are back in Multiplayer."},

@@ -525,6 +525,9 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
 
 void OPERATIONSSHOWWIDGETS(bool current) {
   if (current) return;  // the layout block decides while the screen is current
+  // A leave question outlives no match screen (the host ended the match
+  // under it, say); it goes on asking from one match screen to the other.
+  if (CLIENT.CURRENTSCREEN != SCREENENERGYALLOCATION) CLIENTCLOSELEAVEQUESTION();
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
   SETOPERATIONSACTIONWIDGETSACTIVE(false);
   SETOPERATIONSHALTWIDGETSACTIVE(false);

@@ -618,6 +618,24 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
   }
 }
 
+// A leave question open when the match ends under it (the host ended it,
+// and the player is taken to the main menu) goes with the match screens:
+// nothing of it stays to confine the menu's clicks.
+TEST_F(ScenarioExit, TheQuestionGoesWhenTheMatchEndsUnderIt) {
+  human(1);
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  CLIENT.MATCHFROMLOBBY = -1;
+  withKey(SCANCODE_Q);
+  ASSERT_EQ(questionTitle(), "Leave the match?");
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+  CLIENTENTERMAINMENU();
+  frame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
+  EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0);
+}
+
 TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
   human(0);
   EXPECT_FALSE(shown("scenario_exit_yes")) << "the exit dialog only while it asks";

@@ -177,7 +177,7 @@ void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign) {
     return;
   }
   SETLABELCAPTION("ops_halt_title", "TACTICAL PAUSE");
-  SETLABELCAPTION("ops_halt_detail", "Command input is paused. Choose how to proceed.");
+  SETLABELCAPTION("ops_halt_detail", OPERATIONSHALTDETAIL);
   SETBUTTONCAPTION("ops_halt_continue", "Continue");
   SETBUTTONCAPTION("ops_halt_save", campaign ? "Checkpoint" : "Save Session");
   SETBUTTONCAPTION("ops_halt_exit", "Exit Match");

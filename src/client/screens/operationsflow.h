@@ -23,6 +23,8 @@ void OPERATIONSDISCONNECTDECISIONS();
 // Earlier-game content with neither a campaign nor a network match: the
 // halt of the robot turn sequence.
 [[nodiscard]] bool OPERATIONSROBOTHALTSTYLE();
+// The tactical pause's own detail line (outside the robot-halt style).
+constexpr const char* OPERATIONSHALTDETAIL = "Command input is paused. Choose how to proceed.";
 void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign);
 // Evaluates the match's outcome (GAMEMATCHOUTCOME) and shows or hides the
 // match result dialog.

@@ -214,6 +214,10 @@ void SETOPERATIONSHALTWIDGETSACTIVE(bool flag) {
   setAll(HALTIDS, flag);
   setActive("ops_halt_save", flag && !standaloneMission());
   alertWhile(ALERTLABELS[1], flag && failedNoticeShown());
+  // In a network match the pause tells what the others did, as every
+  // screen of the match does; a save's line stands over both.
+  if (flag && PRESENTATION.MULTIPLAYERMATCHACTIVE && SCREENSTATE.OPERATIONSSAVENOTICE.empty())
+    SETLABELCAPTION("ops_halt_detail", CLIENTMATCHNOTICEOR(OPERATIONSHALTDETAIL));
 }
 
 void SETMOVEMENTTARGETWIDGETSACTIVE(bool flag) { setAll(MOVEMENTIDS, flag); }

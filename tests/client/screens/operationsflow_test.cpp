@@ -1610,6 +1610,27 @@ class OperationsNetwork : public OperationsFlow {
 
 // The dialog offers removing the player only when the match can carry it
 // out: in the operations phase, while the player still has a ship in play.
+// The tactical pause of a joined player tells of another's departure in
+// place of its own detail while the notice lasts, as every screen of the
+// match does.
+TEST_F(OperationsNetwork, TheHaltTellsOfADeparture) {
+  networkMatch(false);
+  CLIENTDEPARTURESCLEAR();  // nothing told yet
+  ASSERT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+  withKey(SCANCODE_F1);
+  ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
+  frame();
+  EXPECT_EQ(caption("ops_halt_detail"), OPERATIONSHALTDETAIL);
+  HOSTEDLOBBY::HEARPLAYERTHREELEFT();
+  frame();
+  EXPECT_EQ(caption("ops_halt_detail"), "Player 3 left; the host is deciding.");
+  // The host's next state moves the match on; the notice has gone with it.
+  CLIENTDEPARTURESCLEAR();
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Authoritative state synchronized.";
+  frame();
+  EXPECT_EQ(caption("ops_halt_detail"), OPERATIONSHALTDETAIL);
+}
+
 TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
   struct Case {
     const char* what;

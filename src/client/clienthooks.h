@@ -115,6 +115,9 @@ struct CLIENTHOOKS {
   // its argument (empty when there is none); empty: the real campaign save.
   bool (*SAVECAMPAIGN)(std::string& reason);
   bool (*MAPEDITORMODIFIED)();
+  // The quit question's text on the allocation and operations screens:
+  // empty when closing the window loses nothing of the match.
+  std::string_view (*MATCHQUITTEXT)();
   bool (*CAMPAIGNEDITORDIRTY)();
 
   // Shutdown.

@@ -132,6 +132,7 @@ struct CLIENTSTATE {
   WIDGET_STRUCT_* RESTARTDIALOG = nullptr;
   int64_t MATCHHASROBOTSHIPS = 0;
   int64_t SCENARIOEXITSTEP = 0;
+  int64_t MATCHFROMLOBBY = 0;  // -1: the match was started in Multiplayer, and leaving it returns there
   int64_t CAMPAIGNACTIONSOPEN = 0;
   int64_t ENERGYSHIPINDEX = 0;
   int64_t SELFDESTRUCTPROMPTSHIP = -1;

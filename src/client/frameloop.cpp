@@ -226,7 +226,9 @@ static void startQuitConfirmation() {
       leave = QUITWITHOUTSAVING;
     }
   } else if (matchScreenShown()) {
-    text = QUITENDSSESSION;
+    // The match screens ask as every other way out of their match does.
+    const bool match = CLIENT.CURRENTSCREEN == SCREENOPERATIONS || CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION;
+    text = match && CLIENTHOOK.MATCHQUITTEXT ? CLIENTHOOK.MATCHQUITTEXT() : QUITENDSSESSION;
   } else if (CLIENT.CURRENTSCREEN == SCREENEDITOR) {
     if (CLIENTUSESORIGINALDATA() || hookSays(CLIENTHOOK.MAPEDITORMODIFIED)) {
       text = QUITMAPEDITS;

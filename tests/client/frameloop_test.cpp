@@ -591,6 +591,35 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
   }
 }
 
+// On the allocation and operations screens the close request asks as every
+// other way out of the match does: the match's own text, or nothing when
+// nothing of the match would be lost.
+TEST_F(QuitConfirmation, TheMatchScreensAskByTheLeaveDecision) {
+  static const char* said;
+  const struct {
+    int64_t screen;
+    const char* text;  // nullptr: the program ends at once
+  } cases[] = {{2, "The match ends for every player."}, {4, "The match is not saved."}, {2, nullptr}, {4, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen) + (c.text ? c.text : " at once"));
+    startOn(c.screen);
+    said = c.text;
+    CLIENTHOOK.MATCHQUITTEXT = [] { return std::string_view(said ? said : ""); };
+    requestClose();
+    frame();
+    EXPECT_EQ(CLIENT.CLIENTRUNNING, c.text ? -1 : 0);
+    if (c.text) {
+      ASSERT_NE(CLIENT.QUITDIALOG, nullptr);
+      EXPECT_EQ(messageOf(CLIENT.QUITDIALOG), c.text);
+      EXPECT_EQ(captionOf(CLIENT.QUITDIALOG, 1), "Quit");
+    } else {
+      EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
+    }
+    CLIENTHOOK.MATCHQUITTEXT = nullptr;
+    EXPECT_EQ(shutDown(), 0);
+  }
+}
+
 // A failed save whose saver gave no reason asks with the sentence alone; so
 // does one whose reason would make the dialog too tall to be made, rather
 // than losing the question.

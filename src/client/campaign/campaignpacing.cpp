@@ -46,6 +46,15 @@ bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& 
   return false;
 }
 
+bool CLIENTWATCHENDSOTHERSTURNS(const GAMESTATE& match, int64_t acting) {
+  if (match.SHIPCOUNT < 1 || match.SHIPCOUNT > GAMEMAXSHIPS || match.TURNCOMPLETE) return false;
+  for (int64_t ship = 0; ship < match.SHIPCOUNT; ++ship)
+    if (ship != acting && GAMEISSHIPACTIVE(match, ship) && match.SHIPS[ship].ROBOT == 0 &&
+        match.OPERATIONS.TURNDONE[ship] == 0)
+      return true;
+  return false;
+}
+
 bool CLIENTAPPLYMISSIONPOWER(GAMESTATE& match, int64_t ship, std::string& status, int64_t& sequence) {
   CAMPAIGNPOWERPLAN plan;
   CAMPAIGNBUILDPOWERPLAN(match, PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN, plan);

@@ -25,6 +25,10 @@ struct GAMESTATE;
 // runs out, each with its status; true as soon as the drive is ready
 // (waitfordrive). False, status untouched, for a ship count outside 1..30.
 [[nodiscard]] bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& sequence, bool waitfordrive);
+// Whether finishing the watch now would give up the turn of a ship other
+// than the acting one: another player ship still in play (not a robot) that
+// has not finished its turn.
+[[nodiscard]] bool CLIENTWATCHENDSOTHERSTURNS(const GAMESTATE& match, int64_t acting);
 // Mission power: the running mission's power plan for the match's allocating
 // ship, one allocation step per entry for `ship`. False at the first refused
 // step (status: its refusal) or once a step ends the mission; true, with

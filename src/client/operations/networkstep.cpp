@@ -46,8 +46,10 @@ void hostMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEUEMESS
   if (!answered) return;
   MULTIPLAYERNETWORKWORKER& worker = OPERATIONSSTATE.MULTIPLAYERWORKER;
   if (!CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSMESSAGE(PRESENTATION.HOSTMATCH, worker, message)) {
-    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = PRESENTATION.HOSTMATCH.RESULT.MESSAGE.STR();
-    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
+    // The refusal is of another player's order: the host's line says whose,
+    // and the refusal cue, which speaks of the host's own orders, stays
+    // quiet (that player's own program says why).
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = CLIENTOTHERSREFUSALTEXT(message.peer, PRESENTATION.HOSTMATCH.RESULT.MESSAGE.STR());
     return;
   }
   OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
@@ -88,7 +90,7 @@ int64_t clientSeats(const MULTIPLAYERQUEUEMESSAGE& message) {
   if (!MULTIPLAYERLOBBYDECODE(message.payload, *heard)) return CLIENTNETWORKTAKEN;
   if (heard->STARTED == 0) return hostGone(HOSTENDED);
   CLIENTDEPARTURENOTICEHEARD(PRESENTATION.MULTIPLAYERLOBBY, *heard);
-  if (!CLIENTDEPARTURENOTICE().empty()) OPERATIONSSTATE.OPERATIONSSTATUSTEXT = CLIENTDEPARTURENOTICE();
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = CLIENTMATCHNOTICEOR(OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
   return CLIENTNETWORKTAKEN;
 }
 
@@ -113,8 +115,7 @@ int64_t clientMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEU
   }
   // A departure the player was told of stays on the line over the host's
   // routine state until the match moves on.
-  const std::string& notice = CLIENTDEPARTURENOTICE();
-  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = notice.empty() ? std::string(texts.SYNCHRONIZED) : notice;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = CLIENTMATCHNOTICEOR(texts.SYNCHRONIZED);
   return CLIENTNETWORKTAKEN;
 }
 
@@ -129,4 +130,16 @@ int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts) {
   if (!PRESENTATION.MULTIPLAYERHOSTROLE) return clientMessage(texts, message);
   hostMessage(texts, message);
   return CLIENTNETWORKTAKEN;
+}
+
+std::string CLIENTMATCHNOTICEOR(std::string_view own) {
+  const std::string& notice = CLIENTDEPARTURENOTICE();
+  if (PRESENTATION.MULTIPLAYERMATCHACTIVE && !notice.empty()) return notice;
+  return std::string(own);
+}
+
+std::string CLIENTOTHERSREFUSALTEXT(int64_t peer, std::string_view reason) {
+  std::string text = "Player " + std::to_string(peer + 2) + "'s order was refused";
+  if (reason.empty()) return text + ".";
+  return text + ": " + std::string(reason);
 }

@@ -7,11 +7,15 @@
 // client's seam (they send to the peers); the cues and the batches play
 // through the sound layer.
 //
-// The step never refuses: a message the host refuses leaves its reason in
-// the status line with the refusal cue, one the client refuses changes
-// nothing, and a kind neither side answers is dropped. Main thread only.
+// The step never refuses: a peer's message the host refuses is told in the
+// status line as that player's ("Player 3's order was refused: ..."),
+// without the refusal cue of the host's own orders; one the client refuses
+// changes nothing, and a kind neither side answers is dropped. Main thread
+// only.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "multiplayer/clientmatch.h"
 #include "multiplayer/hostmatch.h"
@@ -37,3 +41,14 @@ enum : int64_t {
 
 // Takes at most one message while a network match runs and answers it.
 int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts);
+
+// The one line every screen of a network match gives first to what the
+// player must be told of the others (a departure, the host's decision on
+// it), in place of its own words: the allocation's subtitle ("Waiting for
+// Player 3 to allocate."), the turn completion's detail, the operations
+// status line. `own` when there is nothing to tell.
+std::string CLIENTMATCHNOTICEOR(std::string_view own);
+
+// The host's line for a peer's order it refused: "Player 3's order was
+// refused: " and the reason (player 2 is peer 0).
+std::string CLIENTOTHERSREFUSALTEXT(int64_t peer, std::string_view reason);

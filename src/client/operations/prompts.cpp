@@ -28,11 +28,11 @@ bool armedBefore(OPERATIONSPROMPTSTATE& state, bool anykey, int64_t mousebuttons
 void OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSPROMPTSTATE& state) { clear(state); }
 
 bool OPERATIONSCONFIRMATIONOPEN(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t ship) {
-  return open(state, kind, OPERATIONSPROMPTRELINQUISH, OPERATIONSPROMPTSKIP, ship);
+  return open(state, kind, OPERATIONSPROMPTRELINQUISH, OPERATIONSPROMPTWATCH, ship);
 }
 
 bool OPERATIONSCONFIRMATIONISACTIVE(const OPERATIONSPROMPTSTATE& state) {
-  return (state.KIND == OPERATIONSPROMPTRELINQUISH || state.KIND == OPERATIONSPROMPTSKIP) && validShip(state.SHIP);
+  return state.KIND >= OPERATIONSPROMPTRELINQUISH && state.KIND <= OPERATIONSPROMPTWATCH && validShip(state.SHIP);
 }
 
 int64_t OPERATIONSCONFIRMATIONPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t activeship, bool earlier,
@@ -53,6 +53,8 @@ std::string OPERATIONSCONFIRMATIONPROMPT(int64_t kind, bool earlier) {
       return earlier ? "CONFIRM Relinquish Ops" : "Confirm ending this ship's current action?";
     case OPERATIONSPROMPTSKIP:
       return earlier ? "CONFIRM Skip remainder of turn" : "Confirm skipping this ship's remaining turn?";
+    case OPERATIONSPROMPTWATCH:
+      return "End the watch? Every ship gives up the rest of its turn.";
     default:
       return "";
   }

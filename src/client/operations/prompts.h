@@ -14,8 +14,9 @@ struct OPERATIONSPROMPTSTATE {
   int64_t SHIP = -1; // 0-29 while open, -1 closed
 };
 
-// Confirmation kinds: the order the answer sends.
-enum : int64_t { OPERATIONSPROMPTRELINQUISH = 1, OPERATIONSPROMPTSKIP = 2 };
+// Confirmation kinds: the order the answer sends (the watch: the campaign's
+// K, which finishes every ship's turn).
+enum : int64_t { OPERATIONSPROMPTRELINQUISH = 1, OPERATIONSPROMPTSKIP = 2, OPERATIONSPROMPTWATCH = 3 };
 // Feedback kinds: why damage control cannot open.
 enum : int64_t {
   OPERATIONSPROMPTNOREPAIRCONTROL = 1,   // not installed

@@ -93,7 +93,7 @@ void startMatch(MATCHKIND kind) {
   if (kind == MATCHSCENARIO) CLIENTAPPLYORIGINALSOUNDPREFERENCE(match);
   (void)SEEDGAMERANDOMFROMHOSTCLOCK(match);  // without words from the clock the match keeps its own seed
   CLIENTSTARTMATCH(kind == MATCHSCENARIO   ? CLIENT.SELECTEDSCENARIOTITLE
-                   : kind == MATCHTRAINING ? std::string("Training")
+                   : kind == MATCHTRAINING ? std::string(CLIENTTRAININGMATCHTITLE)
                                            : std::string("Local Duel"),
                    CLIENTMATCHOWN);
 }

@@ -26,6 +26,7 @@
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
 #include "client/screens/energywidgets.h"
+#include "client/screens/leavematch.h"
 #include "client/screens/lobby.h"
 #include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
@@ -339,6 +340,9 @@ void CLIENTENERGYSCREENPRESENT() {
   }
   if (paged) CLIENTAPPLYPHONEENERGYROWS(mask);
   localControls();
+  // What the player must be told of the others stands over the screen's own
+  // words, the waiting line among them.
+  if (const std::string notice = CLIENTMATCHNOTICEOR(""); !notice.empty()) SETLABELCAPTION("energy_subtitle", notice);
 
   if (CLIENT.SELFDESTRUCTPROMPTSHIP < 0) {
     SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
@@ -354,16 +358,29 @@ void CLIENTENERGYSCREENINPUT() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   disconnectDecision();
   if (CLIENT.CURRENTSCREEN != SCREENENERGYALLOCATION) return;  // the host ended the match
-  // A custom match leaves for Custom Game from here as from operations.
-  // Escape belongs to the self-destruct question while it is open, and a
-  // key still held from the question, or from the screen before, is let go
-  // first: it must not travel on and leave the match.
+  // The leave question, while it asks, takes the screen's input; its keys
+  // are let go before they count again.
+  const int64_t answer = CLIENTLEAVEQUESTIONSTEP();
+  if (answer != LEAVEQUESTIONNONE) {
+    leaveArmed = false;
+    if (answer == LEAVEQUESTIONGO) OPERATIONSLEAVE();
+    if (answer != LEAVEQUESTIONOPEN) SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
+    return;
+  }
+  // A match outside a campaign is left from here as from operations, by the
+  // one decision that asks where something would be lost. Escape belongs to
+  // the self-destruct question while it is open, and a key still held from
+  // the question, or from the screen before, is let go first: it must not
+  // travel on and leave the match.
   const bool leaveKey = INPUT_KEYPRESSED(SCANCODE_ESCAPE) || INPUT_KEYPRESSED(SCANCODE_Q);
   if (!leaveKey) leaveArmed = true;
   if (CLIENT.SELFDESTRUCTPROMPTSHIP >= 0) leaveArmed = false;
-  if (leaveArmed && leaveKey && !PRESENTATION.CAMPAIGNACTIVE && !PRESENTATION.MULTIPLAYERMATCHACTIVE) {
+  if (leaveArmed && leaveKey && !PRESENTATION.CAMPAIGNACTIVE) {
     leaveArmed = false;
-    OPERATIONSRETURNTOCUSTOMGAME();
+    if (CLIENTASKBEFORELEAVING(LEAVEWAYKEY))
+      SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
+    else
+      OPERATIONSLEAVE();
     return;
   }
 

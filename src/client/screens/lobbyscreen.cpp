@@ -22,6 +22,7 @@
 #include "client/screens/lobby.h"
 #include "client/screens/lobbylayout.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
 #include "client/screens/screenstate.h"
@@ -116,7 +117,12 @@ void stopNetwork() {
   CLIENTDEPARTURESCLEAR();
 }
 
-void enterMatchScreen() {
+// The match's heading is its own: the map's name, or "Training" on the
+// training map, never the last match's.
+void enterMatchScreen(bool training) {
+  OPERATIONSSTATE.MATCHTITLE = training ? std::string(CLIENTTRAININGMATCHTITLE) : CLIENT.NETWORKMAP.NAME;
+  // Leaving it leads back here.
+  CLIENT.MATCHFROMLOBBY = -1;
   // Nothing the last match's status line said belongs to this one.
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
   if (PRESENTATION.STANDALONEACTIVE)
@@ -421,8 +427,7 @@ void startButton() {
   (void)MULTIPLAYERNETWORKWORKERREFUSEJOINS(OPERATIONSSTATE.MULTIPLAYERWORKER, MATCHRUNNING);
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
-  if (!training) OPERATIONSSTATE.MATCHTITLE = CLIENT.NETWORKMAP.NAME;
-  enterMatchScreen();
+  enterMatchScreen(training);
   setStatus(HOSTSTARTED);
 }
 
@@ -508,8 +513,7 @@ void clientStart() {
   }
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.CLIENTMATCH.STATE;
-  if (!training) OPERATIONSSTATE.MATCHTITLE = CLIENT.NETWORKMAP.NAME;
-  enterMatchScreen();
+  enterMatchScreen(training);
   CLIENT.LOBBYSTATUSTEXT = CLIENTSTARTED;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "rules/rules.h"
 
@@ -22,6 +23,9 @@
 // notices of the turn that ended dropped. True when the screen changed.
 // Elsewhere (menus, reports, the chart) it does nothing.
 bool CLIENTFOLLOWMATCH();
+
+// The heading of a match on the training map, local or network.
+constexpr std::string_view CLIENTTRAININGMATCHTITLE = "Training";
 
 // Whose match is started.
 enum : int64_t {

@@ -389,12 +389,17 @@ void damageControlOrder() {
 }
 
 // Relinquish, and skip the rest of the turn (under campaign pacing the watch
-// finishes the turn instead).
+// finishes the turn of every ship instead, asking first when that gives up
+// another ship's turn).
 void handoffOrders() {
   if (fires("relinquish", OPERATIONSSHORTCUTRELINQUISH)) OPERATIONSHANDOFFORDER(OPERATIONSPROMPTRELINQUISH);
   if (!fires("skip_remaining", OPERATIONSSHORTCUTSKIP)) return;
   if (!CLIENTUSESCAMPAIGNPACING()) {
     OPERATIONSHANDOFFORDER(OPERATIONSPROMPTSKIP);
+    return;
+  }
+  if (CLIENTWATCHENDSOTHERSTURNS(match(), activeShip())) {
+    OPERATIONSHANDOFFORDER(OPERATIONSPROMPTWATCH);
     return;
   }
   CLIENTCLEARMOVEMENTTARGETING();

@@ -39,6 +39,8 @@
 #include "client/operations/transporterteam.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/leaveconfirm.h"
+#include "client/screens/leavematch.h"
+#include "client/screens/lobby.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/scenariolibrary.h"
@@ -85,18 +87,6 @@ bool saveSession(std::string& reason) {
 std::unique_ptr<GAMESTATE> SAVEDMATCH;
 
 bool matchChangedSinceSave() { return !SAVEDMATCH || !GAMESTATEEQUAL(*SAVEDMATCH, OPERATIONSSTATE.CLIENTGAMESTATE); }
-
-// The leave question of a custom match that is not saved.
-constexpr std::string_view LEAVEQUESTIONID = "ops_leave_question";
-constexpr std::string_view LEAVEQUESTIONTITLE = "Leave the match?";
-constexpr std::string_view LEAVEQUESTIONTEXT = "It is not saved.";
-constexpr std::string_view LEAVEQUESTIONKEEP = "Keep playing";
-constexpr std::string_view LEAVEQUESTIONLEAVE = "Leave";
-
-void closeLeaveQuestion() {
-  if (WIDGET_STRUCT_* q = GUI_FINDWIDGET(LEAVEQUESTIONID)) (void)GUI_REMOVEWIDGETPTR(q);  // found just before
-  if (CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKLEAVE) CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
-}
 
 // The status of a failed save: the file system's reason where it gave one,
 // which names the file, else the screen's own words and the path.
@@ -167,6 +157,8 @@ const char* const ACTIONWIDGETS[] = {"damage_active", "pulser_control", "plasma_
 
 }  // namespace
 
+bool OPERATIONSMATCHASSAVED() { return !matchChangedSinceSave(); }
+
 void OPERATIONSNOTEMATCHSAVED() {
   if (!SAVEDMATCH) SAVEDMATCH = std::make_unique<GAMESTATE>();
   *SAVEDMATCH = OPERATIONSSTATE.CLIENTGAMESTATE;
@@ -186,7 +178,7 @@ void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign) {
     return;
   }
   SETLABELCAPTION("ops_halt_title", "TACTICAL PAUSE");
-  SETLABELCAPTION("ops_halt_detail", "Command input is paused. Choose how to proceed.");
+  SETLABELCAPTION("ops_halt_detail", OPERATIONSHALTDETAIL);
   SETBUTTONCAPTION("ops_halt_continue", "Continue");
   SETBUTTONCAPTION("ops_halt_save", campaign ? "Checkpoint" : "Save Session");
   SETBUTTONCAPTION("ops_halt_exit", "Exit Match");
@@ -207,11 +199,52 @@ void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::stri
   if (outcome != MATCHOUTCOME_UNDECIDED) CLIENTLAYOUTMATCHRESULT();
 }
 
+namespace {
+
+int64_t teamOf(const GAMESTATE& game, int64_t ship) {
+  const int64_t object = game.SHIPS[ship].WORLDOBJECT;
+  return object >= 0 && object < GAMEMAXOBJECTS ? game.TEAM[object] : -1;
+}
+
+// A network match won by a team of several players' ships is told as the
+// team's: "Team 2 wins the match: Vega and Rigel. Combat score: 9." (the
+// team's ships and their scores together). False, with the detail left as
+// it was, where one player's ships win alone.
+bool teamWinText(const GAMESTATE& game, int64_t winner, std::string& detail) {
+  const int64_t team = teamOf(game, winner);
+  if (team < 0) return false;
+  const int64_t ships = std::clamp<int64_t>(game.SHIPCOUNT, 0, GAMEMAXSHIPS);
+  int64_t members[GAMEMAXSHIPS] = {};
+  int64_t count = 0, firstslot = -1;
+  bool several = false;
+  for (int64_t ship = 0; ship < ships; ++ship) {
+    if (teamOf(game, ship) != team) continue;
+    members[count++] = ship;
+    const int64_t slot = CLIENTNETWORKSHIPSLOT(ship);
+    if (slot < 0) continue;
+    if (firstslot < 0) firstslot = slot;
+    else if (slot != firstslot) several = true;
+  }
+  if (!several) return false;
+  std::string names;
+  int64_t score = 0;
+  for (int64_t i = 0; i < count; ++i) {
+    if (i > 0) names += i + 1 == count ? " and " : ", ";
+    names += game.SHIPS[members[i]].NAME.STR();
+    score += GAMEGETCOMBATSCOREFORSHIP(game, members[i]);
+  }
+  detail = "Team " + std::to_string(team) + " wins the match: " + names + ". Combat score: " + std::to_string(score) + ".";
+  return true;
+}
+
+}  // namespace
+
 int64_t CLIENTMATCHRESULTTEXT(const GAMESTATE& game, int64_t outcome, int64_t winner, std::string& detail) {
   if (outcome != MATCHOUTCOME_ONETEAM && outcome != MATCHOUTCOME_DRAW) return MATCHOUTCOME_UNDECIDED;
   if (outcome == MATCHOUTCOME_ONETEAM && winner >= 0 && winner < std::clamp<int64_t>(game.SHIPCOUNT, 0, GAMEMAXSHIPS)) {
-    detail = game.SHIPS[winner].NAME.STR() + " wins the match. Combat score: " +
-             std::to_string(GAMEGETCOMBATSCOREFORSHIP(game, winner)) + ".";
+    if (!teamWinText(game, winner, detail))
+      detail = game.SHIPS[winner].NAME.STR() + " wins the match. Combat score: " +
+               std::to_string(GAMEGETCOMBATSCOREFORSHIP(game, winner)) + ".";
     return MATCHOUTCOME_ONETEAM;
   }
   detail = "No active ship remains. The match is a draw.";
@@ -241,11 +274,24 @@ void CLIENTLAYOUTMATCHRESULT() {
 }
 
 void OPERATIONSRETURNTOCUSTOMGAME() {
+  // Read before the network goes: what the Multiplayer screen tells.
+  const int64_t kind = CLIENTLEAVEMATCHKIND();
+  const bool decided = CLIENTLEAVEMATCHDECIDED();
   // A network match's local side ends here, so that a local match started
   // afterwards does not route its commands to the network.
   if (PRESENTATION.MULTIPLAYERMATCHACTIVE) CLIENTLEAVENETWORK();
   PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
   PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+  if (CLIENT.MATCHFROMLOBBY) {
+    // A match started in Multiplayer leads back there, which says what
+    // became of the match.
+    CLIENT.MATCHFROMLOBBY = 0;
+    SCREENSTATE.OPERATIONSSAVENOTICE.clear();
+    ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
+    CLIENT.LOBBYSTATUSTEXT = CLIENTLEFTMATCHTEXT(kind, decided);
+    SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
+    return;
+  }
   CLIENTENTERCUSTOMGAME();
   // The operations status line goes with the screen: a save made on the way
   // out (the scenario exit's, or one made in the halt or the turn completion
@@ -286,7 +332,7 @@ void OPERATIONSLEAVE() {
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
   SETMATCHRESULTWIDGETSACTIVE(false);
   // The exit dialog and the leave question closed.
-  closeLeaveQuestion();
+  CLIENTCLOSELEAVEQUESTION();
   CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
   SETSCENARIOEXITWIDGETSACTIVE(false);
   OPERATIONSRETURNTOCUSTOMGAME();
@@ -485,6 +531,9 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
 
 void OPERATIONSSHOWWIDGETS(bool current) {
   if (current) return;  // the layout block decides while the screen is current
+  // A leave question outlives no match screen (the host ended the match
+  // under it, say); it goes on asking from one match screen to the other.
+  if (CLIENT.CURRENTSCREEN != SCREENENERGYALLOCATION) CLIENTCLOSELEAVEQUESTION();
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
   SETOPERATIONSACTIONWIDGETSACTIVE(false);
   SETOPERATIONSHALTWIDGETSACTIVE(false);
@@ -614,6 +663,10 @@ void turnWidgets(const GAMESTATE& g, const LAYOUTFRAME& fr) {
   setActive("relinquish", playing && commanding && !OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE);
   setActive("skip_remaining", playing && commanding && !OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE);
   setActive("return_simcon", playing && !commanding);
+  // The returns say where they lead.
+  const std::string back = CLIENTMATCHRETURNCAPTION();
+  SETBUTTONCAPTION("return_simcon", back);
+  SETBUTTONCAPTION("match_result_return", back);
   // The halt dialog while halted and no notice waits.
   SETOPERATIONSHALTWIDGETSACTIVE(OPERATIONSSTATE.OPERATIONSHALTED && !notice);
   SETTURNCOMPLETIONWIDGETSACTIVE(turncomplete && !notice && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED);
@@ -723,7 +776,8 @@ void matchResultStage() {
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
   setActive("return_simcon", false);
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
-  if (!GUI_BUTTONPRESSED("match_result_return")) return;
+  // A decided match has nothing left to lose: the decision leaves at once.
+  if (!GUI_BUTTONPRESSED("match_result_return") || CLIENTASKBEFORELEAVING(LEAVEWAYRESULT)) return;
   SETMATCHRESULTWIDGETSACTIVE(false);
   OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
   OPERATIONSRETURNTOCUSTOMGAME();
@@ -760,11 +814,16 @@ void turnCompleteStage() {
     return;
   }
   if (GUI_BUTTONPRESSED("turn_exit") || key(SCANCODE_E)) {
+    // The turn's end is not a save: the leave asks where it would be lost.
+    if (CLIENTASKBEFORELEAVING(LEAVEWAYTURNEXIT)) {
+      SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
+      return;
+    }
     SETTURNCOMPLETIONWIDGETSACTIVE(false);
     if (PRESENTATION.STANDALONEACTIVE) {
       LEAVESTANDALONEMISSION(CLIENT.CURRENTSCREEN);
     } else {
-      OPERATIONSRETURNTOCUSTOMGAME();
+      OPERATIONSLEAVE();
     }
   }
 }
@@ -812,31 +871,19 @@ void scenarioExitStep() {
         f.LEAVEREQUEST = -1;
       }
       return;
-    case OPERATIONSEXITASKLEAVE: {
-      const WIDGET_STRUCT_* question = GUI_FINDWIDGET(LEAVEQUESTIONID);
-      const int64_t answer = question ? CONFIRMDIALOG_GETRESULTSTATE(question) : -1;
-      if (answer == 0) return;
-      closeLeaveQuestion();
-      if (answer == 1) f.LEAVEREQUEST = -1;
-      else SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
-      return;
-    }
+    case OPERATIONSEXITASKLEAVE:
+      return;  // the leave question is answered before the stage's branches
     default:
       if (!(GUI_BUTTONPRESSED("return_simcon") || f.COMMANDSHORTCUT == OPERATIONSSHORTCUTRETURN)) return;
       OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
       OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = -1;
       SETMOVEMENTTARGETWIDGETSACTIVE(false);
-      if (OPERATIONSROBOTHALTSTYLE()) {
+      if (CLIENTLEAVEDECISIONNOW(LEAVEWAYCOMMAND).STEP == LEAVESCENARIOEXIT) {
         CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKQUIT;
         SETLABELCAPTION("scenario_exit_title", "CONFIRM Quit game");
         SETSCENARIOEXITWIDGETSACTIVE(true);
         SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
-      } else if (!PRESENTATION.MULTIPLAYERMATCHACTIVE && !PRESENTATION.CAMPAIGNACTIVE && matchChangedSinceSave() &&
-                 CLIENTCONFIRMLEAVE(LEAVEQUESTIONID, LEAVEQUESTIONTITLE, LEAVEQUESTIONTEXT, LEAVEQUESTIONKEEP,
-                                    LEAVEQUESTIONLEAVE)) {
-        // A custom match changed since its last save is asked about first,
-        // as the handoff is; one the dialog cannot be made for leaves.
-        CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKLEAVE;
+      } else if (CLIENTASKBEFORELEAVING(LEAVEWAYCOMMAND)) {
         SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
       } else {
         f.LEAVEREQUEST = -1;
@@ -903,6 +950,11 @@ void haltStep(OPERATIONSFRAMEVALUES& f) {
     } else if (f.HALTKEYACTION == OPERATIONSHALTSAVE || GUI_BUTTONPRESSED("ops_halt_save")) {
       f.HALTSAVEREQUEST = -1;
     } else if (f.HALTKEYACTION == OPERATIONSHALTEXIT || GUI_BUTTONPRESSED("ops_halt_exit")) {
+      // The halt stays under the leave question until it is answered.
+      if (CLIENTASKBEFORELEAVING(LEAVEWAYHALT)) {
+        SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
+        return;
+      }
       OPERATIONSSTATE.OPERATIONSHALTED = 0;
       SETBUTTONCAPTION("ops_halt", "Halt (F1)");
       f.LEAVEREQUEST = -1;
@@ -1055,6 +1107,29 @@ namespace {
 
 void networkStep() { (void)CLIENTNETWORKSTEP(OPERATIONSNETWORKTEXTS); }
 
+// The leave question, while it asks, takes the frame: nothing under it
+// acts, and keys held through it are latched so that they do not act after
+// it. True while it asks and in the frame it is answered.
+bool leaveQuestionStep() {
+  const int64_t answer = CLIENTLEAVEQUESTIONSTEP();
+  if (answer == LEAVEQUESTIONNONE) return false;
+  OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSSTATE.OPERATIONSDISPLAY, commandKeyMask());
+  commandButtonsOff();
+  for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, false);
+  if (answer == LEAVEQUESTIONGO) {
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
+    if (PRESENTATION.STANDALONEACTIVE) {
+      SETTURNCOMPLETIONWIDGETSACTIVE(false);
+      LEAVESTANDALONEMISSION(CLIENT.CURRENTSCREEN);
+    } else {
+      OPERATIONSLEAVE();
+    }
+  } else if (answer == LEAVEQUESTIONKEEP) {
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
+  }
+  return true;
+}
+
 // The host plays one step of a CPU-controlled slot's ship a frame; neither
 // a halt nor a dialog holds it, only a queued critical notice.
 void hostCpuStep() {
@@ -1192,6 +1267,7 @@ void OPERATIONSINPUTSTAGE() {
     OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSSTATE.OPERATIONSDISPLAY, commandKeyMask());
     return;
   }
+  if (leaveQuestionStep()) return;
   if (noticeQueued()) {
     commandButtonsOff();
     for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, false);

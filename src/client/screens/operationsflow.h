@@ -23,6 +23,8 @@ void OPERATIONSDISCONNECTDECISIONS();
 // Earlier-game content with neither a campaign nor a network match: the
 // halt of the robot turn sequence.
 [[nodiscard]] bool OPERATIONSROBOTHALTSTYLE();
+// The tactical pause's own detail line (outside the robot-halt style).
+constexpr const char* OPERATIONSHALTDETAIL = "Command input is paused. Choose how to proceed.";
 void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign);
 // Evaluates the match's outcome (GAMEMATCHOUTCOME) and shows or hides the
 // match result dialog.
@@ -35,9 +37,11 @@ void CLIENTLAYOUTMATCHRESULT();
 // Puts the client into the screen the match needs and resets every sub-mode.
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
                               int64_t& weaponmode, int64_t& scantargeting, int64_t& halted);
-// Every way from the operations screen to the custom game screen: ends a
-// network match's local side first; a save's line still held
-// (SCREENSTATE.OPERATIONSSAVENOTICE) becomes the custom game's action line.
+// Every way from a match screen back to where the match was started: ends a
+// network match's local side first; a match started in Multiplayer returns
+// there and says what became of it; otherwise the custom game screen, where
+// a save's line still held (SCREENSTATE.OPERATIONSSAVENOTICE) becomes the
+// action line.
 void OPERATIONSRETURNTOCUSTOMGAME();
 // The steps of the scenario exit dialog (the client's SCENARIOEXITSTEP): the
 // earlier game asks whether to quit, then whether to save.
@@ -53,6 +57,8 @@ enum : int64_t {
 // save of it, note it so; Q and "return_simcon" leave a custom match that
 // has not changed since at once and ask about one that has.
 void OPERATIONSNOTEMATCHSAVED();
+// Whether the client's match is as last noted saved (the leave's question).
+[[nodiscard]] bool OPERATIONSMATCHASSAVED();
 // Leaves the operations screen for the custom game screen: an open weapon
 // control cancelled, every sub-mode, the halt and the exit dialog reset.
 void OPERATIONSLEAVE();

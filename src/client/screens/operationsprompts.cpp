@@ -3,6 +3,7 @@
 // and skip orders that open the confirmation (see operationsflow.h).
 #include <string>
 
+#include "client/campaign/campaignpacing.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandslots.h"
@@ -79,6 +80,12 @@ void confirmationStep() {
     return;
   }
   CLIENTCLEARMOVEMENTTARGETING();
+  if (kind == OPERATIONSPROMPTWATCH) {
+    // The watch writes its own status line either way.
+    (void)CLIENTADVANCECAMPAIGNWATCH(OPERATIONSSTATE.CLIENTGAMESTATE, OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
+                                     OPERATIONSSTATE.COMMANDSEQUENCE, false);
+    return;
+  }
   // The question ("Confirm ending this ship's current action.") is answered:
   // the command path writes its own texts over the empty line, and a local
   // handoff leaves it empty.
@@ -182,14 +189,16 @@ void OPERATIONSHANDOFFORDER(int64_t kind) {
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT =
         kind == OPERATIONSPROMPTRELINQUISH
             ? CLIENTPRESENTATIONTERM("Confirm ending this ship's current action.", "CONFIRM Relinquish Ops")
+        : kind == OPERATIONSPROMPTWATCH
+            ? std::string("Confirm ending the watch: every ship gives up the rest of its turn.")
             : CLIENTPRESENTATIONTERM("Confirm skipping this ship's remaining turn.", "CONFIRM Skip remainder of turn");
     UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSSTATE.OPERATIONSCONFIRMATION, CLIENTUSESORIGINALDATA(),
                                         CLIENT.SHIPTHEMEPROFILE);
     SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
     return;
   }
-  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = kind == OPERATIONSPROMPTRELINQUISH
-                                    ? "Relinquish confirmation is unavailable for this ship."
-                                    : "Skip confirmation is unavailable for this ship.";
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = kind == OPERATIONSPROMPTRELINQUISH ? "Relinquish confirmation is unavailable for this ship."
+                                        : kind == OPERATIONSPROMPTWATCH ? "The watch cannot be ended for this ship."
+                                                                        : "Skip confirmation is unavailable for this ship.";
   SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
 }

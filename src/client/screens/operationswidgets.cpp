@@ -17,6 +17,8 @@
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energywidgets.h"
+#include "client/operations/networkstep.h"
+#include "client/screens/leavematch.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsbuild.h"
@@ -217,6 +219,10 @@ void SETOPERATIONSHALTWIDGETSACTIVE(bool flag) {
   setAll(HALTIDS, flag);
   setActive("ops_halt_save", flag && !standaloneMission());
   alertWhile(ALERTLABELS[1], flag && failedNoticeShown());
+  // In a network match the pause tells what the others did, as every
+  // screen of the match does; a save's line stands over both.
+  if (flag && PRESENTATION.MULTIPLAYERMATCHACTIVE && SCREENSTATE.OPERATIONSSAVENOTICE.empty())
+    SETLABELCAPTION("ops_halt_detail", CLIENTMATCHNOTICEOR(OPERATIONSHALTDETAIL));
 }
 
 void SETMOVEMENTTARGETWIDGETSACTIVE(bool flag) { setAll(MOVEMENTIDS, flag); }
@@ -232,7 +238,7 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
     const bool standalone = standaloneMission();
     SETBUTTONCAPTION("turn_exit", standalone ? "Custom Game (E)" : "Exit (E)");
     // A save's line stands in place of the detail, laid out as the detail is.
-    SETLABELCAPTION("turn_detail", SCREENSTATE.OPERATIONSSAVENOTICE.empty() ? turnDetail(standalone)
+    SETLABELCAPTION("turn_detail", SCREENSTATE.OPERATIONSSAVENOTICE.empty() ? CLIENTMATCHNOTICEOR(turnDetail(standalone))
                                                                             : SCREENSTATE.OPERATIONSSAVENOTICE);
     CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", true, true);
     setAll(TURNIDS, true);
@@ -309,6 +315,7 @@ void OPERATIONSINSTALL() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONSDIALOGS] = OPERATIONSCREATEDIALOGWIDGETS;
   CLIENTHOOK.CONFIGURESCORECOLUMN = OPERATIONSCONFIGURESCORECOLUMN;
   CLIENTHOOK.PROMPTACTIVE = OPERATIONSPROMPTOPEN;
+  CLIENTHOOK.MATCHQUITTEXT = CLIENTMATCHQUITTEXT;
   OPERATIONSDIALOGSINSTALL();
   // The campaign side panel: shown, filled, placed and enabled by the
   // campaign screens' procedures.

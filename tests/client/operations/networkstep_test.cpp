@@ -29,6 +29,7 @@
 #include "multiplayer/nettest.h"
 #include "multiplayer/wire.h"
 #include "client/presentation/cuerecorder.h"
+#include "client/screens/hostedlobby.h"
 
 namespace {
 
@@ -150,8 +151,10 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
        "Host took it.", {BATCHCUE}, 1, -1, 0, 0},
       {"host answers a checksum request without a batch or a word", true, NETWIREKINDCHECKSUMREQUEST, 1, true, true,
        CLIENTNETWORKTAKEN, 8, "before", {}, 0, -1, 0, 0},
+      // Another player's order: the host's line says whose, with no refusal
+      // cue of the host's own.
       {"host refuses with its reason", true, NETWIREKINDCOMMAND, 1, true, false, CLIENTNETWORKTAKEN, 7,
-       "The command does not fit the phase.", {SOUNDCUEREFUSED}, 0, -1, 0, 0},
+       "Player 3's order was refused: The command does not fit the phase.", {}, 0, -1, 0, 0},
       {"host drops a kind it does not answer", true, NETWIREKINDSNAPSHOT, 1, true, true, CLIENTNETWORKTAKEN, 7,
        "before", {}, 0, -1, 0, 0},
       {"host asked about a seated peer that left", true, QUEUECONTROLPEERDISCONNECTED, 2, true, true,
@@ -259,14 +262,7 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
     PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     OPERATIONSSTATE.MATCHRESULTSHOWN = c.resultshown;
     // Player 3 left and the host was deciding when the message came.
-    MULTIPLAYERLOBBYSTATE start, left;
-    MULTIPLAYERLOBBYINITIALIZE(start);
-    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(start, 2, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
-    left = start;
-    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(left, 2, MULTIPLAYERLOBBYHUMAN, 1, 0, 0, 0));
-    CLIENTDEPARTURESCLEAR();
-    CLIENTDEPARTURENOTICEHEARD(start, left);
-    ASSERT_EQ(CLIENTDEPARTURENOTICE(), "Player 3 left; the host is deciding.");
+    HOSTEDLOBBY::HEARPLAYERTHREELEFT();
     DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, 0, c.payload});
     EXPECT_EQ(CLIENTNETWORKSTEP(TEXTS), c.result);
     EXPECT_EQ(DOUBLES::STOPS(), c.stops);

@@ -28,7 +28,7 @@ TEST(OperationsPrompts, OpeningChecksKindAndShip) {
   const struct {
     int64_t KIND, SHIP;
     bool CONFIRMATION, FEEDBACK;
-  } cases[] = {{1, 0, true, true},    {2, 29, true, true},   {3, 5, false, true}, {0, 5, false, false},
+  } cases[] = {{1, 0, true, true},    {2, 29, true, true},   {3, 5, true, true},    {0, 5, false, false},
                {4, 5, false, false},  {1, 30, false, false}, {1, -1, false, false}, {-1, 3, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.KIND << " ship " << c.SHIP);
@@ -133,7 +133,9 @@ TEST(OperationsPrompts, TextsInBothWordings) {
   EXPECT_EQ(OPERATIONSCONFIRMATIONPROMPT(1, false), "Confirm ending this ship's current action?");
   EXPECT_EQ(OPERATIONSCONFIRMATIONPROMPT(2, true), "CONFIRM Skip remainder of turn");
   EXPECT_EQ(OPERATIONSCONFIRMATIONPROMPT(2, false), "Confirm skipping this ship's remaining turn?");
-  EXPECT_EQ(OPERATIONSCONFIRMATIONPROMPT(3, false), "");
+  EXPECT_EQ(OPERATIONSCONFIRMATIONPROMPT(3, false), "End the watch? Every ship gives up the rest of its turn.");
+  EXPECT_EQ(OPERATIONSCONFIRMATIONPROMPT(3, true), "End the watch? Every ship gives up the rest of its turn.");
+  EXPECT_EQ(OPERATIONSCONFIRMATIONPROMPT(4, false), "");
   EXPECT_EQ(OPERATIONSCONFIRMATIONPROMPT(0, true), "");
   EXPECT_EQ(OPERATIONSFEEDBACKMESSAGE(1, true), "Player ship not equipped with Damage Control...");
   EXPECT_EQ(OPERATIONSFEEDBACKMESSAGE(1, false), "Repair control is not installed on this ship.");

@@ -19,7 +19,7 @@
 //                              "told TEXT" for each line about another
 //                              player's departure, "result TEXT" when the
 //                              match is decided, then leaves it with "Return
-//                              to Custom Game" and prints "left N" (exits 0),
+//                              to Multiplayer" and prints "left N" (exits 0),
 //                              or "lost TEXT" back on the main menu (exits 0)
 //   lobbypeer scan PORT        scans 127.0.0.0/24, prints "found ADDRESS"
 //                              for the host it selects, and exits 0

@@ -244,13 +244,33 @@ TEST_F(EnergyNetwork, AnAcceptedPeerCommandPlaysItsBatch) {
   EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{NETFAKES::BATCHCUE});
 }
 
+// The refusal is told as the sending player's order, never as the host's
+// own (no refusal cue).
 TEST_F(EnergyNetwork, ARefusedPeerCommandShowsTheHostsReason) {
   startAs(true);
   NETFAKES::HOSTACCEPTS = false;
   arrive(3, 0);
   frame();
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "The command does not fit the phase.");
-  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 2's order was refused: The command does not fit the phase.");
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{});
+}
+
+// What a joined player is told of another's departure stands over the
+// allocation's own line (the waiting line among them) in every frame it
+// lasts, and the screen's own words come back once it is gone.
+TEST_F(EnergyNetwork, ADeparturesNoticeStandsOverTheAllocationsLine) {
+  startAs(false);
+  frame();
+  const std::string own = text("energy_subtitle");
+  ASSERT_FALSE(own.empty());
+  HOSTEDLOBBY::HEARPLAYERTHREELEFT();
+  for (int i = 0; i < 3; ++i) {
+    frame();
+    EXPECT_EQ(text("energy_subtitle"), "Player 3 left; the host is deciding.");
+  }
+  CLIENTDEPARTURESCLEAR();
+  frame();
+  EXPECT_EQ(text("energy_subtitle"), own);
 }
 
 // A message that leaves the match in operations enters screen 2 in the same

@@ -15,7 +15,10 @@
 #include "client/presentation/presentationstate.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/widget.h"
 #include "energyfixture.h"
+#include "leavequestion.h"
 
 namespace {
 
@@ -248,35 +251,78 @@ INSTANTIATE_TEST_SUITE_P(Keys, EnergyPromptCancel,
                                            CancelCase{"NandY", {49, 21}}),
                          [](const auto& c) { return std::string(c.param.what); });
 
-// A custom match leaves its energy screen for Custom Game with Escape or Q,
-// as it leaves operations; a campaign mission and a network match keep
-// their own ways out and stay.
-TEST_F(EnergyScreen, EscapeAndQLeaveACustomMatchForCustomGame) {
+// Escape and Q leave the energy screen of a match outside a campaign by the
+// one leave decision, as operations is left: an unsaved solo match and a
+// network match ask first (each in its own words) and the answer "Leave"
+// leads where the match came from; a saved solo match leaves at once; a
+// campaign mission keeps its own ways out and stays.
+TEST_F(EnergyScreen, EscapeAndQLeaveByTheLeaveDecision) {
   struct Case {
     const char* what;
-    int64_t key, campaign, network, screen;
+    int64_t key, campaign, network, host, saved;
+    const char* title;  // empty: no question
+    const char* text;
+    int64_t screen;  // after the key, and after "Leave" where it asks
   };
   const Case cases[] = {
-      {"Escape in a custom match", SCANCODE_ESCAPE, 0, 0, SCREENCUSTOMGAME},
-      {"Q in a custom match", SCANCODE_Q, 0, 0, SCREENCUSTOMGAME},
-      {"Q in a campaign mission", SCANCODE_Q, -1, 0, SCREENENERGYALLOCATION},
-      {"Escape in a network match", SCANCODE_ESCAPE, 0, -1, SCREENENERGYALLOCATION},
-      {"another key", SCANCODE_W, 0, 0, SCREENENERGYALLOCATION},
+      {"Escape in a solo match not saved", SCANCODE_ESCAPE, 0, 0, 0, 0, "Leave the match?", "It is not saved.",
+       SCREENCUSTOMGAME},
+      {"Q in a solo match as saved", SCANCODE_Q, 0, 0, 0, -1, "", "", SCREENCUSTOMGAME},
+      {"Q in a campaign mission", SCANCODE_Q, -1, 0, 0, 0, "", "", SCREENENERGYALLOCATION},
+      {"Escape on the host of a network match", SCANCODE_ESCAPE, 0, -1, -1, -1, "End the match for every player?",
+       "Every other player's match ends with it.", SCREENMULTIPLAYERLOBBY},
+      {"Q on a joined program", SCANCODE_Q, 0, -1, 0, -1, "Leave the match?",
+       "The other players play on without you.", SCREENMULTIPLAYERLOBBY},
+      {"another key", SCANCODE_W, 0, 0, 0, 0, "", "", SCREENENERGYALLOCATION},
+  };
+  const auto title = [] { return LEAVEQUESTION::TITLE(); };
+  const auto answer = [&](int64_t choice) {
+    ASSERT_NE(LEAVEQUESTION::CHOICE(choice), nullptr);
+    frame();
+    const WIDGET_STRUCT_* b = LEAVEQUESTION::CHOICE(choice);
+    ASSERT_NE(b, nullptr);
+    clickAt(b->ABSX + b->WIDTH / 2, b->ABSY + b->HEIGHT / 2);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     startEnergy();
     enterMatch(false);
+    if (c.saved) OPERATIONSNOTEMATCHSAVED();
+    else OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[0].DEPLOYSTOCK += 1;
     frame();
     PRESENTATION.CAMPAIGNACTIVE = c.campaign;
     PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
+    PRESENTATION.MULTIPLAYERHOSTROLE = c.host;
+    CLIENT.MATCHFROMLOBBY = c.network;
     INPUT_MOCKKEY(c.key, 1);
     frame();
     INPUT_MOCKKEY(c.key, 0);
+    EXPECT_EQ(title(), c.title);
+    if (*c.title) {
+      EXPECT_EQ(LEAVEQUESTION::TEXT(), c.text);
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION) << "nothing is left before the answer";
+      // The allocation waits under the question.
+      const int64_t sequence = OPERATIONSSTATE.COMMANDSEQUENCE;
+      click("energy_begin_ops");
+      EXPECT_EQ(OPERATIONSSTATE.COMMANDSEQUENCE, sequence);
+      // Keep playing, then asked again and left.
+      answer(0);
+      EXPECT_EQ(title(), "");
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+      frame();
+      INPUT_MOCKKEY(c.key, 1);
+      frame();
+      INPUT_MOCKKEY(c.key, 0);
+      EXPECT_EQ(title(), c.title);
+      answer(1);
+    }
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
+    EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, c.screen == SCREENENERGYALLOCATION ? c.network : 0);
     PRESENTATION.CAMPAIGNACTIVE = 0;
     PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
     PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+    CLIENT.MATCHFROMLOBBY = 0;
     shutDown();
   }
 }

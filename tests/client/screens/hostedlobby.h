@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "client/operations/departures.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
 #include "multiplayer/lobby.h"
@@ -15,6 +16,18 @@
 #include "multiplayer/worker.h"
 
 struct HOSTEDLOBBY {
+  // A joined player's program heard that Player 3 left while the host
+  // decides: its notice reads "Player 3 left; the host is deciding.".
+  static void HEARPLAYERTHREELEFT() {
+    MULTIPLAYERLOBBYSTATE start, left;
+    MULTIPLAYERLOBBYINITIALIZE(start);
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(start, 2, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+    left = start;
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(left, 2, MULTIPLAYERLOBBYHUMAN, 1, 0, 0, 0));
+    CLIENTDEPARTURESCLEAR();
+    CLIENTDEPARTURENOTICEHEARD(start, left);
+    ASSERT_EQ(CLIENTDEPARTURENOTICE(), "Player 3 left; the host is deciding.");
+  }
   static void LISTENONLOOPBACK() {
     MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
     ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(OPERATIONSSTATE.MULTIPLAYERWORKER, "127.0.0.1", nettest::freePort()));

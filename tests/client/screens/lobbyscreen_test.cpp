@@ -158,8 +158,11 @@ TEST_F(LobbyScreen, JoinReadyAndStartATrainingMatch) {
   ASSERT_TRUE(pump([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1] != 0; }));
   EXPECT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(1, "_ready")));
   EXPECT_EQ(text("multiplayer_status"), "Player readiness updated.");
+  OPERATIONSSTATE.MATCHTITLE = "Twin Fleets";  // the last match's
   click("multiplayer_start_button");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << "the training match opens on the screen its phase needs";
+  EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "Training") << "the match is headed as its own";
+  EXPECT_NE(CLIENT.MATCHFROMLOBBY, 0) << "leaving it leads back to Multiplayer";
   EXPECT_NE(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(PRESENTATION.HOSTMATCH.STATE.SHIPCOUNT, 2);
   EXPECT_TRUE(MULTIPLAYERHOSTMATCHPEERISPLAYER(PRESENTATION.HOSTMATCH, 0));
@@ -688,9 +691,12 @@ TEST_F(LobbyAsClient, AStartedTrainingLobbyGivesTheHostsTeams) {
   ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 1, MULTIPLAYERLOBBYCPU, 0, 0, 0, 0));
   ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(sent, payload));
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Player 3 left; the host is deciding.";  // the last match's last word
+  OPERATIONSSTATE.MATCHTITLE = "Ridge Duel";                                      // and its heading
   sendLobby(payload);
   ASSERT_TRUE(pump([] { return PRESENTATION.MULTIPLAYERMATCHACTIVE != 0; })) << CLIENT.LOBBYSTATUSTEXT;
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "") << "the new match starts with the last one's status line";
+  EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "Training");
+  EXPECT_NE(CLIENT.MATCHFROMLOBBY, 0);
   const GAMESTATE& g = PRESENTATION.CLIENTMATCH.STATE;
   ASSERT_EQ(g.SHIPCOUNT, 3);
   const int64_t teams[] = {3, 0, 5};

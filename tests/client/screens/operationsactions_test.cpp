@@ -23,6 +23,7 @@
 #include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
+#include "client/campaign/campaignpacing.h"
 #include "client/operations/prompts.h"
 #include "client/operations/transporterteam.h"
 #include "client/presentation/presentationstate.h"
@@ -672,12 +673,49 @@ TEST_F(OperationsActions, MoveAndSkipUnderPacingRunTheWatch) {
   setModes({.MOVE = 1});
   SENT.clear();
   CLIENTSEAM.ORDERPATHSEND = completeTurn;
+  // The watch would give up the other ships' turns: K asks first.
+  ASSERT_TRUE(CLIENTWATCHENDSOTHERSTURNS(game(), 0));
+  order(13);
+  EXPECT_TRUE(SENT.empty()) << "nothing is given up before the answer";
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCONFIRMATION.KIND, OPERATIONSPROMPTWATCH);
+  EXPECT_EQ(status(), "Confirm ending the watch: every ship gives up the rest of its turn.");
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEACKNOWLEDGE}));
+  OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
+  CUERECORDER::PLAYED.clear();
+  // With every other ship's turn done, the acting ship's is the only one
+  // left: K finishes the watch at once.
+  for (int64_t ship = 1; ship < game().SHIPCOUNT; ++ship) game().OPERATIONS.TURNDONE[ship] = VDTRUE;
+  ASSERT_FALSE(CLIENTWATCHENDSOTHERSTURNS(game(), 0));
   order(13);
   EXPECT_EQ(SENT.size(), 1u);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
   EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION));
   EXPECT_EQ(status(), "Watch complete. Continue when ready.");
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
+}
+
+// Which ships the watch would give up: another player ship in play whose
+// turn is not done; never the acting ship's own, a robot's, a ship out of
+// play, nor anything once the turn is complete.
+TEST_F(OperationsActions, TheWatchAsksOnlyForAnotherPlayerShipsTurn) {
+  GAMESTATE& g = game();
+  ASSERT_GE(g.SHIPCOUNT, 3);
+  const auto onlyShip = [&](int64_t left) {
+    for (int64_t ship = 0; ship < g.SHIPCOUNT; ++ship) g.OPERATIONS.TURNDONE[ship] = ship == left ? VDFALSE : VDTRUE;
+  };
+  onlyShip(0);
+  EXPECT_FALSE(CLIENTWATCHENDSOTHERSTURNS(g, 0)) << "the acting ship's own turn";
+  EXPECT_TRUE(CLIENTWATCHENDSOTHERSTURNS(g, 1));
+  onlyShip(2);
+  EXPECT_TRUE(CLIENTWATCHENDSOTHERSTURNS(g, 0));
+  g.SHIPS[2].ROBOT = VDTRUE;
+  EXPECT_FALSE(CLIENTWATCHENDSOTHERSTURNS(g, 0)) << "a robot plays its own turn";
+  g.SHIPS[2].ROBOT = VDFALSE;
+  g.OPERATIONS.AVAILABLE[2] = VDFALSE;
+  EXPECT_FALSE(CLIENTWATCHENDSOTHERSTURNS(g, 0)) << "a ship out of play has no turn";
+  g.OPERATIONS.AVAILABLE[2] = VDTRUE;
+  g.TURNCOMPLETE = VDTRUE;
+  EXPECT_FALSE(CLIENTWATCHENDSOTHERSTURNS(g, 0)) << "the turn is over";
 }
 
 // Relinquish and skip open their prompt for the acting ship with cue 1, or

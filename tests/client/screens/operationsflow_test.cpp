@@ -61,6 +61,7 @@
 #include "campaign/campaignstate.h"
 #include "campaign/campaignwatch.h"
 #include "support/executor_fixture.h"
+#include "leavequestion.h"
 #include "campaign/missionruntime.h"
 #include <algorithm>
 
@@ -103,6 +104,17 @@ class OperationsFlow : public MenuTest {
   }
   void release() { frame(); }
   const std::string& status() { return OPERATIONSSTATE.OPERATIONSSTATUSTEXT; }
+  static std::string questionTitle() { return LEAVEQUESTION::TITLE(); }
+  static std::string questionText() { return LEAVEQUESTION::TEXT(); }
+  // Answers the open leave question with its choice (0 keep, 1 leave) as
+  // the player clicks it.
+  void answerQuestion(int64_t choice) {
+    ASSERT_NE(LEAVEQUESTION::CHOICE(choice), nullptr);
+    frame();
+    const WIDGET_STRUCT_* button = LEAVEQUESTION::CHOICE(choice);
+    ASSERT_NE(button, nullptr);
+    clickAt(button->ABSX + button->WIDTH / 2, button->ABSY + button->HEIGHT / 2);
+  }
 };
 
 TEST_F(OperationsFlow, RobotOnlyMatchPlaysThroughSeveralTurns) {
@@ -361,9 +373,13 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
     withKey(SCANCODE_F1);
   }
   ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
+  // The robots played on since the save: E asks first, over the halt.
   withKey(SCANCODE_E);
+  EXPECT_EQ(questionTitle(), "Leave the match?");
+  EXPECT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0) << "the halt stays under the question";
+  answerQuestion(1);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, 0);
-  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME) << "left in the same frame";
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME) << "left in the frame of the answer";
   EXPECT_TRUE(visible("start_training")) << "the custom game screen is shown";
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0) << "no exit dialog";
@@ -394,14 +410,14 @@ class ScenarioExit : public OperationsFlow {
   void pressReturn() { click("return_simcon"); }
 };
 
-TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
-  for (const int64_t c : {0, 1, 2}) {
+// A network match asks first (see LeaveMatchWalk).
+TEST_F(ScenarioExit, OwnContentOrCampaignLeaveAtOnce) {
+  for (const int64_t c : {0, 1}) {
     SCOPED_TRACE(c);
     human(c == 0 ? 1 : 0);
     // The campaign watch would move a campaign match that is still
     // allocating to the energy screen; the exit is what is tried here.
     if (c == 1) PRESENTATION.CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = nullptr;
-    if (c == 2) PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
     pressReturn();
     EXPECT_TRUE(left());
     EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
@@ -416,7 +432,7 @@ TEST_F(ScenarioExit, OwnContentCampaignOrNetworkLeaveAtOnce) {
 // Q, and "return_simcon" beside it, leave a custom match at once only when
 // it is as it was started or last saved; a match changed since asks first
 // ("Leave the match? It is not saved."): Escape keeps playing, "Leave"
-// leaves. The halt's "Exit Match" leaves a changed match at once.
+// leaves. The halt's "Exit Match" asks too.
 TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
   struct Case {
     const char* what;
@@ -488,14 +504,137 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
     CLIENTHOOK = CLIENTHOOKS{};
     std::filesystem::remove("build/morvek_session.mvs");
   }
-  // The halt's exit is a choice made in a dialog already.
+  // The halt's exit asks as every other way out does: Escape keeps the halt.
   human(1);
   OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[ACTING].DEPLOYSTOCK += 1;
   withKey(SCANCODE_F1);
   ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
   withKey(SCANCODE_E);
-  EXPECT_TRUE(left());
+  EXPECT_FALSE(left());
+  EXPECT_EQ(questionTitle(), "Leave the match?");
+  answerQuestion(0);
+  EXPECT_FALSE(left());
   EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+  EXPECT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0) << "kept playing: the halt is as it was";
+}
+
+// Every way out of the operations screen, for every kind of match, goes by
+// the one leave decision: where something would be lost it asks (the words
+// per kind of match), the answer "Leave" then leads where the match came
+// from; otherwise it leaves at once. A match started in Multiplayer returns
+// there and is told what became of the match.
+TEST_F(ScenarioExit, LeaveMatchWalk) {
+  enum WAY { COMMANDBUTTON, QKEY, HALTEXIT, TURNEXIT, RESULTRETURN };
+  enum KIND { UNSAVED, SAVED, CAMPAIGN, HOST, JOINED };
+  struct KINDROW {
+    const char* what;
+    KIND kind;
+    const char* title;  // asked before leaving an undecided match; empty: leaves at once
+    const char* text;
+    int64_t destination;
+    const char* told;  // the Multiplayer screen's line after the leave
+  };
+  const KINDROW kinds[] = {
+      {"solo, changed since saved", UNSAVED, "Leave the match?", "It is not saved.", SCREENCUSTOMGAME, ""},
+      {"solo, as saved", SAVED, "", "", SCREENCUSTOMGAME, ""},
+      {"campaign", CAMPAIGN, "", "", SCREENCUSTOMGAME, ""},
+      {"network host", HOST, "End the match for every player?", "Every other player's match ends with it.",
+       SCREENMULTIPLAYERLOBBY, "You ended the match for every player. You are back in Multiplayer."},
+      {"network joined", JOINED, "Leave the match?", "The other players play on without you.",
+       SCREENMULTIPLAYERLOBBY, "You left the match. You are back in Multiplayer."},
+  };
+  const struct {
+    const char* what;
+    WAY way;
+  } ways[] = {{"the command bar's return", COMMANDBUTTON},
+              {"Q", QKEY},
+              {"the halt's exit", HALTEXIT},
+              {"the turn completion's exit", TURNEXIT},
+              {"the match result's return", RESULTRETURN}};
+  for (const KINDROW& k : kinds) {
+    for (const auto& w : ways) {
+      SCOPED_TRACE(std::string(k.what) + " by " + w.what);
+      // A campaign's decided mission goes to its debrief, not to this result.
+      if (k.kind == CAMPAIGN && w.way == RESULTRETURN) continue;
+      human(1);
+      GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+      // The turn's end, saved where the match counts as saved.
+      if (w.way == TURNEXIT) g.TURNCOMPLETE = VDTRUE;
+      if (k.kind == SAVED) OPERATIONSNOTEMATCHSAVED();
+      else g.SHIPS[ACTING].DEPLOYSTOCK += 1;
+      if (k.kind == CAMPAIGN) PRESENTATION.CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = nullptr;
+      if (k.kind == HOST || k.kind == JOINED) {
+        PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+        PRESENTATION.MULTIPLAYERHOSTROLE = k.kind == HOST ? -1 : 0;
+        CLIENT.MATCHFROMLOBBY = -1;
+      }
+      frame();
+      EXPECT_EQ(caption("return_simcon"), k.destination == SCREENMULTIPLAYERLOBBY ? "Return to Multiplayer"
+                                                                                 : "Return to Custom Game");
+      if (w.way == TURNEXIT) frame();  // the dialog shows in the frame after the turn ended
+      bool decided = false;
+      switch (w.way) {
+        case COMMANDBUTTON: pressReturn(); break;
+        case QKEY: withKey(SCANCODE_Q); break;
+        case HALTEXIT:
+          withKey(SCANCODE_F1);
+          ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
+          withKey(SCANCODE_E);
+          break;
+        case TURNEXIT:
+          ASSERT_TRUE(visible("turn_exit"));
+          withKey(SCANCODE_E);
+          break;
+        case RESULTRETURN:
+          // Every ship but one out of play: the match is decided.
+          for (int64_t ship = 0; ship < g.SHIPCOUNT; ++ship)
+            if (ship != ACTING) g.OPERATIONS.AVAILABLE[ship] = VDFALSE;
+          frame();
+          ASSERT_NE(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
+          EXPECT_EQ(caption("match_result_return"), caption("return_simcon"));
+          click("match_result_return");
+          decided = true;
+          break;
+      }
+      const bool asks = !decided && *k.title != 0;
+      EXPECT_EQ(questionTitle(), asks ? k.title : "");
+      if (asks) {
+        EXPECT_EQ(questionText(), k.text);
+        EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << "nothing is left before the answer";
+        EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, k.destination == SCREENMULTIPLAYERLOBBY ? -1 : 0);
+        answerQuestion(1);
+      }
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, k.destination);
+      EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+      EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
+      if (k.destination == SCREENMULTIPLAYERLOBBY) {
+        EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, decided ? "The match is over. You are back in Multiplayer." : k.told);
+        EXPECT_EQ(CLIENT.MATCHFROMLOBBY, 0);
+      }
+      PRESENTATION.CAMPAIGNACTIVE = 0;
+      shutDown();
+      CLIENTHOOK = CLIENTHOOKS{};
+    }
+  }
+}
+
+// A leave question open when the match ends under it (the host ended it,
+// and the player is taken to the main menu) goes with the match screens:
+// nothing of it stays to confine the menu's clicks.
+TEST_F(ScenarioExit, TheQuestionGoesWhenTheMatchEndsUnderIt) {
+  human(1);
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  CLIENT.MATCHFROMLOBBY = -1;
+  withKey(SCANCODE_Q);
+  ASSERT_EQ(questionTitle(), "Leave the match?");
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+  CLIENTENTERMAINMENU();
+  frame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+  EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
+  EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0);
 }
 
 TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
@@ -688,11 +827,15 @@ TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
   withKey(SCANCODE_S);
   EXPECT_EQ(status(), "Something other than a file is in the way of build/morvek_session.mvs.");
   release();
-  // E leaves for the custom game screen and ends a network match's local side.
+  // E asks the host first; its answer leaves for the custom game screen and
+  // ends a network match's local side.
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = -1;
   OPERATIONSSTATE.MULTIPLAYERWORKER.running = -1;  // a worker as far as its record tells
   withKey(SCANCODE_E);
+  EXPECT_EQ(questionTitle(), "End the match for every player?");
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, -1) << "nothing ends before the answer";
+  answerQuestion(1);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.running, 0) << "the worker was stopped";
@@ -1471,6 +1614,27 @@ class OperationsNetwork : public OperationsFlow {
 
 // The dialog offers removing the player only when the match can carry it
 // out: in the operations phase, while the player still has a ship in play.
+// The tactical pause of a joined player tells of another's departure in
+// place of its own detail while the notice lasts, as every screen of the
+// match does.
+TEST_F(OperationsNetwork, TheHaltTellsOfADeparture) {
+  networkMatch(false);
+  CLIENTDEPARTURESCLEAR();  // nothing told yet
+  ASSERT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE, 0);
+  withKey(SCANCODE_F1);
+  ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
+  frame();
+  EXPECT_EQ(caption("ops_halt_detail"), OPERATIONSHALTDETAIL);
+  HOSTEDLOBBY::HEARPLAYERTHREELEFT();
+  frame();
+  EXPECT_EQ(caption("ops_halt_detail"), "Player 3 left; the host is deciding.");
+  // The host's next state moves the match on; the notice has gone with it.
+  CLIENTDEPARTURESCLEAR();
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Authoritative state synchronized.";
+  frame();
+  EXPECT_EQ(caption("ops_halt_detail"), OPERATIONSHALTDETAIL);
+}
+
 TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
   struct Case {
     const char* what;
@@ -1598,15 +1762,16 @@ TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
     EXPECT_EQ(OPSNETFAKES::HEARD(), kind == 3 ? std::vector<int64_t>{OPSNETFAKES::BATCHCUE} : std::vector<int64_t>{})
         << "only a command's batch is played";
   }
-  // A refusal keeps the client's match and names the host's reason, cue 2.
+  // A refusal keeps the client's match and names the host's reason as the
+  // sending player's, without the cue of the host's own refusals.
   OPSNETFAKES::ACCEPT = false;
   PRESENTATION.HOSTMATCH.STATE.COMBATSCORE[0] = 99;
   EXPECT_TRUE(PRESENTATION.HOSTMATCH.RESULT.MESSAGE.SET("Command refused: out of turn."));
   CUERECORDER::PLAYED.clear();
   receive(3, 0);
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[0], 47) << "the last accepted copy stands";
-  EXPECT_EQ(status(), "Command refused: out of turn.");
-  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
+  EXPECT_EQ(status(), "Player 2's order was refused: Command refused: out of turn.");
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{});
 }
 
 // A played CPU step brings the host match's state and its events over.
@@ -2228,6 +2393,47 @@ TEST(MatchResultText, AWinnerOutsideTheShipsReadsAsADraw) {
   match->SHIPCOUNT = -1;
   EXPECT_EQ(CLIENTMATCHRESULTTEXT(*match, 1, 0, detail), 2);
   EXPECT_EQ(detail, draw);
+}
+
+// A network match won by a team of several players' ships is told as the
+// team's, its ships named and their scores together; where one player's
+// ships are the whole winning side, and outside a network match, the
+// winning ship's own line stands.
+TEST(MatchResultText, ATeamOfSeveralPlayersWinsAsTheTeam) {
+  std::unique_ptr<GAMESTATE> match = FIXTUREEXECUTORMATCH();  // Vega, Altair, Rigel
+  GAMESTATE& g = *match;
+  g.COMBATSCORE[g.SHIPS[0].WORLDOBJECT] = 7;
+  g.COMBATSCORE[g.SHIPS[2].WORLDOBJECT] = 2;
+  g.TEAM[g.SHIPS[0].WORLDOBJECT] = 2;
+  g.TEAM[g.SHIPS[1].WORLDOBJECT] = 1;
+  g.TEAM[g.SHIPS[2].WORLDOBJECT] = 2;
+  struct Row {
+    const char* what;
+    int64_t network, owners[3], winner;
+    std::string detail;
+  };
+  const Row rows[] = {
+      {"two players' ships on the winning team", -1, {0, 1, 2}, 0,
+       "Team 2 wins the match: Vega and Rigel. Combat score: 9."},
+      {"named by either of the team's ships", -1, {0, 1, 2}, 2,
+       "Team 2 wins the match: Vega and Rigel. Combat score: 9."},
+      {"one player's two ships", -1, {0, 1, 0}, 0, "Vega wins the match. Combat score: 7."},
+      {"a team of one", -1, {0, 1, 2}, 1, "Altair wins the match. Combat score: 0."},
+      {"no network match", 0, {0, 1, 2}, 0, "Vega wins the match. Combat score: 7."},
+  };
+  int64_t (&owner)[GAMEMAXSHIPS] = PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER;
+  const int64_t kept[3] = {owner[0], owner[1], owner[2]};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = r.network;
+    PRESENTATION.MULTIPLAYERHOSTROLE = r.network;
+    for (int64_t ship = 0; ship < 3; ++ship) owner[ship] = r.owners[ship];
+    std::string detail;
+    EXPECT_EQ(CLIENTMATCHRESULTTEXT(g, MATCHOUTCOME_ONETEAM, r.winner, detail), MATCHOUTCOME_ONETEAM);
+    EXPECT_EQ(detail, r.detail);
+  }
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+  for (int64_t ship = 0; ship < 3; ++ship) owner[ship] = kept[ship];
 }
 
 }  // namespace

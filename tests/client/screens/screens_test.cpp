@@ -60,9 +60,9 @@ struct SLOT {
 using PROCEDURE = void (*)();
 #define EMPTY(list, name, record, slot) list.push_back({name "." #slot, (record).slot == nullptr})
 
-// The client's hooks: 92 slots.
+// The client's hooks: 93 slots.
 std::vector<SLOT> hookSlots() {
-  static_assert(sizeof(CLIENTHOOKS) == 92 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
+  static_assert(sizeof(CLIENTHOOKS) == 93 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
   static const char* const SCREENNAMES[CLIENTSCREENCOUNT] = {
       "MAINMENU", "CUSTOMGAME", "OPERATIONS", "EDITOR", "ENERGYALLOCATION", "MULTIPLAYERLOBBY",
       "CAMPAIGNBRIEFING", "CAMPAIGNDEBRIEF", "OPTIONS", "MAPINSPECTION", "CAMPAIGNEDITOR", "CAMPAIGNCHART"};
@@ -111,6 +111,7 @@ std::vector<SLOT> hookSlots() {
   slots.push_back({"CLIENTHOOK.SAVECAMPAIGN", false});
   EMPTY(slots, "CLIENTHOOK", h, MAPEDITORMODIFIED);
   EMPTY(slots, "CLIENTHOOK", h, CAMPAIGNEDITORDIRTY);
+  EMPTY(slots, "CLIENTHOOK", h, MATCHQUITTEXT);
   EMPTY(slots, "CLIENTHOOK", h, RELEASENEBULATEXTURE);
   for (int64_t g = 0; g < CLIENTREMOVEGROUPS; ++g)
     slots.push_back({"CLIENTHOOK.REMOVEWIDGETS[" + std::to_string(g) + "]", h.REMOVEWIDGETS[g] == nullptr});
@@ -125,7 +126,7 @@ std::vector<SLOT> hookSlots() {
 TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
-      {hookSlots(), 92 - 1},  // all but OBSERVE
+      {hookSlots(), 93 - 1},  // all but OBSERVE
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {

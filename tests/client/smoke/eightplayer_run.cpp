@@ -11,7 +11,7 @@
 // together, players 5 and 6 (team 2's last) and player 3: removing the first
 // two decides the match, the departure still waiting is settled with it, the
 // result shows on the host and on the one player left, and both leave it with
-// "Return to Custom Game". Each wait has its own short limit and names what
+// "Return to Multiplayer". Each wait has its own short limit and names what
 // it waited for. Only loopback is used.
 #include <X11/Xlib.h>
 #include <signal.h>
@@ -258,15 +258,18 @@ bool run() {
   check(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 && OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT == 0 &&
             !shown("multiplayer_disconnect_backdrop_fill"),
         "Player 3's departure was not settled with the decided match.");
-  check(caption("match_result_detail").rfind("Multiplayer Ship 1 wins the match.", 0) == 0,
-        "The host's result: " + caption("match_result_detail"));
+  // Team 1 of four players' ships is left: the win is the team's.
+  const std::string teamWin =
+      "Team 1 wins the match: Multiplayer Ship 1, Multiplayer Ship 2, Multiplayer Ship 3 and Multiplayer Ship 4.";
+  check(caption("match_result_detail").rfind(teamWin, 0) == 0, "The host's result: " + caption("match_result_detail"));
   screenshot("eightplayer_result");
   if (!waitFor([] { return hasLine(peers[0], "left "); }, std::chrono::seconds(15),
                "player 2 to reach the result and leave it"))
     return false;
-  check(hasLine(peers[0], "result Multiplayer Ship 1 wins the match."), "Player 2 saw another result.");
+  check(hasLine(peers[0], "result " + teamWin), "Player 2 saw another result.");
+  check(hasLine(peers[0], "left " + std::to_string(SCREENMULTIPLAYERLOBBY)), "Player 2 left the result elsewhere.");
   if (!click("match_result_return", true)) return false;
-  check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "\"Return to Custom Game\" did not leave the result.");
+  check(CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY, "\"Return to Multiplayer\" did not leave the result.");
   for (childprocess::Peer& peer : peers) {
     if (peer.pid > 0 && !peer.exited) ::kill(peer.pid, SIGKILL);
     if (peer.pid > 0) ::waitpid(peer.pid, nullptr, 0);

@@ -8,7 +8,8 @@
 // robots plays, its turns continued, to its result or to the run's turn
 // limit, and leaves by "Return to Custom Game" or the turn's Exit; the first
 // of them is started again and left by the halt's Exit Match while its
-// robots act. Each first play screen is saved as a screenshot and compared
+// robots act. Where a match changed since it started, each way out asks
+// "Leave the match?" first and its "Leave" is taken. Each first play screen is saved as a screenshot and compared
 // with the presented page.
 // Exit code 0 when every step holds, 1 with a message.
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
+#include "client/screens/leavequestion.h"
 #include "client/smoke/windowrun.h"
 #include "rules/rules.h"
 
@@ -69,6 +71,19 @@ void settle() {
   frames(2);
 }
 
+// A way out of an unsaved match clicked: where the match changed since it
+// started, the leave question asks first and its "Leave" leaves.
+bool leaveBy(const char* name, const std::string& map) {
+  click(name, true);
+  const WIDGET_STRUCT_* go = LEAVEQUESTION::CHOICE(1);
+  if (go == nullptr) return true;
+  if (!check(LEAVEQUESTION::TITLE() == "Leave the match?" && LEAVEQUESTION::TEXT() == "It is not saved.",
+             map + ": " + name + " asked \"" + LEAVEQUESTION::TITLE() + "\"."))
+    return false;
+  clickAt(go->ABSX + go->WIDTH / 2, go->ABSY + go->HEIGHT / 2);
+  return true;
+}
+
 // The halt, then its Exit Match: back on Custom Game. F1 is pressed again
 // when its press fell in a frame that does not take it (a robot's shot
 // queued a notice in that frame), as a player presses it again.
@@ -84,7 +99,7 @@ bool leaveByTheHalt(const std::string& map) {
                  std::to_string(CLIENT.CURRENTSCREEN) + ", turn complete " + std::to_string(game().TURNCOMPLETE) +
                  ")."))
     return false;
-  click("ops_halt_exit", true);
+  if (!leaveBy("ops_halt_exit", map)) return false;
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, map + ": Exit Match did not lead back to Custom Game.");
 }
 
@@ -121,7 +136,7 @@ bool haltWhileRobotsAct(const std::string& map) {
   const int64_t sequence = OPERATIONSSTATE.COMMANDSEQUENCE;
   frames(10);
   if (!check(OPERATIONSSTATE.COMMANDSEQUENCE == sequence, map + ": the robots acted in the halt.")) return false;
-  click("ops_halt_exit", true);
+  if (!leaveBy("ops_halt_exit", map)) return false;
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME && OPERATIONSSTATE.OPERATIONSHALTED == 0,
                map + ": Exit Match did not lead back to Custom Game.");
 }
@@ -153,7 +168,7 @@ bool playRobots(const std::string& map) {
   }
   if (!check(turns >= TURNLIMIT, map + ": the robots did not finish " + std::to_string(TURNLIMIT) + " turns.")) return false;
   // At the turn's end the way out is the dialog's Exit.
-  click("turn_exit", true);
+  if (!leaveBy("turn_exit", map)) return false;
   return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, map + ": the turn's Exit did not lead back to Custom Game.");
 }
 

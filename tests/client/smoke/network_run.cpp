@@ -23,12 +23,15 @@
 //
 // Then five programs on the training fleet with the lobby's teams 1, 2, 1, 1,
 // 1: every program's window draws its own player's team in the friendly
-// look and the other team in the hostile one; mid-turn player 3 is killed; every other player is told "Player 3 left;
+// look and the other team in the hostile one; Q asks the host "End the match
+// for every player?" and a joined player "Leave the match?", and Escape keeps
+// both playing; mid-turn player 3 is killed; every other player is told "Player 3 left;
 // the host is deciding.", the host removes the player, and every program's
 // copy loses the ship with the host's, the match not decided. A turn later
 // players 2 (team 2's only one) and 4 leave together: removing player 2
 // decides the match, player 4's departure is settled with it, and the host
-// and the one player left both reach the result and leave it. After every
+// and the one player left both reach the result and leave it for the
+// Multiplayer screen ("Return to Multiplayer"). After every
 // decision each program's match digest must equal the host's.
 //
 // Every wait is bounded by a short limit of its own and fails with a message
@@ -54,6 +57,7 @@
 #include <vector>
 
 #include "client/operations/effectqueue.h"
+#include "client/screens/leavequestion.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/shipsymbol.h"
@@ -288,9 +292,38 @@ bool awaitResult() {
 }
 
 bool leaveResult() {
+  if (!check(caption("match_result_return") == "Return to Multiplayer",
+             "The result's return reads \"" + caption("match_result_return") + "\"."))
+    return false;
   click("match_result_return", true);
-  return frameUntil([] { return CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME; }, 5,
-                    "\"Return to Custom Game\" to leave the result");
+  return frameUntil(
+      [] {
+        return CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY &&
+               CLIENT.LOBBYSTATUSTEXT == "The match is over. You are back in Multiplayer.";
+      },
+      5, "\"Return to Multiplayer\" to leave the result for the Multiplayer screen");
+}
+
+// Q on a screen of the match asks before anything is lost, in the words of
+// this program's part in it; Escape keeps playing, and the match goes on.
+bool askLeave() {
+  const char* want = PRESENTATION.MULTIPLAYERHOSTROLE ? "End the match for every player?" : "Leave the match?";
+  const int64_t screen = CLIENT.CURRENTSCREEN;
+  if (!check(screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION, "Not on a screen of the match."))
+    return false;
+  if (!key(XK_q, true)) return false;
+  if (!frameUntil([want] { return LEAVEQUESTION::TITLE() == want; }, 3, std::string("the question \"") + want + "\""))
+    return false;
+  frames(3);
+  if (!screenshot(std::string("network_leave_question_") + (PRESENTATION.MULTIPLAYERHOSTROLE ? "host" : "player")))
+    return false;
+  if (!key(XK_Escape, true)) return false;
+  return frameUntil(
+      [screen] {
+        return LEAVEQUESTION::TITLE().empty() && PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 &&
+               CLIENT.CURRENTSCREEN == screen;
+      },
+      3, "Escape to keep playing the match");
 }
 
 // The host's lobby teams, slot by slot ("1,2,1").
@@ -421,6 +454,7 @@ std::string perform(const std::string& line) {
   else if (word == "decide" && in >> s >> a) done = decide(s, a);
   else if (word == "awaitresult") done = awaitResult();
   else if (word == "leave") done = leaveResult();
+  else if (word == "askleave") done = askLeave();
   else if (word == "teams" && in >> s) done = teams(s);
   else if (word == "lost") done = hostLost();
   else if (word == "shot" && in >> s) done = screenshot(s);
@@ -898,6 +932,8 @@ bool departures(const char* self, const std::filesystem::path& root) {
   // draws its own player's team as friends and the other team as foes.
   ok = ok && playTurns(m, 1, -1, continued) && toOperations(m, "turn 2");
   for (size_t i = 0; ok && i < roles.size(); ++i) ok = sidesLook(roles[i], i == 1 ? "KFKKK" : "FKFFF");
+  // The host and a joined player are asked before they leave, and keep playing.
+  ok = ok && ask(roles[0], "askleave") && ask(roles[2], "askleave") && inStep(m, "the questions kept", host);
   // Player 3 (team 1) leaves mid-turn; the others are told, the host removes
   // the player, and every copy loses the ship with the host's.
   if (ok) killGame(roles[2]);

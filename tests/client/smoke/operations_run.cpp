@@ -48,10 +48,15 @@ bool humanActing() {
 
 // Main menu, Custom Game, Quick Training Skirmish: the energy screen.
 // From a running robot match, whose robots act every frame (so no command
-// key counts), the halt and its exit lead to the custom game screen first.
+// key counts), the halt and its exit lead to the custom game screen first:
+// the robots changed the match, so the exit asks, and its "Leave" leaves.
 bool startTraining() {
   for (int i = 0; i < 100 && CLIENT.CURRENTSCREEN != SCREENMAINMENU && CLIENT.CURRENTSCREEN != SCREENCUSTOMGAME; ++i) {
-    if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS && !OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE) {
+    if (const WIDGET_STRUCT_* question = GUI_FINDWIDGET("ops_leave_question")) {
+      const WIDGET_STRUCT_* go = CONFIRMDIALOG_GETACTIONBUTTON(question, 1);
+      if (go) clickAt(go->ABSX + go->WIDTH / 2, go->ABSY + go->HEIGHT / 2);
+      frames(1);
+    } else if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS && !OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE) {
       key(XK_F1);
       if (OPERATIONSSTATE.OPERATIONSHALTED) key(XK_e);
     } else {

@@ -1,0 +1,124 @@
+// The one decision every way out of a match goes through; see leavematch.h.
+#include "client/screens/leavematch.h"
+
+#include "client/clientstate.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/leaveconfirm.h"
+#include "client/presentation/presentationstate.h"
+#include "client/presentation/vocabulary.h"
+#include "client/screens/operationsflow.h"
+#include "gui/core/widget.h"
+#include "gui/widgets/confirmdialog.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr std::string_view QUESTIONID = "ops_leave_question";
+constexpr std::string_view KEEPPLAYING = "Keep playing";
+
+constexpr CLIENTLEAVEDECISION ATONCE{};
+constexpr CLIENTLEAVEDECISION SCENARIOEXIT{LEAVESCENARIOEXIT, {}, {}, {}, {}};
+constexpr CLIENTLEAVEDECISION UNSAVED{LEAVEASK, "Leave the match?", "It is not saved.", KEEPPLAYING, "Leave"};
+constexpr CLIENTLEAVEDECISION ENDFORALL{LEAVEASK, "End the match for every player?",
+                                        "Every other player's match ends with it.", KEEPPLAYING, "End Match"};
+constexpr CLIENTLEAVEDECISION LEAVENETWORK{LEAVEASK, "Leave the match?",
+                                           "The other players play on without you.", KEEPPLAYING, "Leave"};
+// Closing the window quits the program: the same questions, as the quit
+// question words them.
+constexpr std::string_view QUITTITLE = "Quit game?";
+constexpr std::string_view QUIT = "Quit";
+constexpr CLIENTLEAVEDECISION QUITUNSAVED{LEAVEASK, QUITTITLE, "The match is not saved.", KEEPPLAYING, QUIT};
+constexpr CLIENTLEAVEDECISION QUITENDFORALL{LEAVEASK, QUITTITLE, "The match ends for every player.", KEEPPLAYING,
+                                            QUIT};
+constexpr CLIENTLEAVEDECISION QUITNETWORK{LEAVEASK, QUITTITLE, "You leave the match; the other players play on.",
+                                          KEEPPLAYING, QUIT};
+constexpr CLIENTLEAVEDECISION QUITSESSION{LEAVEASK, QUITTITLE, "Quitting will end this session.", KEEPPLAYING,
+                                          QUIT};
+
+}  // namespace
+
+CLIENTLEAVEDECISION CLIENTDECIDELEAVE(int64_t kind, bool saved, bool decided, int64_t way) {
+  const bool window = way == LEAVEWAYWINDOW;
+  switch (kind) {
+    case LEAVEMATCHHOST:
+      if (decided) return ATONCE;
+      return window ? QUITENDFORALL : ENDFORALL;
+    case LEAVEMATCHJOINED:
+      if (decided) return ATONCE;
+      return window ? QUITNETWORK : LEAVENETWORK;
+    case LEAVEMATCHEARLIER:
+      // The earlier game's command bar asks its own two questions, the
+      // second of which saves.
+      if (way == LEAVEWAYCOMMAND && !decided) return SCENARIOEXIT;
+      [[fallthrough]];
+    case LEAVEMATCHLOCAL:
+      if (decided || saved) return ATONCE;
+      return window ? QUITUNSAVED : UNSAVED;
+    case LEAVEMATCHMISSION:
+      // A mission is replayed from Custom Game; quitting the program still
+      // says that it ends.
+      return window && !decided ? QUITSESSION : ATONCE;
+    case LEAVEMATCHCAMPAIGN:
+    default:
+      // The campaign keeps its checkpoints; the quit question saves it first.
+      return ATONCE;
+  }
+}
+
+int64_t CLIENTLEAVEMATCHKIND() {
+  if (PRESENTATION.MULTIPLAYERMATCHACTIVE) return PRESENTATION.MULTIPLAYERHOSTROLE ? LEAVEMATCHHOST : LEAVEMATCHJOINED;
+  if (PRESENTATION.STANDALONEACTIVE) return LEAVEMATCHMISSION;
+  if (PRESENTATION.CAMPAIGNACTIVE) return LEAVEMATCHCAMPAIGN;
+  return CLIENTUSESORIGINALDATA() ? LEAVEMATCHEARLIER : LEAVEMATCHLOCAL;
+}
+
+bool CLIENTLEAVEMATCHDECIDED() {
+  return OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED ||
+         GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE) != MATCHOUTCOME_UNDECIDED;
+}
+
+CLIENTLEAVEDECISION CLIENTLEAVEDECISIONNOW(int64_t way) {
+  return CLIENTDECIDELEAVE(CLIENTLEAVEMATCHKIND(), OPERATIONSMATCHASSAVED(), CLIENTLEAVEMATCHDECIDED(), way);
+}
+
+bool CLIENTASKBEFORELEAVING(int64_t way) {
+  if (GUI_FINDWIDGET(QUESTIONID)) return true;  // already asking
+  const CLIENTLEAVEDECISION d = CLIENTLEAVEDECISIONNOW(way);
+  if (d.STEP != LEAVEASK) return false;
+  if (!CLIENTCONFIRMLEAVE(QUESTIONID, d.TITLE, d.TEXT, d.KEEP, d.LEAVE)) return false;
+  CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKLEAVE;
+  return true;
+}
+
+int64_t CLIENTLEAVEQUESTIONSTEP() {
+  WIDGET_STRUCT_* question = GUI_FINDWIDGET(QUESTIONID);
+  if (!question) {
+    if (CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKLEAVE) CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
+    return LEAVEQUESTIONNONE;
+  }
+  const int64_t answer = CONFIRMDIALOG_GETRESULTSTATE(question);
+  if (answer == 0) return LEAVEQUESTIONOPEN;
+  CLIENTCLOSELEAVEQUESTION();
+  return answer == 1 ? LEAVEQUESTIONGO : LEAVEQUESTIONKEEP;
+}
+
+void CLIENTCLOSELEAVEQUESTION() {
+  if (WIDGET_STRUCT_* q = GUI_FINDWIDGET(QUESTIONID)) (void)GUI_REMOVEWIDGETPTR(q);  // found just before
+  if (CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKLEAVE) CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
+}
+
+std::string CLIENTMATCHRETURNCAPTION() {
+  if (PRESENTATION.MULTIPLAYERMATCHACTIVE) return "Return to Multiplayer";
+  return CLIENTPRESENTATIONTERM("Return to Custom Game", "Scenario Control");
+}
+
+std::string_view CLIENTLEFTMATCHTEXT(int64_t kind, bool decided) {
+  if (decided) return "The match is over. You are back in Multiplayer.";
+  return kind == LEAVEMATCHHOST ? "You ended the match for every player. You are back in Multiplayer."
+                                : "You left the match. You are back in Multiplayer.";
+}
+
+std::string_view CLIENTMATCHQUITTEXT() {
+  const CLIENTLEAVEDECISION d = CLIENTLEAVEDECISIONNOW(LEAVEWAYWINDOW);
+  return d.STEP == LEAVEASK ? d.TEXT : std::string_view{};
+}

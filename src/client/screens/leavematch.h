@@ -1,0 +1,87 @@
+// Leaving a match: the one decision every way out of a match goes through
+// (Escape and Q on the allocation and operations screens, the command bar's
+// return, the halt's exit, the turn completion's exit, the match result's
+// return and closing the window). It asks where something would be lost:
+// a local match changed since its last save ("Leave the match? It is not
+// saved."), the host of a network match ("End the match for every player?")
+// and a joined player ("Leave the match?"); a saved match, a decided match,
+// a campaign (kept by its checkpoints) and a campaign mission (replayed from
+// Custom Game) leave at once. The earlier game's command bar return keeps
+// its own two questions (quit, then save). A network match leads back to
+// the Multiplayer screen it was started from, where the player is told what
+// became of the match. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The match as the leave reads it.
+enum : int64_t {
+  LEAVEMATCHLOCAL = 0,    // solo or hot-seat, own content
+  LEAVEMATCHEARLIER = 1,  // solo or hot-seat, the earlier game's content
+  LEAVEMATCHCAMPAIGN = 2,
+  LEAVEMATCHMISSION = 3,  // a standalone campaign mission
+  LEAVEMATCHHOST = 4,     // this program hosts a network match
+  LEAVEMATCHJOINED = 5,   // this program joined a network match
+};
+constexpr int64_t LEAVEMATCHKINDS = 6;
+
+// The ways out of a match.
+enum : int64_t {
+  LEAVEWAYCOMMAND = 0,    // the command bar's return, or Q, on operations
+  LEAVEWAYKEY = 1,        // Escape or Q on the allocation screen
+  LEAVEWAYHALT = 2,       // the halt's exit (E or its button)
+  LEAVEWAYTURNEXIT = 3,   // the turn completion's exit (E or its button)
+  LEAVEWAYRESULT = 4,     // the match result's return
+  LEAVEWAYWINDOW = 5,     // closing the window (the quit question)
+};
+constexpr int64_t LEAVEWAYS = 6;
+
+// What the decision asks for.
+enum : int64_t {
+  LEAVEATONCE = 0,        // nothing is lost: leave now
+  LEAVEASK = 1,           // ask the question below first
+  LEAVESCENARIOEXIT = 2,  // the earlier game's scenario exit dialog asks
+};
+
+struct CLIENTLEAVEDECISION {
+  int64_t STEP = LEAVEATONCE;
+  std::string_view TITLE, TEXT, KEEP, LEAVE;  // the question, for LEAVEASK
+};
+
+// The decision for a kind of match, whether it is as saved and whether it
+// is decided, and the way out taken. Pure: the table every way goes by.
+[[nodiscard]] CLIENTLEAVEDECISION CLIENTDECIDELEAVE(int64_t kind, bool saved, bool decided, int64_t way);
+
+// The client's match as the decision reads it, now.
+[[nodiscard]] int64_t CLIENTLEAVEMATCHKIND();
+[[nodiscard]] bool CLIENTLEAVEMATCHDECIDED();
+// The decision for the client's match and a way out.
+[[nodiscard]] CLIENTLEAVEDECISION CLIENTLEAVEDECISIONNOW(int64_t way);
+
+// A way out taken: opens the question where the decision asks (true: the
+// caller stays and polls the answer); false when the caller leaves now, or
+// (LEAVESCENARIOEXIT) opens its scenario exit dialog. A question that
+// cannot be made leaves, as the quit question's does.
+[[nodiscard]] bool CLIENTASKBEFORELEAVING(int64_t way);
+
+// The open question's answer, one frame: LEAVEQUESTIONNONE when none is
+// open, LEAVEQUESTIONOPEN while it asks, LEAVEQUESTIONKEEP or
+// LEAVEQUESTIONGO once answered (the question then closed).
+enum : int64_t { LEAVEQUESTIONNONE = 0, LEAVEQUESTIONOPEN = 1, LEAVEQUESTIONKEEP = 2, LEAVEQUESTIONGO = 3 };
+int64_t CLIENTLEAVEQUESTIONSTEP();
+// Closes the question without an answer (the screen left under it).
+void CLIENTCLOSELEAVEQUESTION();
+
+// The command bar's return and the match result's return, captioned for
+// where they lead: the Multiplayer screen from a network match.
+[[nodiscard]] std::string CLIENTMATCHRETURNCAPTION();
+
+// What the Multiplayer screen tells a player who has just left a network
+// match: the host ended it for every player, a joined player left it, or
+// it was over.
+[[nodiscard]] std::string_view CLIENTLEFTMATCHTEXT(int64_t kind, bool decided);
+
+// The quit question's text while a match screen is shown: empty when
+// closing the window loses nothing.
+[[nodiscard]] std::string_view CLIENTMATCHQUITTEXT();

@@ -1,0 +1,87 @@
+// The leave decision's table: every way out of every kind of match.
+#include "client/screens/leavematch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct EXPECTED {
+  int64_t STEP;
+  const char* TITLE;
+  const char* TEXT;
+  const char* LEAVE;
+};
+
+constexpr EXPECTED ATONCE{LEAVEATONCE, "", "", ""};
+
+// What the player is asked, by kind of match, for an undecided match that
+// is not saved, and for one that is; the window's way asks as the quit
+// question words it.
+struct ROW {
+  const char* what;
+  int64_t kind;
+  EXPECTED unsaved, saved, window, savedwindow;
+};
+
+const ROW ROWS[] = {
+    {"solo or hot-seat", LEAVEMATCHLOCAL, {LEAVEASK, "Leave the match?", "It is not saved.", "Leave"}, ATONCE,
+     {LEAVEASK, "Quit game?", "The match is not saved.", "Quit"}, ATONCE},
+    {"earlier content", LEAVEMATCHEARLIER, {LEAVEASK, "Leave the match?", "It is not saved.", "Leave"}, ATONCE,
+     {LEAVEASK, "Quit game?", "The match is not saved.", "Quit"}, ATONCE},
+    {"campaign", LEAVEMATCHCAMPAIGN, ATONCE, ATONCE, ATONCE, ATONCE},
+    {"campaign mission", LEAVEMATCHMISSION, ATONCE, ATONCE,
+     {LEAVEASK, "Quit game?", "Quitting will end this session.", "Quit"},
+     {LEAVEASK, "Quit game?", "Quitting will end this session.", "Quit"}},
+    {"network host", LEAVEMATCHHOST,
+     {LEAVEASK, "End the match for every player?", "Every other player's match ends with it.", "End Match"},
+     {LEAVEASK, "End the match for every player?", "Every other player's match ends with it.", "End Match"},
+     {LEAVEASK, "Quit game?", "The match ends for every player.", "Quit"},
+     {LEAVEASK, "Quit game?", "The match ends for every player.", "Quit"}},
+    {"network joined", LEAVEMATCHJOINED,
+     {LEAVEASK, "Leave the match?", "The other players play on without you.", "Leave"},
+     {LEAVEASK, "Leave the match?", "The other players play on without you.", "Leave"},
+     {LEAVEASK, "Quit game?", "You leave the match; the other players play on.", "Quit"},
+     {LEAVEASK, "Quit game?", "You leave the match; the other players play on.", "Quit"}},
+};
+
+void expectDecision(const CLIENTLEAVEDECISION& d, const EXPECTED& e) {
+  EXPECT_EQ(d.STEP, e.STEP);
+  EXPECT_EQ(std::string(d.TITLE), e.TITLE);
+  EXPECT_EQ(std::string(d.TEXT), e.TEXT);
+  EXPECT_EQ(std::string(d.LEAVE), e.LEAVE);
+  EXPECT_EQ(std::string(d.KEEP), d.STEP == LEAVEASK ? "Keep playing" : "");
+}
+
+TEST(LeaveDecision, EveryWayOutOfEveryKindOfMatch) {
+  for (const ROW& r : ROWS) {
+    for (int64_t way = 0; way < LEAVEWAYS; ++way) {
+      SCOPED_TRACE(std::string(r.what) + ", way " + std::to_string(way));
+      const bool window = way == LEAVEWAYWINDOW;
+      // The earlier game's command bar return asks its own two questions.
+      if (r.kind == LEAVEMATCHEARLIER && way == LEAVEWAYCOMMAND) {
+        EXPECT_EQ(CLIENTDECIDELEAVE(r.kind, false, false, way).STEP, LEAVESCENARIOEXIT);
+        EXPECT_EQ(CLIENTDECIDELEAVE(r.kind, true, false, way).STEP, LEAVESCENARIOEXIT);
+      } else {
+        expectDecision(CLIENTDECIDELEAVE(r.kind, false, false, way), window ? r.window : r.unsaved);
+        expectDecision(CLIENTDECIDELEAVE(r.kind, true, false, way), window ? r.savedwindow : r.saved);
+      }
+      // A decided match has nothing left to lose, whatever the way.
+      expectDecision(CLIENTDECIDELEAVE(r.kind, false, true, way), ATONCE);
+      expectDecision(CLIENTDECIDELEAVE(r.kind, true, true, way), ATONCE);
+    }
+  }
+  // A kind the table does not know leaves at once, as a campaign does.
+  expectDecision(CLIENTDECIDELEAVE(LEAVEMATCHKINDS, false, false, LEAVEWAYKEY), ATONCE);
+}
+
+TEST(LeaveDecision, TheMultiplayerScreenSaysWhatBecameOfTheMatch) {
+  EXPECT_EQ(CLIENTLEFTMATCHTEXT(LEAVEMATCHHOST, false),
+            "You ended the match for every player. You are back in Multiplayer.");
+  EXPECT_EQ(CLIENTLEFTMATCHTEXT(LEAVEMATCHJOINED, false), "You left the match. You are back in Multiplayer.");
+  for (const int64_t kind : {LEAVEMATCHHOST, LEAVEMATCHJOINED, LEAVEMATCHLOCAL})
+    EXPECT_EQ(CLIENTLEFTMATCHTEXT(kind, true), "The match is over. You are back in Multiplayer.");
+}
+
+}  // namespace

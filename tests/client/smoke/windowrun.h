@@ -21,6 +21,7 @@
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
 #include "client/screens/operationsflow.h"
+#include "client/smoke/screendigest.h"
 #include "client/smoke/screenlook.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -213,8 +214,9 @@ inline bool shown(const char* id) {
 // The frame on the screen saved as out/screenshots/<name>.ppm and its size
 // printed, with the logical canvas beside it when `canvas` is set. The
 // picture is what the X server shows; it must be the page the client
-// presented, pixel for pixel, and every widget that shows must belong to the
-// current screen or an open question.
+// presented, pixel for pixel, every widget that shows must belong to the
+// current screen or an open question, and it must show what was recorded
+// for it (screendigest.h).
 inline bool screenshot(const std::string& name, bool canvas = false) {
   std::vector<uint32_t> pixels;
   int64_t w = 0, h = 0;
@@ -229,13 +231,16 @@ inline bool screenshot(const std::string& name, bool canvas = false) {
   check(saved, "The screenshot " + path + " could not be saved.");
   const std::string strays = screenlook::strayWidgets();
   check(strays.empty(), "The screenshot " + name + ": " + strays);
+  const std::string changed = saved ? screendigest::compare(name, pixels, w, h) : std::string();
+  check(changed.empty(), "The screenshot " + path + ": " + changed);
+  if (!changed.empty()) std::fprintf(stderr, "The screenshot %s: %s\n", path.c_str(), changed.c_str());
   if (canvas)
     std::printf("%s: %lld x %lld (canvas %lld x %lld)\n", path.c_str(), static_cast<long long>(w),
                 static_cast<long long>(h), static_cast<long long>(ZIBGUI_NAV_LOGICAL_W),
                 static_cast<long long>(ZIBGUI_NAV_LOGICAL_H));
   else
     std::printf("%s: %lld x %lld\n", path.c_str(), static_cast<long long>(w), static_cast<long long>(h));
-  return mismatch.empty() && saved && strays.empty();
+  return mismatch.empty() && saved && strays.empty() && changed.empty();
 }
 
 inline void enter() {

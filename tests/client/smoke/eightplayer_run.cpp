@@ -284,7 +284,7 @@ int main() {
   screendigest::leftOut.insert("multiplayer_port");
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const bool held = run();
+  const bool held = windowrun::enterOwnFolder() && run();
   for (childprocess::Peer& peer : peers)
     if (peer.pid > 0 && !peer.exited) ::kill(peer.pid, SIGKILL);
   if (!held) {

@@ -5,6 +5,7 @@
 // shows), a session handed to the client as a loaded one, the client started
 // and its window sized, and every window shape run in turn.
 #pragma once
+#include <errno.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -174,6 +175,20 @@ inline bool enterRunFolder(const std::string& run, const std::string& shape) {
   return check(!error && ::chdir(folder.c_str()) == 0, "The run's folder could not be made.");
 }
 
+// A fresh folder "<program>.<pid>" under the working folder, entered, for the
+// whole run: what other runs leave in the working folder they share (a saved
+// session, a map) never shows on this run's screens, so what its screenshots
+// show does not hang on which runs went before. False (with the failure
+// kept) when it cannot be made.
+inline bool enterOwnFolder() {
+  const std::filesystem::path folder =
+      std::filesystem::current_path() / (std::string(program_invocation_short_name) + "." + std::to_string(::getpid()));
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  return check(!error && ::chdir(folder.c_str()) == 0, "The run's own folder could not be made.");
+}
+
 // Options, the earlier game's library and Apply, back on the main menu.
 inline bool chooseEarlierLibrary() {
   click("main_options", true);
@@ -314,10 +329,15 @@ inline bool quit() {
   return failure.empty();
 }
 
-// Runs every window shape in turn; the exit code of the program.
+// Runs every window shape in turn, in a folder of the run's own unless it
+// has made one already (`made`); the exit code of the program.
 template <class RUN>
-int runShapes(RUN run, const char* held) {
+int runShapes(RUN run, const char* held, bool made = false) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!made && !enterOwnFolder()) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return 1;
+  }
   const int64_t shapes[3][2] = {{1280, 720}, {390, 844}, {844, 390}};
   for (const auto& s : shapes) {
     if (!run(s[0], s[1])) {

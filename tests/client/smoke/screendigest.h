@@ -5,9 +5,9 @@
 // wrong, a burst that lost its core or a prompt moved by one pixel.
 //
 // The digest is a 64-bit FNV-1a hash of the window's size and of every
-// pixel with each channel cut to its top five bits, so a shade that a
-// renderer rounds one step differently stays the same colour while any
-// shape, glyph or position that changes shows. What legitimately varies
+// pixel with each channel cut to its top five bits: a shade a step off
+// mostly stays in its bucket, while any shape, glyph or position that
+// changes shows. What legitimately varies
 // between two runs of the same steps is left out: the caret of the focused
 // text box (its blink follows the clock, which runs on with the processor's
 // time) is painted over with one colour before hashing, and a screenshot

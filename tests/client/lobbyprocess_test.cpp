@@ -31,8 +31,10 @@ using childprocess::Peer;
 // loopback, and a running program prints a line at every stage: a wait fails
 // once no program has printed for SILENCE, so a hung peer costs seconds, not
 // the whole limit. A sanitized program's start on a machine busy with other
-// tests has taken over 10 s before its first line, so until each program has
-// printed one STARTSILENCE holds instead; LIMIT ends a step that chatters on.
+// tests has taken over 10 s before its first line ("started ROLE", printed
+// once the program is up), so until each program has printed it STARTSILENCE
+// holds instead; LIMIT ends a step that chatters on. A host that cannot
+// listen says so and ends, and the wait with it.
 constexpr std::chrono::seconds SILENCE{5};
 constexpr std::chrono::seconds STARTSILENCE{60};
 constexpr std::chrono::seconds LIMIT{60};
@@ -76,7 +78,7 @@ class LobbyProcesses : public ScratchTest {
   void playUntilTheHostIsAsked(const std::vector<std::string>& hostArguments) {
     ASSERT_TRUE(run(host, hostArguments));
     ASSERT_TRUE(runUntil("the host to host", [&] { return hasLine(host, "hosting") || host.exited; }));
-    ASSERT_TRUE(hasLine(host, "hosting"));
+    ASSERT_TRUE(hasLine(host, "hosting")) << lineStarting(host, "host failed");
     scanFindsTheHost();
     ASSERT_TRUE(run(player, {"join", std::to_string(port)}));
     ASSERT_TRUE(runUntil("both programs to enter the match", [&] {
@@ -125,7 +127,7 @@ TEST_F(LobbyProcesses, AStandaloneMissionOnASharedBridge) {
   const std::string name = fileName.substr(0, fileName.find('.'));
   ASSERT_TRUE(run(host, {"bridge-host", std::to_string(port), name}));
   ASSERT_TRUE(runUntil("the host to host", [&] { return hasLine(host, "hosting") || host.exited; }));
-  ASSERT_TRUE(hasLine(host, "hosting"));
+  ASSERT_TRUE(hasLine(host, "hosting")) << lineStarting(host, "bridge host failed");
   ASSERT_TRUE(run(player, {"bridge-join", std::to_string(port)}));
   ASSERT_TRUE(run(second, {"bridge-join", std::to_string(port)}));
   const auto everyone = [&](const std::string& start) {

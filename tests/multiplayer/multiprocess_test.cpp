@@ -74,20 +74,25 @@ class MultiProcess : public ::testing::Test {
     if (failure.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << failure;
   }
-  void startMatch(int64_t clientCount, int64_t ships, int64_t turns, const std::vector<std::string>& extra,
-                  int64_t corruptSlot = -1) {
+  // Starts the host, waits for it to listen and starts the clients; a host
+  // that cannot listen ends at once saying why, and the test with it.
+  ::testing::AssertionResult startMatch(int64_t clientCount, int64_t ships, int64_t turns,
+                                        const std::vector<std::string>& extra, int64_t corruptSlot = -1) {
     std::vector<std::string> hostArguments{"host", std::to_string(port), std::to_string(clientCount),
                                            std::to_string(ships), std::to_string(turns)};
     hostArguments.insert(hostArguments.end(), extra.begin(), extra.end());
-    ASSERT_TRUE(start(host, hostArguments));
-    ASSERT_TRUE(runUntil("the host to listen", [&] { return hasLine(host, "LISTENING"); }));
+    if (!start(host, hostArguments)) return ::testing::AssertionFailure() << "the host could not be started";
+    const auto listening = runUntil("the host to listen", [&] { return hasLine(host, "LISTENING"); });
+    if (!listening) return listening;
     clients.resize(static_cast<size_t>(clientCount));
     for (int64_t k = 0; k < clientCount; ++k) {
       std::vector<std::string> arguments{"client", std::to_string(port), std::to_string(k + 1), std::to_string(ships)};
       arguments.insert(arguments.end(), extra.begin(), extra.end());
       if (k + 1 == corruptSlot) arguments.push_back("corrupt");
-      ASSERT_TRUE(start(clients[static_cast<size_t>(k)], arguments));
+      if (!start(clients[static_cast<size_t>(k)], arguments))
+        return ::testing::AssertionFailure() << "client " << k + 1 << " could not be started";
     }
+    return ::testing::AssertionSuccess();
   }
   bool allExited() {
     for (Peer* peer : all())
@@ -116,7 +121,7 @@ class MultiProcess : public ::testing::Test {
 };
 
 TEST_F(MultiProcess, SevenClientsOnATrainingFleetEndInStep) {
-  startMatch(7, 8, 2, {}, 4);
+  ASSERT_TRUE(startMatch(7, 8, 2, {}, 4));
   ASSERT_TRUE(runUntil("every program to end the match", [&] { return allExited(); }));
   expectSameEnd();
   // The client put out of step on purpose was brought back by snapshots.
@@ -124,13 +129,13 @@ TEST_F(MultiProcess, SevenClientsOnATrainingFleetEndInStep) {
 }
 
 TEST_F(MultiProcess, SevenClientsOnAScenarioWorldEndInStep) {
-  startMatch(7, 8, 2, {"scenario"});
+  ASSERT_TRUE(startMatch(7, 8, 2, {"scenario"}));
   ASSERT_TRUE(runUntil("every program to end the match", [&] { return allExited(); }));
   expectSameEnd();
 }
 
 TEST_F(MultiProcess, AKilledClientStallsNobody) {
-  startMatch(3, 6, 6, {});
+  ASSERT_TRUE(startMatch(3, 6, 6, {}));
   ASSERT_TRUE(runUntil("the 25th command", [&] { return hasLine(host, "SEQUENCE 25"); }));
   ::kill(clients[1].pid, SIGKILL);
   ASSERT_TRUE(runUntil("every program to end the match", [&] { return allExited(); }));
@@ -138,7 +143,7 @@ TEST_F(MultiProcess, AKilledClientStallsNobody) {
 }
 
 TEST_F(MultiProcess, AHundredTurnsWithCpuSlotsEndInStep) {
-  startMatch(1, 4, 100, {});
+  ASSERT_TRUE(startMatch(1, 4, 100, {}));
   ASSERT_TRUE(runUntil("every program to end the match", [&] { return allExited(); }));
   expectSameEnd();
   const std::vector<std::string> end = words(doneLine(host));

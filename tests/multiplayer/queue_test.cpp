@@ -8,6 +8,10 @@
 
 namespace {
 
+// The threads of a test hand work to each other within moments; a wait on
+// the other thread longer than this has failed.
+constexpr auto OTHERTHREAD = std::chrono::seconds(10);
+
 class Queue : public ::testing::Test {
  protected:
   void SetUp() override { MULTIPLAYERMESSAGEQUEUEINITIALIZE(queue); }
@@ -133,13 +137,19 @@ TEST_F(Queue, ALockNeverLeftIsGivenUp) {
   ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {7}));
   queue.lock.waitMs = 20;
   std::atomic<bool> held{false}, release{false};
+  const auto until = std::chrono::steady_clock::now() + OTHERTHREAD;
   std::thread holder([&] {
     if (!MULTIPLAYERQUEUELOCKENTER(queue.lock)) return;
     held = true;
-    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!release && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     MULTIPLAYERQUEUELOCKLEAVE(queue.lock);
   });
-  while (!held) std::this_thread::yield();
+  while (!held && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  if (!held) {
+    holder.join();
+    FAIL() << "the other thread never took the lock";
+  }
   EXPECT_FALSE(MULTIPLAYERQUEUELOCKENTER(queue.lock));
   EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 2, 0, {8}));
   MULTIPLAYERQUEUEMESSAGE message;
@@ -200,22 +210,31 @@ TEST_F(Queue, PushReentersTheRuntimeLock) {
 
 TEST_F(Queue, PushAndPopFromTwoThreads) {
   constexpr int total = 2000;
+  // Either side gives up once the time is out or the other has stopped, so
+  // a lost or misplaced message fails the test instead of hanging it.
+  const auto until = std::chrono::steady_clock::now() + OTHERTHREAD;
+  std::atomic<bool> stopped{false};
   std::thread producer([&] {
-    for (int i = 0; i < total;) {
+    for (int i = 0; i < total && !stopped && std::chrono::steady_clock::now() < until;) {
       if (MULTIPLAYERMESSAGEQUEUEPUSH(queue, 4, 0, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)})) ++i;
       else std::this_thread::yield();
     }
   });
   MULTIPLAYERQUEUEMESSAGE message;
-  for (int expected = 0; expected < total;) {
+  int expected = 0;
+  bool inOrder = true;
+  while (expected < total && inOrder && std::chrono::steady_clock::now() < until) {
     if (!MULTIPLAYERMESSAGEQUEUEPOP(queue, message)) {
       std::this_thread::yield();
       continue;
     }
-    ASSERT_EQ(message.payload[0] | message.payload[1] << 8, expected);
-    ++expected;
+    inOrder = message.payload.size() == 2 && (message.payload[0] | message.payload[1] << 8) == expected;
+    if (inOrder) ++expected;
   }
+  stopped = true;
   producer.join();
+  EXPECT_TRUE(inOrder) << "message " << expected << " came out of order";
+  EXPECT_EQ(expected, total) << "the messages stopped coming";
 }
 
 #ifndef NDEBUG

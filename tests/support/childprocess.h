@@ -83,7 +83,8 @@ inline void waitForOutput(const std::vector<Peer*>& peers) {
 // Reads and reaps until `done` holds. A peer that hangs makes the others
 // wait on it in silence: the wait fails once no peer has printed a new line
 // (or exited) for `quiet`, or once `cap` has passed altogether, and says what
-// it waited for and what each peer printed last. While a running peer has not
+// it waited for and what each peer printed last; once no peer runs any more
+// nothing can come, and it fails at once. While a running peer has not
 // printed its first line yet the silence may last `first` instead (a program
 // built with a sanitizer takes long to start; 0: the same as `quiet`). Empty
 // when `done` came to hold, else that message (the header stays free of the
@@ -98,11 +99,13 @@ inline std::string awaitLines(const std::vector<Peer*>& peers, const std::string
   for (;;) {
     size_t now = 0;
     bool starting = false;
+    bool running = false;
     for (Peer* peer : peers) {
       collect(*peer);
       now += peer->lines.size() + (peer->exited ? 1 : 0);
       // a peer never started prints nothing and is no program starting up
       starting = starting || (peer->pid > 0 && !peer->exited && peer->lines.empty());
+      running = running || (peer->pid > 0 && !peer->exited);
     }
     if (done()) return {};
     const auto clock = std::chrono::steady_clock::now();
@@ -112,11 +115,14 @@ inline std::string awaitLines(const std::vector<Peer*>& peers, const std::string
     }
     const std::chrono::milliseconds allowed = starting && first > quiet ? first : quiet;
     const bool silent = clock - heard > allowed;
-    if (silent || clock - start > cap) {
-      std::string failure = "gave up waiting for " + what + ": " +
-                            (silent ? "no program printed anything for " : "still not there after ") +
-                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(silent ? allowed : cap).count()) +
-                            " s;";
+    if (!running || silent || clock - start > cap) {
+      std::string failure =
+          "gave up waiting for " + what + ": " +
+          (!running ? std::string("every program has ended;")
+                    : (silent ? "no program printed anything for " : "still not there after ") +
+                          std::to_string(
+                              std::chrono::duration_cast<std::chrono::seconds>(silent ? allowed : cap).count()) +
+                          " s;");
       for (size_t i = 0; i < peers.size(); ++i)
         failure += " program " + std::to_string(i) + (peers[i]->exited ? " (ended)" : "") + " last printed \"" +
                    (peers[i]->lines.empty() ? std::string() : peers[i]->lines.back()) + "\";";

@@ -55,8 +55,10 @@
 //                              asked about its silent host it prints
 //                              "dialog DETAIL", leaves, and prints "lost
 //                              TEXT" back on the main menu (exits 0)
-// Every role exits 1 with a line on standard error after 60 s without
-// progress (a player that plays: after 60 s without an order of its own).
+// Every role prints "started ROLE" once the program is up, and exits 1 with
+// a line on standard error after 60 s without progress (a player that plays:
+// after 60 s without an order of its own); a host whose listener cannot open
+// prints "host failed: STATUS" (the lobby's own words) and exits 1 at once.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -157,11 +159,27 @@ bool runUntil(STEP done) {
   return false;
 }
 
+// The worker opens its listener within moments. One that cannot (its port
+// taken) ends, and the lobby says why: the program says so too and ends,
+// instead of waiting out its limit for players who cannot come.
+bool listening(const char* role) {
+  const MULTIPLAYERNETWORKWORKER& worker = OPERATIONSSTATE.MULTIPLAYERWORKER;
+  if (worker.mode != MULTIPLAYERWORKERHOST) {
+    fail(role);
+    return false;
+  }
+  if (!runUntil([&] { return worker.listening != 0 || worker.running == 0; }) || worker.listening == 0) {
+    say(std::string(role) + " failed: " + CLIENT.LOBBYSTATUSTEXT);
+    return false;
+  }
+  say("hosting");
+  return true;
+}
+
 int host(const std::string& map) {
   if (!map.empty()) SETTEXTBOXTEXT("multiplayer_map", map);
   press("multiplayer_host_button");
-  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERHOST) return fail("host");
-  say("hosting");
+  if (!listening("host")) return 1;
   // The joined player, not a CPU slot the map put there, must be ready.
   if (!runUntil([] {
         return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[1] == MULTIPLAYERLOBBYHUMAN &&
@@ -373,8 +391,7 @@ bool hostOrders() {
 int bridgeHost(const std::string& map) {
   SETTEXTBOXTEXT("multiplayer_map", map);
   press("multiplayer_host_button");
-  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERHOST) return fail("bridge host");
-  say("hosting");
+  if (!listening("bridge host")) return 1;
   if (!runUntil([] { return readyPlayer(1) && readyPlayer(2); })) return fail("bridge host");
   press("multiplayer_start_button");
   if (!runUntil([] { return CLIENT.CURRENTSCREEN == SCREENCAMPAIGNBRIEFING; })) return fail("bridge host");
@@ -458,6 +475,9 @@ int main(int argc, char** argv) {
   CLIENTINSTALLSCREENS();
   CLIENTHOOK.OBSERVE = pressPending;
   CLIENTSTARTUP();
+  // The test's allowance for a program's first line ends here; from now on
+  // its silence limit holds.
+  say("started " + role);
   BACKEND_SETFRAMELIMIT(0);
   ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
   CLIENTRUNFRAME();

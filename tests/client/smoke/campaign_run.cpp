@@ -139,5 +139,5 @@ bool run(int64_t width, int64_t height) {
 
 int main() {
   installTestContent("campaign_run");
-  return windowrun::runShapes(run, "the campaign run held in all three window shapes");
+  return windowrun::runShapes(run, "the campaign run held in all three window shapes", true);
 }

@@ -169,5 +169,5 @@ bool run(int64_t width, int64_t height) {
 
 int main() {
   installTestContent("campaigneditor_run");
-  return windowrun::runShapes(run, "the campaign editor's run held in all three window shapes");
+  return windowrun::runShapes(run, "the campaign editor's run held in all three window shapes", true);
 }

@@ -222,5 +222,5 @@ int main() {
     std::fprintf(stderr, "OpenData's campaign content cannot be read.\n");
     return 1;
   }
-  return windowrun::runShapes(run, "the campaign content held from the main menu in all three window shapes");
+  return windowrun::runShapes(run, "the campaign content held from the main menu in all three window shapes", true);
 }

@@ -283,9 +283,11 @@ bool run() {
 
 int main() {
   NETGUARDSETLOOPBACKONLY(true);
+  // The port is picked afresh each run and shows in its field.
+  screendigest::leftOut.insert("multiplayer_port");
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const bool held = run();
+  const bool held = windowrun::enterOwnFolder() && run();
   for (childprocess::Peer& peer : peers)
     if (peer.pid > 0 && !peer.exited) ::kill(peer.pid, SIGKILL);
   if (!held) {

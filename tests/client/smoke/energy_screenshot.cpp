@@ -102,6 +102,7 @@ bool resizeTo(int width, int height) {
 int main() {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!enterOwnFolder()) return fail(failure.c_str());
   start();
   BACKEND_SETRESPONSIVEDISPLAY(true);
   if (!xwindow::withWindow([](Display*, Window) { return true; })) return fail("The game's window was not found.");

@@ -179,6 +179,8 @@ bool run(int64_t width, int64_t height) {
 
 int main() {
   NETGUARDSETLOOPBACKONLY(true);
+  // The port is picked afresh each run and shows in its field.
+  screendigest::leftOut.insert("multiplayer_port");
   setenv("SDL_VIDEODRIVER", "x11", 1);
   return windowrun::runShapes(run, "the lobby run held in all three window shapes");
 }

@@ -39,6 +39,7 @@ int fail(const char* message) {
 int main() {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!windowrun::enterOwnFolder()) return fail(windowrun::failure.c_str());
   // The pace is checked in real time, so this run keeps the real clock.
   windowrun::start(true);
   if (CLIENT.CURRENTSCREEN != SCREENMAINMENU) return fail("Start-up did not enter the main menu.");

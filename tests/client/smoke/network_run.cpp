@@ -971,6 +971,8 @@ bool departures(const char* self, const std::filesystem::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The port is picked afresh each run and shows in its field.
+  screendigest::leftOut.insert("multiplayer_port");
   if (argc == 3 && std::string(argv[1]) == "player") return player(argv[2]);
   NETGUARDSETLOOPBACKONLY(true);
   ::signal(SIGPIPE, SIG_IGN);

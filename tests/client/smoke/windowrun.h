@@ -5,6 +5,7 @@
 // shows), a session handed to the client as a loaded one, the client started
 // and its window sized, and every window shape run in turn.
 #pragma once
+#include <errno.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/screens/operationsflow.h"
 #include "client/smoke/drawntext.h"
+#include "client/smoke/screendigest.h"
 #include "client/smoke/screenlook.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -176,6 +178,20 @@ inline bool enterRunFolder(const std::string& run, const std::string& shape) {
   return check(!error && ::chdir(folder.c_str()) == 0, "The run's folder could not be made.");
 }
 
+// A fresh folder "<program>.<pid>" under the working folder, entered, for the
+// whole run: what other runs leave in the working folder they share (a saved
+// session, a map) never shows on this run's screens, so what its screenshots
+// show does not hang on which runs went before. False (with the failure
+// kept) when it cannot be made.
+inline bool enterOwnFolder() {
+  const std::filesystem::path folder =
+      std::filesystem::current_path() / (std::string(program_invocation_short_name) + "." + std::to_string(::getpid()));
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  return check(!error && ::chdir(folder.c_str()) == 0, "The run's own folder could not be made.");
+}
+
 // Options, the earlier game's library and Apply, back on the main menu.
 inline bool chooseEarlierLibrary() {
   click("main_options", true);
@@ -216,8 +232,9 @@ inline bool shown(const char* id) {
 // The frame on the screen saved as out/screenshots/<name>.ppm and its size
 // printed, with the logical canvas beside it when `canvas` is set. The
 // picture is what the X server shows; it must be the page the client
-// presented, pixel for pixel, and every widget that shows must belong to the
-// current screen or an open question.
+// presented, pixel for pixel, every widget that shows must belong to the
+// current screen or an open question, and it must show what was recorded
+// for it (screendigest.h).
 inline bool screenshot(const std::string& name, bool canvas = false) {
   std::vector<uint32_t> pixels;
   int64_t w = 0, h = 0;
@@ -232,13 +249,16 @@ inline bool screenshot(const std::string& name, bool canvas = false) {
   check(saved, "The screenshot " + path + " could not be saved.");
   const std::string strays = screenlook::strayWidgets();
   check(strays.empty(), "The screenshot " + name + ": " + strays);
+  const std::string changed = saved ? screendigest::compare(name, pixels, w, h) : std::string();
+  check(changed.empty(), "The screenshot " + path + ": " + changed);
+  if (!changed.empty()) std::fprintf(stderr, "The screenshot %s: %s\n", path.c_str(), changed.c_str());
   if (canvas)
     std::printf("%s: %lld x %lld (canvas %lld x %lld)\n", path.c_str(), static_cast<long long>(w),
                 static_cast<long long>(h), static_cast<long long>(ZIBGUI_NAV_LOGICAL_W),
                 static_cast<long long>(ZIBGUI_NAV_LOGICAL_H));
   else
     std::printf("%s: %lld x %lld\n", path.c_str(), static_cast<long long>(w), static_cast<long long>(h));
-  return mismatch.empty() && saved && strays.empty();
+  return mismatch.empty() && saved && strays.empty() && changed.empty();
 }
 
 inline void enter() {
@@ -312,10 +332,15 @@ inline bool quit() {
   return failure.empty();
 }
 
-// Runs every window shape in turn; the exit code of the program.
+// Runs every window shape in turn, in a folder of the run's own unless it
+// has made one already (`made`); the exit code of the program.
 template <class RUN>
-int runShapes(RUN run, const char* held) {
+int runShapes(RUN run, const char* held, bool made = false) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!made && !enterOwnFolder()) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return 1;
+  }
   const int64_t shapes[3][2] = {{1280, 720}, {390, 844}, {844, 390}};
   for (const auto& s : shapes) {
     if (!run(s[0], s[1])) {

@@ -147,6 +147,32 @@ TEST_F(GraphicShapeInputTest, CalendarDays) {
   EXPECT_EQ(GRAPHICSHAPE_GETVALUE(c), 1);
 }
 
+TEST_F(GraphicShapeInputTest, SetValueByKind) {
+  struct Case { const char* what; int64_t kind, value, stored; };
+  const Case cases[] = {
+      {"a level below its range", GRAPHICSHAPEKIND_LEVEL, -1, 0},
+      {"a level at its floor", GRAPHICSHAPEKIND_LEVEL, 0, 0},
+      {"a level at its ceiling", GRAPHICSHAPEKIND_LEVEL, 100, 100},
+      {"a level above its range", GRAPHICSHAPEKIND_LEVEL, 101, 100},
+      {"a trend level at its floor", GRAPHICSHAPEKIND_TRENDLEVEL, 0, 0},
+      {"a trend level above its range", GRAPHICSHAPEKIND_TRENDLEVEL, 101, 100},
+      {"a check box set by any non-zero value", GRAPHICSHAPEKIND_CHECKBOX, 2, -1},
+      {"a check box cleared", GRAPHICSHAPEKIND_CHECKBOX, 0, 0},
+      {"a calendar below its first day", GRAPHICSHAPEKIND_CALENDAR, 0, 1},
+      {"a calendar on its last day", GRAPHICSHAPEKIND_CALENDAR, 31, 31},
+      {"a calendar past its last day", GRAPHICSHAPEKIND_CALENDAR, 32, 31},
+      {"a push button's counter as given", GRAPHICSHAPEKIND_BUTTON, 500, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WIDGET_STRUCT_* s = CONTROL(c.kind, 10, 10, 50, 50);
+    GRAPHICSHAPE_SETVALUE(s, c.value);
+    EXPECT_EQ(GRAPHICSHAPE_GETVALUE(s), c.stored);
+    EXPECT_EQ(GRAPHICSHAPE_GETCHANGECOUNT(s), 0);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(s));
+  }
+}
+
 TEST_F(GraphicShapeInputTest, SetValueClampsToTheItems) {
   WIDGET_STRUCT_* l = CONTROL(GRAPHICSHAPEKIND_LISTBOX, 10, 10, 50, 50, {"a", "b", "c"});
   GRAPHICSHAPE_SETVALUE(l, 40);
@@ -192,6 +218,28 @@ TEST_F(GraphicShapeInputTest, TypingKeeps256Bytes) {
   KEY(SCANCODE_BACKSPACE, true);
   EXPECT_EQ(GRAPHICSHAPE_GETTEXT(t).size(), 255u);
   EXPECT_EQ(GRAPHICSHAPE_GETCHANGECOUNT(t), 2);
+}
+
+// What is already in the field counts against the 256 bytes typing may fill.
+TEST_F(GraphicShapeInputTest, TypingOntoTextFillsTo256Bytes) {
+  struct Case { const char* what; std::string before, typed, after; int64_t changes; };
+  const Case cases[] = {
+      {"two bytes held, three hundred typed", "ab", std::string(300, 'k'), "ab" + std::string(254, 'k'), 1},
+      {"one byte short of the limit", std::string(255, 'a'), "xy", std::string(255, 'a') + "x", 1},
+      {"at the limit nothing is taken", std::string(256, 'a'), "z", std::string(256, 'a'), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WIDGET_STRUCT_* t = CONTROL(GRAPHICSHAPEKIND_TEXTFIELD, 10, 10, 200, 24);
+    GRAPHICSHAPE_SETTEXT(t, c.before);
+    GUI_SETFOCUS(t);
+    INPUT_MOCKTEXT(c.typed);
+    GUIFIXTUREFRAME();
+    INPUT_MOCKTEXT("");
+    EXPECT_EQ(GRAPHICSHAPE_GETTEXT(t), c.after);
+    EXPECT_EQ(GRAPHICSHAPE_GETCHANGECOUNT(t), c.changes);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(t));
+  }
 }
 
 TEST_F(GraphicShapeInputTest, InteractiveRectangleCountsEachPress) {

@@ -169,6 +169,29 @@ TEST_F(MenuBarInputTest, KeysOnTheFocusedBar) {
   EXPECT_EQ(HEARD, (std::vector<std::pair<int64_t, int64_t>>{{1, 1}}));
 }
 
+// With one or two items Up and Down reach the same row; three tell them apart.
+TEST_F(MenuBarInputTest, UpAndDownInAListOfThree) {
+  WIDGET_STRUCT_* bar = BAR({{"&View", {"v0", "v1", "v2"}}});
+  GUI_SETFOCUS(bar);
+  GUIFIXTUREKEYFRAME(SCANCODE_DOWN);
+  ASSERT_EQ(MENUBAR_GETOPENMENU(bar), 0);
+  ASSERT_EQ(DATA(bar)->SELECTEDITEM, 0);
+  struct Case { const char* what; int64_t key, selected; };
+  const Case cases[] = {
+      {"Up from the first wraps to the last", SCANCODE_UP, 2},
+      {"Up again goes to the middle", SCANCODE_UP, 1},
+      {"Down from the middle goes to the last", SCANCODE_DOWN, 2},
+      {"Down from the last wraps to the first", SCANCODE_DOWN, 0},
+      {"Down from the first goes to the middle", SCANCODE_DOWN, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUIFIXTUREKEYFRAME(c.key);
+    EXPECT_EQ(MENUBAR_GETOPENMENU(bar), 0);
+    EXPECT_EQ(DATA(bar)->SELECTEDITEM, c.selected);
+  }
+}
+
 TEST_F(MenuBarInputTest, MnemonicsAndShortcutsWithoutTheFocus) {
   WIDGET_STRUCT_* field = GUIFIXTUREMAKE("field", 0, 200, 50, 20, nullptr, GUIFIXTURE_TEXTFIELD);
   WIDGET_STRUCT_* bar = STANDARD();

@@ -246,6 +246,52 @@ TEST_F(PictureBoxTest, PaintingOrderAndBorders) {
   EXPECT_EQ(clips[1].ARGS, (std::vector<int64_t>{39, 20, 2, 40})) << "the grid ignores the border";
 }
 
+// The double border's second outline sits one pixel inside the first, and
+// only from 3 x 3 up; a print area of one pixel either way is still drawn.
+TEST_F(PictureBoxTest, DoubleBorderAndTheSmallestPrintArea) {
+  struct Case { const char* what; int64_t w, h; std::vector<std::vector<int64_t>> outlines; };
+  const Case cases[] = {
+      {"both outlines", 20, 10,
+       {{10, 20, 20, 10, CURRENT_THEME.BORDER, 0}, {11, 21, 18, 8, CURRENT_THEME.BORDER, 0}}},
+      {"3 x 3 still has room for the inner one", 3, 3,
+       {{10, 20, 3, 3, CURRENT_THEME.BORDER, 0}, {11, 21, 1, 1, CURRENT_THEME.BORDER, 0}}},
+      {"2 high has none", 20, 2, {{10, 20, 20, 2, CURRENT_THEME.BORDER, 0}}},
+      {"2 wide has none", 2, 20, {{10, 20, 2, 20, CURRENT_THEME.BORDER, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WIDGET_STRUCT_* b = BOX(40, 40, PICTUREBOXBORDER_DOUBLE);
+    b->WIDTH = c.w;
+    b->HEIGHT = c.h;
+    DRAWRECORD_START();
+    PICTUREBOX_RENDER(b);
+    DRAWRECORD_STOP();
+    std::vector<std::vector<int64_t>> outlines;
+    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_RECT"))
+      if (e.ARGS.size() == 6 && e.ARGS[5] == 0) outlines.push_back(e.ARGS);
+    EXPECT_EQ(outlines, c.outlines);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(b));
+  }
+  struct Grid { const char* what; int64_t left, top; std::vector<int64_t> clip; };
+  const Grid grids[] = {
+      {"one pixel wide", 29, 0, {39, 20, 1, 39}},
+      {"one pixel high", 0, 19, {10, 39, 59, 1}},
+  };
+  for (const Grid& g : grids) {
+    SCOPED_TRACE(g.what);
+    WIDGET_STRUCT_* b = BOX(59, 39, PICTUREBOXBORDER_NONE);
+    ASSERT_TRUE(PICTUREBOX_SETPRINTGRID(b, 2, 1, 10, 14, g.left, g.top));
+    ASSERT_TRUE(PICTUREBOX_WRITEBYTE(b, 0, 0, 'x'));
+    DRAWRECORD_START();
+    PICTUREBOX_RENDER(b);
+    DRAWRECORD_STOP();
+    const auto clips = DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_SETCLIP");
+    ASSERT_GE(clips.size(), 1u) << "the grid's area is clipped to before its cells";
+    EXPECT_EQ(clips[0].ARGS, g.clip);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(b));
+  }
+}
+
 TEST_F(PictureBoxTest, KeyHandlersRunWhileFocused) {
   static int64_t downs = 0, depth = -1;
   downs = 0;

@@ -70,6 +70,32 @@ TEST_F(TextBoxApiTest, SelectionRangeAndGotoLine) {
   EXPECT_EQ(D->CARET, 12);
 }
 
+// A column past a line's end stops at its break: never between CR and LF,
+// never on the next line.
+TEST_F(TextBoxApiTest, GotoLineStopsAtTheBreak) {
+  struct Case { const char* what; int64_t line, column; bool ok; int64_t caret; };
+  const Case cases[] = {
+      {"the first byte", 1, 1, true, 0},
+      {"the line's end exactly", 1, 3, true, 2},
+      {"one past the end: before the CR", 1, 4, true, 2},
+      {"two past the end: still before the CR", 1, 5, true, 2},
+      {"behind CR LF", 2, 1, true, 4},
+      {"two past the end: before the LF", 2, 5, true, 6},
+      {"the last line to the text's end", 3, 3, true, 9},
+      {"two past the text's end", 3, 5, true, 9},
+      {"a line past the last", 4, 1, false, 8},
+      {"column 0", 1, 0, false, 8},
+      {"line 0", 0, 1, false, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MAKE("ab\r\ncd\nef");
+    TEXTBOX_COLLAPSESELECTION(D, 8);
+    EXPECT_EQ(TEXTBOX_GOTOLINE(W, c.line, c.column), c.ok);
+    EXPECT_EQ(D->CARET, c.caret);
+  }
+}
+
 TEST_F(TextBoxApiTest, LineColumnAroundCrLf) {
   MAKE("ab\r\ncd");
   int64_t line = 0, column = 0;

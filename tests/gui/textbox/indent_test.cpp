@@ -77,6 +77,24 @@ TEST_F(IndentTest, LimitEqualToTheLength) {
   EXPECT_EQ(TEXT(), "ab");
 }
 
+// The input limit refuses an indent that would grow past it; a result exactly
+// at the limit fits, and an unindent that shrinks an overlong text is taken.
+TEST_F(IndentTest, ResultAgainstTheInputLimit) {
+  struct Case { const char* what; const char* before; int64_t limit; bool unindent, ok; const char* after; };
+  const Case cases[] = {
+      {"indent to exactly the limit", "abcd", 8, false, true, "    abcd"},
+      {"indent one past the limit", "abcd", 7, false, false, "abcd"},
+      {"unindent of a text already past the limit", "    abcdef", 4, true, true, "abcdef"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MAKE(c.before);
+    D->INPUTLIMIT = c.limit;
+    EXPECT_EQ(c.unindent ? TEXTBOX_UNINDENTSELECTION(W) : TEXTBOX_INDENTSELECTION(W), c.ok);
+    EXPECT_EQ(TEXT(), c.after);
+  }
+}
+
 TEST_F(IndentTest, PrefixAndMapping) {
   struct CASE {
     const char* TEXT;

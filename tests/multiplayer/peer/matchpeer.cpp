@@ -11,6 +11,8 @@
 // Slot k (0 the host) plays ship k; the ships after the human ones belong to
 // CPU slots. A client introduces itself with a kind-2 message holding its
 // slot; the host ends the match with a kind-2 message holding 255.
+// A worker that cannot start (a host that cannot listen, a client that never
+// connects) makes the program print "START FAILED <what>: <why>" and exit 3.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,14 +26,33 @@
 #include "multiplayer/checksum.h"
 #include "multiplayer/clientmatch.h"
 #include "multiplayer/hostmatch.h"
+#include "multiplayer/tcpdevice.h"
 #include "multiplayer/wire.h"
 #include "rules/matchrun.h"
 #include "ships/scenario_fixture.h"
 
 namespace {
 
+using CLOCK = std::chrono::steady_clock;
 constexpr auto FRAME = std::chrono::milliseconds(1);
-constexpr int64_t SAFETYFRAMES = 240000;  // a hang ends the program, never the test machine
+// A hang ends the program, never the test machine: past the tests' own
+// last-resort bound, so that the test reports it first.
+constexpr auto SAFETY = std::chrono::seconds(600);
+// A listener opens, and a connect to one is answered, within moments; a
+// start that has not happened by then will not.
+constexpr auto STARTLIMIT = std::chrono::seconds(10);
+
+// Says why the worker could not start and ends it; the program's status.
+int startFailed(MULTIPLAYERNETWORKWORKER& worker, const std::string& what) {
+  const int64_t error = worker.startError;
+  const std::string why = error == 0                         ? "no answer within " + std::to_string(STARTLIMIT.count()) + " s"
+                          : error == TCPDEVICEERRORPROTOCOL ? std::string("the address was not one the device can use")
+                                                            : std::string(std::strerror(static_cast<int>(error)));
+  std::printf("START FAILED %s: %s\n", what.c_str(), why.c_str());
+  std::fflush(stdout);
+  MULTIPLAYERNETWORKWORKERSTOP(worker);
+  return 3;
+}
 
 // The scripted human: finish allocating, then skip the rest of the turn.
 bool scripted(const GAMESTATE& game, int64_t, void*, GAMECOMMAND& command) {
@@ -77,10 +98,14 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
   for (int64_t ship = clients + 1; ship < ships; ++ship)
     if (cpuSlots <= 0 || !MULTIPLAYERHOSTMATCHASSIGNCPU(*match, clients + 1 + (ship - clients - 1) % cpuSlots, 0, ship))
       return 2;
-  if (!MULTIPLAYERNETWORKWORKERSTARTHOST(worker, "127.0.0.1", port)) return 3;
-  // The worker thread opens the listener; the clients are started once it has.
-  for (int64_t frame = 0; frame < SAFETYFRAMES && worker.listening == 0; ++frame) std::this_thread::sleep_for(FRAME);
-  if (worker.listening == 0) return 3;
+  const std::string where = "127.0.0.1:" + std::to_string(port);
+  if (!MULTIPLAYERNETWORKWORKERSTARTHOST(worker, "127.0.0.1", port))
+    return startFailed(worker, "the host worker for " + where + " could not be started");
+  // The worker thread opens the listener, or ends with the reason it could
+  // not; the clients are started once it listens.
+  const auto startBy = CLOCK::now() + STARTLIMIT;
+  while (worker.listening == 0 && worker.running != 0 && CLOCK::now() < startBy) std::this_thread::sleep_for(FRAME);
+  if (worker.listening == 0) return startFailed(worker, "the host could not listen on " + where);
   std::printf("LISTENING\n");
   std::fflush(stdout);
   int64_t joined = 0;
@@ -91,7 +116,7 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
   // would reach only the players already there, and the others would wait
   // for the match forever. They are taken once all have joined.
   std::vector<MULTIPLAYERQUEUEMESSAGE> early;
-  for (int64_t frame = 0; frame < SAFETYFRAMES; ++frame) {
+  for (const auto giveUp = CLOCK::now() + SAFETY; CLOCK::now() < giveUp;) {
     MULTIPLAYERQUEUEMESSAGE message;
     // The last join starts the match: the host match takes no order before.
     if (joined >= clients && match->STARTED == 0 && !MULTIPLAYERHOSTMATCHSTART(*match)) return 2;
@@ -138,7 +163,7 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
     const bool decided = !next.ok && !next.human;
     if (decided || (next.ok && next.command.KIND == COMMAND_CONTINUE && played >= turns)) {
       over = true;
-      // A lost end marker leaves the clients to run out their safety frames,
+      // A lost end marker leaves the clients to run out their safety time,
       // which the test reads as a failure.
       (void)MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDLOBBY, -1, {255});
       continue;
@@ -184,13 +209,15 @@ int runClient(int64_t port, int64_t slot, int64_t ships, bool scenario, bool cor
   std::printf("STARTED %lld\n", static_cast<long long>(slot));
   std::fflush(stdout);
   // The worker thread connects; a refused connect is reported as a
-  // disconnect, and then the client tries again.
+  // disconnect, and then the client tries again until its time is up.
+  const std::string where = "127.0.0.1:" + std::to_string(port);
   bool connected = false;
-  for (int attempt = 0; attempt < 200 && !connected; ++attempt) {
+  for (const auto startBy = CLOCK::now() + STARTLIMIT; !connected && CLOCK::now() < startBy;) {
     MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
-    if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(worker, "127.0.0.1", port)) return 3;
+    if (!MULTIPLAYERNETWORKWORKERSTARTCLIENT(worker, "127.0.0.1", port))
+      return startFailed(worker, "the client worker for " + where + " could not be started");
     MULTIPLAYERQUEUEMESSAGE message;
-    for (int64_t frame = 0; frame < 5000; ++frame) {
+    while (CLOCK::now() < startBy) {
       if (MULTIPLAYERNETWORKWORKERPOLL(worker, message)) {
         connected = message.kind == QUEUECONTROLPEERCONNECTED;
         break;
@@ -198,7 +225,8 @@ int runClient(int64_t port, int64_t slot, int64_t ships, bool scenario, bool cor
       std::this_thread::sleep_for(FRAME);
     }
   }
-  if (!connected || !MULTIPLAYERNETWORKWORKERSEND(worker, NETWIREKINDLOBBY, -1, {static_cast<uint8_t>(slot)})) return 3;
+  if (!connected) return startFailed(worker, "client " + std::to_string(slot) + " could not connect to " + where);
+  if (!MULTIPLAYERNETWORKWORKERSEND(worker, NETWIREKINDLOBBY, -1, {static_cast<uint8_t>(slot)})) return 3;
   std::printf("JOINED %lld\n", static_cast<long long>(slot));
   std::fflush(stdout);
   bool over = false;
@@ -209,7 +237,8 @@ int runClient(int64_t port, int64_t slot, int64_t ships, bool scenario, bool cor
   int64_t waited = 0;
   int64_t outOfStepSince = -1;  // the frame the copy fell behind the host's last report
   int64_t longestBehind = 0;    // the most frames it stayed behind
-  for (int64_t frame = 0; frame < SAFETYFRAMES; ++frame) {
+  int64_t frame = 0;
+  for (const auto giveUp = CLOCK::now() + SAFETY; CLOCK::now() < giveUp; ++frame) {
     MULTIPLAYERQUEUEMESSAGE message;
     while (MULTIPLAYERNETWORKWORKERPOLL(worker, message)) {
       if (message.kind == NETWIREKINDLOBBY && message.payload.size() == 1 && message.payload[0] == 255) over = true;

@@ -251,6 +251,35 @@ TEST(Movement, ImpulseMoves) {
   EXPECT_TRUE(GAMESTATEEQUAL(*nan, nanBefore));
 }
 
+// The reach query gives whole units: (500 - 5 x damage) x energy / cost / 100.
+// With 1 energy at cost 1, damage 80 leaves a reach of exactly 1 and damage
+// 81 one of 0 (95 / 100): the ship at reach 1 still moves its one unit.
+TEST(Movement, ImpulseReachOfOne) {
+  struct Case { const char* what; int64_t damage; int64_t reach; bool available; };
+  const Case cases[] = {
+      {"damage 80: reach 1", 80, 1, true},
+      {"damage 81: reach 0", 81, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = acting(10, 2, 1);
+    game->SHIPS[0].CONDITION[IMPULSEENGINES].DAMAGE = c.damage;
+    game->SHIPS[0].CONDITION[IMPULSEENGINES].RELIABILITY = 90;
+    int64_t reach = 99;
+    ASSERT_TRUE(GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(*game, reach));
+    EXPECT_EQ(reach, c.reach);
+    EXPECT_EQ(GAMECANACTIVESHIPIMPULSEMOVE(*game), c.available);
+    const GAMESTATE before = *game;
+    EXPECT_EQ(GAMEIMPULSEMOVEACTIVESHIPTOWARD(*game, 101, 100), c.available);
+    if (c.available) {
+      EXPECT_DOUBLE_EQ(game->WORLD.OBJECTS[0].X, 101);
+      EXPECT_EQ(game->SHIPS[0].MOVEMENT.LASTIMPULSESUBTURN, 2) << "the whole reach closes the impulse";
+    } else {
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, before));
+    }
+  }
+}
+
 TEST(Movement, ImpulseDeviceAndPower) {
   struct Case { const char* what; int64_t defined, installed, reliability, damage; bool allowed; };
   const Case cases[] = {

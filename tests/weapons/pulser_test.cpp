@@ -17,6 +17,8 @@ TEST(PulserDamage, WorkedExamplesAndLimits) {
       {"30 percent and range 150 fall below zero", 8, 30, 150, true, 0},
       {"a fully damaged pulser does nothing", 10, 100, 0, true, 0},
       {"range 19 costs nothing", 10, 0, 19, true, 10},
+      {"range 20 costs one point", 10, 0, 20, true, 9},
+      {"the smallest base fires", 1, 0, 0, true, 1},
       {"range 32767", 2000, 0, 32767, true, 362},
       {"largest base at 50 percent", 42949672, 50, 0, true, 21474836},
       {"an undamaged pulser takes any base", INT64_MAX, 0, 0, true, INT64_MAX},

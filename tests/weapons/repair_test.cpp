@@ -341,6 +341,31 @@ TEST(Repair, WhoPaysForARepair) {
   }
 }
 
+// The last points of a budget: one point left still repairs, and a plan may
+// spend the whole budget; either way the budget is gone, and so is the
+// damage-control energy (allocated x 0 / before).
+TEST(Repair, TheLastPointsOfTheBudget) {
+  struct Case { const char* what; int64_t budget; int64_t (*repair)(GAMESTATE&); int64_t repaired, warpDamage; };
+  const Case cases[] = {
+      {"one point left, one device", 1, [](GAMESTATE& g) { return GAMEREPAIRSHIPDEVICE(g, 0, WARPDRIVE, 5); }, 1, 39},
+      {"one point left, a plan of one",
+       1, [](GAMESTATE& g) { GAMEREPAIRPLAN p; p.POINTS[WARPDRIVE] = 1; return GAMEREPAIRSHIPPLAN(g, 0, p); }, 1, 39},
+      {"a plan of the whole budget",
+       36, [](GAMESTATE& g) { GAMEREPAIRPLAN p; p.POINTS[WARPDRIVE] = 36; return GAMEREPAIRSHIPPLAN(g, 0, p); }, 36, 4},
+      {"no point left", 0, [](GAMESTATE& g) { return GAMEREPAIRSHIPDEVICE(g, 0, WARPDRIVE, 5); }, 0, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = repairingMatch(false);
+    CLONESHIP& ship = game->SHIPS[0];
+    ship.REPAIR.BUDGET = c.budget;
+    EXPECT_EQ(c.repair(*game), c.repaired);
+    EXPECT_EQ(ship.CONDITION[WARPDRIVE].DAMAGE, c.warpDamage);
+    EXPECT_EQ(ship.REPAIR.BUDGET, c.repaired > 0 ? 0 : c.budget);
+    EXPECT_EQ(ship.ENERGY.BANKS[ship.DAMCONBANK].ALLOCATED, c.repaired > 0 ? 0 : 6);
+  }
+}
+
 TEST(Repair, DeflectorsOfAShipWithoutTheDevice) {
   auto game = repairingMatch(false);
   CLONESHIP& ship = game->SHIPS[0];

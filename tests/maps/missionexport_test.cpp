@@ -417,6 +417,8 @@ TEST_F(MissionExport, CapacitiesOfTheSkirmishAndTheSaver) {
       {"skirmish of 23 objects and 7 ships", 23, 7, VDFALSE, VDTRUE, VDTRUE},
       {"skirmish of 24 objects", 24, 1, VDFALSE, VDFALSE, VDFALSE},
       {"skirmish of 8 ships", 20, 8, VDFALSE, VDFALSE, VDFALSE},
+      {"standalone of 8 ships", 20, 8, VDTRUE, VDTRUE, VDTRUE},
+      {"standalone of 9 ships", 20, 9, VDTRUE, VDFALSE, VDFALSE},
       {"standalone of 24 objects", 24, 1, VDTRUE, VDTRUE, VDTRUE},
       {"standalone of 25 objects", 25, 1, VDTRUE, VDTRUE, VDFALSE},
   };
@@ -431,6 +433,9 @@ TEST_F(MissionExport, CapacitiesOfTheSkirmishAndTheSaver) {
       EXPECT_EQ(map->OBJECTCOUNT, c.objects + 1);
       EXPECT_EQ(map->SLOTCOUNT, c.ships + 1);
       for (int64_t s = 0; s < c.ships; ++s) EXPECT_EQ(map->SLOTCONTROLLER[s], VARDANEMAPCONTROLLER_HUMAN);
+    }
+    if (c.built && c.standalone) {
+      EXPECT_EQ(map->SLOTCOUNT, c.ships);
     }
     std::filesystem::remove(CONTENTLIBRARYOPENMAPPATH(c.standalone ? "CM0304.VDM" : "MS0304.VDM"));
     EXPECT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 1, "Capacity", "Capacity", fileName, c.standalone), c.saved);

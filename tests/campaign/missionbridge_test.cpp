@@ -455,6 +455,35 @@ TEST(MissionBridge, RestoreAvailableContacts) {
   EXPECT_EQ(b.match->TOWLOCK[3], 0) << "past the objectives in use";
 }
 
+// A scan is lowered back only for an objective that is open, and only when
+// the stage is above the progress; a scan objective's completed scan is
+// undone only when open and no stage remains. An objective not yet open
+// keeps an early scan.
+TEST(MissionBridge, RestoreScansOnlyForOpenObjectives) {
+  struct Case { const char* what; int64_t eventKind, state, progress, stage, limit, stageAfter; };
+  const Case cases[] = {
+      {"open, stage above the progress: lowered", GAMEEVENT_SCANSTAGE, CAMPAIGNOBJECTIVEOPEN, 1, 3, 3, 1},
+      {"open, stage at the progress: kept", GAMEEVENT_SCANSTAGE, CAMPAIGNOBJECTIVEOPEN, 2, 2, 3, 2},
+      {"open, stage below the progress: kept", GAMEEVENT_SCANSTAGE, CAMPAIGNOBJECTIVEOPEN, 2, 1, 3, 1},
+      {"not yet open: an early scan is kept", GAMEEVENT_SCANSTAGE, CAMPAIGNOBJECTIVENEXT, 0, 2, 3, 2},
+      {"failed: kept", GAMEEVENT_SCANSTAGE, CAMPAIGNOBJECTIVEFAILED, 0, 2, 3, 2},
+      {"complete, open, no stage left: undone", GAMEEVENT_SCANCOMPLETE, CAMPAIGNOBJECTIVEOPEN, 0, 3, 3, 0},
+      {"complete, open, a stage left: kept", GAMEEVENT_SCANCOMPLETE, CAMPAIGNOBJECTIVEOPEN, 0, 2, 3, 2},
+      {"complete, not yet open: kept", GAMEEVENT_SCANCOMPLETE, CAMPAIGNOBJECTIVENEXT, 0, 3, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bridge b(3);
+    CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, 0, "s", "Scan.", c.eventKind, 3, 1, 0);
+    b.runtime.PROGRESS[0] = c.progress;
+    b.state.OBJECTIVES[0] = c.state;
+    b.match->SCANLIMIT[1] = static_cast<uint8_t>(c.limit);
+    b.match->SCANSTAGE[1] = static_cast<uint8_t>(c.stage);
+    CAMPAIGNRESTOREAVAILABLECONTACTS(*b.match, b.runtime, b.state);
+    EXPECT_EQ(b.match->SCANSTAGE[1], c.stageAfter);
+  }
+}
+
 // Every road through a step makes the contacts available again, so a tow
 // the fleet still owes is free once the step is in place: a hazard turn and
 // a step whose script asks for objects (both on copies), a plain step and a

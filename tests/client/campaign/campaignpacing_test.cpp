@@ -235,6 +235,7 @@ TEST_F(CampaignPacing, TheReplyOnTheOpenChannel) {
     if (c.sent) {
       ASSERT_EQ(PACEDSENT.size(), 1u);
       EXPECT_EQ(PACEDSENT[0].KIND, COMMAND_HAIL);
+      EXPECT_EQ(PACEDSENT[0].SHIP, -1) << "the acting ship's order: the command path names the ship";
       EXPECT_EQ(PACEDSENT[0].TARGET, 1);
       EXPECT_EQ(PACEDSENT[0].VALUE1, 1);
       EXPECT_EQ(PACEDSENT[0].VALUE2, 0);

@@ -271,6 +271,13 @@ bool EARLIERGAMESHIPBYTES(const EARLIERGAMERECORD& record, std::vector<uint8_t>&
 bool EARLIERGAMEFIXTUREWRITE(const std::string& folder, const std::vector<EARLIERGAMEFIXTURE>& fixtures,
                              std::string& error) {
   error.clear();
+  // A name written twice would leave one file where the set promises two.
+  for (size_t k = 0; k < fixtures.size(); ++k)
+    for (size_t j = 0; j < k; ++j)
+      if (fixtures[j].FILENAME == fixtures[k].FILENAME) {
+        error = "two files of the set are named " + fixtures[k].FILENAME;
+        return false;
+      }
   std::error_code code;
   std::filesystem::create_directories(folder, code);
   for (const EARLIERGAMEFIXTURE& f : fixtures) {

@@ -107,7 +107,8 @@ SCENARIOSHIPPROFILE EARLIERGAMEPROFILEMAKE(int seed);
 [[nodiscard]] bool EARLIERGAMESHIPBYTES(const EARLIERGAMERECORD& record, std::vector<uint8_t>& bytes);
 
 // Writes every fixture into `folder` (created when missing). False, with
-// `error` naming the file, when a file cannot be written.
+// `error` naming the file, when a file cannot be written or two fixtures of
+// the set share a name (nothing is written then).
 [[nodiscard]] bool EARLIERGAMEFIXTUREWRITE(const std::string& folder, const std::vector<EARLIERGAMEFIXTURE>& fixtures,
                                            std::string& error);
 

@@ -252,6 +252,40 @@ TEST_F(RasterLoading, ScratchBaseLengthLimit) {
   ::rmdir(directory.c_str());
 }
 
+// Each base is tried 256 times (numbers 00 to FF) before the next is; the
+// fault refuses the first `refused` tries.
+int SCRATCHREFUSALS = 0;
+int refuseScratchTries(RASTERSTAGESTEP step) {
+  if (step != RASTERSTAGESTEP::CREATEDIRECTORY || SCRATCHREFUSALS == 0) return 0;
+  --SCRATCHREFUSALS;
+  return EEXIST;
+}
+
+TEST_F(RasterLoading, ScratchTriesPerBase) {
+  BACKEND_SETCLOCKSOURCE(fixedClock, nullptr);
+  RASTERPLATFORM platform;
+  platform.FAULT = refuseScratchTries;
+  RASTERIMAGE_SETPLATFORM(platform);
+  const std::string tmpdir = scratchPath("tmpdir"), temp = scratchPath("temp");
+  std::filesystem::create_directories(tmpdir);
+  std::filesystem::create_directories(temp);
+  ::setenv("TMPDIR", tmpdir.c_str(), 1);
+  ::setenv("TEMP", temp.c_str(), 1);
+  struct Case { int refused; std::string directory; };
+  const Case cases[] = {
+      {255, tmpdir + "/zibgui-raster-0036EE80-00-FF"},
+      {256, temp + "/zibgui-raster-0036EE80-01-00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    SCRATCHREFUSALS = c.refused;
+    std::string directory, error;
+    ASSERT_TRUE(RASTERIMAGE_CREATESCRATCHDIRECTORY(&directory, &error)) << error;
+    EXPECT_EQ(directory, c.directory);
+    std::filesystem::remove(directory);
+  }
+}
+
 TEST_F(RasterLoading, NoScratchDirectoryAfterEveryTry) {
   RASTERPLATFORM platform;
   platform.FAULT = [](RASTERSTAGESTEP step) { return step == RASTERSTAGESTEP::CREATEDIRECTORY ? EACCES : 0; };

@@ -484,6 +484,29 @@ TEST(MissionBridge, RestoreScansOnlyForOpenObjectives) {
   }
 }
 
+// Nothing is given back once the mission is over, nor for a target past
+// the world; the world's last object is still in it.
+TEST(MissionBridge, RestoreStopsAtTheMissionsEndAndTheWorldsEdge) {
+  struct Case { const char* what; int64_t failed, succeeded, target, stageAfter; };
+  const Case cases[] = {
+      {"the last object of the world", 0, 0, 2, 1},
+      {"a target at the world's count", 0, 0, 3, 3},
+      {"the mission failed", -1, 0, 2, 3},
+      {"the mission succeeded", 0, -1, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bridge b(3);
+    CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, 0, "s", "Scan.", GAMEEVENT_SCANSTAGE, 3, c.target, 0);
+    b.runtime.PROGRESS[0] = 1;
+    b.runtime.FAILED = c.failed;
+    b.runtime.SUCCEEDED = c.succeeded;
+    b.match->SCANSTAGE[c.target] = 3;
+    CAMPAIGNRESTOREAVAILABLECONTACTS(*b.match, b.runtime, b.state);
+    EXPECT_EQ(b.match->SCANSTAGE[c.target], c.stageAfter);
+  }
+}
+
 // Every road through a step makes the contacts available again, so a tow
 // the fleet still owes is free once the step is in place: a hazard turn and
 // a step whose script asks for objects (both on copies), a plain step and a

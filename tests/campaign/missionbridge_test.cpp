@@ -433,6 +433,51 @@ TEST(MissionBridge, RepairWorkOnFullDeflectors) {
   EXPECT_EQ(match->SHIPS[0].DEFLECTOR.OPERATIONAL, 97);
 }
 
+// The work is what the open repair objectives still owe, less what the
+// fleet's own active ships already lack; a done objective, a failed
+// mission, an opponent's or a lost ship's deflectors do not count.
+TEST(MissionBridge, RepairWorkCountsWhatTheFleetOwes) {
+  struct Case { const char* what; void (*change)(GAMESTATE&, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&); int64_t first; };
+  const Case cases[] = {
+      {"both objectives owe 3", [](GAMESTATE&, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&) {}, 97},
+      {"a done objective owes nothing",
+       [](GAMESTATE&, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE& s) { s.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE; }, 99},
+      {"progress is taken off", [](GAMESTATE&, CAMPAIGNMISSIONRUNTIME& r, CAMPAIGNSTATE&) { r.PROGRESS[0] = 1; }, 98},
+      {"a failed mission", [](GAMESTATE&, CAMPAIGNMISSIONRUNTIME& r, CAMPAIGNSTATE&) { r.FAILED = -1; }, 100},
+      {"the second ship already lacks 3",
+       [](GAMESTATE& m, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&) { m.SHIPS[1].DEFLECTOR.OPERATIONAL = 97; }, 100},
+      {"a lost ship's lack does not count",
+       [](GAMESTATE& m, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&) {
+         m.SHIPS[1].DEFLECTOR.OPERATIONAL = 97;
+         m.WORLD.OBJECTS[m.SHIPS[1].WORLDOBJECT].ACTIVE = 0;
+       },
+       97},
+      {"an opponent's lack does not count",
+       [](GAMESTATE& m, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&) {
+         m.SHIPS[1].DEFLECTOR.OPERATIONAL = 97;
+         (void)m.SHIPS[1].CLASSCODE.SET(CAMPAIGNPICKETCODE);
+       },
+       97},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto match = FIXTUREMATCH();
+    FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 100, 100, "One");
+    FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 200, 100, "Two");
+    ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*match));
+    CAMPAIGNMISSIONRUNTIME runtime;
+    CAMPAIGNMISSIONRESETRUNTIME(runtime);
+    runtime.FLEETCOUNT = 2;
+    runtime.OBJECTIVECOUNT = 2;
+    CAMPAIGNMISSIONSETOBJECTIVE(runtime, 0, "a", "A.", GAMEEVENT_REPAIRED, 2, -1, 0);
+    CAMPAIGNMISSIONSETOBJECTIVE(runtime, 1, "b", "B.", GAMEEVENT_REPAIRED, 1, -1, 0);
+    CAMPAIGNSTATE state;
+    c.change(*match, runtime, state);
+    (void)CAMPAIGNPREPAREMISSIONREPAIRS(*match, runtime, state);
+    EXPECT_EQ(match->SHIPS[0].DEFLECTOR.OPERATIONAL, c.first);
+  }
+}
+
 TEST(MissionBridge, RestoreAvailableContacts) {
   Bridge b(4);
   b.runtime.OBJECTIVECOUNT = 3;

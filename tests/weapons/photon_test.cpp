@@ -76,7 +76,7 @@ TEST(PhotonFire, Calculations) {
   EXPECT_FALSE(PHOTONROLLHITS(90, 100, hit));
 
   struct DamageCase { int64_t damage; bool ok; int64_t direct, splash; };
-  const DamageCase damages[] = {{20, true, 20, 2}, {7, true, 7, 0}, {8, true, 8, 1},
+  const DamageCase damages[] = {{20, true, 20, 2}, {7, true, 7, 0}, {8, true, 8, 1}, {1, true, 1, 0},
                                 {32767, true, 32767, 4095}, {0, false, 0, 0}, {32768, false, 0, 0}};
   for (const DamageCase& c : damages) {
     SCOPED_TRACE(c.damage);

@@ -100,6 +100,7 @@ TEST(PhotonFire, ConditionAllowsFire) {
       {"a fitted launcher at its reliability", 12, 70, -1, 90, 90, true},
       {"a fitted launcher past its reliability", 12, 70, -1, 90, 91, false},
       {"a fitted launcher with negative damage", 12, 70, -1, 90, -1, false},
+      {"photon damage 1 fires", 1, 70, 0, 0, 0, true},
       {"no photon damage", 0, 70, 0, 0, 0, false},
       {"accuracy above 100", 12, 101, 0, 0, 0, false},
   };

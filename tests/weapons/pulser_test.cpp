@@ -218,6 +218,14 @@ TEST(PulserLineOfFire, Refusals) {
     EXPECT_EQ(hit, -1);
     EXPECT_TRUE(FIXTURESAMEWORDS(words, RANDOMWORDS{11, 12}));
   }
+  // A full world of 30 is still one the pulser fires in.
+  const OBSTACLE none[] = {{WORLDKIND_PLANET, 900, 900, false}};
+  WORLD full = lineOfFireWorld(0, -100, none, 1);
+  full.COUNT = GAMEMAXOBJECTS;
+  RANDOMWORDS words{11, 12};
+  int64_t hit = 99;
+  EXPECT_TRUE(PULSERRESOLVEIMPACTWORLDOBJECT(full, 1, 0, words, hit));
+  EXPECT_EQ(hit, 1);
 }
 
 TEST(PulserPresentation, ShownValueOffsetsSeedAndBeamDraws) {

@@ -154,6 +154,8 @@ TEST(Repair, OneDeviceCondition) {
       {"undamaged takes nothing", WARPDRIVE, 0, 20, 10, 0, 0, 100, 20},
       {"disrupted sensors at 110: budget limits", SENSORS, 110, 5, 30, 5, 105, 0, 0},
       {"disrupted sensors down to 100", SENSORS, 110, 50, 10, 10, 100, 0, 40},
+      {"disrupted sensors take a single point", SENSORS, 110, 50, 1, 1, 109, 0, 49},
+      {"disrupted sensors on the budget's last point", SENSORS, 110, 1, 10, 1, 109, 0, 0},
       {"sensors in range use the roster", SENSORS, 40, 50, 10, 10, 30, 70, 40},
       {"CIC is never repaired", CIC, 20, 50, 10, 0, 20, -1, 50},
       {"kind 17", 17, 0, 50, 10, 0, 0, -1, 50},
@@ -227,6 +229,12 @@ TEST(Repair, DamageControlEnergy) {
   ship.REPAIR.BUDGET = 14;
   EXPECT_EQ(GAMECONSUMEDAMCONREPAIRALLOCATION(ship, 24), 2);
   EXPECT_EQ(ship.ENERGY.BANKS[ship.DAMCONBANK].ALLOCATED, 2);
+
+  // The budget spent: nothing is left allocated.
+  CLONESHIP spent = ship;
+  spent.REPAIR.BUDGET = 0;
+  EXPECT_EQ(GAMECONSUMEDAMCONREPAIRALLOCATION(spent, 14), 0);
+  EXPECT_EQ(spent.ENERGY.BANKS[spent.DAMCONBANK].ALLOCATED, 0);
 
   const CLONESHIP before = ship;
   EXPECT_EQ(GAMECONSUMEDAMCONREPAIRALLOCATION(ship, 0), -1);

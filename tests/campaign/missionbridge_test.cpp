@@ -302,6 +302,65 @@ TEST(MissionBridge, SpawnRoomAndRequestChecks) {
   }
 }
 
+// One request at each end of what it may name: object 0 and the last
+// object, teams 0 and 7, a spawn name of the longest text, and a batch with
+// room for nothing more.
+TEST(MissionBridge, RequestEdges) {
+  const MISSIONSCRIPTOBJECTREQUEST none{};
+  const MISSIONSCRIPTRELATIONSHIPREQUEST noSide{-1, -1};
+  auto spawn = [](int64_t team, size_t name) {
+    return MISSIONSCRIPTOBJECTREQUEST{MISSIONACTIONSPAWNOBJECT, -1, 1, team, std::string(name, 'n')};
+  };
+  auto activate = [](int64_t object) {
+    return MISSIONSCRIPTOBJECTREQUEST{MISSIONACTIONACTIVATEOBJECT, object, 0, 0, std::string()};
+  };
+  struct Case {
+    const char* what;
+    MISSIONSCRIPTOBJECTREQUEST object;
+    MISSIONSCRIPTRELATIONSHIPREQUEST side;
+    int64_t batchCount, valid;
+  };
+  const Case cases[] = {
+      {"object 0 changes to team 0", none, {0, 0}, 0, -1},
+      {"the last object changes to team 7", none, {1, 7}, 0, -1},
+      {"an object past the world", none, {2, 0}, 0, 0},
+      {"team -1", none, {1, -1}, 0, 0},
+      {"object 0 is activated", activate(0), noSide, 0, -1},
+      {"the last object is activated", activate(1), noSide, 0, -1},
+      {"an object past the world is activated", activate(2), noSide, 0, 0},
+      {"a spawn on team 0", spawn(0, 4), noSide, 0, -1},
+      {"a spawn on team 7", spawn(7, 4), noSide, 0, -1},
+      {"a spawn on team 8", spawn(8, 4), noSide, 0, 0},
+      {"a spawn named with the longest text", spawn(1, MISSIONSCRIPTMAXTEXT), noSide, 0, -1},
+      {"a spawn named one byte longer", spawn(1, MISSIONSCRIPTMAXTEXT + 1), noSide, 0, 0},
+      {"a spawn into a batch with one event's room", spawn(1, 4), noSide, GAMEMAXEVENTS - 1, -1},
+      {"a spawn into a full batch", spawn(1, 4), noSide, GAMEMAXEVENTS, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bridge b;
+    MISSIONSCRIPTRUNTIME& run = b.runtime.SCRIPTSTATE;
+    run.OBJECTREQUESTCOUNT = c.object.ACTIONKIND != 0 ? 1 : 0;
+    run.OBJECTREQUESTS[0] = c.object;
+    run.RELATIONSHIPREQUESTCOUNT = c.side.OBJECT != -1 ? 1 : 0;
+    run.RELATIONSHIPREQUESTS[0] = c.side;
+    GAMEEVENTBATCH batch;
+    GAMEEVENTBATCHINITIALIZE(batch);
+    batch.COUNT = c.batchCount;
+    int64_t spawns = 0;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, batch, spawns), c.valid);
+  }
+  // A full batch with nothing asked is still a batch the step may check.
+  Bridge b;
+  GAMEEVENTBATCH full;
+  GAMEEVENTBATCHINITIALIZE(full);
+  full.COUNT = GAMEMAXEVENTS;
+  int64_t spawns = 0;
+  EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, b.runtime.SCRIPTSTATE, full, spawns), -1);
+  full.COUNT = GAMEMAXEVENTS + 1;
+  EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, b.runtime.SCRIPTSTATE, full, spawns), 0);
+}
+
 TEST(MissionBridge, SpawnedObjectAndActivation) {
   Bridge b(10);
   b.spawn(4, "Relay Base", 2);
@@ -530,10 +589,11 @@ TEST(MissionBridge, RestoreScansOnlyForOpenObjectives) {
 }
 
 // Nothing is given back once the mission is over, nor for a target past
-// the world; the world's last object is still in it.
+// the world; the world's first and last objects are still in it.
 TEST(MissionBridge, RestoreStopsAtTheMissionsEndAndTheWorldsEdge) {
   struct Case { const char* what; int64_t failed, succeeded, target, stageAfter; };
   const Case cases[] = {
+      {"the first object of the world", 0, 0, 0, 1},
       {"the last object of the world", 0, 0, 2, 1},
       {"a target at the world's count", 0, 0, 3, 3},
       {"the mission failed", -1, 0, 2, 3},

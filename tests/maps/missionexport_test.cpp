@@ -221,6 +221,14 @@ TEST_F(MissionExport, RecordReopensAndCarriesTheDesignOnlyWithTheDefaultScript) 
             recordStart(2, 5) + TESTCATALOGPROFILELINE(2) + "\n" + TESTCATALOGMISSIONLINE(2, 5) + "\n" + edited);
   EXPECT_EQ(map->TRAILINGTEXT.find("\nD|"), std::string::npos);
   ASSERT_EQ(CAMPAIGNCATALOGOPENSTANDALONE(map->TRAILINGTEXT, f, m), VDTRUE);
+  CAMPAIGNCATALOGCLOSESTANDALONE();
+
+  // A script of a single rule is the shortest that travels.
+  const std::string oneRule = "idle|mission_start|0|dialogue|0|0|Go\n";
+  ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(2, 5, TESTCATALOGMISSIONLINE(2, 5), oneRule), VDTRUE);
+  ASSERT_EQ(build(2, 5, 1, VDTRUE, *map, fileName), VDTRUE);
+  EXPECT_EQ(map->TRAILINGTEXT,
+            recordStart(2, 5) + TESTCATALOGPROFILELINE(2) + "\n" + TESTCATALOGMISSIONLINE(2, 5) + "\n" + oneRule);
 }
 
 TEST_F(MissionExport, ObjectsAndShipsTakeTheMatchValues) {

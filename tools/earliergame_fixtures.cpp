@@ -58,7 +58,15 @@ int writeSeeds(const std::string& folder) {
                   {4, 0, 0, "FSB", "Outpost"}, {5, 9, 9, "XN", "Neutron Star"}, {2, 7, 7, "KDR", "Drone"}}),
   };
   std::vector<EARLIERGAMEFIXTURE> ships = EARLIERGAMESHIPEDGES();
-  for (const EARLIERGAMEFIXTURE& f : EARLIERGAMEPALETTE()) ships.push_back(f);
+  // The edges and the palette both hold an FBB.SHP and an fsb.SHP of other
+  // bytes: the palette's take a prefix, or one seed of each would overwrite
+  // the other.
+  const size_t edges = ships.size();
+  for (EARLIERGAMEFIXTURE f : EARLIERGAMEPALETTE()) {
+    for (size_t k = 0; k < edges; ++k)
+      if (ships[k].FILENAME == f.FILENAME) f.FILENAME = "palette-" + f.FILENAME;
+    ships.push_back(f);
+  }
   struct Set { const char* name; const std::vector<EARLIERGAMEFIXTURE>* files; };
   for (const Set& set : {Set{"earlierscenario", &scenarios}, Set{"clonescenario", &compatibility},
                          Set{"earliership", &ships}}) {

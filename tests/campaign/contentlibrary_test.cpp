@@ -117,6 +117,26 @@ TEST_F(ContentLibrary, LoadFallsBackToTheBackup) {
   }
 }
 
+// Each of the four magic bytes, the version and the kind decide alone: one
+// byte off refuses the file; kind 1 is the largest a file holds.
+TEST_F(ContentLibrary, EveryHeaderByteDecides) {
+  struct Case { const char* what; size_t at; char byte; int64_t result, kind; };
+  const Case cases[] = {
+      {"magic byte 1", 0, 'X', 0, 5}, {"magic byte 2", 1, 'X', 0, 5}, {"magic byte 3", 2, 'X', 0, 5},
+      {"magic byte 4", 3, 'X', 0, 5}, {"version 0", 4, '\x00', 0, 5}, {"kind 1", 5, '\x01', -1, 1},
+      {"kind 2", 5, '\x02', 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = selection(0);
+    bytes[c.at] = c.byte;
+    writeFile("one.cfg", bytes);
+    int64_t kind = 5;
+    EXPECT_EQ(CONTENTLIBRARYREADSELECTIONFILE(kind, "one.cfg"), c.result);
+    EXPECT_EQ(kind, c.kind);
+  }
+}
+
 TEST_F(ContentLibrary, ReadWritesTheKindOnlyOnSuccess) {
   writeFile("bad.cfg", selection(2));
   int64_t kind = 5;

@@ -302,6 +302,65 @@ TEST(MissionBridge, SpawnRoomAndRequestChecks) {
   }
 }
 
+// One request at each end of what it may name: object 0 and the last
+// object, teams 0 and 7, a spawn name of the longest text, and a batch with
+// room for nothing more.
+TEST(MissionBridge, RequestEdges) {
+  const MISSIONSCRIPTOBJECTREQUEST none{};
+  const MISSIONSCRIPTRELATIONSHIPREQUEST noSide{-1, -1};
+  auto spawn = [](int64_t team, size_t name) {
+    return MISSIONSCRIPTOBJECTREQUEST{MISSIONACTIONSPAWNOBJECT, -1, 1, team, std::string(name, 'n')};
+  };
+  auto activate = [](int64_t object) {
+    return MISSIONSCRIPTOBJECTREQUEST{MISSIONACTIONACTIVATEOBJECT, object, 0, 0, std::string()};
+  };
+  struct Case {
+    const char* what;
+    MISSIONSCRIPTOBJECTREQUEST object;
+    MISSIONSCRIPTRELATIONSHIPREQUEST side;
+    int64_t batchCount, valid;
+  };
+  const Case cases[] = {
+      {"object 0 changes to team 0", none, {0, 0}, 0, -1},
+      {"the last object changes to team 7", none, {1, 7}, 0, -1},
+      {"an object past the world", none, {2, 0}, 0, 0},
+      {"team -1", none, {1, -1}, 0, 0},
+      {"object 0 is activated", activate(0), noSide, 0, -1},
+      {"the last object is activated", activate(1), noSide, 0, -1},
+      {"an object past the world is activated", activate(2), noSide, 0, 0},
+      {"a spawn on team 0", spawn(0, 4), noSide, 0, -1},
+      {"a spawn on team 7", spawn(7, 4), noSide, 0, -1},
+      {"a spawn on team 8", spawn(8, 4), noSide, 0, 0},
+      {"a spawn named with the longest text", spawn(1, MISSIONSCRIPTMAXTEXT), noSide, 0, -1},
+      {"a spawn named one byte longer", spawn(1, MISSIONSCRIPTMAXTEXT + 1), noSide, 0, 0},
+      {"a spawn into a batch with one event's room", spawn(1, 4), noSide, GAMEMAXEVENTS - 1, -1},
+      {"a spawn into a full batch", spawn(1, 4), noSide, GAMEMAXEVENTS, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bridge b;
+    MISSIONSCRIPTRUNTIME& run = b.runtime.SCRIPTSTATE;
+    run.OBJECTREQUESTCOUNT = c.object.ACTIONKIND != 0 ? 1 : 0;
+    run.OBJECTREQUESTS[0] = c.object;
+    run.RELATIONSHIPREQUESTCOUNT = c.side.OBJECT != -1 ? 1 : 0;
+    run.RELATIONSHIPREQUESTS[0] = c.side;
+    GAMEEVENTBATCH batch;
+    GAMEEVENTBATCHINITIALIZE(batch);
+    batch.COUNT = c.batchCount;
+    int64_t spawns = 0;
+    EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, run, batch, spawns), c.valid);
+  }
+  // A full batch with nothing asked is still a batch the step may check.
+  Bridge b;
+  GAMEEVENTBATCH full;
+  GAMEEVENTBATCHINITIALIZE(full);
+  full.COUNT = GAMEMAXEVENTS;
+  int64_t spawns = 0;
+  EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, b.runtime.SCRIPTSTATE, full, spawns), -1);
+  full.COUNT = GAMEMAXEVENTS + 1;
+  EXPECT_EQ(CAMPAIGNSCRIPTVALIDATEREQUESTS(*b.match, b.runtime.SCRIPTSTATE, full, spawns), 0);
+}
+
 TEST(MissionBridge, SpawnedObjectAndActivation) {
   Bridge b(10);
   b.spawn(4, "Relay Base", 2);
@@ -433,6 +492,51 @@ TEST(MissionBridge, RepairWorkOnFullDeflectors) {
   EXPECT_EQ(match->SHIPS[0].DEFLECTOR.OPERATIONAL, 97);
 }
 
+// The work is what the open repair objectives still owe, less what the
+// fleet's own active ships already lack; a done objective, a failed
+// mission, an opponent's or a lost ship's deflectors do not count.
+TEST(MissionBridge, RepairWorkCountsWhatTheFleetOwes) {
+  struct Case { const char* what; void (*change)(GAMESTATE&, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&); int64_t first; };
+  const Case cases[] = {
+      {"both objectives owe 3", [](GAMESTATE&, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&) {}, 97},
+      {"a done objective owes nothing",
+       [](GAMESTATE&, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE& s) { s.OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE; }, 99},
+      {"progress is taken off", [](GAMESTATE&, CAMPAIGNMISSIONRUNTIME& r, CAMPAIGNSTATE&) { r.PROGRESS[0] = 1; }, 98},
+      {"a failed mission", [](GAMESTATE&, CAMPAIGNMISSIONRUNTIME& r, CAMPAIGNSTATE&) { r.FAILED = -1; }, 100},
+      {"the second ship already lacks 3",
+       [](GAMESTATE& m, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&) { m.SHIPS[1].DEFLECTOR.OPERATIONAL = 97; }, 100},
+      {"a lost ship's lack does not count",
+       [](GAMESTATE& m, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&) {
+         m.SHIPS[1].DEFLECTOR.OPERATIONAL = 97;
+         m.WORLD.OBJECTS[m.SHIPS[1].WORLDOBJECT].ACTIVE = 0;
+       },
+       97},
+      {"an opponent's lack does not count",
+       [](GAMESTATE& m, CAMPAIGNMISSIONRUNTIME&, CAMPAIGNSTATE&) {
+         m.SHIPS[1].DEFLECTOR.OPERATIONAL = 97;
+         (void)m.SHIPS[1].CLASSCODE.SET(CAMPAIGNPICKETCODE);
+       },
+       97},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto match = FIXTUREMATCH();
+    FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 100, 100, "One");
+    FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 200, 100, "Two");
+    ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*match));
+    CAMPAIGNMISSIONRUNTIME runtime;
+    CAMPAIGNMISSIONRESETRUNTIME(runtime);
+    runtime.FLEETCOUNT = 2;
+    runtime.OBJECTIVECOUNT = 2;
+    CAMPAIGNMISSIONSETOBJECTIVE(runtime, 0, "a", "A.", GAMEEVENT_REPAIRED, 2, -1, 0);
+    CAMPAIGNMISSIONSETOBJECTIVE(runtime, 1, "b", "B.", GAMEEVENT_REPAIRED, 1, -1, 0);
+    CAMPAIGNSTATE state;
+    c.change(*match, runtime, state);
+    (void)CAMPAIGNPREPAREMISSIONREPAIRS(*match, runtime, state);
+    EXPECT_EQ(match->SHIPS[0].DEFLECTOR.OPERATIONAL, c.first);
+  }
+}
+
 TEST(MissionBridge, RestoreAvailableContacts) {
   Bridge b(4);
   b.runtime.OBJECTIVECOUNT = 3;
@@ -453,6 +557,59 @@ TEST(MissionBridge, RestoreAvailableContacts) {
   EXPECT_EQ(b.match->TOWLOCK[2], -1) << "freed even before the objective opens";
   EXPECT_EQ(b.match->TRANSFERLOCK[3], 0) << "a done objective needs nothing";
   EXPECT_EQ(b.match->TOWLOCK[3], 0) << "past the objectives in use";
+}
+
+// A scan is lowered back only for an objective that is open, and only when
+// the stage is above the progress; a scan objective's completed scan is
+// undone only when open and no stage remains. An objective not yet open
+// keeps an early scan.
+TEST(MissionBridge, RestoreScansOnlyForOpenObjectives) {
+  struct Case { const char* what; int64_t eventKind, state, progress, stage, limit, stageAfter; };
+  const Case cases[] = {
+      {"open, stage above the progress: lowered", GAMEEVENT_SCANSTAGE, CAMPAIGNOBJECTIVEOPEN, 1, 3, 3, 1},
+      {"open, stage at the progress: kept", GAMEEVENT_SCANSTAGE, CAMPAIGNOBJECTIVEOPEN, 2, 2, 3, 2},
+      {"open, stage below the progress: kept", GAMEEVENT_SCANSTAGE, CAMPAIGNOBJECTIVEOPEN, 2, 1, 3, 1},
+      {"not yet open: an early scan is kept", GAMEEVENT_SCANSTAGE, CAMPAIGNOBJECTIVENEXT, 0, 2, 3, 2},
+      {"failed: kept", GAMEEVENT_SCANSTAGE, CAMPAIGNOBJECTIVEFAILED, 0, 2, 3, 2},
+      {"complete, open, no stage left: undone", GAMEEVENT_SCANCOMPLETE, CAMPAIGNOBJECTIVEOPEN, 0, 3, 3, 0},
+      {"complete, open, a stage left: kept", GAMEEVENT_SCANCOMPLETE, CAMPAIGNOBJECTIVEOPEN, 0, 2, 3, 2},
+      {"complete, not yet open: kept", GAMEEVENT_SCANCOMPLETE, CAMPAIGNOBJECTIVENEXT, 0, 3, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bridge b(3);
+    CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, 0, "s", "Scan.", c.eventKind, 3, 1, 0);
+    b.runtime.PROGRESS[0] = c.progress;
+    b.state.OBJECTIVES[0] = c.state;
+    b.match->SCANLIMIT[1] = static_cast<uint8_t>(c.limit);
+    b.match->SCANSTAGE[1] = static_cast<uint8_t>(c.stage);
+    CAMPAIGNRESTOREAVAILABLECONTACTS(*b.match, b.runtime, b.state);
+    EXPECT_EQ(b.match->SCANSTAGE[1], c.stageAfter);
+  }
+}
+
+// Nothing is given back once the mission is over, nor for a target past
+// the world; the world's first and last objects are still in it.
+TEST(MissionBridge, RestoreStopsAtTheMissionsEndAndTheWorldsEdge) {
+  struct Case { const char* what; int64_t failed, succeeded, target, stageAfter; };
+  const Case cases[] = {
+      {"the first object of the world", 0, 0, 0, 1},
+      {"the last object of the world", 0, 0, 2, 1},
+      {"a target at the world's count", 0, 0, 3, 3},
+      {"the mission failed", -1, 0, 2, 3},
+      {"the mission succeeded", 0, -1, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bridge b(3);
+    CAMPAIGNMISSIONSETOBJECTIVE(b.runtime, 0, "s", "Scan.", GAMEEVENT_SCANSTAGE, 3, c.target, 0);
+    b.runtime.PROGRESS[0] = 1;
+    b.runtime.FAILED = c.failed;
+    b.runtime.SUCCEEDED = c.succeeded;
+    b.match->SCANSTAGE[c.target] = 3;
+    CAMPAIGNRESTOREAVAILABLECONTACTS(*b.match, b.runtime, b.state);
+    EXPECT_EQ(b.match->SCANSTAGE[c.target], c.stageAfter);
+  }
 }
 
 // Every road through a step makes the contacts available again, so a tow

@@ -202,6 +202,36 @@ TEST_F(RasterLoading, ScratchDirectoryTakesTheFirstUsableBase) {
   ::rmdir(second.c_str());
 }
 
+// The bases in their order: TMPDIR, TEMP, TMP, then the current folder; the
+// first set and usable one is taken, each alone too. The base's number is in
+// the folder's name.
+TEST_F(RasterLoading, ScratchBaseOrder) {
+  BACKEND_SETCLOCKSOURCE(fixedClock, nullptr);
+  struct Case { const char* what; bool tmpdir, temp, tmp; const char* taken; const char* number; };
+  const Case cases[] = {
+      {"TMPDIR alone", true, false, false, "tmpdir", "00"},
+      {"TEMP alone", false, true, false, "temp", "01"},
+      {"TMP alone", false, false, true, "tmp", "02"},
+      {"none: the current folder", false, false, false, "", "03"},
+      {"TMPDIR before TEMP and TMP", true, true, true, "tmpdir", "00"},
+      {"TEMP before TMP", false, true, true, "temp", "01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string tmpdir = scratchPath("tmpdir"), temp = scratchPath("temp"), tmp = scratchPath("tmp");
+    for (const std::string& folder : {tmpdir, temp, tmp}) std::filesystem::create_directories(folder);
+    if (c.tmpdir) ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    if (c.temp) ::setenv("TEMP", temp.c_str(), 1);
+    if (c.tmp) ::setenv("TMP", tmp.c_str(), 1);
+    std::string directory, error;
+    ASSERT_TRUE(RASTERIMAGE_CREATESCRATCHDIRECTORY(&directory, &error)) << error;
+    const std::string base = *c.taken == 0 ? std::filesystem::current_path().string() : scratchPath(c.taken);
+    EXPECT_EQ(directory, base + "/zibgui-raster-0036EE80-" + c.number + "-00");
+    std::filesystem::remove(directory);
+    for (const char* name : {"TMPDIR", "TEMP", "TMP"}) ::unsetenv(name);
+  }
+}
+
 TEST_F(RasterLoading, ScratchBaseLengthLimit) {
   BACKEND_SETCLOCKSOURCE(fixedClock, nullptr);
   // A base of 768 characters is used and one of 769 skipped; neither needs
@@ -220,6 +250,40 @@ TEST_F(RasterLoading, ScratchBaseLengthLimit) {
   EXPECT_NE(directory.find("-01-00"), std::string::npos) << directory;
   EXPECT_EQ(entriesIn(base).size(), 1u);
   ::rmdir(directory.c_str());
+}
+
+// Each base is tried 256 times (numbers 00 to FF) before the next is; the
+// fault refuses the first `refused` tries.
+int SCRATCHREFUSALS = 0;
+int refuseScratchTries(RASTERSTAGESTEP step) {
+  if (step != RASTERSTAGESTEP::CREATEDIRECTORY || SCRATCHREFUSALS == 0) return 0;
+  --SCRATCHREFUSALS;
+  return EEXIST;
+}
+
+TEST_F(RasterLoading, ScratchTriesPerBase) {
+  BACKEND_SETCLOCKSOURCE(fixedClock, nullptr);
+  RASTERPLATFORM platform;
+  platform.FAULT = refuseScratchTries;
+  RASTERIMAGE_SETPLATFORM(platform);
+  const std::string tmpdir = scratchPath("tmpdir"), temp = scratchPath("temp");
+  std::filesystem::create_directories(tmpdir);
+  std::filesystem::create_directories(temp);
+  ::setenv("TMPDIR", tmpdir.c_str(), 1);
+  ::setenv("TEMP", temp.c_str(), 1);
+  struct Case { int refused; std::string directory; };
+  const Case cases[] = {
+      {255, tmpdir + "/zibgui-raster-0036EE80-00-FF"},
+      {256, temp + "/zibgui-raster-0036EE80-01-00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    SCRATCHREFUSALS = c.refused;
+    std::string directory, error;
+    ASSERT_TRUE(RASTERIMAGE_CREATESCRATCHDIRECTORY(&directory, &error)) << error;
+    EXPECT_EQ(directory, c.directory);
+    std::filesystem::remove(directory);
+  }
 }
 
 TEST_F(RasterLoading, NoScratchDirectoryAfterEveryTry) {

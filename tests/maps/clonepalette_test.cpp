@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "maps/earlierdata.h"
+#include "maps/earlierfile.h"
 
 namespace {
 
@@ -88,7 +89,6 @@ TEST_F(ClonePalette, AnyBadFileEmptiesThePalette) {
   const Case cases[] = {
       {"no ship file", {}},
       {"two files of one class code", EARLIERGAMESHIPMANY(0)},
-      {"33 ship files", EARLIERGAMESHIPMANY(33)},
       {"a ship class without a built-in definition", {pick(all, "FP.SHP"), pick(edges, "QZZ.SHP")}},
       {"a file of 472 bytes", {pick(all, "FP.SHP"), pick(edges, "SHORT.SHP")}},
       {"byte 1 of 19", {pick(edges, "BYTE19.SHP")}},
@@ -106,6 +106,49 @@ TEST_F(ClonePalette, AnyBadFileEmptiesThePalette) {
   writeData({pick(all, "FP.SHP")});
   EXPECT_TRUE(CLONESCENARIOPALETTELOADORIGINAL(*palette));
   EXPECT_EQ(palette->COUNT, 1);
+}
+
+// The real file system's source, counting the files the build opens.
+EARLIERFILESOURCE PALETTEREALFILES;
+int64_t PALETTEOPENED = 0;
+bool paletteCountingOpen(const std::string& path, EARLIERFILE& file) {
+  ++PALETTEOPENED;
+  return PALETTEREALFILES.OPEN(path, file);
+}
+
+// At most 32 names are taken: a 33rd listed ends the build before any file
+// is read. No more than 29 distinct class codes are valid in a palette, so a
+// set of 32 always fails on a file; what tells it from a set of 33 is that
+// its files are read.
+TEST_F(ClonePalette, ThirtyTwoNamesAtMost) {
+  EARLIERFILESETSOURCE(nullptr);
+  PALETTEREALFILES = EARLIERFILESERVICE;
+  EARLIERFILESOURCE counting = PALETTEREALFILES;
+  counting.OPEN = paletteCountingOpen;
+  struct Case { const char* what; int count; bool loads; int64_t entries, opened; };
+  const Case cases[] = {
+      {"every class code a palette takes", EARLIERGAMEPALETTECODES, true, EARLIERGAMEPALETTECODES,
+       EARLIERGAMEPALETTECODES},
+      {"32 names are read up to the first unknown class", 32, false, 0, EARLIERGAMEPALETTECODES + 1},
+      {"33 names: refused unread", 33, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("Data");
+    writeData(EARLIERGAMESHIPMANY(c.count));
+    spoil();
+    EARLIERFILESETSOURCE(&counting);
+    PALETTEOPENED = 0;
+    EXPECT_EQ(CLONESCENARIOPALETTELOADORIGINAL(*palette), c.loads);
+    EARLIERFILESETSOURCE(nullptr);
+    EXPECT_EQ(PALETTEOPENED, c.opened);
+    ASSERT_EQ(palette->COUNT, c.entries);
+    if (c.loads) {
+      EXPECT_EQ(palette->ENTRIES[c.entries - 1].CODE, "XN") << "the last file is not left out";
+    } else {
+      expectEmpty();
+    }
+  }
 }
 
 TEST_F(ClonePalette, ExtensionMatchesWithoutRegardToCase) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "maps/clonepalette.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
 #include "ships/definitions.h"
@@ -306,6 +307,15 @@ TEST(EarlierGameFixture, ManyAndDuplicateShipFiles) {
   }
   EXPECT_EQ(codes.size(), 33u);
   EXPECT_EQ(files.size(), 33u);
+  // The first codes are those a palette takes, the rest none it does.
+  for (size_t k = 0; k < many.size(); ++k) {
+    const std::string code = classCode(many[k].BYTES);
+    SHIPDEFINITION definition;
+    const int64_t kind = CLONESCENARIOPALETTEKINDFORASSET(code);
+    const bool named = kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE;
+    const bool takes = !named || SHIPDEFINITIONFIND(code, definition) == 1;
+    EXPECT_EQ(takes, k < static_cast<size_t>(EARLIERGAMEPALETTECODES)) << code;
+  }
   const std::vector<EARLIERGAMEFIXTURE> twins = EARLIERGAMESHIPMANY(0);
   ASSERT_EQ(twins.size(), 2u);
   EXPECT_NE(twins[0].FILENAME, twins[1].FILENAME);

@@ -110,6 +110,7 @@ TEST(MapReader, RefusesEveryBrokenLayout) {
       {"object count 31", [](Bytes& b) { b[6] = 31; b.resize(110 + 66 * 31, 0); }, true, false},
       {"object count 3 with four records", [](Bytes& b) { b[6] = 3; }, true, false},
       {"slot count 0", [](Bytes& b) { b[8] = 0; }, true, false},
+      {"slot count 8, the six more empty", [](Bytes& b) { b[8] = 8; }, true, true},
       {"slot count 9", [](Bytes& b) { b[8] = 9; }, true, false},
       {"reserved byte 9 set", [](Bytes& b) { b[9] = 1; }, true, false},
       {"hash one off", [](Bytes& b) { b[10] ^= 1; }, false, false},

@@ -35,6 +35,12 @@ TEST(MapWriterRules, RefuseWhatCannotBeSaved) {
       {"version 2 without trailing text", [](VARDANEMAPSTATE& m) { m.VERSION = 2; }, false},
       {"version 2 with trailing text", [](VARDANEMAPSTATE& m) { m.VERSION = 2; m.TRAILINGTEXT = "M"; }, true},
       {"no slots", [](VARDANEMAPSTATE& m) { m.SLOTCOUNT = 0; }, false},
+      {"eight slots, the six more empty",
+       [](VARDANEMAPSTATE& m) {
+         m.SLOTCOUNT = 8;
+         for (int64_t s = 2; s < 8; ++s) m.SLOTTEAM[s] = 0;
+       },
+       true},
       {"nine slots", [](VARDANEMAPSTATE& m) { m.SLOTCOUNT = 9; }, false},
       {"empty name", [](VARDANEMAPSTATE& m) { m.NAME = ""; }, false},
       {"32-character name", [](VARDANEMAPSTATE& m) { m.NAME = std::string(32, 'N'); }, true},

@@ -221,6 +221,14 @@ TEST_F(MissionExport, RecordReopensAndCarriesTheDesignOnlyWithTheDefaultScript) 
             recordStart(2, 5) + TESTCATALOGPROFILELINE(2) + "\n" + TESTCATALOGMISSIONLINE(2, 5) + "\n" + edited);
   EXPECT_EQ(map->TRAILINGTEXT.find("\nD|"), std::string::npos);
   ASSERT_EQ(CAMPAIGNCATALOGOPENSTANDALONE(map->TRAILINGTEXT, f, m), VDTRUE);
+  CAMPAIGNCATALOGCLOSESTANDALONE();
+
+  // A script of a single rule is the shortest that travels.
+  const std::string oneRule = "idle|mission_start|0|dialogue|0|0|Go\n";
+  ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(2, 5, TESTCATALOGMISSIONLINE(2, 5), oneRule), VDTRUE);
+  ASSERT_EQ(build(2, 5, 1, VDTRUE, *map, fileName), VDTRUE);
+  EXPECT_EQ(map->TRAILINGTEXT,
+            recordStart(2, 5) + TESTCATALOGPROFILELINE(2) + "\n" + TESTCATALOGMISSIONLINE(2, 5) + "\n" + oneRule);
 }
 
 TEST_F(MissionExport, ObjectsAndShipsTakeTheMatchValues) {
@@ -417,6 +425,8 @@ TEST_F(MissionExport, CapacitiesOfTheSkirmishAndTheSaver) {
       {"skirmish of 23 objects and 7 ships", 23, 7, VDFALSE, VDTRUE, VDTRUE},
       {"skirmish of 24 objects", 24, 1, VDFALSE, VDFALSE, VDFALSE},
       {"skirmish of 8 ships", 20, 8, VDFALSE, VDFALSE, VDFALSE},
+      {"standalone of 8 ships", 20, 8, VDTRUE, VDTRUE, VDTRUE},
+      {"standalone of 9 ships", 20, 9, VDTRUE, VDFALSE, VDFALSE},
       {"standalone of 24 objects", 24, 1, VDTRUE, VDTRUE, VDTRUE},
       {"standalone of 25 objects", 25, 1, VDTRUE, VDTRUE, VDFALSE},
   };
@@ -431,6 +441,9 @@ TEST_F(MissionExport, CapacitiesOfTheSkirmishAndTheSaver) {
       EXPECT_EQ(map->OBJECTCOUNT, c.objects + 1);
       EXPECT_EQ(map->SLOTCOUNT, c.ships + 1);
       for (int64_t s = 0; s < c.ships; ++s) EXPECT_EQ(map->SLOTCONTROLLER[s], VARDANEMAPCONTROLLER_HUMAN);
+    }
+    if (c.built && c.standalone) {
+      EXPECT_EQ(map->SLOTCOUNT, c.ships);
     }
     std::filesystem::remove(CONTENTLIBRARYOPENMAPPATH(c.standalone ? "CM0304.VDM" : "MS0304.VDM"));
     EXPECT_EQ(CAMPAIGNMISSIONEXPORTMAP(2, 3, 1, "Capacity", "Capacity", fileName, c.standalone), c.saved);

@@ -68,6 +68,7 @@ TEST(Movement, ImpulseReachAndCost) {
       {"8 undamaged", 8, 1, 0, true, 40},
       {"8 at damage 50", 8, 1, 50, true, 20},
       {"8 at damage 100", 8, 1, 100, true, 0},
+      {"no energy reaches nowhere", 0, 1, 0, true, 0},
       {"5 at cost 2", 5, 2, 0, true, 10},
       {"capped at 40", 1000, 1, 0, true, 40},
       {"largest energy does not overflow", std::numeric_limits<int64_t>::max(), 1, 0, true, 40},
@@ -110,6 +111,7 @@ TEST(Movement, DestinationRange) {
       {"inside", 3, 4, 5, true},     {"on the edge", 3, 4, 5, true},      {"beyond", 3, 4.01, 5, false},
       {"no move", 0, 0, 5, false},   {"NaN", nan, 0, 5, false},           {"range 0", 1, 0, 0, false},
       {"range NaN", 1, 0, nan, false}, {"huge delta", 1e13, 0, 1e12, false}, {"huge range", 1, 0, 1e13, false},
+      {"a delta at the coordinate limit", 1e12, 0, 1e12, true}, {"a range at the limit", 1, 0, 1e12, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,6 +176,14 @@ TEST(Movement, WarpAvailability) {
   ASSERT_TRUE(GAMEMOVEACTIVESHIP(*free, 0, -40));
   EXPECT_EQ(free->WORLD.OBJECTS[0].Y, 60);
   EXPECT_EQ(std::memcmp(&pool, &free->SHIPS[0].ENERGY, sizeof pool), 0);
+
+  // The smallest warp cost, and the cost exactly allocated: the bank is spent.
+  auto cheap = acting(10, 5);
+  cheap->SHIPS[0].WARPCOST = 1;
+  ASSERT_TRUE(ENERGYASSIGN(cheap->SHIPS[0].ENERGY, cheap->SHIPS[0].WARPBANK, -7));
+  ASSERT_TRUE(GAMECANACTIVESHIPMOVE(*cheap));
+  ASSERT_TRUE(GAMEMOVEACTIVESHIP(*cheap, 10, 0));
+  EXPECT_EQ(cheap->SHIPS[0].ENERGY.BANKS[cheap->SHIPS[0].WARPBANK].ALLOCATED, 0);
 
   // The availability query does not test the phase; moves need an acting ship.
   auto idle = acting(10, 5);
@@ -251,11 +261,41 @@ TEST(Movement, ImpulseMoves) {
   EXPECT_TRUE(GAMESTATEEQUAL(*nan, nanBefore));
 }
 
+// The reach query gives whole units: (500 - 5 x damage) x energy / cost / 100.
+// With 1 energy at cost 1, damage 80 leaves a reach of exactly 1 and damage
+// 81 one of 0 (95 / 100): the ship at reach 1 still moves its one unit.
+TEST(Movement, ImpulseReachOfOne) {
+  struct Case { const char* what; int64_t damage; int64_t reach; bool available; };
+  const Case cases[] = {
+      {"damage 80: reach 1", 80, 1, true},
+      {"damage 81: reach 0", 81, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = acting(10, 2, 1);
+    game->SHIPS[0].CONDITION[IMPULSEENGINES].DAMAGE = c.damage;
+    game->SHIPS[0].CONDITION[IMPULSEENGINES].RELIABILITY = 90;
+    int64_t reach = 99;
+    ASSERT_TRUE(GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(*game, reach));
+    EXPECT_EQ(reach, c.reach);
+    EXPECT_EQ(GAMECANACTIVESHIPIMPULSEMOVE(*game), c.available);
+    const GAMESTATE before = *game;
+    EXPECT_EQ(GAMEIMPULSEMOVEACTIVESHIPTOWARD(*game, 101, 100), c.available);
+    if (c.available) {
+      EXPECT_DOUBLE_EQ(game->WORLD.OBJECTS[0].X, 101);
+      EXPECT_EQ(game->SHIPS[0].MOVEMENT.LASTIMPULSESUBTURN, 2) << "the whole reach closes the impulse";
+    } else {
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, before));
+    }
+  }
+}
+
 TEST(Movement, ImpulseDeviceAndPower) {
   struct Case { const char* what; int64_t defined, installed, reliability, damage; bool allowed; };
   const Case cases[] = {
       {"damage equal to reliability moves", -1, -1, 50, 50, true},
       {"damage above reliability", -1, -1, 50, 51, false},
+      {"damage 100 at reliability 100", -1, -1, 100, 100, true},
       {"damage out of range", -1, -1, 100, 101, false},
       {"not fitted on a defined ship", -1, 0, 0, 0, false},
       {"not fitted on an undefined ship", 0, 0, 0, 0, true},
@@ -272,6 +312,7 @@ TEST(Movement, ImpulseDeviceAndPower) {
       {"output 15 without a condition counts undamaged", 15, 0, 40, 0, true, 15},
       {"output 15 installed at damage 40", 15, -1, 40, 0, true, 9},
       {"with auxiliary power", 15, -1, 0, 4, true, 19},
+      {"no main power, auxiliary power alone", 0, -1, 0, 4, true, 4},
       {"negative main power", -1, -1, 0, 4, false, 0},
   };
   for (const Power& c : powers) {

@@ -40,6 +40,8 @@ TEST(Transporter, Range) {
       {"undamaged reaches its accuracy", 80, 0, 90, 1, -1, 4, 2, 2, 1, true, 80},
       {"damage 89 truncates the loss", 80, 89, 90, 1, -1, 4, 2, 2, 1, true, 9},
       {"damage at its reliability may not be used", 80, 90, 90, 1, -1, 4, 2, 2, 1, false, 0},
+      {"accuracy 100 reaches 100", 100, 0, 90, 1, -1, 4, 2, 2, 1, true, 100},
+      {"accuracy 0 reaches nowhere", 0, 0, 90, 1, -1, 4, 2, 2, 1, true, 0},
       {"accuracy 101 is refused", 101, 0, 90, 1, -1, 4, 2, 2, 1, false, 0},
       {"negative accuracy is refused", -1, 0, 90, 1, -1, 4, 2, 2, 1, false, 0},
       {"operational but less than one cost", 80, 0, 90, 1, -1, 1, 1, 2, 1, false, 0},

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/bytecodec.h"
+#include "ships/definitions.h"
 #include "ships/scenariosetup.h"
 
 namespace {
@@ -270,6 +271,13 @@ bool EARLIERGAMESHIPBYTES(const EARLIERGAMERECORD& record, std::vector<uint8_t>&
 bool EARLIERGAMEFIXTUREWRITE(const std::string& folder, const std::vector<EARLIERGAMEFIXTURE>& fixtures,
                              std::string& error) {
   error.clear();
+  // A name written twice would leave one file where the set promises two.
+  for (size_t k = 0; k < fixtures.size(); ++k)
+    for (size_t j = 0; j < k; ++j)
+      if (fixtures[j].FILENAME == fixtures[k].FILENAME) {
+        error = "two files of the set are named " + fixtures[k].FILENAME;
+        return false;
+      }
   std::error_code code;
   std::filesystem::create_directories(folder, code);
   for (const EARLIERGAMEFIXTURE& f : fixtures) {
@@ -441,11 +449,23 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESHIPMANY(int count) {
     set.push_back(shipFixture("FBB2.SHP", "class FBB again", r));
     return set;
   }
+  // The class codes a palette takes: every built-in definition a ship file
+  // can name (a class character and one or two code bytes), then the codes
+  // that need none.
+  std::vector<std::string> codes;
+  for (int64_t i = 0; i < SHIPDEFINITIONCOUNT; ++i) {
+    const std::string_view code = SHIPDEFINITIONCODEAT(i);
+    if (code.size() >= 2 && code.size() <= 3) codes.emplace_back(code);
+  }
+  for (const char* code : {"FP", "XP", "KP", "XA", "XN"}) codes.emplace_back(code);
   for (int k = 0; k < count; ++k) {
     char file[32];
     std::snprintf(file, sizeof file, "SHIP%02d.SHP", k + 1);
-    const std::string code{static_cast<char>('A' + k / 26 % 26), static_cast<char>('A' + k % 26)};
-    set.push_back(shipFixture(file, "class Z" + code, warship("Ship", 'Z', code, 0, 0, k)));
+    const int past = k - static_cast<int>(codes.size());
+    const std::string code = past < 0 ? codes[static_cast<size_t>(k)]
+                                      : std::string{'Z', static_cast<char>('A' + past / 26 % 26),
+                                                    static_cast<char>('A' + past % 26)};
+    set.push_back(shipFixture(file, "class " + code, warship("Ship", code[0], code.substr(1), 0, 0, k)));
   }
   return set;
 }

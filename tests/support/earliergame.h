@@ -107,7 +107,8 @@ SCENARIOSHIPPROFILE EARLIERGAMEPROFILEMAKE(int seed);
 [[nodiscard]] bool EARLIERGAMESHIPBYTES(const EARLIERGAMERECORD& record, std::vector<uint8_t>& bytes);
 
 // Writes every fixture into `folder` (created when missing). False, with
-// `error` naming the file, when a file cannot be written.
+// `error` naming the file, when a file cannot be written or two fixtures of
+// the set share a name (nothing is written then).
 [[nodiscard]] bool EARLIERGAMEFIXTUREWRITE(const std::string& folder, const std::vector<EARLIERGAMEFIXTURE>& fixtures,
                                            std::string& error);
 
@@ -135,7 +136,11 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESHIPEDGES();
 std::vector<EARLIERGAMEFIXTURE> EARLIERGAMEPALETTE();
 
 // `count` valid ship files of distinct class codes ("SHIP01.SHP" ...), or
-// two valid files of the same class code when `count` is 0.
+// two valid files of the same class code when `count` is 0. The first
+// EARLIERGAMEPALETTECODES are the codes a palette takes (the built-in
+// definitions a ship file can name, then FP, XP, KP, XA, XN); the files past
+// them are of codes "ZAA", "ZAB" ... that no definition knows.
+constexpr int EARLIERGAMEPALETTECODES = 29;
 std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESHIPMANY(int count);
 
 // `count` valid two-object scenarios "SCEN001.MV" ... in listing order.

@@ -76,7 +76,7 @@ TEST(PhotonFire, Calculations) {
   EXPECT_FALSE(PHOTONROLLHITS(90, 100, hit));
 
   struct DamageCase { int64_t damage; bool ok; int64_t direct, splash; };
-  const DamageCase damages[] = {{20, true, 20, 2}, {7, true, 7, 0}, {8, true, 8, 1},
+  const DamageCase damages[] = {{20, true, 20, 2}, {7, true, 7, 0}, {8, true, 8, 1}, {1, true, 1, 0},
                                 {32767, true, 32767, 4095}, {0, false, 0, 0}, {32768, false, 0, 0}};
   for (const DamageCase& c : damages) {
     SCOPED_TRACE(c.damage);
@@ -100,6 +100,7 @@ TEST(PhotonFire, ConditionAllowsFire) {
       {"a fitted launcher at its reliability", 12, 70, -1, 90, 90, true},
       {"a fitted launcher past its reliability", 12, 70, -1, 90, 91, false},
       {"a fitted launcher with negative damage", 12, 70, -1, 90, -1, false},
+      {"photon damage 1 fires", 1, 70, 0, 0, 0, true},
       {"no photon damage", 0, 70, 0, 0, 0, false},
       {"accuracy above 100", 12, 101, 0, 0, 0, false},
   };

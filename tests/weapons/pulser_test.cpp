@@ -17,6 +17,8 @@ TEST(PulserDamage, WorkedExamplesAndLimits) {
       {"30 percent and range 150 fall below zero", 8, 30, 150, true, 0},
       {"a fully damaged pulser does nothing", 10, 100, 0, true, 0},
       {"range 19 costs nothing", 10, 0, 19, true, 10},
+      {"range 20 costs one point", 10, 0, 20, true, 9},
+      {"the smallest base fires", 1, 0, 0, true, 1},
       {"range 32767", 2000, 0, 32767, true, 362},
       {"largest base at 50 percent", 42949672, 50, 0, true, 21474836},
       {"an undamaged pulser takes any base", INT64_MAX, 0, 0, true, INT64_MAX},
@@ -216,6 +218,14 @@ TEST(PulserLineOfFire, Refusals) {
     EXPECT_EQ(hit, -1);
     EXPECT_TRUE(FIXTURESAMEWORDS(words, RANDOMWORDS{11, 12}));
   }
+  // A full world of 30 is still one the pulser fires in.
+  const OBSTACLE none[] = {{WORLDKIND_PLANET, 900, 900, false}};
+  WORLD full = lineOfFireWorld(0, -100, none, 1);
+  full.COUNT = GAMEMAXOBJECTS;
+  RANDOMWORDS words{11, 12};
+  int64_t hit = 99;
+  EXPECT_TRUE(PULSERRESOLVEIMPACTWORLDOBJECT(full, 1, 0, words, hit));
+  EXPECT_EQ(hit, 1);
 }
 
 TEST(PulserPresentation, ShownValueOffsetsSeedAndBeamDraws) {

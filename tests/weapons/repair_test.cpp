@@ -154,6 +154,8 @@ TEST(Repair, OneDeviceCondition) {
       {"undamaged takes nothing", WARPDRIVE, 0, 20, 10, 0, 0, 100, 20},
       {"disrupted sensors at 110: budget limits", SENSORS, 110, 5, 30, 5, 105, 0, 0},
       {"disrupted sensors down to 100", SENSORS, 110, 50, 10, 10, 100, 0, 40},
+      {"disrupted sensors take a single point", SENSORS, 110, 50, 1, 1, 109, 0, 49},
+      {"disrupted sensors on the budget's last point", SENSORS, 110, 1, 10, 1, 109, 0, 0},
       {"sensors in range use the roster", SENSORS, 40, 50, 10, 10, 30, 70, 40},
       {"CIC is never repaired", CIC, 20, 50, 10, 0, 20, -1, 50},
       {"kind 17", 17, 0, 50, 10, 0, 0, -1, 50},
@@ -227,6 +229,12 @@ TEST(Repair, DamageControlEnergy) {
   ship.REPAIR.BUDGET = 14;
   EXPECT_EQ(GAMECONSUMEDAMCONREPAIRALLOCATION(ship, 24), 2);
   EXPECT_EQ(ship.ENERGY.BANKS[ship.DAMCONBANK].ALLOCATED, 2);
+
+  // The budget spent: nothing is left allocated.
+  CLONESHIP spent = ship;
+  spent.REPAIR.BUDGET = 0;
+  EXPECT_EQ(GAMECONSUMEDAMCONREPAIRALLOCATION(spent, 14), 0);
+  EXPECT_EQ(spent.ENERGY.BANKS[spent.DAMCONBANK].ALLOCATED, 0);
 
   const CLONESHIP before = ship;
   EXPECT_EQ(GAMECONSUMEDAMCONREPAIRALLOCATION(ship, 0), -1);
@@ -338,6 +346,31 @@ TEST(Repair, WhoPaysForARepair) {
       EXPECT_EQ(ship.DEFLECTOR.OPERATIONAL, 76);
       EXPECT_EQ(ship.CONDITION[DEFLECTORS].DAMAGE, 24);
     }
+  }
+}
+
+// The last points of a budget: one point left still repairs, and a plan may
+// spend the whole budget; either way the budget is gone, and so is the
+// damage-control energy (allocated x 0 / before).
+TEST(Repair, TheLastPointsOfTheBudget) {
+  struct Case { const char* what; int64_t budget; int64_t (*repair)(GAMESTATE&); int64_t repaired, warpDamage; };
+  const Case cases[] = {
+      {"one point left, one device", 1, [](GAMESTATE& g) { return GAMEREPAIRSHIPDEVICE(g, 0, WARPDRIVE, 5); }, 1, 39},
+      {"one point left, a plan of one",
+       1, [](GAMESTATE& g) { GAMEREPAIRPLAN p; p.POINTS[WARPDRIVE] = 1; return GAMEREPAIRSHIPPLAN(g, 0, p); }, 1, 39},
+      {"a plan of the whole budget",
+       36, [](GAMESTATE& g) { GAMEREPAIRPLAN p; p.POINTS[WARPDRIVE] = 36; return GAMEREPAIRSHIPPLAN(g, 0, p); }, 36, 4},
+      {"no point left", 0, [](GAMESTATE& g) { return GAMEREPAIRSHIPDEVICE(g, 0, WARPDRIVE, 5); }, 0, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = repairingMatch(false);
+    CLONESHIP& ship = game->SHIPS[0];
+    ship.REPAIR.BUDGET = c.budget;
+    EXPECT_EQ(c.repair(*game), c.repaired);
+    EXPECT_EQ(ship.CONDITION[WARPDRIVE].DAMAGE, c.warpDamage);
+    EXPECT_EQ(ship.REPAIR.BUDGET, c.repaired > 0 ? 0 : c.budget);
+    EXPECT_EQ(ship.ENERGY.BANKS[ship.DAMCONBANK].ALLOCATED, c.repaired > 0 ? 0 : 6);
   }
 }
 

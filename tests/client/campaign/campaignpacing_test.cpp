@@ -167,6 +167,8 @@ TEST_F(CampaignPacing, TheWatchStopsAndSaysWhy) {
   EXPECT_FALSE(watch(false));
   ASSERT_EQ(PACEDSENT.size(), 1u);
   EXPECT_EQ(PACEDSENT[0].KIND, COMMAND_ROBOT);
+  EXPECT_EQ(PACEDSENT[0].SHIP, 0) << "the robot participant's own sub-turn";
+  EXPECT_EQ(PACEDSENT[0].TARGET, -1);
   EXPECT_EQ(status, "It is not this ship's sub-turn.");
 }
 
@@ -236,6 +238,9 @@ TEST_F(CampaignPacing, TheReplyOnTheOpenChannel) {
     if (c.sent) {
       ASSERT_EQ(PACEDSENT.size(), 1u);
       EXPECT_EQ(PACEDSENT[0].KIND, COMMAND_HAIL);
+      EXPECT_EQ(PACEDSENT[0].SHIP, -1) << "the acting ship's order: the command path names the ship";
+      EXPECT_EQ(PACEDSENT[0].X, 0);
+      EXPECT_EQ(PACEDSENT[0].Y, 0);
       EXPECT_EQ(PACEDSENT[0].TARGET, 1);
       EXPECT_EQ(PACEDSENT[0].VALUE1, 1);
       EXPECT_EQ(PACEDSENT[0].VALUE2, 0);

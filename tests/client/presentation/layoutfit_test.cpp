@@ -119,6 +119,75 @@ TEST_F(LayoutFit, TheWorkedExamples) {
   }
 }
 
+// Each width or height where a screen changes its design, one pixel on each
+// side of it: the design the fit took and the variant it wrote.
+TEST_F(LayoutFit, TheDesignEdges) {
+  struct Case {
+    const char* what;
+    int64_t w, h, screen;
+    bool selfdestruct;
+    int64_t content, designw, designh;
+    OUTPUTS out;
+  };
+  OUTPUTS lobbyPhone, energyPhone, customPhone, customNarrow, phone559;
+  lobbyPhone.LOBBYVARIANT = CLIENTLAYOUTPHONE;
+  energyPhone.ENERGYSTACKED = -1;
+  energyPhone.ENERGYPHONE = -1;
+  customPhone.CUSTOMGAMENARROW = -1;
+  customPhone.CUSTOMGAMEVARIANT = CLIENTLAYOUTPHONE;
+  customNarrow.CUSTOMGAMENARROW = -1;
+  phone559.OPERATIONSPHONEWIDTH = 559;
+  const int64_t own = CONTENTLIBRARYOWN, earlier = CONTENTLIBRARYEARLIER;
+  const Case cases[] = {
+      {"lobby 519 wide takes the phone design", 519, 700, SCREENMULTIPLAYERLOBBY, false, own, 380, 500, lobbyPhone},
+      {"lobby 520 wide keeps the portrait design", 520, 700, SCREENMULTIPLAYERLOBBY, false, own, 520, 650, {}},
+      {"energy 519 wide takes the phone design", 519, 700, SCREENENERGYALLOCATION, false, own, 380, 430, energyPhone},
+      {"energy 520 wide keeps its design", 520, 700, SCREENENERGYALLOCATION, false, own, 520, 600, {}},
+      {"custom game 519 wide takes the phone design", 519, 700, SCREENCUSTOMGAME, false, own, 380, 548, customPhone},
+      // An empty library's portrait design: one row of 34, 111, the seven
+      // actions' 338 and 12.
+      {"custom game 520 wide keeps the library's design", 520, 700, SCREENCUSTOMGAME, false, own, 520, 495,
+       customNarrow},
+      {"self-destruct prompt 531 wide", 531, 700, SCREENENERGYALLOCATION, true, own, 380, 216, {}},
+      {"self-destruct prompt 532 wide", 532, 700, SCREENENERGYALLOCATION, true, own, 532, 216, {}},
+      {"operations portrait 559 wide: the phone", 559, 800, SCREENOPERATIONS, false, own, 380, 178, phone559},
+      {"operations portrait 560 wide", 560, 800, SCREENOPERATIONS, false, own, 560, 720, {}},
+      {"main menu portrait 599 wide", 599, 800, SCREENMAINMENU, false, own, 380, 640, {}},
+      {"main menu portrait 600 wide", 600, 800, SCREENMAINMENU, false, own, 600, 690, {}},
+      {"main menu square takes the landscape design", 700, 700, SCREENMAINMENU, false, own, 900, 420, {}},
+      {"earlier main menu 603 wide", 603, 900, SCREENMAINMENU, false, earlier, 360, 430, {}},
+      {"earlier main menu 604 wide", 604, 900, SCREENMAINMENU, false, earlier, 604, 237, {}},
+      {"earlier main menu of the wide design's shape", 302, 215, SCREENMAINMENU, false, earlier, 604, 237, {}},
+      {"earlier main menu a pixel taller", 302, 216, SCREENMAINMENU, false, earlier, 360, 430, {}},
+      {"options 519 wide", 519, 1000, SCREENOPTIONS, false, own, 364, 304, {}},
+      {"options 520 wide", 520, 1000, SCREENOPTIONS, false, own, 520, 240, {}},
+      {"options of the wide design's shape", 260, 152, SCREENOPTIONS, false, own, 520, 240, {}},
+      {"options a pixel taller", 260, 153, SCREENOPTIONS, false, own, 364, 304, {}},
+      {"map inspection 439 wide", 439, 600, SCREENMAPINSPECTION, false, own, 380, 264, {}},
+      {"map inspection 440 wide", 440, 600, SCREENMAPINSPECTION, false, own, 440, 264, {}},
+      {"briefing 859 wide reads", 859, 500, SCREENCAMPAIGNBRIEFING, false, own, 380, 304, {}},
+      {"briefing 860 wide", 860, 500, SCREENCAMPAIGNBRIEFING, false, own, 860, 420, {}},
+      {"briefing 419 high reads", 1000, 419, SCREENCAMPAIGNBRIEFING, false, own, 380, 304, {}},
+      {"briefing 420 high", 1000, 420, SCREENCAMPAIGNBRIEFING, false, own, 860, 420, {}},
+      {"debrief portrait 559 wide reads", 559, 800, SCREENCAMPAIGNDEBRIEF, false, own, 380, 304, {}},
+      {"debrief portrait 560 wide", 560, 800, SCREENCAMPAIGNDEBRIEF, false, own, 560, 650, {}},
+      {"debrief portrait 649 high reads", 600, 649, SCREENCAMPAIGNDEBRIEF, false, own, 380, 304, {}},
+      {"debrief portrait 650 high", 600, 650, SCREENCAMPAIGNDEBRIEF, false, own, 560, 650, {}},
+  };
+  designs.ENERGYWIDTH = 520;
+  designs.ENERGYHEIGHT = 600;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PRESENTATION.CONTENTSELECTION = c.content;
+    const OUTPUTS out = fit(c.w, c.h, c.screen, c.selfdestruct);
+    int64_t designw = 0, designh = 0;
+    CLIENTLASTDESIGNSIZE(designw, designh);
+    EXPECT_EQ(designw, c.designw);
+    EXPECT_EQ(designh, c.designh);
+    EXPECT_TRUE(out == c.out);
+  }
+}
+
 // The maximum is the design block, 1280 x 720 on its side in a portrait
 // window; where the window is larger than the block the minimum keeps to
 // the block, never below the design.

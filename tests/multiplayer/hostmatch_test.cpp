@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "matchtest.h"
+#include "nettest.h"
 #include "multiplayer/checksum.h"
 #include "multiplayer/eventpayload.h"
 #include "multiplayer/snapshot.h"
@@ -475,7 +476,7 @@ TEST_F(HostMatch, SendRetriesLetTheWorkerDrain) {
     if (MULTIPLAYERMESSAGEQUEUEPOP(worker.outbound, message)) drained += 1;
     MULTIPLAYERRUNTIMEIOLEAVE();
   });
-  while (!started) std::this_thread::yield();
+  EXPECT_TRUE(nettest::waitFor("the drainer to start", [&] { return started.load(); }));
   EXPECT_TRUE(MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, -1, report(1, 5)));
   EXPECT_EQ(MULTIPLAYERRUNTIMEIOLEVELS(), 2);
   MULTIPLAYERRUNTIMEIOLEAVE();

@@ -483,7 +483,8 @@ TEST(HostWorkerLock, AHeldLockAnswersFalseAndDeadlocksNobody) {
   std::thread holder([&] {
     if (!MULTIPLAYERQUEUELOCKENTER(host.host.lock)) return;
     held = true;
-    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Left within the safety time even when the test failed before it let go.
+    nettest::waitFor([&] { return release.load(); }, std::chrono::milliseconds(1));
     MULTIPLAYERQUEUELOCKLEAVE(host.host.lock);
   });
   ASSERT_TRUE(nettest::waitFor("the other thread to take the lock", [&] { return held.load(); }));

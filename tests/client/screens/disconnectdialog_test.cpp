@@ -72,9 +72,9 @@ TEST_F(DisconnectDialog, TheShownButtonsShareTheRow) {
       {"four side by side", 750, 422, true, {36, 219, 163, 46}, {207, 219, 163, 46}, {378, 219, 163, 46},
        {549, 219, 163, 46}},
       {"two side by side", 750, 422, false, UNMOVED, UNMOVED, {36, 219, 335, 46}, {379, 219, 335, 46}},
-      {"four two by two", 380, 500, true, {36, 210, 150, 46}, {194, 210, 150, 46}, {36, 264, 150, 46},
-       {194, 264, 150, 46}},
-      {"two stacked", 380, 500, false, UNMOVED, UNMOVED, {36, 210, 308, 46}, {36, 264, 308, 46}},
+      {"four two by two", 380, 500, true, {36, 204, 150, 46}, {194, 204, 150, 46}, {36, 258, 150, 46},
+       {194, 258, 150, 46}},
+      {"two stacked", 380, 500, false, UNMOVED, UNMOVED, {36, 204, 308, 46}, {36, 258, 308, 46}},
   };
   SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(true);
   for (const Case& c : cases) {

@@ -52,6 +52,7 @@ class SilentPeer : public ::testing::Test {
     host.silenceLimitMs = SILENCETESTLIMITMS;
     ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port));
     ASSERT_TRUE(nettest::waitFor("the host to listen", [&] { return host.listening != 0 || host.running == 0; }));
+    beforeConnect = std::chrono::steady_clock::now();
     raw = nettest::rawConnect("127.0.0.1", port);
     ASSERT_GE(raw, 0);
     MULTIPLAYERQUEUEMESSAGE message;
@@ -65,16 +66,20 @@ class SilentPeer : public ::testing::Test {
   }
   int64_t port = 0;
   int raw = -1;
+  // Taken before the connection, so before the worker starts its silence.
+  std::chrono::steady_clock::time_point beforeConnect;
   MULTIPLAYERNETWORKWORKER host;
 };
 
 }  // namespace
 
 TEST_F(SilentPeer, IsReportedAfterTheLimitAgainAfterEachFurtherLimitAndHeardOnItsNextByte) {
-  const auto connected = std::chrono::steady_clock::now();
   MULTIPLAYERQUEUEMESSAGE message;
   ASSERT_TRUE(nextSilenceReport(host, message));
-  EXPECT_GE(std::chrono::steady_clock::now() - connected, milliseconds(SILENCETESTLIMITMS)) << "not before the limit";
+  // The worker counts whole milliseconds, so its limit may end up to one
+  // millisecond early by this clock.
+  EXPECT_GE(std::chrono::steady_clock::now() - beforeConnect, milliseconds(SILENCETESTLIMITMS - 1))
+      << "not before the limit";
   EXPECT_EQ(message.kind, QUEUECONTROLPEERSILENT);
   EXPECT_EQ(message.peer, 0);
   EXPECT_EQ(silenceSecondsOf(message), 0u);  // under a second
@@ -99,7 +104,7 @@ TEST_F(SilentPeer, KeepingWaitingCountsTheNextLimitFromThen) {
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERKEEPWAITING(host, 0));
   ASSERT_TRUE(nextSilenceReport(host, message));
   EXPECT_EQ(message.kind, QUEUECONTROLPEERSILENT);
-  EXPECT_GE(std::chrono::steady_clock::now() - waited, milliseconds(SILENCETESTLIMITMS))
+  EXPECT_GE(std::chrono::steady_clock::now() - waited, milliseconds(SILENCETESTLIMITMS - 1))
       << "a whole limit after the choice, not after the last report";
   for (const int64_t peer : {-2, 8}) EXPECT_FALSE(MULTIPLAYERNETWORKWORKERKEEPWAITING(host, peer)) << peer;
 }

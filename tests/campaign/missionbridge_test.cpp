@@ -470,18 +470,29 @@ TEST(MissionBridge, LocalHazardReach) {
   }
 }
 
-TEST(MissionBridge, RepairWorkOnFullDeflectors) {
-  auto match = FIXTUREMATCH();
+namespace {
+
+// Two cruisers of the fleet in operations, and two repair objectives that
+// owe 2 and 1 points of deflector work.
+void missionRepairFixture(std::unique_ptr<GAMESTATE>& match, CAMPAIGNMISSIONRUNTIME& runtime) {
+  match = FIXTUREMATCH();
   FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 100, 100, "One");
   FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 200, 100, "Two");
   ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*match));
-  CAMPAIGNMISSIONRUNTIME runtime;
   CAMPAIGNMISSIONRESETRUNTIME(runtime);
   runtime.FLEETCOUNT = 2;
   runtime.OBJECTIVECOUNT = 2;
-  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 0, "a", "A.", 18, 2, -1, 0);
-  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 1, "b", "B.", 18, 1, -1, 0);
-  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 2, "old", "Past the count.", 18, 5, -1, 0);
+  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 0, "a", "A.", GAMEEVENT_REPAIRED, 2, -1, 0);
+  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 1, "b", "B.", GAMEEVENT_REPAIRED, 1, -1, 0);
+}
+
+}  // namespace
+
+TEST(MissionBridge, RepairWorkOnFullDeflectors) {
+  std::unique_ptr<GAMESTATE> match;
+  CAMPAIGNMISSIONRUNTIME runtime;
+  ASSERT_NO_FATAL_FAILURE(missionRepairFixture(match, runtime));
+  CAMPAIGNMISSIONSETOBJECTIVE(runtime, 2, "old", "Past the count.", GAMEEVENT_REPAIRED, 5, -1, 0);
   CAMPAIGNSTATE state;
   const int64_t full = match->SHIPS[0].DEFLECTOR.OPERATIONAL;
   ASSERT_EQ(full, 100);
@@ -520,16 +531,9 @@ TEST(MissionBridge, RepairWorkCountsWhatTheFleetOwes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto match = FIXTUREMATCH();
-    FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 100, 100, "One");
-    FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 200, 100, "Two");
-    ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*match));
+    std::unique_ptr<GAMESTATE> match;
     CAMPAIGNMISSIONRUNTIME runtime;
-    CAMPAIGNMISSIONRESETRUNTIME(runtime);
-    runtime.FLEETCOUNT = 2;
-    runtime.OBJECTIVECOUNT = 2;
-    CAMPAIGNMISSIONSETOBJECTIVE(runtime, 0, "a", "A.", GAMEEVENT_REPAIRED, 2, -1, 0);
-    CAMPAIGNMISSIONSETOBJECTIVE(runtime, 1, "b", "B.", GAMEEVENT_REPAIRED, 1, -1, 0);
+    ASSERT_NO_FATAL_FAILURE(missionRepairFixture(match, runtime));
     CAMPAIGNSTATE state;
     c.change(*match, runtime, state);
     (void)CAMPAIGNPREPAREMISSIONREPAIRS(*match, runtime, state);

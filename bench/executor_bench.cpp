@@ -208,16 +208,14 @@ static void BM_ApplyClientCommand(benchmark::State& state) {
   if (!base) return;
   SOUNDEFFECTSINITIALIZE(false);
   auto game = std::make_unique<GAMESTATE>();
-  auto campaign = std::make_unique<CAMPAIGNSTATE>();
-  auto mission = std::make_unique<CAMPAIGNMISSIONRUNTIME>();
-  const std::string savepath;
   std::string status;
   int64_t sequence = 0;
   bool accepted = true;
   for (auto _ : state) {
     *game = *base;
-    accepted &= APPLYCLIENTCOMMAND(*game, command.KIND, command.SHIP, 0, 0, status, sequence, *campaign, *mission,
-                                   savepath, 0, -1, command.VALUE1, command.VALUE2, nullptr, nullptr);
+    accepted &= APPLYCLIENTCOMMAND(
+        *game, {.KIND = command.KIND, .SHIP = command.SHIP, .VALUE1 = command.VALUE1, .VALUE2 = command.VALUE2}, status,
+        sequence);
     benchmark::ClobberMemory();
   }
   if (!accepted) state.SkipWithError(status.c_str());

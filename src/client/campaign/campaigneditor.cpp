@@ -81,7 +81,7 @@ int64_t shownSlots() { return missionDraft() ? MISSIONSLOTS : PROFILESLOTS; }
 
 void add(WIDGET_STRUCT_*& slot, WIDGET_STRUCT_* w) {
   slot = w;
-  if (w) GUI_ADDWIDGET(w);
+  CLIENTADDWIDGET(w);
 }
 
 WIDGET_STRUCT_* label(std::string_view id, std::string_view text, int64_t x, int64_t y, uint32_t colour) {

@@ -24,9 +24,8 @@ bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& 
     int64_t deflectors[GAMEMAXSHIPS] = {};
     for (int64_t i = 0; i < match.SHIPCOUNT; ++i) deflectors[i] = match.SHIPS[i].DEFLECTOR.OPERATIONAL;
     int64_t attention = 0;
-    if (!APPLYCLIENTCOMMAND(match, robot ? COMMAND_ROBOT : COMMAND_RELINQUISH, ship, 0, 0, status, sequence,
-                            PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH,
-                            PRESENTATION.CAMPAIGNACTIVE, -1, 0, 0, nullptr, &attention))
+    if (!APPLYCLIENTCOMMAND(match, {.KIND = robot ? COMMAND_ROBOT : COMMAND_RELINQUISH, .SHIP = ship}, status,
+                            sequence, nullptr, &attention))
       return false;
     if (attention || PRESENTATION.MISSIONRUNTIME.SUCCEEDED || PRESENTATION.MISSIONRUNTIME.FAILED) {
       if (status == watchtext) status = "Watch paused. Check the tactical report.";
@@ -63,9 +62,9 @@ bool CLIENTAPPLYMISSIONPOWER(GAMESTATE& match, int64_t ship, std::string& status
     // The attention flag keeps the per-step allocation cue quiet: one cue
     // closes the whole plan.
     int64_t attention = 0;
-    if (!APPLYCLIENTCOMMAND(match, COMMAND_ALLOCATE, ship, 0, 0, status, sequence, PRESENTATION.PLAYERCAMPAIGN,
-                            PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE,
-                            -1, plan.BANKS[i], 1, nullptr, &attention))
+    // One step up on the plan's bank.
+    if (!APPLYCLIENTCOMMAND(match, {COMMAND_ALLOCATE, ship, 0, 0, -1, plan.BANKS[i], 1}, status, sequence, nullptr,
+                            &attention))
       return false;
     if (PRESENTATION.MISSIONRUNTIME.SUCCEEDED || PRESENTATION.MISSIONRUNTIME.FAILED) return false;
   }
@@ -101,7 +100,5 @@ bool CLIENTREPLYONCAMPAIGNCHANNEL(GAMESTATE& match, std::string& status, int64_t
   }
   status = "Reply sent to " + GAMEGETWORLDOBJECTTARGETNAME(match, channel) + ".";
   // The acting ship answers with dialogue choice 1.
-  return APPLYCLIENTCOMMAND(match, COMMAND_HAIL, -1, 0, 0, status, sequence, PRESENTATION.PLAYERCAMPAIGN,
-                            PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE,
-                            channel, 1, 0, nullptr, nullptr);
+  return APPLYCLIENTCOMMAND(match, {COMMAND_HAIL, -1, 0, 0, channel, 1, 0}, status, sequence);
 }

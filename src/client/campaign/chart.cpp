@@ -7,10 +7,8 @@
 
 #include "campaign/catalogrecords.h"
 #include "client/presentation/widgetaccess.h"
-#include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
-#include "gui/widgets/themeframe.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/text.h"
@@ -22,10 +20,6 @@ constexpr uint32_t FOOTERFILL = 0xFF141C2C, FOOTERBORDER = 0xFF5F7DA5, TITLETEXT
 constexpr const char* REOPENHINT = "You can reopen this chart from the power board.";
 constexpr int64_t TRANSFERREACH = 600;
 constexpr int64_t TOWFIELDPULL = 40;
-
-void add(WIDGET_STRUCT_* w) {
-  if (w) GUI_ADDWIDGET(w);
-}
 
 void setActive(const char* id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
 
@@ -57,16 +51,15 @@ void appendSentence(std::string& text, const std::string& sentence) {
 }  // namespace
 
 void CLIENTCREATECAMPAIGNCHARTWIDGETS() {
-  add(THEMEFRAME_CREATE("campaign_chart_footer_fill", 0, 0, 0, 0, FOOTERFILL, -1));
-  add(THEMEFRAME_CREATE("campaign_chart_footer_border", 0, 0, 0, 0, FOOTERBORDER, 0));
-  add(LABEL_CREATE("campaign_chart_title", "Mission Chart", 0, 0, TITLETEXT, 0));
-  add(LABEL_CREATE("campaign_chart_order", "", 0, 0, ORDERTEXT, 0));
-  add(LABEL_CREATE("campaign_chart_range", "", 0, 0, ORDERTEXT, 0));
-  add(LABEL_CREATE("campaign_chart_status", "", 0, 0, STATUSTEXT, 0));
-  add(LABEL_CREATE("campaign_chart_radio", "", 0, 0, STATUSTEXT, 0));
-  add(BUTTON_CREATE("campaign_chart_launch", "Launch mission", 0, 0, 0, 0, nullptr));
-  add(BUTTON_CREATE("campaign_chart_power", "Set power", 0, 0, 0, 0, nullptr));
-  add(BUTTON_CREATE("campaign_chart_back", "Briefing", 0, 0, 0, 0, nullptr));
+  CLIENTADDPANEL("campaign_chart_footer", 0, 0, 0, 0, FOOTERFILL, FOOTERBORDER);
+  CLIENTADDLABEL("campaign_chart_title", 0, 0, "Mission Chart", TITLETEXT);
+  CLIENTADDLABEL("campaign_chart_order", 0, 0, "", ORDERTEXT);
+  CLIENTADDLABEL("campaign_chart_range", 0, 0, "", ORDERTEXT);
+  CLIENTADDLABEL("campaign_chart_status", 0, 0, "", STATUSTEXT);
+  CLIENTADDLABEL("campaign_chart_radio", 0, 0, "", STATUSTEXT);
+  CLIENTADDBUTTON("campaign_chart_launch", 0, 0, 0, 0, "Launch mission");
+  CLIENTADDBUTTON("campaign_chart_power", 0, 0, 0, 0, "Set power");
+  CLIENTADDBUTTON("campaign_chart_back", 0, 0, 0, 0, "Briefing");
 }
 
 void CLIENTSETCAMPAIGNCHARTWIDGETS(bool shown, bool frombriefing, bool fromoperations) {

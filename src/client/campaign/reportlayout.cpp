@@ -11,7 +11,6 @@
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/label.h"
-#include "gui/widgets/themeframe.h"
 #include "platform/display.h"
 
 namespace {
@@ -239,23 +238,19 @@ void layoutDesktop(int64_t screen, int64_t W, int64_t H) {
     SETWIDGETBOUNDS(idOf(screen, buttons[i].SUFFIX), O + buttons[i].DESKTOPX, H - 130, buttons[i].DESKTOPWIDTH, 44);
 }
 
-void add(WIDGET_STRUCT_* w) {
-  if (w) GUI_ADDWIDGET(w);
-}
-
 void createScreen(int64_t screen) {
   const auto [labels, count] = labelsOf(screen);
   for (size_t i = 0; i < count; ++i) {
     const REPORTLABEL& l = labels[i];
     const int64_t x = l.COLUMN == DETAILCOLUMN ? 808 : (l.COLUMN == BESIDETITLE ? 994 : 124);
-    add(LABEL_CREATE(idOf(screen, l.SUFFIX), l.CAPTION, x, l.DESKTOPY, l.COLOUR, 0));
+    CLIENTADDLABEL(idOf(screen, l.SUFFIX), x, l.DESKTOPY, l.CAPTION, l.COLOUR);
   }
-  add(LABEL_CREATE(idOf(screen, "status"), "", 808, 530, STATUSTEXT, 0));
+  CLIENTADDLABEL(idOf(screen, "status"), 808, 530, "", STATUSTEXT);
   const REPORTBUTTON* buttons = buttonsOf(screen);
   const int64_t n = screen == BRIEFING ? 2 : 3;
   for (int64_t i = 0; i < n; ++i)
-    add(BUTTON_CREATE(idOf(screen, buttons[i].SUFFIX), buttons[i].CAPTION, buttons[i].DESKTOPX, 590,
-                      buttons[i].DESKTOPWIDTH, 44, nullptr));
+    CLIENTADDBUTTON(idOf(screen, buttons[i].SUFFIX), buttons[i].DESKTOPX, 590, buttons[i].DESKTOPWIDTH, 44,
+                    buttons[i].CAPTION);
   // Escape saves and goes to the main menu, as the last button does.
   CLIENTSETWAYBACK(idOf(screen, buttons[n - 1].SUFFIX));
 }
@@ -263,10 +258,8 @@ void createScreen(int64_t screen) {
 }  // namespace
 
 void CLIENTCREATECAMPAIGNREPORTWIDGETS() {
-  add(THEMEFRAME_CREATE("campaign_report_panel_fill", 84, 52, 1112, 616, PANELFILL, -1));
-  add(THEMEFRAME_CREATE("campaign_report_panel_border", 84, 52, 1112, 616, PANELBORDER, 0));
-  add(THEMEFRAME_CREATE("campaign_report_detail_fill", 780, 148, 376, 404, DETAILFILL, -1));
-  add(THEMEFRAME_CREATE("campaign_report_detail_border", 780, 148, 376, 404, DETAILBORDER, 0));
+  CLIENTADDPANEL("campaign_report_panel", 84, 52, 1112, 616, PANELFILL, PANELBORDER);
+  CLIENTADDPANEL("campaign_report_detail", 780, 148, 376, 404, DETAILFILL, DETAILBORDER);
   CLIENTCREATECAMPAIGNREPORTTEXT();
   createScreen(BRIEFING);
   createScreen(DEBRIEF);

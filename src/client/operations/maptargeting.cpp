@@ -37,9 +37,8 @@ struct CLICK {
 
 bool send(int64_t kind, int64_t ship, double x, double y, int64_t target, int64_t value1) {
   CLIENTOPERATIONSSTATE& c = OPERATIONSSTATE;
-  return APPLYCLIENTCOMMAND(c.CLIENTGAMESTATE, kind, ship, x, y, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE,
-                            PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH,
-                            PRESENTATION.CAMPAIGNACTIVE, target, value1, 0, nullptr, nullptr);
+  return APPLYCLIENTCOMMAND(c.CLIENTGAMESTATE, {kind, ship, x, y, target, value1, 0}, c.OPERATIONSSTATUSTEXT,
+                            c.COMMANDSEQUENCE);
 }
 
 void say(const std::string& text, int64_t cue) {

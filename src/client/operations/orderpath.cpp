@@ -210,14 +210,12 @@ bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::str
 
 }  // namespace
 
-bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, double y, std::string& status,
-                        int64_t& sequence, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission,
-                        const std::string& savepath, int64_t campaignactive, int64_t target, int64_t value1,
-                        int64_t value2, const GAMEREPAIRPLAN* plan, int64_t* attention) {
+bool APPLYCLIENTCOMMAND(GAMESTATE& match, const ORDERPATHRECORDEDCOMMAND& order, std::string& status,
+                        int64_t& sequence, const GAMEREPAIRPLAN* plan, int64_t* attention) {
   if (attention != nullptr) *attention = 0;
-  return CLIENTSEAM.ORDERPATHSEND(ORDERPATHRECORDEDCOMMAND{kind, ship, x, y, target, value1, value2}, status,
-                                  ORDERPATHBOOKS{match, sequence, campaign, mission, savepath, campaignactive, plan,
-                                                 attention});
+  const ORDERPATHBOOKS books{match, sequence, PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME,
+                             OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE, plan, attention};
+  return CLIENTSEAM.ORDERPATHSEND(order, status, books);
 }
 
 bool ORDERPATHSEND(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, const ORDERPATHBOOKS& books) {
@@ -266,16 +264,14 @@ bool ORDERPATHSEND(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, c
 
 bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, int64_t step, std::string& status,
                                   int64_t& sequence) {
-  return APPLYCLIENTCOMMAND(match, COMMAND_ALLOCATE, ship, 0, 0, status, sequence, PRESENTATION.PLAYERCAMPAIGN,
-                            PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE,
-                            -1, bank, step, nullptr, nullptr);
+  return APPLYCLIENTCOMMAND(match, {.KIND = COMMAND_ALLOCATE, .SHIP = ship, .VALUE1 = bank, .VALUE2 = step}, status,
+                            sequence);
 }
 
 bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, int64_t action, std::string& status,
                             int64_t& sequence) {
-  return APPLYCLIENTCOMMAND(match, COMMAND_WEAPON, -1, 0, 0, status, sequence, PRESENTATION.PLAYERCAMPAIGN,
-                            PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE,
-                            target, weapon, action, nullptr, nullptr);
+  return APPLYCLIENTCOMMAND(match, {.KIND = COMMAND_WEAPON, .TARGET = target, .VALUE1 = weapon, .VALUE2 = action},
+                            status, sequence);
 }
 
 bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence) {

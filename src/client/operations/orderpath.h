@@ -34,15 +34,16 @@
 #include "multiplayer/hostmatch.h"
 #include "rules/rules.h"
 
-// One order as it leaves APPLYCLIENTCOMMAND for the rules, the host or the
-// network, through the client seam's ORDERPATHSEND: what was ordered, and
-// the match and books it goes with (their caller's, unchanged). A test puts
-// a recorder into the slot, which keeps the order and answers for it, and
+// One order as the screen gives it to APPLYCLIENTCOMMAND and as it leaves
+// for the rules, the host or the network, through the client seam's
+// ORDERPATHSEND: what was ordered (a ship of -1 is the acting participant's,
+// a target of -1 none), and the match and books it goes with. A test puts a
+// recorder into the slot, which keeps the order and answers for it, and
 // nothing reaches the rules, the network or the campaign.
 struct ORDERPATHRECORDEDCOMMAND {
-  int64_t KIND, SHIP;
-  double X, Y;
-  int64_t TARGET, VALUE1, VALUE2;
+  int64_t KIND = 0, SHIP = -1;
+  double X = 0, Y = 0;
+  int64_t TARGET = -1, VALUE1 = 0, VALUE2 = 0;
 };
 struct ORDERPATHBOOKS {
   GAMESTATE& MATCH;
@@ -58,14 +59,16 @@ struct ORDERPATHBOOKS {
 // what the host would refuse, and takes one of the three routes above.
 [[nodiscard]] bool ORDERPATHSEND(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, const ORDERPATHBOOKS& books);
 
-// Sends one order; true when it was applied, accepted by the host authority
-// or queued for the host. plan and attention may be null; attention (set to
-// -1 or 0) is written only on the local route, and a caller that asks for it
-// hears only the running mission's cues.
-[[nodiscard]] bool APPLYCLIENTCOMMAND(GAMESTATE& match, int64_t kind, int64_t ship, double x, double y, std::string& status,
-                        int64_t& sequence, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission,
-                        const std::string& savepath, int64_t campaignactive, int64_t target, int64_t value1,
-                        int64_t value2, const GAMEREPAIRPLAN* plan, int64_t* attention);
+// Sends one order on the caller's match, status line and counter; true when
+// it was applied, accepted by the host authority or queued for the host. The
+// campaign's books are the program's own: the player's campaign and the
+// running mission (PRESENTATION), whether a campaign is active, and the
+// campaign's save path (OPERATIONSSTATE). plan and attention may be null;
+// attention (set to -1 or 0) is written only on the local route, and a
+// caller that asks for it hears only the running mission's cues.
+[[nodiscard]] bool APPLYCLIENTCOMMAND(GAMESTATE& match, const ORDERPATHRECORDEDCOMMAND& order, std::string& status,
+                                      int64_t& sequence, const GAMEREPAIRPLAN* plan = nullptr,
+                                      int64_t* attention = nullptr);
 // One energy step (+1 or -1) on a bank slot of the ship.
 [[nodiscard]] bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, int64_t step, std::string& status,
                                   int64_t& sequence);

@@ -13,8 +13,41 @@
 #include "gui/widgets/label.h"
 #include "gui/widgets/radiobox.h"
 #include "gui/widgets/subwindow.h"
+#include "gui/widgets/themeframe.h"
 #include "gui/textbox/textbox.h"
 #include "platform/text.h"
+
+void CLIENTADDWIDGET(WIDGET_STRUCT_* w) {
+  if (w) GUI_ADDWIDGET(w);
+}
+
+void CLIENTADDLABEL(std::string_view id, int64_t x, int64_t y, std::string_view text, uint32_t colour) {
+  CLIENTADDWIDGET(LABEL_CREATE(id, text, x, y, colour, 0));
+}
+
+void CLIENTADDBUTTON(std::string_view id, int64_t x, int64_t y, int64_t width, int64_t height,
+                     std::string_view caption) {
+  CLIENTADDWIDGET(BUTTON_CREATE(id, caption, x, y, width, height, nullptr));
+}
+
+void CLIENTADDFIELD(std::string_view id, int64_t x, int64_t y, int64_t width, int64_t height, std::string_view text) {
+  CLIENTADDWIDGET(TEXTBOX_CREATE(id, text, x, y, width, height, 0, 0, TEXTBOXSCROLLBARNEEDED));
+}
+
+void CLIENTADDFRAME(std::string_view id, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t colour,
+                    int64_t filled) {
+  CLIENTADDWIDGET(THEMEFRAME_CREATE(id, x, y, width, height, colour, filled));
+}
+
+void CLIENTADDPANEL(std::string_view prefix, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t fill,
+                    uint32_t outline) {
+  std::string id(prefix);
+  id += "_fill";
+  CLIENTADDFRAME(id, x, y, width, height, fill, -1);
+  id.resize(prefix.size());
+  id += "_border";
+  CLIENTADDFRAME(id, x, y, width, height, outline, 0);
+}
 
 // The first field of these kinds' records is their caption or text.
 static bool beginsWithText(const WIDGET_STRUCT_* w) {

@@ -4,7 +4,8 @@
 // any of them; the two placement helpers and the anchoring helper that every
 // screen layout is built from; the fit measure by which a screen chooses
 // among its design sizes; and the one text cut that every bounded caption
-// goes through.
+// goes through; and the creation steps every screen builds its widgets with
+// at start-up.
 //
 // Each procedure looks the widget up by id (exact name first, else without
 // regard to case) and changes one or two fields: no layout pass, no repaint
@@ -18,6 +19,30 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+struct WIDGET_STRUCT_;
+
+// Widget creation, one step for every screen: each widget is created at its
+// design position and registered with the GUI at once. A widget the GUI
+// could not create (no memory for its record) is passed over, and the
+// screen shows without it.
+void CLIENTADDWIDGET(WIDGET_STRUCT_* w);
+// A label in the theme's font, in `colour`.
+void CLIENTADDLABEL(std::string_view id, int64_t x, int64_t y, std::string_view text, uint32_t colour);
+// A push button with no click procedure: the screen reads its presses.
+void CLIENTADDBUTTON(std::string_view id, int64_t x, int64_t y, int64_t width, int64_t height,
+                     std::string_view caption);
+// A text box holding `text`, with a vertical scroll bar when it needs one.
+void CLIENTADDFIELD(std::string_view id, int64_t x, int64_t y, int64_t width, int64_t height,
+                    std::string_view text = {});
+// A themed frame: a box filled in `colour` (filled non-zero) or an outline
+// in the theme's colours (filled 0).
+void CLIENTADDFRAME(std::string_view id, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t colour,
+                    int64_t filled);
+// A framed panel: prefix + "_fill" filled in `fill` and prefix + "_border"
+// outlined over the same rectangle (CLIENTPLACEFRAME moves them together).
+void CLIENTADDPANEL(std::string_view prefix, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t fill,
+                    uint32_t outline);
 
 // Replace the widget's caption or text with a copy; one behaviour under three
 // names, which say what kind the caller addresses. SETTEXTBOXTEXT writes the

@@ -32,8 +32,6 @@
 #include "gui/core/button.h"
 #include "gui/core/focus.h"
 #include "gui/core/widget.h"
-#include "gui/widgets/label.h"
-#include "gui/widgets/themeframe.h"
 #include "maps/mapinspection.h"
 #include "multiplayer/worker.h"
 #include "platform/display.h"
@@ -59,19 +57,6 @@ std::string numbered(std::string_view prefix, int64_t i) { return std::string(pr
 void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
 int64_t entryCount() {
   return CLIENTUSESORIGINALDATA() ? PRESENTATION.CLIENTSCENARIOCATALOG.COUNT : CLIENT.MAPCATALOG.COUNT;
-}
-
-void add(WIDGET_STRUCT_* w) {
-  if (w) GUI_ADDWIDGET(w);
-}
-void frame(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, bool filled) {
-  add(THEMEFRAME_CREATE(id, x, y, w, h, filled ? PANELFILL : PANELBORDER, filled ? 1 : 0));
-}
-void label(std::string_view id, int64_t x, int64_t y, std::string_view text, uint32_t colour) {
-  add(LABEL_CREATE(id, text, x, y, colour, 0));
-}
-void button(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std::string_view caption) {
-  add(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
 }
 
 bool selectEntry(int64_t entry) {
@@ -227,41 +212,39 @@ void followReadingOrder() {
 }  // namespace
 
 void CUSTOMGAMECREATEWIDGETS() {
-  frame("simcon_catalog_panel_fill", 24, 82, 760, 258, true);
-  frame("simcon_catalog_panel_border", 24, 82, 760, 258, false);
-  frame("simcon_detail_panel_fill", 24, 352, 760, 330, true);
-  frame("simcon_detail_panel_border", 24, 352, 760, 330, false);
-  frame("simcon_action_panel_fill", 812, 82, 440, 600, true);
-  frame("simcon_action_panel_border", 812, 82, 440, 600, false);
-  label("simcon_title", 36, 32, "Vardane Command - Custom Game", 0xFFEBEBEB);
-  label("simcon_instructions", 36, 64, "Choose a scenario, start training, or start a local two-player duel.",
-        0xFFCDCDCD);
-  label("simcon_available_heading", 36, 94, "Available scenarios:", 0xFF96BEFF);
-  label("simcon_description_heading", 220, 94, "Description", 0xFF96BEFF);
-  label("simcon_objects_heading", 700, 94, "Objects", 0xFF96BEFF);
-  label("simcon_action_heading", 840, 108, "Session actions", 0xFF96BEFF);
-  label("simcon_action_detail", 840, 542, "Scenario tools and local skirmishes remain separate.", 0xFFC8CDD7);
+  CLIENTADDPANEL("simcon_catalog_panel", 24, 82, 760, 258, PANELFILL, PANELBORDER);
+  CLIENTADDPANEL("simcon_detail_panel", 24, 352, 760, 330, PANELFILL, PANELBORDER);
+  CLIENTADDPANEL("simcon_action_panel", 812, 82, 440, 600, PANELFILL, PANELBORDER);
+  CLIENTADDLABEL("simcon_title", 36, 32, "Vardane Command - Custom Game", 0xFFEBEBEB);
+  CLIENTADDLABEL("simcon_instructions", 36, 64, "Choose a scenario, start training, or start a local two-player duel.",
+                 0xFFCDCDCD);
+  CLIENTADDLABEL("simcon_available_heading", 36, 94, "Available scenarios:", 0xFF96BEFF);
+  CLIENTADDLABEL("simcon_description_heading", 220, 94, "Description", 0xFF96BEFF);
+  CLIENTADDLABEL("simcon_objects_heading", 700, 94, "Objects", 0xFF96BEFF);
+  CLIENTADDLABEL("simcon_action_heading", 840, 108, "Session actions", 0xFF96BEFF);
+  CLIENTADDLABEL("simcon_action_detail", 840, 542, "Scenario tools and local skirmishes remain separate.", 0xFFC8CDD7);
   for (int64_t i = 0; i < 6; ++i) {
-    button(numbered("scenario_", i), 36, 118 + 34 * i, 170, 28, "");
-    label(numbered("simcon_description_", i), 220, 124 + 34 * i, "", 0xFFDCDCDC);
-    label(numbered("simcon_object_count_", i), 710, 124 + 34 * i, "", 0xFFDCDCDC);
+    CLIENTADDBUTTON(numbered("scenario_", i), 36, 118 + 34 * i, 170, 28, "");
+    CLIENTADDLABEL(numbered("simcon_description_", i), 220, 124 + 34 * i, "", 0xFFDCDCDC);
+    CLIENTADDLABEL(numbered("simcon_object_count_", i), 710, 124 + 34 * i, "", 0xFFDCDCDC);
   }
-  label("simcon_selected", 36, 374, "", 0xFFE6E6B4);
-  label("simcon_metadata", 36, 402, "", 0xFFB4B4B4);
-  button("simcon_prev_maps", 480, 310, 135, 28, "Previous maps");
-  button("simcon_next_maps", 622, 310, 135, 28, "Next maps");
-  label("simcon_preview_heading", 430, 430, "", 0xFFE6E6B4);
-  label("simcon_fixture_heading", 36, 422, "", 0xFFE6E6B4);
-  for (int64_t j = 0; j < 9; ++j) label(numbered("simcon_preview_object_", j), 430, 458 + 24 * j, "", 0xFFDCDCDC);
-  button("exit", 1148, 28, 92, 36, "Exit");
+  CLIENTADDLABEL("simcon_selected", 36, 374, "", 0xFFE6E6B4);
+  CLIENTADDLABEL("simcon_metadata", 36, 402, "", 0xFFB4B4B4);
+  CLIENTADDBUTTON("simcon_prev_maps", 480, 310, 135, 28, "Previous maps");
+  CLIENTADDBUTTON("simcon_next_maps", 622, 310, 135, 28, "Next maps");
+  CLIENTADDLABEL("simcon_preview_heading", 430, 430, "", 0xFFE6E6B4);
+  CLIENTADDLABEL("simcon_fixture_heading", 36, 422, "", 0xFFE6E6B4);
+  for (int64_t j = 0; j < 9; ++j)
+    CLIENTADDLABEL(numbered("simcon_preview_object_", j), 430, 458 + 24 * j, "", 0xFFDCDCDC);
+  CLIENTADDBUTTON("exit", 1148, 28, 92, 36, "Exit");
   CLIENTSETWAYBACK("exit");
-  button("open_editor", 840, 350, 384, 42, "Open Editor");
-  button("edit_selected_copy", 840, 202, 384, 42, "Edit Selected Copy");
-  button("start_selected_scenario", 840, 148, 384, 36, "Start Selected Scenario");
-  button("start_duel", 840, 432, 384, 36, "Start Local Duel");
-  button("start_training", 840, 486, 384, 36, "Start Training");
-  button("resume_session", 840, 300, 384, 36, "Resume Custom Session");
-  button("inspect_selected_map", 840, 252, 384, 36, "Inspect Full Map (M)");
+  CLIENTADDBUTTON("open_editor", 840, 350, 384, 42, "Open Editor");
+  CLIENTADDBUTTON("edit_selected_copy", 840, 202, 384, 42, "Edit Selected Copy");
+  CLIENTADDBUTTON("start_selected_scenario", 840, 148, 384, 36, "Start Selected Scenario");
+  CLIENTADDBUTTON("start_duel", 840, 432, 384, 36, "Start Local Duel");
+  CLIENTADDBUTTON("start_training", 840, 486, 384, 36, "Start Training");
+  CLIENTADDBUTTON("resume_session", 840, 300, 384, 36, "Resume Custom Session");
+  CLIENTADDBUTTON("inspect_selected_map", 840, 252, 384, 36, "Inspect Full Map (M)");
 }
 
 void CUSTOMGAMESHOWWIDGETS(bool current) {

@@ -28,11 +28,8 @@
 #include "client/screens/matchstart.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
-#include "gui/textbox/textbox.h"
 #include "gui/widgets/confirmdialog.h"
-#include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
-#include "gui/widgets/themeframe.h"
 #include "maps/mapeditor.h"
 #include "maps/mapinspection.h"
 #include "platform/draw.h"
@@ -66,22 +63,6 @@ bool LEAVEFORPLAY = false;  // what the open question's yes does: play, or leave
 // The play test's refusal, in either editor.
 constexpr std::string_view NEEDSHIP = "Add at least one valid ship before playing.";
 
-void add(WIDGET_STRUCT_* w) {
-  if (w) GUI_ADDWIDGET(w);
-}
-void label(std::string_view id, int64_t x, int64_t y, std::string_view text, uint32_t colour) {
-  add(LABEL_CREATE(id, text, x, y, colour, 0));
-}
-void button(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std::string_view caption) {
-  add(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
-}
-void frame(std::string_view prefix, int64_t x, int64_t y, int64_t w, int64_t h) {
-  add(THEMEFRAME_CREATE(std::string(prefix) + "_fill", x, y, w, h, PANELFILL, -1));
-  add(THEMEFRAME_CREATE(std::string(prefix) + "_border", x, y, w, h, PANELBORDER, 0));
-}
-void field(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h) {
-  add(TEXTBOX_CREATE(id, "", x, y, w, h, 0, 0, TEXTBOXSCROLLBARNEEDED));
-}
 void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
 
 // The editor of the library in use: the compatibility editor on
@@ -277,40 +258,40 @@ void editorshared::leaveForCustomGame(const std::string& notice) {
 
 void EDITORCREATEWIDGETS() {
   LEAVEDIALOG = nullptr;  // a dialog of an earlier start went with its widgets
-  label("editor_title", 36, 32, "", HEADING);
-  label("editor_instructions", 36, 56, "", 0xFFB4B4B4);
-  label("editor_status_summary", 36, 82, "", 0xFFE6E6B4);
-  label("editor_status", 36, 106, "", 0xFFB4B4B4);
-  frame("editor_panel", 540, 130, 700, 390);
-  label("editor_controls_heading", 568, 160, "EDITOR CONTROLS", HEADING);
-  label("editor_map_name_label", 568, 166, "MAP NAME", HEADING);
-  field("editor_map_name", 690, 158, 520, 30);
-  label("editor_description_label", 568, 204, "DESCRIPTION", HEADING);
-  field("editor_description", 690, 196, 520, 30);
-  label("editor_object_name_label", 568, 242, "OBJECT NAME", HEADING);
-  field("editor_object_name", 690, 234, 350, 30);
-  button("editor_apply_text", 1040, 234, 170, 30, "Apply Text");
-  label("editor_selected_properties", 568, 270, "", 0xFFCDD2DC);
-  button("editor_add_ship", 568, 224, 300, 42, "Add Ship");
-  button("editor_add_asteroid", 884, 224, 300, 42, "Add Asteroid");
-  button("editor_move_east", 568, 280, 300, 42, "Move East 20");
-  button("editor_remove", 884, 280, 300, 42, "Remove Selected");
-  button("editor_save", 568, 336, 300, 42, "Save Map Copy");
-  button("editor_load", 884, 336, 300, 42, "Load Map");
-  button("editor_return", 568, 420, 300, 42, "Return to Custom Game");
-  button("editor_play", 884, 420, 300, 42, "Play Test");
-  button("editor_cycle_template", 568, 286, 200, 42, "Template: None");
-  button("editor_cycle_controller", 568, 286, 200, 42, "Controller: None");
-  button("editor_cycle_team", 568, 286, 200, 42, "Team: None");
-  button("editor_cycle_tags", 568, 286, 200, 42, "Tags: None");
-  button("editor_cycle_scan", 568, 286, 200, 42, "Scan stages: None");
-  frame("editor_roster_panel", 36, 544, 1204, 140);
-  label("editor_palette_heading", 60, 558, "AVAILABLE OBJECTS", HEADING);
-  label("editor_scenario_heading", 434, 558, "SCENARIO OBJECTS", HEADING);
-  add(LISTBOX_CREATE("editor_palette_list", 60, 580, 350, 88));
-  add(LISTBOX_CREATE("editor_scenario_list", 434, 580, 782, 88));
-  button("editor_phone_map", 0, 0, 1, 1, "Map and objects");
-  button("editor_phone_properties", 0, 0, 1, 1, "Properties");
+  CLIENTADDLABEL("editor_title", 36, 32, "", HEADING);
+  CLIENTADDLABEL("editor_instructions", 36, 56, "", 0xFFB4B4B4);
+  CLIENTADDLABEL("editor_status_summary", 36, 82, "", 0xFFE6E6B4);
+  CLIENTADDLABEL("editor_status", 36, 106, "", 0xFFB4B4B4);
+  CLIENTADDPANEL("editor_panel", 540, 130, 700, 390, PANELFILL, PANELBORDER);
+  CLIENTADDLABEL("editor_controls_heading", 568, 160, "EDITOR CONTROLS", HEADING);
+  CLIENTADDLABEL("editor_map_name_label", 568, 166, "MAP NAME", HEADING);
+  CLIENTADDFIELD("editor_map_name", 690, 158, 520, 30);
+  CLIENTADDLABEL("editor_description_label", 568, 204, "DESCRIPTION", HEADING);
+  CLIENTADDFIELD("editor_description", 690, 196, 520, 30);
+  CLIENTADDLABEL("editor_object_name_label", 568, 242, "OBJECT NAME", HEADING);
+  CLIENTADDFIELD("editor_object_name", 690, 234, 350, 30);
+  CLIENTADDBUTTON("editor_apply_text", 1040, 234, 170, 30, "Apply Text");
+  CLIENTADDLABEL("editor_selected_properties", 568, 270, "", 0xFFCDD2DC);
+  CLIENTADDBUTTON("editor_add_ship", 568, 224, 300, 42, "Add Ship");
+  CLIENTADDBUTTON("editor_add_asteroid", 884, 224, 300, 42, "Add Asteroid");
+  CLIENTADDBUTTON("editor_move_east", 568, 280, 300, 42, "Move East 20");
+  CLIENTADDBUTTON("editor_remove", 884, 280, 300, 42, "Remove Selected");
+  CLIENTADDBUTTON("editor_save", 568, 336, 300, 42, "Save Map Copy");
+  CLIENTADDBUTTON("editor_load", 884, 336, 300, 42, "Load Map");
+  CLIENTADDBUTTON("editor_return", 568, 420, 300, 42, "Return to Custom Game");
+  CLIENTADDBUTTON("editor_play", 884, 420, 300, 42, "Play Test");
+  CLIENTADDBUTTON("editor_cycle_template", 568, 286, 200, 42, "Template: None");
+  CLIENTADDBUTTON("editor_cycle_controller", 568, 286, 200, 42, "Controller: None");
+  CLIENTADDBUTTON("editor_cycle_team", 568, 286, 200, 42, "Team: None");
+  CLIENTADDBUTTON("editor_cycle_tags", 568, 286, 200, 42, "Tags: None");
+  CLIENTADDBUTTON("editor_cycle_scan", 568, 286, 200, 42, "Scan stages: None");
+  CLIENTADDPANEL("editor_roster_panel", 36, 544, 1204, 140, PANELFILL, PANELBORDER);
+  CLIENTADDLABEL("editor_palette_heading", 60, 558, "AVAILABLE OBJECTS", HEADING);
+  CLIENTADDLABEL("editor_scenario_heading", 434, 558, "SCENARIO OBJECTS", HEADING);
+  CLIENTADDWIDGET(LISTBOX_CREATE("editor_palette_list", 60, 580, 350, 88));
+  CLIENTADDWIDGET(LISTBOX_CREATE("editor_scenario_list", 434, 580, 782, 88));
+  CLIENTADDBUTTON("editor_phone_map", 0, 0, 1, 1, "Map and objects");
+  CLIENTADDBUTTON("editor_phone_properties", 0, 0, 1, 1, "Properties");
 }
 
 void EDITORSHOWWIDGETS(bool current) { SETEDITORPRESENTATIONWIDGETSACTIVE(current); }

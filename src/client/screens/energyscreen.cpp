@@ -160,9 +160,8 @@ void enterOperationsWidgets() {
 }
 
 bool sendCommand(int64_t kind, int64_t ship) {
-  return APPLYCLIENTCOMMAND(OPERATIONSSTATE.CLIENTGAMESTATE, kind, ship, 0, 0, OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
-                            OPERATIONSSTATE.COMMANDSEQUENCE, PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME,
-                            OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE, -1, 0, 0, nullptr, nullptr);
+  return APPLYCLIENTCOMMAND(OPERATIONSSTATE.CLIENTGAMESTATE, {.KIND = kind, .SHIP = ship},
+                            OPERATIONSSTATE.OPERATIONSSTATUSTEXT, OPERATIONSSTATE.COMMANDSEQUENCE);
 }
 
 // The host's answer to a departed player during allocation; "Remove Player"

@@ -8,7 +8,6 @@
 #include "client/screens/energymodel.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
-#include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
 
 const int64_t ENERGYBUTTONROWORDER[12] = {0, 5, 6, 7, 11, 10, 3, 9, 8, 1, 2, 4};
@@ -19,19 +18,6 @@ constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5, HEADING = 0
 // The colour of power not yet spent.
 constexpr uint32_t FREEPOWER = 0xFF64FF8C;
 constexpr uint32_t DIALOGFILL = 0xFF121826, DIALOGBORDER = 0xFF7D9BC3, BACKDROP = 0xFF080E18;
-
-void add(WIDGET_STRUCT_* w) {
-  if (w) GUI_ADDWIDGET(w);
-}
-void frame(const char* id, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t colour, bool filled) {
-  add(THEMEFRAME_CREATE(id, x, y, w, h, colour, filled ? -1 : 0));
-}
-void label(const std::string& id, const char* text, int64_t x, int64_t y, uint32_t colour) {
-  add(LABEL_CREATE(id, text, x, y, colour, 0));
-}
-void button(const std::string& id, const char* caption, int64_t x, int64_t y, int64_t w, int64_t h) {
-  add(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
-}
 
 // The allocation table's columns: the heading is the prefix and "heading",
 // a row's label the prefix and the row, both at the column's x.
@@ -62,43 +48,41 @@ constexpr SUMMARYROW SUMMARYROWS[4] = {{"energy_main", "MAIN", 148, ROWTEXT},
 }  // namespace
 
 void CLIENTCREATEENERGYWIDGETS() {
-  frame("energy_allocation_panel_fill", 36, 88, 700, 510, PANELFILL, true);
-  frame("energy_allocation_panel_border", 36, 88, 700, 510, PANELBORDER, false);
-  frame("energy_summary_panel_fill", 760, 88, 480, 258, PANELFILL, true);
-  frame("energy_summary_panel_border", 760, 88, 480, 258, PANELBORDER, false);
-  frame("energy_help_panel_fill", 36, 620, 700, 64, PANELFILL, true);
-  frame("energy_help_panel_border", 36, 620, 700, 64, PANELBORDER, false);
-  label("energy_title", "Vardane Command - Power Allocation", 36, 28, 0xFFEBEBEB);
-  label("energy_subtitle", "Balance available power across the ship before beginning operations.", 36, 54,
-        0xFFCDD2DC);
-  label("energy_ship", "", 60, 104, 0xFFBEDCFF);
-  for (const TABLECOLUMN& c : COLUMNS) label(std::string(c.PREFIX) + "heading", c.HEADING, c.X, 124, HEADING);
-  label("energy_unallocated_label", "Unallocated reserve", 60, 148, ROWTEXT);
-  label("energy_unallocated_value", "", 310, 148, FREEPOWER);
+  CLIENTADDPANEL("energy_allocation_panel", 36, 88, 700, 510, PANELFILL, PANELBORDER);
+  CLIENTADDPANEL("energy_summary_panel", 760, 88, 480, 258, PANELFILL, PANELBORDER);
+  CLIENTADDPANEL("energy_help_panel", 36, 620, 700, 64, PANELFILL, PANELBORDER);
+  CLIENTADDLABEL("energy_title", 36, 28, "Vardane Command - Power Allocation", 0xFFEBEBEB);
+  CLIENTADDLABEL("energy_subtitle", 36, 54, "Balance available power across the ship before beginning operations.",
+                 0xFFCDD2DC);
+  CLIENTADDLABEL("energy_ship", 60, 104, "", 0xFFBEDCFF);
+  for (const TABLECOLUMN& c : COLUMNS) CLIENTADDLABEL(std::string(c.PREFIX) + "heading", c.X, 124, c.HEADING, HEADING);
+  CLIENTADDLABEL("energy_unallocated_label", 60, 148, "Unallocated reserve", ROWTEXT);
+  CLIENTADDLABEL("energy_unallocated_value", 310, 148, "", FREEPOWER);
   for (int64_t row = 0; row < ENERGYROWCOUNT; ++row)
-    for (const TABLECOLUMN& c : COLUMNS) label(c.PREFIX + std::to_string(row), "", c.X, 182 + 31 * row, ROWTEXT);
-  label("energy_summary_heading", "POWER LEVELS", 784, 112, HEADING);
+    for (const TABLECOLUMN& c : COLUMNS)
+      CLIENTADDLABEL(c.PREFIX + std::to_string(row), c.X, 182 + 31 * row, "", ROWTEXT);
+  CLIENTADDLABEL("energy_summary_heading", 784, 112, "POWER LEVELS", HEADING);
   for (const SUMMARYROW& r : SUMMARYROWS) {
-    label(std::string(r.STEM) + "_label", r.CAPTION, 784, r.Y, ROWTEXT);
-    label(std::string(r.STEM) + "_value", "", 1110, r.Y, r.VALUECOLOUR);
+    CLIENTADDLABEL(std::string(r.STEM) + "_label", 784, r.Y, r.CAPTION, ROWTEXT);
+    CLIENTADDLABEL(std::string(r.STEM) + "_value", 1110, r.Y, "", r.VALUECOLOUR);
   }
-  label("energy_help_heading", "ALLOCATION GUIDE", 60, 634, HEADING);
-  label("energy_help_detail", "Click - or + to decrease or increase each system's ENERGY allocation.", 60, 652,
-        0xFFD7DCE6);
+  CLIENTADDLABEL("energy_help_heading", 60, 634, "ALLOCATION GUIDE", HEADING);
+  CLIENTADDLABEL("energy_help_detail", 60, 652,
+                 "Click - or + to decrease or increase each system's ENERGY allocation.", 0xFFD7DCE6);
   for (const int64_t row : ENERGYBUTTONROWORDER) {
     const std::string stem = CLIENTENERGYWIDGETSTEM(row);
-    button(stem + "_plus", "+", 650, 174 + 31 * row, 44, 28);
-    button(stem + "_minus", "-", 530, 174 + 31 * row, 44, 28);
+    CLIENTADDBUTTON(stem + "_plus", 650, 174 + 31 * row, 44, 28, "+");
+    CLIENTADDBUTTON(stem + "_minus", 530, 174 + 31 * row, 44, 28, "-");
   }
-  button("energy_begin_ops", "DONE", 784, 270, 200, 44);
-  button("energy_mission_power", "Auto power", 784, 270, 200, 44);
+  CLIENTADDBUTTON("energy_begin_ops", 784, 270, 200, 44, "DONE");
+  CLIENTADDBUTTON("energy_mission_power", 784, 270, 200, 44, "Auto power");
   SETWIDGETACTIVE("energy_mission_power", 0);
-  button("energy_page_previous", "Previous", 0, 0, 0, 0);
-  button("energy_page_next", "Next", 0, 0, 0, 0);
-  label("energy_page_status", "", 0, 0, 0xFFB9DBF1);
-  button("energy_destruct", "Self-Destruct", 1010, 270, 200, 44);
+  CLIENTADDBUTTON("energy_page_previous", 0, 0, 0, 0, "Previous");
+  CLIENTADDBUTTON("energy_page_next", 0, 0, 0, 0, "Next");
+  CLIENTADDLABEL("energy_page_status", 0, 0, "", 0xFFB9DBF1);
+  CLIENTADDBUTTON("energy_destruct", 1010, 270, 200, 44, "Self-Destruct");
   // Shown only under campaign pacing, where it opens the mission chart.
-  button("energy_campaign_chart", "Chart", 0, 0, 0, 0);
+  CLIENTADDBUTTON("energy_campaign_chart", 0, 0, 0, 0, "Chart");
   SETWIDGETACTIVE("energy_campaign_chart", 0);
 }
 
@@ -122,13 +106,12 @@ void CLIENTENERGYTABINREADINGORDER() {
 }
 
 void CLIENTCREATEENERGYCONFIRMATIONWIDGETS() {
-  add(RECTWIDGET_CREATE("energy_confirm_backdrop_fill", 0, 0, 1280, 720, BACKDROP, -1));
-  frame("energy_confirm_fill", 390, 238, 500, 184, DIALOGFILL, true);
-  frame("energy_confirm_border", 390, 238, 500, 184, DIALOGBORDER, false);
-  label("energy_confirm_title", "Confirm self-destruct sequence?", 462, 272, 0xFFFFDC78);
-  label("energy_confirm_ship", "", 462, 296, 0xFFEBEBEB);
-  button("energy_destruct_yes", "YES (Y)", 478, 344, 124, 36);
-  button("energy_destruct_no", "NO (N)", 678, 344, 124, 36);
+  CLIENTADDWIDGET(RECTWIDGET_CREATE("energy_confirm_backdrop_fill", 0, 0, 1280, 720, BACKDROP, -1));
+  CLIENTADDPANEL("energy_confirm", 390, 238, 500, 184, DIALOGFILL, DIALOGBORDER);
+  CLIENTADDLABEL("energy_confirm_title", 462, 272, "Confirm self-destruct sequence?", 0xFFFFDC78);
+  CLIENTADDLABEL("energy_confirm_ship", 462, 296, "", 0xFFEBEBEB);
+  CLIENTADDBUTTON("energy_destruct_yes", 478, 344, 124, 36, "YES (Y)");
+  CLIENTADDBUTTON("energy_destruct_no", 678, 344, 124, 36, "NO (N)");
 }
 
 void SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(bool active, int64_t mask) {

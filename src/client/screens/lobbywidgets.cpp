@@ -17,7 +17,6 @@
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/checkbox.h"
-#include "gui/widgets/label.h"
 #include "gui/widgets/radiobox.h"
 #include "gui/widgets/themeframe.h"
 #include "multiplayer/adapters.h"
@@ -52,21 +51,6 @@ constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5, TITLE = 0xF
                    HEADING = 0xFF96BEFF, FIELDLABEL = 0xFFDCDCDC, STATUS = 0xFFFFDC78, ROLE = 0xFFBEC3CD,
                    COLUMN = 0xFFB4CDE6, BACKDROP = 0xFF080E18, DIALOGFILL = 0xFF121826, DIALOGBORDER = 0xFF7D9BC3;
 
-void add(WIDGET_STRUCT_* w) {
-  if (w) GUI_ADDWIDGET(w);
-}
-void label(std::string_view id, int64_t x, int64_t y, std::string_view text, uint32_t colour) {
-  add(LABEL_CREATE(id, text, x, y, colour, 0));
-}
-void button(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std::string_view caption) {
-  add(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
-}
-void field(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std::string_view text) {
-  add(TEXTBOX_CREATE(id, text, x, y, w, h, 0, 0, TEXTBOXSCROLLBARNEEDED));
-}
-void frame(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t colour, bool filled) {
-  add(THEMEFRAME_CREATE(id, x, y, w, h, colour, filled ? 1 : 0));
-}
 
 // The record of a radio box or check box with that id; none for a missing
 // widget or one of another kind, whose record must not be read as this one.
@@ -214,60 +198,58 @@ void ENTERMULTIPLAYERMENU(int64_t& screen, std::string& status) {
 }
 
 void CLIENTCREATELOBBYWIDGETS() {
-  frame("multiplayer_panel_fill", 160, 104, 960, 540, PANELFILL, true);
-  frame("multiplayer_panel_border", 160, 104, 960, 540, PANELBORDER, false);
-  label("multiplayer_title", 200, 62, "Vardane Command - Multiplayer", TITLE);
-  label("multiplayer_instructions", 200, 86, "Enter a host address to join, or a /24 range to scan the LAN.",
-        INSTRUCTIONS);
-  label("multiplayer_slot_summary", 620, 158, "Player slots", HEADING);
-  button("multiplayer_slots_previous", 0, 0, 0, 0, "Previous");
-  button("multiplayer_slots_next", 0, 0, 0, 0, "Next");
-  label("multiplayer_authority_summary", 220, 158, "Connection", HEADING);
-  label("multiplayer_host_label", 220, 252, "Address", FIELDLABEL);
-  field("multiplayer_host", 300, 244, 280, 34, "127.0.0.1");
-  label("multiplayer_port_label", 220, 302, "TCP port", FIELDLABEL);
-  field("multiplayer_port", 300, 294, 280, 34, "27641");
-  label("multiplayer_map_label", 220, 202, "Map", FIELDLABEL);
-  field("multiplayer_map", 300, 194, 280, 34, "TRAINING");
-  button("multiplayer_host_button", 220, 438, 150, 42, "Host");
-  button("multiplayer_join_button", 390, 438, 150, 42, "Join");
-  button("multiplayer_poll_button", 560, 438, 150, 42, "Poll Lobby");
-  button("multiplayer_scan_button", 730, 438, 150, 42, "Scan LAN");
-  button("multiplayer_back_button", 900, 506, 150, 42, "Back");
+  CLIENTADDPANEL("multiplayer_panel", 160, 104, 960, 540, PANELFILL, PANELBORDER);
+  CLIENTADDLABEL("multiplayer_title", 200, 62, "Vardane Command - Multiplayer", TITLE);
+  CLIENTADDLABEL("multiplayer_instructions", 200, 86, "Enter a host address to join, or a /24 range to scan the LAN.",
+                 INSTRUCTIONS);
+  CLIENTADDLABEL("multiplayer_slot_summary", 620, 158, "Player slots", HEADING);
+  CLIENTADDBUTTON("multiplayer_slots_previous", 0, 0, 0, 0, "Previous");
+  CLIENTADDBUTTON("multiplayer_slots_next", 0, 0, 0, 0, "Next");
+  CLIENTADDLABEL("multiplayer_authority_summary", 220, 158, "Connection", HEADING);
+  CLIENTADDLABEL("multiplayer_host_label", 220, 252, "Address", FIELDLABEL);
+  CLIENTADDFIELD("multiplayer_host", 300, 244, 280, 34, "127.0.0.1");
+  CLIENTADDLABEL("multiplayer_port_label", 220, 302, "TCP port", FIELDLABEL);
+  CLIENTADDFIELD("multiplayer_port", 300, 294, 280, 34, "27641");
+  CLIENTADDLABEL("multiplayer_map_label", 220, 202, "Map", FIELDLABEL);
+  CLIENTADDFIELD("multiplayer_map", 300, 194, 280, 34, "TRAINING");
+  CLIENTADDBUTTON("multiplayer_host_button", 220, 438, 150, 42, "Host");
+  CLIENTADDBUTTON("multiplayer_join_button", 390, 438, 150, 42, "Join");
+  CLIENTADDBUTTON("multiplayer_poll_button", 560, 438, 150, 42, "Poll Lobby");
+  CLIENTADDBUTTON("multiplayer_scan_button", 730, 438, 150, 42, "Scan LAN");
+  CLIENTADDBUTTON("multiplayer_back_button", 900, 506, 150, 42, "Back");
   CLIENTSETWAYBACK("multiplayer_back_button");
-  button("multiplayer_start_button", 220, 506, 150, 42, "Start Match");
-  button("multiplayer_ready_button", 390, 506, 150, 42, "Ready");
-  label("multiplayer_status", 220, 580, "", STATUS);
-  label("multiplayer_role", 220, 404, "Role: Offline", ROLE);
-  label("multiplayer_connection", 390, 404, "Connection: waiting", ROLE);
+  CLIENTADDBUTTON("multiplayer_start_button", 220, 506, 150, 42, "Start Match");
+  CLIENTADDBUTTON("multiplayer_ready_button", 390, 506, 150, 42, "Ready");
+  CLIENTADDLABEL("multiplayer_status", 220, 580, "", STATUS);
+  CLIENTADDLABEL("multiplayer_role", 220, 404, "Role: Offline", ROLE);
+  CLIENTADDLABEL("multiplayer_connection", 390, 404, "Connection: waiting", ROLE);
   static constexpr int64_t HEADINGX[] = {620, 662, 722, 782, 826, 876};
   static constexpr std::string_view HEADINGTEXT[] = {"Slot", "Closed", "Human", "CPU", "Team", "Ready"};
-  for (int64_t c = 0; c < 6; ++c) label(COLUMNHEADINGS[c], HEADINGX[c], 188, HEADINGTEXT[c], COLUMN);
+  for (int64_t c = 0; c < 6; ++c) CLIENTADDLABEL(COLUMNHEADINGS[c], HEADINGX[c], 188, HEADINGTEXT[c], COLUMN);
   for (int64_t i = 0; i < SLOTS; ++i) {
     CLIENT.SLOTWIDGETPREFIX = "multiplayer_slot_" + std::to_string(i);
     const std::string& prefix = CLIENT.SLOTWIDGETPREFIX;
     const int64_t y = 212 + 24 * i;
-    label(prefix + "_label", 620, y, "Slot " + std::to_string(i + 1), FIELDLABEL);
-    add(RADIOBOX_CREATE(prefix + "_closed", "", 662, y, RADIOGROUPBASE + i, 1));
-    add(RADIOBOX_CREATE(prefix + "_human", "", 722, y, RADIOGROUPBASE + i, 0));
-    add(RADIOBOX_CREATE(prefix + "_cpu", "", 782, y, RADIOGROUPBASE + i, 0));
-    field(prefix + "_team", 826, 210 + 24 * i, 42, 20, std::to_string(UNSETTEAMSHOWN));
-    add(CHECKBOX_CREATE(prefix + "_ready", "", 876, y, 0));
+    CLIENTADDLABEL(prefix + "_label", 620, y, "Slot " + std::to_string(i + 1), FIELDLABEL);
+    CLIENTADDWIDGET(RADIOBOX_CREATE(prefix + "_closed", "", 662, y, RADIOGROUPBASE + i, 1));
+    CLIENTADDWIDGET(RADIOBOX_CREATE(prefix + "_human", "", 722, y, RADIOGROUPBASE + i, 0));
+    CLIENTADDWIDGET(RADIOBOX_CREATE(prefix + "_cpu", "", 782, y, RADIOGROUPBASE + i, 0));
+    CLIENTADDFIELD(prefix + "_team", 826, 210 + 24 * i, 42, 20, std::to_string(UNSETTEAMSHOWN));
+    CLIENTADDWIDGET(CHECKBOX_CREATE(prefix + "_ready", "", 876, y, 0));
   }
 }
 
 void CLIENTCREATEDISCONNECTWIDGETS() {
-  add(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, BACKDROP, 1));
-  frame("multiplayer_disconnect_panel_fill", 270, 288, 740, 144, DIALOGFILL, true);
-  frame("multiplayer_disconnect_panel_border", 270, 288, 740, 144, DIALOGBORDER, false);
-  label("multiplayer_disconnect_title", 294, 304, "Connection lost", STATUS);
-  label("multiplayer_disconnect_detail", 294, 332, "Choose what the host should do with the departed player.",
-        FIELDLABEL);
-  button("multiplayer_disconnect_remove", 288, 368, 178, 34, "Remove Player");
-  button("multiplayer_disconnect_cpu", 551, 368, 178, 34, "Transfer to CPU");
-  button("multiplayer_disconnect_end", 814, 368, 178, 34, "End Match");
+  CLIENTADDWIDGET(RECTWIDGET_CREATE("multiplayer_disconnect_backdrop_fill", 0, 0, 1280, 720, BACKDROP, 1));
+  CLIENTADDPANEL("multiplayer_disconnect_panel", 270, 288, 740, 144, DIALOGFILL, DIALOGBORDER);
+  CLIENTADDLABEL("multiplayer_disconnect_title", 294, 304, "Connection lost", STATUS);
+  CLIENTADDLABEL("multiplayer_disconnect_detail", 294, 332, "Choose what the host should do with the departed player.",
+                 FIELDLABEL);
+  CLIENTADDBUTTON("multiplayer_disconnect_remove", 288, 368, 178, 34, "Remove Player");
+  CLIENTADDBUTTON("multiplayer_disconnect_cpu", 551, 368, 178, 34, "Transfer to CPU");
+  CLIENTADDBUTTON("multiplayer_disconnect_end", 814, 368, 178, 34, "End Match");
   // Shown only while the player asked about has fallen silent.
-  button("multiplayer_disconnect_wait", 814, 368, 178, 34, "Keep Waiting");
+  CLIENTADDBUTTON("multiplayer_disconnect_wait", 814, 368, 178, 34, "Keep Waiting");
   SETWIDGETACTIVE("multiplayer_disconnect_wait", 0);
   CLIENTATTACHMULTIPLAYERDISCONNECT();
 }

@@ -48,7 +48,6 @@
 #include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
-#include "gui/widgets/themeframe.h"
 #include "multiplayer/discovery.h"
 #include "multiplayer/worker.h"
 #include "platform/display.h"
@@ -101,39 +100,26 @@ static const char* const CUSTOMGAMEIDS[] = {
 
 constexpr const char* DEFAULTCALLSIGN = "Wayfinder";
 
-static void addWidget(WIDGET_STRUCT_* w) {
-  if (w) GUI_ADDWIDGET(w);
-}
-
-static void label(std::string_view id, int64_t x, int64_t y, std::string_view text, uint32_t colour) {
-  addWidget(LABEL_CREATE(id, text, x, y, colour, 0));
-}
-
-static void button(std::string_view id, int64_t x, int64_t y, int64_t w, int64_t h, std::string_view caption) {
-  addWidget(BUTTON_CREATE(id, caption, x, y, w, h, nullptr));
-}
-
 void MAINMENUCREATEWIDGETS() {
-  addWidget(THEMEFRAME_CREATE("main_campaign_panel_fill", 520, 180, 620, 390, 0xFF141C2C, -1));
-  addWidget(THEMEFRAME_CREATE("main_campaign_panel_border", 520, 180, 620, 390, 0xFF5F7DA5, 0));
-  label("vdc_title", 96, 82, "Vardane Command", 0xFFEBEBEB);
-  label("vdc_subtitle", 96, 124, "Exploration, rescue, and command", 0xFFAFCDEB);
-  button("main_new_campaign", 96, 220, 360, 42, "New Campaign");
-  button("main_continue_campaign", 96, 274, 360, 42, "Continue Campaign");
-  button("main_campaign_editor", 96, 626, 174, 42, "Campaign Editor");
-  button("main_campaign_edition", 282, 626, 174, 42, "Edition: Bundled");
-  button("main_multiplayer", 96, 328, 360, 42, "Multiplayer");
-  button("main_custom_game", 96, 400, 360, 42, "Custom Game");
-  button("main_exit", 96, 454, 360, 42, "Exit");
-  button("main_audio_toggle", 96, 500, 174, 28, "Sound effects: On");
-  button("main_options", 282, 500, 174, 28, "Options");
-  label("campaign_callsign_label", 96, 540, "Callsign (optional)", 0xFFCDD7E1);
+  CLIENTADDPANEL("main_campaign_panel", 520, 180, 620, 390, 0xFF141C2C, 0xFF5F7DA5);
+  CLIENTADDLABEL("vdc_title", 96, 82, "Vardane Command", 0xFFEBEBEB);
+  CLIENTADDLABEL("vdc_subtitle", 96, 124, "Exploration, rescue, and command", 0xFFAFCDEB);
+  CLIENTADDBUTTON("main_new_campaign", 96, 220, 360, 42, "New Campaign");
+  CLIENTADDBUTTON("main_continue_campaign", 96, 274, 360, 42, "Continue Campaign");
+  CLIENTADDBUTTON("main_campaign_editor", 96, 626, 174, 42, "Campaign Editor");
+  CLIENTADDBUTTON("main_campaign_edition", 282, 626, 174, 42, "Edition: Bundled");
+  CLIENTADDBUTTON("main_multiplayer", 96, 328, 360, 42, "Multiplayer");
+  CLIENTADDBUTTON("main_custom_game", 96, 400, 360, 42, "Custom Game");
+  CLIENTADDBUTTON("main_exit", 96, 454, 360, 42, "Exit");
+  CLIENTADDBUTTON("main_audio_toggle", 96, 500, 174, 28, "Sound effects: On");
+  CLIENTADDBUTTON("main_options", 282, 500, 174, 28, "Options");
+  CLIENTADDLABEL("campaign_callsign_label", 96, 540, "Callsign (optional)", 0xFFCDD7E1);
   if (WIDGET_STRUCT_* box = TEXTBOX_CREATE("campaign_callsign", CLIENT.CAMPAIGNCALLSIGN, 96, 568, 360, 34, 0, 0,
                                            TEXTBOXSCROLLBARNEEDED)) {
     (void)TEXTBOX_SETPLACEHOLDER(box, DEFAULTCALLSIGN);  // the box made just above
     GUI_ADDWIDGET(box);
   }
-  label("campaign_faction_label", 548, 194, "Choose a campaign", 0xFF96BEFF);
+  CLIENTADDLABEL("campaign_faction_label", 548, 194, "Choose a campaign", 0xFF96BEFF);
   if (WIDGET_STRUCT_* list = LISTBOX_CREATE("campaign_faction_list", 548, 218, 236, 162)) {
     // Registered first: a list that joins keyboard navigation takes the
     // navigation's row height, which the menu's own replaces.
@@ -142,18 +128,20 @@ void MAINMENUCREATEWIDGETS() {
   }
   CLIENTREFRESHCAMPAIGNLIST(0);
   CAMPAIGNEDITORSCREENCREATEWIDGETS();
-  label("main_campaign_intro", 812, 220, "", 0xFFBEDCFF);
-  label("main_campaign_instruction", 812, 250, "", 0xFFD7D7D7);
-  label("main_campaign_arc", 812, 294, "", 0xFF96BEFF);
-  for (int64_t i = 0; i < 9; ++i) label(STORYLINEIDS[i], 812, 318 + 24 * i, "", 0xFFDCDCDC);
-  label("main_custom_game_heading", 558, 478, "Custom Game", 0xFF96BEFF);
-  label("main_custom_game_detail", 558, 510, "Scenario tools remain available from the separate mode.", 0xFFC8C8C8);
-  label("main_campaign_status", 520, 594, "", 0xFFFFDC78);
-  label("main_original_heading", 558, 224, "ORIGINAL DATA MODE", 0xFF96BEFF);
-  label("main_original_library", 558, 270, "Scenarios and ships from the installed Data folder.", 0xFFE1E1E1);
-  label("main_original_scenarios", 558, 306, "Play six classic scenarios in Scenario Control.", 0xFFCDD7E1);
-  label("main_original_rules", 558, 342, "Original rules, terminology and pacing.", 0xFFCDD7E1);
-  label("main_original_boundary", 558, 378, "Switch libraries in Options to play OpenData campaigns.", 0xFFBECDDC);
+  CLIENTADDLABEL("main_campaign_intro", 812, 220, "", 0xFFBEDCFF);
+  CLIENTADDLABEL("main_campaign_instruction", 812, 250, "", 0xFFD7D7D7);
+  CLIENTADDLABEL("main_campaign_arc", 812, 294, "", 0xFF96BEFF);
+  for (int64_t i = 0; i < 9; ++i) CLIENTADDLABEL(STORYLINEIDS[i], 812, 318 + 24 * i, "", 0xFFDCDCDC);
+  CLIENTADDLABEL("main_custom_game_heading", 558, 478, "Custom Game", 0xFF96BEFF);
+  CLIENTADDLABEL("main_custom_game_detail", 558, 510, "Scenario tools remain available from the separate mode.",
+                 0xFFC8C8C8);
+  CLIENTADDLABEL("main_campaign_status", 520, 594, "", 0xFFFFDC78);
+  CLIENTADDLABEL("main_original_heading", 558, 224, "ORIGINAL DATA MODE", 0xFF96BEFF);
+  CLIENTADDLABEL("main_original_library", 558, 270, "Scenarios and ships from the installed Data folder.", 0xFFE1E1E1);
+  CLIENTADDLABEL("main_original_scenarios", 558, 306, "Play six classic scenarios in Scenario Control.", 0xFFCDD7E1);
+  CLIENTADDLABEL("main_original_rules", 558, 342, "Original rules, terminology and pacing.", 0xFFCDD7E1);
+  CLIENTADDLABEL("main_original_boundary", 558, 378, "Switch libraries in Options to play OpenData campaigns.",
+                 0xFFBECDDC);
 }
 
 static bool interimHidden(std::string_view id) {

@@ -13,7 +13,6 @@
 #include "client/screens/operations.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
-#include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
 #include "maps/mapinspection.h"
 #include "platform/input.h"
@@ -21,10 +20,6 @@
 namespace {
 
 constexpr uint32_t EARLIERPROMPT = 0xFFAA0000;
-
-void add(WIDGET_STRUCT_* w) {
-  if (w) GUI_ADDWIDGET(w);
-}
 
 bool earlierFrame() { return CLIENT.MAPINSPECTION.FIXEDFRAME != 0; }
 
@@ -36,13 +31,13 @@ void leave() {
 }  // namespace
 
 void MAPINSPECTIONCREATEWIDGETS() {
-  add(RECTWIDGET_CREATE("map_inspection_original_footer_fill", 0, 610, 1280, 110, 0xFFAAAAAA, -1));
-  add(THEMEFRAME_CREATE("map_inspection_authored_footer_fill", 0, 610, 1280, 110, 0xFF141C2C, -1));
-  add(THEMEFRAME_CREATE("map_inspection_footer_border", 0, 610, 1280, 110, 0xFF5F7DA5, 0));
-  add(LABEL_CREATE("map_inspection_title", "Full map", 36, 626, 0xFF96BEFF, 0));
-  add(LABEL_CREATE("map_inspection_detail", "", 36, 650, 0xFFDCDCDC, 0));
-  add(LABEL_CREATE("map_inspection_prompt", "Any key to resume...", 36, 680, EARLIERPROMPT, 0));
-  add(BUTTON_CREATE("map_inspection_return", "Return to Custom Game", 1040, 642, 204, 42, nullptr));
+  CLIENTADDWIDGET(RECTWIDGET_CREATE("map_inspection_original_footer_fill", 0, 610, 1280, 110, 0xFFAAAAAA, -1));
+  CLIENTADDFRAME("map_inspection_authored_footer_fill", 0, 610, 1280, 110, 0xFF141C2C, -1);
+  CLIENTADDFRAME("map_inspection_footer_border", 0, 610, 1280, 110, 0xFF5F7DA5, 0);
+  CLIENTADDLABEL("map_inspection_title", 36, 626, "Full map", 0xFF96BEFF);
+  CLIENTADDLABEL("map_inspection_detail", 36, 650, "", 0xFFDCDCDC);
+  CLIENTADDLABEL("map_inspection_prompt", 36, 680, "Any key to resume...", EARLIERPROMPT);
+  CLIENTADDBUTTON("map_inspection_return", 1040, 642, 204, 42, "Return to Custom Game");
 }
 
 void MAPINSPECTIONSHOWWIDGETS(bool current) { SETSCENARIOMAPINSPECTIONWIDGETSACTIVE(current, earlierFrame()); }

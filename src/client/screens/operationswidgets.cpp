@@ -21,11 +21,9 @@
 #include "client/screens/leavematch.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
-#include "client/screens/operationsbuild.h"
 #include "client/screens/operationsdialoginput.h"
 #include "client/screens/operationsflow.h"
 #include "client/screens/screenstate.h"
-#include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
@@ -40,10 +38,6 @@ constexpr uint32_t BACKDROP = 0xFF080E18;
 constexpr uint32_t HEADING = 0xFF96BEFF;
 constexpr uint32_t THEMETEXT = 0xFFFFFFFF;  // -1: the theme's text colour
 
-using operationsbuild::addWidget;
-using operationsbuild::button;
-using operationsbuild::frame;
-using operationsbuild::label;
 
 std::string rosterName(int64_t i) { return "ops_roster_name_" + std::to_string(i); }
 std::string rosterDetail(int64_t i) { return "ops_roster_detail_" + std::to_string(i); }
@@ -120,86 +114,86 @@ bool failedNoticeShown() { return SCREENSTATE.OPERATIONSSAVEFAILED && !SCREENSTA
 
 void OPERATIONSCREATEWIDGETS() {
   // Control panel and ship roster.
-  frame("ops_control_panel", 0, 600, 1280, 120, PANELFILL, PANELOUTLINE);
-  frame("ops_roster_panel", 820, 88, 420, 542, PANELFILL, PANELOUTLINE);
-  label("ops_roster_heading", 844, 112, "TACTICAL ROSTER", HEADING);
-  label("ops_roster_summary", 844, 138, "", 0xFFDCDCDC);
+  CLIENTADDPANEL("ops_control_panel", 0, 600, 1280, 120, PANELFILL, PANELOUTLINE);
+  CLIENTADDPANEL("ops_roster_panel", 820, 88, 420, 542, PANELFILL, PANELOUTLINE);
+  CLIENTADDLABEL("ops_roster_heading", 844, 112, "TACTICAL ROSTER", HEADING);
+  CLIENTADDLABEL("ops_roster_summary", 844, 138, "", 0xFFDCDCDC);
   for (int64_t i = 0; i < OPERATIONSROSTERROWS; ++i) {
-    label(rosterName(i), 844, 174 + 38 * i, "", 0xFFDCDCDC);
-    label(rosterDetail(i), 860, 190 + 38 * i, "", 0xFFAFB9C3);
+    CLIENTADDLABEL(rosterName(i), 844, 174 + 38 * i, "", 0xFFDCDCDC);
+    CLIENTADDLABEL(rosterDetail(i), 860, 190 + 38 * i, "", 0xFFAFB9C3);
   }
-  label("ops_roster_footer", 844, 600, "Stable ship IDs remain fixed through the match.", 0xFFAFB9C3);
+  CLIENTADDLABEL("ops_roster_footer", 844, 600, "Stable ship IDs remain fixed through the match.", 0xFFAFB9C3);
   // Headings and the active ship's lines.
-  label("ops_view_heading", 520, 98, "DISPLAY", HEADING);
-  label("ops_ship_heading", 520, 238, "ACTIVE SHIP", HEADING);
-  label("ops_action_heading", 520, 322, "COMMANDS", HEADING);
-  label("ops_movement", 520, 256, "", 0xFFEBB464);
-  label("ops_active_name", 520, 278, "", 0xFFEBEBEB);
-  label("ops_turn_speed", 520, 300, "", 0xFFEBEBEB);
+  CLIENTADDLABEL("ops_view_heading", 520, 98, "DISPLAY", HEADING);
+  CLIENTADDLABEL("ops_ship_heading", 520, 238, "ACTIVE SHIP", HEADING);
+  CLIENTADDLABEL("ops_action_heading", 520, 322, "COMMANDS", HEADING);
+  CLIENTADDLABEL("ops_movement", 520, 256, "", 0xFFEBB464);
+  CLIENTADDLABEL("ops_active_name", 520, 278, "", 0xFFEBEBEB);
+  CLIENTADDLABEL("ops_turn_speed", 520, 300, "", 0xFFEBEBEB);
   // The tactical pause, with the shade that covers the window behind it on
   // the smaller canvases.
-  addWidget(RECTWIDGET_CREATE("ops_halt_shade", 0, 0, 1280, 720, BACKDROP, -1));
+  CLIENTADDWIDGET(RECTWIDGET_CREATE("ops_halt_shade", 0, 0, 1280, 720, BACKDROP, -1));
   SETWIDGETACTIVE("ops_halt_shade", 0);
-  frame("ops_halt_panel", 20, 125, 1240, 150, DIALOGFILL, DIALOGOUTLINE);
-  label("ops_halt_title", 40, 143, "TACTICAL PAUSE", 0xFFFFEB50);
-  label("ops_halt_detail", 40, 173, "Command input is paused. Choose how to proceed.", 0xFFEBEBEB);
-  button("ops_halt_continue", 40, 217, 118, 36, "Continue");
-  button("ops_halt_save", 176, 217, 118, 36, "Save Session");
-  button("ops_halt_exit", 312, 217, 118, 36, "Exit Match");
+  CLIENTADDPANEL("ops_halt_panel", 20, 125, 1240, 150, DIALOGFILL, DIALOGOUTLINE);
+  CLIENTADDLABEL("ops_halt_title", 40, 143, "TACTICAL PAUSE", 0xFFFFEB50);
+  CLIENTADDLABEL("ops_halt_detail", 40, 173, "Command input is paused. Choose how to proceed.", 0xFFEBEBEB);
+  CLIENTADDBUTTON("ops_halt_continue", 40, 217, 118, 36, "Continue");
+  CLIENTADDBUTTON("ops_halt_save", 176, 217, 118, 36, "Save Session");
+  CLIENTADDBUTTON("ops_halt_exit", 312, 217, 118, 36, "Exit Match");
   // The movement target, confirmation and feedback prompts.
-  frame("movement_target_panel", 54, 530, 1172, 56, DIALOGFILL, DIALOGOUTLINE);
-  label("movement_target_prompt", 70, 541, "", THEMETEXT);
-  label("movement_target_detail", 70, 563, "", 0xFFDCE1EB);
-  frame("ops_confirmation_panel", 30, 514, 1220, 72, DIALOGFILL, DIALOGOUTLINE);
-  label("ops_confirmation_prompt", 46, 526, "", THEMETEXT);
-  button("ops_confirmation_yes", 46, 550, 106, 28, "CONFIRM (Y)");
-  button("ops_confirmation_no", 1128, 550, 106, 28, "CANCEL (N)");
-  frame("ops_feedback_panel", 10, 536, 1260, 54, DIALOGFILL, DIALOGOUTLINE);
-  label("ops_feedback_message", 24, 545, "", THEMETEXT);
-  label("ops_feedback_footer", 24, 567, "", 0xFFB4BECD);
+  CLIENTADDPANEL("movement_target_panel", 54, 530, 1172, 56, DIALOGFILL, DIALOGOUTLINE);
+  CLIENTADDLABEL("movement_target_prompt", 70, 541, "", THEMETEXT);
+  CLIENTADDLABEL("movement_target_detail", 70, 563, "", 0xFFDCE1EB);
+  CLIENTADDPANEL("ops_confirmation_panel", 30, 514, 1220, 72, DIALOGFILL, DIALOGOUTLINE);
+  CLIENTADDLABEL("ops_confirmation_prompt", 46, 526, "", THEMETEXT);
+  CLIENTADDBUTTON("ops_confirmation_yes", 46, 550, 106, 28, "CONFIRM (Y)");
+  CLIENTADDBUTTON("ops_confirmation_no", 1128, 550, 106, 28, "CANCEL (N)");
+  CLIENTADDPANEL("ops_feedback_panel", 10, 536, 1260, 54, DIALOGFILL, DIALOGOUTLINE);
+  CLIENTADDLABEL("ops_feedback_message", 24, 545, "", THEMETEXT);
+  CLIENTADDLABEL("ops_feedback_footer", 24, 567, "", 0xFFB4BECD);
   // The critical damage notice.
-  frame("ops_critical_panel", 20, 246, 1240, 138, DIALOGFILL, 0xFFC85A46);
-  label("ops_critical_title", 38, 260, "CRITICAL DAMAGE", 0xFFFFAA64);
-  label("ops_critical_ship", 38, 284, "", 0xFFEBEBEB);
-  label("ops_critical_message_1", 38, 312, "", 0xFFEBEBEB);
-  label("ops_critical_message_2", 38, 332, "", 0xFFEBEBEB);
-  label("ops_critical_footer", 38, 358, "", 0xFFB4BECD);
+  CLIENTADDPANEL("ops_critical_panel", 20, 246, 1240, 138, DIALOGFILL, 0xFFC85A46);
+  CLIENTADDLABEL("ops_critical_title", 38, 260, "CRITICAL DAMAGE", 0xFFFFAA64);
+  CLIENTADDLABEL("ops_critical_ship", 38, 284, "", 0xFFEBEBEB);
+  CLIENTADDLABEL("ops_critical_message_1", 38, 312, "", 0xFFEBEBEB);
+  CLIENTADDLABEL("ops_critical_message_2", 38, 332, "", 0xFFEBEBEB);
+  CLIENTADDLABEL("ops_critical_footer", 38, 358, "", 0xFFB4BECD);
   // The command bar's first group, in the vocabulary chosen at start-up.
-  button("damage_active", 520, 342, 130, 28, CLIENTWEAPONCAPTION(2));
-  button("pulser_control", 660, 342, 130, 28, CLIENTWEAPONCAPTION(0));
-  button("sensor_scan", 660, 406, 130, 28, CLIENTSCANCAPTION());
-  button("plasma_control", 660, 374, 130, 28, CLIENTWEAPONCAPTION(4));
-  button("disruptor_control", 520, 374, 130, 28, CLIENTWEAPONCAPTION(1));
-  button("drone_control", 520, 406, 130, 28, CLIENTWEAPONCAPTION(3));
-  button("deploy_mine", 520, 438, 130, 28, CLIENTMINEDEPLOYMENTCAPTION());
-  button("deploy_countermeasure", 660, 438, 130, 28, CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION());
-  button("ops_tag", 520, 118, 130, 36, OPERATIONSDISPLAYTAGCAPTION(OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE));
-  button("ops_grid", 660, 118, 130, 36, OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSSTATE.OPERATIONSDISPLAY.GRID));
-  button("ops_status", 520, 158, 130, 36, "Status (F4)");
-  button("ops_halt", 660, 158, 130, 36, "Halt (F1)");
-  button("ops_save", 520, 198, 1260, 36, "Save Session");
+  CLIENTADDBUTTON("damage_active", 520, 342, 130, 28, CLIENTWEAPONCAPTION(2));
+  CLIENTADDBUTTON("pulser_control", 660, 342, 130, 28, CLIENTWEAPONCAPTION(0));
+  CLIENTADDBUTTON("sensor_scan", 660, 406, 130, 28, CLIENTSCANCAPTION());
+  CLIENTADDBUTTON("plasma_control", 660, 374, 130, 28, CLIENTWEAPONCAPTION(4));
+  CLIENTADDBUTTON("disruptor_control", 520, 374, 130, 28, CLIENTWEAPONCAPTION(1));
+  CLIENTADDBUTTON("drone_control", 520, 406, 130, 28, CLIENTWEAPONCAPTION(3));
+  CLIENTADDBUTTON("deploy_mine", 520, 438, 130, 28, CLIENTMINEDEPLOYMENTCAPTION());
+  CLIENTADDBUTTON("deploy_countermeasure", 660, 438, 130, 28, CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION());
+  CLIENTADDBUTTON("ops_tag", 520, 118, 130, 36, OPERATIONSDISPLAYTAGCAPTION(OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE));
+  CLIENTADDBUTTON("ops_grid", 660, 118, 130, 36, OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSSTATE.OPERATIONSDISPLAY.GRID));
+  CLIENTADDBUTTON("ops_status", 520, 158, 130, 36, "Status (F4)");
+  CLIENTADDBUTTON("ops_halt", 660, 158, 130, 36, "Halt (F1)");
+  CLIENTADDBUTTON("ops_save", 520, 198, 1260, 36, "Save Session");
   // The turn completion dialog.
-  addWidget(RECTWIDGET_CREATE("turn_backdrop_fill", 0, 0, 1280, 720, 0xFF080E18, -1));
-  frame("turn_panel", 340, 250, 600, 170, DIALOGFILL, DIALOGOUTLINE);
-  label("turn_title", 484, 284, "Turn complete", 0xFFFFEB50);
-  label("turn_detail", 424, 312, TURNDETAIL, 0xFFDCE1EB);
-  button("turn_continue", 390, 346, 120, 38, "Continue (C)");
-  button("turn_save", 580, 346, 120, 38, "Save (S)");
-  button("turn_exit", 770, 346, 120, 38, "Exit (E)");
+  CLIENTADDWIDGET(RECTWIDGET_CREATE("turn_backdrop_fill", 0, 0, 1280, 720, 0xFF080E18, -1));
+  CLIENTADDPANEL("turn_panel", 340, 250, 600, 170, DIALOGFILL, DIALOGOUTLINE);
+  CLIENTADDLABEL("turn_title", 484, 284, "Turn complete", 0xFFFFEB50);
+  CLIENTADDLABEL("turn_detail", 424, 312, TURNDETAIL, 0xFFDCE1EB);
+  CLIENTADDBUTTON("turn_continue", 390, 346, 120, 38, "Continue (C)");
+  CLIENTADDBUTTON("turn_save", 580, 346, 120, 38, "Save (S)");
+  CLIENTADDBUTTON("turn_exit", 770, 346, 120, 38, "Exit (E)");
   // The command bar's second group.
-  button("move_control", 520, 470, 130, 28, "Move (M)");
-  button("photon_commit", 520, 534, 130, 28, "Commit Fire");
+  CLIENTADDBUTTON("move_control", 520, 470, 130, 28, "Move (M)");
+  CLIENTADDBUTTON("photon_commit", 520, 534, 130, 28, "Commit Fire");
   // The map-only bar's round removal while a weapon is aimed by touch; no
   // step shows it yet, so it stays hidden from start-up.
-  button("weapon_touch_remove", 520, 534, 130, 28, "Remove Round");
+  CLIENTADDBUTTON("weapon_touch_remove", 520, 534, 130, 28, "Remove Round");
   SETWIDGETACTIVE("weapon_touch_remove", 0);
-  button("repair_deflectors", 660, 534, 130, 28, CLIENTPRESENTATIONTERM("Repair Systems", "Damage Control"));
-  button("tractor_control", 520, 566, 270, 28, CLIENTPRESENTATIONTERM("Tow Field Move", "Tractor Beam"));
-  button("relinquish", 520, 598, 130, 28, "Relinquish");
-  button("skip_remaining", 660, 598, 130, 28, "Skip Remaining");
-  button("return_simcon", 520, 598, 130, 28, "Return to Custom Game");
+  CLIENTADDBUTTON("repair_deflectors", 660, 534, 130, 28, CLIENTPRESENTATIONTERM("Repair Systems", "Damage Control"));
+  CLIENTADDBUTTON("tractor_control", 520, 566, 270, 28, CLIENTPRESENTATIONTERM("Tow Field Move", "Tractor Beam"));
+  CLIENTADDBUTTON("relinquish", 520, 598, 130, 28, "Relinquish");
+  CLIENTADDBUTTON("skip_remaining", 660, 598, 130, 28, "Skip Remaining");
+  CLIENTADDBUTTON("return_simcon", 520, 598, 130, 28, "Return to Custom Game");
   // The chart's button on the command bar, shown only under campaign pacing.
-  button("ops_campaign_chart", 0, 0, 0, 0, "Mission chart");
+  CLIENTADDBUTTON("ops_campaign_chart", 0, 0, 0, 0, "Mission chart");
   SETWIDGETACTIVE("ops_campaign_chart", 0);
 }
 
@@ -268,22 +262,22 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
 }
 
 void CLIENTCREATEMAPBUTTONWIDGETS() {
-  button("ops_map_view", 0, 0, 0, 0, "Map view");
-  button("map_fit", 0, 0, 0, 0, "Fit map");
+  CLIENTADDBUTTON("ops_map_view", 0, 0, 0, 0, "Map view");
+  CLIENTADDBUTTON("map_fit", 0, 0, 0, 0, "Fit map");
   SETWIDGETACTIVE("ops_map_view", 0);
   SETWIDGETACTIVE("map_fit", 0);
   CLIENTCREATEENERGYCONFIRMATIONWIDGETS();
-  frame("scenario_exit", 36, 500, 470, 84, DIALOGFILL, DIALOGOUTLINE);
-  label("scenario_exit_title", 56, 512, "CONFIRM Quit game", 0xFFFFDC78);
-  button("scenario_exit_yes", 210, 542, 108, 32, "[ YES ]");
-  button("scenario_exit_no", 338, 542, 108, 32, "[ NO ]");
+  CLIENTADDPANEL("scenario_exit", 36, 500, 470, 84, DIALOGFILL, DIALOGOUTLINE);
+  CLIENTADDLABEL("scenario_exit_title", 56, 512, "CONFIRM Quit game", 0xFFFFDC78);
+  CLIENTADDBUTTON("scenario_exit_yes", 210, 542, 108, 32, "[ YES ]");
+  CLIENTADDBUTTON("scenario_exit_no", 338, 542, 108, 32, "[ NO ]");
   // A plain panel, not a backdrop: hidden until the operations screen opens it.
   SETSCENARIOEXITWIDGETSACTIVE(false);
-  addWidget(RECTWIDGET_CREATE("match_result_backdrop_fill", 0, 0, 1280, 720, BACKDROP, -1));
-  frame("match_result_panel", 356, 250, 568, 184, DIALOGFILL, DIALOGOUTLINE);
-  label("match_result_title", 486, 280, "MATCH COMPLETE", 0xFFFFEB50);
-  label("match_result_detail", 424, 316, "", 0xFFEBEBEB);
-  button("match_result_return", 546, 364, 188, 38, "Return to Custom Game");
+  CLIENTADDWIDGET(RECTWIDGET_CREATE("match_result_backdrop_fill", 0, 0, 1280, 720, BACKDROP, -1));
+  CLIENTADDPANEL("match_result_panel", 356, 250, 568, 184, DIALOGFILL, DIALOGOUTLINE);
+  CLIENTADDLABEL("match_result_title", 486, 280, "MATCH COMPLETE", 0xFFFFEB50);
+  CLIENTADDLABEL("match_result_detail", 424, 316, "", 0xFFEBEBEB);
+  CLIENTADDBUTTON("match_result_return", 546, 364, 188, 38, "Return to Custom Game");
 
   CLIENTATTACHBACKDROPDIALOG("turn_backdrop_fill", "turn_", "");
   CLIENTATTACHBACKDROPDIALOG("energy_confirm_backdrop_fill", "energy_confirm_", "energy_destruct_");

@@ -15,8 +15,6 @@
 #include "client/screens/mainmenu.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
-#include "gui/widgets/label.h"
-#include "gui/widgets/themeframe.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
 #include "maps/scenarioworld.h"
@@ -39,32 +37,27 @@ static const char* const OPTIONSSHOWORDER[OPTIONSWIDGETCOUNT] = {
 };
 
 
-static void addWidget(WIDGET_STRUCT_* w) {
-  if (w) GUI_ADDWIDGET(w);
-}
-
 static void card(std::string_view id) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id))
     BUTTON_SETFLATSTYLE(w, 0xFF1C2B3F, 0xFFEBF0FA, 0xFF273C52, 0xFFEBF0FA, 0xFF24496B, 0xFFEBF0FA);
 }
 
 void OPTIONSCREATEWIDGETS() {
-  addWidget(THEMEFRAME_CREATE("options_panel_fill", 180, 78, 920, 564, 0xFF141C2C, -1));
-  addWidget(THEMEFRAME_CREATE("options_panel_border", 180, 78, 920, 564, 0xFF5F7DA5, 0));
-  addWidget(LABEL_CREATE("options_title", "OPTIONS", 224, 152, 0xFF96BEFF, 0));
-  addWidget(LABEL_CREATE("options_content_heading", "CONTENT LIBRARY", 224, 208, 0xFFF5EBAA, 0));
-  addWidget(BUTTON_CREATE("options_original", "", 0, 0, 0, 0, nullptr));
-  addWidget(LABEL_CREATE("options_original_name", "Original Morvek Data", 0, 0, 0xFFEBF0FA, 0));
-  addWidget(LABEL_CREATE("options_original_detail", "Classic scenarios from the Data folder.", 0, 0, 0xFFC3CDDC, 0));
-  addWidget(BUTTON_CREATE("options_open", "", 0, 0, 0, 0, nullptr));
-  addWidget(LABEL_CREATE("options_open_name", "OpenData", 0, 0, 0xFFEBF0FA, 0));
-  addWidget(LABEL_CREATE("options_open_detail", "New campaigns, maps and factions.", 0, 0, 0xFFC3CDDC, 0));
+  CLIENTADDPANEL("options_panel", 180, 78, 920, 564, 0xFF141C2C, 0xFF5F7DA5);
+  CLIENTADDLABEL("options_title", 224, 152, "OPTIONS", 0xFF96BEFF);
+  CLIENTADDLABEL("options_content_heading", 224, 208, "CONTENT LIBRARY", 0xFFF5EBAA);
+  CLIENTADDBUTTON("options_original", 0, 0, 0, 0, "");
+  CLIENTADDLABEL("options_original_name", 0, 0, "Original Morvek Data", 0xFFEBF0FA);
+  CLIENTADDLABEL("options_original_detail", 0, 0, "Classic scenarios from the Data folder.", 0xFFC3CDDC);
+  CLIENTADDBUTTON("options_open", 0, 0, 0, 0, "");
+  CLIENTADDLABEL("options_open_name", 0, 0, "OpenData", 0xFFEBF0FA);
+  CLIENTADDLABEL("options_open_detail", 0, 0, "New campaigns, maps and factions.", 0xFFC3CDDC);
   card("options_original");
   card("options_open");
-  addWidget(BUTTON_CREATE("options_audio_toggle", "Sound effects: On", 254, 420, 220, 38, nullptr));
-  addWidget(LABEL_CREATE("options_status", "", 254, 490, 0xFFFFDC78, 0));
-  addWidget(BUTTON_CREATE("options_apply", "Apply Library", 600, 548, 190, 44, nullptr));
-  addWidget(BUTTON_CREATE("options_back", "Back", 812, 548, 190, 44, nullptr));
+  CLIENTADDBUTTON("options_audio_toggle", 254, 420, 220, 38, "Sound effects: On");
+  CLIENTADDLABEL("options_status", 254, 490, "", 0xFFFFDC78);
+  CLIENTADDBUTTON("options_apply", 600, 548, 190, 44, "Apply Library");
+  CLIENTADDBUTTON("options_back", 812, 548, 190, 44, "Back");
 }
 
 void SETOPTIONSWIDGETSACTIVE(bool flag) {

@@ -157,9 +157,8 @@ TEST_F(OrderPathProperty, RefusalsChangeNothingAndAcceptancesCountOnce) {
       const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES;
       const int64_t before = sequence;
       status = "unchanged";
-      const bool ok = APPLYCLIENTCOMMAND(*game, o.KIND, o.SHIP, o.X, o.Y, status, sequence, *campaign, *mission,
-                                         savepath, 0, o.TARGET, o.VALUE1, o.VALUE2,
-                                         o.PLAN ? &o.REPAIRPLAN : nullptr, nullptr);
+      const bool ok = APPLYCLIENTCOMMAND(*game, {o.KIND, o.SHIP, o.X, o.Y, o.TARGET, o.VALUE1, o.VALUE2}, status,
+                                         sequence, o.PLAN ? &o.REPAIRPLAN : nullptr);
       SCOPED_TRACE(::testing::Message() << "run " << run << ", step " << step << ", kind " << o.KIND << ": "
                                         << status);
       if (ok) {

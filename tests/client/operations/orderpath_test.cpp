@@ -115,6 +115,8 @@ struct HANDED {
   ORDERPATHRECORDEDCOMMAND ORDER{};
   const GAMESTATE* MATCH = nullptr;
   const int64_t* SEQUENCE = nullptr;
+  const CAMPAIGNSTATE* CAMPAIGN = nullptr;
+  const CAMPAIGNMISSIONRUNTIME* MISSION = nullptr;
   const std::string* SAVEPATH = nullptr;
   int64_t CAMPAIGNACTIVE = 0;
   const int64_t* ATTENTION = nullptr;
@@ -125,6 +127,8 @@ bool recordOrder(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, con
   RECORDED.ORDER = order;
   RECORDED.MATCH = &books.MATCH;
   RECORDED.SEQUENCE = &books.SEQUENCE;
+  RECORDED.CAMPAIGN = &books.CAMPAIGN;
+  RECORDED.MISSION = &books.MISSION;
   RECORDED.SAVEPATH = &books.SAVEPATH;
   RECORDED.CAMPAIGNACTIVE = books.CAMPAIGNACTIVE;
   RECORDED.ATTENTION = books.ATTENTION;
@@ -133,8 +137,10 @@ bool recordOrder(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, con
 }
 
 // Every order leaves through the seam's slot: a recorder there is handed
-// the order as given with the caller's own match and books, answers for it,
-// and nothing reaches the rules; CLIENTSEAMRESET puts the real way out back.
+// the order as given with the caller's own match, status line and counter
+// and the program's campaign books (the player's campaign, the running
+// mission, its save path and the campaign flag), answers for it, and nothing
+// reaches the rules; CLIENTSEAMRESET puts the real way out back.
 TEST_F(OrderPath, TheOrderLeavesThroughTheSeam) {
   auto game = pulserCommitMatch();
   auto before = std::make_unique<GAMESTATE>(*game);
@@ -153,7 +159,9 @@ TEST_F(OrderPath, TheOrderLeavesThroughTheSeam) {
   EXPECT_EQ(o.VALUE2, WEAPONACTION_COMMIT);
   EXPECT_EQ(RECORDED.MATCH, game.get());
   EXPECT_EQ(RECORDED.SEQUENCE, &sequence);
-  EXPECT_EQ(RECORDED.SAVEPATH, &savepath);
+  EXPECT_EQ(RECORDED.CAMPAIGN, &PRESENTATION.PLAYERCAMPAIGN);
+  EXPECT_EQ(RECORDED.MISSION, &PRESENTATION.MISSIONRUNTIME);
+  EXPECT_EQ(RECORDED.SAVEPATH, &OPERATIONSSTATE.CAMPAIGNSAVEPATH);
   EXPECT_EQ(RECORDED.CAMPAIGNACTIVE, -1);
   EXPECT_EQ(RECORDED.ATTENTION, &attention);
   EXPECT_EQ(attention, 0) << "the flag is cleared before the order leaves";
@@ -212,8 +220,8 @@ TEST_F(OrderPath, TheSequenceAndTheRepairPlanAreCarried) {
   plan.POINTS[3] = 5;
   plan.POINTS[16] = 2;
   sequence = 19;
-  ASSERT_TRUE(APPLYCLIENTCOMMAND(*game, COMMAND_REPAIR, 0, 0, 0, status, sequence, *campaign, *mission, savepath, 0,
-                                 -1, 7, -1, &plan, nullptr));
+  ASSERT_TRUE(
+      APPLYCLIENTCOMMAND(*game, {.KIND = COMMAND_REPAIR, .SHIP = 0, .VALUE1 = 7, .VALUE2 = -1}, status, sequence, &plan));
   EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEQUENCE, 19);
   EXPECT_EQ(std::memcmp(&PATHFAKES::HOSTCOMMAND.REPAIRPLAN, &plan, sizeof plan), 0);
 }
@@ -467,7 +475,7 @@ TEST_F(OrderPath, TheHostRouteShowsARevealedSceneInAStandaloneMission) {
   mission->OBJECTIVECOUNT = 3;
   mission->SCENEORDER = 1;
   static CAMPAIGNSTATE* books = nullptr;
-  books = campaign.get();
+  books = campaign;
   struct Stage {
     static bool HOST(MULTIPLAYERHOSTMATCH& m, MULTIPLAYERNETWORKWORKER& w, GAMECOMMAND c) {
       books->OBJECTIVES[0] = CAMPAIGNOBJECTIVEDONE;
@@ -725,9 +733,10 @@ TEST_F(CampaignBooks, NoBooksWithoutAStartedMission) {
   EXPECT_EQ(mission->PROGRESS[1], 1);
   EXPECT_EQ(status, "before");
   mission->ACTIVE = VDTRUE;
-  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, 0, WEAPONACTION_CANCEL));  // the campaign flag not passed
+  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, 0, WEAPONACTION_CANCEL));  // the campaign flag cleared
   EXPECT_EQ(mission->PROGRESS[1], 1);
   // With both, the same order counts.
+  PRESENTATION.CAMPAIGNACTIVE = VDTRUE;
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL));
   EXPECT_EQ(mission->PROGRESS[1], 3);
 }

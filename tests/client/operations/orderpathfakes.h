@@ -114,8 +114,7 @@ class OrderPathTest : public ::testing::Test {
     CUERECORDER::PLAYED.clear();
     BACKEND_SETCLOCKSOURCE(ORDERPATHFAKES::CLOCK, ORDERPATHFAKES::SLEEP);
     OPERATIONSPRESENTATIONQUEUESCLEAR();
-    campaign = std::make_unique<CAMPAIGNSTATE>();
-    mission = std::make_unique<CAMPAIGNMISSIONRUNTIME>();
+    savepath = "unused.sav";
   }
   void TearDown() override {
     CLIENTSEAMRESET();
@@ -126,16 +125,19 @@ class OrderPathTest : public ::testing::Test {
     CLIENTSTATESETSTARTVALUES();
   }
 
+  // One order from the test's match; the campaign flag is the record's, so
+  // the one given here is written into it first.
   bool send(GAMESTATE& match, int64_t kind, int64_t ship, int64_t target = -1, int64_t value1 = 0,
             int64_t value2 = 0, int64_t* attention = nullptr, int64_t campaignactive = 0, double x = 0,
             double y = 0) {
-    return APPLYCLIENTCOMMAND(match, kind, ship, x, y, status, sequence, *campaign, *mission, savepath,
-                              campaignactive, target, value1, value2, nullptr, attention);
+    PRESENTATION.CAMPAIGNACTIVE = campaignactive;
+    return APPLYCLIENTCOMMAND(match, {kind, ship, x, y, target, value1, value2}, status, sequence, nullptr, attention);
   }
 
   std::string status = "before";
   int64_t sequence = 7;
-  std::string savepath = "unused.sav";
-  std::unique_ptr<CAMPAIGNSTATE> campaign;
-  std::unique_ptr<CAMPAIGNMISSIONRUNTIME> mission;
+  // The campaign's books the order path reads: the program's own records.
+  std::string& savepath = OPERATIONSSTATE.CAMPAIGNSAVEPATH;
+  CAMPAIGNSTATE* const campaign = &PRESENTATION.PLAYERCAMPAIGN;
+  CAMPAIGNMISSIONRUNTIME* const mission = &PRESENTATION.MISSIONRUNTIME;
 };

@@ -383,9 +383,7 @@ bool hostOrders() {
   if (!MATCHNEXTCOMMAND(match, run, c, human)) return false;
   int64_t sequence = 0;
   std::string status;
-  return APPLYCLIENTCOMMAND(match, c.KIND, c.SHIP, c.X, c.Y, status, sequence, PRESENTATION.PLAYERCAMPAIGN,
-                            PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE,
-                            c.TARGET, c.VALUE1, c.VALUE2, nullptr, nullptr);
+  return APPLYCLIENTCOMMAND(match, {c.KIND, c.SHIP, c.X, c.Y, c.TARGET, c.VALUE1, c.VALUE2}, status, sequence);
 }
 
 int bridgeHost(const std::string& map) {

@@ -28,6 +28,71 @@ class WidgetAccess : public GuiTest {
   static std::string labelText(std::string_view id) { return LABEL_GETTEXT(GUI_FINDWIDGET(id)); }
 };
 
+// Every screen builds its widgets through these steps, so an argument taken
+// in the wrong place (the text for the colour, y for x, a size swapped) would
+// misplace or mislabel every screen at once.
+TEST_F(WidgetAccess, CreationStepsRegisterEachKindAtItsRectangle) {
+  CLIENTADDLABEL("made_label", 11, 12, "Heading", 0xFF102030);
+  CLIENTADDBUTTON("made_button", 21, 22, 123, 34, "Press");
+  CLIENTADDFIELD("made_field", 31, 32, 140, 28, "typed");
+  CLIENTADDFIELD("made_empty_field", 41, 42, 150, 30);
+  CLIENTADDFRAME("made_box", 51, 52, 160, 60, 0xFF405060, -1);
+  CLIENTADDFRAME("made_outline", 61, 62, 170, 70, 0xFF708090, 0);
+  CLIENTADDPANEL("made_panel", 71, 72, 180, 80, 0xFF111111, 0xFF222222);
+  CLIENTADDWIDGET(nullptr);  // a widget the GUI could not create is passed over
+  struct Case {
+    const char* id;
+    int64_t x, y, width, height;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"made_label", 11, 12, -1, -1, "Heading"}  /* a label is as wide as its text */, {"made_button", 21, 22, 123, 34, "Press"},
+      {"made_field", 31, 32, 140, 28, "typed"},  {"made_empty_field", 41, 42, 150, 30, ""},
+      {"made_box", 51, 52, 160, 60, nullptr},    {"made_outline", 61, 62, 170, 70, nullptr},
+      {"made_panel_fill", 71, 72, 180, 80, nullptr}, {"made_panel_border", 71, 72, 180, 80, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(c.id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->X, c.x);
+    EXPECT_EQ(w->Y, c.y);
+    if (c.width >= 0) {
+      EXPECT_EQ(w->WIDTH, c.width);
+      EXPECT_EQ(w->HEIGHT, c.height);
+    }
+    if (c.text) {
+      EXPECT_EQ(GETTEXTBOXTEXT(c.id), c.text);
+    }
+  }
+  EXPECT_TRUE(LABEL_ISLABEL(GUI_FINDWIDGET("made_label")));
+  uint32_t colour = 0;
+  ASSERT_TRUE(LABEL_GETTEXTCOLOR(GUI_FINDWIDGET("made_label"), &colour));
+  EXPECT_EQ(colour, 0xFF102030u);
+  EXPECT_TRUE(BUTTON_ISBUTTON(GUI_FINDWIDGET("made_button")));
+  EXPECT_EQ(GUI_FINDWIDGET("made_field")->DESTROY, TEXTBOX_DESTROY);
+  EXPECT_EQ(TEXTBOX_GETVERTICALSCROLLBARMODE(GUI_FINDWIDGET("made_field")), TEXTBOXSCROLLBARNEEDED);
+  // Frames: the colour and the fill as given; the panel's fill is filled in
+  // its colour and its border is the theme's outline.
+  struct Frame {
+    const char* id;
+    uint32_t colour;
+    int64_t filled;
+  };
+  const Frame frames[] = {{"made_box", 0xFF405060, -1},
+                          {"made_outline", 0xFF708090, 0},
+                          {"made_panel_fill", 0xFF111111, -1},
+                          {"made_panel_border", 0xFF222222, 0}};
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.id);
+    const WIDGET_STRUCT_* w = GUI_FINDWIDGET(f.id);
+    ASSERT_EQ(w->DESTROY, THEMEFRAME_DESTROY);
+    const auto* data = static_cast<const THEMEFRAMEDATA*>(w->DATA);
+    EXPECT_EQ(data->COLOR, f.colour);
+    EXPECT_EQ(data->FILLED, f.filled);
+  }
+}
+
 TEST_F(WidgetAccess, BoundsMoveAndSizeOrChangeNothing) {
   WIDGET_STRUCT_* w = add(BUTTON_CREATE("panel_button", "Go", 10, 20, 100, 40, nullptr));
   struct Case {

@@ -178,18 +178,24 @@ TEST_F(DialogSelect, TurnEndAndPauseLayouts) {
   EXPECT_EQ(bounds("turn_continue").WIDTH, (236 - 16 + 8) / 2);
 }
 
+// The operations widgets on a 1280 x 720 canvas with the pause shown; its
+// dialog, or none when it could not be made.
+WIDGET_STRUCT_* openPause() {
+  if (!BACKEND_INIT(1280, 720, 0, 0, 32)) return nullptr;
+  GUI_INIT();
+  OPERATIONSCREATEWIDGETS();
+  if (!CLIENTADDTRANSPARENTDIALOG("ops_halt_backdrop_fill", "ops_halt_", 1280, 720)) return nullptr;
+  SETOPERATIONSHALTWIDGETSACTIVE(true);
+  return GUI_FINDWIDGET("ops_halt_backdrop_fill");
+}
+
 // Below the full canvas the pause stands as the turn completion does:
 // centred on the window whatever the map, over a shade that covers the
 // window, its dialog the modal root; back on the full canvas it returns to
 // the map, transparent and not modal. A resize while it is open moves it.
 TEST_F(DialogSelect, ThePauseBelowTheFullCanvasIsCentredOnTheWindow) {
-  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
-  GUI_INIT();
-  OPERATIONSCREATEWIDGETS();
-  ASSERT_TRUE(CLIENTADDTRANSPARENTDIALOG("ops_halt_backdrop_fill", "ops_halt_", 1280, 720));
-  WIDGET_STRUCT_* dialog = W("ops_halt_backdrop_fill");
+  WIDGET_STRUCT_* dialog = openPause();
   ASSERT_NE(dialog, nullptr);
-  SETOPERATIONSHALTWIDGETSACTIVE(true);
   struct Case {
     const char* what;
     int64_t width, height, mapwidth, maptop, mapheight;
@@ -230,13 +236,8 @@ TEST_F(DialogSelect, ThePauseBelowTheFullCanvasIsCentredOnTheWindow) {
 // input when the window then shrinks: the pause's dialog goes under it, not
 // over it, and takes the modal root once the question has closed.
 TEST_F(DialogSelect, AQuestionOverThePauseKeepsTheInputWhenTheWindowShrinks) {
-  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
-  GUI_INIT();
-  OPERATIONSCREATEWIDGETS();
-  ASSERT_TRUE(CLIENTADDTRANSPARENTDIALOG("ops_halt_backdrop_fill", "ops_halt_", 1280, 720));
-  WIDGET_STRUCT_* halt = W("ops_halt_backdrop_fill");
+  WIDGET_STRUCT_* halt = openPause();
   ASSERT_NE(halt, nullptr);
-  SETOPERATIONSHALTWIDGETSACTIVE(true);
   CLIENTLAYOUTTACTICALPAUSE(true, 1280, 56, 544);
   ASSERT_LT(GUI_MODALROOTSTACKINDEX(halt), 0);
   WIDGET_STRUCT_* question = CLIENTCONFIRMLEAVE("leave_test", "Leave the match?", "It is not saved.", "Keep playing",

@@ -53,6 +53,15 @@ int64_t seatsHeard[MULTIPLAYERLOBBYSLOTS] = {};
 // What the host has just decided, dropped when the match moves on; the
 // departures it still decides on; the two told together.
 std::string decidedPart, waitingPart, departureNotice;
+// The match's stage (its phase, and whether the turn has ended) when the
+// decision was heard. The decision is told until the match reaches another
+// stage: the computer often plays a ship handed to it at once, and its move
+// alone would take the line away before the player could read it.
+int64_t decidedPhase = PHASE_ALLOCATION, decidedTurnEnd = 0;
+
+bool sameStage(const GAMESTATE& match) {
+  return match.PHASE == decidedPhase && (match.TURNCOMPLETE != 0) == (decidedTurnEnd != 0);
+}
 
 void joinNotice() {
   departureNotice = decidedPart;
@@ -353,12 +362,15 @@ void CLIENTDEPARTURENOTICEHEARD(const MULTIPLAYERLOBBYSTATE& start, const MULTIP
     decidedPart += (decidedPart.empty() ? "" : " ") + playersNamed(removed) + " left; the host took " +
                    (removed.size() == 1 ? "their ship" : "their ships") + " out of play.";
   waitingPart = waiting.empty() ? std::string() : playersNamed(waiting) + " left; the host is deciding.";
+  decidedPhase = OPERATIONSSTATE.CLIENTGAMESTATE.PHASE;
+  decidedTurnEnd = OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE;
   joinNotice();
 }
 
 const std::string& CLIENTDEPARTURENOTICE() { return departureNotice; }
 
 void CLIENTDEPARTURENOTICEMOVEDON() {
+  if (sameStage(OPERATIONSSTATE.CLIENTGAMESTATE)) return;
   decidedPart.clear();
   joinNotice();
 }

@@ -22,7 +22,8 @@
 // A joined player learns of the others' departures from the lobby the host
 // sends during the match, read beside the lobby the match started with:
 // while the host decides, "Player 3 left; the host is deciding."; once it has
-// decided, what became of that player's ship, until the match moves on.
+// decided, what became of that player's ship, until the match moves on to
+// another phase or the turn's end.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -86,8 +87,10 @@ void CLIENTREFRESHDEPARTUREDIALOG();
 void CLIENTDEPARTURENOTICEHEARD(const MULTIPLAYERLOBBYSTATE& start, const MULTIPLAYERLOBBYSTATE& heard);
 // What the player is told of departures now; empty when nothing.
 const std::string& CLIENTDEPARTURENOTICE();
-// The match moved on (the host's next events): what the host decided is
-// dropped from the notice, the departures still waiting stay.
+// The host's next events were taken: once they have brought the match to
+// another stage than the one the decision was heard in (another phase, or
+// the turn's end), what the host decided is dropped from the notice; the
+// departures still waiting stay.
 void CLIENTDEPARTURENOTICEMOVEDON();
 
 // The host sends each connected peer its own copy of the lobby (its

@@ -42,7 +42,12 @@ void haltBackdrop(bool shaded, int64_t W, int64_t H) {
   WIDGET_STRUCT_* b = GUI_FINDWIDGET("ops_halt_backdrop_fill");
   if (!b) return;
   const bool modal = GUI_MODALROOTSTACKINDEX(b) >= 0;
-  if (shaded && !modal && GUI_GETVISIBLE(b)) (void)GUI_SETMODALROOT(b);  // a full stack leaves it open, as before
+  // A question asked over the pause on the full canvas ("Leave the match?")
+  // keeps the input when the window shrinks: the pause takes the modal root
+  // only once nothing stands over it, or the question would show and answer
+  // nothing, Escape included.
+  if (shaded && !modal && GUI_GETVISIBLE(b) && !GUI_ISMODALOPEN())
+    (void)GUI_SETMODALROOT(b);  // a full stack leaves it open, as before
   if (!shaded && modal) GUI_CLEARMODALROOT(b);
 }
 

@@ -114,7 +114,7 @@ int64_t clientMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEU
     SOUNDEFFECTSPLAYEVENTBATCH(PRESENTATION.CLIENTMATCH.EVENTS);
   }
   // A departure the player was told of stays on the line over the host's
-  // routine state until the match moves on.
+  // routine state until the match moves on to another phase or the turn's end.
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = CLIENTMATCHNOTICEOR(texts.SYNCHRONIZED);
   return CLIENTNETWORKTAKEN;
 }

@@ -240,6 +240,10 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
       CLIENT.CAMPAIGNCHARTSTATUS = failure;
       SETLABELCAPTION("campaign_briefing_status", failure);
     } else {
+      // The menu's line told of the mission being started ("Starting ...
+      // mission 1: ..."); under way, the next visit to the menu, by whatever
+      // way out, must not say so again.
+      menustatus.clear();
       ENTERCAMPAIGNTRAININGSESSION(definition);
     }
   }

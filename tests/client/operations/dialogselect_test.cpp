@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "client/clientstate.h"
 #include "client/operations/damagecontrol.h"
@@ -18,6 +19,7 @@
 #include "client/operations/statusreport.h"
 #include "client/operations/transporterteam.h"
 #include "client/presentation/backdrops.h"
+#include "client/presentation/leaveconfirm.h"
 #include "client/screens/menufixture.h"
 #include "client/screens/operations.h"
 #include "gui/core/update.h"
@@ -176,18 +178,24 @@ TEST_F(DialogSelect, TurnEndAndPauseLayouts) {
   EXPECT_EQ(bounds("turn_continue").WIDTH, (236 - 16 + 8) / 2);
 }
 
+// The operations widgets on a 1280 x 720 canvas with the pause shown; its
+// dialog, or none when it could not be made.
+WIDGET_STRUCT_* openPause() {
+  if (!BACKEND_INIT(1280, 720, 0, 0, 32)) return nullptr;
+  GUI_INIT();
+  OPERATIONSCREATEWIDGETS();
+  if (!CLIENTADDTRANSPARENTDIALOG("ops_halt_backdrop_fill", "ops_halt_", 1280, 720)) return nullptr;
+  SETOPERATIONSHALTWIDGETSACTIVE(true);
+  return GUI_FINDWIDGET("ops_halt_backdrop_fill");
+}
+
 // Below the full canvas the pause stands as the turn completion does:
 // centred on the window whatever the map, over a shade that covers the
 // window, its dialog the modal root; back on the full canvas it returns to
 // the map, transparent and not modal. A resize while it is open moves it.
 TEST_F(DialogSelect, ThePauseBelowTheFullCanvasIsCentredOnTheWindow) {
-  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
-  GUI_INIT();
-  OPERATIONSCREATEWIDGETS();
-  ASSERT_TRUE(CLIENTADDTRANSPARENTDIALOG("ops_halt_backdrop_fill", "ops_halt_", 1280, 720));
-  WIDGET_STRUCT_* dialog = W("ops_halt_backdrop_fill");
+  WIDGET_STRUCT_* dialog = openPause();
   ASSERT_NE(dialog, nullptr);
-  SETOPERATIONSHALTWIDGETSACTIVE(true);
   struct Case {
     const char* what;
     int64_t width, height, mapwidth, maptop, mapheight;
@@ -222,6 +230,32 @@ TEST_F(DialogSelect, ThePauseBelowTheFullCanvasIsCentredOnTheWindow) {
   EXPECT_EQ(bounds("ops_halt_panel_fill"), (MENURECT{20, 125, 820, 150}));
   EXPECT_EQ(bounds("ops_halt_panel_border"), (MENURECT{20, 125, 820, 150}));
   EXPECT_LE(bounds("ops_halt_exit").X + bounds("ops_halt_exit").WIDTH, 20 + 820) << "its buttons inside it";
+}
+
+// The leave question opened over the pause on the full canvas keeps the
+// input when the window then shrinks: the pause's dialog goes under it, not
+// over it, and takes the modal root once the question has closed.
+TEST_F(DialogSelect, AQuestionOverThePauseKeepsTheInputWhenTheWindowShrinks) {
+  WIDGET_STRUCT_* halt = openPause();
+  ASSERT_NE(halt, nullptr);
+  CLIENTLAYOUTTACTICALPAUSE(true, 1280, 56, 544);
+  ASSERT_LT(GUI_MODALROOTSTACKINDEX(halt), 0);
+  WIDGET_STRUCT_* question = CLIENTCONFIRMLEAVE("leave_test", "Leave the match?", "It is not saved.", "Keep playing",
+                                                "Leave");
+  ASSERT_NE(question, nullptr);
+  ASSERT_EQ(WIDGET_MODAL_ROOT, question);
+  for (const auto& [w, h] : {std::pair<int64_t, int64_t>{800, 600}, {390, 844}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    canvas(w, h);
+    CLIENTLAYOUTTACTICALPAUSE(true, w, 56, h / 2);
+    EXPECT_EQ(WIDGET_MODAL_ROOT, question) << "the pause took the input from the question over it";
+    EXPECT_LT(GUI_MODALROOTSTACKINDEX(halt), 0);
+  }
+  GUI_CLEARMODALROOT(question);
+  (void)GUI_REMOVEWIDGETPTR(question);
+  CLIENTLAYOUTTACTICALPAUSE(true, 390, 56, 422);
+  EXPECT_EQ(WIDGET_MODAL_ROOT, halt) << "with the question gone the pause holds the input";
+  CLIENTRESETCONFIRMDIALOGS();
 }
 
 }  // namespace

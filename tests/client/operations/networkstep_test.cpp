@@ -330,7 +330,8 @@ TEST_F(NetworkStep, AScreenThatTakesNoCommands) {
 
 // A joined player hears the host's lobby during the match: the others'
 // departures while the host decides, then what became of their ships,
-// kept over the host's routine state until the match moves on; the seats
+// kept over the host's routine state, the computer's moves included, until
+// the match moves on to another phase or the turn's end; the seats
 // the match started with (the ships' owners) stay as they were.
 TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   CLIENTDEPARTURESCLEAR();
@@ -355,35 +356,42 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
     EXPECT_TRUE(MULTIPLAYERLOBBYENCODE(heard, payload));
     return MULTIPLAYERQUEUEMESSAGE{NETWIREKINDLOBBY, 0, payload};
   };
+  // The phase the host's events bring the client match to; a lobby leaves
+  // the match where it was.
+  constexpr int64_t A = PHASE_ALLOCATION, O = PHASE_OPERATIONS;
   struct Step {
     const char* what;
     MULTIPLAYERQUEUEMESSAGE message;
+    int64_t phase;
     const char* status;
   };
   const Step steps[] = {
-      {"player 3 leaves", lobby("hhlh"), "Player 3 left; the host is deciding."},
-      {"the host's state meanwhile", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDSNAPSHOT, 0, {}},
+      {"player 3 leaves", lobby("hhlh"), A, "Player 3 left; the host is deciding."},
+      {"the host's state meanwhile", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDSNAPSHOT, 0, {}}, A,
        "Player 3 left; the host is deciding."},
-      {"another player's order meanwhile", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}},
+      {"another player's order meanwhile", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}}, A,
        "Player 3 left; the host is deciding."},
-      {"player 4 leaves too", lobby("hhll"), "Players 3 and 4 left; the host is deciding."},
-      {"a lobby that does not decode", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDLOBBY, 0, {1, 2, 3}},
+      {"player 4 leaves too", lobby("hhll"), A, "Players 3 and 4 left; the host is deciding."},
+      {"a lobby that does not decode", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDLOBBY, 0, {1, 2, 3}}, A,
        "Players 3 and 4 left; the host is deciding."},
-      {"player 3 to the computer, 4 still waits", lobby("hhcl"),
+      {"player 3 to the computer, 4 still waits", lobby("hhcl"), A,
        "Player 3 left; the computer took over their ship. Player 4 left; the host is deciding."},
-      {"an order while 4 still waits", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}},
-       "Player 4 left; the host is deciding."},
-      {"player 4 removed", lobby("hhcx"), "Player 4 left; the host took their ship out of play."},
-      {"the checksum and snapshot that follow", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREPORT, 0, {}},
+      {"the computer plays 3's ship at once", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}}, A,
+       "Player 3 left; the computer took over their ship. Player 4 left; the host is deciding."},
+      {"player 4 removed", lobby("hhcx"), A, "Player 4 left; the host took their ship out of play."},
+      {"the checksum and snapshot that follow", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREPORT, 0, {}}, A,
        "Player 4 left; the host took their ship out of play."},
-      {"the same lobby again", lobby("hhcx"), "Player 4 left; the host took their ship out of play."},
-      {"the next order moves the match on", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}}, "In step."},
-      {"nothing new in the next lobby", lobby("hhcx"), "In step."},
+      {"the same lobby again", lobby("hhcx"), A, "Player 4 left; the host took their ship out of play."},
+      {"another order of the same phase", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}}, A,
+       "Player 4 left; the host took their ship out of play."},
+      {"the next phase moves the match on", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}}, O, "In step."},
+      {"nothing new in the next lobby", lobby("hhcx"), O, "In step."},
   };
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
+    PRESENTATION.CLIENTMATCH.STATE.PHASE = step.phase;
     DOUBLES::DELIVER(step.message);
     EXPECT_EQ(CLIENTNETWORKSTEP(TEXTS), CLIENTNETWORKTAKEN);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, step.status);
@@ -392,13 +400,24 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
     ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(*start, begun));
     EXPECT_EQ(kept, begun) << "the seats the match started with changed";
   }
-  EXPECT_EQ(DOUBLES::CLIENTCALLS, 5) << "a lobby is not the client match's to take";
+  EXPECT_EQ(DOUBLES::CLIENTCALLS, 6) << "a lobby is not the client match's to take";
   // The computer's takeover is said as well, and a new network forgets it all.
   DOUBLES::DELIVER(lobby("hhlh"));
   (void)CLIENTNETWORKSTEP(TEXTS);
   DOUBLES::DELIVER(lobby("hhch"));
   (void)CLIENTNETWORKSTEP(TEXTS);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 3 left; the computer took over their ship.");
+  // Heard during operations, it stays over the moves of that phase and goes
+  // with the turn's end.
+  DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}});
+  (void)CLIENTNETWORKSTEP(TEXTS);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 3 left; the computer took over their ship.");
+  PRESENTATION.CLIENTMATCH.STATE.TURNCOMPLETE = -1;
+  DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}});
+  (void)CLIENTNETWORKSTEP(TEXTS);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "In step.");
+  PRESENTATION.CLIENTMATCH.STATE.TURNCOMPLETE = 0;
+  PRESENTATION.CLIENTMATCH.STATE.PHASE = PHASE_ALLOCATION;
   // On a shared bridge the crew's one ship stays where it was.
   PRESENTATION.STANDALONEACTIVE = -1;
   DOUBLES::DELIVER(lobby("hhlx"));

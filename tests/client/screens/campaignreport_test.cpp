@@ -151,6 +151,7 @@ TEST_F(CampaignReport, UnderPacingBeginOpensTheChartAndTheChartLaunches) {
   campaignAt(0);
   enter(SCREENCAMPAIGNBRIEFING);
   CLIENT.CAMPAIGNCHARTSTATUS = "stale";
+  OPERATIONSSTATE.MAINMENUSTATUSTEXT = "Starting mission 1";
   press("campaign_briefing_begin");
   briefingInput();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNCHART);
@@ -158,10 +159,12 @@ TEST_F(CampaignReport, UnderPacingBeginOpensTheChartAndTheChartLaunches) {
   EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "");
   EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.BRIEFINGACKNOWLEDGED, 0) << "not until the chart launches";
   EXPECT_FALSE(std::filesystem::exists(OPERATIONSSTATE.CAMPAIGNSAVEPATH));
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Starting mission 1") << "the chart launches nothing yet";
   // The chart's launch is a forced begin: acknowledged, saved, launched.
   OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONSCAN;
   briefingInput(true);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "") << "the menu's start line outlived the launch";
   EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
   EXPECT_NE(PRESENTATION.MISSIONRUNTIME.BRIEFINGACKNOWLEDGED, 0);
   EXPECT_TRUE(std::filesystem::exists(OPERATIONSSTATE.CAMPAIGNSAVEPATH));

@@ -37,7 +37,7 @@
 #include "client/screens/campaigneditorscreen.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/customgame.h"
-#include "client/screens/disconnectdialog.h"
+#include "client/presentation/disconnectdialog.h"
 #include "client/screens/lobby.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"

@@ -33,6 +33,7 @@
 #include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
+#include "client/operations/overmap.h"
 #include "client/operations/prompts.h"
 #include "client/operations/roster.h"
 #include "client/operations/tacticalmap.h"
@@ -99,8 +100,8 @@ void setEnabled(std::string_view id, bool flag) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) (void)GUI_SETENABLED(w, flag ? -1 : 0);  // found just before
 }
 bool noticeQueued() { return OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0; }
-bool dialogOpen() { return CLIENTHOOK.TACTICALDIALOGOPEN && CLIENTHOOK.TACTICALDIALOGOPEN(); }
-bool promptActive() { return CLIENTHOOK.PROMPTACTIVE && CLIENTHOOK.PROMPTACTIVE(); }
+bool dialogOpen() { return OPERATIONSDIALOGSOPEN(); }
+bool promptActive() { return OPERATIONSPROMPTOPEN(); }
 bool key(int64_t scancode) { return INPUT_KEYPRESSED(scancode) != 0; }
 
 bool applyCommand(int64_t kind, int64_t ship) {
@@ -554,7 +555,7 @@ void commandWidgetsByState(const GAMESTATE& g, bool notice, bool turncomplete, b
     commandButtonsOff();
     UPDATECRITICALNOTICEWIDGETS(g, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
   } else if (turncomplete) {
-    if (CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
+    OPERATIONSCLOSEDIALOGS();
     OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
     SETCAMPAIGNACTIONWIDGETSACTIVE(false);
@@ -562,7 +563,7 @@ void commandWidgetsByState(const GAMESTATE& g, bool notice, bool turncomplete, b
     SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(false);
     SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
   } else if (over) {
-    if (CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
+    OPERATIONSCLOSEDIALOGS();
     OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
   } else {
@@ -1105,7 +1106,7 @@ const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
 
 namespace {
 
-void networkStep() { (void)CLIENTNETWORKSTEP(OPERATIONSNETWORKTEXTS); }
+void networkStep() { (void)CLIENTMATCHNETWORKSTEP(OPERATIONSNETWORKTEXTS); }
 
 // The leave question, while it asks, takes the frame: nothing under it
 // acts, and keys held through it are latched so that they do not act after

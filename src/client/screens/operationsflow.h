@@ -98,8 +98,6 @@ void UPDATEOPERATIONSCONFIRMATIONWIDGETS(const OPERATIONSPROMPTSTATE& state, boo
                                          const INTERFACETHEMEPROFILE& profile);
 void UPDATEOPERATIONSFEEDBACKWIDGETS(const OPERATIONSPROMPTSTATE& state, bool earlier,
                                      const INTERFACETHEMEPROFILE& profile);
-// The feedback or the confirmation prompt is open.
-[[nodiscard]] bool OPERATIONSPROMPTOPEN();
 // One frame of the open prompt's input (the feedback first); false when
 // neither is open, and the free input runs instead.
 [[nodiscard]] bool OPERATIONSPROMPTSINPUT();

@@ -8,9 +8,7 @@
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/damagecontrol.h"
-#include "client/operations/effectqueue.h"
 #include "client/operations/mapcamera.h"
-#include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/sensorreport.h"
@@ -34,15 +32,6 @@
 #include "gui/core/widget.h"
 
 namespace {
-
-// The operations screen's animations: the effects play first and the
-// critical notices wait while any effect is left.
-void installPresentationQueues() {
-  CLIENTHOOK.TACTICALEFFECTWAITING = [] { return OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0; };
-  CLIENTHOOK.CRITICALNOTICEWAITING = [] { return OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0; };
-  CLIENTHOOK.ADVANCETACTICALEFFECT = [] { OPERATIONSTACTICALEFFECTADVANCE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS); };
-  CLIENTHOOK.ADVANCECRITICALNOTICE = [] { OPERATIONSCRITICALNOTICEADVANCE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES); };
-}
 
 // Start-up hides every screen's widget groups before the main menu is
 // entered; without this the operations screen's prompts stand over the menus
@@ -73,7 +62,6 @@ void hideScreenGroups() {
 }  // namespace
 
 void CLIENTINSTALLSCREENS() {
-  installPresentationQueues();
   CLIENTHOOK.HIDESCREENGROUPS = hideScreenGroups;
   // The main menu and the options screen, with the layout fitting.
   MAINMENUINSTALL();

@@ -1,0 +1,27 @@
+// What stands open over the map; see overmap.h.
+#include "client/operations/overmap.h"
+
+#include "client/operations/damagecontrol.h"
+#include "client/operations/operationsstate.h"
+#include "client/operations/prompts.h"
+#include "client/operations/sensorreport.h"
+#include "client/operations/statusdialog.h"
+#include "client/operations/transporterteam.h"
+
+bool OPERATIONSDIALOGSOPEN() {
+  return OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE || OPERATIONSSTATE.SENSORREPORTMODALACTIVE ||
+         OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE || OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE;
+}
+
+void OPERATIONSCLOSEDIALOGS() {
+  // Only what is open: this runs every frame off the operations screen.
+  if (OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE) OPERATIONSSTATUSCLOSE();
+  if (OPERATIONSSTATE.SENSORREPORTMODALACTIVE) SENSORREPORTCLOSE();
+  if (OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE) DAMAGECONTROLCLOSE();
+  if (OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE) TRANSPORTERTEAMCLOSE();
+}
+
+bool OPERATIONSPROMPTOPEN() {
+  return OPERATIONSFEEDBACKISACTIVE(OPERATIONSSTATE.OPERATIONSFEEDBACK) ||
+         OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
+}

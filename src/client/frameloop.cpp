@@ -82,10 +82,13 @@ static void observe(std::string_view step) {
 
 static bool hookSays(bool (*hook)()) { return hook && hook(); }
 
+// What is open over the operations map, as the operations floor answers it.
+static OPERATIONSGATE overMap() { return OPERATIONSREADGATE(CLIENT.SCENARIOEXITSTEP); }
+
 // The operations screen's animations: the effects play first and the
 // critical notices wait while any effect is left.
-static bool effectWaiting() { return OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0; }
-static bool noticeWaiting() { return OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0; }
+static bool effectWaiting() { return overMap().EFFECTWAITING != 0; }
+static bool noticeWaiting() { return overMap().NOTICEWAITING != 0; }
 
 static int64_t currentOperationsDialog() {
   if (!CLIENTHOOK.CURRENTOPERATIONSDIALOG) return 0;
@@ -103,9 +106,9 @@ static bool sessionSaveExists() {
 // open over the map; each test is made only when the ones before it held.
 static bool mapViewToggleAvailable() {
   const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && f.FRAMESTARTOPERATIONSDIALOG == 0 &&
-         CLIENT.SCENARIOEXITSTEP == 0 && CLIENT.QUITDIALOG == nullptr && !OPERATIONSDIALOGSOPEN() &&
-         OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 && !noticeWaiting() && !OPERATIONSPROMPTOPEN();
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS || f.FRAMESTARTOPERATIONSDIALOG != 0) return false;
+  const OPERATIONSGATE gate = overMap();
+  return !gate.EXITING && CLIENT.QUITDIALOG == nullptr && !OPERATIONSSOMETHINGASKS(gate);
 }
 
 static void campaignActionPanel() {
@@ -116,8 +119,7 @@ static void campaignActionPanel() {
         OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE == 0 && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED
             ? -1
             : 0;
-  if (!f.CAMPAIGNACTIONSAVAILABLE || OPERATIONSSTATE.OPERATIONSHALTED || noticeWaiting() || OPERATIONSDIALOGSOPEN() ||
-      OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0 || OPERATIONSPROMPTOPEN())
+  if (!f.CAMPAIGNACTIONSAVAILABLE || overMap().HALTED || OPERATIONSSOMETHINGASKS(overMap()))
     CLIENT.CAMPAIGNACTIONSOPEN = 0;
   OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = CLIENT.CAMPAIGNACTIONSOPEN;
   SETWIDGETACTIVE("campaign_actions_toggle", f.CAMPAIGNACTIONSAVAILABLE ? -1 : 0);

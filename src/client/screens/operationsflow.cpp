@@ -99,9 +99,21 @@ void setActive(std::string_view id, bool flag) { SETWIDGETACTIVE(id, flag ? -1 :
 void setEnabled(std::string_view id, bool flag) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) (void)GUI_SETENABLED(w, flag ? -1 : 0);  // found just before
 }
-bool noticeQueued() { return OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0; }
-bool dialogOpen() { return OPERATIONSDIALOGSOPEN(); }
-bool promptActive() { return OPERATIONSPROMPTOPEN(); }
+
+// What holds the player's input this frame (OPERATIONSREADGATE). The
+// prompt stands as it was after the robot's command, before the prompt's
+// own input, so that a prompt answered this frame still holds the command
+// bar; the rest is re-read after each step that can change it.
+OPERATIONSGATE readGate() { return OPERATIONSREADGATE(CLIENT.SCENARIOEXITSTEP); }
+
+// The same gate after a step, the prompt kept as it was first read.
+void rereadGate(OPERATIONSGATE& g) {
+  const int64_t prompt = g.PROMPTOPEN;
+  g = readGate();
+  g.PROMPTOPEN = prompt;
+}
+
+bool noticeQueued() { return readGate().NOTICEWAITING != 0; }
 bool key(int64_t scancode) { return INPUT_KEYPRESSED(scancode) != 0; }
 
 bool applyCommand(int64_t kind, int64_t ship) {
@@ -568,7 +580,7 @@ void commandWidgetsByState(const GAMESTATE& g, bool notice, bool turncomplete, b
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
   } else {
     UPDATEOPERATIONSCOMMANDWIDGETS(g);
-    if (dialogOpen()) commandButtonsOff();
+    if (readGate().DIALOGOPEN) commandButtonsOff();
   }
 }
 
@@ -678,13 +690,14 @@ void turnWidgets(const GAMESTATE& g, const LAYOUTFRAME& fr) {
 
 // The command bar, held while anything else has the player's attention.
 void arrangeCommandBar(const LAYOUTFRAME& fr) {
-  const bool turncomplete = fr.TURNCOMPLETE, over = fr.OVER, notice = fr.NOTICE;
-  const bool hold = turncomplete || over || OPERATIONSSTATE.OPERATIONSHALTED || notice ||
+  // The gate as the turn's widgets left it (they close the dialogs at the
+  // turn's end).
+  const OPERATIONSGATE gate = readGate();
+  const bool hold = fr.TURNCOMPLETE || fr.OVER || gate.HALTED || gate.EXITING || OPERATIONSSOMETHINGASKS(gate) ||
                     OPERATIONSSTATE.WEAPONCONTROLMODE || OPERATIONSSTATE.SCANTARGETING ||
                     OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE || OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE ||
                     OPERATIONSSTATE.OPERATIONSTRACTORMODE || OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE ||
-                    OPERATIONSSTATE.CAMPAIGNACTIONMODE || dialogOpen() ||
-                    OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0 || CLIENT.SCENARIOEXITSTEP || promptActive();
+                    OPERATIONSSTATE.CAMPAIGNACTIONMODE;
   // Not while the phone's campaign action panel covers the map either.
   setActive("ops_campaign_chart",
             CLIENTUSESCAMPAIGNPACING() && !hold && !OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS);
@@ -692,7 +705,7 @@ void arrangeCommandBar(const LAYOUTFRAME& fr) {
                                     OPERATIONSSTATE.OPERATIONSMISSIONPANELMEASURE.PANELHEIGHT,
                                     CLIENT.FRAME.OPERATIONSPHONEWIDTH, OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE,
                                     CLIENT.FRAME.OPERATIONSLANDSCAPEWIDTH,
-                                    PRESENTATION.BRIDGEMAPONLY && !promptActive());
+                                    PRESENTATION.BRIDGEMAPONLY && !gate.PROMPTOPEN);
   OPERATIONSCAMPAIGNCAPTIONS();
 }
 
@@ -720,7 +733,8 @@ bool drawMap(const GAMESTATE& g, const LAYOUTFRAME& fr) {
   // fixed; its contacts feed the camera's limits and a pending fit.
   // The status text waits to be shown when nothing else speaks; on a phone
   // or a low map it goes into the map's heading instead of the status lines.
-  const bool statuspending = playing && !OPERATIONSSTATE.OPERATIONSHALTED && !notice && !promptActive() &&
+  const OPERATIONSGATE gate = readGate();
+  const bool statuspending = playing && !gate.HALTED && !notice && !gate.PROMPTOPEN &&
                              !OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE &&
                              !OPERATIONSSTATE.OPERATIONSSTATUSTEXT.empty();
   const bool statuscompact =
@@ -738,7 +752,7 @@ bool drawMap(const GAMESTATE& g, const LAYOUTFRAME& fr) {
     CLIENTFITKNOWNMAPCONTACTS(OPERATIONSSTATE.BRIDGECAMERA, map);
     int64_t W = 0, H = 0;
     BACKEND_GETSIZE(&W, &H);
-    const bool maponly = PRESENTATION.BRIDGEMAPONLY != 0 && !promptActive();
+    const bool maponly = PRESENTATION.BRIDGEMAPONLY != 0 && !gate.PROMPTOPEN;
     if (maponly) {
       SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(false);
       SETCAMPAIGNACTIONWIDGETSACTIVE(false);
@@ -893,51 +907,6 @@ void scenarioExitStep() {
   }
 }
 
-// What holds the player's input this frame, named for what it means on the
-// screen. PROMPTOPEN stands as it was after the robot's command, before the
-// prompt's own input, so that a prompt answered this frame still holds the
-// command bar; the rest is re-read after each step that can change it.
-struct OPERATIONSGATE {
-  int64_t NOTICEWAITING = 0;  // a critical notice is queued
-  int64_t PROMPTOPEN = 0;     // the feedback or confirmation prompt asks
-  int64_t DIALOGOPEN = 0;     // the status, sensor report, damage control or transporter team dialog
-  int64_t EXITING = 0;        // the scenario exit dialog asks
-  int64_t LEAVEASKED = 0;     // the question about leaving a changed match asks
-  int64_t HALTED = 0;         // the tactical pause as it stands now
-};
-
-OPERATIONSGATE readGate() {
-  OPERATIONSGATE g;
-  g.NOTICEWAITING = noticeQueued() ? -1 : 0;
-  g.PROMPTOPEN = promptActive() ? -1 : 0;
-  g.DIALOGOPEN = dialogOpen() ? -1 : 0;
-  g.EXITING = CLIENT.SCENARIOEXITSTEP != OPERATIONSEXITCLOSED ? -1 : 0;
-  g.LEAVEASKED = CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKLEAVE ? -1 : 0;
-  g.HALTED = OPERATIONSSTATE.OPERATIONSHALTED ? -1 : 0;
-  return g;
-}
-
-// The same gate after a step, the prompt kept as it was first read.
-void rereadGate(OPERATIONSGATE& g) {
-  const int64_t prompt = g.PROMPTOPEN;
-  g = readGate();
-  g.PROMPTOPEN = prompt;
-}
-
-// A notice, a prompt or a dialog takes the input.
-bool inputHeld(const OPERATIONSGATE& g) { return g.NOTICEWAITING || g.PROMPTOPEN || g.DIALOGOPEN; }
-
-// The halt, now or before this frame's halt keys, or a robot's turn: the
-// frame is not the player's.
-bool framePaused(const OPERATIONSGATE& g, const OPERATIONSFRAMEVALUES& f) {
-  return g.HALTED || f.HALTEDATKEYS || f.ROBOTCOMMANDISSUED;
-}
-
-// Nothing holds the input and the frame is the player's.
-bool frameFree(const OPERATIONSGATE& g, const OPERATIONSFRAMEVALUES& f) {
-  return !inputHeld(g) && !g.EXITING && !framePaused(g, f);
-}
-
 // The halt keys and buttons, in a frame in which nothing else takes the input.
 void haltStep(OPERATIONSFRAMEVALUES& f) {
   if (f.HALTEDATKEYS) {
@@ -976,7 +945,7 @@ void haltStep(OPERATIONSFRAMEVALUES& f) {
 // The display and status shortcuts; keys held through a dialog are only
 // recorded.
 void displayShortcuts(const OPERATIONSGATE& gate, const OPERATIONSFRAMEVALUES& f) {
-  if (!inputHeld(gate) && !framePaused(gate, f)) {
+  if (!OPERATIONSINPUTHELD(gate) && !OPERATIONSFRAMEPAUSED(gate, f)) {
     if (OPERATIONSDISPLAYPROCESSSHORTCUTS(OPERATIONSSTATE.OPERATIONSDISPLAY, key(SCANCODE_F2), key(SCANCODE_F3))) {
       tagCaption();
       SETBUTTONCAPTION("ops_grid", OPERATIONSDISPLAYGRIDCAPTION(OPERATIONSSTATE.OPERATIONSDISPLAY.GRID));
@@ -1005,7 +974,7 @@ void displayShortcuts(const OPERATIONSGATE& gate, const OPERATIONSFRAMEVALUES& f
 // robot's command.
 void commandAvailability(const OPERATIONSGATE& gate) {
   const int64_t ship = activeShip();
-  if (inputHeld(gate) || gate.EXITING) {
+  if (OPERATIONSINPUTHELD(gate) || gate.EXITING) {
     commandButtonsOff();
     for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, false);
   } else if (gate.HALTED) {
@@ -1030,8 +999,7 @@ void normalStage() {
   // One robot command a frame.
   f.INPUTACTIVESHIP = activeShip();
   // The leave question holds them, so that the match it asks about stays.
-  if (!PRESENTATION.MULTIPLAYERMATCHACTIVE && !gate.HALTED && !gate.NOTICEWAITING && !gate.LEAVEASKED &&
-      f.INPUTACTIVESHIP >= 0 && f.INPUTACTIVESHIP < g.SHIPCOUNT && g.SHIPS[f.INPUTACTIVESHIP].ROBOT) {
+  if (!PRESENTATION.MULTIPLAYERMATCHACTIVE && OPERATIONSROBOTMAYACT(gate) && f.INPUTACTIVESHIP >= 0 && f.INPUTACTIVESHIP < g.SHIPCOUNT && g.SHIPS[f.INPUTACTIVESHIP].ROBOT) {
     commandButtonsOff();
     const std::string name = g.SHIPS[f.INPUTACTIVESHIP].NAME.STR();
     if (applyCommand(COMMAND_ROBOT, f.INPUTACTIVESHIP))
@@ -1053,22 +1021,22 @@ void normalStage() {
                                                      key(SCANCODE_C), key(SCANCODE_S), key(SCANCODE_E));
   // The halt button's click is taken every frame.
   f.HALTBUTTONPRESSED = GUI_BUTTONPRESSED("ops_halt") ? -1 : 0;
-  if (!inputHeld(gate)) haltStep(f);
+  if (!OPERATIONSINPUTHELD(gate)) haltStep(f);
   // The halt may have begun or ended.
   rereadGate(gate);
   // A shortcut counts only in a free frame.
-  if (!frameFree(gate, f)) f.COMMANDSHORTCUT = 0;
+  if (!OPERATIONSFRAMEFREE(gate, f)) f.COMMANDSHORTCUT = 0;
   displayShortcuts(gate, f);
   // F4 may have opened the status dialog.
   rereadGate(gate);
   // The map click of the running targeting sub-mode and the deployment
   // buttons, when no prompt or dialog is open (the map targeting keeps the
   // rest of the gate).
-  if (!gate.DIALOGOPEN && !gate.PROMPTOPEN && !gate.EXITING) CLIENTOPERATIONSMAPTARGETING();
+  if (OPERATIONSMAPTAKESCLICKS(gate)) CLIENTOPERATIONSMAPTARGETING();
   // A map click's command may have queued a notice.
   rereadGate(gate);
   // The save; no sound.
-  if (!gate.NOTICEWAITING && !gate.PROMPTOPEN && (GUI_BUTTONPRESSED("ops_save") || f.HALTSAVEREQUEST)) {
+  if (OPERATIONSSAVEMAYRUN(gate) && (GUI_BUTTONPRESSED("ops_save") || f.HALTSAVEREQUEST)) {
     if (PRESENTATION.STANDALONEACTIVE)
       OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "This mission can be replayed from Custom Game.";
     else saveMatch("Saved session: ");
@@ -1078,7 +1046,7 @@ void normalStage() {
   if (!gate.NOTICEWAITING && !OPERATIONSPROMPTSINPUT() && !OPERATIONSDIALOGSINPUT()) {
     // The dialog's input may have closed it.
     rereadGate(gate);
-    if (!gate.DIALOGOPEN && !gate.EXITING && !framePaused(gate, f)) OPERATIONSACTIONBUTTONS();
+    if (OPERATIONSORDERSMAYRUN(gate, f)) OPERATIONSACTIONBUTTONS();
   }
   if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) return;  // the mission chart took the screen
   // An order may have queued a notice, opened a dialog or asked to leave.

@@ -134,6 +134,13 @@ extern CLIENTHOOKS CLIENTHOOK;
 // program runs it before start-up, the tests install only what they test.
 void CLIENTINSTALLSCREENS();
 
+// The frame loop's layout fit (CLIENTINSTALLSCREENS installs it in
+// FITAUTHOREDLAYOUT): the layout fit of client/presentation/layoutfit.h with
+// the designs of the allocation and operations screens, which those screens
+// work out from the client's match, its outputs the per-frame values of
+// CLIENT.FRAME.
+void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize);
+
 // Enters the main menu through its hook; without the hook (a test that
 // installs no screens) the screen only becomes the main menu.
 void CLIENTENTERMAINMENU();

@@ -21,6 +21,7 @@
 #include "client/screens/campaigneditorscreen.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/customgame.h"
+#include "client/screens/energylayout.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/editor.h"
@@ -30,6 +31,7 @@
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/widget.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -61,10 +63,26 @@ void hideScreenGroups() {
 
 }  // namespace
 
+void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize) {
+  CLIENTFRAMEVALUES& v = CLIENT.FRAME;
+  const CLIENTLAYOUTFITOUTPUTS outputs{&v.ENERGYCOMPACTLAYOUT,  &v.CUSTOMGAMECOMPACTLAYOUT,  &v.OPERATIONSPHONEWIDTH,
+                                       &v.OPERATIONSLANDSCAPEWIDTH, &v.ENERGYPHONELAYOUT, &v.CUSTOMGAMELAYOUTMODE,
+                                       &v.LOBBYLAYOUTMODE,      &v.EDITORCOMPACTLAYOUT,     &v.CAMPAIGNEDITORLAYOUTMODE};
+  // The designs only the screens can work out, for the screen that needs them.
+  CLIENTLAYOUTFITDESIGNS designs;
+  int64_t W = 0, H = 0, depth = 0;
+  BACKEND_GETDRAWSCREENINFO(&W, &H, &depth);
+  if (screen == SCREENENERGYALLOCATION) CLIENTENERGYLAYOUTDESIGN(W, H, designs);
+  else if (screen == SCREENOPERATIONS) OPERATIONSLAYOUTDESIGN(dialog, W, H, designs);
+  CLIENTFITAUTHOREDLAYOUT(screen, selfdestructprompt != 0, librarysize, designs, outputs);
+}
+
 void CLIENTINSTALLSCREENS() {
   CLIENTHOOK.HIDESCREENGROUPS = hideScreenGroups;
-  // The main menu and the options screen, with the layout fitting.
+  // The main menu and the options screen; the frame's layout fit with the
+  // allocation and operations screens' designs.
   MAINMENUINSTALL();
+  CLIENTHOOK.FITAUTHOREDLAYOUT = CLIENTFITAUTHOREDLAYOUTHOOK;
   // The campaign editor, made with the main menu and entered from it.
   CLIENTINSTALLCAMPAIGNEDITOR();
   // The lobby and the disconnect dialog, with the main menu's way in.

@@ -37,7 +37,13 @@
 # Inside the client there are floors too (see the client's floors below):
 # the presentation lies lowest, then the operations, then the campaign
 # helpers, and the screens sit on top of them all; the client main program's
-# state (client/clientstate.h) is the screens' alone.
+# state (client/clientstate.h) is the screens' alone. Calls keep the floors
+# as includes do: the hook table (client/clienthooks.h, `CLIENTHOOK`) is the
+# screens' export table, filled by the screens and called by start-up, the
+# frame and shutdown, so a floor below the screens neither includes it nor
+# calls, fills or reads a slot of it (a call up through a slot): it calls a
+# procedure of its own floor or a lower one, or takes the value the screen
+# passes down.
 set -euo pipefail
 
 src=${1:?usage: check-layering.sh SRCDIR}
@@ -101,6 +107,8 @@ layerOf() {
 # start-up): a floor below the screens gets the fields it needs handed in, or
 # from its own state header.
 clientScreensOnly=" client/clientstate.h "
+# The screens' export table, the frame's door to the screens.
+clientHookTable=client/clienthooks.h
 declare -A clientMay=(
   [client/presentation]="client/presentation"
   [client/operations]="client/presentation client/operations"
@@ -125,6 +133,10 @@ clientFloorBroken() {
   [ -n "$from" ] && [ -n "${clientMay[$from]+x}" ] || return 1
   if [[ $clientScreensOnly == *" $header "* ]]; then
     report "$rel:$line: $from may not include $header (the client main program's state is the screens' alone)"
+    return 0
+  fi
+  if [ "$header" = "$clientHookTable" ]; then
+    report "$rel:$line: $from may not include $header (the hook table is where the frame calls the screens)"
     return 0
   fi
   clientFolderOf "$header"
@@ -243,6 +255,21 @@ while IFS= read -r -d '' file; do
   done
 done < <(files)
 exec 3<&-
+
+# ---- The client's call floors -------------------------------------------------
+# Below the screens no line names the hook table, whatever header brought it:
+# a slot the screens fill, called from there, is a call up a floor.
+lowerFloors=()
+for floor in "${!clientMay[@]}"; do
+  [ -d "$src/$floor" ] && lowerFloors+=("$src/$floor")
+done
+while IFS=: read -r file line _; do
+  report "${file#"$src"/}:$line: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down"
+done < <({
+  [ ${#lowerFloors[@]} -eq 0 ] ||
+    find "${lowerFloors[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r grep -HnwE 'CLIENTHOOK' || true
+} | sort -t: -k1,1 -k2,2n)
+# ---- end of the client's call floors -------------------------------------------
 
 # ---- Codes by their names ----------------------------------------------------
 # A code is written by its name wherever its family has names: the rule and

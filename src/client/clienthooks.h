@@ -6,6 +6,14 @@
 // empty slot does nothing and answers "nothing open, nothing waiting", so the
 // loop runs the same with or without the screens behind it.
 //
+// It is the screens' export table and nothing more: only start-up, the frame
+// loop and shutdown call through it. A screen calls another screen, and
+// every floor calls the floors below it, directly; a floor below the screens
+// never names the table (tools/check-layering.sh refuses it) and gets what a
+// screen decides as a value passed down. What the frame needs of a lower
+// floor (the animation queues, the dialogs and prompts open over the map,
+// the disconnect dialog's layout) it calls directly too.
+//
 // A screen plugs in three blocks:
 //   SCREENS[id].SHOWWIDGETS(current)  shows its widget groups while it is the
 //                                     current screen and hides them otherwise
@@ -99,18 +107,10 @@ struct CLIENTHOOKS {
   int64_t (*LIBRARYSIZE)();  // entries of the library the layout fit sizes for
   int64_t (*CURRENTOPERATIONSDIALOG)(int64_t halted, int64_t turncomplete, bool resultshown);
   void (*FITAUTHOREDLAYOUT)(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize);
-  bool (*TACTICALDIALOGOPEN)();     // status, damage control, sensor report or transporter team
-  bool (*PROMPTACTIVE)();           // an operations confirmation or feedback prompt
-  bool (*CRITICALNOTICEWAITING)();
-  bool (*TACTICALEFFECTWAITING)();
   void (*MATCHWATCH)();             // the campaign's end, and the screen every match needs
-  void (*CLOSETACTICALDIALOGS)();   // off the operations screen
   void (*REFRESHINTERFACETHEMES)();
   void (*MATCHRESULT)();
-  void (*LAYOUTDISCONNECT)();       // on the lobby, operations, energy, briefing and debrief screens
   void (*READMAPTOUCHES)();
-  void (*ADVANCETACTICALEFFECT)();
-  void (*ADVANCECRITICALNOTICE)();
   // The quit question's campaign save, which leaves a failure's reason in
   // its argument (empty when there is none); empty: the real campaign save.
   bool (*SAVECAMPAIGN)(std::string& reason);
@@ -133,6 +133,13 @@ extern CLIENTHOOKS CLIENTHOOK;
 // (src/client/screens/screens.cpp, a line for each screen's part); the
 // program runs it before start-up, the tests install only what they test.
 void CLIENTINSTALLSCREENS();
+
+// The frame loop's layout fit (CLIENTINSTALLSCREENS installs it in
+// FITAUTHOREDLAYOUT): the layout fit of client/presentation/layoutfit.h with
+// the designs of the allocation and operations screens, which those screens
+// work out from the client's match, its outputs the per-frame values of
+// CLIENT.FRAME.
+void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize);
 
 // Enters the main menu through its hook; without the hook (a test that
 // installs no screens) the screen only becomes the main menu.

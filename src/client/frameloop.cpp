@@ -12,7 +12,11 @@
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
+#include "client/operations/overmap.h"
+#include "client/presentation/disconnectdialog.h"
 #include "client/presentation/presentationstate.h"
 #include "client/widgetowners.h"
 #include "client/presentation/backdrops.h"
@@ -78,6 +82,14 @@ static void observe(std::string_view step) {
 
 static bool hookSays(bool (*hook)()) { return hook && hook(); }
 
+// What is open over the operations map, as the operations floor answers it.
+static OPERATIONSGATE overMap() { return OPERATIONSREADGATE(CLIENT.SCENARIOEXITSTEP); }
+
+// The operations screen's animations: the effects play first and the
+// critical notices wait while any effect is left.
+static bool effectWaiting() { return overMap().EFFECTWAITING != 0; }
+static bool noticeWaiting() { return overMap().NOTICEWAITING != 0; }
+
 static int64_t currentOperationsDialog() {
   if (!CLIENTHOOK.CURRENTOPERATIONSDIALOG) return 0;
   return CLIENTHOOK.CURRENTOPERATIONSDIALOG(OPERATIONSSTATE.OPERATIONSHALTED,
@@ -94,10 +106,9 @@ static bool sessionSaveExists() {
 // open over the map; each test is made only when the ones before it held.
 static bool mapViewToggleAvailable() {
   const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  return CLIENT.CURRENTSCREEN == SCREENOPERATIONS && f.FRAMESTARTOPERATIONSDIALOG == 0 &&
-         CLIENT.SCENARIOEXITSTEP == 0 && CLIENT.QUITDIALOG == nullptr && !hookSays(CLIENTHOOK.TACTICALDIALOGOPEN) &&
-         OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 && !hookSays(CLIENTHOOK.CRITICALNOTICEWAITING) &&
-         !hookSays(CLIENTHOOK.PROMPTACTIVE);
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS || f.FRAMESTARTOPERATIONSDIALOG != 0) return false;
+  const OPERATIONSGATE gate = overMap();
+  return !gate.EXITING && CLIENT.QUITDIALOG == nullptr && !OPERATIONSSOMETHINGASKS(gate);
 }
 
 static void campaignActionPanel() {
@@ -108,9 +119,7 @@ static void campaignActionPanel() {
         OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE == 0 && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED
             ? -1
             : 0;
-  if (!f.CAMPAIGNACTIONSAVAILABLE || OPERATIONSSTATE.OPERATIONSHALTED || hookSays(CLIENTHOOK.CRITICALNOTICEWAITING) ||
-      hookSays(CLIENTHOOK.TACTICALDIALOGOPEN) || OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0 ||
-      hookSays(CLIENTHOOK.PROMPTACTIVE))
+  if (!f.CAMPAIGNACTIONSAVAILABLE || overMap().HALTED || OPERATIONSSOMETHINGASKS(overMap()))
     CLIENT.CAMPAIGNACTIONSOPEN = 0;
   OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = CLIENT.CAMPAIGNACTIONSOPEN;
   SETWIDGETACTIVE("campaign_actions_toggle", f.CAMPAIGNACTIONSAVAILABLE ? -1 : 0);
@@ -392,7 +401,7 @@ bool frameLeftNothingNew() {
 // window, the caret's blink, and whatever the program did outside the loop).
 bool frameMayRest() {
   return CLIENT.RESTNEXTFRAME && BACKEND_PRESENTATIONCURRENT() && !GUI_DAMAGEPENDING() &&
-         !hookSays(CLIENTHOOK.TACTICALEFFECTWAITING) && !hookSays(CLIENTHOOK.CRITICALNOTICEWAITING) &&
+         !effectWaiting() && !noticeWaiting() &&
          caretShown() == BASIS.CARETSHOWN && basisHolds();
 }
 
@@ -444,7 +453,10 @@ void CLIENTFRAMEPRELUDE() {
   }
 
   matchWatch();
-  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS && CLIENTHOOK.CLOSETACTICALDIALOGS) CLIENTHOOK.CLOSETACTICALDIALOGS();
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS) {
+    observe("OPERATIONSCLOSEDIALOGS");
+    OPERATIONSCLOSEDIALOGS();
+  }
 
   observe("CLIENTREFRESHINTERFACETHEMES");
   if (CLIENTHOOK.REFRESHINTERFACETHEMES) CLIENTHOOK.REFRESHINTERFACETHEMES();
@@ -469,9 +481,10 @@ static void layOutFrame(bool& layoutChangedScreen) {
   layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeLayout;
   const int64_t shown = CLIENT.CURRENTSCREEN;
   if ((shown == SCREENMULTIPLAYERLOBBY || shown == SCREENOPERATIONS || shown == SCREENENERGYALLOCATION ||
-       shown == SCREENCAMPAIGNBRIEFING || shown == SCREENCAMPAIGNDEBRIEF) &&
-      CLIENTHOOK.LAYOUTDISCONNECT)
-    CLIENTHOOK.LAYOUTDISCONNECT();
+       shown == SCREENCAMPAIGNBRIEFING || shown == SCREENCAMPAIGNDEBRIEF)) {
+    observe("CLIENTLAYOUTMULTIPLAYERDISCONNECT");
+    CLIENTLAYOUTMULTIPLAYERDISCONNECT();
+  }
   // The prelude and the layout damage what they set again every frame; this
   // frame paints all of it. Damage from here on is for the next frame.
   GUI_DISCARDDAMAGE();
@@ -547,14 +560,14 @@ static void presentFrame(bool rests, bool held) {
 // An animation step changes what the next frame shows, the last one too;
 // true when one was taken.
 static bool advanceAnimation() {
-  if (hookSays(CLIENTHOOK.TACTICALEFFECTWAITING)) {
+  if (effectWaiting()) {
     observe("OPERATIONSTACTICALEFFECTADVANCE");
-    if (CLIENTHOOK.ADVANCETACTICALEFFECT) CLIENTHOOK.ADVANCETACTICALEFFECT();
+    OPERATIONSTACTICALEFFECTADVANCE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
     return true;
   }
-  if (hookSays(CLIENTHOOK.CRITICALNOTICEWAITING)) {
+  if (noticeWaiting()) {
     observe("OPERATIONSCRITICALNOTICEADVANCE");
-    if (CLIENTHOOK.ADVANCECRITICALNOTICE) CLIENTHOOK.ADVANCECRITICALNOTICE();
+    OPERATIONSCRITICALNOTICEADVANCE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
     return true;
   }
   return false;

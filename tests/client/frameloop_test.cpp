@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "client/operations/effectqueue.h"
+#include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
+#include "client/operations/prompts.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/presentationstate.h"
 #include "clientfixture.h"
@@ -173,27 +176,26 @@ TEST_F(FrameLoop, OneAnimationStepAFrame) {
     int64_t effects, notices;
     const char* step;
   };
-  static bool effect, notice;
   const Case cases[] = {
       {"an effect waits: it advances", true, false, 1, 0, "OPERATIONSTACTICALEFFECTADVANCE"},
       {"both wait: the notice waits for the effect", true, true, 1, 0, "OPERATIONSTACTICALEFFECTADVANCE"},
       {"only a notice waits: it advances", false, true, 0, 1, "OPERATIONSCRITICALNOTICEADVANCE"},
       {"nothing waits: nothing advances", false, false, 0, 0, nullptr},
   };
-  static int64_t effects, notices;
-  CLIENTHOOK.TACTICALEFFECTWAITING = [] { return effect; };
-  CLIENTHOOK.CRITICALNOTICEWAITING = [] { return notice; };
-  CLIENTHOOK.ADVANCETACTICALEFFECT = [] { ++effects; };
-  CLIENTHOOK.ADVANCECRITICALNOTICE = [] { ++notices; };
   startClient();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    effect = c.effect;
-    notice = c.notice;
-    effects = notices = 0;
+    // Each waiting entry lasts longer than the frame: what advanced is what
+    // is one frame further on.
+    OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
+    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
+    OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT = c.effect ? 1 : 0;
+    OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAMECOUNT = 10;
+    OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT = c.notice ? 1 : 0;
     const std::vector<std::string> steps = frame();
-    EXPECT_EQ(effects, c.effects);
-    EXPECT_EQ(notices, c.notices);
+    EXPECT_EQ(count(steps, "OPERATIONSTACTICALEFFECTADVANCE"), c.effects);
+    EXPECT_EQ(count(steps, "OPERATIONSCRITICALNOTICEADVANCE"), c.notices);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAME, c.effects);
     const auto end = std::find(steps.begin(), steps.end(), "BACKEND_ENDDRAWBATCH");
     const auto sleep = std::find(steps.begin(), steps.end(), "BACKEND_SLEEPMS");
     if (c.step) {
@@ -248,9 +250,7 @@ TEST_F(FrameLoop, TheCampaignActionPanel) {
 TEST_F(FrameLoop, ScreenGatedSteps) {
   static std::vector<std::string> ran;
   CLIENTHOOK.MATCHWATCH = [] { ran.push_back("watch"); };
-  CLIENTHOOK.CLOSETACTICALDIALOGS = [] { ran.push_back("close dialogs"); };
   CLIENTHOOK.MATCHRESULT = [] { ran.push_back("match result"); };
-  CLIENTHOOK.LAYOUTDISCONNECT = [] { ran.push_back("disconnect"); };
   CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION = [] { ran.push_back("campaign selection"); };
   CLIENTHOOK.READMAPTOUCHES = [] { ran.push_back("touches"); };
   startClient();
@@ -260,14 +260,16 @@ TEST_F(FrameLoop, ScreenGatedSteps) {
     CLIENT.CURRENTSCREEN = screen;
     OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
     ran.clear();
-    frame();
+    const std::vector<std::string> steps = frame();
     std::vector<std::string> expected;
     if (screen != SCREENCAMPAIGNDEBRIEF) expected.push_back("watch");
-    if (screen != SCREENOPERATIONS) expected.push_back("close dialogs");
+    EXPECT_EQ(count(steps, "OPERATIONSCLOSEDIALOGS"), screen != SCREENOPERATIONS ? 1 : 0);
     if (screen == SCREENOPERATIONS) expected.push_back("match result");
-    if (screen == SCREENMULTIPLAYERLOBBY || screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION ||
-        screen == SCREENCAMPAIGNBRIEFING || screen == SCREENCAMPAIGNDEBRIEF)
-      expected.push_back("disconnect");
+    EXPECT_EQ(count(steps, "CLIENTLAYOUTMULTIPLAYERDISCONNECT"),
+              screen == SCREENMULTIPLAYERLOBBY || screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION ||
+                      screen == SCREENCAMPAIGNBRIEFING || screen == SCREENCAMPAIGNDEBRIEF
+                  ? 1
+                  : 0);
     expected.push_back("touches");
     if (screen == SCREENMAINMENU) expected.push_back("campaign selection");
     EXPECT_EQ(ran, expected);
@@ -284,10 +286,6 @@ TEST_F(FrameLoop, ScreenGatedSteps) {
 }
 
 TEST_F(FrameLoop, TheMapViewToggleAndTheMapButtons) {
-  static bool promptActive, noticeWaiting;
-  promptActive = noticeWaiting = false;
-  CLIENTHOOK.PROMPTACTIVE = [] { return promptActive; };
-  CLIENTHOOK.CRITICALNOTICEWAITING = [] { return noticeWaiting; };
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEMAPBUTTONS] = [] {
     GUI_ADDWIDGET(BUTTON_CREATE("map_fit", "Fit map", 1200, 20, 62, 46, nullptr));
     GUI_ADDWIDGET(BUTTON_CREATE("ops_map_view", "Map", 1100, 20, 62, 46, nullptr));
@@ -311,8 +309,13 @@ TEST_F(FrameLoop, TheMapViewToggleAndTheMapButtons) {
       {"the scenario exit dialog", SCREENOPERATIONS, [] { CLIENT.SCENARIOEXITSTEP = 1; }, 0},
       {"a disconnected peer awaits a decision", SCREENOPERATIONS, [] { OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = 2; },
        0},
-      {"a critical notice waits", SCREENOPERATIONS, [] { noticeWaiting = true; }, 0},
-      {"a prompt is active", SCREENOPERATIONS, [] { promptActive = true; }, 0},
+      {"a critical notice waits", SCREENOPERATIONS, [] { OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT = 1; }, 0},
+      {"a prompt is active", SCREENOPERATIONS,
+       [] {
+         OPERATIONSSTATE.OPERATIONSCONFIRMATION.KIND = OPERATIONSPROMPTRELINQUISH;
+         OPERATIONSSTATE.OPERATIONSCONFIRMATION.SHIP = 0;
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -324,7 +327,8 @@ TEST_F(FrameLoop, TheMapViewToggleAndTheMapButtons) {
     EXPECT_EQ(OPERATIONSSTATE.FRAME.MAPONLYVIEW, c.available) << "the map alone only while the toggle is offered";
     CLIENT.SCENARIOEXITSTEP = 0;
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
-    promptActive = noticeWaiting = false;
+    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
+    OPERATIONSSTATE.OPERATIONSCONFIRMATION.KIND = 0;
   }
   CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
   frame();

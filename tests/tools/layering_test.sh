@@ -10,12 +10,16 @@
 # procedure and a field's first value in its header),
 # case labels under a switch on one (a nested switch on anything else left
 # alone), a header field whose codes only its comment gives, and a private
-# second name for a key, a modifier or a mouse button. The ordered tree holds
+# second name for a key, a modifier or a mouse button; and the hook table
+# (client/clienthooks.h), filled by a screen, included and called from the
+# operations floor and called from the presentation through a header that
+# brought it. The ordered tree holds
 # what the codes rule lets through (gui/widgets/dial.cpp): none and -1, order
 # and arithmetic, masks, counts, helpers' arguments, truth values in comments;
 # and of assignments and returns (client/operations/dialogs.cpp): a reader's
 # result that is compared with a mark, a local's name reused as a counter,
-# quantities returned, constants listed over two lines.
+# quantities returned, constants listed over two lines; and the frame at the
+# client's root calling the slot a screen fills.
 #
 #   tests/tools/layering_test.sh CHECKER FIXTURES
 set -uo pipefail
@@ -35,6 +39,7 @@ rc=$?
 
 expected="campaign/designrecords.h:3: a campaign records header includes campaign/factions.h; it may include only other records headers
 client/campaign/report.cpp:2: client/campaign may not include client/clientstate.h (the client main program's state is the screens' alone)
+client/operations/notices.cpp:1: client/operations may not include client/clienthooks.h (the hook table is where the frame calls the screens)
 client/operations/targeting.cpp:2: client/operations may not include client/screens/panel.h (client/screens lies above it or beside it in the client)
 client/presentation/look.cpp:1: client/presentation may not include client/clientstate.h (the client main program's state is the screens' alone)
 client/presentation/look.cpp:2: client/presentation may not include client/campaign/pacing.h (client/campaign lies above it or beside it in the client)
@@ -49,6 +54,8 @@ ships/look.cpp:2: ships may not include platform/draw.h (platform lies above it 
 ships/setup.cpp:2: includes rules/executorinternal.h, an internal header of the rules
 weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may include SDL
 weapons/pulser.cpp:3: includes png.h; only the platform's .cpp files may include libpng
+client/operations/notices.cpp:4: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down
+client/presentation/banner.cpp:3: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down
 campaign/objectives.cpp:2: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:3: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:4: writes a code as a bare number; use the name its floor gives it

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "client/clienthooks.h"
 #include "client/clientshared.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/backdrops.h"
+#include "client/presentation/disconnectdialog.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/widgetaccess.h"
@@ -105,7 +105,7 @@ std::string silenceText(const std::string& who, int64_t seconds) {
 void showDialog() {
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, true, true);
   // Placed for the canvas before the frame that shows it is drawn.
-  if (CLIENTHOOK.LAYOUTDISCONNECT) CLIENTHOOK.LAYOUTDISCONNECT();
+  CLIENTLAYOUTMULTIPLAYERDISCONNECT();
 }
 
 // The detail and the offer for the peer asked about, and the dialog shown:

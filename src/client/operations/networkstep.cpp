@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "client/clienthooks.h"
 #include "client/clientseam.h"
 #include "client/clientshared.h"
 #include "client/operations/capture.h"
@@ -65,7 +64,8 @@ constexpr std::string_view HOSTLOST = "Connection to the host was lost.";
 constexpr std::string_view HOSTENDED = "The host ended the match.";
 constexpr std::string_view HOSTSILENTLEFT = "You left the match: the host had stopped answering.";
 
-// The match's local side ends with the host's: the main menu says why.
+// The match's local side ends with the host's: the main menu, which the
+// screen enters on this result, says why.
 int64_t hostGone(std::string_view why) {
   MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
   PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
@@ -75,7 +75,6 @@ int64_t hostGone(std::string_view why) {
   // A host that leaves a decided match ends nothing the player still
   // needs: the result stays up, and its "Return to Custom Game" leaves it.
   if (OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED) return CLIENTNETWORKTAKEN;
-  CLIENTENTERMAINMENU();
   OPERATIONSSTATE.MAINMENUSTATUSTEXT = why;
   SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
   return CLIENTNETWORKHOSTLOST;

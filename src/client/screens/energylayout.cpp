@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/campaign/campaignpacing.h"
+#include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energymodel.h"
@@ -269,4 +270,12 @@ void CLIENTLAYOUTENERGYCONFIRMATION() {
 
 void CLIENTENERGYLAYOUTFORGET() {
   PREVIOUSWIDTH = PREVIOUSHEIGHT = PREVIOUSROWS = PREVIOUSMISSION = PREVIOUSSTACKED = PREVIOUSPHONEBOTTOM = 0;
+}
+
+void CLIENTENERGYLAYOUTDESIGN(int64_t width, int64_t height, CLIENTLAYOUTFITDESIGNS& designs) {
+  bool stacked = false;
+  CLIENTFITENERGYALLOCATION(width, height,
+                            CLIENTENERGYROWCOUNT(CLIENTENERGYALLOCATIONROWS(OPERATIONSSTATE.CLIENTGAMESTATE)),
+                            PRESENTATION.CAMPAIGNACTIVE != 0, stacked, designs.ENERGYWIDTH, designs.ENERGYHEIGHT);
+  designs.ENERGYSTACKED = stacked ? -1 : 0;
 }

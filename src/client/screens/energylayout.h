@@ -9,11 +9,16 @@
 
 #include "client/clientstate.h"
 #include "client/operations/energymetrics.h"
+#include "client/presentation/layoutfit.h"
 
 [[nodiscard]] bool CLIENTENERGYCOMPACT(int64_t width, int64_t height, bool stacked);
 // The narrow (520 wide) and wide (800 wide) designs, and the choice.
 void CLIENTFITENERGYALLOCATION(int64_t width, int64_t height, int64_t rows, bool campaign, bool& narrow,
                                int64_t& designwidth, int64_t& designheight);
+// The allocation screen's part of the frame's layout fit: its design for a
+// canvas of width x height and the client's match (its rows, a campaign's
+// panel), stacked or not.
+void CLIENTENERGYLAYOUTDESIGN(int64_t width, int64_t height, CLIENTLAYOUTFITDESIGNS& designs);
 void CLIENTMEASUREENERGYPHONEPAGE(int64_t height, int64_t fittedmask, bool campaign, int64_t requestedfirst,
                                   ENERGYPHONEPAGE& page);
 void CLIENTSETENERGYPAGERACTIVE(bool active);

@@ -22,7 +22,7 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
-#include "client/screens/disconnectdialog.h"
+#include "client/presentation/disconnectdialog.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
 #include "client/screens/energywidgets.h"
@@ -69,7 +69,7 @@ namespace {
 // operations phase, or the turn's end) takes the client there; the rest of
 // this frame still runs.
 void networkStep() {
-  if (CLIENTNETWORKSTEP(ENERGYSCREENNETWORKTEXTS) != CLIENTNETWORKTAKEN) return;
+  if (CLIENTMATCHNETWORKSTEP(ENERGYSCREENNETWORKTEXTS) != CLIENTNETWORKTAKEN) return;
   if (CLIENTMATCHSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE) != SCREENENERGYALLOCATION) {
     CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
     enterLoadedSession();

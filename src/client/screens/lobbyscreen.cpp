@@ -18,7 +18,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/campaignreport.h"
-#include "client/screens/disconnectdialog.h"
+#include "client/presentation/disconnectdialog.h"
 #include "client/screens/lobby.h"
 #include "client/screens/lobbylayout.h"
 #include "client/screens/mainmenu.h"
@@ -744,5 +744,4 @@ void CLIENTINSTALLLOBBYSCREEN() {
   CLIENTHOOK.SCREENS[SCREENMULTIPLAYERLOBBY].RESTS = [] {
     return !workerRunning() && !SCREENSTATE.MULTIPLAYERDISCOVERY.running;
   };
-  CLIENTHOOK.LAYOUTDISCONNECT = CLIENTLAYOUTMULTIPLAYERDISCONNECT;
 }

@@ -7,7 +7,7 @@
 
 #include "client/clientstate.h"
 #include "client/presentation/presentationstate.h"
-#include "client/screens/disconnectdialog.h"
+#include "client/presentation/disconnectdialog.h"
 #include "client/screens/lobby.h"
 #include "client/screens/lobbylayout.h"
 #include "client/screens/mainmenu.h"

@@ -37,7 +37,7 @@
 #include "client/screens/campaigneditorscreen.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/customgame.h"
-#include "client/screens/disconnectdialog.h"
+#include "client/presentation/disconnectdialog.h"
 #include "client/screens/lobby.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
@@ -541,32 +541,6 @@ static void removeMainMenuRest() {
 }
 static void removeOptions() { removeIds(OPTIONSWIDGETIDS, 0, OPTIONSWIDGETCOUNT); }
 
-void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize) {
-  CLIENTFRAMEVALUES& v = CLIENT.FRAME;
-  const CLIENTLAYOUTFITOUTPUTS outputs{&v.ENERGYCOMPACTLAYOUT,  &v.CUSTOMGAMECOMPACTLAYOUT,  &v.OPERATIONSPHONEWIDTH,
-                                       &v.OPERATIONSLANDSCAPEWIDTH, &v.ENERGYPHONELAYOUT, &v.CUSTOMGAMELAYOUTMODE,
-                                       &v.LOBBYLAYOUTMODE,      &v.EDITORCOMPACTLAYOUT,     &v.CAMPAIGNEDITORLAYOUTMODE};
-  // The designs only this floor can work out, for the screen that needs them.
-  CLIENTLAYOUTFITDESIGNS designs;
-  int64_t W = 0, H = 0, depth = 0;
-  BACKEND_GETDRAWSCREENINFO(&W, &H, &depth);
-  if (screen == SCREENENERGYALLOCATION) {
-    bool stacked = false;
-    CLIENTFITENERGYALLOCATION(W, H, CLIENTENERGYROWCOUNT(CLIENTENERGYALLOCATIONROWS(OPERATIONSSTATE.CLIENTGAMESTATE)),
-                              PRESENTATION.CAMPAIGNACTIVE != 0, stacked, designs.ENERGYWIDTH, designs.ENERGYHEIGHT);
-    designs.ENERGYSTACKED = stacked ? -1 : 0;
-  } else if (screen == SCREENOPERATIONS) {
-    designs.DIALOGOPEN = dialog != OPERATIONSDIALOGNONE ? -1 : 0;
-    designs.DIALOGSIZED =
-        dialog != OPERATIONSDIALOGNONE && dialog != OPERATIONSDIALOGCRITICALNOTICE && dialog != OPERATIONSDIALOGHALT
-            ? -1
-            : 0;
-    CLIENTOPERATIONSDIALOGMINIMUMSIZE(dialog, W, H, OPERATIONSSTATE.CLIENTGAMESTATE, designs.DIALOGWIDTH,
-                                      designs.DIALOGHEIGHT);
-  }
-  CLIENTFITAUTHOREDLAYOUT(screen, selfdestructprompt != 0, librarysize, designs, outputs);
-}
-
 void MAINMENUINSTALL() {
   MAINMENURESET();
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEMAINMENU] = MAINMENUCREATEWIDGETS;
@@ -586,5 +560,4 @@ void MAINMENUINSTALL() {
   CLIENTHOOK.SCREENS[SCREENOPTIONS].LAYOUT = CLIENTLAYOUTOPTIONS;
   CLIENTHOOK.SCREENS[SCREENOPTIONS].INPUT = OPTIONSINPUT;
   CLIENTHOOK.SCREENS[SCREENOPTIONS].RESTS = [] { return true; };
-  CLIENTHOOK.FITAUTHOREDLAYOUT = CLIENTFITAUTHOREDLAYOUTHOOK;
 }

@@ -28,13 +28,8 @@ constexpr bool MAINMENUOFFERSMULTIPLAYER = true;
 void MAINMENURESET();
 
 // Installs the main menu's and the options screen's creation, removal,
-// layout and input into the client's hooks, and the layout fitting.
+// layout and input into the client's hooks.
 void MAINMENUINSTALL();
-
-// The frame loop's layout fit hook (MAINMENUINSTALL installs it): the layout
-// fit of client/presentation/layoutfit.h on the client's match state, its
-// outputs the per-frame values of CLIENT.FRAME.
-void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize);
 
 // Widget creation (start-up groups CLIENTCREATEMAINMENU and
 // CLIENTCREATEOPTIONS) and removal.

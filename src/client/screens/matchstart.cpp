@@ -5,6 +5,7 @@
 #include "client/campaign/sidepanel.h"
 #include "client/clientstate.h"
 #include "client/operations/effectqueue.h"
+#include "client/operations/networkstep.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/editorscreen.h"
@@ -80,4 +81,10 @@ void CLIENTSTARTMATCH(const std::string& title, int64_t kind) {
   SETCAMPAIGNACTIONWIDGETSACTIVE(false);
   enterNeededScreen();
   OPERATIONSNOTEMATCHSAVED();
+}
+
+int64_t CLIENTMATCHNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts) {
+  const int64_t result = CLIENTNETWORKSTEP(texts);
+  if (result == CLIENTNETWORKHOSTLOST) ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+  return result;
 }

@@ -12,6 +12,13 @@
 
 #include "rules/rules.h"
 
+struct CLIENTNETWORKSTEPTEXTS;
+
+// A match screen's network step (CLIENTNETWORKSTEP, with the screen's
+// texts): when the host is lost, the main menu is entered, where the step
+// has left its reason. Gives the step's result.
+int64_t CLIENTMATCHNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts);
+
 // The match screen a match needs: operations while its turn is complete or
 // in its operations phase (where a decided match shows its result),
 // allocation otherwise.

@@ -10,10 +10,7 @@ struct GAMESTATE;
 
 // True when one of the four dialogs is open (it then took the frame's input).
 [[nodiscard]] bool OPERATIONSDIALOGSINPUT();
-// Any of the four open.
-[[nodiscard]] bool OPERATIONSDIALOGSOPEN();
-// Closes all four (turn end, match result, leaving the screen).
-void OPERATIONSCLOSEDIALOGS();
+// Whether any is open, and their closing: client/operations/overmap.h.
 // F4 newly pressed or "ops_status" pressed in a free frame.
 void OPERATIONSSTATUSORDER(bool f4);
 // F4 newly pressed over the open repair plan (its own tests inside).
@@ -22,6 +19,3 @@ void OPERATIONSSTATUSOVERREPAIRPLAN(bool f4);
 // first open dialog (status, sensor report, damage control, transporter
 // team) is shown and filled.
 void OPERATIONSREFRESHDIALOGS(const GAMESTATE& match, bool noticequeued);
-// Fills the dialogs' slots of the dialog selection, the hooks and the map's
-// sensor report door.
-void OPERATIONSDIALOGSINSTALL();

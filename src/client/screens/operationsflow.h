@@ -9,6 +9,7 @@
 
 #include "client/operations/framevalues.h"
 #include "client/operations/networkstep.h"
+#include "client/operations/overmap.h"
 
 struct GAMESTATE;
 struct INTERFACETHEMEPROFILE;
@@ -43,16 +44,7 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
 // a save's line still held (SCREENSTATE.OPERATIONSSAVENOTICE) becomes the
 // action line.
 void OPERATIONSRETURNTOCUSTOMGAME();
-// The steps of the scenario exit dialog (the client's SCENARIOEXITSTEP): the
-// earlier game asks whether to quit, then whether to save.
-// A custom match changed since its last save asks in the leave question
-// ("Leave the match? It is not saved.") instead.
-enum : int64_t {
-  OPERATIONSEXITCLOSED = 0,
-  OPERATIONSEXITASKQUIT = 1,
-  OPERATIONSEXITASKSAVE = 2,
-  OPERATIONSEXITASKLEAVE = 3,
-};
+// The steps of the scenario exit dialog: client/operations/overmap.h.
 // The client's match is as saved: a match started or resumed, and every
 // save of it, note it so; Q and "return_simcon" leave a custom match that
 // has not changed since at once and ask about one that has.
@@ -98,8 +90,6 @@ void UPDATEOPERATIONSCONFIRMATIONWIDGETS(const OPERATIONSPROMPTSTATE& state, boo
                                          const INTERFACETHEMEPROFILE& profile);
 void UPDATEOPERATIONSFEEDBACKWIDGETS(const OPERATIONSPROMPTSTATE& state, bool earlier,
                                      const INTERFACETHEMEPROFILE& profile);
-// The feedback or the confirmation prompt is open.
-[[nodiscard]] bool OPERATIONSPROMPTOPEN();
 // One frame of the open prompt's input (the feedback first); false when
 // neither is open, and the free input runs instead.
 [[nodiscard]] bool OPERATIONSPROMPTSINPUT();

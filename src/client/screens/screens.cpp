@@ -8,9 +8,7 @@
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/damagecontrol.h"
-#include "client/operations/effectqueue.h"
 #include "client/operations/mapcamera.h"
-#include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/sensorreport.h"
@@ -23,6 +21,7 @@
 #include "client/screens/campaigneditorscreen.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/customgame.h"
+#include "client/screens/energylayout.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/editor.h"
@@ -32,17 +31,9 @@
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/widget.h"
+#include "platform/display.h"
 
 namespace {
-
-// The operations screen's animations: the effects play first and the
-// critical notices wait while any effect is left.
-void installPresentationQueues() {
-  CLIENTHOOK.TACTICALEFFECTWAITING = [] { return OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0; };
-  CLIENTHOOK.CRITICALNOTICEWAITING = [] { return OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0; };
-  CLIENTHOOK.ADVANCETACTICALEFFECT = [] { OPERATIONSTACTICALEFFECTADVANCE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS); };
-  CLIENTHOOK.ADVANCECRITICALNOTICE = [] { OPERATIONSCRITICALNOTICEADVANCE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES); };
-}
 
 // Start-up hides every screen's widget groups before the main menu is
 // entered; without this the operations screen's prompts stand over the menus
@@ -72,11 +63,26 @@ void hideScreenGroups() {
 
 }  // namespace
 
+void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize) {
+  CLIENTFRAMEVALUES& v = CLIENT.FRAME;
+  const CLIENTLAYOUTFITOUTPUTS outputs{&v.ENERGYCOMPACTLAYOUT,  &v.CUSTOMGAMECOMPACTLAYOUT,  &v.OPERATIONSPHONEWIDTH,
+                                       &v.OPERATIONSLANDSCAPEWIDTH, &v.ENERGYPHONELAYOUT, &v.CUSTOMGAMELAYOUTMODE,
+                                       &v.LOBBYLAYOUTMODE,      &v.EDITORCOMPACTLAYOUT,     &v.CAMPAIGNEDITORLAYOUTMODE};
+  // The designs only the screens can work out, for the screen that needs them.
+  CLIENTLAYOUTFITDESIGNS designs;
+  int64_t W = 0, H = 0, depth = 0;
+  BACKEND_GETDRAWSCREENINFO(&W, &H, &depth);
+  if (screen == SCREENENERGYALLOCATION) CLIENTENERGYLAYOUTDESIGN(W, H, designs);
+  else if (screen == SCREENOPERATIONS) OPERATIONSLAYOUTDESIGN(dialog, W, H, designs);
+  CLIENTFITAUTHOREDLAYOUT(screen, selfdestructprompt != 0, librarysize, designs, outputs);
+}
+
 void CLIENTINSTALLSCREENS() {
-  installPresentationQueues();
   CLIENTHOOK.HIDESCREENGROUPS = hideScreenGroups;
-  // The main menu and the options screen, with the layout fitting.
+  // The main menu and the options screen; the frame's layout fit with the
+  // allocation and operations screens' designs.
   MAINMENUINSTALL();
+  CLIENTHOOK.FITAUTHOREDLAYOUT = CLIENTFITAUTHOREDLAYOUTHOOK;
   // The campaign editor, made with the main menu and entered from it.
   CLIENTINSTALLCAMPAIGNEDITOR();
   // The lobby and the disconnect dialog, with the main menu's way in.

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "client/clienthooks.h"
 #include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/departures.h"
@@ -23,6 +22,7 @@
 #include "client/presentation/soundeffects.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/energyscreen.h"
+#include "client/screens/matchstart.h"
 #include "client/screens/operationsflow.h"
 #include "multiplayer/checksum.h"
 #include "multiplayer/matchtest.h"
@@ -39,11 +39,11 @@ constexpr int64_t BATCHCUE = SOUNDCUECRITICAL;
 
 struct DOUBLES {
   static inline bool ACCEPTS = true;
-  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0, MENUS = 0;
+  static inline int64_t HOSTCALLS = 0, CLIENTCALLS = 0;
 
   static void RESET() {
     ACCEPTS = true;
-    HOSTCALLS = CLIENTCALLS = MENUS = 0;
+    HOSTCALLS = CLIENTCALLS = 0;
   }
   // The cues the player heard, the batches' among them.
   static std::vector<int64_t> HEARD() { return CUERECORDER::HEARD(); }
@@ -85,7 +85,8 @@ struct DOUBLES {
     if (ACCEPTS) match.STATE.SUBTURN += 1;
     return ACCEPTS;
   }
-  static void MENU() { ++MENUS; }
+  // The main menu entered by the match screen's step: 1, else 0.
+  static int64_t MENUS() { return CLIENT.CURRENTSCREEN == SCREENMAINMENU ? 1 : 0; }
 };
 
 const CLIENTNETWORKSTEPTEXTS TEXTS = {"Host must decide.", "Host took it.", "In step.", -1, -1};
@@ -100,7 +101,7 @@ class NetworkStep : public ::testing::Test {
     CUERECORDER::INSTALL();
     CLIENTSTATESETSTARTVALUES();
     MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
-    CLIENTHOOK.ENTERMAINMENU = DOUBLES::MENU;
+    CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
     OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
     PRESENTATION.HOSTMATCH.STATE.SUBTURN = 7;
     PRESENTATION.CLIENTMATCH.STATE.SUBTURN = 7;
@@ -122,7 +123,6 @@ class NetworkStep : public ::testing::Test {
     }
   }
   void TearDown() override {
-    CLIENTHOOK.ENTERMAINMENU = menu;
     MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
     PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
     PRESENTATION.MULTIPLAYERHOSTROLE = 0;
@@ -130,8 +130,6 @@ class NetworkStep : public ::testing::Test {
     CLIENTSEAMRESET();
     CUERECORDER::UNINSTALL();
   }
-  // The program's own main menu entry, put back after each test.
-  void (*const menu)() = CLIENTHOOK.ENTERMAINMENU;
 };
 
 TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
@@ -188,14 +186,14 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     DOUBLES::SEAT(c.peer, c.bound);
     DOUBLES::ACCEPTS = c.accepts;
     DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, c.peer, {}});
-    EXPECT_EQ(CLIENTNETWORKSTEP(TEXTS), c.result);
+    EXPECT_EQ(CLIENTMATCHNETWORKSTEP(TEXTS), c.result);
     EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, c.subturn);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
     EXPECT_EQ(DOUBLES::HEARD(), c.heard);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, c.notices);
     EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, c.disconnectpeer);
     EXPECT_EQ(DOUBLES::STOPS(), c.stops);
-    EXPECT_EQ(DOUBLES::MENUS, c.menus);
+    EXPECT_EQ(DOUBLES::MENUS(), c.menus);
     const bool seated = c.peer >= 0 && c.peer <= 6;
     EXPECT_EQ(DOUBLES::DEPARTED(c.peer), c.host && c.kind == QUEUECONTROLPEERDISCONNECTED && seated && c.bound)
         << "the host notes a departure only of a peer it may have seated";
@@ -214,9 +212,9 @@ TEST_F(NetworkStep, AHostLeavingADecidedMatchLeavesTheResultUp) {
   PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
   DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERDISCONNECTED, 0, {}});
-  EXPECT_EQ(CLIENTNETWORKSTEP(TEXTS), CLIENTNETWORKTAKEN);
+  EXPECT_EQ(CLIENTMATCHNETWORKSTEP(TEXTS), CLIENTNETWORKTAKEN);
   EXPECT_EQ(DOUBLES::STOPS(), 1);
-  EXPECT_EQ(DOUBLES::MENUS, 0);
+  EXPECT_EQ(DOUBLES::MENUS(), 0);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
   EXPECT_NE(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
@@ -264,9 +262,9 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
     // Player 3 left and the host was deciding when the message came.
     HOSTEDLOBBY::HEARPLAYERTHREELEFT();
     DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, 0, c.payload});
-    EXPECT_EQ(CLIENTNETWORKSTEP(TEXTS), c.result);
+    EXPECT_EQ(CLIENTMATCHNETWORKSTEP(TEXTS), c.result);
     EXPECT_EQ(DOUBLES::STOPS(), c.stops);
-    EXPECT_EQ(DOUBLES::MENUS, c.menus);
+    EXPECT_EQ(DOUBLES::MENUS(), c.menus);
     EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, c.menutext);
     EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE != 0, c.stops == 0) << "the match's local side ends with the host's";
     EXPECT_EQ(DOUBLES::HEARD(), c.menus ? std::vector<int64_t>{SOUNDCUEDISCONNECT} : std::vector<int64_t>{});
@@ -466,7 +464,7 @@ struct Net {
     PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
   }
-  int64_t step() { return last = CLIENTNETWORKSTEP(*texts); }
+  int64_t step() { return last = CLIENTMATCHNETWORKSTEP(*texts); }
 
   // The next connection reported by a host worker polled by hand.
   static int64_t nextConnection(MULTIPLAYERNETWORKWORKER& worker) {
@@ -638,7 +636,7 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
         EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
         EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
         EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.running, 0) << "the step stopped the client's worker";
-        EXPECT_EQ(DOUBLES::MENUS, 1);
+        EXPECT_EQ(DOUBLES::MENUS(), 1);
         EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
         EXPECT_EQ(matchtest::sessionBytes(OPERATIONSSTATE.CLIENTGAMESTATE), before);
         EXPECT_EQ(net.step(), CLIENTNETWORKIDLE) << "the match is over";

@@ -10,6 +10,7 @@
 #include "client/clientstate.h"
 #include "client/operations/dialogselect.h"
 #include "client/presentation/presentationstate.h"
+#include "client/clienthooks.h"
 #include "client/screens/mainmenu.h"
 #include "platform/display.h"
 #include "platform/responsive.h"

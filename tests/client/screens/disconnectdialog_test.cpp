@@ -1,6 +1,6 @@
 // The disconnect dialog: its parent, its show and hide as the modal root,
 // and its layout for the canvas.
-#include "client/screens/disconnectdialog.h"
+#include "client/presentation/disconnectdialog.h"
 
 #include "gui/core/widget.h"
 #include "lobbyfixture.h"

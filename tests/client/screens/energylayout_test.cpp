@@ -10,6 +10,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
+#include "client/clienthooks.h"
 #include "client/screens/mainmenu.h"
 #include "energyfixture.h"
 #include "platform/display.h"

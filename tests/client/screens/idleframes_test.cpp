@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "client/operations/effectqueue.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "menufixture.h"
@@ -42,12 +43,19 @@ struct FRAMETALLY {
 FRAMETALLY tally() { return FRAMETALLY{CLIENT.FRAMESSHOWN, CLIENT.FRAMESRESTED, HEADLESS_HOST.PRESENTS}; }
 
 TEST_F(IdleFrames, OnlyAChangeIsDrawnAndPresented) {
-  static bool effectWaiting;
   struct Case { const char* what; void (*change)(); };
   const Case cases[] = {
       {"Tab moves the keyboard focus", [] { INPUT_MOCKKEYPRESS(SCANCODE_TAB, 0); }},
       {"the window is resized", [] { HEADLESS_HOST.CLIENTW = 1100; HEADLESS_HOST.CLIENTH = 640; }},
-      {"a tactical effect runs", [] { effectWaiting = true; }},
+      // The effect changes what the shell is painted with; only its waiting
+      // keeps the frames from resting.
+      {"a tactical effect runs",
+       [] {
+         OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT = 1;
+         OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAME = 0;
+         OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAMECOUNT = 1;
+         CLIENT.SHELLTHEMEPROFILE.BACKGROUND ^= 0x00010101u;
+       }},
       // A classic button shows no hover, only a press; the button is held
       // down over it and never released, so it does not act.
       {"a button is held down", [] { holdOn("main_options"); }},
@@ -59,14 +67,7 @@ TEST_F(IdleFrames, OnlyAChangeIsDrawnAndPresented) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    effectWaiting = false;
     startClient();
-    // The effect changes what the shell is painted with as it advances.
-    CLIENTHOOK.TACTICALEFFECTWAITING = [] { return effectWaiting; };
-    CLIENTHOOK.ADVANCETACTICALEFFECT = [] {
-      CLIENT.SHELLTHEMEPROFILE.BACKGROUND ^= 0x00010101u;
-      effectWaiting = false;
-    };
     for (int i = 0; i < 3; ++i) frame();
     expectScreenIsPage();
     // A second of idle frames: none is drawn, none is handed over.

@@ -9,7 +9,7 @@
 #include "../clientfixture.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/widgetaccess.h"
-#include "client/screens/disconnectdialog.h"
+#include "client/presentation/disconnectdialog.h"
 #include "client/screens/lobby.h"
 #include "client/screens/lobbylayout.h"
 #include "client/screens/screenstate.h"

@@ -25,6 +25,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/screens/menufixture.h"
 #include "client/screens/operations.h"
+#include "client/operations/overmap.h"
 #include "client/screens/operationsdialoginput.h"
 #include "platform/input.h"
 #include "rules/rules.h"

@@ -1106,13 +1106,12 @@ TEST_F(ScenarioExit, KeysHeldThroughADecisionOrADialogDoNotActAfter) {
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFRAME.COMMANDSHORTCUT, 0);
   INPUT_MOCKKEY(SCANCODE_M, 0);
   frame();
-  static bool open = true;
-  open = true;
-  CLIENTHOOK.TACTICALDIALOGOPEN = [] { return open; };
+  // A sensor report open over the map holds the key as the departure did.
+  OPERATIONSSTATE.SENSORREPORTMODALACTIVE = -1;
   INPUT_MOCKKEY(SCANCODE_M, 1);
   frame();
   frame();
-  open = false;
+  OPERATIONSSTATE.SENSORREPORTMODALACTIVE = 0;
   frame();
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFRAME.COMMANDSHORTCUT, 0);
   INPUT_MOCKKEY(SCANCODE_M, 0);

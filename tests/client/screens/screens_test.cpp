@@ -60,9 +60,9 @@ struct SLOT {
 using PROCEDURE = void (*)();
 #define EMPTY(list, name, record, slot) list.push_back({name "." #slot, (record).slot == nullptr})
 
-// The client's hooks: 93 slots.
+// The client's hooks: 85 slots.
 std::vector<SLOT> hookSlots() {
-  static_assert(sizeof(CLIENTHOOKS) == 93 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
+  static_assert(sizeof(CLIENTHOOKS) == 85 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
   static const char* const SCREENNAMES[CLIENTSCREENCOUNT] = {
       "MAINMENU", "CUSTOMGAME", "OPERATIONS", "EDITOR", "ENERGYALLOCATION", "MULTIPLAYERLOBBY",
       "CAMPAIGNBRIEFING", "CAMPAIGNDEBRIEF", "OPTIONS", "MAPINSPECTION", "CAMPAIGNEDITOR", "CAMPAIGNCHART"};
@@ -95,18 +95,10 @@ std::vector<SLOT> hookSlots() {
   EMPTY(slots, "CLIENTHOOK", h, LIBRARYSIZE);
   EMPTY(slots, "CLIENTHOOK", h, CURRENTOPERATIONSDIALOG);
   EMPTY(slots, "CLIENTHOOK", h, FITAUTHOREDLAYOUT);
-  EMPTY(slots, "CLIENTHOOK", h, TACTICALDIALOGOPEN);
-  EMPTY(slots, "CLIENTHOOK", h, PROMPTACTIVE);
-  EMPTY(slots, "CLIENTHOOK", h, CRITICALNOTICEWAITING);
-  EMPTY(slots, "CLIENTHOOK", h, TACTICALEFFECTWAITING);
   EMPTY(slots, "CLIENTHOOK", h, MATCHWATCH);
-  EMPTY(slots, "CLIENTHOOK", h, CLOSETACTICALDIALOGS);
   EMPTY(slots, "CLIENTHOOK", h, REFRESHINTERFACETHEMES);
   EMPTY(slots, "CLIENTHOOK", h, MATCHRESULT);
-  EMPTY(slots, "CLIENTHOOK", h, LAYOUTDISCONNECT);
   EMPTY(slots, "CLIENTHOOK", h, READMAPTOUCHES);
-  EMPTY(slots, "CLIENTHOOK", h, ADVANCETACTICALEFFECT);
-  EMPTY(slots, "CLIENTHOOK", h, ADVANCECRITICALNOTICE);
   // Empty, the quit question saves through the real campaign save.
   slots.push_back({"CLIENTHOOK.SAVECAMPAIGN", false});
   EMPTY(slots, "CLIENTHOOK", h, MAPEDITORMODIFIED);
@@ -126,7 +118,7 @@ std::vector<SLOT> hookSlots() {
 TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
-      {hookSlots(), 93 - 1},  // all but OBSERVE
+      {hookSlots(), 85 - 1},  // all but OBSERVE
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {

@@ -1,5 +1,5 @@
 // The disconnect dialog; see disconnectdialog.h.
-#include "client/screens/disconnectdialog.h"
+#include "client/presentation/disconnectdialog.h"
 
 #include <algorithm>
 #include <string>

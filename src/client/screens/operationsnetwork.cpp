@@ -1,0 +1,112 @@
+// The operations screen's network, CPU and departure steps: the network
+// step's texts, the leave question's answer, the host's CPU turn and the
+// host's decisions on departed players (see operationsflow.h).
+#include "client/screens/operationsflow.h"
+
+#include "client/clienthooks.h"
+#include "client/clientseam.h"
+#include "client/clientstate.h"
+#include "client/operations/capture.h"
+#include "client/operations/departures.h"
+#include "client/screens/leavematch.h"
+#include "client/presentation/soundeffects.h"
+#include "client/screens/lobby.h"
+#include "client/screens/mainmenu.h"
+#include "client/screens/matchstart.h"
+#include "client/screens/operations.h"
+#include "gui/core/button.h"
+#include "multiplayer/disconnect.h"
+#include "client/screens/operationsflowshared.h"
+
+using namespace operationsflow;
+
+// Accepted batches feed the map's tactical effects.
+const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
+    "A player disconnected. Host decision required.",
+    "Host accepted a network command.",
+    "Authoritative state synchronized.",
+    -1,
+    -1,
+};
+
+namespace operationsflow {
+
+void networkStep() { (void)CLIENTMATCHNETWORKSTEP(OPERATIONSNETWORKTEXTS); }
+
+// The leave question, while it asks, takes the frame: nothing under it
+// acts, and keys held through it are latched so that they do not act after
+// it. True while it asks and in the frame it is answered.
+bool leaveQuestionStep() {
+  const int64_t answer = CLIENTLEAVEQUESTIONSTEP();
+  if (answer == LEAVEQUESTIONNONE) return false;
+  OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSSTATE.OPERATIONSDISPLAY, commandKeyMask());
+  commandButtonsOff();
+  for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, false);
+  if (answer == LEAVEQUESTIONGO) {
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
+    if (PRESENTATION.STANDALONEACTIVE) {
+      SETTURNCOMPLETIONWIDGETSACTIVE(false);
+      LEAVESTANDALONEMISSION(CLIENT.CURRENTSCREEN);
+    } else {
+      OPERATIONSLEAVE();
+    }
+  } else if (answer == LEAVEQUESTIONKEEP) {
+    SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
+  }
+  return true;
+}
+
+// The host plays one step of a CPU-controlled slot's ship a frame; neither
+// a halt nor a dialog holds it, only a queued critical notice.
+void hostCpuStep() {
+  if (!PRESENTATION.MULTIPLAYERMATCHACTIVE || !PRESENTATION.MULTIPLAYERHOSTROLE || noticeQueued()) return;
+  if (!CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN(PRESENTATION.HOSTMATCH, OPERATIONSSTATE.MULTIPLAYERWORKER)) return;
+  OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
+  CLIENTCAPTURETACTICALEVENTBATCH(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.HOSTMATCH.EVENTS);
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "CPU command accepted by the host authority.";
+  SOUNDEFFECTSPLAYEVENTBATCH(PRESENTATION.HOSTMATCH.EVENTS);
+}
+
+bool sceneRevealed() {
+  return CAMPAIGNMISSIONSCENEREVEALED(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN) != 0;
+}
+
+// The host's answer to a disconnected player, one button a frame in this
+// order; each only while the decision is still pending. No sound here. The
+// next departure, when one waits, is asked about in the same dialog.
+void disconnectDecisions() {
+  if (!PRESENTATION.MULTIPLAYERMATCHACTIVE || !PRESENTATION.MULTIPLAYERHOSTROLE) return;
+  CLIENTREFRESHDEPARTUREDIALOG();
+  static const struct {
+    const char* button;
+    int64_t decision;
+    const char *done, *failed;
+  } DECISIONS[] = {
+      {"multiplayer_disconnect_remove", MULTIPLAYERDECISIONREMOVE, "Player removed. The slot is closed.",
+       "The player could not be removed safely."},
+      {"multiplayer_disconnect_cpu", MULTIPLAYERDECISIONCPU, "Player transferred to CPU control.",
+       "The player could not be transferred safely."},
+      {"multiplayer_disconnect_end", MULTIPLAYERDECISIONEND, "Match ended by the host.", "The match could not be ended safely."},
+  };
+  for (const auto& d : DECISIONS) {
+    if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 || !GUI_BUTTONPRESSED(d.button)) continue;
+    if (!APPLYMULTIPLAYERDISCONNECTDECISION(d.decision)) {
+      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = d.failed;
+      CLIENTDEPARTUREREFUSEDDECISION(d.failed);
+      continue;
+    }
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = d.done;
+    if (d.decision == MULTIPLAYERDECISIONEND) {
+      // The modal dialog closes with the end, every departure with it: left
+      // up it would confine every click of the main menu.
+      CLIENTDEPARTUREENDSMATCH(CLIENTENTERMAINMENU);
+      return;
+    }
+    OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
+    (void)CLIENTDEPARTUREDECIDED();
+  }
+}
+
+}  // namespace operationsflow
+
+void OPERATIONSDISCONNECTDECISIONS() { disconnectDecisions(); }

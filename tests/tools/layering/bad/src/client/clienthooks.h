@@ -1,0 +1,4 @@
+struct CLIENTHOOKS {
+  void (*LAYOUTPANEL)();
+};
+extern CLIENTHOOKS CLIENTHOOK;

@@ -1,0 +1,5 @@
+#include "client/clienthooks.h"
+// The panel a screen fills, laid out from the operations floor: a call up.
+void showNotice() {
+  if (CLIENTHOOK.LAYOUTPANEL) CLIENTHOOK.LAYOUTPANEL();
+}

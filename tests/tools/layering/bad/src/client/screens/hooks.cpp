@@ -1,0 +1,3 @@
+#include "client/clienthooks.h"
+void layoutPanel() {}
+void installPanel() { CLIENTHOOK.LAYOUTPANEL = layoutPanel; }

@@ -1,0 +1,4 @@
+#include "client/clienthooks.h"
+void frameStep() {
+  if (CLIENTHOOK.LAYOUTPANEL) CLIENTHOOK.LAYOUTPANEL();
+}

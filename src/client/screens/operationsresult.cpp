@@ -37,7 +37,7 @@ int64_t teamOf(const GAMESTATE& game, int64_t ship) {
 
 // A network match won by a team of several players' ships is told as the
 // team's: "Team 2 wins the match: Vega and Rigel. Combat score: 9." (the
-// team's ships and their scores together). False, with the detail left as
+// team's ships still in play and their scores together). False, with the detail left as
 // it was, where one player's ships win alone.
 bool teamWinText(const GAMESTATE& game, int64_t winner, std::string& detail) {
   const int64_t team = teamOf(game, winner);
@@ -47,7 +47,8 @@ bool teamWinText(const GAMESTATE& game, int64_t winner, std::string& detail) {
   int64_t count = 0, firstslot = -1;
   bool several = false;
   for (int64_t ship = 0; ship < ships; ++ship) {
-    if (teamOf(game, ship) != team) continue;
+    // A ship out of play (a player removed, a ship lost) is no winner.
+    if (teamOf(game, ship) != team || !GAMEISSHIPACTIVE(game, ship)) continue;
     members[count++] = ship;
     const int64_t slot = CLIENTNETWORKSHIPSLOT(ship);
     if (slot < 0) continue;

@@ -2410,6 +2410,7 @@ TEST(MatchResultText, ATeamOfSeveralPlayersWinsAsTheTeam) {
     const char* what;
     int64_t network, owners[3], winner;
     std::string detail;
+    int64_t outOfPlay = -1;  // a ship whose world object is inactive
   };
   const Row rows[] = {
       {"two players' ships on the winning team", -1, {0, 1, 2}, 0,
@@ -2419,6 +2420,7 @@ TEST(MatchResultText, ATeamOfSeveralPlayersWinsAsTheTeam) {
       {"one player's two ships", -1, {0, 1, 0}, 0, "Vega wins the match. Combat score: 7."},
       {"a team of one", -1, {0, 1, 2}, 1, "Altair wins the match. Combat score: 0."},
       {"no network match", 0, {0, 1, 2}, 0, "Vega wins the match. Combat score: 7."},
+      {"the other player's ship out of play", -1, {0, 1, 2}, 0, "Vega wins the match. Combat score: 7.", 2},
   };
   int64_t (&owner)[GAMEMAXSHIPS] = PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER;
   const int64_t kept[3] = {owner[0], owner[1], owner[2]};
@@ -2427,6 +2429,7 @@ TEST(MatchResultText, ATeamOfSeveralPlayersWinsAsTheTeam) {
     PRESENTATION.MULTIPLAYERMATCHACTIVE = r.network;
     PRESENTATION.MULTIPLAYERHOSTROLE = r.network;
     for (int64_t ship = 0; ship < 3; ++ship) owner[ship] = r.owners[ship];
+    for (int64_t ship = 0; ship < 3; ++ship) g.WORLD.OBJECTS[g.SHIPS[ship].WORLDOBJECT].ACTIVE = ship == r.outOfPlay ? VDFALSE : VDTRUE;
     std::string detail;
     EXPECT_EQ(CLIENTMATCHRESULTTEXT(g, MATCHOUTCOME_ONETEAM, r.winner, detail), MATCHOUTCOME_ONETEAM);
     EXPECT_EQ(detail, r.detail);

@@ -184,10 +184,11 @@ void CLIENTLAYOUTSHORTLOBBY(int64_t W, int64_t H, int64_t pagestart, int64_t pag
   CLIENTPLACEWRAPPEDLABEL("multiplayer_instructions", 20, 27, W - 40, 1);
   at("multiplayer_role", RX, 10);
   at("multiplayer_connection", RX + 91, 10);
-  at("multiplayer_map_label", 20, 48);
-  at("multiplayer_port_label", L - 48, 48);
-  SETWIDGETBOUNDS("multiplayer_map", 20, 64, L - 76, 38);
-  SETWIDGETBOUNDS("multiplayer_port", L - 48, 64, 68, 38);
+  // The captions keep clear of the panel's inner frame line (43 + 3).
+  at("multiplayer_map_label", 20, 50);
+  at("multiplayer_port_label", L - 48, 50);
+  SETWIDGETBOUNDS("multiplayer_map", 20, 66, L - 76, 38);
+  SETWIDGETBOUNDS("multiplayer_port", L - 48, 66, 68, 38);
   at("multiplayer_host_label", 20, 120);
   SETWIDGETBOUNDS("multiplayer_host", 72, 107, L - 52, 38);
   placeActionButtons(20, 150, 2, (L - 8) / 2, 51, 46);

@@ -157,7 +157,8 @@ void CLIENTLAYOUTPHONELOBBY(int64_t W, int64_t H, int64_t pagestart, int64_t pag
   at("multiplayer_title", 20, 10);
   SETLABELCAPTION("multiplayer_instructions", SHORTINSTRUCTIONS);
   CLIENTPLACEWRAPPEDLABEL("multiplayer_instructions", 20, 30, W - 40, 1);
-  at("multiplayer_authority_summary", 20, 54);
+  // Clear of the panel's inner frame line (50 + 3).
+  at("multiplayer_authority_summary", 20, 57);
   at("multiplayer_map_label", 20, 87);
   at("multiplayer_port_label", W - 150, 87);
   at("multiplayer_host_label", 20, 136);

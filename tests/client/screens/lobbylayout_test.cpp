@@ -272,4 +272,24 @@ TEST_F(LobbyLayout, ARowLeavingThePageKeepsItsStateAndPlace) {
   EXPECT_TRUE(enabled(slot(2, "_cpu")));
 }
 
+// The captions at the panel's top keep clear of its inner frame line, three
+// pixels inside its edge, in the phone's and the short window's layouts.
+TEST_F(LobbyLayout, TopCaptionsKeepClearOfTheFrame) {
+  struct Case { int64_t mode, width, height; };
+  const Case cases[] = {{CLIENTLAYOUTPHONE, 390, 844}, {CLIENTLAYOUTPHONE, 360, 640},
+                        {CLIENTLAYOUTSHORT, 844, 390}, {CLIENTLAYOUTSHORT, 640, 360}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    setCanvas(c.width, c.height);
+    int64_t first = -1, size = 0;
+    CLIENTLAYOUTMULTIPLAYERLOBBY(c.mode, first, size);
+    const int64_t inner = bounds("multiplayer_panel_fill").Y + 3;
+    for (const char* id : {"multiplayer_authority_summary", "multiplayer_map_label", "multiplayer_port_label"}) {
+      if (visibleFlag(id)) {
+        EXPECT_GE(bounds(id).Y, inner + 3) << id;
+      }
+    }
+  }
+}
+
 }  // namespace

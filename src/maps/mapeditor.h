@@ -24,7 +24,7 @@ constexpr size_t VARDANEMAPEDITORSTEMLIMIT = 27;  // ".VDM" added, a name the lo
 // The map's name makes the file's, so it takes the file stem's limit: a name
 // the editor accepts is a name it can save under.
 constexpr size_t VARDANEMAPEDITORNAMELIMIT = VARDANEMAPEDITORSTEMLIMIT;
-constexpr size_t VARDANEMAPEDITORTEXTLIMIT = 32;  // the description and an object's name
+constexpr size_t VARDANEMAPEDITORTEXTLIMIT = VARDANEMAPTEXTWIDTH;  // the description and an object's name
 
 // Why a save would be refused, the first rule the map breaks in this order:
 // its name (nothing to make a file name of, too long, a character a file

@@ -10,8 +10,9 @@
 #include "rules/records.h"
 
 // Why the active ship may or may not fire a weapon of that kind at an object
-// now, as the player would have to change it: the first cause found in this
-// order.
+// now, as the player would have to change it: the first cause found, the ship
+// and the object first, then the weapon, the sensors, the reach, masking and
+// cover (the values below but for the weapon's place).
 enum WEAPONTARGETREFUSAL : int64_t {
   WEAPONTARGET_ALLOWED = 0,
   WEAPONTARGET_NOSHIP = 1,      // the acting participant is not an active ship

@@ -262,6 +262,11 @@ bool ORDERPATHSEND(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, c
                       books.CAMPAIGNACTIVE, sceneBefore, books.ATTENTION);
 }
 
+bool APPLYOPERATIONSCOMMAND(int64_t kind, int64_t ship) {
+  return APPLYCLIENTCOMMAND(OPERATIONSSTATE.CLIENTGAMESTATE, {.KIND = kind, .SHIP = ship},
+                            OPERATIONSSTATE.OPERATIONSSTATUSTEXT, OPERATIONSSTATE.COMMANDSEQUENCE);
+}
+
 bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, int64_t step, std::string& status,
                                   int64_t& sequence) {
   return APPLYCLIENTCOMMAND(match, {.KIND = COMMAND_ALLOCATE, .SHIP = ship, .VALUE1 = bank, .VALUE2 = step}, status,

@@ -69,6 +69,10 @@ struct ORDERPATHBOOKS {
 [[nodiscard]] bool APPLYCLIENTCOMMAND(GAMESTATE& match, const ORDERPATHRECORDEDCOMMAND& order, std::string& status,
                                       int64_t& sequence, const GAMEREPAIRPLAN* plan = nullptr,
                                       int64_t* attention = nullptr);
+// An order of a kind and a ship (-1 the acting participant) in the match the
+// screens play, OPERATIONSSTATE.CLIENTGAMESTATE, its status line and counter
+// written there: what the energy and operations screens send.
+[[nodiscard]] bool APPLYOPERATIONSCOMMAND(int64_t kind, int64_t ship);
 // One energy step (+1 or -1) on a bank slot of the ship.
 [[nodiscard]] bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, int64_t step, std::string& status,
                                   int64_t& sequence);

@@ -159,11 +159,6 @@ void enterOperationsWidgets() {
   for (const char* id : {"ops_tag", "ops_grid", "ops_status"}) SETWIDGETACTIVE(id, 0);
 }
 
-bool sendCommand(int64_t kind, int64_t ship) {
-  return APPLYCLIENTCOMMAND(OPERATIONSSTATE.CLIENTGAMESTATE, {.KIND = kind, .SHIP = ship},
-                            OPERATIONSSTATE.OPERATIONSSTATUSTEXT, OPERATIONSSTATE.COMMANDSEQUENCE);
-}
-
 // The host's answer to a departed player during allocation; "Remove Player"
 // waits for the operations phase (the dialog offers it only then). The
 // next departure, when one waits, is asked about in the same dialog.
@@ -228,7 +223,7 @@ void selfDestruct() {
     // A network match takes the command through the order path too: on a
     // client the host decides, and the host's authority broadcasts it.
     CLIENT.SELFDESTRUCTRESULT = ALLOCATION_REFUSED;
-    if (sendCommand(COMMAND_FINISHSELFDESTRUCT, CLIENT.SELFDESTRUCTPROMPTSHIP) && selfApplied() &&
+    if (APPLYOPERATIONSCOMMAND(COMMAND_FINISHSELFDESTRUCT, CLIENT.SELFDESTRUCTPROMPTSHIP) && selfApplied() &&
         OPERATIONSSTATE.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS)
       CLIENT.SELFDESTRUCTRESULT = ALLOCATION_OPERATIONS;
   } else {
@@ -441,7 +436,7 @@ void CLIENTENERGYSCREENINPUT() {
     // left standing it would stay through the ships' turns that follow. The
     // command path still writes its own texts over the empty line.
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
-    const bool accepted = sendCommand(COMMAND_FINISHALLOCATION, CLIENT.ENERGYSHIPINDEX);
+    const bool accepted = APPLYOPERATIONSCOMMAND(COMMAND_FINISHALLOCATION, CLIENT.ENERGYSHIPINDEX);
     if (!accepted || GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE) == CLIENT.ENERGYSHIPINDEX)
       CLIENT.ENERGYFROMBRIEFING = 0;
     if (accepted && selfApplied() && OPERATIONSSTATE.CLIENTGAMESTATE.PHASE == PHASE_OPERATIONS)

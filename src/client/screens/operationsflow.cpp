@@ -38,11 +38,6 @@ void rereadGate(OPERATIONSGATE& g) {
 bool noticeQueued() { return readGate().NOTICEWAITING != 0; }
 bool key(int64_t scancode) { return INPUT_KEYPRESSED(scancode) != 0; }
 
-bool applyCommand(int64_t kind, int64_t ship) {
-  return APPLYCLIENTCOMMAND(OPERATIONSSTATE.CLIENTGAMESTATE, {.KIND = kind, .SHIP = ship},
-                            OPERATIONSSTATE.OPERATIONSSTATUSTEXT, OPERATIONSSTATE.COMMANDSEQUENCE);
-}
-
 int64_t activeShip() {
   const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   return OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);

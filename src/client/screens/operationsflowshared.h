@@ -23,8 +23,6 @@ void setEnabled(std::string_view id, bool flag);
 void rereadGate(OPERATIONSGATE& g);
 [[nodiscard]] bool noticeQueued();
 [[nodiscard]] bool key(int64_t scancode);
-// The client's command for the ship, through the order path.
-bool applyCommand(int64_t kind, int64_t ship);
 [[nodiscard]] int64_t activeShip();
 // The tag button's caption as the command bar words it for the layout.
 void tagCaption();

@@ -5,6 +5,7 @@
 
 #include "client/clientstate.h"
 #include "client/operations/maptargeting.h"
+#include "client/operations/orderpath.h"
 #include "client/screens/leavematch.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -58,7 +59,7 @@ void turnCompleteStage() {
   setActive("return_simcon", false);
   SETTURNCOMPLETIONWIDGETSACTIVE(true);
   if (GUI_BUTTONPRESSED("turn_continue") || key(SCANCODE_C)) {
-    if (applyCommand(COMMAND_CONTINUE, -1)) {
+    if (APPLYOPERATIONSCOMMAND(COMMAND_CONTINUE, -1)) {
       // A network client's continue is only sent: the dialog stays up with
       // the command's line until the host's next state, which the match
       // step follows to its screen (so does every program when another
@@ -256,7 +257,7 @@ void normalStage() {
   if (!PRESENTATION.MULTIPLAYERMATCHACTIVE && OPERATIONSROBOTMAYACT(gate) && f.INPUTACTIVESHIP >= 0 && f.INPUTACTIVESHIP < g.SHIPCOUNT && g.SHIPS[f.INPUTACTIVESHIP].ROBOT) {
     commandButtonsOff();
     const std::string name = g.SHIPS[f.INPUTACTIVESHIP].NAME.STR();
-    if (applyCommand(COMMAND_ROBOT, f.INPUTACTIVESHIP))
+    if (APPLYOPERATIONSCOMMAND(COMMAND_ROBOT, f.INPUTACTIVESHIP))
       OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "CPU command completed for " + name + ".";
     f.ROBOTCOMMANDISSUED = -1;
   }

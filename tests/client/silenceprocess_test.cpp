@@ -67,7 +67,7 @@ class SilentProcesses : public ScratchTest {
 };
 
 TEST_F(SilentProcesses, TheHostIsAskedAboutAStoppedPlayerWhoLearnsOnWakingThatItWasRemoved) {
-  bothInTheMatch({"silent-host", std::to_string(port), SILENTPEERLIMITMS}, {"play", std::to_string(port)});
+  bothInTheMatch({"silent-host", std::to_string(port), SILENTPEERLIMITMS}, {"play", std::to_string(port), SILENTPEERLIMITMS});
   ASSERT_EQ(::kill(player.pid, SIGSTOP), 0);
   ASSERT_TRUE(runUntil("the host to be asked about the silent player", [&] { return hasLine(host, "dialog ") || host.exited; }));
   EXPECT_EQ(lineStarting(host, "dialog "),
@@ -81,7 +81,7 @@ TEST_F(SilentProcesses, TheHostIsAskedAboutAStoppedPlayerWhoLearnsOnWakingThatIt
 }
 
 TEST_F(SilentProcesses, AJoinedPlayerIsToldOfAStoppedHostAndLeaves) {
-  bothInTheMatch({"host", std::to_string(port)}, {"silent-join", std::to_string(port), SILENTPEERLIMITMS});
+  bothInTheMatch({"host", std::to_string(port), "", SILENTPEERLIMITMS}, {"silent-join", std::to_string(port), SILENTPEERLIMITMS});
   ASSERT_EQ(::kill(host.pid, SIGSTOP), 0);
   ASSERT_TRUE(runUntil("the player to leave", [&] { return player.exited; }));
   EXPECT_TRUE(WIFEXITED(player.status) && WEXITSTATUS(player.status) == 0) << player.status;

@@ -3,15 +3,17 @@
 // buttons pressed as the keyboard presses them and its fields filled as a
 // player types them, its adapter list loopback only.
 //
-//   lobbypeer host PORT [MAP]  hosts (on MAP, an authored map under
+//   lobbypeer host PORT [MAP [MS]]
+//                              hosts (on MAP, an authored map under
 //                              OpenData/maps, when given), starts the match
 //                              once the joined player is ready, prints
 //                              "screen N" on reaching the match, then
 //                              "dialog" once the host is asked about a
-//                              departed player, and exits 0
+//                              departed player, and exits 0; MS is a
+//                              silence limit in milliseconds, as below
 //   lobbypeer join PORT        joins 127.0.0.1, readies, prints "screen N"
 //                              on reaching the match and goes on running
-//   lobbypeer play PORT        joins, readies and plays its own ship through
+//   lobbypeer play PORT [MS]   joins, readies and plays its own ship through
 //                              the screens: DONE on the allocation of its
 //                              ship, Relinquish (confirmed) when its ship
 //                              acts; prints "screen N" on reaching the
@@ -176,10 +178,21 @@ bool listening(const char* role) {
   return true;
 }
 
+// The silence limit a role's worker takes when the test gives one (0: the
+// game's own). A program that another runs with a short limit takes it too,
+// so that its keep-alives come often enough for that limit: only a stopped
+// program then falls silent.
+int64_t givenSilenceLimit = 0;
+
+void takeGivenSilenceLimit() {
+  if (givenSilenceLimit > 0) OPERATIONSSTATE.MULTIPLAYERWORKER.silenceLimitMs = givenSilenceLimit;
+}
+
 int host(const std::string& map) {
   if (!map.empty()) SETTEXTBOXTEXT("multiplayer_map", map);
   press("multiplayer_host_button");
   if (!listening("host")) return 1;
+  takeGivenSilenceLimit();
   // The joined player, not a CPU slot the map put there, must be ready.
   if (!runUntil([] {
         return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[1] == MULTIPLAYERLOBBYHUMAN &&
@@ -229,6 +242,7 @@ std::string ownMoment(const char*& button) {
 int play() {
   press("multiplayer_join_button");
   if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("play");
+  takeGivenSilenceLimit();
   if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("play");
   press("multiplayer_ready_button");
   if (!runUntil(inMatch)) return fail("play");
@@ -463,7 +477,7 @@ int main(int argc, char** argv) {
   NETGUARDSETLOOPBACKONLY(true);
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: lobbypeer host PORT [MAP] | join PORT | play PORT | scan PORT"
+                 "usage: lobbypeer host PORT [MAP [MS]] | join PORT | play PORT [MS] | scan PORT"
                  " | bridge-host PORT MAP | bridge-join PORT | silent-host PORT MS | silent-join PORT MS\n");
     return 1;
   }
@@ -482,6 +496,8 @@ int main(int argc, char** argv) {
   SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
   SETTEXTBOXTEXT("multiplayer_port", argv[2]);
   int status = 1;
+  if (role == "host" && argc > 4) givenSilenceLimit = std::atoll(argv[4]);
+  if (role == "play" && argc > 3) givenSilenceLimit = std::atoll(argv[3]);
   if (role == "host") status = host(argc > 3 ? argv[3] : "");
   if (role == "join") status = join();
   if (role == "scan") status = scan();

@@ -89,31 +89,17 @@ struct CLIENTHOOKS {
 
   // Start-up.
   void (*CREATEWIDGETS[CLIENTCREATEGROUPS])();
-  bool (*LOADSCENARIOCATALOG)(const std::string& pattern);  // only with the earlier game's data
-  void (*INITIALIZERECORDS)();  // operations prompts, display, queues, inspection, lobby, editors
-  // False ends the program with "Unable to configure the Operations Status
-  // score column." (asked right after the operations dialogs are created).
-  bool (*CONFIGURESCORECOLUMN)();
   // False ends the program with "Could not create tactical prompt widgets."
   bool (*CREATETACTICALPROMPTS)();
-  void (*CONFIGURERESPONSIVELAYOUT)();
-  void (*ARRANGECOMMANDBAR)();
   void (*HIDESCREENGROUPS)();  // the screens' SET...WIDGETSACTIVE(false) of the start-up hide list
   // Entering the main menu (start-up, "exit"); empty: the screen becomes 0.
   void (*ENTERMAINMENU)();
   void (*UPDATEMAINCAMPAIGNSELECTION)();
 
   // The frame.
-  int64_t (*LIBRARYSIZE)();  // entries of the library the layout fit sizes for
   int64_t (*CURRENTOPERATIONSDIALOG)(int64_t halted, int64_t turncomplete, bool resultshown);
-  void (*FITAUTHOREDLAYOUT)(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize);
+  void (*FITAUTHOREDLAYOUT)(int64_t screen, int64_t dialog, int64_t selfdestructprompt);
   void (*MATCHWATCH)();             // the campaign's end, and the screen every match needs
-  void (*REFRESHINTERFACETHEMES)();
-  void (*MATCHRESULT)();
-  void (*READMAPTOUCHES)();
-  // The quit question's campaign save, which leaves a failure's reason in
-  // its argument (empty when there is none); empty: the real campaign save.
-  bool (*SAVECAMPAIGN)(std::string& reason);
   bool (*MAPEDITORMODIFIED)();
   // The quit question's text on the allocation and operations screens:
   // empty when closing the window loses nothing of the match.
@@ -121,7 +107,6 @@ struct CLIENTHOOKS {
   bool (*CAMPAIGNEDITORDIRTY)();
 
   // Shutdown.
-  void (*RELEASENEBULATEXTURE)();
   void (*REMOVEWIDGETS[CLIENTREMOVEGROUPS])();
 
   void (*OBSERVE)(std::string_view step);
@@ -137,9 +122,9 @@ void CLIENTINSTALLSCREENS();
 // The frame loop's layout fit (CLIENTINSTALLSCREENS installs it in
 // FITAUTHOREDLAYOUT): the layout fit of client/presentation/layoutfit.h with
 // the designs of the allocation and operations screens, which those screens
-// work out from the client's match, its outputs the per-frame values of
-// CLIENT.FRAME.
-void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize);
+// work out from the client's match, and the custom game library's size, its
+// outputs the per-frame values of CLIENT.FRAME.
+void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt);
 
 // Enters the main menu through its hook; without the hook (a test that
 // installs no screens) the screen only becomes the main menu.

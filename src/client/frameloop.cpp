@@ -11,8 +11,10 @@
 #include "campaign/campaignsave.h"
 #include "client/client.h"
 #include "client/clienthooks.h"
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/effectqueue.h"
+#include "client/operations/mapcamera.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/overmap.h"
@@ -20,6 +22,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/widgetowners.h"
 #include "client/presentation/backdrops.h"
+#include "client/presentation/interfacethemes.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
@@ -143,11 +146,10 @@ static void showScreenWidgets() {
   CLIENTSHOWONLYSCREENWIDGETS(CLIENT.CURRENTSCREEN);
 }
 
+// The match result is shown only over the operations map, whose layout
+// evaluates it; every other screen closes it.
 static void matchResult() {
-  if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS) {
-    if (CLIENTHOOK.MATCHRESULT) CLIENTHOOK.MATCHRESULT();
-    return;
-  }
+  if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS) return;
   OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
   CLIENTSETDIALOGACTIVE("match_result_backdrop_fill", false);
 }
@@ -180,9 +182,8 @@ static void runInput() {
 // (empty when the file system gave none).
 static bool saveCampaign(std::string& reason) {
   reason.clear();
-  if (CLIENTHOOK.SAVECAMPAIGN) return CLIENTHOOK.SAVECAMPAIGN(reason);
-  return CAMPAIGNSAVERUNTIME(PRESENTATION.PLAYERCAMPAIGN, OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.MISSIONRUNTIME,
-                             OPERATIONSSTATE.CAMPAIGNSAVEPATH, &reason) != 0;
+  return CLIENTSEAM.CAMPAIGNSAVERUNTIME(PRESENTATION.PLAYERCAMPAIGN, OPERATIONSSTATE.CLIENTGAMESTATE,
+                                        PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, &reason) != 0;
 }
 
 // The screens a match or a campaign mission is played on.
@@ -425,11 +426,8 @@ void CLIENTFRAMEPRELUDE() {
   if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS) f.FRAMESTARTOPERATIONSDIALOG = currentOperationsDialog();
 
   observe("CLIENTFITAUTHOREDLAYOUT");
-  if (CLIENTHOOK.FITAUTHOREDLAYOUT) {
-    const int64_t librarysize = CLIENTHOOK.LIBRARYSIZE ? CLIENTHOOK.LIBRARYSIZE() : 0;
-    CLIENTHOOK.FITAUTHOREDLAYOUT(CLIENT.CURRENTSCREEN, f.FRAMESTARTOPERATIONSDIALOG, f.FRAMESTARTSELFDESTRUCTPROMPT,
-                                 librarysize);
-  }
+  if (CLIENTHOOK.FITAUTHOREDLAYOUT)
+    CLIENTHOOK.FITAUTHOREDLAYOUT(CLIENT.CURRENTSCREEN, f.FRAMESTARTOPERATIONSDIALOG, f.FRAMESTARTSELFDESTRUCTPROMPT);
 
   OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE = mapViewToggleAvailable() ? -1 : 0;
   OPERATIONSSTATE.FRAME.MAPONLYVIEW =
@@ -459,7 +457,8 @@ void CLIENTFRAMEPRELUDE() {
   }
 
   observe("CLIENTREFRESHINTERFACETHEMES");
-  if (CLIENTHOOK.REFRESHINTERFACETHEMES) CLIENTHOOK.REFRESHINTERFACETHEMES();
+  CLIENTREFRESHINTERFACETHEMES(CLIENT.CURRENTSCREEN, OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD,
+                               CLIENT.SELECTEDCAMPAIGN, CLIENT.SHELLTHEMEPROFILE, CLIENT.SHIPTHEMEPROFILE);
   BACKEND_CLEAR(CLIENT.SHELLTHEMEPROFILE.BACKGROUND);
 
   matchResult();
@@ -490,12 +489,14 @@ static void layOutFrame(bool& layoutChangedScreen) {
   GUI_DISCARDDAMAGE();
 }
 
-// The map's touches and its two buttons; the main menu's selection follows
-// the list.
+// The map's touches, read after the GUI's input pass, and its two buttons;
+// the main menu's selection follows the list.
 static void readMapButtons() {
   observe("map buttons");
-  if (CLIENTHOOK.READMAPTOUCHES) CLIENTHOOK.READMAPTOUCHES();
-  if (GUI_BUTTONPRESSED("map_fit") && CLIENT.FRAME.MAPTOUCHCAMERA) CLIENTFITMAP(*CLIENT.FRAME.MAPTOUCHCAMERA);
+  CLIENTFRAMEVALUES& f = CLIENT.FRAME;
+  const CLIENTMAPRECTANGLE area{f.MAPTOUCHAREA.X, f.MAPTOUCHAREA.Y, f.MAPTOUCHAREA.WIDTH, f.MAPTOUCHAREA.HEIGHT};
+  f.MAPTOUCHRESULT = CLIENTREADMAPTOUCHES(f.MAPTOUCHCAMERA, area, &f.MAPTOUCHTAP, &f.MAPTOUCHTAPX, &f.MAPTOUCHTAPY);
+  if (GUI_BUTTONPRESSED("map_fit") && f.MAPTOUCHCAMERA) CLIENTFITMAP(*f.MAPTOUCHCAMERA);
   if (GUI_BUTTONPRESSED("ops_map_view")) PRESENTATION.BRIDGEMAPONLY = PRESENTATION.BRIDGEMAPONLY ? 0 : -1;
 
   if (CLIENT.CURRENTSCREEN == SCREENMAINMENU && CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION)

@@ -13,6 +13,10 @@
 #include "client/screens/screenstate.h"
 #include "client/widgetowners.h"
 #include "client/operations/capture.h"
+#include "client/operations/commandbar.h"
+#include "client/operations/display.h"
+#include "client/operations/terrain.h"
+#include "client/presentation/backdrops.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/scenariolibrary.h"
@@ -27,6 +31,7 @@
 #include "maps/clonescenario.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
+#include "maps/scenariocatalog.h"
 #include "maps/scenarioworld.h"
 #include "multiplayer/adapters.h"
 #include "multiplayer/discovery.h"
@@ -71,13 +76,6 @@ static void createWidgets() {
     observe("create widgets");
     if (CLIENTHOOK.CREATEWIDGETS[group]) CLIENTHOOK.CREATEWIDGETS[group]();
     CLIENTMARKNEWWIDGETS(group);
-    // The score list refuses its right-hand column before any further
-    // widget exists.
-    if (group == CLIENTCREATEOPERATIONSDIALOGS) {
-      observe("LISTBOX_SETRIGHTCOLUMN");
-      if (CLIENTHOOK.CONFIGURESCORECOLUMN && !CLIENTHOOK.CONFIGURESCORECOLUMN())
-        CLIENTFATALEXIT(CLIENTSCORECOLUMNMESSAGE);
-    }
   }
 }
 
@@ -99,16 +97,17 @@ static void startContent() {
   SCENARIOCATALOGINITIALIZE(PRESENTATION.CLIENTSCENARIOCATALOG);
   if (CLIENTUSESORIGINALDATA()) {
     observe("SCENARIOCATALOGLOAD");
-    // A failed load leaves the catalog empty.
-    if (CLIENTHOOK.LOADSCENARIOCATALOG) CLIENTHOOK.LOADSCENARIOCATALOG(CLIENT.ORIGINALSCENARIOPATTERN);
+    // A failed load leaves the catalog empty, and the custom game screen
+    // shows no earlier-game scenario.
+    (void)SCENARIOCATALOGLOAD(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.ORIGINALSCENARIOPATTERN);
   }
 }
 
-// Every record's initial state: the network's, the worlds', the maps', the
-// editors'.
+// Every record's initial state: the operations display's, the network's,
+// the worlds', the maps', the editors'.
 static void startRecords() {
   observe("initialize records");
-  if (CLIENTHOOK.INITIALIZERECORDS) CLIENTHOOK.INITIALIZERECORDS();
+  OPERATIONSDISPLAYINITIALIZE(OPERATIONSSTATE.OPERATIONSDISPLAY);
   OPERATIONSPRESENTATIONQUEUESCLEAR();
   MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
   MULTIPLAYERDISCOVERYINITIALIZE(SCREENSTATE.MULTIPLAYERDISCOVERY);
@@ -170,9 +169,11 @@ static void startWidgets() {
     CLIENTFATALEXIT(CLIENTTACTICALPROMPTMESSAGE);
   CLIENTMARKNEWWIDGETS(CLIENTMAKERPROMPTS);
   observe("CLIENTCONFIGURERESPONSIVELAYOUT");
-  if (CLIENTHOOK.CONFIGURERESPONSIVELAYOUT) CLIENTHOOK.CONFIGURERESPONSIVELAYOUT();
+  CLIENTCONFIGURERESPONSIVELAYOUT();
+  // The command bar's first arrangement, before any layout holds it.
   observe("CLIENTARRANGEOPERATIONSCOMMANDBAR");
-  if (CLIENTHOOK.ARRANGECOMMANDBAR) CLIENTHOOK.ARRANGECOMMANDBAR();
+  CLIENTARRANGEOPERATIONSCOMMANDBAR(CLIENT.COMMANDBARBUTTONCOUNT, false, CLIENT.COMMANDBARBUTTONWIDTH, 0, 0, 0, 0,
+                                    false);
 
   observe("hide every screen");
   for (const char* id : STARTUPHIDDENIDS) SETWIDGETACTIVE(id, 0);
@@ -222,7 +223,7 @@ static void removeRemainingWidgets() {
 
 int CLIENTSHUTDOWN() {
   observe("CLIENTRELEASENEBULATEXTURE");
-  if (CLIENTHOOK.RELEASENEBULATEXTURE) CLIENTHOOK.RELEASENEBULATEXTURE();
+  CLIENTRELEASENEBULATEXTURE();
 
   observe("remove widgets");
   if (CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVESCREENS]) CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVESCREENS]();

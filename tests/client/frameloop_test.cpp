@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/clientseam.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
@@ -121,7 +122,7 @@ TEST_F(FrameLoop, RenderGating) {
     CLIENTHOOK.CURRENTOPERATIONSDIALOG = [](int64_t, int64_t, bool) { return dialog; };
     // The phone layout and a campaign offer the action panel; the toggle
     // itself keeps it open.
-    CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t, int64_t) {
+    CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t) {
       CLIENT.FRAME.OPERATIONSPHONEWIDTH = 390;
     };
     PRESENTATION.CAMPAIGNACTIVE = -1;
@@ -211,7 +212,7 @@ TEST_F(FrameLoop, TheCampaignActionPanel) {
     GUI_ADDWIDGET(BUTTON_CREATE("campaign_actions_toggle", "Actions", 10, 10, 100, 40, nullptr));
   };
   static int64_t phoneWidth;
-  CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t, int64_t) {
+  CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t) {
     CLIENT.FRAME.OPERATIONSPHONEWIDTH = phoneWidth;
   };
   startClient();
@@ -250,9 +251,7 @@ TEST_F(FrameLoop, TheCampaignActionPanel) {
 TEST_F(FrameLoop, ScreenGatedSteps) {
   static std::vector<std::string> ran;
   CLIENTHOOK.MATCHWATCH = [] { ran.push_back("watch"); };
-  CLIENTHOOK.MATCHRESULT = [] { ran.push_back("match result"); };
   CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION = [] { ran.push_back("campaign selection"); };
-  CLIENTHOOK.READMAPTOUCHES = [] { ran.push_back("touches"); };
   startClient();
   PRESENTATION.CAMPAIGNACTIVE = -1;
   for (int64_t screen = 0; screen < CLIENTSCREENCOUNT; ++screen) {
@@ -264,13 +263,13 @@ TEST_F(FrameLoop, ScreenGatedSteps) {
     std::vector<std::string> expected;
     if (screen != SCREENCAMPAIGNDEBRIEF) expected.push_back("watch");
     EXPECT_EQ(count(steps, "OPERATIONSCLOSEDIALOGS"), screen != SCREENOPERATIONS ? 1 : 0);
-    if (screen == SCREENOPERATIONS) expected.push_back("match result");
     EXPECT_EQ(count(steps, "CLIENTLAYOUTMULTIPLAYERDISCONNECT"),
               screen == SCREENMULTIPLAYERLOBBY || screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION ||
                       screen == SCREENCAMPAIGNBRIEFING || screen == SCREENCAMPAIGNDEBRIEF
                   ? 1
                   : 0);
-    expected.push_back("touches");
+    // The map's touches are read on every screen.
+    EXPECT_EQ(count(steps, "map buttons"), 1);
     if (screen == SCREENMAINMENU) expected.push_back("campaign selection");
     EXPECT_EQ(ran, expected);
     EXPECT_EQ(OPERATIONSSTATE.MATCHRESULTSHOWN,
@@ -497,14 +496,19 @@ class QuitConfirmation : public FrameLoop {
   void install() {
     SAVES = 0;
     INPUTS = 0;
-    CLIENTHOOK.SAVECAMPAIGN = [](std::string& reason) {
+    CLIENTSEAM.CAMPAIGNSAVERUNTIME = [](const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&,
+                                        std::string_view, std::string* reason) -> int64_t {
       ++SAVES;
-      if (!SAVEWORKS) reason = SAVEREASON;
-      return SAVEWORKS;
+      if (!SAVEWORKS && reason) *reason = SAVEREASON;
+      return SAVEWORKS ? -1 : 0;
     };
     CLIENTHOOK.MAPEDITORMODIFIED = [] { return MODIFIED; };
     CLIENTHOOK.CAMPAIGNEDITORDIRTY = [] { return DIRTY; };
     for (CLIENTSCREENHOOKS& s : CLIENTHOOK.SCREENS) s.INPUT = [] { ++INPUTS; };
+  }
+  void TearDown() override {
+    FrameLoop::TearDown();
+    CLIENTSEAMRESET();
   }
   // A fresh client with the fixture's hooks, one frame into `screen`.
   void startOn(int64_t screen) {

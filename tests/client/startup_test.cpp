@@ -12,6 +12,8 @@
 #include "client/client.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
+#include "client/presentation/widgetaccess.h"
+#include "client/screens/operations.h"
 #include "clientfixture.h"
 #include "gui/core/button.h"
 #include "platform/host.h"
@@ -55,7 +57,7 @@ TEST_F(Startup, TheSeventeenStepsInOrder) {
       "CONTENTLIBRARYORIGINALSCENARIOPATTERN", "SCENARIOCATALOGINITIALIZE", "initialize records",
       "SOUNDEFFECTSINITIALIZE", "CLIENTREFRESHSOUNDPRESENTATION", CLIENTSTEPLOG::STEPS[10], "BACKEND_INIT", "GUI_INIT",
       "create widgets", "create widgets", "create widgets", "create widgets", "create widgets", "create widgets",
-      "create widgets", "create widgets", "create widgets", "LISTBOX_SETRIGHTCOLUMN", "create widgets",
+      "create widgets", "create widgets", "create widgets", "create widgets",
       "create widgets", "create widgets", "CLIENTADDTRANSPARENTDIALOG", "CLIENTCONFIGURERESPONSIVELAYOUT",
       "CLIENTARRANGEOPERATIONSCOMMANDBAR", "hide every screen", "ENTERMAINMENU", "UPDATEMAINCAMPAIGNSELECTION",
       "frame loop values"};
@@ -138,20 +140,15 @@ TEST_F(Startup, ContentSelection) {
     SCOPED_TRACE(c.what);
     write("vardane.cfg", c.mainKind);
     write("vardane.cfg.bak", c.backupKind);
-    int64_t catalogLoads = 0;
-    static int64_t* loads;
-    loads = &catalogLoads;
-    CLIENTHOOK.LOADSCENARIOCATALOG = [](const std::string&) {
-      ++*loads;
-      return false;  // no scenario files: the catalog stays empty
-    };
+    CLIENTSTEPLOG::STEPS.clear();
     CLIENTSTARTUP();
     started = true;
     EXPECT_EQ(PRESENTATION.CONTENTSELECTION, c.expected);
     EXPECT_EQ(PRESENTATION.PENDINGCONTENTLIBRARY, c.expected);
     // The earlier game's catalog is loaded only for its content, and a
-    // failed load is no failure.
-    EXPECT_EQ(catalogLoads, c.expected == 0 ? 1 : 0);
+    // failed load (no scenario files here) is no failure: it stays empty.
+    EXPECT_EQ(CLIENTSTEPLOG::COUNT("SCENARIOCATALOGLOAD"), c.expected == 0 ? 1 : 0);
+    EXPECT_EQ(PRESENTATION.CLIENTSCENARIOCATALOG.COUNT, 0);
     EXPECT_EQ(SOUNDEFFECTSGETPRESENTATIONSTYLE(), c.expected == 0 ? SOUNDSTYLESPEAKER : SOUNDSTYLESYNTHESIZER);
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
     EXPECT_EQ(shutDown(), 0);
@@ -183,7 +180,6 @@ TEST_F(Startup, MissingContentIsSaidOnTheMainMenu) {
     if (c.kind == 0) {
       ASSERT_EQ(CONTENTLIBRARYSAVESELECTION(0, "vardane.cfg"), -1);
     }
-    CLIENTHOOK.LOADSCENARIOCATALOG = [](const std::string&) { return false; };
     CLIENTSTARTUP();
     started = true;
     EXPECT_EQ(PRESENTATION.CONTENTSELECTION, c.kind);
@@ -205,7 +201,12 @@ void printStep(std::string_view step) {
 TEST_F(StartupDeathTest, FatalExitsEndAtOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   CLIENTHOOK.OBSERVE = printStep;
-  CLIENTHOOK.CONFIGURESCORECOLUMN = [] { return false; };
+  // The score list's name taken before the operations dialogs are made:
+  // their score column is refused.
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEMAINMENU] = [] {
+    CLIENTADDLABEL("operations_status_scores", 0, 0, "", 0xFFFFFFFF);
+  };
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONSDIALOGS] = OPERATIONSCREATEDIALOGWIDGETS;
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEEDITOR] = [] {
     std::fprintf(stderr, "editor widgets made\n");
   };

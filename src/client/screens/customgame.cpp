@@ -55,9 +55,6 @@ bool quitArmed = false;
 
 std::string numbered(std::string_view prefix, int64_t i) { return std::string(prefix) + std::to_string(i); }
 void setActive(std::string_view id, bool shown) { SETWIDGETACTIVE(id, shown ? -1 : 0); }
-int64_t entryCount() {
-  return CLIENTUSESORIGINALDATA() ? PRESENTATION.CLIENTSCENARIOCATALOG.COUNT : CLIENT.MAPCATALOG.COUNT;
-}
 
 bool selectEntry(int64_t entry) {
   return CLIENTSELECTCUSTOMGAMESCENARIO(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, CLIENT.SELECTEDMAP,
@@ -352,7 +349,7 @@ void CUSTOMGAMEPRESENT() {
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
 
   const bool earlier = CLIENTUSESORIGINALDATA();
-  const int64_t count = entryCount();
+  const int64_t count = CUSTOMGAMEENTRYCOUNT();
   const bool standalone = !earlier && CLIENT.SELECTEDMAP.VERSION == VARDANEMAPVERSIONSTANDALONE;
   const bool small = f.CUSTOMGAMELAYOUTMODE != 0;
   choosePage(count);
@@ -381,7 +378,7 @@ void CUSTOMGAMEPRESENT() {
 void CUSTOMGAMEINPUT() {
   // A key held over from the inspection acts nowhere here.
   if (SCENARIOMAPINSPECTIONCONSUMERETURNINPUT(CLIENT.MAPINSPECTION, INPUT_ANYKEYPRESSED() != 0)) return;
-  const int64_t count = entryCount();
+  const int64_t count = CUSTOMGAMEENTRYCOUNT();
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
 
   // The saved session.
@@ -460,16 +457,15 @@ void CUSTOMGAMEINPUT() {
 
 void CUSTOMGAMEINSTALL() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECUSTOMGAME] = CUSTOMGAMECREATEWIDGETS;
-  CLIENTHOOK.LIBRARYSIZE = entryCount;
-  // Start-up fills the earlier game's list through the screen's own reader.
-  CLIENTHOOK.LOADSCENARIOCATALOG = [](const std::string& pattern) {
-    return SCENARIOCATALOGLOAD(PRESENTATION.CLIENTSCENARIOCATALOG, pattern) != 0;
-  };
   CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[SCREENCUSTOMGAME];
   screen.SHOWWIDGETS = CUSTOMGAMESHOWWIDGETS;
   screen.LAYOUT = CUSTOMGAMEPRESENT;
   screen.INPUT = CUSTOMGAMEINPUT;
   screen.RESTS = [] { return true; };
+}
+
+int64_t CUSTOMGAMEENTRYCOUNT() {
+  return CLIENTUSESORIGINALDATA() ? PRESENTATION.CLIENTSCENARIOCATALOG.COUNT : CLIENT.MAPCATALOG.COUNT;
 }
 
 void CLIENTENTERCUSTOMGAME() {

@@ -16,6 +16,9 @@ void CUSTOMGAMEPRESENT();
 void CUSTOMGAMEINPUT();
 // Installs the three blocks and the creation group into the client's hooks.
 void CUSTOMGAMEINSTALL();
+// The entries the screen's library lists: the earlier game's scenarios, or
+// the authored maps and missions (the frame's layout fit sizes the list by it).
+[[nodiscard]] int64_t CUSTOMGAMEENTRYCOUNT();
 // Enters the screen on the client's catalogs and selection (from the main
 // menu, and back from a match started here).
 void CLIENTENTERCUSTOMGAME();

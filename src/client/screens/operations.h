@@ -23,7 +23,9 @@ void CLIENTCREATEMAPBUTTONWIDGETS();
 // The halt and critical notice prompts, two transparent dialogs; false when
 // either cannot be created.
 [[nodiscard]] bool CLIENTCREATETACTICALPROMPTS();
-// Sets the status dialog's score column; false when the list refuses it.
+// Sets the status dialog's score column; false when the list refuses it (or
+// the name "operations_status_scores" is no list). Its creation ends the
+// program on a refusal.
 [[nodiscard]] bool OPERATIONSCONFIGURESCORECOLUMN();
 // The campaign side panel's show, hide and enable procedures are the
 // campaign screens' (client/campaign/sidepanel.h).

@@ -79,7 +79,7 @@ void createStatusDialog() {
                     static_cast<uint32_t>(-1));
   // A list that refuses its score column ends start-up before any further
   // widget exists.
-  if (CLIENTHOOK.CONFIGURESCORECOLUMN && !CLIENTHOOK.CONFIGURESCORECOLUMN()) CLIENTFATALEXIT(CLIENTSCORECOLUMNMESSAGE);
+  if (!OPERATIONSCONFIGURESCORECOLUMN()) CLIENTFATALEXIT(CLIENTSCORECOLUMNMESSAGE);
   reportRows({"operations_status_name_", "operations_status_condition_", "operations_status_current_"}, {128, 470, 600});
   CLIENTADDLABEL("operations_status_footer", 128, 590, "", FOOTER);
   CLIENTADDBUTTON("operations_status_close", 986, 616, 158, 38, "Close");

@@ -63,7 +63,7 @@ void hideScreenGroups() {
 
 }  // namespace
 
-void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt, int64_t librarysize) {
+void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt) {
   CLIENTFRAMEVALUES& v = CLIENT.FRAME;
   const CLIENTLAYOUTFITOUTPUTS outputs{&v.ENERGYCOMPACTLAYOUT,  &v.CUSTOMGAMECOMPACTLAYOUT,  &v.OPERATIONSPHONEWIDTH,
                                        &v.OPERATIONSLANDSCAPEWIDTH, &v.ENERGYPHONELAYOUT, &v.CUSTOMGAMELAYOUTMODE,
@@ -74,7 +74,7 @@ void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdes
   BACKEND_GETDRAWSCREENINFO(&W, &H, &depth);
   if (screen == SCREENENERGYALLOCATION) CLIENTENERGYLAYOUTDESIGN(W, H, designs);
   else if (screen == SCREENOPERATIONS) OPERATIONSLAYOUTDESIGN(dialog, W, H, designs);
-  CLIENTFITAUTHOREDLAYOUT(screen, selfdestructprompt != 0, librarysize, designs, outputs);
+  CLIENTFITAUTHOREDLAYOUT(screen, selfdestructprompt != 0, CUSTOMGAMEENTRYCOUNT(), designs, outputs);
 }
 
 void CLIENTINSTALLSCREENS() {
@@ -91,28 +91,12 @@ void CLIENTINSTALLSCREENS() {
   // The briefing and the debrief, with the main menu's and the custom
   // game's ways into them and the frame's campaign watch.
   CLIENTINSTALLCAMPAIGNREPORTSCREENS();
-  CLIENTHOOK.REFRESHINTERFACETHEMES = [] {
-    CLIENTREFRESHINTERFACETHEMES(CLIENT.CURRENTSCREEN, OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.CUSTOMGAMEWORLD,
-                                 CLIENT.SELECTEDCAMPAIGN, CLIENT.SHELLTHEMEPROFILE, CLIENT.SHIPTHEMEPROFILE);
-  };
   CLIENTINSTALLENERGYSCREEN();
   CLIENTINSTALLCAMPAIGNCHART();
   // The full map the custom game screen opens, with its preview's drawing.
   MAPINSPECTIONINSTALL();
   // The editor screen, entered from the custom game screen.
   EDITORINSTALL();
-  // The operations screen, with the command bar's first arrangement and the
-  // nebula texture it releases at shutdown.
+  // The operations screen.
   OPERATIONSINSTALL();
-  CLIENTHOOK.ARRANGECOMMANDBAR = [] {
-    CLIENTARRANGEOPERATIONSCOMMANDBAR(CLIENT.COMMANDBARBUTTONCOUNT, false, CLIENT.COMMANDBARBUTTONWIDTH, 0, 0, 0, 0,
-                                      false);
-  };
-  CLIENTHOOK.RELEASENEBULATEXTURE = CLIENTRELEASENEBULATEXTURE;
-  // The map views' touch reader, after the GUI's input pass.
-  CLIENTHOOK.READMAPTOUCHES = [] {
-    CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-    const CLIENTMAPRECTANGLE area{f.MAPTOUCHAREA.X, f.MAPTOUCHAREA.Y, f.MAPTOUCHAREA.WIDTH, f.MAPTOUCHAREA.HEIGHT};
-    f.MAPTOUCHRESULT = CLIENTREADMAPTOUCHES(f.MAPTOUCHCAMERA, area, &f.MAPTOUCHTAP, &f.MAPTOUCHTAPX, &f.MAPTOUCHTAPY);
-  };
 }

@@ -108,7 +108,7 @@ TEST_F(EnergyLayout, TheScreenFitTakesTheEnergyDesign) {
     ASSERT_TRUE(BACKEND_INIT(c.width, c.height, 0, 0, 32));
     PRESENTATION.CAMPAIGNACTIVE = c.campaign;
     CLIENT.FRAME = CLIENTFRAMEVALUES{};
-    CLIENTFITAUTHOREDLAYOUTHOOK(SCREENENERGYALLOCATION, 0, 0, 0);
+    CLIENTFITAUTHOREDLAYOUTHOOK(SCREENENERGYALLOCATION, 0, 0);
     int64_t dw = 0, dh = 0;
     CLIENTLASTDESIGNSIZE(dw, dh);
     EXPECT_EQ(dw, c.designwidth);
@@ -343,7 +343,7 @@ TEST_F(EnergyLayout, PhoneRowsArePrefixedAndRowsOffThePageLoseTheirButtons) {
 // headless window stays 1280 x 720, so the canvas is set where the screen fit
 // would set it, at the start of the screen's layout block.
 TEST_F(EnergyLayout, ThePhoneScreenPagesWithNext) {
-  CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t, int64_t) {
+  CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t) {
     CLIENT.FRAME.ENERGYPHONELAYOUT = -1;
     CLIENT.FRAME.ENERGYCOMPACTLAYOUT = -1;
   };

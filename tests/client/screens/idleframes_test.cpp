@@ -47,14 +47,13 @@ TEST_F(IdleFrames, OnlyAChangeIsDrawnAndPresented) {
   const Case cases[] = {
       {"Tab moves the keyboard focus", [] { INPUT_MOCKKEYPRESS(SCANCODE_TAB, 0); }},
       {"the window is resized", [] { HEADLESS_HOST.CLIENTW = 1100; HEADLESS_HOST.CLIENTH = 640; }},
-      // The effect changes what the shell is painted with; only its waiting
-      // keeps the frames from resting.
+      // The effect draws nothing on the menu; only its waiting keeps the
+      // frames from resting.
       {"a tactical effect runs",
        [] {
          OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT = 1;
          OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAME = 0;
          OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[0].FRAMECOUNT = 1;
-         CLIENT.SHELLTHEMEPROFILE.BACKGROUND ^= 0x00010101u;
        }},
       // A classic button shows no hover, only a press; the button is held
       // down over it and never released, so it does not act.
@@ -82,8 +81,9 @@ TEST_F(IdleFrames, OnlyAChangeIsDrawnAndPresented) {
     // The change itself and the frame laid out for it.
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_GT(tally().DRAWN, idle.DRAWN);
-    // The match's turn is not on the menu: drawn, but the same page.
-    if (std::string_view(c.what) != "the match changes") {
+    // Neither the match's turn nor the effect is on the menu: drawn, but the
+    // same page.
+    if (std::string_view(c.what) != "the match changes" && std::string_view(c.what) != "a tactical effect runs") {
       EXPECT_GT(tally().PRESENTS, idle.PRESENTS);
     }
     expectScreenIsPage();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "client/clienthooks.h"
 #include "client/presentation/presentationstate.h"
+#include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/listbox.h"
@@ -205,17 +207,26 @@ TEST_F(OperationsDialogs, ScoreListColoursAndRightColumn) {
   EXPECT_FALSE(OPERATIONSCONFIGURESCORECOLUMN());
 }
 
-// An injected refusal ends the process right after the list exists, before
-// any further widget, with the one line and code 1.
+// A refused score column ends the process right after the list exists,
+// before any further widget, with the one line and code 1. The column is
+// refused here because a label already holds the list's name: the list is
+// registered under another, and the name finds no list. What exists at the
+// end is told by a handler the exit runs.
 using OperationsDialogsDeathTest = OperationsDialogs;
 TEST_F(OperationsDialogsDeathTest, RefusedScoreColumnEndsBeforeTheRows) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  CLIENTHOOK.CONFIGURESCORECOLUMN = [] {
-    std::fprintf(stderr, "rows made: %d\n", GUI_FINDWIDGET("operations_status_name_0") != nullptr);
-    return false;
+  const auto refusedCreate = [] {
+    if (!BACKEND_INIT(1280, 720, 0, 0, 32)) return;
+    GUI_INIT();
+    CLIENTADDLABEL("operations_status_scores", 0, 0, "", 0xFFFFFFFF);
+    std::atexit([] {
+      std::fprintf(stderr, "list made: %d, rows made: %d\n", GUI_FINDWIDGET("operations_status_scores_1") != nullptr,
+                   GUI_FINDWIDGET("operations_status_name_0") != nullptr);
+    });
+    OPERATIONSCREATEDIALOGWIDGETS();
   };
-  EXPECT_EXIT(create(), ::testing::ExitedWithCode(1),
-              ::testing::AllOf(::testing::HasSubstr("rows made: 0\n"),
+  EXPECT_EXIT(refusedCreate(), ::testing::ExitedWithCode(1),
+              ::testing::AllOf(::testing::HasSubstr("list made: 1, rows made: 0\n"),
                                ::testing::HasSubstr("Unable to configure the Operations Status score column.\n")));
 }
 

@@ -60,9 +60,9 @@ struct SLOT {
 using PROCEDURE = void (*)();
 #define EMPTY(list, name, record, slot) list.push_back({name "." #slot, (record).slot == nullptr})
 
-// The client's hooks: 85 slots.
+// The client's hooks: 74 slots.
 std::vector<SLOT> hookSlots() {
-  static_assert(sizeof(CLIENTHOOKS) == 85 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
+  static_assert(sizeof(CLIENTHOOKS) == 74 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
   static const char* const SCREENNAMES[CLIENTSCREENCOUNT] = {
       "MAINMENU", "CUSTOMGAME", "OPERATIONS", "EDITOR", "ENERGYALLOCATION", "MULTIPLAYERLOBBY",
       "CAMPAIGNBRIEFING", "CAMPAIGNDEBRIEF", "OPTIONS", "MAPINSPECTION", "CAMPAIGNEDITOR", "CAMPAIGNCHART"};
@@ -83,28 +83,16 @@ std::vector<SLOT> hookSlots() {
   }
   for (int64_t g = 0; g < CLIENTCREATEGROUPS; ++g)
     slots.push_back({std::string("CLIENTHOOK.CREATEWIDGETS[") + CREATENAMES[g] + "]", h.CREATEWIDGETS[g] == nullptr});
-  EMPTY(slots, "CLIENTHOOK", h, LOADSCENARIOCATALOG);
-  EMPTY(slots, "CLIENTHOOK", h, INITIALIZERECORDS);
-  EMPTY(slots, "CLIENTHOOK", h, CONFIGURESCORECOLUMN);
   EMPTY(slots, "CLIENTHOOK", h, CREATETACTICALPROMPTS);
-  EMPTY(slots, "CLIENTHOOK", h, CONFIGURERESPONSIVELAYOUT);
-  EMPTY(slots, "CLIENTHOOK", h, ARRANGECOMMANDBAR);
   EMPTY(slots, "CLIENTHOOK", h, HIDESCREENGROUPS);
   EMPTY(slots, "CLIENTHOOK", h, ENTERMAINMENU);
   EMPTY(slots, "CLIENTHOOK", h, UPDATEMAINCAMPAIGNSELECTION);
-  EMPTY(slots, "CLIENTHOOK", h, LIBRARYSIZE);
   EMPTY(slots, "CLIENTHOOK", h, CURRENTOPERATIONSDIALOG);
   EMPTY(slots, "CLIENTHOOK", h, FITAUTHOREDLAYOUT);
   EMPTY(slots, "CLIENTHOOK", h, MATCHWATCH);
-  EMPTY(slots, "CLIENTHOOK", h, REFRESHINTERFACETHEMES);
-  EMPTY(slots, "CLIENTHOOK", h, MATCHRESULT);
-  EMPTY(slots, "CLIENTHOOK", h, READMAPTOUCHES);
-  // Empty, the quit question saves through the real campaign save.
-  slots.push_back({"CLIENTHOOK.SAVECAMPAIGN", false});
   EMPTY(slots, "CLIENTHOOK", h, MAPEDITORMODIFIED);
   EMPTY(slots, "CLIENTHOOK", h, CAMPAIGNEDITORDIRTY);
   EMPTY(slots, "CLIENTHOOK", h, MATCHQUITTEXT);
-  EMPTY(slots, "CLIENTHOOK", h, RELEASENEBULATEXTURE);
   for (int64_t g = 0; g < CLIENTREMOVEGROUPS; ++g)
     slots.push_back({"CLIENTHOOK.REMOVEWIDGETS[" + std::to_string(g) + "]", h.REMOVEWIDGETS[g] == nullptr});
   // OBSERVE is the tests' own: the program leaves it empty.
@@ -118,7 +106,7 @@ std::vector<SLOT> hookSlots() {
 TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
-      {hookSlots(), 85 - 1},  // all but OBSERVE
+      {hookSlots(), 74 - 1},  // all but OBSERVE
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {
@@ -135,7 +123,6 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
       {"CLIENTHOOK.SCREENS[OPTIONS].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].SHOWWIDGETS",
        "none: the editor's layout shows its widgets each frame and leaving it hides them"},
-      {"CLIENTHOOK.MATCHRESULT", "none: the operations screen's layout evaluates the result"},
   };
   std::vector<std::string> expected;
   for (const WAITING& w : waiting) expected.push_back(w.slot);

@@ -14,7 +14,7 @@
 // floor (the animation queues, the dialogs and prompts open over the map,
 // the disconnect dialog's layout) it calls directly too.
 //
-// A screen plugs in three blocks:
+// A screen plugs in its frame:
 //   SCREENS[id].SHOWWIDGETS(current)  shows its widget groups while it is the
 //                                     current screen and hides them otherwise
 //                                     (called every frame, for the screens and
@@ -34,6 +34,12 @@
 //                                     page it drew last, so the loop need not
 //                                     lay it out, draw or present it. Empty:
 //                                     the screen is drawn every frame.
+//   SCREENS[id].QUITLOSS()            what closing the window would lose on it
+//                                     (asked when the window is closed while
+//                                     it is current; a plain campaign's
+//                                     mission is saved first by the frame and
+//                                     not asked). Empty: nothing, the program
+//                                     ends at once.
 // and its widgets: CREATEWIDGETS[group] at start-up in the creation order
 // below, REMOVEWIDGETS[group] at shutdown in the removal order below.
 //
@@ -50,11 +56,21 @@
 
 #include "client/clientshared.h"
 
+// What closing the window would lose on a screen, as the quit question says
+// it: the sentence (empty: nothing is lost, the program ends at once), and
+// whether the player is editing there (-1: the button that stays says "Keep
+// editing", 0: "Keep playing").
+struct CLIENTQUITLOSS {
+  std::string_view TEXT;
+  int64_t EDITING = 0;
+};
+
 struct CLIENTSCREENHOOKS {
   void (*SHOWWIDGETS)(bool current);
   void (*LAYOUT)();
   void (*INPUT)();
   bool (*RESTS)();
+  CLIENTQUITLOSS (*QUITLOSS)();
 };
 
 // Widget creation groups, in start-up's order.
@@ -100,11 +116,6 @@ struct CLIENTHOOKS {
   int64_t (*CURRENTOPERATIONSDIALOG)(int64_t halted, int64_t turncomplete, bool resultshown);
   void (*FITAUTHOREDLAYOUT)(int64_t screen, int64_t dialog, int64_t selfdestructprompt);
   void (*MATCHWATCH)();             // the campaign's end, and the screen every match needs
-  bool (*MAPEDITORMODIFIED)();
-  // The quit question's text on the allocation and operations screens:
-  // empty when closing the window loses nothing of the match.
-  std::string_view (*MATCHQUITTEXT)();
-  bool (*CAMPAIGNEDITORDIRTY)();
 
   // Shutdown.
   void (*REMOVEWIDGETS[CLIENTREMOVEGROUPS])();

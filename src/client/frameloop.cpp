@@ -44,7 +44,8 @@
 // The frame's sleep; a key press does not cut it short.
 constexpr int64_t CLIENTFRAMESLEEPMS = 10;
 
-// The quit question's texts.
+// The quit question's own words; what it says is lost is each screen's
+// (SCREENS[id].QUITLOSS).
 constexpr std::string_view QUITDIALOGID = "client_quit";
 constexpr std::string_view QUITTITLE = "Quit game?";
 constexpr std::string_view QUITKEEP = "Keep playing";
@@ -52,9 +53,6 @@ constexpr std::string_view QUITLEAVE = "Quit";
 constexpr std::string_view QUITUNSAVEDWATCH = "Your current watch could not be saved.";
 constexpr std::string_view QUITWITHOUTSAVING = "Quit without saving";
 constexpr std::string_view TERMINATIONUNSAVED = "Ended by a signal; the campaign could not be saved.";
-constexpr std::string_view QUITENDSSESSION = "Quitting will end this session.";
-constexpr std::string_view QUITMAPEDITS = "Any unsaved map edits will be lost.";
-constexpr std::string_view QUITASSIGNMENT = "Your changes to this assignment have not been saved.";
 constexpr std::string_view QUITKEEPEDITING = "Keep editing";
 
 // The layout and the input of the current screen go to the first screen of
@@ -82,8 +80,6 @@ static const std::string_view INPUTSTEP[CLIENTSCREENCOUNT] = {
 static void observe(std::string_view step) {
   if (CLIENTHOOK.OBSERVE) CLIENTHOOK.OBSERVE(step);
 }
-
-static bool hookSays(bool (*hook)()) { return hook && hook(); }
 
 // What is open over the operations map, as the operations floor answers it.
 static OPERATIONSGATE overMap() { return OPERATIONSREADGATE(CLIENT.SCENARIOEXITSTEP); }
@@ -206,6 +202,13 @@ static bool campaignMissionShown() {
          !PRESENTATION.MULTIPLAYERMATCHACTIVE;
 }
 
+// What closing the window loses on the current screen, as the screen says.
+static CLIENTQUITLOSS screenQuitLoss() {
+  const int64_t id = CLIENT.CURRENTSCREEN;
+  if (id < 0 || id >= CLIENTSCREENCOUNT || !CLIENTHOOK.SCREENS[id].QUITLOSS) return {};
+  return CLIENTHOOK.SCREENS[id].QUITLOSS();
+}
+
 // A termination signal ends the program as the quit does, without asking:
 // a campaign mission is saved first. A save that fails cannot be helped
 // any more, but the player is told on standard error what was not kept.
@@ -235,18 +238,9 @@ static void startQuitConfirmation() {
       text = unsaved;
       leave = QUITWITHOUTSAVING;
     }
-  } else if (matchScreenShown()) {
-    // The match screens ask as every other way out of their match does.
-    const bool match = CLIENT.CURRENTSCREEN == SCREENOPERATIONS || CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION;
-    text = match && CLIENTHOOK.MATCHQUITTEXT ? CLIENTHOOK.MATCHQUITTEXT() : QUITENDSSESSION;
-  } else if (CLIENT.CURRENTSCREEN == SCREENEDITOR) {
-    if (CLIENTUSESORIGINALDATA() || hookSays(CLIENTHOOK.MAPEDITORMODIFIED)) {
-      text = QUITMAPEDITS;
-      keep = QUITKEEPEDITING;
-    }
-  } else if (CLIENT.CURRENTSCREEN == SCREENCAMPAIGNEDITOR && hookSays(CLIENTHOOK.CAMPAIGNEDITORDIRTY)) {
-    text = QUITASSIGNMENT;
-    keep = QUITKEEPEDITING;
+  } else if (const CLIENTQUITLOSS loss = screenQuitLoss(); !loss.TEXT.empty()) {
+    text = loss.TEXT;
+    if (loss.EDITING) keep = QUITKEEPEDITING;
   }
   if (text.empty()) {
     CLIENT.CLIENTRUNNING = 0;

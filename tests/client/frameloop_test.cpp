@@ -13,6 +13,9 @@
 #include "client/operations/prompts.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/presentationstate.h"
+#include "client/screens/editor.h"
+#include "client/screens/leavematch.h"
+#include "client/screens/operationsflow.h"
 #include "clientfixture.h"
 #include "gui/core/button.h"
 #include "gui/core/update.h"
@@ -491,7 +494,7 @@ class QuitConfirmation : public FrameLoop {
   // What a failed save says, as the save helper words a full disk.
   static inline std::string SAVEREASON = "Could not write build/campaign.vdc: No space left on device.";
   static inline int64_t SAVES = 0;
-  static inline bool MODIFIED = false, DIRTY = false;
+  static inline bool DIRTY = false;
   static inline int64_t INPUTS = 0;
   void install() {
     SAVES = 0;
@@ -502,9 +505,18 @@ class QuitConfirmation : public FrameLoop {
       if (!SAVEWORKS && reason) *reason = SAVEREASON;
       return SAVEWORKS ? -1 : 0;
     };
-    CLIENTHOOK.MAPEDITORMODIFIED = [] { return MODIFIED; };
-    CLIENTHOOK.CAMPAIGNEDITORDIRTY = [] { return DIRTY; };
     for (CLIENTSCREENHOOKS& s : CLIENTHOOK.SCREENS) s.INPUT = [] { ++INPUTS; };
+    // What each screen says closing the window loses: the screens' own,
+    // read from their records; the campaign editor's dirtiness needs its
+    // widgets, and is the fixture's.
+    CLIENTHOOK.SCREENS[SCREENOPERATIONS].QUITLOSS = CLIENTMATCHQUITLOSS;
+    CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].QUITLOSS = CLIENTMATCHQUITLOSS;
+    for (const int64_t report : {SCREENCAMPAIGNBRIEFING, SCREENCAMPAIGNDEBRIEF, SCREENCAMPAIGNCHART})
+      CLIENTHOOK.SCREENS[report].QUITLOSS = CLIENTSESSIONQUITLOSS;
+    CLIENTHOOK.SCREENS[SCREENEDITOR].QUITLOSS = EDITORQUITLOSS;
+    CLIENTHOOK.SCREENS[SCREENCAMPAIGNEDITOR].QUITLOSS = [] {
+      return DIRTY ? CLIENTQUITLOSS{"Your changes to this assignment have not been saved.", -1} : CLIENTQUITLOSS{};
+    };
   }
   void TearDown() override {
     FrameLoop::TearDown();
@@ -516,6 +528,9 @@ class QuitConfirmation : public FrameLoop {
     CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
     install();
     startClient();
+    // The match on the screen is a local one changed since its last save.
+    OPERATIONSNOTEMATCHSAVED();
+    OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN += 1;
     CLIENT.CURRENTSCREEN = screen;
     frame();
   }
@@ -543,7 +558,7 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
       {"briefing, the save fails", 6, -1, 0, 0, false, false, false, 1,
        "Your current watch could not be saved. Could not write build/campaign.vdc: No space left on device.",
        "Keep playing", "Quit without saving"},
-      {"operations outside a campaign", 2, 0, 0, 0, true, false, false, 1, "Quitting will end this session.",
+      {"operations outside a campaign", 2, 0, 0, 0, true, false, false, 1, "The match is not saved.",
        "Keep playing", "Quit"},
       {"energy in a standalone mission", 4, -1, -1, 0, true, false, false, 1, "Quitting will end this session.",
        "Keep playing", "Quit"},
@@ -569,7 +584,7 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
     PRESENTATION.STANDALONEACTIVE = c.standalone;
     PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
     SAVEWORKS = c.saveWorks;
-    MODIFIED = c.editorModified;
+    CLIENT.MAPEDITOR.MODIFIED = c.editorModified ? -1 : 0;
     DIRTY = c.campaignEditorDirty;
     PRESENTATION.CONTENTSELECTION = c.content;
     INPUTS = 0;
@@ -603,27 +618,38 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
 // other way out of the match does: the match's own text, or nothing when
 // nothing of the match would be lost.
 TEST_F(QuitConfirmation, TheMatchScreensAskByTheLeaveDecision) {
-  static const char* said;
   const struct {
-    int64_t screen;
+    const char* what;
+    int64_t screen, network, host;
+    bool saved, decided;
     const char* text;  // nullptr: the program ends at once
-  } cases[] = {{2, "The match ends for every player."}, {4, "The match is not saved."}, {2, nullptr}, {4, nullptr}};
+  } cases[] = {
+      {"a host's match", 2, -1, -1, false, false, "The match ends for every player."},
+      {"a joined player's match", 4, -1, 0, false, false, "You leave the match; the other players play on."},
+      {"a local match changed since its save", 4, 0, 0, false, false, "The match is not saved."},
+      {"a local match as saved", 2, 0, 0, true, false, nullptr},
+      {"a host's decided match", 2, -1, -1, false, true, nullptr},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.screen) + (c.text ? c.text : " at once"));
+    SCOPED_TRACE(c.what);
     startOn(c.screen);
-    said = c.text;
-    CLIENTHOOK.MATCHQUITTEXT = [] { return std::string_view(said ? said : ""); };
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
+    PRESENTATION.MULTIPLAYERHOSTROLE = c.host;
+    OPERATIONSNOTEMATCHSAVED();
+    if (!c.saved) OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN += 1;
+    if (c.decided) OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
     requestClose();
     frame();
     EXPECT_EQ(CLIENT.CLIENTRUNNING, c.text ? -1 : 0);
     if (c.text) {
       ASSERT_NE(CLIENT.QUITDIALOG, nullptr);
       EXPECT_EQ(messageOf(CLIENT.QUITDIALOG), c.text);
+      EXPECT_EQ(captionOf(CLIENT.QUITDIALOG, 0), "Keep playing");
       EXPECT_EQ(captionOf(CLIENT.QUITDIALOG, 1), "Quit");
     } else {
       EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
     }
-    CLIENTHOOK.MATCHQUITTEXT = nullptr;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     EXPECT_EQ(shutDown(), 0);
   }
 }
@@ -655,10 +681,7 @@ TEST_F(QuitConfirmation, AFailedSaveWithoutAUsableReasonAsksWithTheSentence) {
 }
 
 TEST_F(QuitConfirmation, AnsweringTheQuestion) {
-  install();
-  startClient();
-  CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
-  frame();
+  startOn(SCREENOPERATIONS);
   requestClose();
   frame();
   WIDGET_STRUCT_* dialog = CLIENT.QUITDIALOG;
@@ -736,7 +759,7 @@ TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     startOn(c.screen);
-    MODIFIED = c.modified;
+    CLIENT.MAPEDITOR.MODIFIED = c.modified ? -1 : 0;
     SAVEWORKS = c.saveWorks;
     if (c.questionOpen) {
       requestClose();
@@ -761,7 +784,7 @@ TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
       EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
     }
     PRESENTATION.CAMPAIGNACTIVE = PRESENTATION.STANDALONEACTIVE = 0;
-    MODIFIED = false;
+    CLIENT.MAPEDITOR.MODIFIED = 0;
     SAVEWORKS = true;
     EXPECT_EQ(shutDown(), 0);
     EXPECT_EQ(GUI_FINDWIDGET("client_quit"), nullptr);

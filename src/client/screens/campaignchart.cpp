@@ -16,6 +16,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/energywidgets.h"
+#include "client/screens/leavematch.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
 #include "client/screens/screenstate.h"
@@ -96,4 +97,5 @@ void CLIENTINSTALLCAMPAIGNCHART() {
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNCHART].LAYOUT = chartPresent;
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNCHART].INPUT = chartInput;
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNCHART].RESTS = [] { return !PRESENTATION.MULTIPLAYERMATCHACTIVE; };
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNCHART].QUITLOSS = CLIENTSESSIONQUITLOSS;
 }

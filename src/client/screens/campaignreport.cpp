@@ -20,6 +20,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/operations/networkstep.h"
 #include "client/screens/energymodel.h"
+#include "client/screens/leavematch.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
@@ -324,5 +325,7 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   // keeps drawing the others' orders.
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].RESTS = [] { return !PRESENTATION.MULTIPLAYERMATCHACTIVE; };
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].RESTS = [] { return !PRESENTATION.MULTIPLAYERMATCHACTIVE; };
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].QUITLOSS = CLIENTSESSIONQUITLOSS;
+  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].QUITLOSS = CLIENTSESSIONQUITLOSS;
   CLIENTHOOK.MATCHWATCH = matchWatch;
 }

@@ -361,6 +361,12 @@ bool EDITORENTERSELECTED() {
 void EDITORINSTALL() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEEDITOR] = EDITORCREATEWIDGETS;
   // The map changes only by the player's input: an untouched frame rests.
-  CLIENTHOOK.SCREENS[SCREENEDITOR] = {EDITORSHOWWIDGETS, EDITORPRESENT, EDITORINPUT, [] { return true; }};
-  CLIENTHOOK.MAPEDITORMODIFIED = [] { return CLIENT.MAPEDITOR.MODIFIED != 0; };
+  CLIENTHOOK.SCREENS[SCREENEDITOR] = {EDITORSHOWWIDGETS, EDITORPRESENT, EDITORINPUT, [] { return true; },
+                                      EDITORQUITLOSS};
+}
+
+CLIENTQUITLOSS EDITORQUITLOSS() {
+  // The earlier game's scenario editor keeps no mark of a change: it asks.
+  if (!CLIENTUSESORIGINALDATA() && CLIENT.MAPEDITOR.MODIFIED == 0) return {};
+  return {"Any unsaved map edits will be lost.", -1};
 }

@@ -10,6 +10,7 @@
 // which saves ".mvc" copies under "build/" and never writes the earlier
 // game's own files.
 #pragma once
+#include "client/clienthooks.h"
 
 void EDITORCREATEWIDGETS();
 void EDITORSHOWWIDGETS(bool current);
@@ -24,3 +25,6 @@ void EDITORINPUT();
 [[nodiscard]] bool EDITORENTERSELECTED();
 // Installs the three blocks, the creation group and the quit question's ask.
 void EDITORINSTALL();
+// What closing the window loses on the screen: the map's edits, when it
+// has any (the earlier game's editor is always taken to have some).
+[[nodiscard]] CLIENTQUITLOSS EDITORQUITLOSS();

@@ -27,6 +27,7 @@
 #include "client/screens/energymodel.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/leavematch.h"
+#include "client/screens/mainmenu.h"
 #include "client/screens/lobby.h"
 #include "client/screens/matchstart.h"
 #include "client/screens/operations.h"
@@ -183,7 +184,7 @@ void disconnectDecision() {
   if (GUI_BUTTONPRESSED("multiplayer_disconnect_end")) {
     if (APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONEND)) {
       OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Match ended by the host.";
-      CLIENTDEPARTUREENDSMATCH(CLIENTENTERMAINMENU);
+      CLIENTDEPARTUREENDSMATCH(MAINMENUENTER);
     } else {
       OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "The match could not be ended safely.";
       CLIENTDEPARTUREREFUSEDDECISION(OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
@@ -455,6 +456,7 @@ void CLIENTINSTALLENERGYSCREEN() {
   CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].SHOWWIDGETS = CLIENTENERGYSCREENSHOWWIDGETS;
   CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].LAYOUT = CLIENTENERGYSCREENPRESENT;
   CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].INPUT = CLIENTENERGYSCREENINPUT;
+  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].QUITLOSS = CLIENTMATCHQUITLOSS;
   // The network step runs in the presentation: during a network match the
   // screen is laid out every frame so that the host's messages are taken.
   CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].RESTS = [] { return !PRESENTATION.MULTIPLAYERMATCHACTIVE; };

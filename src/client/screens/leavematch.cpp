@@ -23,17 +23,13 @@ constexpr CLIENTLEAVEDECISION ENDFORALL{LEAVEASK, "End the match for every playe
                                         "Every other player's match ends with it.", KEEPPLAYING, "End Match"};
 constexpr CLIENTLEAVEDECISION LEAVENETWORK{LEAVEASK, "Leave the match?",
                                            "The other players play on without you.", KEEPPLAYING, "Leave"};
-// Closing the window quits the program: the same questions, as the quit
-// question words them.
-constexpr std::string_view QUITTITLE = "Quit game?";
-constexpr std::string_view QUIT = "Quit";
-constexpr CLIENTLEAVEDECISION QUITUNSAVED{LEAVEASK, QUITTITLE, "The match is not saved.", KEEPPLAYING, QUIT};
-constexpr CLIENTLEAVEDECISION QUITENDFORALL{LEAVEASK, QUITTITLE, "The match ends for every player.", KEEPPLAYING,
-                                            QUIT};
-constexpr CLIENTLEAVEDECISION QUITNETWORK{LEAVEASK, QUITTITLE, "You leave the match; the other players play on.",
-                                          KEEPPLAYING, QUIT};
-constexpr CLIENTLEAVEDECISION QUITSESSION{LEAVEASK, QUITTITLE, "Quitting will end this session.", KEEPPLAYING,
-                                          QUIT};
+// Closing the window quits the program: the decision says only what is
+// lost, and the quit question (the frame's) words the rest.
+constexpr std::string_view ENDSSESSION = "Quitting will end this session.";
+constexpr CLIENTLEAVEDECISION QUITUNSAVED{LEAVEASK, {}, "The match is not saved.", {}, {}};
+constexpr CLIENTLEAVEDECISION QUITENDFORALL{LEAVEASK, {}, "The match ends for every player.", {}, {}};
+constexpr CLIENTLEAVEDECISION QUITNETWORK{LEAVEASK, {}, "You leave the match; the other players play on.", {}, {}};
+constexpr CLIENTLEAVEDECISION QUITSESSION{LEAVEASK, {}, ENDSSESSION, {}, {}};
 
 }  // namespace
 
@@ -118,7 +114,9 @@ std::string_view CLIENTLEFTMATCHTEXT(int64_t kind, bool decided) {
                                 : "You left the match. You are back in Multiplayer.";
 }
 
-std::string_view CLIENTMATCHQUITTEXT() {
+CLIENTQUITLOSS CLIENTMATCHQUITLOSS() {
   const CLIENTLEAVEDECISION d = CLIENTLEAVEDECISIONNOW(LEAVEWAYWINDOW);
-  return d.STEP == LEAVEASK ? d.TEXT : std::string_view{};
+  return {d.STEP == LEAVEASK ? d.TEXT : std::string_view{}};
 }
+
+CLIENTQUITLOSS CLIENTSESSIONQUITLOSS() { return {ENDSSESSION}; }

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "client/clienthooks.h"
+
 // The match as the leave reads it.
 enum : int64_t {
   LEAVEMATCHLOCAL = 0,    // solo or hot-seat, own content
@@ -46,7 +48,9 @@ enum : int64_t {
 
 struct CLIENTLEAVEDECISION {
   int64_t STEP = LEAVEATONCE;
-  std::string_view TITLE, TEXT, KEEP, LEAVE;  // the question, for LEAVEASK
+  // The question, for LEAVEASK; the window's way gives only the text, which
+  // the quit question asks with its own title and buttons.
+  std::string_view TITLE, TEXT, KEEP, LEAVE;
 };
 
 // The decision for a kind of match, whether it is as saved and whether it
@@ -82,6 +86,10 @@ void CLIENTCLOSELEAVEQUESTION();
 // it was over.
 [[nodiscard]] std::string_view CLIENTLEFTMATCHTEXT(int64_t kind, bool decided);
 
-// The quit question's text while a match screen is shown: empty when
-// closing the window loses nothing.
-[[nodiscard]] std::string_view CLIENTMATCHQUITTEXT();
+// What closing the window loses on the allocation and operations screens
+// (their SCREENS[id].QUITLOSS): the decision's text for the window's way,
+// empty when nothing of the match would be lost.
+[[nodiscard]] CLIENTQUITLOSS CLIENTMATCHQUITLOSS();
+// What it loses on the briefing, the debrief and the chart outside a plain
+// campaign (which the frame saves first): the session, always.
+[[nodiscard]] CLIENTQUITLOSS CLIENTSESSIONQUITLOSS();

@@ -43,6 +43,9 @@ extern const char* const MAINMENUWIDGETIDS[MAINMENUWIDGETCOUNT];
 extern const char* const OPTIONSWIDGETIDS[OPTIONSWIDGETCOUNT];
 
 void ENTERMAINMENU(int64_t& currentscreen);
+// ENTERMAINMENU from the client's current screen: the screen's export, and
+// what a screen that leaves for the menu calls.
+void MAINMENUENTER();
 // Leaves a standalone mission for Custom Game, where it was started: the
 // mission ends and its record closes as on entering the main menu.
 void LEAVESTANDALONEMISSION(int64_t& currentscreen);

@@ -77,7 +77,8 @@ void MAPINSPECTIONINPUT() {
 
 void MAPINSPECTIONINSTALL() {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEMAPINSPECTION] = MAPINSPECTIONCREATEWIDGETS;
-  // Nothing on the map moves by itself: an untouched frame rests.
+  // Nothing on the map moves by itself: an untouched frame rests; closing
+  // the window loses nothing of it.
   CLIENTHOOK.SCREENS[SCREENMAPINSPECTION] = {MAPINSPECTIONSHOWWIDGETS, MAPINSPECTIONPRESENT, MAPINSPECTIONINPUT,
-                                             [] { return true; }};
+                                             [] { return true; }, nullptr};
 }

@@ -3,7 +3,6 @@
 // host's decisions on departed players (see operationsflow.h).
 #include "client/screens/operationsflow.h"
 
-#include "client/clienthooks.h"
 #include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
@@ -99,7 +98,7 @@ void disconnectDecisions() {
     if (d.decision == MULTIPLAYERDECISIONEND) {
       // The modal dialog closes with the end, every departure with it: left
       // up it would confine every click of the main menu.
-      CLIENTDEPARTUREENDSMATCH(CLIENTENTERMAINMENU);
+      CLIENTDEPARTUREENDSMATCH(MAINMENUENTER);
       return;
     }
     OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;

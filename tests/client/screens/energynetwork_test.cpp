@@ -408,7 +408,11 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, c.peerafter);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
   EXPECT_EQ(visibleFlag("multiplayer_disconnect_backdrop_fill"), c.peerafter >= 0);
-  EXPECT_EQ(enabled("multiplayer_disconnect_remove"), c.removeoffered);
+  // The main menu an ended match leads to hides the dialog whole (above);
+  // on the match screen its remove button says whether it is offered.
+  if (c.screen == SCREENENERGYALLOCATION) {
+    EXPECT_EQ(enabled("multiplayer_disconnect_remove"), c.removeoffered);
+  }
   if (c.decides && c.decision == 2) {
     EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.INTERACTIONBYTE, 77);  // the host match state taken over
   }

@@ -17,8 +17,8 @@ struct EXPECTED {
 constexpr EXPECTED ATONCE{LEAVEATONCE, "", "", ""};
 
 // What the player is asked, by kind of match, for an undecided match that
-// is not saved, and for one that is; the window's way asks as the quit
-// question words it.
+// is not saved, and for one that is; the window's way gives only what is
+// lost, which the quit question asks with its own title and buttons.
 struct ROW {
   const char* what;
   int64_t kind;
@@ -27,23 +27,23 @@ struct ROW {
 
 const ROW ROWS[] = {
     {"solo or hot-seat", LEAVEMATCHLOCAL, {LEAVEASK, "Leave the match?", "It is not saved.", "Leave"}, ATONCE,
-     {LEAVEASK, "Quit game?", "The match is not saved.", "Quit"}, ATONCE},
+     {LEAVEASK, "", "The match is not saved.", ""}, ATONCE},
     {"earlier content", LEAVEMATCHEARLIER, {LEAVEASK, "Leave the match?", "It is not saved.", "Leave"}, ATONCE,
-     {LEAVEASK, "Quit game?", "The match is not saved.", "Quit"}, ATONCE},
+     {LEAVEASK, "", "The match is not saved.", ""}, ATONCE},
     {"campaign", LEAVEMATCHCAMPAIGN, ATONCE, ATONCE, ATONCE, ATONCE},
     {"campaign mission", LEAVEMATCHMISSION, ATONCE, ATONCE,
-     {LEAVEASK, "Quit game?", "Quitting will end this session.", "Quit"},
-     {LEAVEASK, "Quit game?", "Quitting will end this session.", "Quit"}},
+     {LEAVEASK, "", "Quitting will end this session.", ""},
+     {LEAVEASK, "", "Quitting will end this session.", ""}},
     {"network host", LEAVEMATCHHOST,
      {LEAVEASK, "End the match for every player?", "Every other player's match ends with it.", "End Match"},
      {LEAVEASK, "End the match for every player?", "Every other player's match ends with it.", "End Match"},
-     {LEAVEASK, "Quit game?", "The match ends for every player.", "Quit"},
-     {LEAVEASK, "Quit game?", "The match ends for every player.", "Quit"}},
+     {LEAVEASK, "", "The match ends for every player.", ""},
+     {LEAVEASK, "", "The match ends for every player.", ""}},
     {"network joined", LEAVEMATCHJOINED,
      {LEAVEASK, "Leave the match?", "The other players play on without you.", "Leave"},
      {LEAVEASK, "Leave the match?", "The other players play on without you.", "Leave"},
-     {LEAVEASK, "Quit game?", "You leave the match; the other players play on.", "Quit"},
-     {LEAVEASK, "Quit game?", "You leave the match; the other players play on.", "Quit"}},
+     {LEAVEASK, "", "You leave the match; the other players play on.", ""},
+     {LEAVEASK, "", "You leave the match; the other players play on.", ""}},
 };
 
 void expectDecision(const CLIENTLEAVEDECISION& d, const EXPECTED& e) {
@@ -51,7 +51,8 @@ void expectDecision(const CLIENTLEAVEDECISION& d, const EXPECTED& e) {
   EXPECT_EQ(std::string(d.TITLE), e.TITLE);
   EXPECT_EQ(std::string(d.TEXT), e.TEXT);
   EXPECT_EQ(std::string(d.LEAVE), e.LEAVE);
-  EXPECT_EQ(std::string(d.KEEP), d.STEP == LEAVEASK ? "Keep playing" : "");
+  // The leave question's own keep button; the quit question words its own.
+  EXPECT_EQ(std::string(d.KEEP), d.STEP == LEAVEASK && *e.LEAVE ? "Keep playing" : "");
 }
 
 TEST(LeaveDecision, EveryWayOutOfEveryKindOfMatch) {

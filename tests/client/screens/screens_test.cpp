@@ -60,9 +60,9 @@ struct SLOT {
 using PROCEDURE = void (*)();
 #define EMPTY(list, name, record, slot) list.push_back({name "." #slot, (record).slot == nullptr})
 
-// The client's hooks: 74 slots.
+// The client's hooks: 83 slots.
 std::vector<SLOT> hookSlots() {
-  static_assert(sizeof(CLIENTHOOKS) == 74 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
+  static_assert(sizeof(CLIENTHOOKS) == 83 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
   static const char* const SCREENNAMES[CLIENTSCREENCOUNT] = {
       "MAINMENU", "CUSTOMGAME", "OPERATIONS", "EDITOR", "ENERGYALLOCATION", "MULTIPLAYERLOBBY",
       "CAMPAIGNBRIEFING", "CAMPAIGNDEBRIEF", "OPTIONS", "MAPINSPECTION", "CAMPAIGNEDITOR", "CAMPAIGNCHART"};
@@ -80,6 +80,7 @@ std::vector<SLOT> hookSlots() {
     slots.push_back({screen + "LAYOUT", h.SCREENS[s].LAYOUT == nullptr});
     slots.push_back({screen + "INPUT", h.SCREENS[s].INPUT == nullptr});
     slots.push_back({screen + "RESTS", h.SCREENS[s].RESTS == nullptr});
+    slots.push_back({screen + "QUITLOSS", h.SCREENS[s].QUITLOSS == nullptr});
   }
   for (int64_t g = 0; g < CLIENTCREATEGROUPS; ++g)
     slots.push_back({std::string("CLIENTHOOK.CREATEWIDGETS[") + CREATENAMES[g] + "]", h.CREATEWIDGETS[g] == nullptr});
@@ -90,9 +91,6 @@ std::vector<SLOT> hookSlots() {
   EMPTY(slots, "CLIENTHOOK", h, CURRENTOPERATIONSDIALOG);
   EMPTY(slots, "CLIENTHOOK", h, FITAUTHOREDLAYOUT);
   EMPTY(slots, "CLIENTHOOK", h, MATCHWATCH);
-  EMPTY(slots, "CLIENTHOOK", h, MAPEDITORMODIFIED);
-  EMPTY(slots, "CLIENTHOOK", h, CAMPAIGNEDITORDIRTY);
-  EMPTY(slots, "CLIENTHOOK", h, MATCHQUITTEXT);
   for (int64_t g = 0; g < CLIENTREMOVEGROUPS; ++g)
     slots.push_back({"CLIENTHOOK.REMOVEWIDGETS[" + std::to_string(g) + "]", h.REMOVEWIDGETS[g] == nullptr});
   // OBSERVE is the tests' own: the program leaves it empty.
@@ -106,7 +104,7 @@ std::vector<SLOT> hookSlots() {
 TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
-      {hookSlots(), 74 - 1},  // all but OBSERVE
+      {hookSlots(), 83 - 1},  // all but OBSERVE
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {
@@ -118,9 +116,14 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct WAITING { const char* slot; const char* screen; };
   const WAITING waiting[] = {
       {"CLIENTHOOK.SCREENS[MAINMENU].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
+      {"CLIENTHOOK.SCREENS[MAINMENU].QUITLOSS", "none: closing the window loses nothing here"},
+      {"CLIENTHOOK.SCREENS[CUSTOMGAME].QUITLOSS", "none: closing the window loses nothing here"},
       {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].SHOWWIDGETS", "none: the frame shows no group of the lobby; entering it does"},
+      {"CLIENTHOOK.SCREENS[MULTIPLAYERLOBBY].QUITLOSS", "none: closing the window loses nothing here"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNBRIEFING].SHOWWIDGETS", "none: the debrief's slot shows both report screens"},
       {"CLIENTHOOK.SCREENS[OPTIONS].SHOWWIDGETS", "none: the frame shows no group of the menus; entering them does"},
+      {"CLIENTHOOK.SCREENS[OPTIONS].QUITLOSS", "none: closing the window loses nothing here"},
+      {"CLIENTHOOK.SCREENS[MAPINSPECTION].QUITLOSS", "none: closing the window loses nothing here"},
       {"CLIENTHOOK.SCREENS[CAMPAIGNEDITOR].SHOWWIDGETS",
        "none: the editor's layout shows its widgets each frame and leaving it hides them"},
   };

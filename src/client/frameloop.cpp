@@ -81,13 +81,9 @@ static void observe(std::string_view step) {
   if (CLIENTHOOK.OBSERVE) CLIENTHOOK.OBSERVE(step);
 }
 
-// What is open over the operations map, as the operations floor answers it.
+// What is open over the operations map, as the operations floor answers it;
+// each reader below builds it once and reads what it needs of it.
 static OPERATIONSGATE overMap() { return OPERATIONSREADGATE(CLIENT.SCENARIOEXITSTEP); }
-
-// The operations screen's animations: the effects play first and the
-// critical notices wait while any effect is left.
-static bool effectWaiting() { return overMap().EFFECTWAITING != 0; }
-static bool noticeWaiting() { return overMap().NOTICEWAITING != 0; }
 
 static int64_t currentOperationsDialog() {
   if (!CLIENTHOOK.CURRENTOPERATIONSDIALOG) return 0;
@@ -118,8 +114,8 @@ static void campaignActionPanel() {
         OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE == 0 && OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED
             ? -1
             : 0;
-  if (!f.CAMPAIGNACTIONSAVAILABLE || overMap().HALTED || OPERATIONSSOMETHINGASKS(overMap()))
-    CLIENT.CAMPAIGNACTIONSOPEN = 0;
+  const OPERATIONSGATE gate = overMap();
+  if (!f.CAMPAIGNACTIONSAVAILABLE || gate.HALTED || OPERATIONSSOMETHINGASKS(gate)) CLIENT.CAMPAIGNACTIONSOPEN = 0;
   OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = CLIENT.CAMPAIGNACTIONSOPEN;
   SETWIDGETACTIVE("campaign_actions_toggle", f.CAMPAIGNACTIONSAVAILABLE ? -1 : 0);
   SETWIDGETACTIVE("campaign_phone_actions_fill", OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS ? -1 : 0);
@@ -395,9 +391,10 @@ bool frameLeftNothingNew() {
 // Asked at the start of a frame: what changed between the frames (the
 // window, the caret's blink, and whatever the program did outside the loop).
 bool frameMayRest() {
-  return CLIENT.RESTNEXTFRAME && BACKEND_PRESENTATIONCURRENT() && !GUI_DAMAGEPENDING() &&
-         !effectWaiting() && !noticeWaiting() &&
-         caretShown() == BASIS.CARETSHOWN && basisHolds();
+  if (!CLIENT.RESTNEXTFRAME || !BACKEND_PRESENTATIONCURRENT() || GUI_DAMAGEPENDING()) return false;
+  // The operations screen's animations move by themselves.
+  const OPERATIONSGATE gate = overMap();
+  return !gate.EFFECTWAITING && !gate.NOTICEWAITING && caretShown() == BASIS.CARETSHOWN && basisHolds();
 }
 
 }  // namespace
@@ -553,14 +550,16 @@ static void presentFrame(bool rests, bool held) {
 }
 
 // An animation step changes what the next frame shows, the last one too;
-// true when one was taken.
+// true when one was taken. The effects play first and the critical notices
+// wait while any effect is left.
 static bool advanceAnimation() {
-  if (effectWaiting()) {
+  const OPERATIONSGATE gate = overMap();
+  if (gate.EFFECTWAITING) {
     observe("OPERATIONSTACTICALEFFECTADVANCE");
     OPERATIONSTACTICALEFFECTADVANCE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
     return true;
   }
-  if (noticeWaiting()) {
+  if (gate.NOTICEWAITING) {
     observe("OPERATIONSCRITICALNOTICEADVANCE");
     OPERATIONSCRITICALNOTICEADVANCE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
     return true;

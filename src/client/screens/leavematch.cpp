@@ -5,6 +5,7 @@
 #include "client/operations/operationsstate.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/presentationstate.h"
+#include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/screens/operationsflow.h"
 #include "gui/core/widget.h"
@@ -83,6 +84,12 @@ bool CLIENTASKBEFORELEAVING(int64_t way) {
   if (d.STEP != LEAVEASK) return false;
   if (!CLIENTCONFIRMLEAVE(QUESTIONID, d.TITLE, d.TEXT, d.KEEP, d.LEAVE)) return false;
   CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKLEAVE;
+  return true;
+}
+
+bool CLIENTLEAVEASKED(int64_t way) {
+  if (!CLIENTASKBEFORELEAVING(way)) return false;
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
   return true;
 }
 

@@ -68,6 +68,10 @@ struct CLIENTLEAVEDECISION {
 // (LEAVESCENARIOEXIT) opens its scenario exit dialog. A question that
 // cannot be made leaves, as the quit question's does.
 [[nodiscard]] bool CLIENTASKBEFORELEAVING(int64_t way);
+// The same from a match screen's key or button, where a question asked is
+// acknowledged by its cue: true when it asks (the caller stays and polls the
+// answer), false when the caller leaves now.
+[[nodiscard]] bool CLIENTLEAVEASKED(int64_t way);
 
 // The open question's answer, one frame: LEAVEQUESTIONNONE when none is
 // open, LEAVEQUESTIONOPEN while it asks, LEAVEQUESTIONKEEP or

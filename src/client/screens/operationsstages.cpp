@@ -85,10 +85,7 @@ void turnCompleteStage() {
   }
   if (GUI_BUTTONPRESSED("turn_exit") || key(SCANCODE_E)) {
     // The turn's end is not a save: the leave asks where it would be lost.
-    if (CLIENTASKBEFORELEAVING(LEAVEWAYTURNEXIT)) {
-      SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
-      return;
-    }
+    if (CLIENTLEAVEASKED(LEAVEWAYTURNEXIT)) return;
     SETTURNCOMPLETIONWIDGETSACTIVE(false);
     if (PRESENTATION.STANDALONEACTIVE) {
       LEAVESTANDALONEMISSION(CLIENT.CURRENTSCREEN);
@@ -153,9 +150,7 @@ void scenarioExitStep() {
         SETLABELCAPTION("scenario_exit_title", "CONFIRM Quit game");
         SETSCENARIOEXITWIDGETSACTIVE(true);
         SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
-      } else if (CLIENTASKBEFORELEAVING(LEAVEWAYCOMMAND)) {
-        SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
-      } else {
+      } else if (!CLIENTLEAVEASKED(LEAVEWAYCOMMAND)) {
         f.LEAVEREQUEST = -1;
       }
       return;
@@ -176,10 +171,7 @@ void haltStep(OPERATIONSFRAMEVALUES& f) {
       f.HALTSAVEREQUEST = -1;
     } else if (f.HALTKEYACTION == OPERATIONSHALTEXIT || GUI_BUTTONPRESSED("ops_halt_exit")) {
       // The halt stays under the leave question until it is answered.
-      if (CLIENTASKBEFORELEAVING(LEAVEWAYHALT)) {
-        SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
-        return;
-      }
+      if (CLIENTLEAVEASKED(LEAVEWAYHALT)) return;
       OPERATIONSSTATE.OPERATIONSHALTED = 0;
       SETBUTTONCAPTION("ops_halt", "Halt (F1)");
       f.LEAVEREQUEST = -1;

@@ -271,6 +271,34 @@ done < <({
 } | sort -t: -k1,1 -k2,2n)
 # ---- end of the client's call floors -------------------------------------------
 
+# ---- The screens' export table -------------------------------------------------
+# Only the client's root (start-up, the frame loop and shutdown, the files of
+# client/ itself) and the installer (client/screens/screens.cpp) call, guard
+# or read the slots of the hook table. A screen's file names it only to fill
+# a slot (a line `CLIENTHOOK.… = …`, whatever procedure or lambda it holds,
+# that names the table nowhere else); anything more is a screen calling a
+# screen through a slot, where a direct call belongs. CLIENTENTERMAINMENU,
+# the root's own way to the main menu through its slot, is the root's alone.
+screensDir="$src/client/screens"
+while IFS=: read -r file line; do
+  report "${file#"$src"/}:$line: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly"
+done < <({
+  [ -d "$screensDir" ] &&
+    find "$screensDir" -type f \( -name '*.h' -o -name '*.cpp' \) ! -path "$screensDir/screens.cpp" -print0 |
+    xargs -0 -r awk '
+      function names(text, word) { return text ~ ("(^|[^A-Za-z0-9_])" word "([^A-Za-z0-9_]|$)") }
+      {
+        text = $0
+        sub(/\/\/.*/, "", text)
+        if (names(text, "CLIENTENTERMAINMENU")) { print FILENAME ":" FNR; next }
+        if (!names(text, "CLIENTHOOK")) next
+        # The slots filled leave what they are filled with.
+        gsub(/CLIENTHOOK(\.[A-Za-z_]+|\[[^]]*\])+[ \t]*=([^=]|$)/, "", text)
+        if (names(text, "CLIENTHOOK")) print FILENAME ":" FNR
+      }' || true
+} | sort -t: -k1,1 -k2,2n)
+# ---- end of the screens' export table ------------------------------------------
+
 # ---- Codes by their names ----------------------------------------------------
 # A code is written by its name wherever its family has names: the rule and
 # how it learns what holds a code are in check-layering-codes.awk beside this

@@ -13,13 +13,17 @@
 # second name for a key, a modifier or a mouse button; and the hook table
 # (client/clienthooks.h), filled by a screen, included and called from the
 # operations floor and called from the presentation through a header that
-# brought it. The ordered tree holds
+# brought it; and a screen calling a screen through the table (a call, a
+# guard, a call inside the lambda it fills a slot with, the root's way to
+# the main menu: client/screens/menu.cpp). The ordered tree holds
 # what the codes rule lets through (gui/widgets/dial.cpp): none and -1, order
 # and arithmetic, masks, counts, helpers' arguments, truth values in comments;
 # and of assignments and returns (client/operations/dialogs.cpp): a reader's
 # result that is compared with a mark, a local's name reused as a counter,
 # quantities returned, constants listed over two lines; and the frame at the
-# client's root calling the slot a screen fills.
+# client's root calling the slot a screen fills, the installer reading and
+# filling it (client/screens/screens.cpp), and a screen filling a slot with
+# a lambda over two lines.
 #
 #   tests/tools/layering_test.sh CHECKER FIXTURES
 set -uo pipefail
@@ -56,6 +60,10 @@ weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may in
 weapons/pulser.cpp:3: includes png.h; only the platform's .cpp files may include libpng
 client/operations/notices.cpp:4: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down
 client/presentation/banner.cpp:3: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down
+client/screens/menu.cpp:5: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
+client/screens/menu.cpp:6: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
+client/screens/menu.cpp:7: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
+client/screens/menu.cpp:8: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
 campaign/objectives.cpp:2: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:3: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:4: writes a code as a bare number; use the name its floor gives it

@@ -1,0 +1,8 @@
+#include "client/clienthooks.h"
+// A screen that reaches another screen through the table: a call, a guard
+// and a call inside what it fills a slot with, and the root's way to the
+// main menu.
+void leaveForTheMenu() { CLIENTENTERMAINMENU(); }
+void layoutFromHere() { CLIENTHOOK.LAYOUTPANEL(); }
+void guardFromHere() { if (CLIENTHOOK.LAYOUTPANEL) leaveForTheMenu(); }
+void installMenu() { CLIENTHOOK.LAYOUTPANEL = [] { CLIENTHOOK.LAYOUTPANEL(); }; }

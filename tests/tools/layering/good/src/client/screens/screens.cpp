@@ -1,0 +1,7 @@
+#include "client/clienthooks.h"
+// The installer fills and reads the table: it is start-up's.
+void installPanel();
+void installScreens() {
+  installPanel();
+  if (!CLIENTHOOK.LAYOUTPANEL) CLIENTHOOK.LAYOUTPANEL = [] {};
+}

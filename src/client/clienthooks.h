@@ -6,13 +6,17 @@
 // empty slot does nothing and answers "nothing open, nothing waiting", so the
 // loop runs the same with or without the screens behind it.
 //
-// It is the screens' export table and nothing more: only start-up, the frame
-// loop and shutdown call through it. A screen calls another screen, and
-// every floor calls the floors below it, directly; a floor below the screens
-// never names the table (tools/check-layering.sh refuses it) and gets what a
-// screen decides as a value passed down. What the frame needs of a lower
-// floor (the animation queues, the dialogs and prompts open over the map,
-// the disconnect dialog's layout) it calls directly too.
+// It is the screens' export table and nothing more: what start-up, the frame
+// loop and shutdown call ON the screens. Only they and the installer
+// (screens.cpp) call, guard or read a slot; a screen names the table only to
+// fill its slots, and calls another screen directly; a floor below the
+// screens never names it (tools/check-layering.sh holds both). What start-up,
+// the frame and shutdown need of a lower floor (the records' first state,
+// the catalog, the dialogs' anchors, the command bar, the themes, the map's
+// touches, the animation queues, what is open over the map, the disconnect
+// dialog's layout, the nebula texture) they call directly, and what a test
+// must replace of them stands in the seam (clientseam.h), as the campaign's
+// saver does; a test sets the records a lower floor reads.
 //
 // A screen plugs in its frame:
 //   SCREENS[id].SHOWWIDGETS(current)  shows its widget groups while it is the
@@ -51,7 +55,6 @@
 // shutdown take, before it is taken: the tests record the order with it.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "client/clientshared.h"
@@ -108,11 +111,13 @@ struct CLIENTHOOKS {
   // False ends the program with "Could not create tactical prompt widgets."
   bool (*CREATETACTICALPROMPTS)();
   void (*HIDESCREENGROUPS)();  // the screens' SET...WIDGETSACTIVE(false) of the start-up hide list
-  // Entering the main menu (start-up, "exit"); empty: the screen becomes 0.
+  // Entering the main menu (start-up, "exit"); empty: the screen becomes the
+  // main menu and nothing else.
   void (*ENTERMAINMENU)();
   void (*UPDATEMAINCAMPAIGNSELECTION)();
 
-  // The frame.
+  // The frame: which of the operations screen's dialogs is open, the layout
+  // fit over the screens' designs, and the match watch.
   int64_t (*CURRENTOPERATIONSDIALOG)(int64_t halted, int64_t turncomplete, bool resultshown);
   void (*FITAUTHOREDLAYOUT)(int64_t screen, int64_t dialog, int64_t selfdestructprompt);
   void (*MATCHWATCH)();             // the campaign's end, and the screen every match needs
@@ -120,6 +125,7 @@ struct CLIENTHOOKS {
   // Shutdown.
   void (*REMOVEWIDGETS[CLIENTREMOVEGROUPS])();
 
+  // The tests' own (the program leaves it empty).
   void (*OBSERVE)(std::string_view step);
 };
 
@@ -137,8 +143,9 @@ void CLIENTINSTALLSCREENS();
 // outputs the per-frame values of CLIENT.FRAME.
 void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt);
 
-// Enters the main menu through its hook; without the hook (a test that
-// installs no screens) the screen only becomes the main menu.
+// Start-up's and the frame's way into the main menu, through its slot;
+// without it (a test that installs no screens) the screen only becomes the
+// main menu. A screen calls MAINMENUENTER (screens/mainmenu.h) instead.
 void CLIENTENTERMAINMENU();
 
 // Shows (visible and enabled) or hides (through GUI_SETVISIBLE, which also

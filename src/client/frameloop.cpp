@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "campaign/campaignsave.h"
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientseam.h"

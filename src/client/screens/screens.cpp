@@ -1,20 +1,16 @@
 // The screens the program is built with: each screen's part installs its
-// widget creation and removal, its show and hide of widget groups, its layout
-// and its input into the client's hooks here, once, before start-up.
+// exports (its widget creation and removal, its show and hide of widget
+// groups, its layout, its input, whether it rests and what closing the
+// window loses on it) into the client's hooks here, once, before start-up.
 #include "client/campaign/briefing.h"
 #include "client/campaign/chart.h"
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/operations/capture.h"
-#include "client/operations/commandbar.h"
 #include "client/operations/damagecontrol.h"
-#include "client/operations/mapcamera.h"
-#include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/sensorreport.h"
-#include "client/operations/terrain.h"
 #include "client/operations/transporterteam.h"
-#include "client/presentation/interfacethemes.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/screens/campaignchart.h"

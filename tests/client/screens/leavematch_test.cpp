@@ -1,9 +1,15 @@
-// The leave decision's table: every way out of every kind of match.
+// The leave decision's table: every way out of every kind of match, and the
+// acknowledgement of the question a match screen's way asks.
 #include "client/screens/leavematch.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "client/clientfixture.h"
+#include "client/operations/operationsstate.h"
+#include "client/presentation/soundeffects.h"
+#include "client/screens/operationsflow.h"
 
 namespace {
 
@@ -83,6 +89,43 @@ TEST(LeaveDecision, TheMultiplayerScreenSaysWhatBecameOfTheMatch) {
   EXPECT_EQ(CLIENTLEFTMATCHTEXT(LEAVEMATCHJOINED, false), "You left the match. You are back in Multiplayer.");
   for (const int64_t kind : {LEAVEMATCHHOST, LEAVEMATCHJOINED, LEAVEMATCHLOCAL})
     EXPECT_EQ(CLIENTLEFTMATCHTEXT(kind, true), "The match is over. You are back in Multiplayer.");
+}
+
+}  // namespace
+
+namespace {
+
+// A way out taken from a match screen's key or button: where the decision
+// asks, the question opens and its cue acknowledges it; where nothing would
+// be lost, the caller leaves and nothing is heard.
+using LeaveAsked = ClientTest;
+
+TEST_F(LeaveAsked, TheQuestionIsAcknowledgedByItsCue) {
+  startClient();
+  struct Case {
+    const char* what;
+    int64_t way;
+    bool saved;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"the allocation screen's key, unsaved", LEAVEWAYKEY, false, true},
+      {"the command bar's return, unsaved", LEAVEWAYCOMMAND, false, true},
+      {"the halt's exit, unsaved", LEAVEWAYHALT, false, true},
+      {"the turn completion's exit, unsaved", LEAVEWAYTURNEXIT, false, true},
+      {"the allocation screen's key, saved", LEAVEWAYKEY, true, false},
+      {"the halt's exit, saved", LEAVEWAYHALT, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPERATIONSNOTEMATCHSAVED();
+    if (!c.saved) OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN += 1;
+    const int64_t heard = SOUNDEFFECTSPLAYEDCOUNT;
+    EXPECT_EQ(CLIENTLEAVEASKED(c.way), c.asks);
+    EXPECT_EQ(CLIENTLEAVEQUESTIONSTEP(), c.asks ? LEAVEQUESTIONOPEN : LEAVEQUESTIONNONE);
+    EXPECT_EQ(SOUNDEFFECTSPLAYEDCOUNT - heard, c.asks ? 1 : 0);
+    CLIENTCLOSELEAVEQUESTION();
+  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // loop runs the same with or without the screens behind it.
 //
 // It is the screens' export table and nothing more: what start-up, the frame
-// loop and shutdown call ON the screens. Only they and the installer
+// loop and shutdown call on the screens. Only they and the installer
 // (screens.cpp) call, guard or read a slot; a screen names the table only to
 // fill its slots, and calls another screen directly; a floor below the
 // screens never names it (tools/check-layering.sh holds both). What start-up,
@@ -37,13 +37,13 @@
 //                                     and nothing else changed, would draw the
 //                                     page it drew last, so the loop need not
 //                                     lay it out, draw or present it. Empty:
-//                                     the screen is drawn every frame.
+//                                     the screen is drawn every frame;
 //   SCREENS[id].QUITLOSS()            what closing the window would lose on it
 //                                     (asked when the window is closed while
 //                                     it is current; a plain campaign's
 //                                     mission is saved first by the frame and
 //                                     not asked). Empty: nothing, the program
-//                                     ends at once.
+//                                     ends at once;
 // and its widgets: CREATEWIDGETS[group] at start-up in the creation order
 // below, REMOVEWIDGETS[group] at shutdown in the removal order below.
 //

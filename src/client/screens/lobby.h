@@ -32,6 +32,9 @@ std::string CLIENTLOBBYSLOTID(int64_t slot, std::string_view suffix);
 [[nodiscard]] bool MULTIPLAYERCHECKBOXCHECKED(std::string_view id);
 void MULTIPLAYERSETRADIOSELECTED(std::string_view id, int64_t value);
 void MULTIPLAYERAPPLYLOBBYWIDGETS(const MULTIPLAYERLOBBYSTATE& lobby);
+// Writes one slot's team field from the lobby (team 0 for a slot without
+// one); nothing for a slot outside 0..7.
+void MULTIPLAYERSHOWLOBBYTEAM(const MULTIPLAYERLOBBYSTATE& lobby, int64_t slot);
 void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby);
 void MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(MULTIPLAYERNETWORKWORKER& worker);
 void SETMULTIPLAYERLOBBYCONTROLSENABLED(bool enabled);

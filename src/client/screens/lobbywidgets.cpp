@@ -119,15 +119,20 @@ int64_t CLIENTLOBBYLEADINGNUMBER(std::string_view text, int64_t fallback) {
   return static_cast<int64_t>(rounded);
 }
 
+void MULTIPLAYERSHOWLOBBYTEAM(const MULTIPLAYERLOBBYSTATE& lobby, int64_t slot) {
+  if (slot < 0 || slot >= SLOTS) return;
+  // A slot never set, or freed, holds team -1, which reads back as team 0:
+  // its field shows that, as on the screen's first entry.
+  const int64_t team = lobby.SLOTTEAM[slot] < 0 ? UNSETTEAMSHOWN : lobby.SLOTTEAM[slot];
+  SETTEXTBOXTEXT(CLIENTLOBBYSLOTID(slot, "_team"), std::to_string(team));
+}
+
 void MULTIPLAYERAPPLYLOBBYWIDGETS(const MULTIPLAYERLOBBYSTATE& lobby) {
   for (int64_t i = 0; i < SLOTS; ++i) {
     for (int64_t controller = 0; controller < 3; ++controller)
       MULTIPLAYERSETRADIOSELECTED(CLIENTLOBBYSLOTID(i, CONTROLLERCELLS[controller]),
                                   lobby.SLOTCONTROLLER[i] == controller ? 1 : 0);
-    // A slot never set, or freed, holds team -1, which reads back as team 0:
-    // its field shows that, as on the screen's first entry.
-    const int64_t team = lobby.SLOTTEAM[i] < 0 ? UNSETTEAMSHOWN : lobby.SLOTTEAM[i];
-    SETTEXTBOXTEXT(CLIENTLOBBYSLOTID(i, "_team"), std::to_string(team));
+    MULTIPLAYERSHOWLOBBYTEAM(lobby, i);
     setChecked(CLIENTLOBBYSLOTID(i, "_ready"), lobby.SLOTREADY[i]);
   }
   SETTEXTBOXTEXT("multiplayer_map", lobby.MAPNAME);
@@ -142,6 +147,10 @@ void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby) {
                                                                                          : MULTIPLAYERLOBBYOPEN;
     int64_t team = CLIENTLOBBYLEADINGNUMBER(GETTEXTBOXTEXT(CLIENTLOBBYSLOTID(i, "_team")), 0);
     if (team < 0 || team > MULTIPLAYERLOBBYTEAMLIMIT) team = 0;
+    // Only a player can be ready: a human slot nobody has joined is not,
+    // and its box, ticked by the host, goes unticked at once.
+    const bool unjoined = controller == MULTIPLAYERLOBBYHUMAN && lobby.SLOTCONNECTED[i] == 0;
+    if (unjoined) setChecked(CLIENTLOBBYSLOTID(i, "_ready"), 0);
     const int64_t ready = MULTIPLAYERCHECKBOXCHECKED(CLIENTLOBBYSLOTID(i, "_ready")) ? -1 : 0;
     // A refused slot keeps what it had.
     (void)MULTIPLAYERLOBBYSETSLOT(lobby, i, controller, team, ready, lobby.SLOTCONNECTED[i], lobby.SLOTVALUE[i]);

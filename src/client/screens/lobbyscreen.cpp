@@ -758,6 +758,10 @@ void CLIENTLOBBYINPUT() {
   readyButton();
   startButton();
   startFailure();
+  // Offline the slots are shown as a new host would start with; nobody has
+  // joined them either.
+  if (CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY && !workerRunning())
+    MULTIPLAYERUNTICKUNJOINEDSLOTS(PRESENTATION.MULTIPLAYERLOBBY);
   if (CLIENT.CURRENTSCREEN != SCREENMULTIPLAYERLOBBY || !workerRunning()) return;
   hostEdits();
   settleLeftTeamField();

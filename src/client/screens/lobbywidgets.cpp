@@ -138,7 +138,14 @@ void MULTIPLAYERAPPLYLOBBYWIDGETS(const MULTIPLAYERLOBBYSTATE& lobby) {
   SETTEXTBOXTEXT("multiplayer_map", lobby.MAPNAME);
 }
 
+void MULTIPLAYERUNTICKUNJOINEDSLOTS(const MULTIPLAYERLOBBYSTATE& lobby) {
+  for (int64_t i = 0; i < SLOTS; ++i)
+    if (MULTIPLAYERRADIOSELECTED(CLIENTLOBBYSLOTID(i, "_human")) && lobby.SLOTCONNECTED[i] == 0)
+      setChecked(CLIENTLOBBYSLOTID(i, "_ready"), 0);
+}
+
 void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby) {
+  MULTIPLAYERUNTICKUNJOINEDSLOTS(lobby);
   if (!MULTIPLAYERLOBBYSETMAPNAME(lobby, GETTEXTBOXTEXT("multiplayer_map")))
     (void)MULTIPLAYERLOBBYSETMAPNAME(lobby, MULTIPLAYERLOBBYTRAININGMAP);  // the built-in name always fits
   for (int64_t i = 0; i < SLOTS; ++i) {
@@ -147,10 +154,6 @@ void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby) {
                                                                                          : MULTIPLAYERLOBBYOPEN;
     int64_t team = CLIENTLOBBYLEADINGNUMBER(GETTEXTBOXTEXT(CLIENTLOBBYSLOTID(i, "_team")), 0);
     if (team < 0 || team > MULTIPLAYERLOBBYTEAMLIMIT) team = 0;
-    // Only a player can be ready: a human slot nobody has joined is not,
-    // and its box, ticked by the host, goes unticked at once.
-    const bool unjoined = controller == MULTIPLAYERLOBBYHUMAN && lobby.SLOTCONNECTED[i] == 0;
-    if (unjoined) setChecked(CLIENTLOBBYSLOTID(i, "_ready"), 0);
     const int64_t ready = MULTIPLAYERCHECKBOXCHECKED(CLIENTLOBBYSLOTID(i, "_ready")) ? -1 : 0;
     // A refused slot keeps what it had.
     (void)MULTIPLAYERLOBBYSETSLOT(lobby, i, controller, team, ready, lobby.SLOTCONNECTED[i], lobby.SLOTVALUE[i]);

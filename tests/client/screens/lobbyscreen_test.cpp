@@ -385,6 +385,13 @@ TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
 // and holds the start with what it lacks: the host match would have a ship
 // nobody plays.
 TEST_F(LobbyScreen, AnUnjoinedHumanSlotHoldsTheStart) {
+  // Offline, the slots a new host would start with: nobody has joined them.
+  click(slot(1, "_human"));
+  click(slot(1, "_ready"));
+  frame();
+  EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_human")));
+  EXPECT_FALSE(MULTIPLAYERCHECKBOXCHECKED(slot(1, "_ready"))) << "offline, an empty slot shows not ready";
+  EXPECT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(0, "_ready"))) << "the player's own slot stays ready";
   for (const bool tick : {true, false}) {
     SCOPED_TRACE(tick ? "the host ticks its box" : "its box left alone");
     host();

@@ -33,6 +33,7 @@
 #include "client/screens/operations.h"
 #include "client/screens/screenstate.h"
 #include "gui/core/button.h"
+#include "gui/core/themes.h"
 #include "gui/core/widget.h"
 #include "multiplayer/disconnect.h"
 #include "platform/display.h"
@@ -99,14 +100,35 @@ void fillRows(const CLONESHIP& ship) {
   }
 }
 
+// A control of another player's ship is drawn as not this player's: a
+// disabled button only greys its caption, which on a side's bright face
+// still reads as live, so it stands on the colour of the panel under it.
+// The player's own controls keep their face, disabled ones too.
+void showOthersControl(std::string_view id, bool others) {
+  WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w) return;
+  THEMECOLORS theme{};
+  if (others && GUI_GETEFFECTIVEWIDGETTHEME(w, &theme))
+    (void)BUTTON_SETBACKGROUNDCOLOR(w, theme.PANEL);  // a button found just before
+  else
+    (void)BUTTON_CLEARBACKGROUNDCOLOR(w);
+}
+
 // The allocation's controls only for a ship of the local player's slot;
 // for another player's ship the subtitle says whose turn it is, and the
 // table shows that ship's allocation as the host confirms it.
 void localControls() {
   const int64_t ship = CLIENT.ENERGYSHIPINDEX;
   const bool mine = ship < 0 || CLIENTLOCALCOMMANDSSHIP(OPERATIONSSTATE.CLIENTGAMESTATE, ship);
-  for (const char* id : {"energy_begin_ops", "energy_destruct", "energy_mission_power"})
+  for (const char* id : {"energy_begin_ops", "energy_destruct", "energy_mission_power"}) {
     SETWIDGETENABLED(id, mine ? -1 : 0);
+    showOthersControl(id, !mine);
+  }
+  for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
+    const std::string stem = CLIENTENERGYWIDGETSTEM(row);
+    showOthersControl(stem + "_plus", !mine);
+    showOthersControl(stem + "_minus", !mine);
+  }
   // The host finishes the allocation of a ship handed to the computer during
   // it: the subtitle says why the departed player's ship is the host's now.
   const int64_t owner = CLIENTNETWORKSHIPSLOT(ship);

@@ -1,15 +1,15 @@
 // Leaving a match: the one decision every way out of a match goes through
 // (Escape and Q on the allocation and operations screens, the command bar's
 // return, the halt's exit, the turn completion's exit, the match result's
-// return and closing the window). It asks where something would be lost:
-// a local match changed since its last save ("Leave the match? It is not
-// saved."), the host of a network match ("End the match for every player?")
-// and a joined player ("Leave the match?"); a saved match, a decided match,
-// a campaign (kept by its checkpoints) and a campaign mission (replayed from
-// Custom Game) leave at once. The earlier game's command bar return keeps
-// its own two questions (quit, then save). A network match leads back to
-// the Multiplayer screen it was started from, where the player is told what
-// became of the match. Main thread only.
+// return, Escape or Q, and closing the window). It asks where something
+// would be lost: a local match changed since its last save ("Leave the
+// match? It is not saved."), the host of a network match ("End the match for
+// every player?") and a joined player ("Leave the match?"); a saved match,
+// a decided match, a campaign (kept by its checkpoints) and a campaign
+// mission (replayed from Custom Game) leave at once. The earlier game's
+// command bar return keeps its own two questions (quit, then save). A
+// network match leads back to the Multiplayer screen it was started from,
+// where the player is told what became of the match. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -34,7 +34,7 @@ enum : int64_t {
   LEAVEWAYKEY = 1,        // Escape or Q on the allocation screen
   LEAVEWAYHALT = 2,       // the halt's exit (E or its button)
   LEAVEWAYTURNEXIT = 3,   // the turn completion's exit (E or its button)
-  LEAVEWAYRESULT = 4,     // the match result's return
+  LEAVEWAYRESULT = 4,     // the match result's return, Escape or Q
   LEAVEWAYWINDOW = 5,     // closing the window (the quit question)
 };
 constexpr int64_t LEAVEWAYS = 6;

@@ -32,7 +32,15 @@ std::string CLIENTLOBBYSLOTID(int64_t slot, std::string_view suffix);
 [[nodiscard]] bool MULTIPLAYERCHECKBOXCHECKED(std::string_view id);
 void MULTIPLAYERSETRADIOSELECTED(std::string_view id, int64_t value);
 void MULTIPLAYERAPPLYLOBBYWIDGETS(const MULTIPLAYERLOBBYSTATE& lobby);
+// Writes one slot's team field from the lobby (team 0 for a slot without
+// one); nothing for a slot outside 0..7.
+void MULTIPLAYERSHOWLOBBYTEAM(const MULTIPLAYERLOBBYSTATE& lobby, int64_t slot);
+// Only a player can be ready: a human slot nobody has joined is not, and
+// READ unticks its box first (the host's tick taken back at once).
 void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby);
+// Unticks the ready box of every slot shown human that the lobby has no
+// player joined to.
+void MULTIPLAYERUNTICKUNJOINEDSLOTS(const MULTIPLAYERLOBBYSTATE& lobby);
 void MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(MULTIPLAYERNETWORKWORKER& worker);
 void SETMULTIPLAYERLOBBYCONTROLSENABLED(bool enabled);
 void SETMULTIPLAYERWIDGETSACTIVE(bool active);

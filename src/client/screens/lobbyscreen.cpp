@@ -27,6 +27,7 @@
 #include "client/screens/operationsflow.h"
 #include "client/screens/screenstate.h"
 #include "gui/core/button.h"
+#include "gui/core/focus.h"
 #include "gui/core/widget.h"
 #include "maps/maploader.h"
 #include "multiplayer/disconnect.h"
@@ -390,11 +391,21 @@ bool sendAuthoredMap() {
          MULTIPLAYERNETWORKWORKERSEND(OPERATIONSSTATE.MULTIPLAYERWORKER, NETWIREKINDMAPBYTES, -1, bytes);
 }
 
+bool unjoinedHumanSlot(const MULTIPLAYERLOBBYSTATE& lobby) {
+  for (int64_t i = 0; i < lobby.SLOTCOUNT && i < MULTIPLAYERLOBBYSLOTS; ++i)
+    if (lobby.SLOTACTIVE[i] && lobby.SLOTCONTROLLER[i] == MULTIPLAYERLOBBYHUMAN && lobby.SLOTCONNECTED[i] == 0)
+      return true;
+  return false;
+}
+
 void startButton() {
   if (!GUI_BUTTONPRESSED("multiplayer_start_button") || !isHost()) return;
   MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   MULTIPLAYERREADLOBBYWIDGETS(lobby);
   const int64_t n = MULTIPLAYERLOBBYACTIVESLOTCOUNT(lobby);
+  // A human slot nobody joined is never ready; the player is told what it
+  // lacks rather than to wait for a readiness nobody can give.
+  if (unjoinedHumanSlot(lobby)) return setStatus(NOTJOINED);
   if (!MULTIPLAYERLOBBYREADY(lobby, lobby.MAPHASH, lobby.MAPTAG)) return setStatus(NOTREADY);
   if (n < 1) return setStatus(NOSLOTS);
   if (!teamsFitTheMatch(lobby)) return setStatus(TEAMOUTOFRANGE);
@@ -464,10 +475,14 @@ void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {
       return;
     }
     const int64_t slot = peer + 1;
-    const int64_t team = onTrainingMap(PRESENTATION.MULTIPLAYERLOBBY) ? 1
-                         : CLIENT.NETWORKMAP.VERSION == VARDANEMAPVERSIONSTANDALONE
-                             ? 0
-                             : PRESENTATION.MULTIPLAYERLOBBY.SLOTTEAM[slot];
+    // A joining player starts on team 1 of the training map, unless the host
+    // has already given the open slot a team of its own: the slot's field
+    // shows 0 until then, so only 1 to 8 is the host's setting, and it stays.
+    const int64_t set = PRESENTATION.MULTIPLAYERLOBBY.SLOTTEAM[slot];
+    const bool hostsTeam = set >= 1 && set <= MULTIPLAYERLOBBYTEAMLIMIT;
+    const int64_t team = onTrainingMap(PRESENTATION.MULTIPLAYERLOBBY) ? (hostsTeam ? set : 1)
+                         : CLIENT.NETWORKMAP.VERSION == VARDANEMAPVERSIONSTANDALONE ? 0
+                                                                                     : set;
     (void)MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, team, 0, -1, 0);
     MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
   }
@@ -577,6 +592,20 @@ void hostEdits() {
   if (MULTIPLAYERLOBBYENCODE(PRESENTATION.MULTIPLAYERLOBBY, before) && before == after) return;
   PRESENTATION.MULTIPLAYERLOBBY = edited;
   MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, PRESENTATION.MULTIPLAYERLOBBY);
+}
+
+// The host's team fields are read as they are typed; a field the host has
+// left shows the team the lobby took from it, so that a number outside 0 to
+// 8, or none, does not stay on the host's screen as a team the players do
+// not have. The field being typed in is left alone.
+void settleLeftTeamField() {
+  static int64_t typedIn = -1;
+  const WIDGET_STRUCT_* focus = GUI_GETFOCUS();
+  int64_t now = -1;
+  for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS && focus; ++i)
+    if (GUI_FINDWIDGET(CLIENTLOBBYSLOTID(i, "_team")) == focus) now = i;
+  if (typedIn >= 0 && typedIn != now && isHost()) MULTIPLAYERSHOWLOBBYTEAM(PRESENTATION.MULTIPLAYERLOBBY, typedIn);
+  typedIn = now;
 }
 
 // What Poll says when no message waits: the host sends its lobby again; a
@@ -729,8 +758,13 @@ void CLIENTLOBBYINPUT() {
   readyButton();
   startButton();
   startFailure();
+  // Offline the slots are shown as a new host would start with; nobody has
+  // joined them either.
+  if (CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY && !workerRunning())
+    MULTIPLAYERUNTICKUNJOINEDSLOTS(PRESENTATION.MULTIPLAYERLOBBY);
   if (CLIENT.CURRENTSCREEN != SCREENMULTIPLAYERLOBBY || !workerRunning()) return;
   hostEdits();
+  settleLeftTeamField();
   poll(pollPressed);
   SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
 }

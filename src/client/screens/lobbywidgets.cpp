@@ -119,21 +119,33 @@ int64_t CLIENTLOBBYLEADINGNUMBER(std::string_view text, int64_t fallback) {
   return static_cast<int64_t>(rounded);
 }
 
+void MULTIPLAYERSHOWLOBBYTEAM(const MULTIPLAYERLOBBYSTATE& lobby, int64_t slot) {
+  if (slot < 0 || slot >= SLOTS) return;
+  // A slot never set, or freed, holds team -1, which reads back as team 0:
+  // its field shows that, as on the screen's first entry.
+  const int64_t team = lobby.SLOTTEAM[slot] < 0 ? UNSETTEAMSHOWN : lobby.SLOTTEAM[slot];
+  SETTEXTBOXTEXT(CLIENTLOBBYSLOTID(slot, "_team"), std::to_string(team));
+}
+
 void MULTIPLAYERAPPLYLOBBYWIDGETS(const MULTIPLAYERLOBBYSTATE& lobby) {
   for (int64_t i = 0; i < SLOTS; ++i) {
     for (int64_t controller = 0; controller < 3; ++controller)
       MULTIPLAYERSETRADIOSELECTED(CLIENTLOBBYSLOTID(i, CONTROLLERCELLS[controller]),
                                   lobby.SLOTCONTROLLER[i] == controller ? 1 : 0);
-    // A slot never set, or freed, holds team -1, which reads back as team 0:
-    // its field shows that, as on the screen's first entry.
-    const int64_t team = lobby.SLOTTEAM[i] < 0 ? UNSETTEAMSHOWN : lobby.SLOTTEAM[i];
-    SETTEXTBOXTEXT(CLIENTLOBBYSLOTID(i, "_team"), std::to_string(team));
+    MULTIPLAYERSHOWLOBBYTEAM(lobby, i);
     setChecked(CLIENTLOBBYSLOTID(i, "_ready"), lobby.SLOTREADY[i]);
   }
   SETTEXTBOXTEXT("multiplayer_map", lobby.MAPNAME);
 }
 
+void MULTIPLAYERUNTICKUNJOINEDSLOTS(const MULTIPLAYERLOBBYSTATE& lobby) {
+  for (int64_t i = 0; i < SLOTS; ++i)
+    if (MULTIPLAYERRADIOSELECTED(CLIENTLOBBYSLOTID(i, "_human")) && lobby.SLOTCONNECTED[i] == 0)
+      setChecked(CLIENTLOBBYSLOTID(i, "_ready"), 0);
+}
+
 void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby) {
+  MULTIPLAYERUNTICKUNJOINEDSLOTS(lobby);
   if (!MULTIPLAYERLOBBYSETMAPNAME(lobby, GETTEXTBOXTEXT("multiplayer_map")))
     (void)MULTIPLAYERLOBBYSETMAPNAME(lobby, MULTIPLAYERLOBBYTRAININGMAP);  // the built-in name always fits
   for (int64_t i = 0; i < SLOTS; ++i) {

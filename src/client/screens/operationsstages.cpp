@@ -15,6 +15,7 @@
 #include "client/screens/operationsactions.h"
 #include "client/screens/operationsdialoginput.h"
 #include "gui/core/button.h"
+#include "platform/input.h"
 #include "client/screens/operationsflowshared.h"
 
 using namespace operationsflow;
@@ -46,8 +47,14 @@ void matchResultStage() {
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
   setActive("return_simcon", false);
   SETTURNCOMPLETIONWIDGETSACTIVE(false);
+  // Escape and Q, the ways out of every other match screen, do what the
+  // return does. Only a press of this frame counts: a key held from the
+  // screen before (a dialog closed by Escape as the match ended) would
+  // otherwise pass the result by unseen.
+  const bool leave = GUI_BUTTONPRESSED("match_result_return") || INPUT_KEYPRESSEVENT(SCANCODE_ESCAPE) ||
+                     INPUT_KEYPRESSEVENT(SCANCODE_Q);
   // A decided match has nothing left to lose: the decision leaves at once.
-  if (!GUI_BUTTONPRESSED("match_result_return") || CLIENTASKBEFORELEAVING(LEAVEWAYRESULT)) return;
+  if (!leave || CLIENTASKBEFORELEAVING(LEAVEWAYRESULT)) return;
   SETMATCHRESULTWIDGETSACTIVE(false);
   OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
   OPERATIONSRETURNTOCUSTOMGAME();

@@ -16,6 +16,8 @@
 #include "client/screens/energylayout.h"
 #include "client/screens/energymodel.h"
 #include "client/screens/operationsflow.h"
+#include "gui/core/button.h"
+#include "gui/core/themes.h"
 #include "gui/core/widget.h"
 #include "energyfixture.h"
 #include "leavequestion.h"
@@ -425,6 +427,18 @@ void pressed(std::string_view id) {
   static_cast<BUTTONDATA*>(w->DATA)->CLICKED = -1;
 }
 
+// The face a button was given of its own, NOOWNFACE for none; and the
+// panel colour of the button's theme.
+constexpr uint64_t NOOWNFACE = 1ull << 32;
+uint64_t ownFace(const std::string& id) {
+  uint32_t colour = 0;
+  return BUTTON_GETBACKGROUNDCOLOR(GUI_FINDWIDGET(id), &colour) ? colour : NOOWNFACE;
+}
+uint64_t panelOf(const std::string& id) {
+  THEMECOLORS theme{};
+  return GUI_GETEFFECTIVEWIDGETTHEME(GUI_FINDWIDGET(id), &theme) ? theme.PANEL : NOOWNFACE + 1;
+}
+
 // Every allocation control of a ship the local player does not command
 // (another slot's on the host; the host's on a joined player's program; a
 // robot's never allocates on this screen) is drawn disabled beside the
@@ -467,6 +481,7 @@ TEST_F(EnergyScreen, EveryControlOfAShipTheLocalPlayerDoesNotCommandIsRefused) {
     for (const std::string& id : controls) {
       SCOPED_TRACE(id);
       EXPECT_FALSE(enabled(id)) << "drawn disabled";
+      EXPECT_EQ(ownFace(id), panelOf(id)) << "on the panel's colour, not the side's live face";
     }
     const auto before = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
     const int64_t sequence = OPERATIONSSTATE.COMMANDSEQUENCE;
@@ -498,6 +513,13 @@ TEST_F(EnergyScreen, EveryControlOfAShipTheLocalPlayerDoesNotCommandIsRefused) {
     PRESENTATION.HOSTMATCH.INITIALIZED = PRESENTATION.CLIENTMATCH.INITIALIZED = 0;
     PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[0] = 0;
     PRESENTATION.MULTIPLAYERLOBBY = MULTIPLAYERLOBBYSTATE{};
+    // The ship the player commands again: its controls take their own face
+    // back, those it cannot use now (a bank at zero has no minus) as well.
+    frame();
+    for (const std::string& id : controls) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(ownFace(id), NOOWNFACE);
+    }
     shutDown();
   }
 }

@@ -16,6 +16,7 @@
 #include "client/operations/departures.h"
 #include "client/presentation/shiplook.h"
 #include "client/screens/mainmenu.h"
+#include "gui/core/focus.h"
 #include "maps/mapwriter.h"
 #include "maps/missionexport.h"
 #include "multiplayer/checksum.h"
@@ -380,20 +381,35 @@ TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
   MULTIPLAYERNETWORKWORKERSTOP(holder);
 }
 
-// A human slot that nobody joined holds the start: the host match would
-// have a ship nobody plays.
+// A human slot that nobody joined is not ready, whatever the host ticks,
+// and holds the start with what it lacks: the host match would have a ship
+// nobody plays.
 TEST_F(LobbyScreen, AnUnjoinedHumanSlotHoldsTheStart) {
-  host();
+  // Offline, the slots a new host would start with: nobody has joined them.
   click(slot(1, "_human"));
   click(slot(1, "_ready"));
-  ASSERT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_human")));
-  ASSERT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(1, "_ready")));
-  click("multiplayer_start_button");
-  EXPECT_EQ(text("multiplayer_status"), "Every human slot needs a joined player before starting.");
-  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
-  EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
-  EXPECT_EQ(PRESENTATION.HOSTMATCH.STARTED, VDFALSE);
-  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.STARTED, 0);
+  frame();
+  EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_human")));
+  EXPECT_FALSE(MULTIPLAYERCHECKBOXCHECKED(slot(1, "_ready"))) << "offline, an empty slot shows not ready";
+  EXPECT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(0, "_ready"))) << "the player's own slot stays ready";
+  for (const bool tick : {true, false}) {
+    SCOPED_TRACE(tick ? "the host ticks its box" : "its box left alone");
+    host();
+    click(slot(1, "_human"));
+    ASSERT_TRUE(MULTIPLAYERRADIOSELECTED(slot(1, "_human")));
+    if (tick) click(slot(1, "_ready"));
+    frame();
+    EXPECT_FALSE(MULTIPLAYERCHECKBOXCHECKED(slot(1, "_ready"))) << "an empty slot shows not ready";
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[1], MULTIPLAYERLOBBYHUMAN);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1], 0);
+    EXPECT_TRUE(MULTIPLAYERCHECKBOXCHECKED(slot(0, "_ready"))) << "the host's own slot stays ready";
+    click("multiplayer_start_button");
+    EXPECT_EQ(text("multiplayer_status"), "Every human slot needs a joined player before starting.");
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+    EXPECT_EQ(PRESENTATION.HOSTMATCH.STARTED, VDFALSE);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.STARTED, 0);
+  }
 }
 
 // A peer's copy is trusted for its sender's ready flag alone.
@@ -867,6 +883,65 @@ TEST_F(LobbyScreen, TwoDeparturesAreAskedAboutOneAfterTheOther) {
   EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
   EXPECT_TRUE(enabled(slot(3, "_human")));
   EXPECT_EQ(text("multiplayer_status"), "Player transferred to CPU control.");
+}
+
+// A player who joins the training map starts on team 1, unless the host
+// gave the open slot a team before: that team stays. The field shows 0
+// until the host sets one, so 0 is no setting of the host's.
+TEST_F(LobbyScreen, AJoiningPlayerKeepsTheTeamTheHostGaveTheSlot) {
+  struct Case {
+    const char* what;
+    const char* typed;  // nullptr: the field left as it was
+    int64_t team;
+  };
+  const Case cases[] = {
+      {"no team set", nullptr, 1},
+      {"team 3 set", "3", 3},
+      {"team 8 set", "8", 8},
+      {"team 0 typed", "0", 1},
+  };
+  // Case i is slot i + 1, which the (i + 1)th player to join takes.
+  constexpr int64_t N = std::size(cases);
+  host();
+  for (int64_t i = 0; i < N; ++i)
+    if (cases[i].typed) SETTEXTBOXTEXT(slot(i + 1, "_team"), cases[i].typed);
+  frame();
+  LOBBYPEER peers[N];
+  for (int64_t i = 0; i < N; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    joinPeer(peers[i], i + 1);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTTEAM[i + 1], c.team);
+    EXPECT_EQ(peers[i].lobby.SLOTTEAM[i + 1], c.team) << "the player hears the team";
+    EXPECT_EQ(text(slot(i + 1, "_team")), std::to_string(c.team));
+  }
+}
+
+// A team field is read as it is typed; once the host leaves it, it shows the
+// team the lobby took from it, so a team the lobby refuses does not stay on
+// the host's screen. The field being typed in is left alone.
+TEST_F(LobbyScreen, ALeftTeamFieldShowsTheTeamTaken) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    int64_t team;
+  };
+  const Case cases[] = {{"3", "3", 3}, {"42", "0", 0}, {"", "0", 0}, {"x", "0", 0}, {"2.5", "2", 2}};
+  host();
+  LOBBYPEER peer;
+  joinPeer(peer, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    click(slot(1, "_team"));
+    ASSERT_EQ(GUI_GETFOCUS(), GUI_FINDWIDGET(slot(1, "_team")));
+    SETTEXTBOXTEXT(slot(1, "_team"), c.typed);
+    frame();
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTTEAM[1], c.team) << "taken as typed";
+    EXPECT_EQ(text(slot(1, "_team")), c.typed) << "not rewritten under the host's typing";
+    click("multiplayer_map");
+    EXPECT_EQ(text(slot(1, "_team")), c.shown);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTTEAM[1], c.team);
+  }
 }
 
 // The host's own edits reach a joined player in the frame they are made,

@@ -524,7 +524,7 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
 // from; otherwise it leaves at once. A match started in Multiplayer returns
 // there and is told what became of the match.
 TEST_F(ScenarioExit, LeaveMatchWalk) {
-  enum WAY { COMMANDBUTTON, QKEY, HALTEXIT, TURNEXIT, RESULTRETURN };
+  enum WAY { COMMANDBUTTON, QKEY, HALTEXIT, TURNEXIT, RESULTRETURN, RESULTESCAPE, RESULTQ };
   enum KIND { UNSAVED, SAVED, CAMPAIGN, HOST, JOINED };
   struct KINDROW {
     const char* what;
@@ -550,12 +550,15 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
               {"Q", QKEY},
               {"the halt's exit", HALTEXIT},
               {"the turn completion's exit", TURNEXIT},
-              {"the match result's return", RESULTRETURN}};
+              {"the match result's return", RESULTRETURN},
+              {"Escape on the match result", RESULTESCAPE},
+              {"Q on the match result", RESULTQ}};
   for (const KINDROW& k : kinds) {
     for (const auto& w : ways) {
       SCOPED_TRACE(std::string(k.what) + " by " + w.what);
       // A campaign's decided mission goes to its debrief, not to this result.
-      if (k.kind == CAMPAIGN && w.way == RESULTRETURN) continue;
+      const bool result = w.way == RESULTRETURN || w.way == RESULTESCAPE || w.way == RESULTQ;
+      if (k.kind == CAMPAIGN && result) continue;
       human(1);
       GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
       // The turn's end, saved where the match counts as saved.
@@ -586,13 +589,28 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
           withKey(SCANCODE_E);
           break;
         case RESULTRETURN:
+        case RESULTESCAPE:
+        case RESULTQ:
+          // Escape held from before the match was decided (it closes a
+          // dialog, say) passes no result by: only a press counts.
+          if (w.way == RESULTESCAPE) {
+            INPUT_MOCKKEY(SCANCODE_ESCAPE, 1);
+            frame();
+          }
           // Every ship but one out of play: the match is decided.
           for (int64_t ship = 0; ship < g.SHIPCOUNT; ++ship)
             if (ship != ACTING) g.OPERATIONS.AVAILABLE[ship] = VDFALSE;
           frame();
           ASSERT_NE(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
+          ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << "the result is shown";
           EXPECT_EQ(caption("match_result_return"), caption("return_simcon"));
-          click("match_result_return");
+          if (w.way == RESULTESCAPE) {
+            INPUT_MOCKKEY(SCANCODE_ESCAPE, 0);
+            frame();
+            ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << "a held Escape passes no result by";
+          }
+          if (w.way == RESULTRETURN) click("match_result_return");
+          else withKey(w.way == RESULTESCAPE ? SCANCODE_ESCAPE : SCANCODE_Q);
           decided = true;
           break;
       }

@@ -1,13 +1,15 @@
 // The session's line reassembly fed through a real stream (a socketpair in
 // the TCP device), in chunks the input chooses:
 // - the input's own bytes as hostile traffic: no crash, every poll answers a
-//   known code, the line buffer stays within its bound;
+//   known code, the line buffer stays within its bound; once the sender
+//   hangs up, the polls end with "ended";
 // - valid lines built from the input and split where it says: the polls
 //   give exactly those packets, in order, whatever the split.
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -35,15 +37,16 @@ struct Pair {
   }
 };
 
-// Polls until a poll answers "nothing yet"; the packets it handed out are appended.
-void drain(MULTIPLAYERSESSION& session, std::vector<NETWIREPACKET>& packets) {
+// Polls until a poll answers "nothing yet" or "ended", and returns that
+// answer; the packets it handed out are appended.
+int64_t drain(MULTIPLAYERSESSION& session, std::vector<NETWIREPACKET>& packets) {
   for (;;) {
     NETWIREPACKET packet;
     const int64_t code = MULTIPLAYERSESSIONPOLL(session, packet);
     if (code < -1 || code > 3) std::abort();
     if (static_cast<int64_t>(session.lineBuffer.size()) > MULTIPLAYERLINEBUFFERLIMIT + 1) std::abort();
     if (code == MULTIPLAYERPOLLPACKET || code == MULTIPLAYERPOLLOUTOFSEQUENCE) packets.push_back(packet);
-    if (code == MULTIPLAYERPOLLNOTHING || code == MULTIPLAYERPOLLENDED) return;
+    if (code == MULTIPLAYERPOLLNOTHING || code == MULTIPLAYERPOLLENDED) return code;
   }
 }
 
@@ -57,17 +60,24 @@ bool sendAll(int descriptor, const uint8_t* bytes, size_t size) {
   return true;
 }
 
-// Feeds the bytes in chunks whose sizes come from `splits`, polling after each.
+// Feeds the bytes in chunks whose sizes come from `splits` (at least one
+// whenever there are bytes), polling after each.
 void feed(Pair& pair, const std::vector<uint8_t>& bytes, const uint8_t* splits, size_t splitCount,
           std::vector<NETWIREPACKET>& packets) {
   size_t at = 0;
   for (size_t i = 0; at < bytes.size(); ++i) {
-    const size_t chunk = splitCount > 0 ? 1 + splits[i % splitCount] % 61 : bytes.size();
+    const size_t chunk = 1 + splits[i % splitCount] % 61;
     const size_t take = chunk < bytes.size() - at ? chunk : bytes.size() - at;
     if (!sendAll(pair.writer, bytes.data() + at, take)) std::abort();
     at += take;
     drain(pair.session, packets);
   }
+}
+
+// Without a stream the target would check nothing: it says so and stops.
+[[noreturn]] void noPair() {
+  std::perror("sessionpoll_fuzz: no socket pair");
+  std::abort();
 }
 
 }  // namespace
@@ -76,15 +86,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;  // a socketpair's buffer takes it without a reader
   {
     Pair hostile;
-    if (!hostile.open()) return 0;
+    if (!hostile.open()) noPair();
     std::vector<NETWIREPACKET> ignored;
     feed(hostile, std::vector<uint8_t>(data, data + size), data, size, ignored);
+    // The sender hangs up: whatever it left is polled, then the end. A byte
+    // 255 ends a poll early, so each drain takes at least one byte until the
+    // end is seen.
+    ::close(hostile.writer);
+    hostile.writer = -1;
+    size_t drains = 0;
+    while (drain(hostile.session, ignored) != MULTIPLAYERPOLLENDED)
+      if (++drains > size) std::abort();
   }
   // Valid lines from the input: up to three packets, the payload of each a
   // slice of the input, the line ends chosen by the input too.
   if (size < 2) return 0;
   Pair pair;
-  if (!pair.open()) return 0;
+  if (!pair.open()) noPair();
   std::vector<uint8_t> stream;
   std::vector<NETWIREPACKET> sent;
   const size_t count = 1 + data[0] % 3;

@@ -3,6 +3,11 @@
 // decode run from the first input: a duel, a nine-ship fleet and the session
 // tests' match that holds every kind of record, each as a session file
 // (fuzz/corpus/session) and as a network snapshot (fuzz/corpus/snapshot).
+// Beside them, the duel's bytes changed so that each step of the decode
+// refuses in turn (the magic, the version, the world cut short, the players
+// cut short, a byte after the end, a match whose every section reads but
+// which is not valid, a file one byte over the size limit), each seed
+// checked to stop at exactly its step.
 // Run it again whenever either format changes; the fuzz step fails while a
 // decoding target has no seed that decodes.
 //
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "multiplayer/snapshot.h"
+#include "rules/gamestate.h"
 #include "ships/session.h"
 #include "ships/session_fixture.h"
 #include "ships/setup.h"
@@ -35,6 +41,77 @@ bool writeSeed(const std::filesystem::path& folder, const std::string& name, con
   }
   std::printf("%s: %zu bytes\n", path.string().c_str(), bytes.size());
   return true;
+}
+// The first step of the session decode that refuses the bytes, or "none".
+std::string refusingStep(const std::vector<uint8_t>& bytes) {
+  auto fresh = std::make_unique<GAMESTATE>();
+  SESSIONREADER r{bytes.data(), bytes.size(), 0};
+  if (!SESSIONREADHEADER(r)) return "header";
+  if (!SESSIONREADOPERATIONSSTATE(r, *fresh)) return "operations";
+  if (!SESSIONREADWORLDSTATE(r, *fresh)) return "world";
+  if (!SESSIONREADPARTICIPANTS(r, *fresh)) return "participants";
+  if (r.POSITION != r.SIZE) return "trailing";
+  if (!SESSIONGAMEISVALID(*fresh)) return "validity";
+  return "none";
+}
+
+// Where each section of a decodable match ends.
+struct SECTIONENDS {
+  size_t OPERATIONS = 0, WORLD = 0;
+};
+
+SECTIONENDS sectionEnds(const std::vector<uint8_t>& bytes) {
+  auto fresh = std::make_unique<GAMESTATE>();
+  SESSIONREADER r{bytes.data(), bytes.size(), 0};
+  SECTIONENDS ends;
+  if (SESSIONREADHEADER(r) && SESSIONREADOPERATIONSSTATE(r, *fresh)) ends.OPERATIONS = r.POSITION;
+  if (ends.OPERATIONS != 0 && SESSIONREADWORLDSTATE(r, *fresh)) ends.WORLD = r.POSITION;
+  return ends;
+}
+
+// The duel's bytes changed so that the decode refuses them at one step each;
+// false when a change does not stop where it is meant to.
+bool writeRefusedSeeds(const std::filesystem::path& corpus, const std::vector<uint8_t>& duel) {
+  const SECTIONENDS ends = sectionEnds(duel);
+  if (ends.OPERATIONS == 0 || ends.WORLD == 0) return false;
+  std::vector<uint8_t> magic = duel, version = duel, phase = duel, trailing = duel;
+  magic[0] ^= 0x20;
+  version[4] += 1;
+  // The phase is the first long after the header: read as it stands, refused
+  // only by the match's validation.
+  phase[SESSIONHEADERBYTES] = 7;
+  trailing.push_back(0);
+  const std::vector<uint8_t> world(duel.begin(), duel.begin() + static_cast<std::ptrdiff_t>(ends.OPERATIONS + 8));
+  const std::vector<uint8_t> players(duel.begin(), duel.begin() + static_cast<std::ptrdiff_t>(ends.WORLD + 8));
+  struct Refused { const char* name; const std::vector<uint8_t>* bytes; const char* step; };
+  const Refused refused[] = {{"duel-wrong-magic", &magic, "header"},
+                             {"duel-wrong-version", &version, "header"},
+                             {"duel-world-cut-short", &world, "world"},
+                             {"duel-players-cut-short", &players, "participants"},
+                             {"duel-byte-after-the-end", &trailing, "trailing"},
+                             {"duel-phase-7", &phase, "validity"}};
+  auto back = std::make_unique<GAMESTATE>();
+  for (const Refused& seed : refused) {
+    if (refusingStep(*seed.bytes) != seed.step || SESSIONDECODE(*back, seed.bytes->data(), seed.bytes->size()) ||
+        MULTIPLAYERSNAPSHOTDECODE(*seed.bytes, *back)) {
+      std::fprintf(stderr, "fuzz_seeds: %s is not refused by the %s step\n", seed.name, seed.step);
+      return false;
+    }
+    if (!writeSeed(corpus / "session", seed.name, *seed.bytes) || !writeSeed(corpus / "snapshot", seed.name, *seed.bytes))
+      return false;
+  }
+  // One byte past the most a session file may hold: refused before a field
+  // is read, by the snapshot too (whose payloads may be longer).
+  std::vector<uint8_t> over = duel;
+  over.resize(SESSIONMAXBYTES + 1, 0);
+  if (!MULTIPLAYERSNAPSHOTPAYLOADVALID(over) || SESSIONDECODE(*back, over.data(), over.size()) ||
+      !writeSeed(corpus / "session", "over-the-size-limit", over) ||
+      !writeSeed(corpus / "snapshot", "over-the-session-size-limit", over))
+    return false;
+  // A payload shorter than a session header never reaches the session decode.
+  const std::vector<uint8_t> cut(duel.begin(), duel.begin() + MULTIPLAYERSNAPSHOTMINBYTES - 1);
+  if (MULTIPLAYERSNAPSHOTPAYLOADVALID(cut)) return false;
+  return writeSeed(corpus / "snapshot", "shorter-than-a-header", cut);
 }
 }  // namespace
 
@@ -63,6 +140,7 @@ int main(int argc, char** argv) {
     }
     if (!writeSeed(corpus / "session", seed.name, session) || !writeSeed(corpus / "snapshot", seed.name, snapshot))
       return 1;
+    if (&seed == &seeds[0] && !writeRefusedSeeds(corpus, session)) return 1;
   }
   return 0;
 }

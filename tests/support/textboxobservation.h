@@ -24,11 +24,15 @@ inline int64_t word(textboxproperty::Reader& in) {
   return static_cast<int64_t>(v);
 }
 
-inline void putWord(std::string& s, int64_t at, int64_t v) {
-  for (int i = 0; i < 8 && at + i < static_cast<int64_t>(s.size()); ++i)
-    if (at + i >= 0) s[static_cast<size_t>(at + i)] = static_cast<char>(static_cast<uint64_t>(v) >> (8 * i));
+// Every offset the property writes at names a field inside the observation;
+// false when one does not, as a changed layout would leave it.
+inline bool putWord(std::string& s, int64_t at, int64_t v) {
+  if (at < 0 || at + 8 > static_cast<int64_t>(s.size())) return false;
+  for (int i = 0; i < 8; ++i) s[static_cast<size_t>(at + i)] = static_cast<char>(static_cast<uint64_t>(v) >> (8 * i));
+  return true;
 }
 
+// Empty when the box gives none.
 inline std::string observe(WIDGET_STRUCT_* w) {
   GUITEXT t{};
   std::string s;
@@ -86,6 +90,10 @@ inline std::string TEXTBOXPROPERTYOBSERVATION(const uint8_t* data, size_t size) 
   d->RENDERDAMAGEH = in.NEXT() % 24;
   std::string fault;
   const std::string fresh = observe(w);
+  if (fresh.empty()) {
+    STANDARDWIDGETS_DISPOSE(w);
+    return "a box gave no observation";
+  }
   if (!matches(w, fresh, 0)) fault = "a fresh observation does not match";
   if (fault.empty() && advance(w, fresh, fault) != fresh && fault.empty()) fault = "a fresh observation did not advance";
   // the box moves on a little
@@ -107,12 +115,12 @@ inline std::string TEXTBOXPROPERTYOBSERVATION(const uint8_t* data, size_t size) 
       break;
     case 1:
       for (int64_t k = 1 + in.NEXT() % 4; k > 0; --k)
-        if (!kept.empty()) kept[static_cast<size_t>(in.NEXT() * 7 % kept.size())] = static_cast<char>(in.NEXT());
+        kept[static_cast<size_t>(in.NEXT() * 7 % kept.size())] = static_cast<char>(in.NEXT());
       break;
     case 2: {
       const int64_t n = static_cast<int64_t>(kept.size());
       const int64_t at[] = {584, 592, 592 + d->CUEBANNER.LENGTH, n - 57, n - 49, n - 41, n - 33, 576, 568};
-      putWord(kept, at[in.NEXT() % 9], word(in));
+      if (!putWord(kept, at[in.NEXT() % 9], word(in))) fault = "a field offset lies outside the observation";
       break;
     }
     case 3:

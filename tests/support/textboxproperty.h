@@ -36,7 +36,8 @@ inline std::string TEXTBOXPROPERTYBOUNDARIES(const uint8_t* data, size_t size) {
     for (int64_t q : {c, nx, pv})
       if (q < 0 || q > n || !boundary[static_cast<size_t>(q)]) return "not a boundary at " + std::to_string(p);
     if (p >= 0 && p <= n && c > p) return "snapped forward";
-    if (c >= 0 && c <= n && boundary[static_cast<size_t>(std::clamp<int64_t>(p, 0, n))] && c != std::clamp<int64_t>(p, 0, n))
+    // c is a boundary of the text (checked above), so it lies in 0..n
+    if (boundary[static_cast<size_t>(std::clamp<int64_t>(p, 0, n))] && c != std::clamp<int64_t>(p, 0, n))
       return "a boundary moved";
     if (c < n && nx <= c) return "next does not advance";
     if (c > 0 && pv >= c) return "previous does not retreat";
@@ -79,11 +80,15 @@ inline std::string TEXTBOXPROPERTYEDITS(const uint8_t* data, size_t size) {
       std::string ins;
       if (kind == 0)
         for (int64_t k = in.NEXT() % 8; k > 0; --k) ins += static_cast<char>(in.NEXT());
-      if (TEXTBOX_BEGINEDIT(w, 0) == 1) {
-        undo.push_back(model);
-        if (undo.size() > 16) undo.pop_front();
-        redo.clear();
+      // The text stays far below the history budget, so every edit begins
+      // with a step to undo.
+      if (TEXTBOX_BEGINEDIT(w, 0) != 1) {
+        fault = "an edit did not begin at operation " + std::to_string(op);
+        break;
       }
+      undo.push_back(model);
+      if (undo.size() > 16) undo.pop_front();
+      redo.clear();
       if (kind == 0) {
         const int64_t result = n - (e - s) + static_cast<int64_t>(ins.size());
         const bool refused = ins.empty() || (d->INPUTLIMIT > 0 && result > d->INPUTLIMIT);
@@ -115,8 +120,8 @@ inline std::string TEXTBOXPROPERTYEDITS(const uint8_t* data, size_t size) {
       const bool done = (kind == 3 ? TEXTBOX_UNDO(w) : TEXTBOX_REDO(w)) == 1;
       if (done != expected) fault = "undo or redo answered wrongly";
       if (done) {
+        // Undo and redo together hold at most the 16 steps an edit keeps.
         to.push_back(model);
-        if (to.size() > 16) to.pop_front();
         changes = from.back() != model ? 1 : 0;
         model = from.back();
         from.pop_back();

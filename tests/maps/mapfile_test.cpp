@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
 #include <unordered_map>
 
 #include "maps/mapfixture.h"
@@ -301,18 +304,24 @@ TEST_F(MapReadFile, ReadsWholeFilesOf110To65536Bytes) {
   EXPECT_FALSE(VARDANEMAPREADFILE(scratchPath("pipe.vdm"), out));  // refused, never waits
 }
 
-// The fuzz target's seeds are valid maps, so that its runs start inside the
-// accepted paths.
-TEST(MapReader, FuzzSeedsAreAccepted) {
+// The fuzz target's seeds: the valid maps its runs start from are accepted,
+// and every other seed is one of the reader's refusals (named by what is
+// wrong with it), so that a seed meant to be refused that the reader takes
+// fails here.
+TEST(MapReader, FuzzSeedsAreAcceptedOrRefusedAsNamed) {
   const std::filesystem::path seeds = std::filesystem::path(VARDANE_GOLDEN_DATA_DIR) / ".." / ".." / "fuzz" /
                                       "corpus" / "mapparse";
-  int count = 0;
+  const std::set<std::string> valid = {"full", "hazards", "nonparticipant", "ridge_v1", "ridge_v2"};
+  int accepted = 0, refused = 0;
   for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
     SCOPED_TRACE(entry.path().string());
     Bytes bytes;
-    ASSERT_TRUE(VARDANEMAPREADFILE(entry.path().string(), bytes));
-    EXPECT_TRUE(parses(bytes));
-    ++count;
+    const bool read = VARDANEMAPREADFILE(entry.path().string(), bytes);
+    const bool ok = read && parses(bytes);
+    const bool meant = valid.count(entry.path().filename().string()) != 0;
+    EXPECT_EQ(ok, meant);
+    ++(ok ? accepted : refused);
   }
-  EXPECT_GE(count, 5);
+  EXPECT_EQ(accepted, static_cast<int>(valid.size()));
+  EXPECT_GE(refused, 1);
 }

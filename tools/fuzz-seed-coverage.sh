@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Shows what a fuzz target's seeds reach. It builds the fuzz targets with
+# clang's source-based coverage in a build folder of its own (out/fuzzcov,
+# configured as the fuzz preset, coverage added), replays each named target's
+# seeds once (the folders tools/run-fuzzers.sh replays, the generated
+# earlier-game seeds among them) and prints, per target:
+#   - every line and every branch direction of the harness (fuzz/<name>_fuzz.cpp
+#     and the fuzz/*.h it includes) that no seed reached;
+#   - the branch coverage of the product files the harness includes (each
+#     src/<dir>/<file>.h it names, counted in the .cpp beside it).
+# A maintainer's tool for writing seeds, not a CI step.
+#
+#   tools/fuzz-seed-coverage.sh [TARGET...]    (TARGET as "lobby"; none: all)
+#
+# Exit status: 0 when every harness line and branch was reached, 1 when some
+# were not (or a seed failed), 2 on a usage or build error.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="$root/out/fuzzcov"
+case "${1:-}" in -h | --help)
+  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+  exit 0
+  ;;
+esac
+if [ $# -eq 0 ]; then
+  set -- $(cd "$root/fuzz" && ls *_fuzz.cpp | sed 's/_fuzz\.cpp$//')
+fi
+for name in "$@"; do
+  [ -f "$root/fuzz/${name}_fuzz.cpp" ] || { echo "$0: no fuzz target $name (fuzz/${name}_fuzz.cpp)" >&2; exit 2; }
+done
+
+cov="-fprofile-instr-generate -fcoverage-mapping"
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  (cd "$root" && cmake --preset fuzz -B "$dir" -DCMAKE_CXX_FLAGS="$cov" -DCMAKE_C_FLAGS="$cov" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate") >"$dir.configure.log" 2>&1 ||
+    { cat "$dir.configure.log" >&2; exit 2; }
+fi
+targets=$(printf '%s_fuzz ' "$@")
+cmake --build "$dir" -j "${JOBS:-4}" --target $targets earliergame_fixtures >"$dir/build.log" 2>&1 ||
+  { tail -40 "$dir/build.log" >&2; exit 2; }
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$dir/earliergame_fixtures" --seeds "$scratch/seeds" >/dev/null || exit 2
+
+status=0
+for name in "$@"; do
+  bin="$dir/${name}_fuzz"
+  harness="$root/fuzz/${name}_fuzz.cpp"
+  seeds="$root/fuzz/corpus/$name"
+  [ -d "$seeds" ] || seeds="$scratch/seeds/$name"
+  echo "== $name ($(find "$seeds" -type f 2>/dev/null | wc -l) seeds)"
+  # The same replay as tools/run-fuzzers.sh: every seed once (a target
+  # without seeds runs one input of its own).
+  if [ -d "$seeds" ]; then replay=(-runs=0 "$seeds"); else replay=(-runs=1); fi
+  if ! VARDANE_FUZZ_DECODED="$scratch/$name.decoded" LLVM_PROFILE_FILE="$scratch/$name-%p.profraw" \
+    "$bin" -timeout=10 "${replay[@]}" >"$scratch/$name.log" 2>&1; then
+    echo "a seed failed:"; tail -20 "$scratch/$name.log"
+    status=1
+  fi
+  llvm-profdata-14 merge -sparse "$scratch/$name"-*.profraw -o "$scratch/$name.profdata" || exit 2
+  headers=$(grep -o '^#include "[a-z_]*\.h"' "$harness" | sed 's/#include "\(.*\)"/\1/' |
+    while read -r h; do [ -f "$root/fuzz/$h" ] && echo "$root/fuzz/$h"; done)
+  products=$(grep -o '^#include "[a-z]*/[a-z_0-9]*\.h"' "$harness" | sed 's/#include "\(.*\)\.h"/\1/' |
+    while read -r p; do [ -f "$root/src/$p.cpp" ] && echo "$root/src/$p.cpp"; done)
+  # Unreached lines (count 0) and branch directions never taken, harness
+  # only. A direction never taken on a line that aborts or checks is marked
+  # "check": it is most often the failing side, which no seed should reach,
+  # and it is left to the reader (it does not count in the exit status).
+  llvm-cov-14 show "$bin" -instr-profile="$scratch/$name.profdata" -show-branches=count \
+    $harness $headers 2>/dev/null | awk -v root="$root/" '
+    /^\/.*:$/ { file = substr($0, 1, length($0) - 1); sub(root, "", file); next }
+    /^ *[0-9]+\|/ { split($0, f, "|"); line = f[1] + 0; text = $0; sub(/^[^|]*\|[^|]*\|/, "", text)
+      source[file, line] = text
+      if (f[2] ~ /^ *0$/ && text !~ /^ *(std::)?abort\(\);/) { printf "  %s:%d: never run:%s\n", file, line, text; missed++ }
+      next }
+    /Branch \(/ && (/True: 0,/ || /False: 0\]/) {
+      where = $0; sub(/.*Branch \(/, "", where); sub(/\).*/, "", where); split(where, lc, ":")
+      side = /True: 0,/ ? (/False: 0\]/ ? "never tested" : "never true") : "never false"
+      text = source[file, lc[1] + 0]; cond = substr(text, lc[2], 48)
+      checked = text ~ /abort\(|check\(/ && side != "never tested"
+      printf "  %s:%s: %s%s: %s\n", file, where, checked ? "check, " : "", side, cond
+      if (!checked) missed++ }
+    END { if (missed) exit 1 }' || status=1
+  if [ -n "$products" ]; then
+    echo "  product branches reached:"
+    llvm-cov-14 report "$bin" -instr-profile="$scratch/$name.profdata" $products 2>/dev/null |
+      awk -v root="$root/" '$1 ~ /\.cpp$/ { f = $1; sub(root, "", f); printf "    %-44s %s of %s branches missed (%s)\n", f, $(NF-1) ? $(NF-1) : 0, $(NF-2), $NF }'
+  fi
+done
+exit $status

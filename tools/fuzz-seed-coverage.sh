@@ -5,9 +5,9 @@
 # seeds once (the folders tools/run-fuzzers.sh replays, the generated
 # earlier-game seeds among them) and prints, per target:
 #   - every line and every branch direction of the harness (fuzz/<name>_fuzz.cpp
-#     and the fuzz/*.h it includes) that no seed reached;
-#   - the branch coverage of the product files the harness includes (each
-#     src/<dir>/<file>.h it names, counted in the .cpp beside it).
+#     and the fuzz/*.h and tests/support/*.h it includes) that no seed reached;
+#   - the branch coverage of the product files the harness includes (for
+#     each src/<dir>/<file>.h it names, src/<dir>/<file>*.cpp).
 # A maintainer's tool for writing seeds, not a CI step.
 #
 #   tools/fuzz-seed-coverage.sh [TARGET...]    (TARGET as "lobby"; none: all)
@@ -59,10 +59,10 @@ for name in "$@"; do
     status=1
   fi
   llvm-profdata-14 merge -sparse "$scratch/$name"-*.profraw -o "$scratch/$name.profdata" || exit 2
-  headers=$(grep -o '^#include "[a-z_]*\.h"' "$harness" | sed 's/#include "\(.*\)"/\1/' |
-    while read -r h; do [ -f "$root/fuzz/$h" ] && echo "$root/fuzz/$h"; done)
+  headers=$(grep -o '^#include "[^"]*\.h"' "$harness" | sed 's/#include "\(.*\)"/\1/' |
+    while read -r h; do for f in "$root/fuzz/$h" "$root/tests/$h"; do [ -f "$f" ] && realpath "$f"; done; done | sort -u)
   products=$(grep -o '^#include "[a-z]*/[a-z_0-9]*\.h"' "$harness" | sed 's/#include "\(.*\)\.h"/\1/' |
-    while read -r p; do [ -f "$root/src/$p.cpp" ] && echo "$root/src/$p.cpp"; done)
+    while read -r p; do ls "$root/src/$p".cpp "$root/src/$p"[a-z]*.cpp 2>/dev/null; done | sort -u)
   # Unreached lines (count 0) and branch directions never taken, harness
   # only. A direction never taken on a line that aborts or checks is marked
   # "check": it is most often the failing side, which no seed should reach,

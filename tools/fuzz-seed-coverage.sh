@@ -93,12 +93,15 @@ for name in "$@"; do
         }
         if (i in bfile) {
           split(bwhere[i], lc, ":"); l = lc[1] + 0; text = source[bfile[i], l]
-          # The statement runs from the branch line to the first line ending in ";", "{" or "}".
+          # The statement runs from the branch line to the first line ending
+          # in ";" or "}" (into the block of a line ending in "{").
           for (k = l; (bfile[i], k) in source && k < l + 4; k++) {
             if (source[bfile[i], k] ~ fails) checked = 1
-            if (source[bfile[i], k] ~ /[;{}] *$/) break
+            if (source[bfile[i], k] ~ /[;}] *$/ && source[bfile[i], l] !~ /\{ *$/) break
           }
           if (report[i] ~ /never tested$/) checked = 0
+          # A switch without a default reports the values no case takes.
+          if (substr(text, 1, lc[2] - 1) ~ /switch \($/) { checked = 1; report[i] = report[i] " (no case)" }
           report[i] = report[i] (checked ? " (check)" : "") ": " substr(text, lc[2], 48)
         }
         print "  " report[i]

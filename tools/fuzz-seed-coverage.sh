@@ -62,7 +62,7 @@ for name in "$@"; do
   # environment and the command line, never an input, and are left out.
   headers=$(grep -v 'decodemark\.h\|fuzzflags\.h' "$root/fuzz/${name}_fuzz.cpp" | grep -o '^#include "[^"]*\.h"' | sed 's/#include "\(.*\)"/\1/' |
     while read -r h; do for f in "$root/fuzz/$h" "$root/tests/$h"; do [ -f "$f" ] && realpath --relative-to="$root" "$f"; done; done)
-  products=$(grep -o '^#include "[a-z]*/[a-z_0-9]*\.h"' "$root/fuzz/${name}_fuzz.cpp" | sed 's/#include "\(.*\)\.h"/\1/' |
+  products=$(grep -o '^#include "[a-z]*/[a-z_0-9/]*\.h"' "$root/fuzz/${name}_fuzz.cpp" | sed 's/#include "\(.*\)\.h"/\1/' |
     while read -r p; do cd "$root" && ls "src/$p".cpp "src/$p"[a-z]*.cpp 2>/dev/null; done | sort -u)
   # Unreached lines (count 0) and branch directions never taken, harness
   # only. A direction never taken in a statement that aborts or checks is

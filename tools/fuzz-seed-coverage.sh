@@ -12,13 +12,14 @@
 #
 #   tools/fuzz-seed-coverage.sh [TARGET...]    (TARGET as "lobby"; none: all)
 #
-# Exit status: 0 when every harness line and branch was reached, 1 when some
-# were not (or a seed failed), 2 on a usage or build error.
+# Exit status: 0 when every harness line and branch was reached (but the
+# failing sides of checks, marked "check"), 1 when some were not or a seed
+# failed, 2 on a usage or build error.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/out/fuzzcov"
 case "${1:-}" in -h | --help)
-  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
   exit 0
   ;;
 esac
@@ -31,9 +32,10 @@ done
 
 cov="-fprofile-instr-generate -fcoverage-mapping"
 if [ ! -f "$dir/CMakeCache.txt" ]; then
+  mkdir -p "$dir"
   (cd "$root" && cmake --preset fuzz -B "$dir" -DCMAKE_CXX_FLAGS="$cov" -DCMAKE_C_FLAGS="$cov" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate") >"$dir.configure.log" 2>&1 ||
-    { cat "$dir.configure.log" >&2; exit 2; }
+    -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate") >"$dir/configure.log" 2>&1 ||
+    { cat "$dir/configure.log" >&2; exit 2; }
 fi
 targets=$(printf '%s_fuzz ' "$@")
 cmake --build "$dir" -j "${JOBS:-4}" --target $targets earliergame_fixtures >"$dir/build.log" 2>&1 ||
@@ -65,9 +67,11 @@ for name in "$@"; do
   products=$(grep -o '^#include "[a-z]*/[a-z_0-9/]*\.h"' "$root/fuzz/${name}_fuzz.cpp" | sed 's/#include "\(.*\)\.h"/\1/' |
     while read -r p; do cd "$root" && ls "src/$p".cpp "src/$p"[a-z]*.cpp 2>/dev/null; done | sort -u)
   # Unreached lines (count 0) and branch directions never taken, harness
-  # only. A direction never taken in a statement that aborts or checks is
-  # marked "check": it is most often the failing side, which no seed should
-  # reach, so it is left to the reader and not counted in the exit status.
+  # only. A direction never taken in a statement that aborts, checks or
+  # names a fault, and a line never run beside one, is marked "check": it is
+  # most often the failing side, which no seed should reach, so it is left to
+  # the reader and not counted in the exit status; so is the value of a
+  # switch without a default that no case takes.
   llvm-cov-14 show "$bin" -instr-profile="$scratch/$name.profdata" -show-branches=count 2>/dev/null |
     awk -v root="$root/" -v wanted="fuzz/${name}_fuzz.cpp $headers" '
     BEGIN { n = split(wanted, w, " "); for (i = 1; i <= n; i++) keep[w[i]] = 1 }
@@ -109,7 +113,7 @@ for name in "$@"; do
       }
       exit missed ? 1 : 0 }' || status=1
   if [ -n "$products" ]; then
-    echo "  product branches reached:"
+    echo "  product files:"
     llvm-cov-14 report "$bin" -instr-profile="$scratch/$name.profdata" 2>/dev/null |
       awk -v wanted="$products" 'BEGIN { n = split(wanted, w, "\n"); for (i = 1; i <= n; i++) keep[w[i]] = 1 }
         ($1 in keep) { printf "    %-44s %d of %d branches missed (%s)\n", $1, $(NF-1), $(NF-2), $NF }'

@@ -1,6 +1,7 @@
 // The font pack loader over arbitrary bytes: it must refuse or load without
 // a fault, a refusal must leave the slot exactly as it was, and a loaded pack
-// must answer lookups for every glyph it holds inside its own buffers.
+// must answer lookups for every glyph it holds inside its own buffers, each
+// glyph's bitmap the bytes its record has in the file.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,15 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZNOTEDECODED();
   const FONTPACKSLOT& s = BACKEND_FONTPACKS[slot];
-  uint64_t sum = 0;
+  // Each glyph's bitmap is read whole (inside its buffer) and holds its
+  // record's coverage bytes of the file, the records in file order after
+  // the 20-byte header, each a 14-byte head and then its bitmap, up to the
+  // file's end.
+  size_t at = 20;
   for (int64_t i = 0; i < s.GLYPHCOUNT; ++i) {
     const FONTPACKGLYPH& g = s.GLYPHS[i];
     if (BACKEND_FONTPACKFIND(slot, g.CODEPOINT) != &g) std::abort();
     const FONTCHARDATA* b = g.BITMAP;
-    for (int k = 0; k < b->WIDTH * b->HEIGHT; ++k) sum += b->COVERAGE[k];
+    const size_t area = static_cast<size_t>(b->WIDTH) * static_cast<size_t>(b->HEIGHT);
+    at += 14;
+    if (at > size || area > size - at || (area > 0 && std::memcmp(b->COVERAGE, data + at, area) != 0)) std::abort();
+    at += area;
     int64_t advance, bx, by;
     BACKEND_GETFONTGLYPH(slot, g.CODEPOINT, &advance, &bx, &by);
   }
+  if (at != size) std::abort();
   BACKEND_GETTEXTWIDTHFONT(std::string_view(reinterpret_cast<const char*>(data), size), slot);
-  return sum == UINT64_MAX ? 1 : 0;
+  return 0;
 }

@@ -76,9 +76,9 @@ void endParse(HTMLVIEWDATA& d) {
   d.~HTMLVIEWDATA();
 }
 
-// Whether pieces of the given size may cut a run of a source of this size:
-// a run is cut only where more than a piece of the source is left.
-bool mayCut(size_t size, int64_t piece) { return piece > 0 && size > static_cast<size_t>(piece); }
+// Whether pieces of the given size (1 or more) may cut a run of a source of
+// this size: a run is cut only where more than a piece of the source is left.
+bool mayCut(size_t size, int64_t piece) { return size > static_cast<size_t>(piece); }
 
 // The source parsed with long text runs laid out in pieces of the given
 // size (0: whole), in one step of a still clock.

@@ -5,20 +5,21 @@
 # seeds once (the folders tools/run-fuzzers.sh replays, the generated
 # earlier-game seeds among them) and prints, per target:
 #   - every line and every branch direction of the harness (fuzz/<name>_fuzz.cpp
-#     and the fuzz/*.h it includes) that no seed reached;
-#   - the branch coverage of the product files the harness includes (each
-#     src/<dir>/<file>.h it names, counted in the .cpp beside it).
+#     and the fuzz/*.h and tests/support/*.h it includes) that no seed reached;
+#   - the branch coverage of the product files the harness includes (for
+#     each src/<dir>/<file>.h it names, src/<dir>/<file>*.cpp).
 # A maintainer's tool for writing seeds, not a CI step.
 #
 #   tools/fuzz-seed-coverage.sh [TARGET...]    (TARGET as "lobby"; none: all)
 #
-# Exit status: 0 when every harness line and branch was reached, 1 when some
-# were not (or a seed failed), 2 on a usage or build error.
+# Exit status: 0 when every harness line and branch was reached (but the
+# failing sides of checks, marked "check"), 1 when some were not or a seed
+# failed, 2 on a usage or build error.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/out/fuzzcov"
 case "${1:-}" in -h | --help)
-  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
   exit 0
   ;;
 esac
@@ -31,9 +32,10 @@ done
 
 cov="-fprofile-instr-generate -fcoverage-mapping"
 if [ ! -f "$dir/CMakeCache.txt" ]; then
+  mkdir -p "$dir"
   (cd "$root" && cmake --preset fuzz -B "$dir" -DCMAKE_CXX_FLAGS="$cov" -DCMAKE_C_FLAGS="$cov" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate") >"$dir.configure.log" 2>&1 ||
-    { cat "$dir.configure.log" >&2; exit 2; }
+    -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate") >"$dir/configure.log" 2>&1 ||
+    { cat "$dir/configure.log" >&2; exit 2; }
 fi
 targets=$(printf '%s_fuzz ' "$@")
 cmake --build "$dir" -j "${JOBS:-4}" --target $targets earliergame_fixtures >"$dir/build.log" 2>&1 ||
@@ -41,12 +43,11 @@ cmake --build "$dir" -j "${JOBS:-4}" --target $targets earliergame_fixtures >"$d
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$dir/earliergame_fixtures" --seeds "$scratch/seeds" >/dev/null || exit 2
+LLVM_PROFILE_FILE="$scratch/fixtures.profraw" "$dir/earliergame_fixtures" --seeds "$scratch/seeds" >/dev/null || exit 2
 
 status=0
 for name in "$@"; do
   bin="$dir/${name}_fuzz"
-  harness="$root/fuzz/${name}_fuzz.cpp"
   seeds="$root/fuzz/corpus/$name"
   [ -d "$seeds" ] || seeds="$scratch/seeds/$name"
   echo "== $name ($(find "$seeds" -type f 2>/dev/null | wc -l) seeds)"
@@ -59,33 +60,63 @@ for name in "$@"; do
     status=1
   fi
   llvm-profdata-14 merge -sparse "$scratch/$name"-*.profraw -o "$scratch/$name.profdata" || exit 2
-  headers=$(grep -o '^#include "[a-z_]*\.h"' "$harness" | sed 's/#include "\(.*\)"/\1/' |
-    while read -r h; do [ -f "$root/fuzz/$h" ] && echo "$root/fuzz/$h"; done)
-  products=$(grep -o '^#include "[a-z]*/[a-z_0-9]*\.h"' "$harness" | sed 's/#include "\(.*\)\.h"/\1/' |
-    while read -r p; do [ -f "$root/src/$p.cpp" ] && echo "$root/src/$p.cpp"; done)
+  # The harness's own headers; decodemark.h and fuzzflags.h answer the
+  # environment and the command line, never an input, and are left out.
+  headers=$(grep -v 'decodemark\.h\|fuzzflags\.h' "$root/fuzz/${name}_fuzz.cpp" | grep -o '^#include "[^"]*\.h"' | sed 's/#include "\(.*\)"/\1/' |
+    while read -r h; do for f in "$root/fuzz/$h" "$root/tests/$h"; do [ -f "$f" ] && realpath --relative-to="$root" "$f"; done; done)
+  products=$(grep -o '^#include "[a-z]*/[a-z_0-9/]*\.h"' "$root/fuzz/${name}_fuzz.cpp" | sed 's/#include "\(.*\)\.h"/\1/' |
+    while read -r p; do cd "$root" && ls "src/$p".cpp "src/$p"[a-z]*.cpp 2>/dev/null; done | sort -u)
   # Unreached lines (count 0) and branch directions never taken, harness
-  # only. A direction never taken on a line that aborts or checks is marked
-  # "check": it is most often the failing side, which no seed should reach,
-  # and it is left to the reader (it does not count in the exit status).
-  llvm-cov-14 show "$bin" -instr-profile="$scratch/$name.profdata" -show-branches=count \
-    $harness $headers 2>/dev/null | awk -v root="$root/" '
+  # only. A direction never taken in a statement that aborts, checks or
+  # names a fault, and a line never run beside one, is marked "check": it is
+  # most often the failing side, which no seed should reach, so it is left to
+  # the reader and not counted in the exit status; so is the value of a
+  # switch without a default that no case takes.
+  llvm-cov-14 show "$bin" -instr-profile="$scratch/$name.profdata" -show-branches=count 2>/dev/null |
+    awk -v root="$root/" -v wanted="fuzz/${name}_fuzz.cpp $headers" '
+    BEGIN { n = split(wanted, w, " "); for (i = 1; i <= n; i++) keep[w[i]] = 1 }
     /^\/.*:$/ { file = substr($0, 1, length($0) - 1); sub(root, "", file); next }
+    !(file in keep) { next }
     /^ *[0-9]+\|/ { split($0, f, "|"); line = f[1] + 0; text = $0; sub(/^[^|]*\|[^|]*\|/, "", text)
       source[file, line] = text
-      if (f[2] ~ /^ *0$/ && text !~ /^ *(std::)?abort\(\);/) { printf "  %s:%d: never run:%s\n", file, line, text; missed++ }
+      if (f[2] ~ /^ *0$/ && text !~ /^ *(std::)?abort\(\);/) {
+        report[++r] = sprintf("%s:%d: never run", file, line); rfile[r] = file; rline[r] = line; rtext[r] = text }
       next }
     /Branch \(/ && (/True: 0,/ || /False: 0\]/) {
-      where = $0; sub(/.*Branch \(/, "", where); sub(/\).*/, "", where); split(where, lc, ":")
+      where = $0; sub(/.*Branch \(/, "", where); sub(/\).*/, "", where)
       side = /True: 0,/ ? (/False: 0\]/ ? "never tested" : "never true") : "never false"
-      text = source[file, lc[1] + 0]; cond = substr(text, lc[2], 48)
-      checked = text ~ /abort\(|check\(/ && side != "never tested"
-      printf "  %s:%s: %s%s: %s\n", file, where, checked ? "check, " : "", side, cond
-      if (!checked) missed++ }
-    END { if (missed) exit 1 }' || status=1
+      report[++r] = sprintf("%s:%s: %s", file, where, side); bfile[r] = file; bwhere[r] = where }
+    END {
+      fails = "abort\\(|check\\(|fail\\(|[Ff][Aa][Uu][Ll][Tt] = \"|return \""
+      for (i = 1; i <= r; i++) {
+        checked = 0
+        if (i in rfile) {
+          # A line never run beside a failing check belongs to that check.
+          for (k = rline[i] - 2; k <= rline[i] + 2; k++) if (source[rfile[i], k] ~ fails) checked = 1
+          report[i] = report[i] (checked ? " (check)" : "") ":" rtext[i]
+        }
+        if (i in bfile) {
+          split(bwhere[i], lc, ":"); l = lc[1] + 0; text = source[bfile[i], l]
+          # The statement runs from the branch line to the first line ending
+          # in ";" or "}" (into the block of a line ending in "{").
+          for (k = l; (bfile[i], k) in source && k < l + 4; k++) {
+            if (source[bfile[i], k] ~ fails) checked = 1
+            if (source[bfile[i], k] ~ /[;}] *$/ && source[bfile[i], l] !~ /\{ *$/) break
+          }
+          if (report[i] ~ /never tested$/) checked = 0
+          # A switch without a default reports the values no case takes.
+          if (substr(text, 1, lc[2] - 1) ~ /switch \($/) { checked = 1; report[i] = report[i] " (no case)" }
+          report[i] = report[i] (checked ? " (check)" : "") ": " substr(text, lc[2], 48)
+        }
+        print "  " report[i]
+        if (!checked) missed++
+      }
+      exit missed ? 1 : 0 }' || status=1
   if [ -n "$products" ]; then
-    echo "  product branches reached:"
-    llvm-cov-14 report "$bin" -instr-profile="$scratch/$name.profdata" $products 2>/dev/null |
-      awk -v root="$root/" '$1 ~ /\.cpp$/ { f = $1; sub(root, "", f); printf "    %-44s %s of %s branches missed (%s)\n", f, $(NF-1) ? $(NF-1) : 0, $(NF-2), $NF }'
+    echo "  product files:"
+    llvm-cov-14 report "$bin" -instr-profile="$scratch/$name.profdata" 2>/dev/null |
+      awk -v wanted="$products" 'BEGIN { n = split(wanted, w, "\n"); for (i = 1; i <= n; i++) keep[w[i]] = 1 }
+        ($1 in keep) { printf "    %-44s %d of %d branches missed (%s)\n", $1, $(NF-1), $(NF-2), $NF }'
   fi
 done
 exit $status

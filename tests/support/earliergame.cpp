@@ -115,16 +115,41 @@ EARLIERGAMEFIXTURE shipFixture(const std::string& file, const std::string& what,
   return f;
 }
 
-EARLIERGAMERECORD warship(const std::string& name, char classChar, const std::string& code, uint16_t x, uint16_t y,
-                          int seed) {
+// Two ships of different classes facing each other.
+EARLIERGAMESCENARIO duel(const std::string& description) {
+  EARLIERGAMESCENARIO s;
+  s.DESCRIPTION = description;
+  s.COUNT = 2;
+  s.SLOTS[0] = EARLIERGAMEWARSHIPMAKE("Valiant", 'F', "BB", 1000, 1200, 1);
+  s.SLOTS[1] = EARLIERGAMEWARSHIPMAKE("Korak", 'K', "BB", 3000, 1400, 2);
+  return s;
+}
+
+// Five objects: three ships, a planet and a drone in slot 4 linked to `link`.
+EARLIERGAMESCENARIO fiveWithDrone(int16_t link) {
+  EARLIERGAMESCENARIO s;
+  s.DESCRIPTION = "Drone links";
+  s.COUNT = 5;
+  s.SLOTS[0] = EARLIERGAMEWARSHIPMAKE("Valiant", 'F', "BB", 1000, 1000, 1);
+  s.SLOTS[1] = EARLIERGAMEWARSHIPMAKE("Korak", 'K', "BB", 2000, 1000, 2);
+  s.SLOTS[2] = EARLIERGAMEWARSHIPMAKE("Vesh", 'R', "BC", 3000, 1000, 3);
+  s.SLOTS[3] = EARLIERGAMERECORDMAKE("Tarsis", 'F', "P", 4000, 4000);
+  s.SLOTS[4] = EARLIERGAMETRANSIENTMAKE("Drone", 'K', "dr", 2100, 1100, link);
+  return s;
+}
+
+}  // namespace
+
+EARLIERGAMERECORD EARLIERGAMEWARSHIPMAKE(const std::string& name, char classChar, const std::string& code, uint16_t x, uint16_t y,
+                                         int seed) {
   EARLIERGAMERECORD r = EARLIERGAMERECORDMAKE(name, classChar, code, x, y);
   r.PROFILE = EARLIERGAMEPROFILEMAKE(seed);
   r.SPEED = 4;
   return r;
 }
 
-EARLIERGAMERECORD transient(const std::string& name, char classChar, const std::string& code, uint16_t x, uint16_t y,
-                            int16_t link) {
+EARLIERGAMERECORD EARLIERGAMETRANSIENTMAKE(const std::string& name, char classChar, const std::string& code, uint16_t x, uint16_t y,
+                                           int16_t link) {
   EARLIERGAMERECORD r = EARLIERGAMERECORDMAKE(name, classChar, code, x, y);
   r.TRANSIENT = -1;
   r.SPEED = 6;
@@ -135,31 +160,6 @@ EARLIERGAMERECORD transient(const std::string& name, char classChar, const std::
   r.RANGE = 30;
   return r;
 }
-
-// Two ships of different classes facing each other.
-EARLIERGAMESCENARIO duel(const std::string& description) {
-  EARLIERGAMESCENARIO s;
-  s.DESCRIPTION = description;
-  s.COUNT = 2;
-  s.SLOTS[0] = warship("Valiant", 'F', "BB", 1000, 1200, 1);
-  s.SLOTS[1] = warship("Korak", 'K', "BB", 3000, 1400, 2);
-  return s;
-}
-
-// Five objects: three ships, a planet and a drone in slot 4 linked to `link`.
-EARLIERGAMESCENARIO fiveWithDrone(int16_t link) {
-  EARLIERGAMESCENARIO s;
-  s.DESCRIPTION = "Drone links";
-  s.COUNT = 5;
-  s.SLOTS[0] = warship("Valiant", 'F', "BB", 1000, 1000, 1);
-  s.SLOTS[1] = warship("Korak", 'K', "BB", 2000, 1000, 2);
-  s.SLOTS[2] = warship("Vesh", 'R', "BC", 3000, 1000, 3);
-  s.SLOTS[3] = EARLIERGAMERECORDMAKE("Tarsis", 'F', "P", 4000, 4000);
-  s.SLOTS[4] = transient("Drone", 'K', "dr", 2100, 1100, link);
-  return s;
-}
-
-}  // namespace
 
 uint8_t EARLIERGAMEFILLBYTE(EARLIERGAMEFILL fill, int64_t offset) {
   if (fill == EARLIERGAMEFILLPLAIN) return 0;
@@ -301,7 +301,7 @@ EARLIERGAMESCENARIO EARLIERGAMERESUMABLE() {
   s.SLOTS[0].SPEED = 6;
   s.SLOTS[1].SPEED = 0;
   s.SLOTS[1].NAME = "ROBOT Korak";
-  s.SLOTS[2] = transient("Drone", 'K', "dr", 1500, 1250, 1);
+  s.SLOTS[2] = EARLIERGAMETRANSIENTMAKE("Drone", 'K', "dr", 1500, 1250, 1);
   return s;
 }
 
@@ -344,25 +344,25 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESCENARIOEDGES() {
 
   s = duel("Capital DR");
   s.COUNT = 3;
-  s.SLOTS[2] = warship("Dreadnought", 'F', "DR", 1500, 1500, 3);
+  s.SLOTS[2] = EARLIERGAMEWARSHIPMAKE("Dreadnought", 'F', "DR", 1500, 1500, 3);
   set.push_back(scenarioFixture("DRUPPER.MV", "code DR in capitals: a ship of class FDR, not a drone", s));
   s = duel("Lower-case dr");
   s.COUNT = 3;
-  s.SLOTS[2] = transient("Drone", 'K', "dr", 2900, 1400, 1);
+  s.SLOTS[2] = EARLIERGAMETRANSIENTMAKE("Drone", 'K', "dr", 2900, 1400, 1);
   set.push_back(scenarioFixture("DRLOWER.MV", "code dr with class K: drone KDR linked to slot 1", s));
 
   s = duel("Robots and names");
   s.COUNT = 4;
   s.SLOTS[0].NAME = "ROBOT Hunter";
   s.SLOTS[1].NAME = "Robotics Lab";
-  s.SLOTS[2] = warship("robot Vesh", 'R', "BC", 2000, 3000, 3);
-  s.SLOTS[3] = warship("Kirk", 'F', "CA", 500, 3000, 4);  // four letters and sixteen spaces
+  s.SLOTS[2] = EARLIERGAMEWARSHIPMAKE("robot Vesh", 'R', "BC", 2000, 3000, 3);
+  s.SLOTS[3] = EARLIERGAMEWARSHIPMAKE("Kirk", 'F', "CA", 500, 3000, 4);  // four letters and sixteen spaces
   set.push_back(scenarioFixture("ROBOTS.MV", "ROBOT and robot mark robots, Robotics does not; a padded four-letter name", s));
 
   set.push_back(scenarioFixture("LINKIN.MV", "a drone of five objects linking slot 3", fiveWithDrone(3)));
   s = fiveWithDrone(7);
   s.SLOTS[6] = s.SLOTS[1];  // the target before the records were closed up
-  s.SLOTS[5] = warship("Gone", 'F', "FF", 100, 100, 5);
+  s.SLOTS[5] = EARLIERGAMEWARSHIPMAKE("Gone", 'F', "FF", 100, 100, 5);
   set.push_back(scenarioFixture("LINKSTALE.MV", "a drone linking stale slot 7, which matches object 2 alone", s));
   s.COUNT = 6;
   s.SLOTS[5] = s.SLOTS[1];
@@ -372,8 +372,8 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESCENARIOEDGES() {
   s.COUNT = 5;
   s.SLOTS[2] = EARLIERGAMERECORDMAKE("Outpost", 'F', "SB", 1900, 1900);
   s.SLOTS[2].PROFILE = EARLIERGAMEPROFILEMAKE(3);
-  s.SLOTS[3] = transient("Mine", 'F', "mn", 2000, 2000, 0);
-  s.SLOTS[4] = transient("Pod", 'K', "ew", 2900, 1300, 0);
+  s.SLOTS[3] = EARLIERGAMETRANSIENTMAKE("Mine", 'F', "mn", 2000, 2000, 0);
+  s.SLOTS[4] = EARLIERGAMETRANSIENTMAKE("Pod", 'K', "ew", 2900, 1300, 0);
   set.push_back(scenarioFixture("MINEOWNED.MV", "a mine owned by the nearer F starbase, a pod by the K ship", s));
   s.DESCRIPTION = "Orphan mine";
   s.SLOTS[3].CLASSCHAR = 'R';
@@ -383,7 +383,7 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESCENARIOEDGES() {
                                 EARLIERGAMERESUMABLE()));
 
   s = duel("Fill");
-  s.SLOTS[4] = warship("Stale", 'R', "FF", 10, 10, 6);
+  s.SLOTS[4] = EARLIERGAMEWARSHIPMAKE("Stale", 'R', "FF", 10, 10, 6);
   set.push_back(scenarioFixture("FILLPLAIN.MV", "unread regions zero", s));
   s.FILL = EARLIERGAMEFILLNOISE;
   set.push_back(scenarioFixture("FILLNOISE.MV", "the same scenario with the unread regions patterned", s));
@@ -392,7 +392,7 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESCENARIOEDGES() {
 
 std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESHIPEDGES() {
   std::vector<EARLIERGAMEFIXTURE> set;
-  EARLIERGAMERECORD r = warship("Valiant", 'F', "BB", 0, 0, 1);
+  EARLIERGAMERECORD r = EARLIERGAMEWARSHIPMAKE("Valiant", 'F', "BB", 0, 0, 1);
   EARLIERGAMEFIXTURE exact = shipFixture("FBB.SHP", "473 bytes, valid", r);
   EARLIERGAMEFIXTURE shorter = exact;
   shorter.FILENAME = "SHORT.SHP";
@@ -418,7 +418,7 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESHIPEDGES() {
   set.push_back(shipFixture("fsb.SHP", "class F, code bytes s and b, length 2: FSB", b));
   b.CODELENGTH = 1;
   set.push_back(shipFixture("fs.SHP", "the same bytes with code length 1: FS", b));
-  b = warship("Nameless", 'Q', "ZZ", 0, 0, 4);
+  b = EARLIERGAMEWARSHIPMAKE("Nameless", 'Q', "ZZ", 0, 0, 4);
   set.push_back(shipFixture("QZZ.SHP", "class code QZZ, which no built-in definition knows", b));
   return set;
 }
@@ -444,7 +444,7 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMEPALETTE() {
 std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESHIPMANY(int count) {
   std::vector<EARLIERGAMEFIXTURE> set;
   if (count <= 0) {
-    const EARLIERGAMERECORD r = warship("Valiant", 'F', "BB", 0, 0, 1);
+    const EARLIERGAMERECORD r = EARLIERGAMEWARSHIPMAKE("Valiant", 'F', "BB", 0, 0, 1);
     set.push_back(shipFixture("FBB.SHP", "class FBB", r));
     set.push_back(shipFixture("FBB2.SHP", "class FBB again", r));
     return set;
@@ -465,7 +465,7 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMESHIPMANY(int count) {
     const std::string code = past < 0 ? codes[static_cast<size_t>(k)]
                                       : std::string{'Z', static_cast<char>('A' + past / 26 % 26),
                                                     static_cast<char>('A' + past % 26)};
-    set.push_back(shipFixture(file, "class " + code, warship("Ship", code[0], code.substr(1), 0, 0, k)));
+    set.push_back(shipFixture(file, "class " + code, EARLIERGAMEWARSHIPMAKE("Ship", code[0], code.substr(1), 0, 0, k)));
   }
   return set;
 }
@@ -485,8 +485,8 @@ std::vector<EARLIERGAMEFIXTURE> EARLIERGAMECASENAMES() {
   set.push_back(scenarioFixture("b.mv", "lower-case name and extension", duel("Lower")));
   set.push_back(scenarioFixture("A.MV", "upper-case name and extension", duel("Upper")));
   set.push_back(scenarioFixture("c.Mv", "mixed-case extension", duel("Mixed")));
-  set.push_back(shipFixture("c.Shp", "mixed-case extension", warship("Valiant", 'F', "BB", 0, 0, 1)));
-  set.push_back(shipFixture("d.shp", "lower-case extension", warship("Korak", 'K', "BB", 0, 0, 2)));
+  set.push_back(shipFixture("c.Shp", "mixed-case extension", EARLIERGAMEWARSHIPMAKE("Valiant", 'F', "BB", 0, 0, 1)));
+  set.push_back(shipFixture("d.shp", "lower-case extension", EARLIERGAMEWARSHIPMAKE("Korak", 'K', "BB", 0, 0, 2)));
   set.push_back(shipFixture("E.SHP", "upper-case extension", EARLIERGAMERECORDMAKE("Planet", 'F', "P", 0, 0)));
   return set;
 }

@@ -87,6 +87,17 @@ uint8_t EARLIERGAMEFILLBYTE(EARLIERGAMEFILL fill, int64_t offset);
 EARLIERGAMERECORD EARLIERGAMERECORDMAKE(const std::string& name, char classChar, const std::string& code,
                                         uint16_t x, uint16_t y);
 
+// A warship record: EARLIERGAMERECORDMAKE with the profile of
+// EARLIERGAMEPROFILEMAKE(seed) and speed 4.
+EARLIERGAMERECORD EARLIERGAMEWARSHIPMAKE(const std::string& name, char classChar, const std::string& code, uint16_t x,
+                                         uint16_t y, int seed);
+
+// A drone, plasma, mine or pod record (by its code) in flight: speed 6,
+// damage 12, strength 8, distance 2, range 30, linked to the 1-based slot
+// `link`.
+EARLIERGAMERECORD EARLIERGAMETRANSIENTMAKE(const std::string& name, char classChar, const std::string& code,
+                                           uint16_t x, uint16_t y, int16_t link);
+
 // The profile of a plausible warship that match setup accepts: every system
 // but masking, pulsers, photon torpedoes and a seeker rack fitted, a few
 // energy allocations made; `seed` varies the warp speed, main power, seeker

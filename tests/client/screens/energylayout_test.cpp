@@ -186,6 +186,9 @@ TEST_F(EnergyLayout, TheDesktopShiftsOnAWideCanvas) {
     EXPECT_EQ(y("energy_system_0"), 182);
     EXPECT_EQ(x("energy_required_5"), off + 442);
     EXPECT_EQ(x("energy_title"), off + 36);
+    EXPECT_EQ(y("energy_title"), 28);
+    EXPECT_EQ(x("energy_subtitle"), off + 36);
+    EXPECT_EQ(y("energy_subtitle"), 54);
     EXPECT_EQ(x("energy_begin_ops"), off + 784);
     EXPECT_EQ(x("energy_destruct"), off + 1010);
     EXPECT_EQ(x("energy_summary_panel_fill"), off + 760);
@@ -214,6 +217,10 @@ TEST_F(EnergyLayout, CompactSideBySide) {
   EXPECT_EQ(x("energy_begin_ops"), 1000 - 284);
   EXPECT_EQ(x("energy_destruct"), 1000 - 284 + 124 + 12);
   EXPECT_EQ(h("energy_begin_ops"), 46);
+  EXPECT_EQ(x("energy_title"), 12);
+  EXPECT_EQ(y("energy_title"), 10);
+  EXPECT_EQ(x("energy_subtitle"), 12);
+  EXPECT_EQ(y("energy_subtitle"), 30);
   EXPECT_FALSE(visibleFlag("energy_help_detail"));
   EXPECT_FALSE(visibleFlag("energy_unallocated_label"));
   EXPECT_TRUE(visibleFlag("energy_summary_heading"));

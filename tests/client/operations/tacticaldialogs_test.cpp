@@ -454,6 +454,11 @@ TEST_F(TransporterTeam, PhoneLayoutWithPoints) {
   UPDATETRANSPORTERTEAMWIDGETS(game());
   EXPECT_EQ(bounds("transporter_team_panel_fill"), (MENURECT{16, 178, 348, 244}));
   EXPECT_EQ(at("transporter_team_title"), (MENURECT{34, 194, 0, 0}));
+  EXPECT_EQ(at("transporter_team_ship"), (MENURECT{34, 178 + 42, 0, 0}));
+  EXPECT_EQ(at("transporter_team_range"), (MENURECT{34, 178 + 77, 0, 0}));
+  EXPECT_EQ(at("transporter_team_guidance"), (MENURECT{34, 178 + 100, 0, 0}));
+  EXPECT_EQ(at("transporter_team_points_label"), (MENURECT{34, 178 + 146, 0, 0}));
+  EXPECT_EQ(wrap("transporter_team_ship"), 348 - 36);
   EXPECT_EQ(bounds("transporter_team_points"), (MENURECT{34 + 125, 178 + 136, 112, 38}));
   EXPECT_EQ(bounds("transporter_team_damcon"), (MENURECT{34, 358, 98, 46}));
   EXPECT_EQ(bounds("transporter_team_sabotage"), (MENURECT{140, 358, 98, 46}));

@@ -203,6 +203,23 @@ TEST_F(Briefing, AHiddenSceneKeepsTheMasksFlightPowerAndFleet) {
       << both();
 }
 
+// The situation text starts where each layout's column starts it, at the
+// column's width: the desktop, a portrait and a landscape compact canvas.
+TEST_F(Briefing, TheSituationStartsAtItsColumnsPlace) {
+  struct Case {
+    int64_t w, h, x, y, wrap;
+  };
+  const Case cases[] = {{1280, 720, 124, 190, 640}, {560, 650, 24, 111, 512}, {1000, 600, 24, 111, 604}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    show(c.w, c.h);
+    const REPORTRECT at = bounds("campaign_briefing_context_1");
+    EXPECT_EQ(at.X, c.x);
+    EXPECT_EQ(at.Y, c.y);
+    EXPECT_EQ(at.WIDTH, c.wrap);
+  }
+}
+
 TEST_F(Briefing, NothingChangesWithoutTheMission) {
   runtime.MISSION = 30;
   show(1280, 720);

@@ -188,6 +188,27 @@ TEST_F(SharedBridge, ClientRefusesAReportItCannotTrustAndKeepsItsMission) {
   }
 }
 
+// A mission that reports no progress of its own is judged on the client's
+// copy: a report the client's mission refuses (it has already failed) is
+// refused whole.
+TEST_F(SharedBridge, ClientRefusesAReportItsMissionRefuses) {
+  int64_t f = -1, m = -1;
+  for (int64_t fi = 0; fi < 9 && f < 0; ++fi)
+    for (int64_t mi = 0; mi < 24 && f < 0; ++mi)
+      if (TESTCATALOGDESIGNLINE(fi, mi).empty()) f = fi, m = mi;
+  ASSERT_GE(f, 0);
+  start(f, m);
+  ASSERT_FALSE(CLIENTSHAREDBRIDGEUSESREPORTEDPROGRESS());
+  GAMEEVENTBATCH batch = reportAt(2, 2, 0, 0, 0, 0);
+  PRESENTATION.MISSIONRUNTIME.FAILED = VDTRUE;
+  const std::string before = picture();
+  EXPECT_FALSE(CLIENTREADMISSIONEVENTS(batch));
+  EXPECT_EQ(picture(), before);
+  // The same report to a mission still open is taken.
+  PRESENTATION.MISSIONRUNTIME.FAILED = 0;
+  EXPECT_TRUE(CLIENTREADMISSIONEVENTS(batch));
+}
+
 TEST_F(SharedBridge, ClientFailsTheMissionAsTheHostReports) {
   struct Case { const char* what; int64_t value1, value2, kind; const char* dialogue; };
   const Case cases[] = {

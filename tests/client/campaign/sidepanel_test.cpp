@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "client/screens/operations.h"
 #include "gui/core/update.h"
+#include "gui/widgets/label.h"
 #include "platform/displaypage.h"
 #include "reportfixture.h"
 #include "rules/rules.h"
@@ -172,6 +173,11 @@ TEST_F(SidePanel, CompactOperationsFollowsTheMeasure) {
   EXPECT_EQ(bounds("campaign_panel_fill"), (REPORTRECT{808, 60, 352, 196}));
   EXPECT_EQ(y("campaign_objective_2"), 60 + 30 + 50);
   EXPECT_EQ(bounds("campaign_objective_0").WIDTH, 328) << "wrapped at the measured width";
+  for (int64_t n = 0; n < 4; ++n) {
+    const WIDGET_STRUCT_* label = GUI_FINDWIDGET("campaign_objective_" + std::to_string(n));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(static_cast<const LABELDATA*>(label->DATA)->MAXLINES, 2) << "at most two lines, as measured";
+  }
   EXPECT_EQ(caption("campaign_actions_heading"), "");
   // Three columns of 30-high buttons, 6 apart, rows 36 apart.
   const int64_t bw = (808 + 352 - 820 - 12 - 16) / 3;

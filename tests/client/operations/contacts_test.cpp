@@ -153,6 +153,34 @@ TEST_F(Contacts, ATagFindsTheFirstFreeCandidate) {
   EXPECT_EQ(x, narrow - w - 5);
 }
 
+// Boxes closer than 4 pixels touch: a rectangle 4 pixels from the first
+// candidate's box on any side leaves it free, 3 pixels away takes it.
+TEST_F(Contacts, ATagKeepsFourPixelsFromWhatIsReserved) {
+  const int64_t ax = 200, ay = 100, h = BACKEND_GETTEXTHEIGHT(), w = BACKEND_GETTEXTWIDTH("Ab");
+  const int64_t x = ax + 12, y = ay - h / 2;
+  const int64_t L = x - 3, T = y - 2, R = x + w + 3, B = y + h + 2;
+  struct Case {
+    const char* what;
+    int64_t left, top, right, bottom;
+    bool free;
+  };
+  const Case cases[] = {
+      {"4 to the left", L - 20, T, L - 4, B, true},   {"3 to the left", L - 20, T, L - 3, B, false},
+      {"4 to the right", R + 4, T, R + 20, B, true},  {"3 to the right", R + 3, T, R + 20, B, false},
+      {"4 above", L, T - 20, R, T - 4, true},         {"3 above", L, T - 20, R, T - 3, false},
+      {"4 below", L, B + 4, R, B + 20, true},         {"3 below", L, B + 3, R, B + 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    table.COUNT = 0;
+    OPERATIONSRESERVELAYOUTRECTANGLE(table, c.left, c.top, c.right, c.bottom);
+    std::string text = "Ab";
+    int64_t tx = -1, ty = -1;
+    CLIENTPLACEMAPTAG(4, ax, ay, text, table, tx, ty, 0, 0, 640, 400);
+    EXPECT_EQ(tx == x && ty == y, c.free) << tx << ", " << ty;
+  }
+}
+
 TEST_F(Contacts, ATooWideTagBecomesItsNumberThenNothing) {
   const std::string wide(40, 'W');
   const int64_t numberWidth = BACKEND_GETTEXTWIDTH("8");

@@ -46,6 +46,19 @@ TEST_F(CriticalNotice, ShipIndexOfAWorldObject) {
   EXPECT_EQ(CLIENTCRITICALNOTICESHIPINDEX(match, object), 1);
   EXPECT_EQ(CLIENTCRITICALNOTICESHIPINDEX(match, -1), -1);
   EXPECT_EQ(CLIENTCRITICALNOTICESHIPINDEX(match, match.WORLD.COUNT), -1);
+  // The world's first and last objects are looked up like any other.
+  for (const int64_t edge : {int64_t{0}, match.WORLD.COUNT - 1}) {
+    SCOPED_TRACE(edge);
+    match.SHIPS[1].WORLDOBJECT = edge;
+    int64_t first = -1;
+    for (int64_t s = match.SHIPCOUNT - 1; s >= 0; --s)
+      if (match.SHIPS[s].WORLDOBJECT == edge) first = s;
+    EXPECT_EQ(CLIENTCRITICALNOTICESHIPINDEX(match, edge), first);
+    EXPECT_GE(first, 0);
+  }
+  // One past the last is no object, even where a ship's record names it.
+  match.SHIPS[1].WORLDOBJECT = match.WORLD.COUNT;
+  EXPECT_EQ(CLIENTCRITICALNOTICESHIPINDEX(match, match.WORLD.COUNT), -1);
 }
 
 TEST_F(CriticalNotice, TitleAndContactInBothWordings) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "client/clientstate.h"
 #include "client/operations/damagecontrol.h"
@@ -255,6 +256,28 @@ TEST_F(DialogSelect, AQuestionOverThePauseKeepsTheInputWhenTheWindowShrinks) {
   (void)GUI_REMOVEWIDGETPTR(question);
   CLIENTLAYOUTTACTICALPAUSE(true, 390, 56, 422);
   EXPECT_EQ(WIDGET_MODAL_ROOT, halt) << "with the question gone the pause holds the input";
+  CLIENTRESETCONFIRMDIALOGS();
+}
+
+// At most CLIENTCONFIRMCAPACITY questions are open at once; removed ones
+// leave the count by themselves, so as many can be opened again.
+TEST_F(DialogSelect, TheLeaveQuestionsCapacityAndRemovedQuestions) {
+  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
+  GUI_INIT();
+  CLIENTRESETCONFIRMDIALOGS();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first" : "after removing them all");
+    std::vector<WIDGET_STRUCT_*> open;
+    for (int64_t i = 0; i < CLIENTCONFIRMCAPACITY; ++i) {
+      open.push_back(CLIENTCONFIRMLEAVE("question_" + std::to_string(i), "Leave?", "Sure?", "Stay", "Leave"));
+      ASSERT_NE(open.back(), nullptr) << i;
+    }
+    EXPECT_EQ(CLIENTCONFIRMLEAVE("question_past", "Leave?", "Sure?", "Stay", "Leave"), nullptr);
+    for (WIDGET_STRUCT_* q : open) {
+      GUI_CLEARMODALROOT(q);
+      ASSERT_TRUE(GUI_REMOVEWIDGETPTR(q));
+    }
+  }
   CLIENTRESETCONFIRMDIALOGS();
 }
 

@@ -164,11 +164,13 @@ TEST(MapCamera, MoveKeepsThePointUnderTheFingerAndStopsAtTheLimits) {
   CLIENTMOVEMAP(OPERATIONSSTATE.BRIDGECAMERA, MAP, 500, 250, -100000, 100000, 1.0);
   EXPECT_EQ(OPERATIONSSTATE.BRIDGECAMERA.CENTERX, 1.5);
   EXPECT_EQ(OPERATIONSSTATE.BRIDGECAMERA.CENTERY, -0.5);
-  // Nothing for an empty rectangle or a factor of 0.
+  // Nothing for a rectangle without width or height or a factor of 0.
   const CLIENTMAPCAMERA before = camera;
   CLIENTMOVEMAP(camera, CLIENTMAPRECTANGLE{0, 0, 1000, 0}, 0, 0, 10, 10, 1.0);
+  CLIENTMOVEMAP(camera, CLIENTMAPRECTANGLE{0, 0, 0, 500}, 0, 0, 10, 10, 1.0);
   CLIENTMOVEMAP(camera, MAP, 0, 0, 10, 10, 0.0);
   EXPECT_EQ(camera.CENTERX, before.CENTERX);
+  EXPECT_EQ(camera.CENTERY, before.CENTERY);
   EXPECT_EQ(camera.ZOOM, before.ZOOM);
   OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
 }

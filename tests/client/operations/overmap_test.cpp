@@ -98,23 +98,23 @@ TEST_F(OverMap, TheNamedPartsTakeWhatTheyName) {
   struct Case {
     const char* what;
     void (*open)(OPERATIONSGATE&);
-    bool held, asks, robot, clicks, save, orders;
+    bool held, asks, robot, clicks, save, orders, free, paused;
   };
   const Case cases[] = {
-      {"nothing", [](OPERATIONSGATE&) {}, false, false, true, true, true, true},
-      {"a notice", [](OPERATIONSGATE& g) { g.NOTICEWAITING = -1; }, true, true, false, true, false, true},
-      {"an effect", [](OPERATIONSGATE& g) { g.EFFECTWAITING = -1; }, false, false, true, true, true, true},
-      {"a prompt", [](OPERATIONSGATE& g) { g.PROMPTOPEN = -1; }, true, true, true, false, false, true},
-      {"a dialog", [](OPERATIONSGATE& g) { g.DIALOGOPEN = -1; }, true, true, true, false, true, false},
-      {"the exit dialog", [](OPERATIONSGATE& g) { g.EXITING = -1; }, false, false, true, false, true, false},
+      {"nothing", [](OPERATIONSGATE&) {}, false, false, true, true, true, true, true, false},
+      {"a notice", [](OPERATIONSGATE& g) { g.NOTICEWAITING = -1; }, true, true, false, true, false, true, false, false},
+      {"an effect", [](OPERATIONSGATE& g) { g.EFFECTWAITING = -1; }, false, false, true, true, true, true, true, false},
+      {"a prompt", [](OPERATIONSGATE& g) { g.PROMPTOPEN = -1; }, true, true, true, false, false, true, false, false},
+      {"a dialog", [](OPERATIONSGATE& g) { g.DIALOGOPEN = -1; }, true, true, true, false, true, false, false, false},
+      {"the exit dialog", [](OPERATIONSGATE& g) { g.EXITING = -1; }, false, false, true, false, true, false, false, false},
       {"the leave question",
        [](OPERATIONSGATE& g) {
          g.EXITING = -1;
          g.LEAVEASKED = -1;
        },
-       false, false, false, false, true, false},
-      {"the halt", [](OPERATIONSGATE& g) { g.HALTED = -1; }, false, false, false, true, true, false},
-      {"a departure", [](OPERATIONSGATE& g) { g.DEPARTUREWAITING = -1; }, false, true, true, true, true, true},
+       false, false, false, false, true, false, false, false},
+      {"the halt", [](OPERATIONSGATE& g) { g.HALTED = -1; }, false, false, false, true, true, false, false, true},
+      {"a departure", [](OPERATIONSGATE& g) { g.DEPARTUREWAITING = -1; }, false, true, true, true, true, true, true, false},
   };
   const OPERATIONSFRAMEVALUES playersframe{};
   for (const Case& c : cases) {
@@ -127,7 +127,8 @@ TEST_F(OverMap, TheNamedPartsTakeWhatTheyName) {
     EXPECT_EQ(OPERATIONSMAPTAKESCLICKS(g), c.clicks);
     EXPECT_EQ(OPERATIONSSAVEMAYRUN(g), c.save);
     EXPECT_EQ(OPERATIONSORDERSMAYRUN(g, playersframe), c.orders);
-    EXPECT_EQ(OPERATIONSFRAMEFREE(g, playersframe), !c.held && !g.EXITING && !g.HALTED);
+    EXPECT_EQ(OPERATIONSFRAMEFREE(g, playersframe), c.free);
+    EXPECT_EQ(OPERATIONSFRAMEPAUSED(g, playersframe), c.paused);
   }
   // The frame is not the player's after the halt keys or a robot's command,
   // whatever the gate says.

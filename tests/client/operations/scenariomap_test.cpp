@@ -160,6 +160,34 @@ TEST_F(ScenarioMap, TagsNamesCodesAndHostiles) {
   EXPECT_EQ(names, (std::vector<std::string>{"KX-1", "?", "VESSEL", "FRIEND"}));
 }
 
+// The chart rings a mission's hazard and work sites only where the site is
+// an active object of the world: not an inactive one, not one past the last.
+TEST_F(ScenarioMap, SiteRingsOnlyOnActiveObjects) {
+  put(0, 5, 10, 10, "Site", "");
+  put(1, 5, 200, 200, "Gone", "");
+  world->WORLD.OBJECTS[1].ACTIVE = 0;
+  auto rings = [this](int64_t hazard, int64_t work, uint32_t colour) {
+    DRAWRECORD_START();
+    CLIENTDRAWSCENARIOMAPINSPECTION(*world, false, profile, &chart, -1, hazard, work, 100, nullptr, nullptr, -1);
+    DRAWRECORD_STOP();
+    int64_t n = 0;
+    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_LINEEX"))
+      if (static_cast<uint32_t>(e.ARGS[4]) == colour) ++n;
+    return n;
+  };
+  constexpr uint32_t HAZARD = 0xFFFFAA62, WORK = 0xFF88E6C1;
+  struct Case {
+    const char* what;
+    int64_t site, segments;
+  };
+  const Case cases[] = {{"the active first object", 0, 48}, {"an inactive object", 1, 0}, {"one past the last", 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(rings(c.site, -1, HAZARD), c.segments);
+    EXPECT_EQ(rings(-1, c.site, WORK), c.segments);
+  }
+}
+
 TEST_F(ScenarioMap, LeadersBeforeBoxesInTheThemeColours) {
   put(0, 5, 100, 100, "Star", "");
   const auto log = draw(&chart);

@@ -454,6 +454,11 @@ TEST_F(TransporterTeam, PhoneLayoutWithPoints) {
   UPDATETRANSPORTERTEAMWIDGETS(game());
   EXPECT_EQ(bounds("transporter_team_panel_fill"), (MENURECT{16, 178, 348, 244}));
   EXPECT_EQ(at("transporter_team_title"), (MENURECT{34, 194, 0, 0}));
+  EXPECT_EQ(at("transporter_team_ship"), (MENURECT{34, 178 + 42, 0, 0}));
+  EXPECT_EQ(at("transporter_team_range"), (MENURECT{34, 178 + 77, 0, 0}));
+  EXPECT_EQ(at("transporter_team_guidance"), (MENURECT{34, 178 + 100, 0, 0}));
+  EXPECT_EQ(at("transporter_team_points_label"), (MENURECT{34, 178 + 146, 0, 0}));
+  EXPECT_EQ(wrap("transporter_team_ship"), 348 - 36);
   EXPECT_EQ(bounds("transporter_team_points"), (MENURECT{34 + 125, 178 + 136, 112, 38}));
   EXPECT_EQ(bounds("transporter_team_damcon"), (MENURECT{34, 358, 98, 46}));
   EXPECT_EQ(bounds("transporter_team_sabotage"), (MENURECT{140, 358, 98, 46}));
@@ -628,6 +633,38 @@ TEST_F(DamageControl, CompactLayoutOneOrTwoColumns) {
   EXPECT_EQ(bounds("damage_control_plus_6"), (MENURECT{left + cw - 48, py2 + 100 + 6 * 45, 48, 42}));
   EXPECT_EQ(at("damage_control_second_assignment_heading"), (MENURECT{left + cw + 20 + cw - 138, py2 + 78, 0, 0}));
   EXPECT_EQ(bounds("damage_control_commit"), (MENURECT{right - 328, py2 + ph2 - 68 + 20, 158, 42}));
+  // Every other widget of the two columns' layout, as placed: the panel at
+  // (90, 58) 820 x 483, rows 45 apart from y 158, columns 388 wide.
+  const struct {
+    const char* id;
+    MENURECT rect;
+  } places[] = {
+      {"damage_control_title", {102, 70, 0, 0}},
+      {"damage_control_ship", {102, 92, 0, 0}},
+      {"damage_control_budget", {102, 113, 0, 0}},
+      {"damage_control_assigned", {375, 113, 0, 0}},
+      {"damage_control_remaining", {792, 113, 0, 0}},
+      {"damage_control_system_heading", {102, 136, 0, 0}},
+      {"damage_control_condition_heading", {277, 136, 0, 0}},
+      {"damage_control_assignment_heading", {352, 136, 0, 0}},
+      {"damage_control_second_system_heading", {510, 136, 0, 0}},
+      {"damage_control_second_condition_heading", {685, 136, 0, 0}},
+      {"damage_control_name_0", {102, 173, 0, 0}},
+      {"damage_control_condition_0", {277, 173, 0, 0}},
+      {"damage_control_minus_0", {352, 158, 48, 42}},
+      {"damage_control_points_0", {415, 173, 0, 0}},
+      {"damage_control_plus_0", {442, 158, 48, 42}},
+      {"damage_control_condition_13", {685, 443, 0, 0}},
+      {"damage_control_minus_13", {760, 428, 48, 42}},
+      {"damage_control_points_13", {823, 443, 0, 0}},
+      {"damage_control_plus_13", {850, 428, 48, 42}},
+      {"damage_control_footer", {102, 476, 0, 0}},
+      {"damage_control_cancel", {740, 493, 158, 42}},
+  };
+  for (const auto& p : places) {
+    const bool sized = p.rect.WIDTH != 0;
+    EXPECT_EQ(sized ? bounds(p.id) : at(p.id), p.rect) << p.id;
+  }
 }
 
 // The dialog selection's fitted size and the layout choose the same column

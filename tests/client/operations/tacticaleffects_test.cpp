@@ -232,6 +232,16 @@ TEST_F(TacticalEffects, TheReplayLeavesTheMatchGeneratorAloneAndRepeats) {
   bool moved = false;
   for (size_t i = 0; i < quiet.size(); ++i) moved = moved || quiet[i].ARGS != first[i].ARGS;
   EXPECT_TRUE(moved);
+  // The explosion's own particles, alone: its sound draws move them too.
+  OPERATIONSTACTICALEFFECTINITIALIZE(queue);
+  add(GAMEEFFECT_ORIGINALEXPLOSION, 0, 1, 60, 0, 0, 30, 120);
+  const auto alone = draw();
+  game->RULESMODE = 2;
+  const auto loud = draw();
+  ASSERT_EQ(alone.size(), loud.size());
+  moved = false;
+  for (size_t i = 0; i < alone.size(); ++i) moved = moved || alone[i].ARGS != loud[i].ARGS;
+  EXPECT_TRUE(moved);
 }
 
 TEST_F(TacticalEffects, ColoursOfOwnContentComeFromTheSourceFaction) {

@@ -138,6 +138,11 @@ TEST_F(LayoutFit, TheDesignEdges) {
   customPhone.CUSTOMGAMEVARIANT = CLIENTLAYOUTPHONE;
   customNarrow.CUSTOMGAMENARROW = -1;
   phone559.OPERATIONSPHONEWIDTH = 559;
+  OUTPUTS phone380, phone381, landscape600, landscape601;
+  phone380.OPERATIONSPHONEWIDTH = 380;
+  phone381.OPERATIONSPHONEWIDTH = 381;
+  landscape600.OPERATIONSLANDSCAPEWIDTH = 600;
+  landscape601.OPERATIONSLANDSCAPEWIDTH = 601;
   const int64_t own = CONTENTLIBRARYOWN, earlier = CONTENTLIBRARYEARLIER;
   const Case cases[] = {
       {"lobby 519 wide takes the phone design", 519, 700, SCREENMULTIPLAYERLOBBY, false, own, 380, 500, lobbyPhone},
@@ -153,6 +158,12 @@ TEST_F(LayoutFit, TheDesignEdges) {
       {"self-destruct prompt 532 wide", 532, 700, SCREENENERGYALLOCATION, true, own, 532, 216, {}},
       {"operations portrait 559 wide: the phone", 559, 800, SCREENOPERATIONS, false, own, 380, 178, phone559},
       {"operations portrait 560 wide", 560, 800, SCREENOPERATIONS, false, own, 560, 720, {}},
+      {"operations phone 379 wide writes the phone's 380", 379, 800, SCREENOPERATIONS, false, own, 380, 178, phone380},
+      {"operations phone 381 wide writes the window's 381", 381, 800, SCREENOPERATIONS, false, own, 380, 178, phone381},
+      {"operations landscape 599 wide writes the design's 600", 599, 400, SCREENOPERATIONS, false, own, 600, 340,
+       landscape600},
+      {"operations landscape 601 wide writes the window's 601", 601, 400, SCREENOPERATIONS, false, own, 600, 340,
+       landscape601},
       {"main menu portrait 599 wide", 599, 800, SCREENMAINMENU, false, own, 380, 640, {}},
       {"main menu portrait 600 wide", 600, 800, SCREENMAINMENU, false, own, 600, 690, {}},
       {"main menu square takes the landscape design", 700, 700, SCREENMAINMENU, false, own, 900, 420, {}},
@@ -236,6 +247,31 @@ TEST_F(LayoutFit, AWindowOfWidthOneChangesNothing) {
   CLIENTFITAUTHOREDLAYOUT(SCREENOPERATIONS, false, 0, designs, out.POINTERS());
   expectMinimum(777, 555);
   EXPECT_TRUE(out == OUTPUTS{});
+}
+
+// The energy screen's phone design is taken on a fit no worse than the
+// energy design's: on an equal fit, and not for a design a pixel narrower,
+// which a 300 px window shows better.
+TEST_F(LayoutFit, TheEnergyPhoneDesignOnAnEqualFit) {
+  struct Case {
+    const char* what;
+    int64_t energyw, designw, designh, phone;
+  };
+  const Case cases[] = {
+      {"a design as wide as the phone's, equal fit", 380, 380, 430, -1},
+      {"a design a pixel narrower fits better", 379, 379, 100, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    designs.ENERGYWIDTH = c.energyw;
+    designs.ENERGYHEIGHT = 100;
+    const OUTPUTS out = fit(300, 700, SCREENENERGYALLOCATION);
+    int64_t designw = 0, designh = 0;
+    CLIENTLASTDESIGNSIZE(designw, designh);
+    EXPECT_EQ(designw, c.designw);
+    EXPECT_EQ(designh, c.designh);
+    EXPECT_EQ(out.ENERGYPHONE, c.phone);
+  }
 }
 
 TEST_F(LayoutFit, TheSelfDestructPromptNeverTakesTheEnergyDesign) {

@@ -67,6 +67,7 @@ TEST_F(TextFit, AButtonCaptionFollowsTheButtonsWidth) {
   EXPECT_EQ(std::string(BUTTON_GETTEXT(b)), name);
   // A label is no button: nothing changes.
   WIDGET_STRUCT_* l = add(LABEL_CREATE("note", "Note", 0, 0, 0xFFFFFFFF, 0));
+  l->WIDTH = 400;  // room enough for the name, were it a button
   CLIENTFITBUTTONCAPTION("note", name);
   EXPECT_EQ(LABEL_GETTEXT(l), "Note");
 }
@@ -113,6 +114,11 @@ TEST_F(TextFit, TheWrapCountIsTheLabelsOwn) {
       EXPECT_EQ(CLIENTWRAPPEDLINECOUNT(text, room, 0), LABEL_GETRENDEREDLINECOUNT(l));
     }
   }
+  // At the text's own width it is one line; a pixel less wraps the last word.
+  const std::string words = "Hold position";
+  const int64_t whole = BACKEND_GETTEXTWIDTHFONT(words, 0);
+  EXPECT_EQ(CLIENTWRAPPEDLINECOUNT(words, whole, 0), 1);
+  EXPECT_EQ(CLIENTWRAPPEDLINECOUNT(words, whole - 1, 0), 2);
 }
 
 TEST_F(TextFit, ACauseStaysWholeAtEveryRoom) {

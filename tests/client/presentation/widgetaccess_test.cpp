@@ -267,6 +267,8 @@ TEST(ClientCutText, NeverEndsInsideASequence) {
       {"a short text stays whole", "Duel", 10, "Duel"},
       {"the limit itself", "Duel", 4, "Duel"},
       {"zero", "Duel", 0, ""},
+      {"one byte keeps the first letter", "Duel", 1, "D"},
+      {"one byte of a two-byte letter keeps nothing", "\xC3\xA4ra", 1, ""},
       {"negative", "Duel", -3, ""},
       {"a cut inside a two-byte letter drops it", "Kr\xC3\xA4mer", 3, "Kr"},
       {"the two-byte letter fits", "Kr\xC3\xA4mer", 4, "Kr\xC3\xA4"},

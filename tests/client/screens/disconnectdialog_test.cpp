@@ -3,6 +3,7 @@
 #include "client/presentation/disconnectdialog.h"
 
 #include "gui/core/widget.h"
+#include "gui/widgets/label.h"
 #include "lobbyfixture.h"
 
 namespace {
@@ -49,6 +50,7 @@ TEST_F(DisconnectDialog, LayoutForTheCanvas) {
     EXPECT_EQ(widget("multiplayer_disconnect_detail")->X, c.panel.X + 18);
     EXPECT_EQ(widget("multiplayer_disconnect_detail")->Y, c.panel.Y + 44);
     EXPECT_EQ(widget("multiplayer_disconnect_detail")->WIDTH, c.detailWrap);
+    EXPECT_EQ(static_cast<const LABELDATA*>(widget("multiplayer_disconnect_detail")->DATA)->MAXLINES, 2);
     EXPECT_EQ(bounds("multiplayer_disconnect_remove"), c.remove);
     EXPECT_EQ(bounds("multiplayer_disconnect_cpu"), c.cpu);
     EXPECT_EQ(bounds("multiplayer_disconnect_end"), c.end);

@@ -116,6 +116,9 @@ TEST_F(EditorLayout, TheTwoEditorsOrderTheirButtonGridsApart) {
   EXPECT_EQ(box("editor_return"), (BOX{568 + 3 * 158, 456, 144, 42}));
   EXPECT_EQ(text("editor_return"), "Custom Game");
   EXPECT_EQ(LISTBOX_DATA(GUI_FINDWIDGET("editor_palette_list"))->ROWHEIGHT, 16);
+  // The desktop's two lists under their headings.
+  EXPECT_EQ(box("editor_palette_list"), (BOX{60, 580, 350, 88}));
+  EXPECT_EQ(box("editor_scenario_list"), (BOX{434, 580, 782, 88}));
 }
 
 TEST_F(EditorLayout, ThePhoneShowsTheMapPageOrThePropertiesPage) {
@@ -131,6 +134,15 @@ TEST_F(EditorLayout, ThePhoneShowsTheMapPageOrThePropertiesPage) {
   EXPECT_FALSE(shown("editor_map_name"));
   EXPECT_FALSE(shown("editor_cycle_template"));
   EXPECT_EQ(text("editor_return"), "Back");
+  // The phone's four head lines, one under the other at the left margin.
+  const struct {
+    const char* id;
+    int64_t y;
+  } heads[] = {{"editor_title", 10}, {"editor_instructions", 28}, {"editor_status_summary", 46}, {"editor_status", 64}};
+  for (const auto& h : heads) {
+    EXPECT_EQ(GUI_FINDWIDGET(h.id)->X, 12) << h.id;
+    EXPECT_EQ(GUI_FINDWIDGET(h.id)->Y, h.y) << h.id;
+  }
 
   r = layout(380, 500, false, true, true);
   EXPECT_EQ(r.WIDTH, 0);

@@ -52,6 +52,10 @@ TEST_F(EnergyLayout, RowStepsAndHeights) {
       {430, false, 12, false, 34},  // (430 - 12 - 56 - 55) \ 12 = 25, raised
       {430, false, 2, false, 50},   // 153, lowered
       {430, false, 0, false, 34},
+      {603, false, 12, false, 40},  // (603 - 12 - 56 - 55) \ 12, in range
+      {735, false, 12, false, 50},  // 51, lowered
+      {519, false, 12, false, 34},  // 33, raised
+      {543, false, 12, false, 35},  // 35 kept
       {500, true, 7, false, (500 - 70 - 96 - 55) / 7},
       {600, true, 7, true, (600 - 186 - 96 - 55) / 7},
       {720, true, 7, false, 50},
@@ -186,6 +190,9 @@ TEST_F(EnergyLayout, TheDesktopShiftsOnAWideCanvas) {
     EXPECT_EQ(y("energy_system_0"), 182);
     EXPECT_EQ(x("energy_required_5"), off + 442);
     EXPECT_EQ(x("energy_title"), off + 36);
+    EXPECT_EQ(y("energy_title"), 28);
+    EXPECT_EQ(x("energy_subtitle"), off + 36);
+    EXPECT_EQ(y("energy_subtitle"), 54);
     EXPECT_EQ(x("energy_begin_ops"), off + 784);
     EXPECT_EQ(x("energy_destruct"), off + 1010);
     EXPECT_EQ(x("energy_summary_panel_fill"), off + 760);
@@ -214,6 +221,10 @@ TEST_F(EnergyLayout, CompactSideBySide) {
   EXPECT_EQ(x("energy_begin_ops"), 1000 - 284);
   EXPECT_EQ(x("energy_destruct"), 1000 - 284 + 124 + 12);
   EXPECT_EQ(h("energy_begin_ops"), 46);
+  EXPECT_EQ(x("energy_title"), 12);
+  EXPECT_EQ(y("energy_title"), 10);
+  EXPECT_EQ(x("energy_subtitle"), 12);
+  EXPECT_EQ(y("energy_subtitle"), 30);
   EXPECT_FALSE(visibleFlag("energy_help_detail"));
   EXPECT_FALSE(visibleFlag("energy_unallocated_label"));
   EXPECT_TRUE(visibleFlag("energy_summary_heading"));

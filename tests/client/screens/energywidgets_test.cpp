@@ -314,6 +314,9 @@ TEST_F(EnergyWidgets, TheDestructCaptionFallsBackWhereItDoesNotFit) {
   SETWIDGETBOUNDS("energy_destruct", 0, 0, 0, 0);  // no size yet: the long caption
   CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("energy_destruct", "Self-Destruct", "Destruct");
   EXPECT_EQ(text("energy_destruct"), "Self-Destruct");
+  SETWIDGETBOUNDS("energy_destruct", 0, 0, 1, 44);  // the narrowest size there is
+  CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("energy_destruct", "Self-Destruct", "Destruct");
+  EXPECT_EQ(text("energy_destruct"), "Destruct");
 }
 
 }  // namespace

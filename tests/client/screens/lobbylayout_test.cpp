@@ -242,6 +242,56 @@ TEST_F(LobbyLayout, ShortLandscapeEveryWidget) {
   }
 }
 
+// The phone layout at its 380 x 500 design: every widget of the first page.
+TEST_F(LobbyLayout, PhoneEveryWidget) {
+  setCanvas(380, 500);
+  int64_t first = 0, size = 0;
+  ASSERT_TRUE(CLIENTLAYOUTMULTIPLAYERLOBBY(CLIENTLAYOUTPHONE, first, size));
+  ASSERT_EQ(size, 2);
+  struct Case {
+    std::string id;
+    LOBBYRECT at;
+  };
+  std::vector<Case> cases = {
+      {"multiplayer_panel_fill", {12, 50, 356, 438}},
+      {"multiplayer_panel_border", {12, 50, 356, 438}},
+      {"multiplayer_title", {20, 10, 0, 0}},
+      {"multiplayer_authority_summary", {20, 57, 0, 0}},
+      {"multiplayer_map_label", {20, 87, 0, 0}},
+      {"multiplayer_port_label", {230, 87, 0, 0}},
+      {"multiplayer_host_label", {20, 136, 0, 0}},
+      {"multiplayer_map", {62, 73, 160, 44}},
+      {"multiplayer_port", {286, 73, 74, 44}},
+      {"multiplayer_host", {84, 122, 276, 44}},
+      {"multiplayer_host_button", {20, 172, 79, 46}},
+      {"multiplayer_join_button", {107, 172, 79, 46}},
+      {"multiplayer_scan_button", {194, 172, 79, 46}},
+      {"multiplayer_poll_button", {281, 172, 79, 46}},
+      {"multiplayer_role", {20, 226, 0, 0}},
+      {"multiplayer_connection", {126, 226, 0, 0}},
+      {"multiplayer_slots_previous", {164, 246, 94, 46}},
+      {"multiplayer_slots_next", {266, 246, 94, 46}},
+      {"multiplayer_start_button", {20, 402, 108, 46}},
+      {"multiplayer_ready_button", {136, 402, 108, 46}},
+      {"multiplayer_back_button", {252, 402, 108, 46}},
+  };
+  const char* const columns[] = {"", "_closed", "_human", "_cpu", "_team", "_ready"};
+  for (int64_t c = 0; c < 6; ++c)
+    cases.push_back({std::string("multiplayer_slot_header") + columns[c], {20 + c * 56, 296, 0, 0}});
+  for (int64_t j = 0; j < 2; ++j) {
+    const int64_t rowy = 318 + j * 40;
+    cases.push_back({slot(j, "_label"), {20, rowy + 6, 0, 0}});
+    for (int64_t c = 1; c < 6; ++c) cases.push_back({slot(j, columns[c]), {20 + c * 56, c == 4 ? rowy : rowy + 6, 48, 37}});
+  }
+  for (const Case& c : cases) EXPECT_EQ(bounds(c.id), c.at) << c.id;
+  EXPECT_EQ(widget("multiplayer_status")->X, 20);
+  EXPECT_EQ(widget("multiplayer_status")->Y, 456);
+  EXPECT_EQ(widget("multiplayer_status")->WIDTH, 340);
+  EXPECT_EQ(widget("multiplayer_instructions")->X, 20);
+  EXPECT_EQ(widget("multiplayer_instructions")->Y, 30);
+  EXPECT_EQ(widget("multiplayer_instructions")->WIDTH, 340);
+}
+
 TEST_F(LobbyLayout, OnlyAChangeOrAForcedCallPlaces) {
   setCanvas(750, 422);
   int64_t first = -1, size = 0;

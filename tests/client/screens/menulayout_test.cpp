@@ -64,6 +64,8 @@ TEST_F(MenuLayout, TheDesktopAt1280x720) {
       {"campaign_callsign", {96, 166, 360, 42}},
       {"main_campaign_intro", {812, 220, 0, 0}},
       {"main_campaign_arc", {812, 294, 0, 0}},
+      {"vdc_title", {96, 82, 0, 0}},
+      {"vdc_subtitle", {96, 124, 0, 0}},
   });
   const char* lines[9] = {"main_campaign_missions",    "main_campaign_features",    "main_campaign_story",
                           "main_campaign_backstory_4", "main_campaign_backstory_5", "main_campaign_backstory_6",
@@ -123,6 +125,8 @@ TEST_F(MenuLayout, CompactShortPortraitAndPhone) {
       {"main_exit", {24, 342, 246, 42}},
       {"main_audio_toggle", {24, 438, 119, 42}},
       {"main_options", {151, 438, 119, 42}},
+      {"vdc_title", {24, 24, 0, 0}},
+      {"vdc_subtitle", {24, 48, 0, 0}},
   });
   EXPECT_EQ(titleScale(), 135);
 
@@ -135,6 +139,8 @@ TEST_F(MenuLayout, CompactShortPortraitAndPhone) {
       {"main_campaign_editor", {24, 266, 119, 42}},
       {"main_audio_toggle", {24, 312, 119, 42}},
       {"main_options", {151, 312, 119, 42}},
+      {"vdc_title", {24, 16, 0, 0}},
+      {"vdc_subtitle", {24, 38, 0, 0}},
   });
 
   // The fixture's menu tells that no content is installed: a portrait panel
@@ -148,6 +154,8 @@ TEST_F(MenuLayout, CompactShortPortraitAndPhone) {
       {"main_multiplayer", {18, 647, 337, 46}},
       {"main_custom_game", {365, 647, 337, 46}},
       {"main_exit", {18, 809, 337, 46}},
+      {"vdc_title", {18, 18, 0, 0}},
+      {"vdc_subtitle", {18, 41, 0, 0}},
   });
 
   layMenu(700, 780);
@@ -155,6 +163,8 @@ TEST_F(MenuLayout, CompactShortPortraitAndPhone) {
       {"campaign_callsign", {356, 38, 326, 40}},
       {"campaign_callsign_label", {356, 18, 0, 0}},
       {"main_campaign_panel_fill", {18, 90, 664, 268}},
+      {"vdc_title", {18, 18, 0, 0}},
+      {"vdc_subtitle", {18, 41, 0, 0}},
   });
 
   layMenu(400, 800);
@@ -162,6 +172,8 @@ TEST_F(MenuLayout, CompactShortPortraitAndPhone) {
       {"main_campaign_panel_fill", {14, 113, 372, 368}},
       {"main_campaign_status", {14, 113 + 368 + 6, 372, 0}},
       {"main_exit", {14, 513 + 24 + 4 * 50, 372, 46}},
+      {"vdc_title", {14, 14, 0, 0}},
+      {"vdc_subtitle", {14, 32, 0, 0}},
   });
   // Without a notice the panel keeps its whole height.
   OPERATIONSSTATE.MAINMENUSTATUSTEXT.clear();

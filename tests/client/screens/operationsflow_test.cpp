@@ -62,6 +62,8 @@
 #include "campaign/campaignwatch.h"
 #include "support/executor_fixture.h"
 #include "leavequestion.h"
+#include "platform/drawrecord.h"
+#include "support/drawlog.h"
 #include "campaign/missionruntime.h"
 #include <algorithm>
 
@@ -411,6 +413,24 @@ class ScenarioExit : public OperationsFlow {
 };
 
 // A network match asks first (see LeaveMatchWalk).
+// A status waiting to be read goes into the two lines at the map's foot on
+// a desktop with a map of room; the map's heading keeps its own line.
+TEST_F(ScenarioExit, TheStatusShowsOnceAtTheMapsFoot) {
+  human(1);
+  const std::string text = "Engines answer.";
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = text;
+  ASSERT_EQ(OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT, 0);
+  ASSERT_GE(OPERATIONSSTATE.OPERATIONSMAPHEIGHT, 140);
+  DRAWRECORD_START();
+  frame();
+  DRAWRECORD_STOP();
+  ASSERT_EQ(status(), text);
+  const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(DRAWRECORD_LOG(), text);
+  ASSERT_EQ(prints.size(), 1u);
+  EXPECT_EQ(prints[0].ARGS[0], 36);
+  EXPECT_EQ(prints[0].ARGS[1], OPERATIONSSTATE.OPERATIONSMAPTOP + OPERATIONSSTATE.OPERATIONSMAPHEIGHT - 66);
+}
+
 TEST_F(ScenarioExit, OwnContentOrCampaignLeaveAtOnce) {
   for (const int64_t c : {0, 1}) {
     SCOPED_TRACE(c);

@@ -239,6 +239,12 @@ TEST_F(InspectionFooter, FooterByCanvasAndVariant) {
     EXPECT_EQ(b->HEIGHT, c.bh);
     EXPECT_EQ(w("map_inspection_original_footer_fill")->VISIBLE != 0, c.earlier);
     EXPECT_EQ(w("map_inspection_title")->VISIBLE != 0, !c.earlier);
+    // Below the full canvas the footer's three lines wrap to one line each.
+    if (c.width < 1280) {
+      for (const char* id : {"map_inspection_title", "map_inspection_detail", "map_inspection_prompt"}) {
+        EXPECT_EQ(static_cast<const LABELDATA*>(w(id)->DATA)->MAXLINES, 1) << id;
+      }
+    }
   }
 }
 

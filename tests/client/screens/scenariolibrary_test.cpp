@@ -164,7 +164,13 @@ TEST_F(EarlierLibrary, ListsTheScenariosAndLoadsTheFirst) {
   EXPECT_EQ(CLIENT.CUSTOMGAMEWORLD.NAMES[0], "Valiant");
   EXPECT_TRUE(select(2));
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "SCEN003.MV");
+  // The list's two ends: the first is chosen again, one past the last and
+  // one before the first are refused.
   EXPECT_FALSE(select(3));
+  EXPECT_FALSE(select(-1));
+  EXPECT_TRUE(select(0));
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "SCEN001.MV");
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, 0);
 }
 
 TEST_F(EarlierLibrary, AnEmptyListSaysWhy) {
@@ -246,6 +252,7 @@ TEST_F(ScenarioLibrary, ThePresentationGroupFollowsTheLibrary) {
   EXPECT_FALSE(shown("simcon_prev_maps"));
   SETCUSTOMGAMECONTROLWIDGETSACTIVE(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.MAPCATALOG, false, 0);
   EXPECT_FALSE(shown("scenario_0"));
+  EXPECT_FALSE(shown("open_editor"));
   EXPECT_FALSE(shown("start_selected_scenario"));
   EXPECT_FALSE(shown("exit"));
 }

@@ -63,23 +63,33 @@ static std::unique_ptr<GAMESTATE> vegaSensors(double radius, int64_t damage, int
 }
 
 // The state says why the radius is 0, unpowered before damaged: the power
-// is what the player sets first.
+// is what the player sets first. Each row also names the radius the state
+// stands for, so a state and a radius that drift apart both show.
 TEST(Sensors, StateSaysWhyTheSensorsAreBlind) {
-  struct Case { const char* what; double radius; int64_t damage, reliability; bool powered; int64_t state; };
+  struct Case {
+    const char* what;
+    double radius;
+    int64_t damage, reliability;
+    bool powered;
+    int64_t state;
+    double seen;
+  };
   const Case cases[] = {
-      {"powered and sound", 1000, 0, 90, true, SENSORS_WORKING},
-      {"damaged but still seeing", 1000, 50, 50, true, SENSORS_WORKING},
-      {"unpowered", 1000, 0, 90, false, SENSORS_UNPOWERED},
-      {"unpowered and damaged", 1000, 60, 50, false, SENSORS_UNPOWERED},
-      {"damage above reliability", 1000, 60, 50, true, SENSORS_DAMAGED},
-      {"damage that takes the whole radius", 1000, 100, 100, true, SENSORS_DAMAGED},
-      {"no radius at all", 0, 0, 90, true, SENSORS_ABSENT},
+      {"powered and sound", 1000, 0, 90, true, SENSORS_WORKING, 1000},
+      {"damaged but still seeing", 1000, 50, 50, true, SENSORS_WORKING, 500},
+      {"damage that leaves the last hundredth", 1000, 99, 100, true, SENSORS_WORKING, 10},
+      {"a radius of 1 and no damage", 1, 0, 90, true, SENSORS_WORKING, 1},
+      {"unpowered", 1000, 0, 90, false, SENSORS_UNPOWERED, 0},
+      {"unpowered and damaged", 1000, 60, 50, false, SENSORS_UNPOWERED, 0},
+      {"damage above reliability", 1000, 60, 50, true, SENSORS_DAMAGED, 0},
+      {"damage that takes the whole radius", 1000, 100, 100, true, SENSORS_DAMAGED, 0},
+      {"no radius at all", 0, 0, 90, true, SENSORS_ABSENT, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto game = vegaSensors(c.radius, c.damage, c.reliability, c.powered);
     EXPECT_EQ(GAMEGETSHIPSENSORSTATE(*game, 0), c.state);
-    EXPECT_EQ(GAMEGETSHIPSENSORSTATE(*game, 0) == SENSORS_WORKING, GAMEGETSHIPSENSORRADIUS(*game, 0) > 0);
+    EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 0), c.seen);
   }
   auto game = twoShips(100);
   game->SHIPS[0].SENSORBANK = -1;

@@ -465,6 +465,25 @@ TEST(FireControl, TargetingQueries) {
   EXPECT_TRUE(GAMEDEALLOCATEACTIVEPULSERROUND(*game, 1));
 }
 
+// Deneb's own pod over it, or its masking set weak enough (strength 10)
+// that it only blurs the contact.
+static void podOverDeneb(GAMESTATE& g) {
+  g.HAZARDS[2].ACTIVE = VDTRUE;
+  g.HAZARDS[2].KIND = HAZARDKINDPOD;
+  g.HAZARDS[2].OWNER = 1;
+}
+static void denebMaskedWeakly(GAMESTATE& g) {
+  SIGNALMASKINGRECORD& m = g.SHIPS[1].MASKING;
+  m.CONFIGURED = VDTRUE;
+  m.STEP = 1;
+  m.EFFECT = 1;
+  m.STRENGTH = 10;
+  DEVICECONDITION& device = g.SHIPS[1].CONDITION[SIGNALMASKING];
+  device.INSTALLED = VDTRUE;
+  device.DAMAGE = 0;
+  device.RELIABILITY = 100;
+}
+
 // A refused target says why, in the order the player would mend it: the
 // sensors first, then reach, then what blurs the contact; the permission is
 // exactly the evaluation's "allowed".
@@ -502,6 +521,29 @@ TEST(FireControl, TargetRefusalNamesItsCause) {
          g.HAZARDS[2].OWNER = 1;
        },
        1, WEAPON_DRONE, WEAPONTARGET_COVERED},
+      {"exactly at clear range, direct fire", [](GAMESTATE& g) { g.WORLD.OBJECTS[1].X = 200; }, 1, WEAPON_PULSER,
+       WEAPONTARGET_ALLOWED},
+      {"exactly at the edge of every sensor range", [](GAMESTATE& g) { g.WORLD.OBJECTS[1].X = 240; }, 1,
+       WEAPON_DISRUPTOR, WEAPONTARGET_ALLOWED},
+      {"covered exactly at clear range: the cover, not the reach",
+       [](GAMESTATE& g) {
+         podOverDeneb(g);
+         g.WORLD.OBJECTS[1].X = 200;
+       },
+       1, WEAPON_PULSER, WEAPONTARGET_COVERED},
+      {"covered and beyond clear range: the reach first",
+       [](GAMESTATE& g) {
+         podOverDeneb(g);
+         g.WORLD.OBJECTS[1].X = 220;
+       },
+       1, WEAPON_PULSER, WEAPONTARGET_OUTOFRANGE},
+      {"blurred by its own weak masking", denebMaskedWeakly, 1, WEAPON_PULSER, WEAPONTARGET_MASKED},
+      {"blurred by weak masking and covered: the cover first",
+       [](GAMESTATE& g) {
+         denebMaskedWeakly(g);
+         podOverDeneb(g);
+       },
+       1, WEAPON_PULSER, WEAPONTARGET_COVERED},
       {"its own ship", [](GAMESTATE&) {}, 0, WEAPON_PULSER, WEAPONTARGET_NOOBJECT},
       {"a static hazard", [](GAMESTATE&) {}, 3, WEAPON_PHOTON, WEAPONTARGET_NOOBJECT},
       {"no such object", [](GAMESTATE&) {}, 9, WEAPON_PHOTON, WEAPONTARGET_NOOBJECT},

@@ -34,6 +34,14 @@ TEST(Terrain, CellIndexAndWrite) {
   EXPECT_EQ(cells[2 * 15 + 3], 1);
   EXPECT_FALSE(TERRAINCELLIMAGEREAD(cells, 0, 4, value));
   EXPECT_EQ(value, 0);
+  // The first and the last cell of the image take a write like any other.
+  EXPECT_TRUE(TERRAINCELLIMAGEWRITE(cells, 1, 1, 1));
+  EXPECT_TRUE(TERRAINCELLIMAGEWRITE(cells, 15, 15, 1));
+  EXPECT_EQ(cells[0], 1);
+  EXPECT_EQ(cells[TERRAINCELLCOUNT - 1], 1);
+  EXPECT_TRUE(TERRAINCELLIMAGEREAD(cells, 1, 1, value));
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(cells), 3);
 }
 
 TEST(Terrain, DefaultImages) {

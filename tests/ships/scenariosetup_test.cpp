@@ -345,3 +345,38 @@ TEST(ScenarioSetup, DefinitionValuesAreGatedByTheirDevices) {
                               v[12], v[13], v[14], v[15], v[16], v[17], v[18], v[19], v[20]);
   for (int64_t x : v) EXPECT_EQ(x, 77);
 }
+
+// The ends of the ranges a scenario object or profile may hold: the last
+// value in range is built into the match as it stands, the next is refused.
+TEST(ScenarioSetup, RangeEndsAreTakenAndThePastEndRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(SCENARIOWORLDSTATE&)> change;
+    bool starts;
+    std::function<int64_t(const GAMESTATE&)> built;
+    int64_t expected;
+  };
+  const auto sensorAccuracy = [](const GAMESTATE& g) { return g.SHIPS[1].SENSORACCURACY; };
+  const Case cases[] = {
+      {"sensor rating 100", [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[1].DEVICES[4].RATING = 100; }, true,
+       sensorAccuracy, 100},
+      {"sensor rating 0", [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[1].DEVICES[4].RATING = 0; }, true,
+       sensorAccuracy, 0},
+      {"sensor rating 101", [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[1].DEVICES[4].RATING = 101; }, false,
+       nullptr, 0},
+      {"scan profile 3", [](SCENARIOWORLDSTATE& w) { w.SCANPROFILES[1] = 3; }, true,
+       [](const GAMESTATE& g) { return static_cast<int64_t>(g.SCANLIMIT[1]); }, 3},
+      {"team 7", [](SCENARIOWORLDSTATE& w) { w.TEAMS[1] = 7; }, true,
+       [](const GAMESTATE& g) { return static_cast<int64_t>(g.TEAM[1]); }, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = TwoProfiledShips();
+    c.change(*w);
+    std::unique_ptr<GAMESTATE> game;
+    ASSERT_EQ(StartScenario(*w, game), c.starts);
+    if (c.starts) {
+      EXPECT_EQ(c.built(*game), c.expected);
+    }
+  }
+}

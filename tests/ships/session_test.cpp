@@ -487,3 +487,18 @@ TEST_F(SessionFile, KilledSavesLeaveALoadableFileAndOneTemporaryFileAtMost) {
   }
   EXPECT_EQ(kills, 150);
 }
+
+// A read may end exactly at the end of the bytes, never past it, however
+// near the limits of a size the position and count come.
+TEST(SessionFormat, ReadsMayEndAtTheEndOfTheBytes) {
+  struct Case { size_t position, count, size; bool fits; };
+  const Case cases[] = {
+      {0, 8, 8, true},  {1, 7, 8, true},  {8, 0, 8, true},  {0, 0, 0, true},
+      {1, 8, 8, false}, {0, 9, 8, false}, {9, 0, 8, false}, {SIZE_MAX, 2, 8, false},
+      {2, SIZE_MAX, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.position << " + " << c.count << " of " << c.size);
+    EXPECT_EQ(SESSIONCANREAD(c.position, c.count, c.size), c.fits);
+  }
+}

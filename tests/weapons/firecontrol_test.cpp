@@ -448,6 +448,17 @@ TEST(FireControl, TargetingQueries) {
   EXPECT_EQ(GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(*game, 100, 0, 1, WEAPON_PHOTON), 1);
   EXPECT_EQ(GAMEFINDNEARESTACTIVEPHOTONTARGET(*game, 90, 0, 10), 1);  // on the radius
   EXPECT_EQ(GAMEFINDNEARESTACTIVEPULSERTARGET(*game, 0, 0, 50), -1);  // only itself in reach
+  EXPECT_EQ(GAMEFINDNEARESTACTIVEPHOTONTARGET(*game, 100, 0, 0), 1);  // a ship exactly at the point
+  EXPECT_EQ(GAMEFINDNEARESTACTIVEPHOTONTARGET(*game, 100, 0, -1), -1);
+  {
+    // Seen from Deneb, Vega in world slot 0 is a target like any other.
+    auto fromDeneb = battle();
+    fromDeneb->OPERATIONS.ACTIVEPARTICIPANT = 1;
+    CLONESHIP& d = fromDeneb->SHIPS[1];
+    d.ENERGY.BANKS[d.SENSORBANK].ALLOCATED = d.ENERGY.BANKS[d.SENSORBANK].REQUIRED;
+    ASSERT_EQ(fromDeneb->SHIPS[0].WORLDOBJECT, 0);
+    EXPECT_EQ(GAMEFINDNEARESTACTIVEPHOTONTARGET(*fromDeneb, 0, 0, 10), 0);
+  }
   // Two targets at the same distance: the lower index.
   const int64_t contact = GAMEEVALUATETACTICALCONTACT(*game, 0, 2);
   if (WEAPONCANTARGETCONTACT(WEAPON_PHOTON, contact)) {

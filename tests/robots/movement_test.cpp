@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "robot_fixture.h"
 #include "robots/movement.h"
@@ -140,6 +141,22 @@ TEST(RobotMovement, ApproachSteps) {
     EXPECT_EQ(GAMEROBOTMOVEMENTINTEGERDISTANCE(WORLDPOSITION{0, 0}, c.b, d), c.ok);
     EXPECT_EQ(d, c.d);
   }
+}
+
+// An obstructing object is a threat only nearer than 100: one exactly 100
+// away leaves the evasive step as it is with nothing there.
+TEST(RobotMovement, ObstaclesAreThreatsOnlyNearerThanOneHundred) {
+  const auto stepWith = [](bool rock, double x, double y) {
+    MOVESCENE m(true, 'K');
+    if (rock) FIXTUREADDOBJECT(m.game(), WORLDKIND_PLANET, x, y, "Rock");
+    m.BEGIN();
+    m.game().RANDOMWORDS = FIXTUREADVANCEDWORDS(RANDOMWORDS{}, 7);
+    EXPECT_TRUE(GAMEROBOTMOVEEVASIVELY(m.game(), m.robot));
+    return std::make_pair(m.X(), m.Y());
+  };
+  const auto alone = stepWith(false, 0, 0);
+  EXPECT_EQ(stepWith(true, 80, 60), alone) << "exactly 100 away";
+  EXPECT_NE(stepWith(true, 80, 59), alone) << "99.4 away";
 }
 
 TEST(RobotMovement, WhatCanObstruct) {

@@ -115,6 +115,7 @@ TEST(World, SingularityPull) {
   const Case cases[] = {
       {"on the centre stays", WORLDKIND_QUANTUMSINGULARITY, 0, 0},
       {"10 from a singularity lands on the centre", WORLDKIND_QUANTUMSINGULARITY, 10, 0},
+      {"half a unit from a singularity lands on the centre", WORLDKIND_QUANTUMSINGULARITY, 0.5, 0},
       {"400 from a singularity moves 2.25", WORLDKIND_QUANTUMSINGULARITY, 400, 400 - 2.25},
       {"on a singularity's rim moves 0.5625", WORLDKIND_QUANTUMSINGULARITY, 800, 800 - 0.5625},
       {"beyond the rim stays", WORLDKIND_QUANTUMSINGULARITY, 800.5, 800.5},

@@ -117,6 +117,15 @@ TEST(Sensors, Radius) {
   game->SHIPS[0].CONDITION[SENSORS].INSTALLED = 0;
   EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 0), 750) << "no sensor condition: full radius";
   EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 5), 0);
+  game->SHIPS[0].SENSORRADIUS = -5;
+  EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 0), 0) << "a negative radius sees nothing";
+  game->SHIPS[0].SENSORRADIUS = std::nan("");
+  EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 0), 0) << "nor does one that is not a number";
+  // A slot past the world is no contact, whatever an old record there holds.
+  auto stale = twoShips(100);
+  stale->WORLD.OBJECTS[stale->WORLD.COUNT] = stale->WORLD.OBJECTS[1];
+  EXPECT_EQ(GAMEEVALUATETACTICALCONTACT(*stale, 0, stale->WORLD.COUNT), CONTACT_NONE);
+  EXPECT_FALSE(GAMEWORLDOBJECTHASCOUNTERMEASUREMASK(*stale, stale->WORLD.COUNT));
 }
 
 TEST(Sensors, TacticalContacts) {

@@ -333,10 +333,16 @@ TEST(FireControl, BeginRefusalsLeaveThePlanClosed) {
     EXPECT_FALSE(BEGIN[c.kind](*game));
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   }
-  // An unfitted photon condition does not stop photons.
+  // An unfitted photon condition does not stop photons, whatever damage
+  // it holds; a photon damage of 1 is enough to open the launcher.
   auto game = battle();
   game->SHIPS[0].CONDITION[PHOTONTORPEDOES].INSTALLED = 0;
+  game->SHIPS[0].CONDITION[PHOTONTORPEDOES].DAMAGE = 90;
+  game->SHIPS[0].CONDITION[PHOTONTORPEDOES].RELIABILITY = 50;
   EXPECT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(*game));
+  auto weakest = battle();
+  weakest->SHIPS[0].PHOTONDAMAGE = 1;
+  EXPECT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(*weakest));
 }
 
 TEST(FireControl, AllocateWithContact) {

@@ -288,6 +288,7 @@ TEST(SessionFormat, EncoderRefusesWhatCannotComeBack) {
       {"hailed object out of reading range", [](GAMESTATE& g) { g.HAIL[2] = 30; }},
       {"dialogue choice out of reading range", [](GAMESTATE& g) { g.CHOICE[2] = 4; }},
       {"roster entry out of reading range", [](GAMESTATE& g) { g.SHIPS[0].REPAIR.ROSTER[0] = 101; }},
+      {"roster entry below reading range", [](GAMESTATE& g) { g.SHIPS[0].REPAIR.ROSTER[0] = -1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -307,6 +308,20 @@ TEST(SessionFormat, EncoderRefusesWhatCannotComeBack) {
   auto live = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(SESSIONDECODE(*live, bytes.data(), bytes.size()));
   EXPECT_EQ(live->SHIPS[0].PULSERDAMAGE, 2147483647);
+  // A roster entry at either end of its range goes through too.
+  for (const int64_t entry : {0, 100}) {
+    SCOPED_TRACE(entry);
+    auto ends = SESSIONFIXTURERICH();
+    // The roster shows what the device in its first slot has left.
+    for (DEVICECONDITION& device : ends->SHIPS[0].CONDITION)
+      if (device.INSTALLED != 0 && device.ROSTERSLOT == 0) device.DAMAGE = 100 - entry;
+    ends->SHIPS[0].REPAIR.ROSTER[0] = entry;
+    std::vector<uint8_t> encoded;
+    ASSERT_TRUE(SESSIONENCODE(*ends, encoded));
+    auto back = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(SESSIONDECODE(*back, encoded.data(), encoded.size()));
+    EXPECT_EQ(back->SHIPS[0].REPAIR.ROSTER[0], entry);
+  }
 }
 
 TEST(SessionFormat, InvalidDecodedStateIsRefused) {

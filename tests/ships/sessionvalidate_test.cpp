@@ -494,6 +494,18 @@ TEST(SessionValidation, FireControl) {
          rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDTRUE;
          rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].TARGETCOUNT = g.WORLD.COUNT;
        }, true},
+      {"open pulser control with a pulser damage of 1", [](GAMESTATE& g) {
+         CLONESHIP& rook = g.SHIPS[1];
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDTRUE;
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].TARGETCOUNT = g.WORLD.COUNT;
+         rook.PULSERDAMAGE = 1;
+       }, true},
+      {"open pulser control with a pulser damage of 0", [](GAMESTATE& g) {
+         CLONESHIP& rook = g.SHIPS[1];
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDTRUE;
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].TARGETCOUNT = g.WORLD.COUNT;
+         rook.PULSERDAMAGE = 0;
+       }, false},
       {"open drone control on a ship without drones", [](GAMESTATE& g) {
          CLONESHIP& xebec = g.SHIPS[2];
          xebec.FIRECONTROL[FIRECONTROLPLAN_DRONE].OPEN = VDTRUE;

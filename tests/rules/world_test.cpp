@@ -49,6 +49,11 @@ TEST(World, AddObjects) {
   const WORLD full = world;
   EXPECT_EQ(add(world, WORLDKIND_SHIP, 0, 0), -1);
   EXPECT_TRUE(sameWorld(world, full));
+  // A slot gone out of play still counts: the full world stays full.
+  world.OBJECTS[7].ACTIVE = 0;
+  const WORLD fullWithAGap = world;
+  EXPECT_EQ(add(world, WORLDKIND_SHIP, 0, 0), -1);
+  EXPECT_TRUE(sameWorld(world, fullWithAGap));
   WORLD damaged;
   damaged.COUNT = -1;
   const WORLD damagedBefore = damaged;

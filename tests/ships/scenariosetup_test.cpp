@@ -237,6 +237,12 @@ TEST(ScenarioSetup, BuiltInDefinitionGivesTheShipItsValues) {
   EXPECT_EQ(s.MOVEMENT.SPEED, d.WARPSPEED);
   EXPECT_EQ(s.CONDITION[DRONES].INSTALLED, -1);
   EXPECT_EQ(s.CONDITION[DRONES].RELIABILITY, d.RELIABILITY[DRONES]);
+  // Every fire control starts closed and empty.
+  for (const FIRECONTROLRECORD& plan : s.FIRECONTROL) {
+    EXPECT_EQ(plan.OPEN, 0);
+    EXPECT_EQ(plan.ROUNDSLEFT, 0);
+    EXPECT_EQ(plan.TARGETCOUNT, 0);
+  }
 }
 
 // Each row breaks one rule; the whole scenario is refused and the caller's

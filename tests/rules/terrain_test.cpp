@@ -91,6 +91,7 @@ TEST(Terrain, InitializeAndValidity) {
   TERRAINDAMAGEINITIALIZE(planet, WORLDKIND_PLANET);
   TERRAINDAMAGEINITIALIZE(asteroid, WORLDKIND_ASTEROIDS);
   star.EROSION = 5;
+  star.DEBRIS = -1;
   star.CELLS[0] = 1;
   TERRAINDAMAGEINITIALIZE(star, WORLDKIND_NEUTRONSTAR);
   EXPECT_EQ(planet.STATE, 1);
@@ -99,6 +100,7 @@ TEST(Terrain, InitializeAndValidity) {
   EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(asteroid.CELLS), 84);
   EXPECT_EQ(star.STATE, 0);
   EXPECT_EQ(star.EROSION, 0);
+  EXPECT_EQ(star.DEBRIS, 0);
   EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(star.CELLS), 0);
 
   struct Case { const char* what; void (*change)(TERRAINRECORD&); bool valid; };

@@ -20,6 +20,33 @@ static std::unique_ptr<GAMESTATE> twoShips(double x, double radius = 750) {
   return game;
 }
 
+// What a contact is judged from, each value as the contact class weighs it;
+// nothing is gathered where the class is 0 before any of it counts.
+TEST(Sensors, GatheredContactValues) {
+  auto game = twoShips(300, 750);
+  game->SHIPS[0].SENSORACCURACY = 70;
+  game->SHIPS[0].CONDITION[SENSORS].DAMAGE = 20;
+  game->SHIPS[1].CONCEALED = VDTRUE;
+  const int64_t pod = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, 310, 0, "Pod");  // Altair's own
+  game->HAZARDS[pod].ACTIVE = VDTRUE;
+  game->HAZARDS[pod].KIND = HAZARDKINDPOD;
+  game->HAZARDS[pod].OWNER = 1;
+  TACTICALCONTACTINPUTS seen;
+  ASSERT_TRUE(GAMEGATHERTACTICALCONTACT(*game, 0, 1, seen));
+  EXPECT_EQ(seen.DISTANCE, 300);
+  EXPECT_EQ(seen.RADIUS, 600);
+  EXPECT_EQ(seen.AFFECTED, VDTRUE);
+  EXPECT_EQ(seen.ACCURACY, 70);
+  EXPECT_EQ(seen.STRENGTH, 100);
+  EXPECT_EQ(seen.COVERED, VDTRUE);
+  EXPECT_FALSE(GAMEGATHERTACTICALCONTACT(*game, 0, 0, seen)) << "its own object";
+  EXPECT_EQ(seen.DISTANCE, 0);
+  EXPECT_EQ(seen.RADIUS, 0);
+  EXPECT_EQ(seen.COVERED, 0);
+  game->SHIPS[0].CONDITION[SENSORS].DAMAGE = 100;
+  EXPECT_FALSE(GAMEGATHERTACTICALCONTACT(*game, 0, 1, seen)) << "no sensor radius";
+}
+
 TEST(Sensors, ContactPrimitives) {
   struct Case { const char* what; double distance, radius; int64_t affected, accuracy, strength, covered, cls; };
   const Case cases[] = {

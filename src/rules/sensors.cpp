@@ -112,13 +112,14 @@ bool GAMEWORLDOBJECTHASGUIDEDCONTACTMASK(const GAMESTATE& game, int64_t slot) {
   return false;
 }
 
-int64_t GAMEEVALUATETACTICALCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot) {
-  if (!GAMEISSHIPACTIVE(game, ship)) return CONTACT_NONE;
-  if (!worldSlotIsValid(game, slot) || game.WORLD.OBJECTS[slot].ACTIVE == 0) return CONTACT_NONE;
+bool GAMEGATHERTACTICALCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot, TACTICALCONTACTINPUTS& inputs) {
+  inputs = TACTICALCONTACTINPUTS{};
+  if (!GAMEISSHIPACTIVE(game, ship)) return false;
+  if (!worldSlotIsValid(game, slot) || game.WORLD.OBJECTS[slot].ACTIVE == 0) return false;
   const CLONESHIP& viewer = game.SHIPS[ship];
-  if (!worldSlotIsValid(game, viewer.WORLDOBJECT) || viewer.WORLDOBJECT == slot) return CONTACT_NONE;
+  if (!worldSlotIsValid(game, viewer.WORLDOBJECT) || viewer.WORLDOBJECT == slot) return false;
   const double radius = GAMEGETSHIPSENSORRADIUS(game, ship);
-  if (!(radius > 0)) return CONTACT_NONE;
+  if (!(radius > 0)) return false;
   int64_t affected = VDFALSE;
   int64_t strength = 0;
   const int64_t target = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, slot);
@@ -135,9 +136,19 @@ int64_t GAMEEVALUATETACTICALCONTACT(const GAMESTATE& game, int64_t ship, int64_t
     }
   }
   const bool covered = GAMEWORLDOBJECTHASCOUNTERMEASUREMASK(game, slot) || GAMEWORLDOBJECTHASGUIDEDCONTACTMASK(game, slot);
-  const double distance = WORLDDISTANCE(game.WORLD.OBJECTS[viewer.WORLDOBJECT], game.WORLD.OBJECTS[slot]);
-  return SENSOREVALUATECONTACTQUALITY(distance, radius, affected, viewer.SENSORACCURACY, strength,
-                                      covered ? VDTRUE : VDFALSE);
+  inputs.DISTANCE = WORLDDISTANCE(game.WORLD.OBJECTS[viewer.WORLDOBJECT], game.WORLD.OBJECTS[slot]);
+  inputs.RADIUS = radius;
+  inputs.AFFECTED = affected;
+  inputs.ACCURACY = viewer.SENSORACCURACY;
+  inputs.STRENGTH = strength;
+  inputs.COVERED = covered ? VDTRUE : VDFALSE;
+  return true;
+}
+
+int64_t GAMEEVALUATETACTICALCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot) {
+  TACTICALCONTACTINPUTS c;
+  if (!GAMEGATHERTACTICALCONTACT(game, ship, slot, c)) return CONTACT_NONE;
+  return SENSOREVALUATECONTACTQUALITY(c.DISTANCE, c.RADIUS, c.AFFECTED, c.ACCURACY, c.STRENGTH, c.COVERED);
 }
 
 bool GAMESHIPCONCEALSMAPICON(const GAMESTATE& game, int64_t ship) {

@@ -60,6 +60,21 @@ enum SENSORSTATE : int64_t {
 };
 int64_t GAMEGETSHIPSENSORSTATE(const GAMESTATE& game, int64_t ship);
 int64_t GAMEEVALUATETACTICALCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot);
+// What the ship's contact with the slot is judged from, as the contact class
+// above measures it; false (the record cleared) where the class is 0 before
+// any of it is weighed: no active ship or slot, the ship's own object, or no
+// sensor radius. A caller that must say why a contact is degraded reads the
+// distance, the radius and the cover here rather than measuring them again.
+struct TACTICALCONTACTINPUTS {
+  double DISTANCE = 0;
+  double RADIUS = 0;
+  int64_t AFFECTED = 0;
+  int64_t ACCURACY = 0;
+  int64_t STRENGTH = 0;
+  int64_t COVERED = 0;
+};
+[[nodiscard]] bool GAMEGATHERTACTICALCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot,
+                                             TACTICALCONTACTINPUTS& inputs);
 [[nodiscard]] bool GAMEWORLDOBJECTHASCOUNTERMEASUREMASK(const GAMESTATE& game, int64_t slot);
 [[nodiscard]] bool GAMEWORLDOBJECTHASGUIDEDCONTACTMASK(const GAMESTATE& game, int64_t slot);
 [[nodiscard]] bool GAMESHIPCONCEALSMAPICON(const GAMESTATE& game, int64_t ship);

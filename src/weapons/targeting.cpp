@@ -16,17 +16,18 @@ static bool isActiveObject(const GAMESTATE& game, int64_t object) {
 }
 
 // A contact the weapon refuses, said by what made it so. A degraded
-// contact is beyond clear range, covered, or blurred by masking, in the order
-// the sensors test them; nothing at all is beyond every sensor range.
+// contact is beyond clear range, covered, or blurred by masking, read in that
+// order from what the sensors judged it by; nothing at all is beyond every
+// sensor range.
 static int64_t refusedContact(const GAMESTATE& game, int64_t ship, int64_t object, int64_t contact) {
   if (contact == CONTACT_MASKED) return WEAPONTARGET_MASKED;
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
   if (!isActiveObject(game, own) || own == object) return WEAPONTARGET_NOOBJECT;
-  if (contact != CONTACT_DEGRADED) return WEAPONTARGET_OUTOFRANGE;
-  if (WORLDDISTANCE(game.WORLD.OBJECTS[own], game.WORLD.OBJECTS[object]) > GAMEGETSHIPSENSORRADIUS(game, ship))
+  TACTICALCONTACTINPUTS seen;
+  if (contact != CONTACT_DEGRADED || !GAMEGATHERTACTICALCONTACT(game, ship, object, seen))
     return WEAPONTARGET_OUTOFRANGE;
-  if (GAMEWORLDOBJECTHASCOUNTERMEASUREMASK(game, object) || GAMEWORLDOBJECTHASGUIDEDCONTACTMASK(game, object))
-    return WEAPONTARGET_COVERED;
+  if (seen.DISTANCE > seen.RADIUS) return WEAPONTARGET_OUTOFRANGE;
+  if (seen.COVERED != 0) return WEAPONTARGET_COVERED;
   return WEAPONTARGET_MASKED;
 }
 

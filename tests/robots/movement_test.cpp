@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "robot_fixture.h"
 #include "robots/movement.h"
@@ -140,6 +141,26 @@ TEST(RobotMovement, ApproachSteps) {
     EXPECT_EQ(GAMEROBOTMOVEMENTINTEGERDISTANCE(WORLDPOSITION{0, 0}, c.b, d), c.ok);
     EXPECT_EQ(d, c.d);
   }
+}
+
+// An obstructing object is a threat only nearer than 100: one exactly 100
+// away leaves the evasive step as it is with nothing there.
+TEST(RobotMovement, ObstaclesAreThreatsOnlyNearerThanOneHundred) {
+  const auto stepWith = [](bool rock, double x, double y, bool full = false) {
+    MOVESCENE m(true, 'K');
+    if (rock) FIXTUREADDOBJECT(m.game(), WORLDKIND_PLANET, x, y, "Rock");
+    // Far rocks that fill the world to its last slot, none of them a threat.
+    while (full && m.game().WORLD.COUNT < GAMEMAXOBJECTS)
+      FIXTUREADDOBJECT(m.game(), WORLDKIND_ASTEROIDS, 5000 + 10.0 * static_cast<double>(m.game().WORLD.COUNT), 5000, "Far");
+    m.BEGIN();
+    m.game().RANDOMWORDS = FIXTUREADVANCEDWORDS(RANDOMWORDS{}, 7);
+    EXPECT_TRUE(GAMEROBOTMOVEEVASIVELY(m.game(), m.robot));
+    return std::make_pair(m.X(), m.Y());
+  };
+  const auto alone = stepWith(false, 0, 0);
+  EXPECT_EQ(stepWith(true, 80, 60), alone) << "exactly 100 away";
+  EXPECT_NE(stepWith(true, 80, 59), alone) << "99.4 away";
+  EXPECT_EQ(stepWith(true, 80, 59, true), stepWith(true, 80, 59)) << "in a full world the obstacle counts alike";
 }
 
 TEST(RobotMovement, WhatCanObstruct) {

@@ -41,6 +41,7 @@ TEST(RobotPlan, RoundsAndSharedGuidedSlots) {
       {"no free slot: nothing at all", 4, 2, 7, 2, 0, 0, 0},
       {"enough for both", 4, 2, 7, 2, 9, 2, 2},
       {"the same slot counts as the primary first", 5, 3, 5, 3, 4, 3, 1},
+      {"a single secondary round at the lower slot goes first", 7, 2, 4, 1, 2, 1, 1},
   };
   for (const Share& s : shares) {
     SCOPED_TRACE(s.what);
@@ -316,6 +317,11 @@ TEST(RobotPlan, PostureAndStrategy) {
          s.FOURARMEDHOSTILES();
          s.game->SHIPS[4].SENSORRADIUS = 299;  // 300 away
        }, POSTUREENGAGED, STRATEGYCLOSE},
+      {"... one whose sensors reach exactly to it is", 'F', [](PlanScene& s) {
+         s.R().CONDITION[WARPDRIVE].DAMAGE = 100;
+         s.FOURARMEDHOSTILES();
+         s.game->SHIPS[4].SENSORRADIUS = 300;
+       }, POSTUREENGAGED, STRATEGYWITHDRAW},
       {"armed contact 90 away, 20 x 5 = 100 > sensor condition 99", 'F', [](PlanScene& s) {
          s.R().CONDITION[SENSORS].DAMAGE = 1;
          s.ARM(s.ADDSHIP('K', 2, 90, 0, false), 5);
@@ -344,6 +350,10 @@ TEST(RobotPlan, PostureAndStrategy) {
          s.ADDGUIDED(false, s.SLOT(s.robot), 600, 0);
          s.BANK(s.robot, s.R().PULSERBANK).ALLOCATED = 1;
        }, POSTUREENGAGED, STRATEGYCLOSE},
+      {"sensor condition 49 is poor", 'F', [](PlanScene& s) {
+         s.R().CONDITION[SENSORS].DAMAGE = 51;
+         s.ADDGUIDED(false, s.SLOT(s.robot), 600, 0);
+       }, POSTUREENGAGED, STRATEGYSTANDOFF},
       {"sensor condition 50 is not poor", 'F', [](PlanScene& s) {
          s.R().CONDITION[SENSORS].DAMAGE = 50;
          s.ADDGUIDED(false, s.SLOT(s.robot), 600, 0);

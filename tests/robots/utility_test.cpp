@@ -66,6 +66,8 @@ TEST(RobotUtility, TransporterReach) {
       {"own rules: an empty stock reaches nothing", false, 0, 80, 0, false, 0},
       {"own rules: a negative stock", false, -1, 80, 0, false, 0},
       {"own rules: accuracy above 100", false, 5, 101, 0, false, 0},
+      {"own rules: accuracy 100", false, 5, 100, 0, true, 100},
+      {"own rules: the last point of reach", false, 5, 2, 50, true, 1},
       {"own rules: negative damage", false, 5, 80, -1, false, 0},
       {"own rules: wrecked, reach 0", false, 5, 80, 100, false, 0},
   };

@@ -3,18 +3,42 @@
 #include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 
+// A record used before: every field is set again, none kept.
 TEST(Commands, FreshCommandRecord) {
   GAMECOMMAND c;
+  c.SEQUENCE = 7;
+  c.SLOT = 3;
+  c.SHIP = 2;
+  c.SHIPIDENTITY = 4;
+  c.TARGET = 1;
+  c.TARGETIDENTITY = 5;
+  c.PHASE = PHASE_OPERATIONS;
+  c.VALUE1 = 6;
+  c.VALUE2 = 8;
+  c.X = 9;
+  c.Y = 10;
   c.SEEDWORDS.LOW = 9;
+  c.SEEDWORDS.HIGH = 11;
+  c.SEEDMARKER = 1;
   c.REPAIRPLAN.POINTS[16] = 5;
   GAMECOMMANDINITIALIZE(c, 99);  // the kind is stored unchecked
   EXPECT_EQ(c.KIND, 99);
-  EXPECT_EQ(c.SHIP, -1);
-  EXPECT_EQ(c.TARGET, -1);
-  EXPECT_EQ(c.PHASE, PHASE_ANY);
+  EXPECT_EQ(c.SEQUENCE, 0);
   EXPECT_EQ(c.SLOT, 0);
+  EXPECT_EQ(c.SHIP, -1);
+  EXPECT_EQ(c.SHIPIDENTITY, 0);
+  EXPECT_EQ(c.TARGET, -1);
+  EXPECT_EQ(c.TARGETIDENTITY, 0);
+  EXPECT_EQ(c.PHASE, PHASE_ANY);
+  EXPECT_EQ(c.VALUE1, 0);
+  EXPECT_EQ(c.VALUE2, 0);
+  EXPECT_EQ(c.X, 0);
+  EXPECT_EQ(c.Y, 0);
+  RANDOMWORDS zero;
+  ORIGINALRANDOMSEEDWORDS(zero, 0, 0);
+  EXPECT_EQ(c.SEEDWORDS.LOW, zero.LOW);
+  EXPECT_EQ(c.SEEDWORDS.HIGH, zero.HIGH);
   EXPECT_EQ(c.SEEDMARKER, 0);
-  EXPECT_EQ(c.SEEDWORDS.LOW, 0);
   EXPECT_EQ(c.REPAIRPLAN.POINTS[16], 0);
 }
 
@@ -180,6 +204,20 @@ TEST(EventBatch, LayerEventsDisplacePresentationEvents) {
   EXPECT_EQ(plain.COUNT, 32);
   EXPECT_EQ(plain.LOST, 1);
   EXPECT_EQ(plain.EVENTS[31].KIND, GAMEEVENT_MOVED);
+
+  // The one presentation event may stand first or last in the batch.
+  for (const int64_t at : {0, 31}) {
+    SCOPED_TRACE(at);
+    GAMEEVENTBATCH one;
+    GAMEEVENTBATCHINITIALIZE(one);
+    for (int64_t i = 0; i < 32; ++i)
+      EXPECT_TRUE(GAMECOMMANDADDEVENT(one, i == at ? GAMEEVENT_TACTICALEFFECT : GAMEEVENT_MOVED, c, i, -1, 0, 0));
+    EXPECT_TRUE(GAMEEVENTBATCHADDLAYEREVENT(one, 14, c, 0, -1, 1, 0));
+    EXPECT_EQ(one.COUNT, 32);
+    EXPECT_EQ(one.LOST, 1);
+    EXPECT_EQ(one.EVENTS[31].KIND, 14);
+    for (int64_t i = 0; i < 31; ++i) EXPECT_EQ(one.EVENTS[i].KIND, GAMEEVENT_MOVED) << i;
+  }
 }
 
 TEST(Commands, OriginalSoundSwitch) {

@@ -541,6 +541,9 @@ TEST(Executor, RepairTeamTransfer) {
   FIXTUREEXPECTACCEPTED(*game, transfer, "Repair capacity transferred: 10.", events);
   ASSERT_EQ(events.COUNT, 2);
   FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_TEAMSTRANSFERRED, 0, 2, 10, 0);
+  // A single point of capacity is a transfer like any other.
+  transfer.VALUE1 = 1;
+  FIXTUREEXPECTACCEPTED(*game, transfer, "Repair capacity transferred: 1.", events);
   runRefusals({
       {"to a hostile ship", COMMAND_DAMCONTRANSFER, [](GAMESTATE& g, GAMECOMMAND& c) { FIXTUREREPAIRCREW(g); c.TARGET = 1; c.VALUE1 = 5; },
        GAMERESULT_REFUSED, "The transporter rejected the repair-team transfer."},

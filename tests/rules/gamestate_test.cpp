@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "rules/rulesinternal.h"
 #include "support/match_builder.h"
@@ -18,6 +19,18 @@ TEST(GameState, ConstructedRecordIsAllZero) {
   auto zero = std::make_unique<GAMESTATE>();
   std::memset(static_cast<void*>(zero.get()), 0, sizeof(GAMESTATE));
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *zero));
+}
+
+// A simulation started again on a used record sets every value it owns.
+TEST(GameState, SimulationStartsAgainOnAUsedRecord) {
+  auto game = std::make_unique<GAMESTATE>();
+  game->PHASE = PHASE_OPERATIONS;
+  game->SUBTURN = 5;
+  game->OBJECTCOUNT = 7;
+  SIMULATIONINITIALIZE(*game);
+  EXPECT_EQ(game->PHASE, PHASE_ALLOCATION);
+  EXPECT_EQ(game->SUBTURN, 0);
+  EXPECT_EQ(game->OBJECTCOUNT, 0);
 }
 
 TEST(GameState, CopyIsIndependentAndEqual) {

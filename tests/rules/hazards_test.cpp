@@ -64,6 +64,8 @@ TEST(Hazards, Validation) {
       {"mine damage 49", {-1, HAZARDKINDMINE, 2, 3, 49, 5}, false},
       {"pod strength 20", {-1, HAZARDKINDPOD, 2, 3, 0, 20}, true},
       {"pod strength 0", {-1, HAZARDKINDPOD, 2, 3, 0, 0}, false},
+      {"pod strength 1", {-1, HAZARDKINDPOD, 2, 3, 0, 1}, true},
+      {"pod strength 21", {-1, HAZARDKINDPOD, 2, 3, 0, 21}, false},
       {"pod with damage", {-1, HAZARDKINDPOD, 2, 3, 1, 5}, false},
       {"kind 3", {-1, 3, 2, 3, 0, 5}, false},
       {"owner equals slot", {-1, HAZARDKINDMINE, 3, 3, 50, 5}, false},
@@ -80,6 +82,13 @@ TEST(Hazards, DamageToTheHazard) {
   EXPECT_TRUE(ENVIRONMENTALHAZARDAPPLYDAMAGE(mine, 9, destroyed));
   EXPECT_EQ(destroyed, 0);
   EXPECT_EQ(mine.STRENGTH, 1);
+  EXPECT_TRUE(ENVIRONMENTALHAZARDAPPLYDAMAGE(mine, 0, destroyed)) << "a hit of 0 is a hit that does nothing";
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(mine.STRENGTH, 1);
+  ENVIRONMENTALHAZARDRECORD free = freeRecord();
+  ASSERT_TRUE(ENVIRONMENTALHAZARDSTATEISVALID(free));
+  EXPECT_FALSE(ENVIRONMENTALHAZARDAPPLYDAMAGE(free, 5, destroyed)) << "no hazard in the record";
+  EXPECT_EQ(destroyed, 0);
   const ENVIRONMENTALHAZARDRECORD before = mine;
   EXPECT_FALSE(ENVIRONMENTALHAZARDAPPLYDAMAGE(mine, -1, destroyed));
   EXPECT_TRUE(same(mine, before));

@@ -33,6 +33,14 @@ TEST(SignalMasking, ConfigureAndInitialize) {
   EXPECT_TRUE(SIGNALMASKINGSTATEISVALID(r, 4));
   EXPECT_FALSE(SIGNALMASKINGSTATEISVALID(r, 3)) << "bank beyond the pool";
   EXPECT_FALSE(SIGNALMASKINGSTATEISVALID(r, -1));
+  // Strength runs 0 to 100 in a stored record as in the configuration.
+  for (int64_t strength : {0, 100, 101, -1}) {
+    SIGNALMASKINGRECORD s = r;
+    s.STRENGTH = strength;
+    EXPECT_EQ(SIGNALMASKINGSTATEISVALID(s, 4), strength >= 0 && strength <= 100) << strength;
+  }
+  EXPECT_TRUE(SIGNALMASKINGCONFIGURE(r, 3, 5, 10, 100));
+  EXPECT_EQ(r.STRENGTH, 100);
 }
 
 TEST(SignalMasking, EffectExamples) {
@@ -101,6 +109,9 @@ TEST(SignalMasking, Thresholds) {
       {"effect exactly a step", 5, 0, 85, true},
       {"damage outside 0..100", 30, -1, 85, false},
       {"reliability outside 0..100", 30, 0, 101, false},
+      {"reliability 100, damage 50", 30, 50, 100, true},
+      {"reliability 100, damage 51", 30, 51, 100, false},
+      {"damage 100 at reliability 100", 30, 100, 100, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,6 +141,7 @@ TEST(SignalMasking, Absorption) {
       {"negative allocation", 50, 30, -1, 45, 60, 10, false, 0, 0, 30, 60},
       {"damage 101", 50, 30, 15, 101, 60, 10, false, 0, 0, 30, 60},
       {"reliability 101", 50, 30, 15, 45, 101, 10, false, 0, 0, 30, 101},
+      {"damage 100 at reliability 100", 50, 30, 15, 100, 100, 10, true, 5, 5, 25, 100},
       {"huge hit does not overflow", 100, 30, 15, 0, 90, std::numeric_limits<int64_t>::max(), true,
        std::numeric_limits<int64_t>::max() - 30, 30, 0, 90},
   };

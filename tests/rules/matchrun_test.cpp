@@ -138,6 +138,9 @@ TEST(MatchRun, StopsAndStaysStopped) {
     EXPECT_EQ(run.SEQUENCE, c.applied);
     EXPECT_EQ(run.HUMANCOMMANDS, c.applied);
     EXPECT_EQ(report.COMMANDS, c.applied);
+    EXPECT_EQ(report.ACTIVESHIPS, GAMEGETACTIVESHIPCOUNT(*game));
+    EXPECT_GT(report.ACTIVESHIPS, 0);
+    EXPECT_EQ(report.TURN, run.TURN);
     EXPECT_EQ(script.LASTSHIP, 0);
     if (c.status == MATCHRUN_REFUSED) {
       EXPECT_EQ(run.LASTRESULT.CODE, GAMERESULT_BADKIND);

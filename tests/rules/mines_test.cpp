@@ -130,6 +130,17 @@ TEST(Mines, CreationRefusals) {
   auto game = minefield();
   const int64_t mine = GAMECREATEENVIRONMENTALHAZARD(*game, HAZARDKINDMINE, 0, 1e12, -1e12);
   ASSERT_EQ(mine, 2) << "1e12 itself is a valid coordinate";
+  {
+    // Class characters run 0 to 255, both ends included.
+    for (const int64_t classChar : {0, 255}) {
+      SCOPED_TRACE(classChar);
+      auto edge = minefield();
+      edge->CLASSCHAR[0] = classChar;
+      const int64_t laid = GAMECREATEENVIRONMENTALHAZARD(*edge, HAZARDKINDMINE, 0, 0, 0);
+      ASSERT_EQ(laid, 2);
+      EXPECT_EQ(edge->CLASSCHAR[laid], classChar);
+    }
+  }
   const auto before = copyOf(*game);
   EXPECT_EQ(GAMECREATEENVIRONMENTALHAZARD(*game, HAZARDKINDPOD, mine, 0, 0), -1) << "a mine lays no pods";
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
@@ -463,6 +474,15 @@ TEST(Mines, AdvanceRefusalsAndEmptySlots) {
   GAMEDAMAGEREPORT report;
   GAMEDAMAGEREPORTSTART(report);
   EXPECT_FALSE(GAMEADVANCEPROXIMITYMINE(*game, 1, words, report)) << "a ship is no mine";
+  {
+    // A mine whose record is out of play advances no more, though its object
+    // still stands.
+    auto spent = copyOf(*game);
+    spent->HAZARDS[mine].ACTIVE = 0;
+    const auto spentBefore = copyOf(*spent);
+    EXPECT_FALSE(GAMEADVANCEPROXIMITYMINE(*spent, mine, words, report));
+    EXPECT_TRUE(GAMESTATEEQUAL(*spent, *spentBefore));
+  }
   EXPECT_FALSE(GAMEADVANCECOUNTERMEASUREPOD(*game, mine, words, report)) << "a mine is no pod";
 }
 

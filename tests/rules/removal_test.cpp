@@ -139,6 +139,7 @@ TEST(Removal, ProjectilesHomingOnARemovedObjectGoWithItButPodsStay) {
   const int64_t drone = addDrone(*game, 0, 1, 250);          // homing on Altair
   const int64_t plasma = addPlasma(*game, 2, drone, 240);    // homing on that drone
   const int64_t other = addDrone(*game, 1, 2, 500);          // homing on Deneb
+  const int64_t otherPlasma = addPlasma(*game, 0, 2, 550);   // homing on Deneb too
   const int64_t pod = addHazard(*game, HAZARDKINDPOD, 1, 320);  // laid by Altair
   openPlan(game->SHIPS[2].FIRECONTROL[FIRECONTROLPLAN_PULSER], 3, {{drone, 1}, {plasma, 1}});
 
@@ -154,6 +155,8 @@ TEST(Removal, ProjectilesHomingOnARemovedObjectGoWithItButPodsStay) {
       << "rounds at the removed projectiles come back too";
   EXPECT_NE(game->WORLD.OBJECTS[other].ACTIVE, 0);
   EXPECT_NE(game->DRONES[other].ACTIVE, 0);
+  EXPECT_NE(game->WORLD.OBJECTS[otherPlasma].ACTIVE, 0) << "a torpedo at another target flies on";
+  EXPECT_NE(game->PLASMAS[otherPlasma].ACTIVE, 0);
   EXPECT_NE(game->WORLD.OBJECTS[pod].ACTIVE, 0);
   EXPECT_NE(game->HAZARDS[pod].ACTIVE, 0);
   EXPECT_EQ(game->HAZARDS[pod].OWNER, 1);

@@ -106,6 +106,7 @@ TEST(CombatScore, AuthoredTeamDestructions) {
     EXPECT_EQ(GAMEGETCOMBATSCOREFOROBJECT(*m.game, m.D()), c.gained);
     EXPECT_EQ(GAMEGETCOMBATSCOREFORSHIP(*m.game, m.destroyer), c.gained);
     EXPECT_EQ(GAMEGETCOMBATSCOREFORSHIP(*m.game, m.victim), -c.gained);
+    EXPECT_EQ(GAMEGETCOMBATSCOREFORSHIP(*m.game, m.game->SHIPCOUNT), 0) << "one past the last ship";
   }
 }
 

@@ -20,6 +20,33 @@ static std::unique_ptr<GAMESTATE> twoShips(double x, double radius = 750) {
   return game;
 }
 
+// What a contact is judged from, each value as the contact class weighs it;
+// nothing is gathered where the class is 0 before any of it counts.
+TEST(Sensors, GatheredContactValues) {
+  auto game = twoShips(300, 750);
+  game->SHIPS[0].SENSORACCURACY = 70;
+  game->SHIPS[0].CONDITION[SENSORS].DAMAGE = 20;
+  game->SHIPS[1].CONCEALED = VDTRUE;
+  const int64_t pod = FIXTUREADDOBJECT(*game, WORLDKIND_PROJECTILE, 310, 0, "Pod");  // Altair's own
+  game->HAZARDS[pod].ACTIVE = VDTRUE;
+  game->HAZARDS[pod].KIND = HAZARDKINDPOD;
+  game->HAZARDS[pod].OWNER = 1;
+  TACTICALCONTACTINPUTS seen;
+  ASSERT_TRUE(GAMEGATHERTACTICALCONTACT(*game, 0, 1, seen));
+  EXPECT_EQ(seen.DISTANCE, 300);
+  EXPECT_EQ(seen.RADIUS, 600);
+  EXPECT_EQ(seen.AFFECTED, VDTRUE);
+  EXPECT_EQ(seen.ACCURACY, 70);
+  EXPECT_EQ(seen.STRENGTH, 100);
+  EXPECT_EQ(seen.COVERED, VDTRUE);
+  EXPECT_FALSE(GAMEGATHERTACTICALCONTACT(*game, 0, 0, seen)) << "its own object";
+  EXPECT_EQ(seen.DISTANCE, 0);
+  EXPECT_EQ(seen.RADIUS, 0);
+  EXPECT_EQ(seen.COVERED, 0);
+  game->SHIPS[0].CONDITION[SENSORS].DAMAGE = 100;
+  EXPECT_FALSE(GAMEGATHERTACTICALCONTACT(*game, 0, 1, seen)) << "no sensor radius";
+}
+
 TEST(Sensors, ContactPrimitives) {
   struct Case { const char* what; double distance, radius; int64_t affected, accuracy, strength, covered, cls; };
   const Case cases[] = {
@@ -63,23 +90,33 @@ static std::unique_ptr<GAMESTATE> vegaSensors(double radius, int64_t damage, int
 }
 
 // The state says why the radius is 0, unpowered before damaged: the power
-// is what the player sets first.
+// is what the player sets first. Each row also names the radius the state
+// stands for, so a state and a radius that drift apart both show.
 TEST(Sensors, StateSaysWhyTheSensorsAreBlind) {
-  struct Case { const char* what; double radius; int64_t damage, reliability; bool powered; int64_t state; };
+  struct Case {
+    const char* what;
+    double radius;
+    int64_t damage, reliability;
+    bool powered;
+    int64_t state;
+    double seen;
+  };
   const Case cases[] = {
-      {"powered and sound", 1000, 0, 90, true, SENSORS_WORKING},
-      {"damaged but still seeing", 1000, 50, 50, true, SENSORS_WORKING},
-      {"unpowered", 1000, 0, 90, false, SENSORS_UNPOWERED},
-      {"unpowered and damaged", 1000, 60, 50, false, SENSORS_UNPOWERED},
-      {"damage above reliability", 1000, 60, 50, true, SENSORS_DAMAGED},
-      {"damage that takes the whole radius", 1000, 100, 100, true, SENSORS_DAMAGED},
-      {"no radius at all", 0, 0, 90, true, SENSORS_ABSENT},
+      {"powered and sound", 1000, 0, 90, true, SENSORS_WORKING, 1000},
+      {"damaged but still seeing", 1000, 50, 50, true, SENSORS_WORKING, 500},
+      {"damage that leaves the last hundredth", 1000, 99, 100, true, SENSORS_WORKING, 10},
+      {"a radius of 1 and no damage", 1, 0, 90, true, SENSORS_WORKING, 1},
+      {"unpowered", 1000, 0, 90, false, SENSORS_UNPOWERED, 0},
+      {"unpowered and damaged", 1000, 60, 50, false, SENSORS_UNPOWERED, 0},
+      {"damage above reliability", 1000, 60, 50, true, SENSORS_DAMAGED, 0},
+      {"damage that takes the whole radius", 1000, 100, 100, true, SENSORS_DAMAGED, 0},
+      {"no radius at all", 0, 0, 90, true, SENSORS_ABSENT, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto game = vegaSensors(c.radius, c.damage, c.reliability, c.powered);
     EXPECT_EQ(GAMEGETSHIPSENSORSTATE(*game, 0), c.state);
-    EXPECT_EQ(GAMEGETSHIPSENSORSTATE(*game, 0) == SENSORS_WORKING, GAMEGETSHIPSENSORRADIUS(*game, 0) > 0);
+    EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 0), c.seen);
   }
   auto game = twoShips(100);
   game->SHIPS[0].SENSORBANK = -1;
@@ -107,6 +144,15 @@ TEST(Sensors, Radius) {
   game->SHIPS[0].CONDITION[SENSORS].INSTALLED = 0;
   EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 0), 750) << "no sensor condition: full radius";
   EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 5), 0);
+  game->SHIPS[0].SENSORRADIUS = -5;
+  EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 0), 0) << "a negative radius sees nothing";
+  game->SHIPS[0].SENSORRADIUS = std::nan("");
+  EXPECT_EQ(GAMEGETSHIPSENSORRADIUS(*game, 0), 0) << "nor does one that is not a number";
+  // A slot past the world is no contact, whatever an old record there holds.
+  auto stale = twoShips(100);
+  stale->WORLD.OBJECTS[stale->WORLD.COUNT] = stale->WORLD.OBJECTS[1];
+  EXPECT_EQ(GAMEEVALUATETACTICALCONTACT(*stale, 0, stale->WORLD.COUNT), CONTACT_NONE);
+  EXPECT_FALSE(GAMEWORLDOBJECTHASCOUNTERMEASUREMASK(*stale, stale->WORLD.COUNT));
 }
 
 TEST(Sensors, TacticalContacts) {

@@ -149,6 +149,10 @@ TEST(ShipStatus, DamageControlAvailability) {
       {"no bank", [](GAMESTATE& g) { g.SHIPS[0].DAMCONBANK = -1; }, DAMAGECONTROL_NONE},
       {"no capacity", [](GAMESTATE& g) { g.SHIPS[0].DAMCONCAPACITY = 0; }, DAMAGECONTROL_NONE},
       {"bank beyond the pool", [](GAMESTATE& g) { g.SHIPS[0].DAMCONBANK = 64; }, DAMAGECONTROL_OUTOFRANGE},
+      {"damage 100, the most there is", [](GAMESTATE& g) {
+         g.SHIPS[0].REPAIR.CARRIED = 1;
+         g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 100;
+       }, DAMAGECONTROL_TOODAMAGED},
       {"damage out of range", [](GAMESTATE& g) {
          g.SHIPS[0].REPAIR.CARRIED = 1;
          g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 101;

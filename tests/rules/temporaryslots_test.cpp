@@ -135,6 +135,20 @@ TEST(TemporarySlots, OccupyRefusals) {
     EXPECT_FALSE(GAMEOCCUPYTEMPORARYRECORDSLOT(*game, c.slot, c.x, 0, std::string(c.nameLength, 'D'), 'V', c.owner));
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   }
+  // Slot 0 is a slot like any other once it is free: the owner need not be
+  // the first object.
+  auto first = FIXTUREMATCH();
+  const int64_t wreck = FIXTUREADDOBJECT(*first, WORLDKIND_PROJECTILE, 0, 0, "Drone");
+  first->WORLD.OBJECTS[wreck].ACTIVE = 0;
+  FIXTUREADDSHIP(*first, FIXTURESHIP::CRUISER, 3, 100, 100, "Owner");
+  ASSERT_EQ(wreck, 0);
+  EXPECT_EQ(GAMEFINDFREETEMPORARYRECORDSLOT(*first), 0);
+  EXPECT_TRUE(GAMEOCCUPYTEMPORARYRECORDSLOT(*first, 0, 0, 0, "Drone", 'V', 1));
+  EXPECT_EQ(first->TEAM[0], 3);
+  // A name of exactly 80 bytes is a name the slot takes.
+  auto named = matchWithFreeSlots(1);
+  EXPECT_TRUE(GAMEOCCUPYTEMPORARYRECORDSLOT(*named, 1, 0, 0, std::string(80, 'D'), 'V', 0));
+  EXPECT_EQ(named->OBJECTNAME[1].SIZE(), 80);
   auto full = FIXTUREMATCH();
   FIXTUREADDSHIP(*full, FIXTURESHIP::CRUISER, 0, 0, 0, "Owner");
   for (int i = 1; i < 29; ++i) FIXTUREADDOBJECT(*full, WORLDKIND_PROJECTILE, i, 0, "Drone");

@@ -34,6 +34,14 @@ TEST(Terrain, CellIndexAndWrite) {
   EXPECT_EQ(cells[2 * 15 + 3], 1);
   EXPECT_FALSE(TERRAINCELLIMAGEREAD(cells, 0, 4, value));
   EXPECT_EQ(value, 0);
+  // The first and the last cell of the image take a write like any other.
+  EXPECT_TRUE(TERRAINCELLIMAGEWRITE(cells, 1, 1, 1));
+  EXPECT_TRUE(TERRAINCELLIMAGEWRITE(cells, 15, 15, 1));
+  EXPECT_EQ(cells[0], 1);
+  EXPECT_EQ(cells[TERRAINCELLCOUNT - 1], 1);
+  EXPECT_TRUE(TERRAINCELLIMAGEREAD(cells, 1, 1, value));
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(cells), 3);
 }
 
 TEST(Terrain, DefaultImages) {
@@ -83,6 +91,7 @@ TEST(Terrain, InitializeAndValidity) {
   TERRAINDAMAGEINITIALIZE(planet, WORLDKIND_PLANET);
   TERRAINDAMAGEINITIALIZE(asteroid, WORLDKIND_ASTEROIDS);
   star.EROSION = 5;
+  star.DEBRIS = -1;
   star.CELLS[0] = 1;
   TERRAINDAMAGEINITIALIZE(star, WORLDKIND_NEUTRONSTAR);
   EXPECT_EQ(planet.STATE, 1);
@@ -91,6 +100,7 @@ TEST(Terrain, InitializeAndValidity) {
   EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(asteroid.CELLS), 84);
   EXPECT_EQ(star.STATE, 0);
   EXPECT_EQ(star.EROSION, 0);
+  EXPECT_EQ(star.DEBRIS, 0);
   EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(star.CELLS), 0);
 
   struct Case { const char* what; void (*change)(TERRAINRECORD&); bool valid; };

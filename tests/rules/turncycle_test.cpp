@@ -208,6 +208,20 @@ static std::unique_ptr<GAMESTATE> cycleMatch(std::initializer_list<bool> robots)
   return game;
 }
 
+// A fleet of the most ships a match holds starts its allocation like any other.
+TEST(TurnCycle, AFullFleetResetsItsEnergy) {
+  auto game = FIXTUREMATCH();
+  for (int64_t i = 0; i < GAMEMAXSHIPS; ++i)
+    FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, i % 8, 600.0 * static_cast<double>(i), 0, "Ship");
+  ASSERT_EQ(game->SHIPCOUNT, GAMEMAXSHIPS);
+  ASSERT_TRUE(OPERATIONSINITIALIZE(game->OPERATIONS, game->SHIPCOUNT));
+  CLONESHIP& last = game->SHIPS[GAMEMAXSHIPS - 1];
+  last.ENERGY.AVAILABLE = 0;  // as a turn spent leaves it
+  EXPECT_TRUE(GAMERESETENERGYFORALLOCATION(*game));
+  ASSERT_GT(last.ENERGY.TOTAL, 0);
+  EXPECT_EQ(last.ENERGY.AVAILABLE, last.ENERGY.TOTAL) << "the last ship's pool is reset too";
+}
+
 struct MATCHSTATE { int64_t phase, turnComplete, allocating; };
 
 static MATCHSTATE stateOf(const GAMESTATE& game) { return {game.PHASE, game.TURNCOMPLETE, game.ALLOCATINGSHIP}; }

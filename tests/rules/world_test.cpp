@@ -49,6 +49,11 @@ TEST(World, AddObjects) {
   const WORLD full = world;
   EXPECT_EQ(add(world, WORLDKIND_SHIP, 0, 0), -1);
   EXPECT_TRUE(sameWorld(world, full));
+  // A slot gone out of play still counts: the full world stays full.
+  world.OBJECTS[7].ACTIVE = 0;
+  const WORLD fullWithAGap = world;
+  EXPECT_EQ(add(world, WORLDKIND_SHIP, 0, 0), -1);
+  EXPECT_TRUE(sameWorld(world, fullWithAGap));
   WORLD damaged;
   damaged.COUNT = -1;
   const WORLD damagedBefore = damaged;
@@ -115,6 +120,7 @@ TEST(World, SingularityPull) {
   const Case cases[] = {
       {"on the centre stays", WORLDKIND_QUANTUMSINGULARITY, 0, 0},
       {"10 from a singularity lands on the centre", WORLDKIND_QUANTUMSINGULARITY, 10, 0},
+      {"half a unit from a singularity lands on the centre", WORLDKIND_QUANTUMSINGULARITY, 0.5, 0},
       {"400 from a singularity moves 2.25", WORLDKIND_QUANTUMSINGULARITY, 400, 400 - 2.25},
       {"on a singularity's rim moves 0.5625", WORLDKIND_QUANTUMSINGULARITY, 800, 800 - 0.5625},
       {"beyond the rim stays", WORLDKIND_QUANTUMSINGULARITY, 800.5, 800.5},

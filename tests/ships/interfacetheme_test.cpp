@@ -186,6 +186,14 @@ TEST(InterfaceTheme, FactionOfTeamsAndShips) {
   EXPECT_EQ(INTERFACETHEMEFACTIONFORTEAM(*game, 1), 3);  // a team without ships
   EXPECT_EQ(INTERFACETHEMEFACTIONFORTEAM(*game, 8), 3);
   EXPECT_EQ(INTERFACETHEMEFACTIONFORTEAM(*game, -1), 3);
+  {
+    // A team whose one ship stands in world slot 0.
+    auto alone = std::make_unique<GAMESTATE>(*game);
+    ASSERT_EQ(alone->SHIPS[0].WORLDOBJECT, 0);
+    alone->TEAM[0] = 4;
+    alone->SHIPS[0].CLASSCHAR = 'K';
+    EXPECT_EQ(INTERFACETHEMEFACTIONFORTEAM(*alone, 4), 5);
+  }
   // A ship whose world object is -1 or past the world count is not counted.
   game->SHIPS[1].WORLDOBJECT = -1;
   game->SHIPS[3].WORLDOBJECT = game->WORLD.COUNT;
@@ -201,6 +209,7 @@ TEST(InterfaceTheme, FactionOfTeamsAndShips) {
   EXPECT_EQ(INTERFACETHEMEFACTIONFORTEAM(*game, 0), 3);
   game->SHIPCOUNT = 4;
 
+  EXPECT_EQ(INTERFACETHEMEFACTIONFORSHIP(*game, 0), 5) << "the first ship is a ship like the others";
   EXPECT_EQ(INTERFACETHEMEFACTIONFORSHIP(*game, 1), 5);
   EXPECT_EQ(INTERFACETHEMEFACTIONFORSHIP(*game, 2), 3);
   EXPECT_EQ(INTERFACETHEMEFACTIONFORSHIP(*game, 4), 3);

@@ -237,6 +237,12 @@ TEST(ScenarioSetup, BuiltInDefinitionGivesTheShipItsValues) {
   EXPECT_EQ(s.MOVEMENT.SPEED, d.WARPSPEED);
   EXPECT_EQ(s.CONDITION[DRONES].INSTALLED, -1);
   EXPECT_EQ(s.CONDITION[DRONES].RELIABILITY, d.RELIABILITY[DRONES]);
+  // Every fire control starts closed and empty.
+  for (const FIRECONTROLRECORD& plan : s.FIRECONTROL) {
+    EXPECT_EQ(plan.OPEN, 0);
+    EXPECT_EQ(plan.ROUNDSLEFT, 0);
+    EXPECT_EQ(plan.TARGETCOUNT, 0);
+  }
 }
 
 // Each row breaks one rule; the whole scenario is refused and the caller's
@@ -344,4 +350,39 @@ TEST(ScenarioSetup, DefinitionValuesAreGatedByTheirDevices) {
   GAMEAPPLYSCENARIODEFINITION(false, d, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
                               v[12], v[13], v[14], v[15], v[16], v[17], v[18], v[19], v[20]);
   for (int64_t x : v) EXPECT_EQ(x, 77);
+}
+
+// The ends of the ranges a scenario object or profile may hold: the last
+// value in range is built into the match as it stands, the next is refused.
+TEST(ScenarioSetup, RangeEndsAreTakenAndThePastEndRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(SCENARIOWORLDSTATE&)> change;
+    bool starts;
+    std::function<int64_t(const GAMESTATE&)> built;
+    int64_t expected;
+  };
+  const auto sensorAccuracy = [](const GAMESTATE& g) { return g.SHIPS[1].SENSORACCURACY; };
+  const Case cases[] = {
+      {"sensor rating 100", [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[1].DEVICES[4].RATING = 100; }, true,
+       sensorAccuracy, 100},
+      {"sensor rating 0", [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[1].DEVICES[4].RATING = 0; }, true,
+       sensorAccuracy, 0},
+      {"sensor rating 101", [](SCENARIOWORLDSTATE& w) { w.SHIPPROFILES[1].DEVICES[4].RATING = 101; }, false,
+       nullptr, 0},
+      {"scan profile 3", [](SCENARIOWORLDSTATE& w) { w.SCANPROFILES[1] = 3; }, true,
+       [](const GAMESTATE& g) { return static_cast<int64_t>(g.SCANLIMIT[1]); }, 3},
+      {"team 7", [](SCENARIOWORLDSTATE& w) { w.TEAMS[1] = 7; }, true,
+       [](const GAMESTATE& g) { return static_cast<int64_t>(g.TEAM[1]); }, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = TwoProfiledShips();
+    c.change(*w);
+    std::unique_ptr<GAMESTATE> game;
+    ASSERT_EQ(StartScenario(*w, game), c.starts);
+    if (c.starts) {
+      EXPECT_EQ(c.built(*game), c.expected);
+    }
+  }
 }

@@ -288,6 +288,7 @@ TEST(SessionFormat, EncoderRefusesWhatCannotComeBack) {
       {"hailed object out of reading range", [](GAMESTATE& g) { g.HAIL[2] = 30; }},
       {"dialogue choice out of reading range", [](GAMESTATE& g) { g.CHOICE[2] = 4; }},
       {"roster entry out of reading range", [](GAMESTATE& g) { g.SHIPS[0].REPAIR.ROSTER[0] = 101; }},
+      {"roster entry below reading range", [](GAMESTATE& g) { g.SHIPS[0].REPAIR.ROSTER[0] = -1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -307,6 +308,20 @@ TEST(SessionFormat, EncoderRefusesWhatCannotComeBack) {
   auto live = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(SESSIONDECODE(*live, bytes.data(), bytes.size()));
   EXPECT_EQ(live->SHIPS[0].PULSERDAMAGE, 2147483647);
+  // A roster entry at either end of its range goes through too.
+  for (const int64_t entry : {0, 100}) {
+    SCOPED_TRACE(entry);
+    auto ends = SESSIONFIXTURERICH();
+    // The roster shows what the device in its first slot has left.
+    for (DEVICECONDITION& device : ends->SHIPS[0].CONDITION)
+      if (device.INSTALLED != 0 && device.ROSTERSLOT == 0) device.DAMAGE = 100 - entry;
+    ends->SHIPS[0].REPAIR.ROSTER[0] = entry;
+    std::vector<uint8_t> encoded;
+    ASSERT_TRUE(SESSIONENCODE(*ends, encoded));
+    auto back = std::make_unique<GAMESTATE>();
+    ASSERT_TRUE(SESSIONDECODE(*back, encoded.data(), encoded.size()));
+    EXPECT_EQ(back->SHIPS[0].REPAIR.ROSTER[0], entry);
+  }
 }
 
 TEST(SessionFormat, InvalidDecodedStateIsRefused) {
@@ -486,4 +501,19 @@ TEST_F(SessionFile, KilledSavesLeaveALoadableFileAndOneTemporaryFileAtMost) {
     ASSERT_LE(temporary, 1u);
   }
   EXPECT_EQ(kills, 150);
+}
+
+// A read may end exactly at the end of the bytes, never past it, however
+// near the limits of a size the position and count come.
+TEST(SessionFormat, ReadsMayEndAtTheEndOfTheBytes) {
+  struct Case { size_t position, count, size; bool fits; };
+  const Case cases[] = {
+      {0, 8, 8, true},  {1, 7, 8, true},  {8, 0, 8, true},  {0, 0, 0, true},
+      {1, 8, 8, false}, {0, 9, 8, false}, {9, 0, 8, false}, {SIZE_MAX, 2, 8, false},
+      {2, SIZE_MAX, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.position << " + " << c.count << " of " << c.size);
+    EXPECT_EQ(SESSIONCANREAD(c.position, c.count, c.size), c.fits);
+  }
 }

@@ -268,6 +268,12 @@ TEST(SessionValidation, ShipValues) {
       {"strategy 4", [](GAMESTATE& g) { kestrel(g).STRATEGY = 4; }, true},
       {"negative sensor radius", [](GAMESTATE& g) { kestrel(g).SENSORRADIUS = -1; }, false},
       {"sensor rating 101", [](GAMESTATE& g) { kestrel(g).SENSORACCURACY = 101; }, false},
+      {"sensor rating 100", [](GAMESTATE& g) { kestrel(g).SENSORACCURACY = 100; }, true},
+      {"sensor rating 0", [](GAMESTATE& g) { kestrel(g).SENSORACCURACY = 0; }, true},
+      {"disruptor accuracy 100", [](GAMESTATE& g) { kestrel(g).DISRUPTORACCURACY = 100; }, true},
+      {"disruptor accuracy 0", [](GAMESTATE& g) { kestrel(g).DISRUPTORACCURACY = 0; }, true},
+      {"transporter capacity 127", [](GAMESTATE& g) { kestrel(g).DEPLOYSTOCK = 127; }, true},
+      {"transporter capacity 0", [](GAMESTATE& g) { kestrel(g).DEPLOYSTOCK = 0; }, true},
       {"sensor rating -1", [](GAMESTATE& g) { kestrel(g).SENSORACCURACY = -1; }, false},
       {"main power -1", [](GAMESTATE& g) { kestrel(g).MAINPOWER = -1; }, false},
       {"auxiliary power -1", [](GAMESTATE& g) { kestrel(g).AUXPOWER = -1; }, false},
@@ -325,6 +331,10 @@ TEST(SessionValidation, ShipValues) {
       {"photon energy -1 with the control closed", [](GAMESTATE& g) { g.SHIPS[2].PHOTONENERGY = -1; }, false},
       {"photon accuracy -1 with the control closed", [](GAMESTATE& g) { g.SHIPS[2].PHOTONACCURACY = -1; }, false},
       {"photon accuracy 101", [](GAMESTATE& g) { g.SHIPS[1].PHOTONACCURACY = 101; }, false},
+      {"photon accuracy 100", [](GAMESTATE& g) { g.SHIPS[1].PHOTONACCURACY = 100; }, true},
+      {"reserve at its start", [](GAMESTATE& g) { kestrel(g).DEFLECTORRESERVE = 10; }, true},
+      {"absorption 100", [](GAMESTATE& g) { kestrel(g).DEFLECTORABSORPTION = 100; }, true},
+      {"absorption 0", [](GAMESTATE& g) { kestrel(g).DEFLECTORABSORPTION = 0; }, true},
       {"reserve above its start", [](GAMESTATE& g) { kestrel(g).DEFLECTORRESERVE = 11; }, false},
       {"absorption 101", [](GAMESTATE& g) { kestrel(g).DEFLECTORABSORPTION = 101; }, false},
       {"absorption -1", [](GAMESTATE& g) { kestrel(g).DEFLECTORABSORPTION = -1; }, false},
@@ -484,6 +494,18 @@ TEST(SessionValidation, FireControl) {
          rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDTRUE;
          rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].TARGETCOUNT = g.WORLD.COUNT;
        }, true},
+      {"open pulser control with a pulser damage of 1", [](GAMESTATE& g) {
+         CLONESHIP& rook = g.SHIPS[1];
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDTRUE;
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].TARGETCOUNT = g.WORLD.COUNT;
+         rook.PULSERDAMAGE = 1;
+       }, true},
+      {"open pulser control with a pulser damage of 0", [](GAMESTATE& g) {
+         CLONESHIP& rook = g.SHIPS[1];
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN = VDTRUE;
+         rook.FIRECONTROL[FIRECONTROLPLAN_PULSER].TARGETCOUNT = g.WORLD.COUNT;
+         rook.PULSERDAMAGE = 0;
+       }, false},
       {"open drone control on a ship without drones", [](GAMESTATE& g) {
          CLONESHIP& xebec = g.SHIPS[2];
          xebec.FIRECONTROL[FIRECONTROLPLAN_DRONE].OPEN = VDTRUE;

@@ -146,6 +146,10 @@ TEST(ShipVisual, ScalingTruncatesTowardZero) {
   ASSERT_EQ(p.POINTCOUNT, 12);
   EXPECT_EQ(p.OUTLINEX[2], 34);   // (68, -28)
   EXPECT_EQ(p.OUTLINEY[2], -28);
+  // Built again on the same profile, the outline replaces the one there.
+  SHIPVISUALBUILDFACTIONOUTLINE(p);
+  EXPECT_EQ(p.POINTCOUNT, 12);
+  EXPECT_EQ(p.OUTLINEX[2], 34);
 }
 
 TEST(ShipVisual, NeutralShipGetsTheHullOutline) {

@@ -406,6 +406,7 @@ TEST(BlastChain, DepthFirstAndCreditedToTheAttacker) {
     EXPECT_EQ(report.OBJECTSHIT, 2);
     EXPECT_EQ(report.STRENGTHSUM, 200);
     EXPECT_EQ(report.LASTSHIP, z);
+    EXPECT_EQ(report.LASTAPPLIED, 100) << "the whole of y's blast went into z";
     for (int64_t s : {x, y, z}) EXPECT_FALSE(GAMEISSHIPACTIVE(*m.game, s));
     // Every wreck of the chain is the attacker's: 50 each for three cruisers.
     EXPECT_EQ(m.game->COMBATSCORE[m.slotOf(m.bomber)], 150);

@@ -117,6 +117,8 @@ TEST(DisruptorDamage, FallOffSplashAndScatter) {
       {"-32768 with draw 9 leaves the range", -32768, 9, false, 0},
       {"-32768 with draw 10 stays", -32768, 10, true, -32768},
       {"coordinate 32768", 32768, 10, false, 0},
+      {"coordinate 32768 though the draw would bring it back", 32768, 0, false, 0},
+      {"coordinate -32769 though the draw would bring it back", -32769, 19, false, 0},
       {"draw -1", 0, -1, false, 0},
       {"draw 20", 0, 20, false, 0},
   };

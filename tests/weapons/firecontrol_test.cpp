@@ -333,10 +333,16 @@ TEST(FireControl, BeginRefusalsLeaveThePlanClosed) {
     EXPECT_FALSE(BEGIN[c.kind](*game));
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   }
-  // An unfitted photon condition does not stop photons.
+  // An unfitted photon condition does not stop photons, whatever damage
+  // it holds; a photon damage of 1 is enough to open the launcher.
   auto game = battle();
   game->SHIPS[0].CONDITION[PHOTONTORPEDOES].INSTALLED = 0;
+  game->SHIPS[0].CONDITION[PHOTONTORPEDOES].DAMAGE = 90;
+  game->SHIPS[0].CONDITION[PHOTONTORPEDOES].RELIABILITY = 50;
   EXPECT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(*game));
+  auto weakest = battle();
+  weakest->SHIPS[0].PHOTONDAMAGE = 1;
+  EXPECT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(*weakest));
 }
 
 TEST(FireControl, AllocateWithContact) {
@@ -448,6 +454,17 @@ TEST(FireControl, TargetingQueries) {
   EXPECT_EQ(GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(*game, 100, 0, 1, WEAPON_PHOTON), 1);
   EXPECT_EQ(GAMEFINDNEARESTACTIVEPHOTONTARGET(*game, 90, 0, 10), 1);  // on the radius
   EXPECT_EQ(GAMEFINDNEARESTACTIVEPULSERTARGET(*game, 0, 0, 50), -1);  // only itself in reach
+  EXPECT_EQ(GAMEFINDNEARESTACTIVEPHOTONTARGET(*game, 100, 0, 0), 1);  // a ship exactly at the point
+  EXPECT_EQ(GAMEFINDNEARESTACTIVEPHOTONTARGET(*game, 100, 0, -1), -1);
+  {
+    // Seen from Deneb, Vega in world slot 0 is a target like any other.
+    auto fromDeneb = battle();
+    fromDeneb->OPERATIONS.ACTIVEPARTICIPANT = 1;
+    CLONESHIP& d = fromDeneb->SHIPS[1];
+    d.ENERGY.BANKS[d.SENSORBANK].ALLOCATED = d.ENERGY.BANKS[d.SENSORBANK].REQUIRED;
+    ASSERT_EQ(fromDeneb->SHIPS[0].WORLDOBJECT, 0);
+    EXPECT_EQ(GAMEFINDNEARESTACTIVEPHOTONTARGET(*fromDeneb, 0, 0, 10), 0);
+  }
   // Two targets at the same distance: the lower index.
   const int64_t contact = GAMEEVALUATETACTICALCONTACT(*game, 0, 2);
   if (WEAPONCANTARGETCONTACT(WEAPON_PHOTON, contact)) {
@@ -463,6 +480,25 @@ TEST(FireControl, TargetingQueries) {
   EXPECT_FALSE(GAMEALLOCATEACTIVEPULSERROUND(*game, 0));  // its own object: no contact
   EXPECT_FALSE(GAMEALLOCATEACTIVEPULSERROUND(*game, 7));
   EXPECT_TRUE(GAMEDEALLOCATEACTIVEPULSERROUND(*game, 1));
+}
+
+// Deneb's own pod over it, or its masking set weak enough (strength 10)
+// that it only blurs the contact.
+static void podOverDeneb(GAMESTATE& g) {
+  g.HAZARDS[2].ACTIVE = VDTRUE;
+  g.HAZARDS[2].KIND = HAZARDKINDPOD;
+  g.HAZARDS[2].OWNER = 1;
+}
+static void denebMaskedWeakly(GAMESTATE& g) {
+  SIGNALMASKINGRECORD& m = g.SHIPS[1].MASKING;
+  m.CONFIGURED = VDTRUE;
+  m.STEP = 1;
+  m.EFFECT = 1;
+  m.STRENGTH = 10;
+  DEVICECONDITION& device = g.SHIPS[1].CONDITION[SIGNALMASKING];
+  device.INSTALLED = VDTRUE;
+  device.DAMAGE = 0;
+  device.RELIABILITY = 100;
 }
 
 // A refused target says why, in the order the player would mend it: the
@@ -502,6 +538,29 @@ TEST(FireControl, TargetRefusalNamesItsCause) {
          g.HAZARDS[2].OWNER = 1;
        },
        1, WEAPON_DRONE, WEAPONTARGET_COVERED},
+      {"exactly at clear range, direct fire", [](GAMESTATE& g) { g.WORLD.OBJECTS[1].X = 200; }, 1, WEAPON_PULSER,
+       WEAPONTARGET_ALLOWED},
+      {"exactly at the edge of every sensor range", [](GAMESTATE& g) { g.WORLD.OBJECTS[1].X = 240; }, 1,
+       WEAPON_DISRUPTOR, WEAPONTARGET_ALLOWED},
+      {"covered exactly at clear range: the cover, not the reach",
+       [](GAMESTATE& g) {
+         podOverDeneb(g);
+         g.WORLD.OBJECTS[1].X = 200;
+       },
+       1, WEAPON_PULSER, WEAPONTARGET_COVERED},
+      {"covered and beyond clear range: the reach first",
+       [](GAMESTATE& g) {
+         podOverDeneb(g);
+         g.WORLD.OBJECTS[1].X = 220;
+       },
+       1, WEAPON_PULSER, WEAPONTARGET_OUTOFRANGE},
+      {"blurred by its own weak masking", denebMaskedWeakly, 1, WEAPON_PULSER, WEAPONTARGET_MASKED},
+      {"blurred by weak masking and covered: the cover first",
+       [](GAMESTATE& g) {
+         denebMaskedWeakly(g);
+         podOverDeneb(g);
+       },
+       1, WEAPON_PULSER, WEAPONTARGET_COVERED},
       {"its own ship", [](GAMESTATE&) {}, 0, WEAPON_PULSER, WEAPONTARGET_NOOBJECT},
       {"a static hazard", [](GAMESTATE&) {}, 3, WEAPON_PHOTON, WEAPONTARGET_NOOBJECT},
       {"no such object", [](GAMESTATE&) {}, 9, WEAPON_PHOTON, WEAPONTARGET_NOOBJECT},

@@ -224,6 +224,10 @@ TEST(PhotonFire, SplashEffectsAndSplashDamage) {
     const int64_t rock = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 100, 0, "Rock");
     game->TERRAIN[rock].STATE = 2;
     const int64_t buoy = addBuoy(*game, 105, 0, 100);
+    // A wreck out of play within the splash takes nothing and shows nothing.
+    const int64_t gone = addBuoy(*game, 95, 0, 100);
+    game->WORLD.OBJECTS[gone].ACTIVE = 0;
+    game->DRONES[gone].ACTIVE = 0;
     game->SHIPS[0].PHOTONDAMAGE = c.damage;
     game->SHIPS[0].PHOTONACCURACY = 100;
     planPhoton(*game, rock, 1, CONTACT_CLEAR);
@@ -231,6 +235,7 @@ TEST(PhotonFire, SplashEffectsAndSplashDamage) {
     const RANDOMWORDS seed = FIXTUREWORDSDRAWING(100, 19);
     EXPECT_EQ(GAMECOMMITACTIVEPHOTONFIRECONTROL(*game, &seed), 1);
     EXPECT_EQ(game->DRONES[buoy].STRENGTH, c.strengthLeft);
+    EXPECT_EQ(game->DRONES[gone].STRENGTH, 100);
     EXPECT_EQ(countEffects(*game, GAMEEFFECT_BLASTHIT), c.shown < 0 ? 0 : 1);
     for (int64_t i = 0; i < game->TACTICALEFFECTS.COUNT; ++i) {
       const GAMETACTICALEFFECT& e = game->TACTICALEFFECTS.EFFECTS[i];

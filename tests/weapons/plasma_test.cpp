@@ -126,6 +126,27 @@ TEST(PlasmaLaunch, RefusedBeforeAnythingIsCopied) {
   }
 }
 
+// The other side of each refusal above: the last value that still launches.
+TEST(PlasmaLaunch, TheLastValuesThatStillLaunch) {
+  struct Case { const char* what; void (*change)(GAMESTATE&); };
+  const Case cases[] = {
+      {"projectors damaged exactly to their reliability",
+       [](GAMESTATE& g) { g.SHIPS[0].CONDITION[PLASMATORPEDOES].DAMAGE = g.SHIPS[0].CONDITION[PLASMATORPEDOES].RELIABILITY; }},
+      {"a torpedo damage of 0", [](GAMESTATE& g) { g.SHIPS[0].PLASMADAMAGE = 0; }},
+      {"a torpedo strength of 1", [](GAMESTATE& g) { g.SHIPS[0].PLASMASTRENGTH = 1; }},
+      {"a torpedo speed of 1", [](GAMESTATE& g) { g.SHIPS[0].PLASMASPEED = 1; }},
+      {"a torpedo range of 1", [](GAMESTATE& g) { g.SHIPS[0].PLASMARANGE = 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = FIXTUREGUIDEDDUEL();
+    planTorpedoes(*game, 1, 2);
+    c.change(*game);
+    EXPECT_EQ(GAMECOMMITACTIVEPLASMAFIRECONTROL(*game), 2);
+    EXPECT_EQ(game->PLASMAS[2].ACTIVE, VDTRUE);
+  }
+}
+
 TEST(PlasmaLaunch, ASpeedAboveTenFailsInsideTheLaunch) {
   auto game = FIXTUREGUIDEDDUEL();
   planTorpedoes(*game, 1, 1);

@@ -156,6 +156,7 @@ TEST(Repair, OneDeviceCondition) {
       {"disrupted sensors down to 100", SENSORS, 110, 50, 10, 10, 100, 0, 40},
       {"disrupted sensors take a single point", SENSORS, 110, 50, 1, 1, 109, 0, 49},
       {"disrupted sensors on the budget's last point", SENSORS, 110, 1, 10, 1, 109, 0, 0},
+      {"disrupted sensors repaired back into range", SENSORS, 110, 50, 20, 20, 90, 10, 30},
       {"sensors in range use the roster", SENSORS, 40, 50, 10, 10, 30, 70, 40},
       {"CIC is never repaired", CIC, 20, 50, 10, 0, 20, -1, 50},
       {"kind 17", 17, 0, 50, 10, 0, 0, -1, 50},

@@ -196,6 +196,9 @@ TEST_F(LabelTest, WrappingTable) {
       {"aaa bbb ccc", 65, 2, {"aaa", "bbb..."}},
       {"aaa bbb", 65, 2, {"aaa", "bbb"}},
       {"a\n\nb", 200, 2, {"a", "..."}},
+      // Only the last line the limit allows takes the dots.
+      {"\n\nb", 200, 2, {"", "..."}},
+      {"\n\nb", 200, 3, {"", "", "b"}},
       {"abc def", 25, 1, {".."}},
       {"abc def", 15, 1, {"."}},
       {"abc def", 5, 1, {""}},
@@ -228,6 +231,14 @@ TEST_F(LabelTest, UnwrappedLabelIsOneRun) {
   EXPECT_TRUE(LABEL_SETTEXT(w, "a\nb\nc"));
   ASSERT_TRUE(LABEL_GETTEXTSIZE(w, &width, &height));
   EXPECT_EQ(height, 3 * 16 - 2);
+  // Wrapped inside a border, an inner width of 0 measures nothing; 1 does.
+  EXPECT_TRUE(LABEL_SETBORDERSTYLE(w, 1));
+  LABEL_SETWORDWRAP(w, 4, 0);
+  EXPECT_FALSE(LABEL_GETTEXTSIZE(w, &width, &height));
+  EXPECT_EQ(width, 0);
+  LABEL_SETWORDWRAP(w, 5, 0);
+  EXPECT_TRUE(LABEL_GETTEXTSIZE(w, &width, &height));
+  EXPECT_EQ(height, 3 * 16 - 2 + 4);
 }
 
 TEST_F(LabelTest, AlignedLayout) {

@@ -27,6 +27,17 @@ TEST_F(TextMetricsTest, FontPercentLineHeightAndPadding) {
   D->ZOOM = 200;
   EXPECT_EQ(TEXTBOX_TEXTPADDING(D), 10);
   EXPECT_EQ(TEXTBOX_SCALEDPADDING(D, 15), 30);
+  // The paddings round half up: 7.45 is 7 and 7.5 is 8.
+  struct Padding { int64_t zoom, padding, scaled; };
+  for (const Padding& p : {Padding{149, 7, 22}, Padding{150, 8, 23}, Padding{50, 3, 8}}) {
+    D->ZOOM = p.zoom;
+    EXPECT_EQ(TEXTBOX_TEXTPADDING(D), p.padding) << p.zoom;
+    EXPECT_EQ(TEXTBOX_SCALEDPADDING(D, 15), p.scaled) << p.zoom;
+  }
+  D->ZOOM = 50;
+  D->FONTSCALE = 50;
+  EXPECT_EQ(TEXTBOX_TEXTPADDING(D), 1);  // 25 %: 1.75 rounds down to 1
+  D->ZOOM = D->FONTSCALE = 100;
   // null record: the unscaled defaults
   EXPECT_EQ(TEXTBOX_FONTPERCENT(nullptr), 100);
   EXPECT_EQ(TEXTBOX_LINEHEIGHT(nullptr), 14);

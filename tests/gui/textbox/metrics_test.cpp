@@ -96,6 +96,19 @@ TEST_F(TextMetricsTest, BoldCopyAndRules) {
     EXPECT_EQ(xs[1], 10 + c.offset);
     EXPECT_EQ(lineCalls(log), 2);
   }
+  // Each bit alone: only 4 underlines (at the line's foot less 2) and only 8
+  // strikes through (at half its height).
+  const int64_t h = TEXTBOX_LINEHEIGHT(D);
+  struct Bit { int64_t style; std::vector<int64_t> ys; };
+  for (const Bit& b : {Bit{1, {}}, Bit{2, {}}, Bit{4, {20 + h - 2}}, Bit{8, {20 + h / 2}}}) {
+    DRAWRECORD_START();
+    TEXTBOX_PRINTSTYLED(D, 10, 20, 0xFF000000u, "ab", b.style);
+    DRAWRECORD_STOP();
+    std::vector<int64_t> ys;
+    for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG())
+      if (e.CALL == "BACKEND_LINE") ys.push_back(e.ARGS.at(1));
+    EXPECT_EQ(ys, b.ys) << b.style;
+  }
   DRAWRECORD_START();
   TEXTBOX_PRINTSTYLED(D, 0, 0, 0xFF000000u, "", 4 | 8);
   DRAWRECORD_STOP();

@@ -136,6 +136,13 @@ TEST_F(LabelTest, SettersTable) {
   ASSERT_TRUE(LABEL_SETALIGNMENT(w, 1, 1));
   EXPECT_FALSE(LABEL_SETTEXT(w, big));
   EXPECT_EQ(LABEL_GETTEXT(w), "short");
+  // A text of exactly the cap is taken with the aligned layout, and the
+  // layout may be set on it.
+  const std::string most(LABEL_TEXTCAP, 'a');
+  EXPECT_TRUE(LABEL_SETTEXT(w, most));
+  EXPECT_EQ(LABEL_GETTEXT(w).size(), most.size());
+  ASSERT_TRUE(LABEL_SETALIGNMENT(w, 0, 0));
+  EXPECT_TRUE(LABEL_SETALIGNMENT(w, 1, 1));
 }
 
 TEST_F(LabelTest, SettersLeaveOtherKindsUntouched) {

@@ -21,6 +21,12 @@ TEST(Numeric, CheckedRounding) {
   EXPECT_FALSE(VDROUNDEVENCHECKED(std::nan(""), 0, 32767, &out));
   EXPECT_FALSE(VDROUNDEVENCHECKED(HUGE_VAL, 0, 32767, &out));
   EXPECT_EQ(out, 5);
+  // The low end as the high one: a rounding onto it fits, one below does not.
+  EXPECT_TRUE(VDROUNDEVENCHECKED(-0.4, 0, 32767, &out));
+  EXPECT_EQ(out, 0);
+  out = 5;
+  EXPECT_FALSE(VDROUNDEVENCHECKED(-0.6, 0, 32767, &out));
+  EXPECT_EQ(out, 5);
 }
 
 TEST(Numeric, CheckedArithmetic) {

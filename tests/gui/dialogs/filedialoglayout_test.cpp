@@ -332,6 +332,11 @@ TEST_F(FileDialogLayout, TheUpdateNoticesTheUsersEdits) {
   ASSERT_TRUE(LISTBOX_ACTIVATESELECTED(d->PLACESLIST));
   FILEDIALOG_UPDATE(root);
   EXPECT_EQ(d->FOLDER, base);
+  // Once the dialog has its answer, its update reads nothing more.
+  d->RESULTSTATE = GUI_DIALOGCANCELLED;
+  type(d->SEARCHBOX, "B.M");
+  FILEDIALOG_UPDATE(root);
+  EXPECT_EQ(d->SEARCHTEXT, "");
 }
 
 TEST_F(FileDialogLayout, DetailsLoadAFewRowsAFrame) {

@@ -63,6 +63,13 @@ TEST_F(ColorDialog, TheStartIndexAndTheTitle) {
     EXPECT_EQ(WIDGET_MODAL_ROOT, w);
     EXPECT_EQ(GUI_FINDWIDGET("pal_color_12"), record(w)->COLORBUTTONS[12]);
   }
+  // The selection line and the two buttons below the palette.
+  WIDGET_STRUCT_* w = COLORDIALOG_CREATE("pal", "", 0, 0, 0);
+  ASSERT_NE(w, nullptr);
+  const auto at = [](const WIDGET_STRUCT_* c) { return std::vector<int64_t>{c->X, c->Y}; };
+  EXPECT_EQ(at(record(w)->SELECTIONLABEL), (std::vector<int64_t>{18, 154}));
+  EXPECT_EQ(at(record(w)->ACCEPTBUTTON), (std::vector<int64_t>{284, 190}));
+  EXPECT_EQ(at(record(w)->CANCELBUTTON), (std::vector<int64_t>{378, 190}));
 }
 
 TEST_F(ColorDialog, ChooseThenAcceptOrCancel) {

@@ -76,6 +76,13 @@ TEST_F(FileDialogLayout, DesktopLayoutByWidth) {
   resize(300, 200);
   EXPECT_EQ(d->WINDOW->WIDTH, 360);
   EXPECT_EQ(d->WINDOW->HEIGHT, 300);
+  // Each of the two minimums alone.
+  resize(359, 480);
+  EXPECT_EQ(d->WINDOW->WIDTH, 360);
+  EXPECT_EQ(d->WINDOW->HEIGHT, 480);
+  resize(720, 299);
+  EXPECT_EQ(d->WINDOW->WIDTH, 720);
+  EXPECT_EQ(d->WINDOW->HEIGHT, 300);
 }
 
 // The desktop layout at 720 x 480, every control of its table where the

@@ -66,6 +66,11 @@ TEST_F(InputDialog, OptionsFollowTheFields) {
     EXPECT_EQ(d->OPTIONS[1]->Y, c.row);
     EXPECT_EQ(d->OPTIONS[2]->Y, c.row + 28);
     EXPECT_EQ(d->FIELDS[1] != nullptr, *c.prompt2 != 0);
+    // The fields by index, none past the two.
+    EXPECT_EQ(INPUTDIALOG_GETFIELDWIDGET(w, 0), d->FIELDS[0]);
+    EXPECT_EQ(INPUTDIALOG_GETFIELDWIDGET(w, 1), d->FIELDS[1]);
+    EXPECT_EQ(INPUTDIALOG_GETFIELDWIDGET(w, 2), nullptr);
+    EXPECT_EQ(INPUTDIALOG_GETFIELDWIDGET(w, -1), nullptr);
   }
 }
 

@@ -433,6 +433,14 @@ TEST_F(GraphicShapeDrawTest, RadioButtonsThatFitAboveTheBottomEdge) {
     for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(RENDERLOG(group), "BACKEND_CIRCLE")) outlines += e.ARGS[2] == 4;
     EXPECT_EQ(outlines, c.buttons);
   }
+  // The group's caption sits 3 pixels in and 1 down, 6 narrower than the
+  // group and one text line high.
+  WIDGET_STRUCT_* group = SHAPE(GRAPHICSHAPEKIND_RADIOGROUP, 0, 0, 80, 47);
+  GRAPHICSHAPE_SETTEXT(group, "Choices");
+  const auto captions = DRAWLOGCALLS(RENDERLOG(group), "BACKEND_PRINTALIGNEDALPHA");
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_EQ(std::vector<int64_t>(captions[0].ARGS.begin(), captions[0].ARGS.begin() + 4),
+            (std::vector<int64_t>{3, 1, 74, 14}));
 }
 
 // Every kind as a widget on the headless page, each in its own 42 x 30 cell

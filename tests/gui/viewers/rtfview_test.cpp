@@ -428,8 +428,10 @@ TEST_F(RtfTest, AMarkDropsAfterTheLetterOfThePreviousRun) {
   EXPECT_EQ(paragraphs(), std::vector<std::string>{"ne\xCC\x88" "e"});
   ASSERT_GE(data()->RUNCOUNT, 3);
   std::string painted;
-  for (const DRAWRECORDENTRY& e : DRAWLOGPRINTS(viewFramePainting())) painted += e.TEXT;
+  const std::vector<DRAWRECORDENTRY> log = viewFramePainting();
+  for (const DRAWRECORDENTRY& e : DRAWLOGPRINTS(log)) painted += e.TEXT;
   EXPECT_EQ(painted, "nee");
+  EXPECT_TRUE(DRAWLOGCALLS(log, "BACKEND_LINE").empty()) << "the underlined run shows nothing, so no underline";
   const RTFVIEWRUN& run = data()->RUNS[0];
   EXPECT_EQ(data()->LINES[0].WIDTH, BACKEND_GETTEXTWIDTHFONTPERCENT("nee", run.FONT, run.FONTPERCENT));
 }

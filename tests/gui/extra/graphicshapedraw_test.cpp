@@ -402,6 +402,14 @@ TEST_F(GraphicShapeDrawTest, GoldenPixelsOfEveryKind) {
     EXPECT_EQ(PIXEL(c.x, c.y), c.colour);
     EXPECT_EQ(PIXEL(c.ox, c.oy), c.other);
   }
+  // Drawn without a widget, a radio group has no button chosen: the first
+  // button's centre shows the fill, not a dot.
+  BACKEND_CLEAR(WHITE);
+  GRAPHICSHAPEOPTIONS group = OPTIONS(GRAPHICSHAPEKIND_RADIOGROUP);
+  group.FILLED = -1;
+  group.FILLCOLOR = group.FILLENDCOLOR = GREEN;
+  GRAPHICSHAPE_RENDERWITHOPTIONS(100, 100, 60, 40, group, "", 0, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(PIXEL(109, 122), GREEN);
   // Kind 8 is text only: its pixels lie inside the box, black on white.
   BACKEND_CLEAR(WHITE);
   GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_TEXT);

@@ -342,6 +342,14 @@ TEST_F(HtmlElementsTest, FramesAreLinks) {
   EXPECT_EQ(HTMLVIEW_FRAMELABEL(" title='Caf\xC3\xA9'", ""), "Cafe");
 }
 
+// A paragraph begins 5 pixels further down than a line break would put it.
+TEST_F(HtmlElementsTest, AParagraphGapIsFivePixels) {
+  run("a<br>b<p>c");
+  const int64_t broken = itemWith("b")->Y - itemWith("a")->Y;
+  EXPECT_GT(broken, 0);
+  EXPECT_EQ(itemWith("c")->Y - itemWith("b")->Y, broken + 5);
+}
+
 // A page shows its first 32 frames; the 33rd is left out.
 TEST_F(HtmlElementsTest, ThirtyTwoFramesAtMost) {
   std::string frames;

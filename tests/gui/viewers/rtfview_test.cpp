@@ -387,9 +387,9 @@ namespace {
 TEST_F(RtfTest, CharactersTheFaceLacksShowInTheirPlainForms) {
   show();
   struct Case { const char* what; std::string rtf, model, painted; };
-  const auto times = [](std::string_view piece, int n) {
+  const auto times = [](std::string_view unit, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += piece;
+    for (int i = 0; i < n; ++i) out += unit;
     return out;
   };
   const Case cases[] = {

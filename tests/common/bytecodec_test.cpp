@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -127,3 +129,36 @@ TEST(ByteCodec, AppendAndStoreRoundTrip) {
 }
 
 }  // namespace
+
+// Every write takes the widths 1 to 8 and writes nothing outside them.
+TEST(ByteCodec, WritesEveryWidthAndNothingOutside) {
+  const uint64_t value = 0x0807060504030201u;
+  for (int width = 0; width <= 9; ++width) {
+    SCOPED_TRACE(testing::Message() << "width " << width);
+    const bool writes = width >= 1 && width <= 8;
+    const size_t n = writes ? static_cast<size_t>(width) : 0;
+    std::vector<uint8_t> little(n), big(n);
+    for (size_t k = 0; k < n; ++k) {
+      little[k] = static_cast<uint8_t>(k + 1);
+      big[n - 1 - k] = static_cast<uint8_t>(k + 1);
+    }
+    uint8_t put[10] = {};
+    BYTECODECPUTLE(put, value, width);
+    EXPECT_EQ(std::vector<uint8_t>(put, put + n), little);
+    EXPECT_EQ(put[n], 0);
+    std::vector<uint8_t> appended;
+    BYTECODECAPPENDLE(appended, value, width);
+    EXPECT_EQ(appended, little);
+    appended.clear();
+    BYTECODECAPPENDBE(appended, value, width);
+    EXPECT_EQ(appended, big);
+    uint8_t stored[10] = {};
+    EXPECT_EQ(BYTECODECSTORELE(stored, sizeof stored, 1, value, width), writes);
+    EXPECT_EQ(std::vector<uint8_t>(stored + 1, stored + 1 + n), little);
+    EXPECT_EQ(stored[0], 0);
+    EXPECT_EQ(stored[1 + n], 0);
+    std::fill(std::begin(stored), std::end(stored), uint8_t{0});
+    EXPECT_EQ(BYTECODECSTOREBE(stored, sizeof stored, 1, value, width), writes);
+    EXPECT_EQ(std::vector<uint8_t>(stored + 1, stored + 1 + n), big);
+  }
+}

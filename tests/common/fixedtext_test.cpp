@@ -34,6 +34,13 @@ TEST(FixedText, LongerTextIsRefused) {
   EXPECT_EQ(text.VIEW(), "abcd");
   ASSERT_TRUE(text.SET("ab"));
   EXPECT_EQ(text.VIEW(), "ab");
+  EXPECT_TRUE(FIXEDTEXT<4>{}.EMPTY());
+  // Two texts compare by what they show.
+  FIXEDTEXT<4> same, other;
+  ASSERT_TRUE(same.SET("ab"));
+  ASSERT_TRUE(other.SET("abc"));
+  EXPECT_TRUE(text == same);
+  EXPECT_FALSE(text == other);
   EXPECT_EQ(text.BYTES[2], '\0');  // nothing of the longer text is left after it
   EXPECT_TRUE(text == std::string_view("ab"));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "common/ascii.h"
 #include "common/numeric.h"
 
@@ -19,6 +21,12 @@ TEST(Numeric, CheckedRounding) {
   EXPECT_FALSE(VDROUNDEVENCHECKED(std::nan(""), 0, 32767, &out));
   EXPECT_FALSE(VDROUNDEVENCHECKED(HUGE_VAL, 0, 32767, &out));
   EXPECT_EQ(out, 5);
+  // The low end as the high one: a rounding onto it fits, one below does not.
+  EXPECT_TRUE(VDROUNDEVENCHECKED(-0.4, 0, 32767, &out));
+  EXPECT_EQ(out, 0);
+  out = 5;
+  EXPECT_FALSE(VDROUNDEVENCHECKED(-0.6, 0, 32767, &out));
+  EXPECT_EQ(out, 5);
 }
 
 TEST(Numeric, CheckedArithmetic) {
@@ -36,4 +44,14 @@ TEST(Ascii, UpperAndTrimAreByteSafe) {
   const std::string utf8 = "\xC3\xA9z";  // e-acute then z: the UTF-8 bytes stay
   EXPECT_EQ(VDUPPER(utf8), "\xC3\xA9Z");
   EXPECT_EQ(VDTRIM("   "), "");
+  // Both ends of each letter range change case; the bytes beside them do not.
+  EXPECT_EQ(VDUPPER("`az{"), "`AZ{");
+  for (const auto& [from, upper, lower] : {std::tuple{'a', 'A', 'a'}, std::tuple{'z', 'Z', 'z'}, std::tuple{'A', 'A', 'a'},
+                                           std::tuple{'Z', 'Z', 'z'}, std::tuple{'`', '`', '`'}, std::tuple{'{', '{', '{'},
+                                           std::tuple{'@', '@', '@'}, std::tuple{'[', '[', '['}}) {
+    EXPECT_EQ(VDASCIIUPPER(from), upper) << from;
+    EXPECT_EQ(VDASCIILOWER(from), lower) << from;
+  }
+  // Trimming takes exactly space, tab, CR and LF.
+  EXPECT_EQ(VDTRIM("\v\f x \v"), "\v\f x \v");
 }

@@ -28,6 +28,8 @@ TEST(PlainForms, CharactersTheFacesLack) {
       {"the degree sign, as its reference reads", 0xB0, true, " deg"},
       {"the multiplication sign", 0xD7, true, "x"},
       {"a vulgar fraction", 0xBD, true, "1/2"},
+      {"the last Latin-1 letter", 0xFF, true, "y"},
+      {"the first letter of Latin Extended-A", 0x100, true, "A"},
       {"a letter of Latin Extended-A", 0x107, true, "c"},
       {"a capital with a stroke", 0x141, true, "L"},
       {"a horizontal box line", 0x2500, true, "-"},

@@ -30,13 +30,15 @@ constexpr SEMANTICTAG SEMANTICTAGS[] = {
 
 // The start tags that end an open paragraph, as HTML's parser has them: a
 // paragraph holds no block, list, item, table or rule. Without this every
-// unclosed <P> of a page kept its frame, and the stack filled.
+// unclosed <P> of a page kept its frame, and the stack filled. A table's
+// tags never come here: the parse driver takes them and closes the
+// paragraph itself.
 constexpr std::string_view PARAGRAPHENDERS[] = {
     "address", "article", "aside",   "blockquote", "center",     "dd",     "details", "dialog", "dir",
     "div",     "dl",      "dt",      "fieldset",   "figcaption", "figure", "footer",  "form",   "h1",
     "h2",      "h3",      "h4",      "h5",         "h6",         "header", "hgroup",  "hr",     "li",
     "listing", "main",    "menu",    "nav",        "ol",         "p",      "plaintext", "pre",  "search",
-    "section", "summary", "table",   "ul",         "xmp"};
+    "section", "summary", "ul",      "xmp"};
 
 std::string lowered(std::string_view s) {
   std::string out(s);

@@ -2,6 +2,7 @@
 // with a stack of 64 saved group states, filling the viewer's visible text,
 // paragraph, run, font and colour tables. The first error ends the read.
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "common/ascii.h"
@@ -146,7 +147,25 @@ int64_t RTFVIEW_FONTNUMBERINDEX(const RTFVIEWDATA* d, int64_t number) {
   return -1;
 }
 
-bool decodedPage(int64_t page) { return page == CP1250 || page == CP1251 || page == CP1252; }
+// The code pages the reader decodes, each with its table from 0x80 up: a
+// byte past a shorter table (Windows-1252 lists only 0x80..0x9F) is its own
+// code point.
+struct DECODEDPAGE {
+  int64_t PAGE;
+  const int64_t* HIGH;
+  int64_t COUNT;
+};
+constexpr DECODEDPAGE DECODEDPAGES[] = {{CP1250, CP1250HIGH, std::ssize(CP1250HIGH)},
+                                        {CP1251, CP1251HIGH, std::ssize(CP1251HIGH)},
+                                        {CP1252, CP1252HIGH, std::ssize(CP1252HIGH)}};
+
+const DECODEDPAGE* decodedPageOf(int64_t page) {
+  for (const DECODEDPAGE& p : DECODEDPAGES)
+    if (p.PAGE == page) return &p;
+  return nullptr;
+}
+
+bool decodedPage(int64_t page) { return decodedPageOf(page) != nullptr; }
 
 // The code point of a byte of text in the current font's code page, or in
 // the document's; "?" where the reader cannot read the page, never a letter
@@ -156,10 +175,9 @@ int64_t decodeByte(const READER& r, int64_t byte) {
   int64_t page = r.CODEPAGE;
   const int64_t font = RTFVIEW_FONTNUMBERINDEX(r.D, r.STATE.FONTNUMBER);
   if (font >= 0 && r.D->FONTS[font].CODEPAGE != CODEPAGEDOCUMENT) page = r.D->FONTS[font].CODEPAGE;
-  if (page == CP1252) return RTFVIEW_DECODECP1252(byte);
-  if (page == CP1250) return CP1250HIGH[byte - 0x80];
-  if (page == CP1251) return CP1251HIGH[byte - 0x80];
-  return UNDEFINED;
+  const DECODEDPAGE* decoded = decodedPageOf(page);
+  if (!decoded) return UNDEFINED;
+  return byte - 0x80 < decoded->COUNT ? decoded->HIGH[byte - 0x80] : byte;
 }
 
 int64_t RTFVIEW_RESOLVEFONT(const RTFVIEWDATA* d, RTFVIEWPARSERSTATE& s) {

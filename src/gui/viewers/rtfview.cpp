@@ -61,44 +61,10 @@ bool lackedPlainForm(int64_t font, int64_t cp, std::string_view* plain) {
   return cp >= 128 && !BACKEND_HASFONTGLYPH(font, cp) && PLAINFORM_LOOKUP(cp, plain);
 }
 
-// A fragment's text as its face shows it: the characters the face lacks in
-// their plain forms (a typographic quote as "'", a pilcrow left out), the
-// rest as written; a text of ASCII alone is the text itself, else it is
-// written into the buffer. The model keeps the characters themselves.
-std::string_view shownText(std::string_view text, int64_t font, std::string& out) {
-  size_t ascii = 0;
-  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
-  if (ascii == text.size()) return text;
-  out.clear();
-  out.reserve(text.size());
-  int64_t pos = 0;
-  const auto length = static_cast<int64_t>(text.size());
-  bool afterletter = false;
-  while (pos < length) {
-    const int64_t before = pos;
-    const auto byte = static_cast<unsigned char>(text[static_cast<size_t>(pos)]);
-    if (byte < 0x80) {
-      afterletter = PLAINFORM_ISLETTER(byte);
-      out.push_back(text[static_cast<size_t>(pos++)]);
-      continue;
-    }
-    const int64_t cp = BACKEND_READUTF8CODEPOINT(text, &pos);
-    if (pos <= before) pos = before + 1;
-    // A mark the face cannot draw drops out after a letter, as the HTML
-    // viewer drops it.
-    if (PLAINFORM_DROPSMARK(cp, &afterletter) && !BACKEND_HASFONTGLYPH(font, cp)) continue;
-    std::string_view plain;
-    if (lackedPlainForm(font, cp, &plain))
-      out.append(plain);
-    else
-      out.append(text.substr(static_cast<size_t>(before), static_cast<size_t>(pos - before)));
-  }
-  return out;
-}
-
 // Whether the code point at the offset is a combining mark that drops out
 // when it cannot be drawn: the character before it, past at most 16 other
-// marks, is a letter. Painting drops it the same way (shownText).
+// marks, is a letter. Measuring and painting both ask this, so a mark the
+// paint leaves out is never measured and one it draws is.
 bool markDropsAt(std::string_view text, int64_t offset, int64_t cp) {
   if (!PLAINFORM_ISCOMBININGMARK(cp)) return false;
   int64_t end = offset;
@@ -112,6 +78,40 @@ bool markDropsAt(std::string_view text, int64_t offset, int64_t cp) {
     end = start;
   }
   return false;
+}
+
+// A fragment's text (length bytes of the display text from start) as its
+// face shows it: the characters the face lacks in their plain forms (a
+// typographic quote as "'", a pilcrow left out), the rest as written; a
+// text of ASCII alone is the text itself, else it is written into the
+// buffer. The model keeps the characters themselves.
+std::string_view shownText(std::string_view display, int64_t start, int64_t length, int64_t font, std::string& out) {
+  const std::string_view text = display.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+  size_t ascii = 0;
+  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+  if (ascii == text.size()) return text;
+  out.clear();
+  out.reserve(text.size());
+  int64_t pos = 0;
+  while (pos < length) {
+    const int64_t before = pos;
+    const auto byte = static_cast<unsigned char>(text[static_cast<size_t>(pos)]);
+    if (byte < 0x80) {
+      out.push_back(text[static_cast<size_t>(pos++)]);
+      continue;
+    }
+    const int64_t cp = BACKEND_READUTF8CODEPOINT(text, &pos);
+    if (pos <= before) pos = before + 1;
+    // A mark the face cannot draw drops out after a letter, as the HTML
+    // viewer drops it; the letter may stand in the fragment before.
+    if (!BACKEND_HASFONTGLYPH(font, cp) && markDropsAt(display, start + before, cp)) continue;
+    std::string_view plain;
+    if (lackedPlainForm(font, cp, &plain))
+      out.append(plain);
+    else
+      out.append(text.substr(static_cast<size_t>(before), static_cast<size_t>(pos - before)));
+  }
+  return out;
 }
 
 // The code point at the offset with its width and byte length; a byte that
@@ -448,8 +448,8 @@ void RTFVIEW_RENDER(WIDGET_STRUCT_* w) {
     for (int64_t f = line.FIRSTFRAGMENT; f < line.FIRSTFRAGMENT + line.FRAGMENTCOUNT; ++f) {
       const RTFVIEWFRAGMENT& frag = d->FRAGMENTS[f];
       const RTFVIEWRUN& run = d->RUNS[frag.RUN];
-      const std::string_view text =
-          shownText(std::string_view(d->DISPLAYTEXT + frag.START, static_cast<size_t>(frag.LENGTH)), run.FONT, shown);
+      const std::string_view text = shownText(std::string_view(d->DISPLAYTEXT, static_cast<size_t>(d->DISPLAYLENGTH)),
+                                              frag.START, frag.LENGTH, run.FONT, shown);
       const uint32_t colour = run.AUTOCOLOR ? automatic : run.COLOR;
       const int64_t y = ly + line.ASCENT - scaledAscent(run.FONT, run.FONTPERCENT);
       const auto print = [&](int64_t px) {

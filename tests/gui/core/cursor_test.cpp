@@ -68,6 +68,12 @@ TEST_F(Cursor, StylesAreInheritedAndOverridden) {
     EXPECT_EQ(paintedAt(c.x, c.y), c.expected);
     EXPECT_EQ(cursorLines() > 0, c.expected > 0);
     EXPECT_EQ(HEADLESS_HOST.POINTERHIDDEN != 0, c.expected > 0);
+    // The pointer details at the point name the same style.
+    std::string name = "stale";
+    int64_t style = -9;
+    GUI_GETPOINTERDETAILSAT(c.x, c.y, &name, &style, false);
+    EXPECT_EQ(style, c.expected);
+    EXPECT_EQ(name, c.x == 120 ? "child" : c.x == 20 ? "panel" : "");
   }
   EXPECT_EQ(GUI_GETMOUSECURSOROVERRIDE(), 11);
 }

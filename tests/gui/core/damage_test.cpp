@@ -115,7 +115,11 @@ TEST_F(Damage, KeySizes) {
   const std::string key = GUI_RETAINEDPREFIXKEY(w, nullptr, 7, 0, 10, 10);
   EXPECT_EQ(key[0], 7);  // little-endian values
   EXPECT_EQ(key[1], 0);
+  // Hidden, the widget (which paints without an observation) damages
+  // nothing itself: only the theme decides the frames below.
+  w->VISIBLE = 0;
   settle();
+  EXPECT_EQ(GUI_PREPARERETAINEDFRAME(), 0);
   EXPECT_EQ(GUI_RETAINEDTHEME.LENGTH, 392);
   EXPECT_TRUE(GUI_RETAINEDTHEMEMATCHES(GUI_RETAINEDTHEME));
   CURRENT_THEME.FACE ^= 1;

@@ -304,6 +304,20 @@ TEST_F(Registry, OwnFlagsAndByNameHelpers) {
   EXPECT_TRUE(GUIFIXTURELOG::CANCELS.empty());
   EXPECT_EQ(WIDGET_FOCUS, field);
 
+  // Hiding a widget outside the focused one's tree keeps the focus; hiding
+  // the focused one's tree takes it away.
+  WIDGET_STRUCT_* other = GUIFIXTUREMAKE("other", 0, 0, 10, 10);
+  EXPECT_TRUE(GUI_SETVISIBLE(other, 0));
+  EXPECT_EQ(WIDGET_FOCUS, field);
+  EXPECT_TRUE(GUI_SETVISIBLE(panel, 0));
+  EXPECT_EQ(WIDGET_FOCUS, nullptr);
+  EXPECT_TRUE(GUI_SETVISIBLE(panel, -1));
+  GUI_RESOLVELAYOUT();
+  GUI_SETFOCUS(field);
+  ASSERT_EQ(WIDGET_FOCUS, field);
+  WIDGET_POINTER_CAPTURE = field;
+  GUIFIXTURECLEARLOGS();
+
   // SETWIDGETACTIVE leaves the focus alone until the next pass.
   SETWIDGETACTIVE("panel", 0);
   EXPECT_EQ(panel->VISIBLE, 0);

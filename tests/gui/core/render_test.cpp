@@ -193,6 +193,11 @@ TEST_F(Render, TheFocusRingShowsOnlyWithTheCueOnAFocusableLiveWidget) {
       {"no cue", false, true, true, 50, 20, false},
       {"4 pixels wide", true, true, true, 4, 20, false},
       {"4 pixels high", true, true, true, 20, 4, false},
+      // The wide mark needs more than 8 pixels each way.
+      {"8 pixels wide: the thin ring", true, true, true, 8, 20, true},
+      {"9 pixels wide: the wide mark", true, true, true, 9, 20, true},
+      {"8 pixels high: the thin ring", true, true, true, 20, 8, true},
+      {"9 pixels high: the wide mark", true, true, true, 20, 9, true},
       {"disabled", true, true, false, 50, 20, false},
       {"not focusable", true, false, true, 50, 20, false},
   };

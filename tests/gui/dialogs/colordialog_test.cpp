@@ -63,6 +63,13 @@ TEST_F(ColorDialog, TheStartIndexAndTheTitle) {
     EXPECT_EQ(WIDGET_MODAL_ROOT, w);
     EXPECT_EQ(GUI_FINDWIDGET("pal_color_12"), record(w)->COLORBUTTONS[12]);
   }
+  // The selection line and the two buttons below the palette.
+  WIDGET_STRUCT_* w = COLORDIALOG_CREATE("pal", "", 0, 0, 0);
+  ASSERT_NE(w, nullptr);
+  const auto at = [](const WIDGET_STRUCT_* c) { return std::vector<int64_t>{c->X, c->Y}; };
+  EXPECT_EQ(at(record(w)->SELECTIONLABEL), (std::vector<int64_t>{18, 154}));
+  EXPECT_EQ(at(record(w)->ACCEPTBUTTON), (std::vector<int64_t>{284, 190}));
+  EXPECT_EQ(at(record(w)->CANCELBUTTON), (std::vector<int64_t>{378, 190}));
 }
 
 TEST_F(ColorDialog, ChooseThenAcceptOrCancel) {
@@ -131,6 +138,36 @@ TEST_F(ColorDialog, AllOrNothing) {
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(GUI_REMOVEWIDGETPTR(made));
   EXPECT_EQ(GUI_LIVEBLOCKS(), blocks);
+}
+
+int64_t colourRefused = -1;
+bool refuseOne() { return colourRefused-- != 0; }
+
+// One allocation refused alone, the rest granted: still the whole dialog
+// with every swatch and button, or nothing.
+TEST_F(ColorDialog, OneRefusedAllocationLeavesNoPartDialog) {
+  const int64_t blocks = GUI_LIVEBLOCKS();
+  int64_t nothing = 0;
+  for (int64_t n = 0; n < 400; ++n) {
+    colourRefused = n;
+    GUI_SETALLOCATIONHOOK(refuseOne);
+    WIDGET_STRUCT_* made = COLORDIALOG_CREATE("pal", "t", 0, 0, 0);
+    GUI_SETALLOCATIONHOOK(nullptr);
+    if (!made) {
+      ++nothing;
+      ASSERT_EQ(GUI_LIVEBLOCKS(), blocks) << n;
+      ASSERT_EQ(WIDGET_LIST_HEAD, nullptr) << n;
+      continue;
+    }
+    for (int64_t i = 0; i < 16; ++i) {
+      EXPECT_NE(GUI_FINDWIDGETUNCACHED("pal_swatch_" + std::to_string(i)), nullptr) << n << " swatch " << i;
+      EXPECT_NE(record(made)->COLORBUTTONS[i], nullptr) << n << " button " << i;
+    }
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(made));
+    ASSERT_EQ(GUI_LIVEBLOCKS(), blocks) << n;
+    if (colourRefused >= 0) break;  // the refusal fell past the last allocation
+  }
+  EXPECT_GT(nothing, 16);
 }
 
 TEST_F(ColorDialog, AFullModalStackRefusesIt) {

@@ -76,6 +76,43 @@ TEST_F(FileDialogLayout, DesktopLayoutByWidth) {
   resize(300, 200);
   EXPECT_EQ(d->WINDOW->WIDTH, 360);
   EXPECT_EQ(d->WINDOW->HEIGHT, 300);
+  // Each of the two minimums alone.
+  resize(359, 480);
+  EXPECT_EQ(d->WINDOW->WIDTH, 360);
+  EXPECT_EQ(d->WINDOW->HEIGHT, 480);
+  resize(720, 299);
+  EXPECT_EQ(d->WINDOW->WIDTH, 720);
+  EXPECT_EQ(d->WINDOW->HEIGHT, 300);
+}
+
+// The desktop layout at 720 x 480, every control of its table where the
+// layout rules put it: T is the top inset + 8, Y = T + 70, B = H - 118.
+TEST_F(FileDialogLayout, DesktopLayoutEveryControlInItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(create(base));
+  resize(720, 480);
+  const int64_t W = d->WINDOW->WIDTH, H = d->WINDOW->HEIGHT;
+  ASSERT_EQ(W, 720);
+  ASSERT_EQ(H, 480);
+  const int64_t T = SUBWINDOW_GETCLIENTTOPINSET(d->WINDOW) + 8, Y = T + 70, B = H - 118, BH = H - Y - 126;
+  struct Rect {
+    int64_t x, y, w, h;
+    bool operator==(const Rect&) const = default;
+  };
+  const std::pair<WIDGET_STRUCT_*, Rect> placed[] = {
+      {d->BACKBUTTON, {10, T, 48, 26}},           {d->FORWARDBUTTON, {62, T, 48, 26}},
+      {d->UPBUTTON, {114, T, 48, 26}},            {d->REFRESHBUTTON, {166, T, 68, 26}},
+      {d->FINDFILESBUTTON, {244, T, 100, 26}},    {d->NEWFOLDERBUTTON, {W - 112, T, 102, 26}},
+      {d->PATHBOX, {10, T + 34, W - 74, 26}},     {d->GOBUTTON, {W - 58, T + 34, 48, 26}},
+      {d->PLACESLABEL, {10, Y, 122, 20}},         {d->PLACESLIST, {10, Y + 24, 122, BH - 24}},
+      {d->LIST, {144, Y, W - 144 - 10, BH}},      {d->SEARCHLABEL, {10, B + 5, 54, 20}},
+      {d->SEARCHBOX, {66, B, W - 232, 24}},       {d->HIDDENCHECK, {W - 156, B + 3, 146, 20}},
+      {d->FILTERLABEL, {10, B + 34, 54, 20}},     {d->FILTERBOX, {66, B + 29, 132, 24}},
+      {d->NAMELABEL, {208, B + 34, 48, 20}},      {d->NAMEBOX, {258, B + 29, W - 268, 24}},
+      {d->OPENFOLDERBUTTON, {10, H - 36, 112, 26}}, {d->OKBUTTON, {W - 186, H - 36, 82, 26}},
+      {d->CANCELBUTTON, {W - 96, H - 36, 86, 26}},
+  };
+  for (const auto& [w, want] : placed)
+    EXPECT_EQ((Rect{w->X, w->Y, w->WIDTH, w->HEIGHT}), want) << GUITEXT_VIEW(w->NAME);
 }
 
 TEST_F(FileDialogLayout, TheCacheLaysOutOnlyOnAChange) {
@@ -302,6 +339,11 @@ TEST_F(FileDialogLayout, TheUpdateNoticesTheUsersEdits) {
   ASSERT_TRUE(LISTBOX_ACTIVATESELECTED(d->PLACESLIST));
   FILEDIALOG_UPDATE(root);
   EXPECT_EQ(d->FOLDER, base);
+  // Once the dialog has its answer, its update reads nothing more.
+  d->RESULTSTATE = GUI_DIALOGCANCELLED;
+  type(d->SEARCHBOX, "B.M");
+  FILEDIALOG_UPDATE(root);
+  EXPECT_EQ(d->SEARCHTEXT, "");
 }
 
 TEST_F(FileDialogLayout, DetailsLoadAFewRowsAFrame) {

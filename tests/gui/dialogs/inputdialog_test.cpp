@@ -66,6 +66,11 @@ TEST_F(InputDialog, OptionsFollowTheFields) {
     EXPECT_EQ(d->OPTIONS[1]->Y, c.row);
     EXPECT_EQ(d->OPTIONS[2]->Y, c.row + 28);
     EXPECT_EQ(d->FIELDS[1] != nullptr, *c.prompt2 != 0);
+    // The fields by index, none past the two.
+    EXPECT_EQ(INPUTDIALOG_GETFIELDWIDGET(w, 0), d->FIELDS[0]);
+    EXPECT_EQ(INPUTDIALOG_GETFIELDWIDGET(w, 1), d->FIELDS[1]);
+    EXPECT_EQ(INPUTDIALOG_GETFIELDWIDGET(w, 2), nullptr);
+    EXPECT_EQ(INPUTDIALOG_GETFIELDWIDGET(w, -1), nullptr);
   }
 }
 
@@ -100,6 +105,11 @@ TEST_F(InputDialog, AMissingThirdOptionReadsFalse) {
   EXPECT_FALSE(INPUTDIALOG_GETOPTION(w, 2));
   EXPECT_TRUE(INPUTDIALOG_GETOPTION(w, 1));
   EXPECT_EQ(BUTTON_GETTEXT(record(w)->ALTERNATEBUTTON), "Skip");
+  // The three buttons side by side, 84 x 30 each, 10 apart.
+  const auto rect = [](const WIDGET_STRUCT_* b) { return std::vector<int64_t>{b->X, b->Y, b->WIDTH, b->HEIGHT}; };
+  EXPECT_EQ(rect(record(w)->ALTERNATEBUTTON), (std::vector<int64_t>{166, 238, 84, 30}));
+  EXPECT_EQ(rect(record(w)->ACCEPTBUTTON), (std::vector<int64_t>{260, 238, 84, 30}));
+  EXPECT_EQ(rect(record(w)->CANCELBUTTON), (std::vector<int64_t>{354, 238, 84, 30}));
   INPUTDIALOG_ONALTERNATE(record(w)->ALTERNATEBUTTON);
   EXPECT_EQ(INPUTDIALOG_GETRESULTSTATE(w), 2);
   INPUTDIALOG_ONACCEPT(record(w)->ACCEPTBUTTON);

@@ -108,6 +108,8 @@ TEST_F(CanvasTest, FocusAndContext) {
   CANVAS_SETFOCUSABLE(c, -1);
   GUI_SETFOCUS(c);
   ASSERT_TRUE(c->HASFOCUS);
+  CANVAS_SETFOCUSABLE(c, -1);  // made focusable again, it keeps the focus
+  EXPECT_EQ(GUI_GETFOCUS(), c);
   CANVAS_SETFOCUSABLE(c, 0);
   EXPECT_EQ(GUI_GETFOCUS(), nullptr);
   EXPECT_FALSE(c->HASFOCUS);

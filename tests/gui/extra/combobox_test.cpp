@@ -332,6 +332,11 @@ TEST_F(ComboBoxTest, StylesAndTheEditableSwitch) {
   EXPECT_TRUE(COMBOBOX_ISOPEN(w)) << "the editable switch keeps the open state";
   ASSERT_TRUE(COMBOBOX_SETSTYLE(w, 0));
   EXPECT_FALSE(COMBOBOX_ISOPEN(w)) << "a style change closes";
+  // Each style reads back as it was set.
+  for (int64_t style : {1, 2, 0}) {
+    ASSERT_TRUE(COMBOBOX_SETSTYLE(w, style));
+    EXPECT_EQ(COMBOBOX_GETSTYLE(w), style);
+  }
   for (int64_t bad : {-1, 3}) {
     SNAPSHOT before = snapshotOf(D(w));
     EXPECT_FALSE(COMBOBOX_SETSTYLE(w, bad));

@@ -2,9 +2,12 @@
 // on the field, the button and the list, Escape and Enter against the
 // dialog's actions, type-ahead, placement of the list, the wheel, the edit
 // field's keys and limits, and a change procedure that removes the box.
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "gui/core/update.h"
+#include "platform/drawrecord.h"
 #include "gui/extra/comboboxinternal.h"
 #include "gui/extra/comboboxfixture.h"
 
@@ -265,6 +268,18 @@ TEST_F(ComboBoxInputTest, ActivateOpensAndCloses) {
   ASSERT_TRUE(COMBOBOX_SETSTYLE(w, 1));
   COMBOBOX_ACTIVATE(w);
   EXPECT_EQ(COMBOBOX_GETDROPDOWNCOUNT(w), 1) << "style 1 does nothing";
+  // A widget of another kind, or none, is left alone.
+  const auto zeros = std::make_unique<unsigned char[]>(sizeof(COMBOBOXDATA));
+  WIDGET_STRUCT_ other{};
+  other.DATA = zeros.get();
+  COMBOBOX_ACTIVATE(&other);
+  COMBOBOX_ACTIVATE(nullptr);
+  DRAWRECORD_START();
+  COMBOBOX_RENDER(&other);
+  COMBOBOX_RENDER(nullptr);
+  DRAWRECORD_STOP();
+  EXPECT_TRUE(DRAWRECORD_LOG().empty());
+  EXPECT_TRUE(std::all_of(zeros.get(), zeros.get() + sizeof(COMBOBOXDATA), [](unsigned char b) { return b == 0; }));
 }
 
 TEST_F(ComboBoxInputTest, CancelInputForgetsThePress) {

@@ -402,6 +402,14 @@ TEST_F(GraphicShapeDrawTest, GoldenPixelsOfEveryKind) {
     EXPECT_EQ(PIXEL(c.x, c.y), c.colour);
     EXPECT_EQ(PIXEL(c.ox, c.oy), c.other);
   }
+  // Drawn without a widget, a radio group has no button chosen: the first
+  // button's centre shows the fill, not a dot.
+  BACKEND_CLEAR(WHITE);
+  GRAPHICSHAPEOPTIONS group = OPTIONS(GRAPHICSHAPEKIND_RADIOGROUP);
+  group.FILLED = -1;
+  group.FILLCOLOR = group.FILLENDCOLOR = GREEN;
+  GRAPHICSHAPE_RENDERWITHOPTIONS(100, 100, 60, 40, group, "", 0, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(PIXEL(109, 122), GREEN);
   // Kind 8 is text only: its pixels lie inside the box, black on white.
   BACKEND_CLEAR(WHITE);
   GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_TEXT);
@@ -433,6 +441,14 @@ TEST_F(GraphicShapeDrawTest, RadioButtonsThatFitAboveTheBottomEdge) {
     for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(RENDERLOG(group), "BACKEND_CIRCLE")) outlines += e.ARGS[2] == 4;
     EXPECT_EQ(outlines, c.buttons);
   }
+  // The group's caption sits 3 pixels in and 1 down, 6 narrower than the
+  // group and one text line high.
+  WIDGET_STRUCT_* group = SHAPE(GRAPHICSHAPEKIND_RADIOGROUP, 0, 0, 80, 47);
+  GRAPHICSHAPE_SETTEXT(group, "Choices");
+  const auto captions = DRAWLOGCALLS(RENDERLOG(group), "BACKEND_PRINTALIGNEDALPHA");
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_EQ(std::vector<int64_t>(captions[0].ARGS.begin(), captions[0].ARGS.begin() + 4),
+            (std::vector<int64_t>{3, 1, 74, 14}));
 }
 
 // Every kind as a widget on the headless page, each in its own 42 x 30 cell

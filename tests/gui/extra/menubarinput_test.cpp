@@ -2,6 +2,7 @@
 // list, the bar's keys, Alt mnemonics and shortcuts, the popup hand-over
 // through real frames, the list's place and its painting.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/core/focus.h"
@@ -312,6 +313,12 @@ TEST_F(MenuBarInputTest, TheListKeepsInsideTheDrawingArea) {
     EXPECT_EQ(item, 0);
     MENUBAR_POINTERTARGET(bar, DATA(bar), c.left - 1, rowY(0), &heading, &item);
     EXPECT_EQ(item, -1);
+    // Its first and last pixel columns are the row's, the next one is not.
+    for (const auto& [x, want] : {std::pair{c.left, int64_t{0}}, std::pair{c.left + c.width - 1, int64_t{0}},
+                                  std::pair{c.left + c.width, int64_t{-1}}}) {
+      MENUBAR_POINTERTARGET(bar, DATA(bar), x, rowY(0), &heading, &item);
+      EXPECT_EQ(item, want) << x;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // client area, the print grid's refusals and colours, the image copy, the
 // key handlers, painting on the page, and what destruction gives back.
 #include <cstring>
+#include <utility>
 
 #include "gui/core/navigation.h"
 #include "gui/extra/picturebox.h"
@@ -121,9 +122,12 @@ TEST_F(PictureBoxTest, ClearedPixelsStartAFreshCanvas) {
     for (int64_t x = 0; x < 20; ++x) painted += PAINTED(b, x, y);
   EXPECT_EQ(painted, 20);
   EXPECT_TRUE(PICTUREBOX_SETPIXEL(b, 20, 0, PICTURERED)) << "outside the canvas: nothing, and true";
-  ASSERT_TRUE(PICTUREBOX_SETPIXELCANVAS(b, 0, 0, 0, 0));
-  EXPECT_TRUE(PICTUREBOX_DRAWCIRCLE(b, 1, 1, 1, PICTURERED)) << "no canvas: nothing to draw";
-  EXPECT_EQ(D(b)->PIXELCANVAS.PIXELS, nullptr);
+  // No canvas, or one of no width or no height: nothing to draw, and true.
+  for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 5}, std::pair{5, 0}}) {
+    ASSERT_TRUE(PICTUREBOX_SETPIXELCANVAS(b, width, height, 0, 0));
+    EXPECT_TRUE(PICTUREBOX_DRAWCIRCLE(b, 1, 1, 1, PICTURERED)) << width << " x " << height;
+    EXPECT_EQ(D(b)->PIXELCANVAS.PIXELS, nullptr) << width << " x " << height;
+  }
 }
 
 TEST_F(PictureBoxTest, PrintGridRefusals) {

@@ -111,6 +111,22 @@ TEST_F(SpinButtonTest, CreationAndSetters) {
   EXPECT_EQ(SPINBUTTON_GETVALUE(s), 0) << "activation steps up, wrapping";
 }
 
+// The two parts meet at the integer half: the pixel each side of it.
+TEST_F(SpinButtonTest, PartsMeetAtTheHalf) {
+  struct Case { int64_t orientation, x, y, part; };
+  const Case cases[] = {
+      {0, 110, 119, SPINBUTTONPART_INCREASE}, {0, 110, 120, SPINBUTTONPART_DECREASE},
+      {1, 109, 120, SPINBUTTONPART_DECREASE}, {1, 110, 120, SPINBUTTONPART_INCREASE},
+  };
+  for (const Case& c : cases) {
+    GUI_RESETFORTEST();
+    WIDGET_STRUCT_* s = SPIN(0, 100, 50, c.orientation);  // 20 x 40 at (100, 100)
+    POINTER(c.x, c.y, 1);
+    EXPECT_EQ(D(s)->PRESSEDPART, c.part) << c.orientation << " at " << c.x << ", " << c.y;
+    POINTER(c.x, c.y, 0);
+  }
+}
+
 TEST_F(SpinButtonTest, ClicksStepOnReleaseOverThePressedPart) {
   WIDGET_STRUCT_* s = SPIN(0, 100, 50);  // upper part 100..119, lower 120..139
   POINTER(110, 105, 1);

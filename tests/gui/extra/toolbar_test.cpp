@@ -90,6 +90,8 @@ TEST_F(ToolbarTest, ClicksFireOnReleaseOverThePressedButton) {
   WIDGET_STRUCT_* t = BAR();
   ASSERT_EQ(TOOLBAR_ADDBUTTON(t, "A", 40), 0);  // x 14..53 on the screen
   ASSERT_EQ(TOOLBAR_ADDBUTTON(t, "B", 40), 1);  // x 56..95
+  EXPECT_EQ(TOOLBAR_GETHOTITEM(t), -1) << "nothing is hot before the pointer comes";
+  EXPECT_EQ(D(t)->PRESSEDITEM, -1);
   POINTER(20, 30, 0);
   EXPECT_EQ(TOOLBAR_GETHOTITEM(t), 0);
   POINTER(20, 30, 1);

@@ -35,6 +35,27 @@ TEST_F(TextBoxApiTest, SetTextSameTextKeepsHistoryAndSerialYetMovesTheCaret) {
   EXPECT_EQ(TEXTBOX_SETTEXT(nullptr, "x", true), 0);
 }
 
+// A disabled box answers its reading procedures and refuses every one that
+// moves, finds or edits; enabled again, each works.
+TEST_F(TextBoxApiTest, ADisabledBoxRefusesMovesFindsAndEdits) {
+  MAKE("one two one");
+  ASSERT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 0, 3));
+  W->ENABLED = 0;
+  EXPECT_FALSE(TEXTBOX_HASSELECTION(W));
+  EXPECT_FALSE(TEXTBOX_SETCURSORPOSITION(W, 5, false));
+  EXPECT_FALSE(TEXTBOX_GOTOLINE(W, 1, 2));
+  EXPECT_EQ(TEXTBOX_FINDTEXT(W, "two", 0, true, false), -1);
+  EXPECT_EQ(TEXTBOX_REPLACEALL(W, "one", "1", true), 0);
+  EXPECT_EQ(TEXT(), "one two one");
+  EXPECT_EQ(TEXTBOX_GETSELECTIONLENGTH(W), 3);
+  W->ENABLED = -1;
+  EXPECT_TRUE(TEXTBOX_HASSELECTION(W));
+  EXPECT_EQ(TEXTBOX_FINDTEXT(W, "two", 0, true, false), 4);
+  EXPECT_EQ(TEXTBOX_REPLACEALL(W, "one", "1", true), 2);
+  EXPECT_EQ(TEXT(), "1 two 1");
+  EXPECT_TRUE(TEXTBOX_SETCURSORPOSITION(W, 1, false));
+}
+
 TEST_F(TextBoxApiTest, PlaceholderLimit) {
   MAKE("");
   EXPECT_TRUE(TEXTBOX_SETPLACEHOLDER(W, std::string(4096, 'p')));

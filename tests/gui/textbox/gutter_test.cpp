@@ -94,6 +94,15 @@ TEST_F(TextBoxGutterTest, WideNumberIsCutByTheInnerClip) {
   const auto fills = DRAWLOGFILLS(PAINT(), 0xFF101010u);
   ASSERT_EQ(fills.size(), 1u);
   EXPECT_EQ(fills[0].ARGS, (std::vector<int64_t>{W->ABSX + 2, W->ABSY + 2, 19 - 1, 96, 0xFF101010, 1}));
+  // A column of one pixel still draws its number (left of it, where the
+  // clip cuts it); no column draws none.
+  for (const int64_t width : {int64_t{1}, int64_t{0}}) {
+    D->LINENUMBERGUTTERWIDTH = width;
+    DRAWRECORD_START();
+    TEXTBOX_RENDERLINENUMBER(W, D, 0, 7, 0);
+    DRAWRECORD_STOP();
+    EXPECT_EQ(DRAWLOGPRINTS(DRAWRECORD_LOG(), "7").size(), width >= 1 ? 1u : 0u) << width;
+  }
 }
 
 TEST_F(TextBoxGutterTest, NumberStyleBits) {

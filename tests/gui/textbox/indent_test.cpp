@@ -30,6 +30,11 @@ TEST_F(IndentTest, CaretLineOnly) {
   ASSERT_TRUE(TEXTBOX_INDENTSELECTION(W));
   EXPECT_EQ(TEXT(), "ab\n    cd");
   EXPECT_EQ(D->CARET, 7) << "a caret at the line start moves too";
+  // An empty last line: the indent is all that follows the break.
+  MAKE("ab\n");
+  EXPECT_TRUE(TEXTBOX_SETCURSORPOSITION(W, 3, false));
+  ASSERT_TRUE(TEXTBOX_INDENTSELECTION(W));
+  EXPECT_EQ(TEXT(), "ab\n    ");
 }
 
 TEST_F(IndentTest, UnindentPrefixes) {

@@ -27,6 +27,17 @@ TEST_F(TextMetricsTest, FontPercentLineHeightAndPadding) {
   D->ZOOM = 200;
   EXPECT_EQ(TEXTBOX_TEXTPADDING(D), 10);
   EXPECT_EQ(TEXTBOX_SCALEDPADDING(D, 15), 30);
+  // The paddings round half up: 7.45 is 7 and 7.5 is 8.
+  struct Padding { int64_t zoom, padding, scaled; };
+  for (const Padding& p : {Padding{149, 7, 22}, Padding{150, 8, 23}, Padding{50, 3, 8}}) {
+    D->ZOOM = p.zoom;
+    EXPECT_EQ(TEXTBOX_TEXTPADDING(D), p.padding) << p.zoom;
+    EXPECT_EQ(TEXTBOX_SCALEDPADDING(D, 15), p.scaled) << p.zoom;
+  }
+  D->ZOOM = 50;
+  D->FONTSCALE = 50;
+  EXPECT_EQ(TEXTBOX_TEXTPADDING(D), 1);  // 25 %: 1.75 rounds down to 1
+  D->ZOOM = D->FONTSCALE = 100;
   // null record: the unscaled defaults
   EXPECT_EQ(TEXTBOX_FONTPERCENT(nullptr), 100);
   EXPECT_EQ(TEXTBOX_LINEHEIGHT(nullptr), 14);
@@ -84,6 +95,19 @@ TEST_F(TextMetricsTest, BoldCopyAndRules) {
     EXPECT_EQ(xs[0], 10);
     EXPECT_EQ(xs[1], 10 + c.offset);
     EXPECT_EQ(lineCalls(log), 2);
+  }
+  // Each bit alone: only 4 underlines (at the line's foot less 2) and only 8
+  // strikes through (at half its height).
+  const int64_t h = TEXTBOX_LINEHEIGHT(D);
+  struct Bit { int64_t style; std::vector<int64_t> ys; };
+  for (const Bit& b : {Bit{1, {}}, Bit{2, {}}, Bit{4, {20 + h - 2}}, Bit{8, {20 + h / 2}}}) {
+    DRAWRECORD_START();
+    TEXTBOX_PRINTSTYLED(D, 10, 20, 0xFF000000u, "ab", b.style);
+    DRAWRECORD_STOP();
+    std::vector<int64_t> ys;
+    for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG())
+      if (e.CALL == "BACKEND_LINE") ys.push_back(e.ARGS.at(1));
+    EXPECT_EQ(ys, b.ys) << b.style;
   }
   DRAWRECORD_START();
   TEXTBOX_PRINTSTYLED(D, 0, 0, 0xFF000000u, "", 4 | 8);

@@ -129,6 +129,15 @@ TEST_F(TextBoxMouseTest, GutterPressesGoToTheirHooks) {
     EXPECT_EQ(D->CARET, c.CARET);
     EXPECT_EQ(D->DRAGSELECTING, 0);
   }
+  // Without a gutter the hook is never asked, even a pixel from the edge.
+  MAKE("ab\r\ncd\ref\ng", -1, 0, 200, 200);
+  TEXTBOX_UPDATESCROLLMETRICS(W, D);
+  ASSERT_EQ(TEXTBOX_TOTALGUTTERWIDTH(D), 0);
+  D->GUTTERCLICKHANDLER = reinterpret_cast<TEXTBOXHANDLER>(mouseGutterHook);
+  GUTTERCALLS = 0;
+  CLICK(W->ABSX + 1, ROW(1));
+  EXPECT_EQ(GUTTERCALLS, 0);
+  EXPECT_EQ(D->CARET, 4);
 }
 
 }  // namespace

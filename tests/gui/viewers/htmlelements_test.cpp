@@ -342,6 +342,25 @@ TEST_F(HtmlElementsTest, FramesAreLinks) {
   EXPECT_EQ(HTMLVIEW_FRAMELABEL(" title='Caf\xC3\xA9'", ""), "Cafe");
 }
 
+// A paragraph begins 5 pixels further down than a line break would put it.
+TEST_F(HtmlElementsTest, AParagraphGapIsFivePixels) {
+  run("a<br>b<p>c");
+  const int64_t broken = itemWith("b")->Y - itemWith("a")->Y;
+  EXPECT_GT(broken, 0);
+  EXPECT_EQ(itemWith("c")->Y - itemWith("b")->Y, broken + 5);
+}
+
+// A page shows its first 32 frames; the 33rd is left out.
+TEST_F(HtmlElementsTest, ThirtyTwoFramesAtMost) {
+  std::string frames;
+  for (int i = 0; i < HTMLVIEW_MAXFRAMES + 1; ++i) frames += "<frame src=f" + std::to_string(i) + ".html>";
+  run(frames);
+  EXPECT_EQ(s->FRAMECOUNT, HTMLVIEW_MAXFRAMES);
+  const std::vector<std::string> shown = texts();
+  ASSERT_EQ(shown.size(), static_cast<size_t>(HTMLVIEW_MAXFRAMES));
+  EXPECT_EQ(shown.back(), "f" + std::to_string(HTMLVIEW_MAXFRAMES - 1) + ".html");
+}
+
 TEST_F(HtmlElementsTest, RawTextElements) {
   struct Case { const char* what; std::string source; int64_t found; };
   const Case cases[] = {

@@ -59,6 +59,7 @@ TEST(HtmlPaths, ImagesAndResources) {
       {"app://docs/guide/", "style.css", true, "app://docs/guide/style.css"},
       {"app://docs/guide", "///css/x.css", true, ""},
       {"app://docs/guide", "//css/x.css", true, ""},
+      {"app://docs/guide", "//", true, ""},
       {"app:docs", "style.css", true, ""},
       {"app://docs/guide", "style.css", false, "app://docs/guide/style.css"},
       {"app://docs/guide", "/css/site.css", false, "/css/site.css"},

@@ -26,6 +26,7 @@ TEST(HtmlTables, LayoutOrData) {
       {"a nested table without th", "", "<tr><td><table><td>x</table></table>", true},
       {"a self-closing nested table still nests", "", "<table/><td>x</table>", true},
       {"a commented-out th", " border=0", "<!-- <th> --><td>a</table>", true},
+      {"a commented-out th after a >", " border=0", "<!-- a > b <th> --><td>a</table>", true},
       {"an unterminated comment stops the scan", "", "<!-- <th>", false},
   };
   for (const Case& c : cases) {

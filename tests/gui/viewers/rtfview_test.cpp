@@ -387,6 +387,11 @@ namespace {
 TEST_F(RtfTest, CharactersTheFaceLacksShowInTheirPlainForms) {
   show();
   struct Case { const char* what; std::string rtf, model, painted; };
+  const auto times = [](std::string_view unit, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += unit;
+    return out;
+  };
   const Case cases[] = {
       {"a typographic apostrophe", "dpkg\\rquote s", "dpkg\xE2\x80\x99s", "dpkg's"},
       {"double quotes", "\\ldblquote q\\rdblquote", "\xE2\x80\x9Cq\xE2\x80\x9D", "\"q\""},
@@ -398,6 +403,11 @@ TEST_F(RtfTest, CharactersTheFaceLacksShowInTheirPlainForms) {
       {"Latin-1 letters are drawn as they are", "caf\\'e9", "caf\xC3\xA9", "caf\xC3\xA9"},
       {"a combining mark after a letter drops out", "ne\\u776?e", "ne\xCC\x88" "e", "nee"},
       {"two marks after an accented letter", "\\'e9\\u769?\\u803?t", "\xC3\xA9\xCC\x81\xCC\xA3t", "\xC3\xA9t"},
+      // A letter carries at most 17 marks that drop: painting and measuring
+      // agree on the 18th, which stays.
+      {"17 marks after a letter", "a" + times("\\u776?", 17) + "b", "a" + times("\xCC\x88", 17) + "b", "ab"},
+      {"18 marks after a letter", "a" + times("\\u776?", 18) + "b", "a" + times("\xCC\x88", 18) + "b",
+       "a\xCC\x88" "b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -408,6 +418,22 @@ TEST_F(RtfTest, CharactersTheFaceLacksShowInTheirPlainForms) {
     const RTFVIEWRUN& run = data()->RUNS[0];
     EXPECT_EQ(data()->LINES[0].WIDTH, BACKEND_GETTEXTWIDTHFONTPERCENT(c.painted, run.FONT, run.FONTPERCENT));
   }
+}
+
+// A mark in a run of its own drops after the letter that ends the run
+// before, in the paint as in the measure.
+TEST_F(RtfTest, AMarkDropsAfterTheLetterOfThePreviousRun) {
+  show();
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, "ne{\\ul \\u776?}e")) << RTFVIEW_GETERROR(view);
+  EXPECT_EQ(paragraphs(), std::vector<std::string>{"ne\xCC\x88" "e"});
+  ASSERT_GE(data()->RUNCOUNT, 3);
+  std::string painted;
+  const std::vector<DRAWRECORDENTRY> log = viewFramePainting();
+  for (const DRAWRECORDENTRY& e : DRAWLOGPRINTS(log)) painted += e.TEXT;
+  EXPECT_EQ(painted, "nee");
+  EXPECT_TRUE(DRAWLOGCALLS(log, "BACKEND_LINE").empty()) << "the underlined run shows nothing, so no underline";
+  const RTFVIEWRUN& run = data()->RUNS[0];
+  EXPECT_EQ(data()->LINES[0].WIDTH, BACKEND_GETTEXTWIDTHFONTPERCENT("nee", run.FONT, run.FONTPERCENT));
 }
 
 }  // namespace

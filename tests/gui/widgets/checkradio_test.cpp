@@ -177,15 +177,20 @@ TEST_F(CheckRadioTest, DisabledFlatCheckBox) {
   EXPECT_EQ(alpha, 140);
   EXPECT_EQ(frame, CURRENT_THEME.SHADOW);
   EXPECT_EQ(underlines, 0u);
-  // Enabled and checked: accent frame, full alpha.
+  // Enabled and checked: accent frame, full alpha, and the tick's two
+  // strokes inside the box (the caption's underline starts 16 to the right).
   w->ENABLED = -1;
   log = PAINT(w, CHECKBOX_RENDER);
+  std::vector<std::vector<int64_t>> tick;
   for (const auto& e : log) {
     if (e.CALL == "BACKEND_PRINTFONTALPHA") alpha = e.ARGS.back();
     if (e.CALL == "BACKEND_ROUNDRECT" && e.ARGS.back() == 0) frame = static_cast<uint32_t>(e.ARGS[5]);
+    if (e.CALL == "BACKEND_LINE" && e.ARGS[0] < 16) tick.push_back(e.ARGS);
   }
   EXPECT_EQ(alpha, 255);
   EXPECT_EQ(frame, CURRENT_THEME.HIGHLIGHT);
+  const auto mark = static_cast<int64_t>(CURRENT_THEME.HIGHLIGHTTEXT);
+  EXPECT_EQ(tick, (std::vector<std::vector<int64_t>>{{2, 6, 4, 8, mark}, {4, 8, 9, 3, mark}}));
 }
 
 TEST_F(CheckRadioTest, ClassicCheckBoxPaintsABoxAndACross) {
@@ -267,6 +272,25 @@ TEST_F(CheckRadioTest, RadioPainting) {
   EXPECT_EQ(circles[0], (std::vector<int64_t>{16, 16, 6, CURRENT_THEME.SHADOW, 0}));
   EXPECT_EQ(circles[1], (std::vector<int64_t>{16, 16, 5, CURRENT_THEME.WINDOW, 1}));
   EXPECT_EQ(circles[2], (std::vector<int64_t>{16, 16, 3, CURRENT_THEME.HIGHLIGHT, 1}));
+  // The accent dot needs the flat style and no caption colour of its own:
+  // otherwise the dot takes the caption's colour.
+  struct Dot { const char* what; int64_t style; bool own; uint32_t colour; };
+  const Dot dots[] = {
+      {"classic, the theme's text", 0, false, CURRENT_THEME.TEXT},
+      {"flat with its own colour", 1, true, 0xFF102030u},
+      {"classic with its own colour", 0, true, 0xFF102030u},
+  };
+  for (const Dot& dot : dots) {
+    SCOPED_TRACE(dot.what);
+    CURRENT_THEME.STYLE = dot.style;
+    ASSERT_TRUE(dot.own ? RADIOBOX_SETFOREGROUNDCOLOR(r, 0xFF102030u) : RADIOBOX_CLEARFOREGROUNDCOLOR(r));
+    uint32_t colour = 0;
+    for (const auto& e : PAINT(r, RADIOBOX_RENDER))
+      if (e.CALL == "BACKEND_CIRCLE" && e.ARGS[2] == 3) colour = static_cast<uint32_t>(e.ARGS[3]);
+    EXPECT_EQ(colour, dot.colour);
+  }
+  ASSERT_TRUE(RADIOBOX_CLEARFOREGROUNDCOLOR(r));
+  CURRENT_THEME.STYLE = 1;
   // A disabled box paints the same.
   r->ENABLED = 0;
   std::vector<std::string> calls, again;

@@ -136,6 +136,13 @@ TEST_F(LabelTest, SettersTable) {
   ASSERT_TRUE(LABEL_SETALIGNMENT(w, 1, 1));
   EXPECT_FALSE(LABEL_SETTEXT(w, big));
   EXPECT_EQ(LABEL_GETTEXT(w), "short");
+  // A text of exactly the cap is taken with the aligned layout, and the
+  // layout may be set on it.
+  const std::string most(LABEL_TEXTCAP, 'a');
+  EXPECT_TRUE(LABEL_SETTEXT(w, most));
+  EXPECT_EQ(LABEL_GETTEXT(w).size(), most.size());
+  ASSERT_TRUE(LABEL_SETALIGNMENT(w, 0, 0));
+  EXPECT_TRUE(LABEL_SETALIGNMENT(w, 1, 1));
 }
 
 TEST_F(LabelTest, SettersLeaveOtherKindsUntouched) {
@@ -196,6 +203,9 @@ TEST_F(LabelTest, WrappingTable) {
       {"aaa bbb ccc", 65, 2, {"aaa", "bbb..."}},
       {"aaa bbb", 65, 2, {"aaa", "bbb"}},
       {"a\n\nb", 200, 2, {"a", "..."}},
+      // Only the last line the limit allows takes the dots.
+      {"\n\nb", 200, 2, {"", "..."}},
+      {"\n\nb", 200, 3, {"", "", "b"}},
       {"abc def", 25, 1, {".."}},
       {"abc def", 15, 1, {"."}},
       {"abc def", 5, 1, {""}},
@@ -228,6 +238,14 @@ TEST_F(LabelTest, UnwrappedLabelIsOneRun) {
   EXPECT_TRUE(LABEL_SETTEXT(w, "a\nb\nc"));
   ASSERT_TRUE(LABEL_GETTEXTSIZE(w, &width, &height));
   EXPECT_EQ(height, 3 * 16 - 2);
+  // Wrapped inside a border, an inner width of 0 measures nothing; 1 does.
+  EXPECT_TRUE(LABEL_SETBORDERSTYLE(w, 1));
+  LABEL_SETWORDWRAP(w, 4, 0);
+  EXPECT_FALSE(LABEL_GETTEXTSIZE(w, &width, &height));
+  EXPECT_EQ(width, 0);
+  LABEL_SETWORDWRAP(w, 5, 0);
+  EXPECT_TRUE(LABEL_GETTEXTSIZE(w, &width, &height));
+  EXPECT_EQ(height, 3 * 16 - 2 + 4);
 }
 
 TEST_F(LabelTest, AlignedLayout) {

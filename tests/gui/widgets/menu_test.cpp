@@ -301,6 +301,17 @@ TEST_F(MenuTest, SubmenusAreDeletedByReferenceNotByName) {
   EXPECT_TRUE(GUI_REMOVEWIDGETPTR(replacement));
   EXPECT_EQ(DATA(second)->SUBMENU[0], nullptr);
   EXPECT_EQ(MENU_REMOVEITEM(second, 0), -1);
+  // The holder's open submenu is forgotten only when it is the one removed.
+  WIDGET_STRUCT_* holder = ROOT("holder", 2);
+  WIDGET_STRUCT_* left = MENU("left", 1);
+  WIDGET_STRUCT_* right = MENU("right", 1);
+  ASSERT_EQ(MENU_SETSUBMENU(holder, 0, left), -1);
+  ASSERT_EQ(MENU_SETSUBMENU(holder, 1, right), -1);
+  DATA(holder)->OPENINDEX = 1;
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(left));
+  EXPECT_EQ(DATA(holder)->OPENINDEX, 1);
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(right));
+  EXPECT_EQ(DATA(holder)->OPENINDEX, -1);
 }
 
 }  // namespace

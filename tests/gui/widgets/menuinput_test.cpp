@@ -153,6 +153,22 @@ TEST_F(MenuInputTest, MnemonicsActOnTheOpenLeaf) {
   EXPECT_EQ(HEARD, std::vector<int64_t>{1});
 }
 
+// The root's update handles the whole tree: a submenu's own update, or one
+// of a widget without a record, does nothing at all.
+TEST_F(MenuInputTest, OnlyTheRootsUpdateActs) {
+  WIDGET_STRUCT_* m = ROOT({"a", "Sub"});
+  WIDGET_STRUCT_* s = SUB(m, 1, 2);
+  SHOW(m);
+  MENU_OPENSUBMENU(m, 1, -1);
+  DATA(s)->KEYBOARDHANDLED = -1;
+  MENU_UPDATE(s);
+  EXPECT_EQ(DATA(s)->KEYBOARDHANDLED, -1);
+  DATA(m)->KEYBOARDHANDLED = -1;
+  MENU_UPDATE(m);
+  EXPECT_EQ(DATA(m)->KEYBOARDHANDLED, 0);
+  MENU_UPDATE(nullptr);
+}
+
 TEST_F(MenuInputTest, MenuBarDirections) {
   WIDGET_STRUCT_* owner = GUIFIXTUREMAKE("bar", 0, 0, 400, 20);
   WIDGET_STRUCT_* m = ROOT({"a", "b", "c"});
@@ -271,6 +287,29 @@ TEST_F(MenuInputTest, PressesOutsideCloseAndSeparatorsKeepItOpen) {
     at(c.releaserow, 0);
     EXPECT_EQ(m->VISIBLE != 0, c.open) << c.pressrow << " -> " << c.releaserow;
     EXPECT_TRUE(HEARD.empty());
+  }
+}
+
+// A screen with room for one row: each key move brings its item into the
+// one-row view.
+TEST_F(MenuInputTest, AOneRowViewFollowsTheSelection) {
+  WIDGET_STRUCT_* m = ROOT({"a", "b", "c"});
+  MENU_SETITEMHEIGHT(m, 96);
+  // Shown while the drawing area is cut to 150 pixels (as under a soft
+  // keyboard): one row of 96 fits.
+  GUIFIXTUREPOINTERFRAME(-1, -1, 0);
+  BACKEND_LAYOUTHEIGHT = 150;
+  BACKEND_FRAMEVIEWPORTVALID = 0;
+  MENU_SHOWAT(m, 100, 100, 0);
+  BACKEND_LAYOUTHEIGHT = 0;
+  BACKEND_FRAMEVIEWPORTVALID = 0;
+  ASSERT_EQ(DATA(m)->VIEWROWS, 1);
+  DATA(m)->SELECTED = 0;
+  struct Step { int64_t key, selected, top; };
+  for (const Step& step : {Step{80, 1, 1}, Step{80, 2, 2}, Step{72, 1, 1}, Step{71, 0, 0}, Step{79, 2, 2}}) {
+    KEYS({{step.key, 0}});
+    EXPECT_EQ(DATA(m)->SELECTED, step.selected) << step.key;
+    EXPECT_EQ(DATA(m)->TOPROW, step.top) << step.key;
   }
 }
 

@@ -1,6 +1,7 @@
 // The themed frame and the rectangle widget on the recording log.
 #include "gui/widgets/themeframe.h"
 
+#include <tuple>
 #include <vector>
 
 #include "gui/core/render.h"
@@ -50,6 +51,18 @@ TEST_F(ThemeFrameTest, SmallFramesAndTheInnerOutline) {
   rects = OF(PAINT(FRAME(7, 7)), "BACKEND_RECT");
   ASSERT_EQ(rects.size(), 2u);
   EXPECT_EQ(rects[1], (std::vector<int64_t>{13, 23, 1, 1, window, 0}));
+  // An outline of one pixel each way is drawn; none at a width or height of 0.
+  GUI_RESETFORTEST();
+  WIDGET_STRUCT_* w = FRAME(1, 1);
+  GUI_RESOLVELAYOUT();
+  for (const auto& [width, height, drawn] : {std::tuple{1, 1, true}, std::tuple{0, 1, false}, std::tuple{1, 0, false}}) {
+    w->WIDTH = width;
+    w->HEIGHT = height;
+    DRAWRECORD_START();
+    THEMEFRAME_DRAWSTYLEDOUTLINE(w);
+    DRAWRECORD_STOP();
+    EXPECT_EQ(DRAWRECORD_LOG().empty(), !drawn) << width << " x " << height;
+  }
 }
 
 TEST_F(ThemeFrameTest, ArmLengths) {

@@ -126,6 +126,21 @@ TEST(CatalogParser, ProfileAndMissionLines) {
       {"profile key of 25 bytes", swap(p3, "faction-3", std::string(25, 'k')), 0},
       {"profile key of 24 bytes", swap(p3, "faction-3", std::string(24, 'k')), -1},
       {"profile with an empty text", swap(p3, "Story 3", ""), 0},
+      // Each text of a profile at its limit and one byte past it.
+      {"campaign name of 48", swap(p3, "Campaign 3", std::string(48, 'c')), -1},
+      {"campaign name of 49", swap(p3, "Campaign 3", std::string(49, 'c')), 0},
+      {"protagonist of 48", swap(p3, "Captain 3", std::string(48, 'p')), -1},
+      {"protagonist of 49", swap(p3, "Captain 3", std::string(49, 'p')), 0},
+      {"organization of 64", swap(p3, "Fleet Office 3", std::string(64, 'o')), -1},
+      {"organization of 65", swap(p3, "Fleet Office 3", std::string(65, 'o')), 0},
+      {"story title of 64", swap(p3, "Story 3", std::string(64, 's')), -1},
+      {"story title of 65", swap(p3, "Story 3", std::string(65, 's')), 0},
+      {"complexity label of 32", swap(p3, "Tier 4", std::string(32, 't')), -1},
+      {"complexity label of 33", swap(p3, "Tier 4", std::string(33, 't')), 0},
+      {"specialization of 160", swap(p3, "Specialist work 3", std::string(160, 'w')), -1},
+      {"specialization of 161", swap(p3, "Specialist work 3", std::string(161, 'w')), 0},
+      {"backstory of 768", swap(p3, "Backstory of faction 3", std::string(768, 'b')), -1},
+      {"backstory of 769", swap(p3, "Backstory of faction 3", std::string(769, 'b')), 0},
       {"profile with 12 fields", p3 + "|x", 0},
       {"mission 0", m0, -1},
       {"mission 0 training 1", swap(m0, "|-1|", "|1|"), 0},
@@ -136,6 +151,18 @@ TEST(CatalogParser, ProfileAndMissionLines) {
       {"mission 0 fleet 2", swap(m0, "|1|0|1|-1|", "|2|0|1|-1|"), 0},
       {"mission 6 rank 0", swap(m6, "|1|1|1|0|", "|1|0|1|0|"), 0},
       {"mission 24", swap(m0, "M|0|0|", "M|0|24|"), 0},
+      {"mission 23, the last", TESTCATALOGMISSIONLINE(0, 23), -1},
+      {"mission of faction 8, the last", TESTCATALOGMISSIONLINE(8, 0), -1},
+      {"mission of faction 9", swap(TESTCATALOGMISSIONLINE(8, 0), "M|8|", "M|9|"), 0},
+      {"mission with a 512-byte radio call", swap(m0, "Radio 0-0", std::string(512, 'r')), -1},
+      {"mission with a 64-byte key", swap(m0, "f0-m0", std::string(64, 'k')), -1},
+      {"mission with a 65-byte key", swap(m0, "f0-m0", std::string(65, 'k')), 0},
+      {"mission with a 64-byte title", swap(m0, "Mission 0-0", std::string(64, 't')), -1},
+      {"mission with a 65-byte title", swap(m0, "Mission 0-0", std::string(65, 't')), 0},
+      {"mission with a 512-byte context", swap(m0, "Context 0-0", std::string(512, 'c')), -1},
+      {"mission with a 513-byte context", swap(m0, "Context 0-0", std::string(513, 'c')), 0},
+      {"mission with a 768-byte briefing", swap(m0, "Briefing 0-0", std::string(768, 'b')), -1},
+      {"mission with a 769-byte briefing", swap(m0, "Briefing 0-0", std::string(769, 'b')), 0},
       {"mission with an empty debrief", swap(m0, "Debrief 0-0", ""), 0},
       {"mission with a 513-byte radio call", swap(m0, "Radio 0-0", std::string(513, 'r')), 0},
   };
@@ -159,6 +186,10 @@ TEST(CatalogParser, ProfileAndMissionLines) {
   // The edited form: empty tails allowed; eleven fields store empty tails.
   EXPECT_EQ(CAMPAIGNCATALOGPARSEMISSION(*catalog, swap(swap(m0, "Debrief 0-0", ""), "Radio 0-0", ""), 13, -1), -1);
   EXPECT_EQ(catalog->MISSIONS[0].DEBRIEF, "");
+  // The edited form's tails keep their 512-byte limit.
+  const std::string m3 = TESTCATALOGMISSIONLINE(0, 3);
+  EXPECT_EQ(CAMPAIGNCATALOGPARSEMISSION(*catalog, swap(m3, "Radio 0-3", std::string(513, 'r')), 13, -1), 0);
+  EXPECT_EQ(CAMPAIGNCATALOGPARSEMISSION(*catalog, swap(m3, "Radio 0-3", std::string(512, 'r')), 13, -1), -1);
   const std::string m11 = TESTCATALOGMISSIONLINE(0, 1, 2);
   EXPECT_EQ(CAMPAIGNCATALOGPARSEMISSION(*catalog, m11, 11, 0), -1);
   EXPECT_EQ(catalog->MISSIONS[1].RADIOCALL, "");

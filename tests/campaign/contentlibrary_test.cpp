@@ -335,6 +335,8 @@ TEST_F(ContentLibrary, ResolveOriginalFile) {
       {"MISSING.MV", 0, ""},
       {name255, -1, "Data/" + name255},
       {name256, 0, ""},
+      // 260 characters that name an existing file: the length alone refuses.
+      {"Data/" + name255, 0, ""},
       {"", 0, ""},
   };
   for (const Case& c : cases) {

@@ -252,6 +252,7 @@ TEST(MissionPerformance, EvidenceCheck) {
       {"first berth, progress 0, mask 1", 14, 0, 0, 1, 0},
       {"no distinct ships, mask 0", 2, 0, 1, 0, -1},
       {"no distinct ships, mask 1", 2, 0, 1, 1, 0},
+      {"distinct ships, mask 1", 2, 3, 2, 1, -1},
       {"distinct ships, mask 31", 2, 3, 2, 31, -1},
       {"distinct ships, mask 32", 2, 3, 2, 32, 0},
       {"distinct ships, mask -1", 2, 3, 2, -1, 0},

@@ -68,6 +68,7 @@ TEST(MissionScript, Grammar) {
       {"id with a space", "a b|hail||complete|0|0|x", 0, 0},
       {"trigger with a leading space", "h| hail||complete|0|0|x", 0, 0},
       {"unknown trigger", "h|hailing||complete|0|0|x", 0, 0},
+      {"a trigger wrong in its first letter", "h|xail||complete|0|0|x", 0, 0},
       {"line with spaces around it", "   h|hail||complete|0|0|x   ", -1, 1, 5, 0, 9, 0, 0, "x"},
       {"ends right after the sixth field's bar", "h|hail||complete|0|0|", 0, 0},
       {"only six fields", "h|hail||complete|0|0", 0, 0},

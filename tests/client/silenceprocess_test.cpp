@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "multiplayer/nettest.h"
 #include "support/childprocess.h"
@@ -28,6 +29,29 @@ constexpr std::chrono::seconds SILENTPEERQUIETSPAN{5};
 constexpr std::chrono::seconds SILENTPEERFIRSTLINESPAN{60};
 constexpr std::chrono::seconds SILENTPEERSTEPSPAN{60};
 constexpr const char* SILENTPEERLIMITMS = "1000";
+constexpr int64_t SILENTPEERLIMITSECONDS = 1;
+
+// A silence dialog's line is `before`, the whole seconds of silence the
+// worker measured, then `after`. The seconds are at least the limit, and at
+// most the whole seconds from the stop until the line was read, with one
+// limit more for the last keep-alive heard before the stop: a worker cycle
+// delayed under load shows a larger count, which is still the rule.
+::testing::AssertionResult silenceLine(const std::string& line, const std::string& before, const std::string& after,
+                                       std::chrono::steady_clock::time_point stopped,
+                                       std::chrono::steady_clock::time_point read) {
+  if (line.size() < before.size() + after.size() || line.compare(0, before.size(), before) != 0 ||
+      line.compare(line.size() - after.size(), after.size(), after) != 0)
+    return ::testing::AssertionFailure() << "\"" << line << "\" is not \"" << before << "N" << after << "\"";
+  const std::string count = line.substr(before.size(), line.size() - before.size() - after.size());
+  if (count.empty() || count.size() > 6 || count.find_first_not_of("0123456789") != std::string::npos)
+    return ::testing::AssertionFailure() << "\"" << count << "\" in \"" << line << "\" is not a count of seconds";
+  const int64_t seconds = std::stoll(count);
+  const int64_t most = std::chrono::duration_cast<std::chrono::seconds>(read - stopped).count() + SILENTPEERLIMITSECONDS;
+  if (seconds < SILENTPEERLIMITSECONDS || seconds > most)
+    return ::testing::AssertionFailure() << seconds << " s of silence in \"" << line << "\", outside "
+                                         << SILENTPEERLIMITSECONDS << " to " << most << " s";
+  return ::testing::AssertionSuccess();
+}
 
 class SilentProcesses : public ScratchTest {
  protected:
@@ -68,10 +92,11 @@ class SilentProcesses : public ScratchTest {
 
 TEST_F(SilentProcesses, TheHostIsAskedAboutAStoppedPlayerWhoLearnsOnWakingThatItWasRemoved) {
   bothInTheMatch({"silent-host", std::to_string(port), SILENTPEERLIMITMS}, {"play", std::to_string(port), SILENTPEERLIMITMS});
+  const auto stopped = std::chrono::steady_clock::now();
   ASSERT_EQ(::kill(player.pid, SIGSTOP), 0);
   ASSERT_TRUE(runUntil("the host to be asked about the silent player", [&] { return hasLine(host, "dialog ") || host.exited; }));
-  EXPECT_EQ(lineStarting(host, "dialog "),
-            "dialog No answer | Player 2 has not answered for 1 s. Choose what to do with their slot.");
+  EXPECT_TRUE(silenceLine(lineStarting(host, "dialog "), "dialog No answer | Player 2 has not answered for ",
+                          " s. Choose what to do with their slot.", stopped, std::chrono::steady_clock::now()));
   ASSERT_TRUE(runUntil("the host to be asked again after waiting", [&] { return hasLine(host, "decided") || host.exited; }));
   EXPECT_TRUE(hasLine(host, "waited"));
   ASSERT_EQ(::kill(player.pid, SIGCONT), 0);
@@ -82,11 +107,13 @@ TEST_F(SilentProcesses, TheHostIsAskedAboutAStoppedPlayerWhoLearnsOnWakingThatIt
 
 TEST_F(SilentProcesses, AJoinedPlayerIsToldOfAStoppedHostAndLeaves) {
   bothInTheMatch({"host", std::to_string(port), "", SILENTPEERLIMITMS}, {"silent-join", std::to_string(port), SILENTPEERLIMITMS});
+  const auto stopped = std::chrono::steady_clock::now();
   ASSERT_EQ(::kill(host.pid, SIGSTOP), 0);
   ASSERT_TRUE(runUntil("the player to leave", [&] { return player.exited; }));
+  const auto read = std::chrono::steady_clock::now();
   EXPECT_TRUE(WIFEXITED(player.status) && WEXITSTATUS(player.status) == 0) << player.status;
-  EXPECT_EQ(lineStarting(player, "dialog "),
-            "dialog The host has not answered for 1 s. Leave the match, or keep waiting.");
+  EXPECT_TRUE(silenceLine(lineStarting(player, "dialog "), "dialog The host has not answered for ",
+                          " s. Leave the match, or keep waiting.", stopped, read));
   EXPECT_EQ(lineStarting(player, "lost "), "lost You left the match: the host had stopped answering.");
 }
 

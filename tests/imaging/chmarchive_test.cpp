@@ -635,6 +635,9 @@ TEST_F(ChmArchive, OpenRefusals) {
        "CHM ITSP directory bounds are invalid"},
       {"chunk count 100,001", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.itsp + 44, 100001); }),
        "CHM ITSP directory bounds are invalid"},
+      // 100,000 is inside the bounds: only the file is too short for them.
+      {"chunk count 100,000", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.itsp + 44, 100000); }),
+       "CHM directory chunks exceed the archive file"},
       {"last chunk below the first", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.itsp + 32, 1); }),
        "CHM ITSP directory bounds are invalid"},
       {"last chunk at the count", onBytes([](chmtest::Archive& a) { putU32(a.bytes, a.at.itsp + 36, 1); }),
@@ -661,6 +664,13 @@ TEST_F(ChmArchive, OpenRefusals) {
       {"name length unreadable",
        onBytes([](chmtest::Archive& a) {
          for (int k = 0; k < 9; ++k) a.bytes[a.at.chunks + 20 + static_cast<size_t>(k)] = 0x81;
+       }),
+       "CHM PMGL filename length is invalid"},
+      // Nine bytes at most: a tenth, though the value is only 1, is refused.
+      {"name length in ten bytes",
+       onBytes([](chmtest::Archive& a) {
+         for (int k = 0; k < 9; ++k) a.bytes[a.at.chunks + 20 + static_cast<size_t>(k)] = 0x80;
+         a.bytes[a.at.chunks + 29] = 0x01;
        }),
        "CHM PMGL filename length is invalid"},
       {"name length 0", onBytes([](chmtest::Archive& a) { a.bytes[a.at.chunks + 20] = 0; }),

@@ -132,6 +132,9 @@ TEST(RasterIco, Failures) {
   planes2.planes = 2;
   IconImage compressed = smallIcon(8);
   compressed.compression = 1;
+  // The field is read whole: its top byte alone makes it compressed.
+  IconImage compressedTop = smallIcon(8);
+  compressedTop.compression = 0x01000000;
   IconImage wide = smallIcon(8);
   wide.bitmapWidth = 4;
   IconImage topDown = smallIcon(8);
@@ -171,6 +174,7 @@ TEST(RasterIco, Failures) {
       {"header size 41", icoFile({header41}), "ICO requires a 40-byte uncompressed bitmap header"},
       {"two planes", icoFile({planes2}), "ICO requires a 40-byte uncompressed bitmap header"},
       {"compressed", icoFile({compressed}), "ICO requires a 40-byte uncompressed bitmap header"},
+      {"compressed in the top byte", icoFile({compressedTop}), "ICO requires a 40-byte uncompressed bitmap header"},
       {"bitmap wider than the directory says", icoFile({wide}), "ICO directory and bitmap dimensions disagree"},
       {"top-down bitmap", icoFile({topDown}), "ICO directory and bitmap dimensions disagree"},
       {"height not doubled", icoFile({single}), "ICO directory and bitmap dimensions disagree"},

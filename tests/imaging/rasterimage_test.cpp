@@ -483,6 +483,9 @@ TEST_F(RasterLoading, EntryPointLimitsAndMessages) {
   const Bytes unknown{'n', 'o', 'p', 'e'};
   EXPECT_FALSE(RASTERIMAGE_LOADMEMORY(unknown.data(), 4, &image, &error));
   EXPECT_EQ(error, "unrecognized raster image signature");
+  // One byte is not empty: it is judged by its signature.
+  EXPECT_FALSE(RASTERIMAGE_LOADMEMORY(unknown.data(), 1, &image, &error));
+  EXPECT_EQ(error, "unrecognized raster image signature");
 
   writeBytes(scratchPath("exact"), Bytes(big.begin(), big.end() - 1));
   writeBytes(scratchPath("over"), big);

@@ -96,6 +96,11 @@ TEST(CloneScenarioWorld, ImportRefusalsLeaveTheScenario) {
   auto s = marked();
   EXPECT_TRUE(CLONESCENARIOIMPORTWORLD(*s, *w, ""));
   EXPECT_EQ(s->OBJECTS[0].X, 0);
+  // An empty world is a count of 0, inside the range: an empty scenario.
+  World empty = emptyWorld();
+  EXPECT_TRUE(CLONESCENARIOIMPORTWORLD(*s, *empty, "Nothing yet"));
+  EXPECT_EQ(s->OBJECTCOUNT, 0);
+  EXPECT_EQ(s->DESCRIPTION, "Nothing yet");
 }
 
 TEST(CloneScenarioWorld, BuildGivesTheWorldForPlay) {
@@ -136,8 +141,23 @@ TEST(CloneScenarioWorld, BuildGivesTheWorldForPlay) {
   EXPECT_FALSE(CLONESCENARIOBUILDWORLD(*s, *w));
   EXPECT_EQ(w->NAMES[2], before);
   EXPECT_EQ(w->OBJECTCOUNT, 3);
-  s->OBJECTCOUNT = 31;
-  EXPECT_FALSE(CLONESCENARIOBUILDWORLD(*s, *w));
+}
+
+TEST(CloneScenarioWorld, BuildTakesACountFromZeroToThirty) {
+  auto s = std::make_unique<CLONESCENARIO>();
+  CLONESCENARIOINITIALIZE(*s);
+  for (int64_t i = 0; i < CLONESCENARIOMAXOBJECTS; ++i)
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "Valiant", "FBB", 0, 100 * i, 1000), i);
+  World w = emptyWorld();
+  ASSERT_TRUE(CLONESCENARIOBUILDWORLD(*s, *w));
+  EXPECT_EQ(w->OBJECTCOUNT, CLONESCENARIOMAXOBJECTS);
+  // Every object valid, so only the count refuses; the world is left as built.
+  for (const int64_t count : {int64_t{-1}, CLONESCENARIOMAXOBJECTS + 1}) {
+    SCOPED_TRACE(count);
+    s->OBJECTCOUNT = count;
+    EXPECT_FALSE(CLONESCENARIOBUILDWORLD(*s, *w));
+    EXPECT_EQ(w->OBJECTCOUNT, CLONESCENARIOMAXOBJECTS);
+  }
 }
 
 class CloneScenarioRoundTrip : public EarlierDataTest {};

@@ -232,6 +232,33 @@ TEST_F(EarlierScenario, WholeFileFields) {
   EXPECT_EQ(world->NAMES[0], "");
 }
 
+// A hazard's owner is the nearest ship or starbase of its class, the first
+// object searched like any other; an index past the count is refused.
+TEST(EarlierScenarioWorld, AHazardsOwnerIsSearchedFromTheFirstObject) {
+  auto world = std::make_unique<SCENARIOWORLDSTATE>();
+  SCENARIOWORLDINITIALIZE(*world);
+  struct Placed { int64_t kind; uint8_t classChar; double x; };
+  const Placed placed[] = {{WORLDKIND_SHIP, 'F', 10}, {WORLDKIND_PROJECTILE, 'F', 12}, {WORLDKIND_STARBASE, 'F', 40}};
+  for (const Placed& p : placed) {
+    WORLDOBJECT o;
+    o.KIND = p.kind;
+    o.X = p.x;
+    const int64_t i = WORLDADDOBJECT(world->WORLD, o);
+    ASSERT_EQ(i, world->OBJECTCOUNT);
+    world->CLASSCHARS[i] = p.classChar;
+    world->OBJECTCOUNT += 1;
+  }
+  world->TEMPORARYRECORDS[1].KIND = SCENARIOTEMPORARY_MINE;
+  ASSERT_TRUE(SCENARIOWORLDINFERHAZARDOWNER(*world, 1));
+  EXPECT_EQ(world->TEMPORARYRECORDS[1].OWNER, 1) << "the ship at index 0 is the nearer";
+  // A slot past the count that would find an owner if it were searched.
+  world->TEMPORARYRECORDS[3].KIND = SCENARIOTEMPORARY_MINE;
+  world->CLASSCHARS[3] = 'F';
+  EXPECT_FALSE(SCENARIOWORLDINFERHAZARDOWNER(*world, 3));
+  EXPECT_FALSE(SCENARIOWORLDINFERHAZARDOWNER(*world, -1));
+  EXPECT_EQ(world->TEMPORARYRECORDS[3].OWNER, 0);
+}
+
 TEST_F(EarlierScenario, TerrainOnlyForAsteroidsAndPlanets) {
   EARLIERGAMESCENARIO s;
   s.COUNT = 3;

@@ -65,6 +65,15 @@ TEST_F(EarlierShip, StatsLeaveOutAllocationAndDamage) {
   EXPECT_EQ(w.RELIABILITY, p.WEAPONS[1].RELIABILITY);
   EXPECT_EQ(w.UNITS, p.WEAPONS[1].UNITS);
   EXPECT_EQ(w.PERCENT, p.WEAPONS[1].PERCENT);
+  // The first and the last weapon block are read; one past either end is refused.
+  for (const int64_t index : {int64_t{0}, int64_t{SCENARIOPROFILEWEAPONS - 1}}) {
+    SCOPED_TRACE(index);
+    ASSERT_TRUE(SHIPASSETREADCOMMONWEAPONSTATS("FBB.SHP", index, w));
+    EXPECT_EQ(w.ENERGY, p.WEAPONS[index].ENERGY);
+    EXPECT_EQ(w.FIRSTVALUE, p.WEAPONS[index].FIRSTVALUE);
+  }
+  for (const int64_t index : {int64_t{-1}, int64_t{SCENARIOPROFILEWEAPONS}})
+    EXPECT_FALSE(SHIPASSETREADCOMMONWEAPONSTATS("FBB.SHP", index, w)) << index;
   SCENARIOPROFILELAUNCHER l;
   ASSERT_TRUE(SHIPASSETREADSEEKERWEAPONSTATS("FBB.SHP", l));
   SCENARIOPROFILELAUNCHER expected = p.SEEKER;

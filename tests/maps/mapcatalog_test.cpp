@@ -113,6 +113,40 @@ TEST_F(MapCatalog, NamesDifferingOnlyInCaseKeepTheirListingOrder) {
   EXPECT_EQ(fileNames(), expected);
 }
 
+TEST(MapCatalogSort, SwapTakesTheFirstAndTheLastEntry) {
+  auto catalog = std::make_unique<VARDANEMAPCATALOG>();
+  VARDANEMAPCATALOGINITIALIZE(*catalog);
+  const int64_t last = VARDANEMAPCATALOGCAPACITY - 1;
+  for (const int64_t i : {int64_t{0}, last}) {
+    catalog->FILENAME[i] = "F" + std::to_string(i);
+    catalog->PATH[i] = "p" + std::to_string(i);
+    catalog->MAPNAME[i] = "M" + std::to_string(i);
+    catalog->DESCRIPTION[i] = "d" + std::to_string(i);
+    catalog->OBJECTCOUNT[i] = i + 1;
+    catalog->SLOTCOUNT[i] = i + 2;
+    catalog->HASH[i] = static_cast<uint32_t>(i) + 3;
+  }
+  VARDANEMAPCATALOGSWAP(*catalog, 0, last);
+  for (const auto& [at, from] : {std::pair{int64_t{0}, last}, std::pair{last, int64_t{0}}}) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(catalog->FILENAME[at], "F" + std::to_string(from));
+    EXPECT_EQ(catalog->PATH[at], "p" + std::to_string(from));
+    EXPECT_EQ(catalog->MAPNAME[at], "M" + std::to_string(from));
+    EXPECT_EQ(catalog->DESCRIPTION[at], "d" + std::to_string(from));
+    EXPECT_EQ(catalog->OBJECTCOUNT[at], from + 1);
+    EXPECT_EQ(catalog->SLOTCOUNT[at], from + 2);
+    EXPECT_EQ(catalog->HASH[at], static_cast<uint32_t>(from) + 3);
+  }
+  // An index outside the catalog changes nothing.
+  for (const auto& [a, b] : {std::pair{int64_t{-1}, int64_t{0}}, std::pair{int64_t{0}, VARDANEMAPCATALOGCAPACITY},
+                             std::pair{VARDANEMAPCATALOGCAPACITY, last}, std::pair{last, int64_t{-1}}}) {
+    SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b));
+    VARDANEMAPCATALOGSWAP(*catalog, a, b);
+    EXPECT_EQ(catalog->FILENAME[0], "F" + std::to_string(last));
+    EXPECT_EQ(catalog->FILENAME[last], "F0");
+  }
+}
+
 TEST(MapCatalogSort, IsAStableInsertionSortOnUpperCaseBytes) {
   struct Case {
     const char* what;

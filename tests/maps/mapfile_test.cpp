@@ -215,6 +215,21 @@ TEST(MapReader, TextFieldsAreCutAtNulAndTrimmedOfSpacesOnly) {
   }
 }
 
+// A slot's ship is looked for among the counted objects only: a record past
+// the count, however whole, is no ship of the map.
+TEST(MapReader, ASlotsShipIsAmongTheCountedObjects) {
+  auto map = MAPFIXTURE();
+  ASSERT_TRUE(VARDANEMAPVALIDATESLOTS(*map));
+  ASSERT_LT(map->OBJECTCOUNT, VARDANEMAPMAXOBJECTS);
+  int64_t ship = 0;
+  while (ship < map->OBJECTCOUNT && map->OBJECTS[ship].STABLEID != map->SLOTSTABLEID[0]) ++ship;
+  ASSERT_LT(ship, map->OBJECTCOUNT);
+  map->OBJECTS[map->OBJECTCOUNT] = map->OBJECTS[ship];
+  map->OBJECTS[map->OBJECTCOUNT].STABLEID = 999;
+  map->SLOTSTABLEID[0] = 999;
+  EXPECT_FALSE(VARDANEMAPVALIDATESLOTS(*map));
+}
+
 TEST(MapReader, ByteReadersAreLittleEndianAndBounded) {
   const Bytes b = {0xFB, 0xFF, 0xFF, 0xFF, 0x34, 0x12};
   int64_t v = 77;
@@ -242,6 +257,10 @@ TEST(MapReader, ByteReadersAreLittleEndianAndBounded) {
   text = "old";
   EXPECT_FALSE(VARDANEMAPREADTEXT(b, 3, 5, text));
   EXPECT_EQ(text, "");
+  // A field of one byte, the narrowest, at the last byte.
+  const Bytes letters = {'a', 'b', 'c'};
+  EXPECT_TRUE(VARDANEMAPREADTEXT(letters, 3, 1, text));
+  EXPECT_EQ(text, "c");
 
   // x = -5 in an object record reads as -5.
   Bytes bytes = MAPFIXTUREBYTES();

@@ -219,6 +219,11 @@ TEST(MapInspectionTransform, RefusalsLeaveAResetTransform) {
       {"margin 40 in an 80-wide view", 1, 80, 300, 40, false, false},
       {"margin 40 in an 80-high view, fixed frame", 1, 300, 80, 40, true, false},
       {"margin 40 in an 81-wide view", 1, 81, 300, 40, false, true},
+      // The fixed frame applies no margin, so only the check itself refuses,
+      // each side on its own.
+      {"margin 40 in an 80-wide view, fixed frame", 1, 80, 300, 40, true, false},
+      {"margin 40 in an 81-wide, 81-high view, fixed frame", 1, 81, 81, 40, true, true},
+      {"thirty objects", 30, 300, 300, 0, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -145,6 +145,21 @@ TEST(MapWriterBytes, SerialiserRefusesTextsLongerThanTheirFieldsAndOversizedTail
       EXPECT_EQ(edited->HASH, 7u);
     }
   }
+  // The counts the record can hold, from none to its capacity; one more is refused.
+  struct Counts { int64_t objects, slots; bool ok; };
+  const Counts counts[] = {{0, 0, true}, {VARDANEMAPMAXOBJECTS, VARDANEMAPMAXSLOTS, true},
+                           {VARDANEMAPMAXOBJECTS + 1, 2, false}, {4, VARDANEMAPMAXSLOTS + 1, false},
+                           {-1, 2, false}, {4, -1, false}};
+  for (const Counts& c : counts) {
+    SCOPED_TRACE(std::to_string(c.objects) + " objects, " + std::to_string(c.slots) + " slots");
+    auto edited = MAPFIXTURE();
+    edited->OBJECTCOUNT = c.objects;
+    edited->SLOTCOUNT = c.slots;
+    ASSERT_EQ(VARDANEMAPWRITERSERIALIZE(*edited, bytes), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(bytes.size(), 110u + 66u * static_cast<size_t>(c.objects));
+    }
+  }
 }
 
 // Over random savable maps: the bytes parse back to the same map apart from

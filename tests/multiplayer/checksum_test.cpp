@@ -79,6 +79,11 @@ TEST_F(Checksum, AnEightyOneByteNameContributesEighty) {
   EXPECT_EQ(sum(), atEighty);
   ship.NAME.BYTES[79] = 'm';
   EXPECT_NE(sum(), atEighty);
+  // A world object's name counts to its eightieth byte too.
+  ASSERT_TRUE(state->OBJECTNAME[2].SET(eighty));
+  const uint32_t objectAtEighty = sum();
+  state->OBJECTNAME[2].BYTES[79] = 'm';
+  EXPECT_NE(sum(), objectAtEighty);
 }
 
 // An object number outside the world's table mixes nothing; the last one

@@ -68,6 +68,15 @@ TEST_F(DisconnectDecision, LobbySide) {
     EXPECT_EQ(lobby.SLOTCONNECTED[1], 0);
     EXPECT_EQ(lobby.SLOTCOUNT, 3);
   }
+  // The slot at the count is outside the lobby, whatever its record says.
+  MULTIPLAYERLOBBYSTATE stale = twoPeers();
+  stale.SLOTACTIVE[3] = -1;
+  const MULTIPLAYERLOBBYSTATE staleBefore = stale;
+  EXPECT_FALSE(MULTIPLAYERAPPLYDISCONNECTDECISION(stale, worker, 2, 1));
+  EXPECT_EQ(stale.SLOTCOUNT, 3);
+  EXPECT_EQ(stale.SLOTACTIVE[3], -1);
+  EXPECT_EQ(stale.SLOTCONTROLLER[3], staleBefore.SLOTCONTROLLER[3]);
+  EXPECT_EQ(stale.SLOTTEAM[3], staleBefore.SLOTTEAM[3]);
   // A full lobby: the eighth player's slot (peer 6, slot 7) is decided like
   // the second's.
   MULTIPLAYERLOBBYSTATE full;

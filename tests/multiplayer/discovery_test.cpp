@@ -184,17 +184,25 @@ TEST(DiscoveryCodec, RefusesBadAdvertisements) {
   std::vector<uint8_t> sixtyFour;
   EXPECT_TRUE(MULTIPLAYERDISCOVERYENCODE(advertisementOf(0, std::string(64, '~'), std::string(64, ' ')), sixtyFour));
   EXPECT_EQ(sixtyFour.size(), 133u);
+  // Both names at their limit read back whole.
+  MULTIPLAYERDISCOVERYADVERTISEMENT back;
+  ASSERT_TRUE(MULTIPLAYERDISCOVERYDECODE(sixtyFour, back));
+  EXPECT_EQ(back.hostName, std::string(64, '~'));
+  EXPECT_EQ(back.mapName, std::string(64, ' '));
 }
 
 TEST(DiscoveryCodec, DecoderRefusesHostileBytes) {
   struct Case { const char* what; std::vector<uint8_t> payload; };
   std::vector<uint8_t> longName = {6, 0, 1, 65, 0};
   longName.resize(70, 'a');
+  std::vector<uint8_t> longMap = {6, 0, 1, 0, 65};
+  longMap.resize(70, 'a');
   const Case cases[] = {
       {"4 bytes", {6, 0, 0, 0}},
       {"version 5", {5, 0, 1, 0, 0}},
       {"count 9", {6, 0, 9, 0, 0}},
       {"name length 65", longName},
+      {"map name length 65", longMap},
       {"length field longer than the payload", {6, 0, 1, 2, 0, 'a'}},
       {"length field shorter than the payload", {6, 0, 1, 1, 0, 'a', 'b'}},
       {"name byte 31", {6, 0, 1, 1, 0, 31}},
@@ -482,6 +490,17 @@ TEST_F(Scan, ReplyWaitCrossesMidnight) {
   MULTIPLAYERSETCLOCKSOURCE(nearMidnight);
   ASSERT_TRUE(runToCompletion("127.0.11.0/24", port));
   EXPECT_EQ(resultAddresses(), std::vector<std::string>{"127.0.11.200"});
+}
+
+// Any other address is probed: a refused connection is no host, a listener is.
+TEST(DiscoveryNetwork, AProbedAddressIsReachableOnlyWhereSomeoneListens) {
+  const int64_t port = nettest::freePort("127.0.12.9");
+  ASSERT_GT(port, 0);
+  EXPECT_FALSE(MULTIPLAYERDISCOVERYADDRESSREACHABLE("127.0.12.9", port));
+  const int listener = nettest::rawListen("127.0.12.9", port);
+  ASSERT_GE(listener, 0);
+  EXPECT_TRUE(MULTIPLAYERDISCOVERYADDRESSREACHABLE("127.0.12.9", port));
+  ::close(listener);
 }
 
 TEST(DiscoveryNetwork, OwnLoopbackAddressIsReachableOnEveryPort) {

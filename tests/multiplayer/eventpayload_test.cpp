@@ -170,6 +170,10 @@ TEST(ChecksumReport, EightBytesOnly) {
   report.TURN = -1;
   EXPECT_FALSE(MULTIPLAYERCHECKSUMREPORTENCODE(report, payload));
   EXPECT_TRUE(payload.empty());
+  // Turn 0, the first, is a turn like any other.
+  report.TURN = 0;
+  ASSERT_TRUE(MULTIPLAYERCHECKSUMREPORTENCODE(report, payload));
+  EXPECT_EQ(payload, (std::vector<uint8_t>{0, 0, 0, 0, 0xEF, 0xBE, 0xAD, 0xDE}));
   // The turn comes back unsigned.
   report.TURN = 0xFFFFFFFFLL;
   ASSERT_TRUE(MULTIPLAYERCHECKSUMREPORTENCODE(report, payload));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -75,3 +76,15 @@ TEST(NetClock, AReplacedSourceAnswersUntilItIsTakenBack) {
 }
 
 }  // namespace
+
+// The steady milliseconds are the monotonic clock's whole milliseconds: read
+// between two readings of that clock, they fall between them.
+TEST(NetClock, SteadyMillisecondsAreTheMonotonicClocks) {
+  using std::chrono::duration_cast;
+  using std::chrono::milliseconds;
+  const int64_t before = duration_cast<milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const int64_t steady = MULTIPLAYERSTEADYMS();
+  const int64_t after = duration_cast<milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  EXPECT_LE(before, steady);
+  EXPECT_LE(steady, after);
+}

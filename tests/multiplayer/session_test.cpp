@@ -446,6 +446,25 @@ TEST(SessionConnect, TheShortestAndLongestTimeOutsConnect) {
     MULTIPLAYERSESSIONCLOSE(peer);
     MULTIPLAYERSESSIONCLOSE(client);
   }
+  // One past either end is refused though the host listens.
+  for (const int64_t timeout : {int64_t{0}, MULTIPLAYERMAXCONNECTTIMEOUTMS + 1}) {
+    SCOPED_TRACE(timeout);
+    MULTIPLAYERSESSION client;
+    EXPECT_FALSE(MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(client, "127.0.0.1", port, timeout));
+    EXPECT_EQ(client.connected, 0);
+  }
+  MULTIPLAYERSESSIONCLOSE(listener);
+}
+
+// Port 65,535 is the last a host listens on and a player connects to
+// (outside the system's range of passing ports, so it is free on loopback).
+TEST(SessionConnect, TheLastPortListensAndConnects) {
+  MULTIPLAYERSESSION listener, client, peer;
+  ASSERT_TRUE(MULTIPLAYERHOSTOPEN(listener, "127.0.13.7", 65535));
+  ASSERT_TRUE(MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(client, "127.0.13.7", 65535, 1000));
+  EXPECT_TRUE(nettest::waitFor([&] { return MULTIPLAYERHOSTACCEPTPEER(listener, peer); })) << "waiting for the accept";
+  MULTIPLAYERSESSIONCLOSE(peer);
+  MULTIPLAYERSESSIONCLOSE(client);
   MULTIPLAYERSESSIONCLOSE(listener);
 }
 

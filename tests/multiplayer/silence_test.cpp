@@ -76,13 +76,16 @@ class SilentPeer : public ::testing::Test {
 TEST_F(SilentPeer, IsReportedAfterTheLimitAgainAfterEachFurtherLimitAndHeardOnItsNextByte) {
   MULTIPLAYERQUEUEMESSAGE message;
   ASSERT_TRUE(nextSilenceReport(host, message));
+  const auto reported = std::chrono::steady_clock::now();
   // The worker counts whole milliseconds, so its limit may end up to one
   // millisecond early by this clock.
-  EXPECT_GE(std::chrono::steady_clock::now() - beforeConnect, milliseconds(SILENCETESTLIMITMS - 1))
-      << "not before the limit";
+  EXPECT_GE(reported - beforeConnect, milliseconds(SILENCETESTLIMITMS - 1)) << "not before the limit";
   EXPECT_EQ(message.kind, QUEUECONTROLPEERSILENT);
   EXPECT_EQ(message.peer, 0);
-  EXPECT_EQ(silenceSecondsOf(message), 0u);  // under a second
+  // The whole seconds of the silence measured, so at most those since before
+  // the connection: none unless a cycle delayed under load passed a second.
+  EXPECT_LE(silenceSecondsOf(message),
+            std::chrono::duration_cast<std::chrono::seconds>(reported - beforeConnect).count());
   EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 0)) << "a silent peer keeps its connection";
   // One more limit of silence, one more report.
   ASSERT_TRUE(nextSilenceReport(host, message));

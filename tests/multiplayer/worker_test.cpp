@@ -279,13 +279,50 @@ TEST_F(HostWorker, ClosedJoinsRefuseAJoinAndAnswerTheScan) {
   EXPECT_TRUE(host.joinRefusal.empty());
 }
 
+namespace {
+
+// Sends the plain peer a lobby packet carrying `marker` through the worker
+// and reads the peer's lines until it arrives, passing over keep-alives
+// (empty lines); false when it never comes. The worker's cycle reads the
+// peers before it sends what is queued, so when this returns, every cycle
+// that reads afterwards began after the call.
+bool workerMarkerRoundTrip(MULTIPLAYERNETWORKWORKER& host, int raw, uint8_t marker) {
+  if (!MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 0, {marker})) {
+    ADD_FAILURE() << "marker " << int{marker} << " could not be queued";
+    return false;
+  }
+  for (int64_t lines = 0; lines < 16; ++lines) {
+    std::string line;
+    if (!nettest::rawReadLine(raw, line)) break;
+    if (line.empty()) continue;
+    std::vector<uint8_t> bytes;
+    NETWIREPACKET packet;
+    if (MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet) && packet.kind == NETWIREKINDLOBBY &&
+        packet.payload == std::vector<uint8_t>{marker})
+      return true;
+  }
+  ADD_FAILURE() << "marker " << int{marker} << " never reached the plain peer";
+  return false;
+}
+
+}  // namespace
+
 TEST_F(HostWorker, AFullInboundQueueHoldsThePeersPacketsBack) {
   ASSERT_EQ(connectPeer(), 0);
   // The frame loop falls behind: the inbound queue is full before the peer sends.
   for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY; ++i)
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(host.inbound, NETWIREKINDLOBBY, 7, {static_cast<uint8_t>(i)}));
+  // Every read after the round trip finds the queue full: a cycle that had
+  // looked at the queue while this test was still filling it could read the
+  // packets and lose one to the full queue.
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 200));
   ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, 0, {1}) + workerLineOf(NETWIREKINDCOMMAND, 1, {2})));
-  ::usleep(200000);  // several worker cycles while the queue stays full
+  // Two more: the second is sent by a cycle that began after the first was
+  // sent, so one whole cycle read the peer with its packets waiting.
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 201));
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 202));
+  ASSERT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(host.inbound), MULTIPLAYERQUEUECAPACITY);
+  ASSERT_EQ(host.errors, 0) << "nothing was pushed into the full queue";
   MULTIPLAYERQUEUEMESSAGE message;
   for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY; ++i) {
     ASSERT_TRUE(MULTIPLAYERNETWORKWORKERPOLL(host, message));

@@ -380,6 +380,40 @@ TEST_F(AtomicFile, UniqueTemporaryNamesLeaveNothingBehind) {
   }
 }
 
+// A second save of the same file that starts while the first one's closed
+// temporary waits to be put in place finds it locked and leaves it: both
+// saves succeed, the later to finish standing.
+namespace {
+struct NESTEDSAVE {
+  std::string path;
+  bool saved = false;
+  std::string message;
+};
+bool saveAgainInside(const std::string&, void* context) {
+  auto* nested = static_cast<NESTEDSAVE*>(context);
+  ATOMICFILEOPTIONS options;
+  options.UNIQUETEMPORARY = true;
+  nested->saved = saveWith(nested->path, "inner save", options, &nested->message);
+  return true;
+}
+}  // namespace
+
+TEST_F(AtomicFile, AUniqueSaveLeavesTheTemporaryOfASaveStillRunning) {
+  ASSERT_TRUE(save(path, "old save"));
+  NESTEDSAVE nested;
+  nested.path = path;
+  ATOMICFILEOPTIONS options;
+  options.UNIQUETEMPORARY = true;
+  options.CHECK = saveAgainInside;
+  options.CHECKCONTEXT = &nested;
+  std::string message;
+  EXPECT_TRUE(saveWith(path, "outer save", options, &message)) << message;
+  EXPECT_TRUE(nested.saved) << nested.message;
+  EXPECT_EQ(contents(path), "outer save");
+  EXPECT_EQ(contents(path + ".bak"), "inner save");
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.dat", "save.dat.bak"}));
+}
+
 // What killed saves left of a file's unique temporaries goes with its next
 // save; a temporary a running save holds (locked) stays, and so does every
 // name that is not a temporary of this file.

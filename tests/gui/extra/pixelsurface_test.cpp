@@ -235,6 +235,12 @@ TEST_F(PixelSurfaceTest, StyledRectanglesShowTheUnclippedPixels) {
     for (int64_t y = 0; y < 35; ++y)
       for (int64_t x = 0; x < 40; ++x) ASSERT_EQ(part.PAINTED(x, y), whole.PAINTED(x + c.ox, y + c.oy)) << x << "," << y;
   }
+  // The counter runs bottom, top, right, left, each edge with both corners:
+  // on a 4 x 4 box the top edge's last corner is step 7, so steps 8 and 12
+  // are the first pixels of the right and the left edge.
+  Surface small(6, 6);
+  ASSERT_TRUE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(small.S, 0, 0, 3, 3, SURFACERED, false, (32768 >> 8) | (32768 >> 12)));
+  EXPECT_EQ(small.PAINTEDSET(), (std::set<std::pair<int64_t, int64_t>>{{3, 0}, {0, 0}}));
   Surface s(10, 10);
   EXPECT_TRUE(PIXELSURFACE_DRAWSTYLEDRECTANGLE(s.S, 20, 20, 30, 30, SURFACERED, false, 65535));
   EXPECT_TRUE(s.PAINTEDSET().empty());

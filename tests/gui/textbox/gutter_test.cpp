@@ -105,6 +105,22 @@ TEST_F(TextBoxGutterTest, WideNumberIsCutByTheInnerClip) {
   }
 }
 
+// Each row painter draws nothing without its widget or its record.
+TEST_F(TextBoxGutterTest, NoWidgetOrNoRecordDrawsNothing) {
+  PLACE("abc\ndef");
+  ASSERT_TRUE(TEXTBOX_SETLINENUMBERS(W, -1));
+  GUI_SYNCHRONIZELAYOUT();
+  struct Case { WIDGET_STRUCT_* w; TEXTBOXDATA* d; } cases[] = {{nullptr, D}, {W, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.w ? "no record" : "no widget");
+    DRAWRECORD_START();
+    TEXTBOX_RENDERLINENUMBER(c.w, c.d, 0, 1, 0);
+    TEXTBOX_RENDERCALLBACKLINE(c.w, c.d, 0, "abc", LEFT(), TOP(0), 0xFF000000u, -1);
+    DRAWRECORD_STOP();
+    EXPECT_TRUE(DRAWRECORD_LOG().empty());
+  }
+}
+
 TEST_F(TextBoxGutterTest, NumberStyleBits) {
   struct Case { int64_t style, drawing; };
   const Case cases[] = {{0, 0}, {1, 1}, {2, 4}, {4, 2}, {7, 7}};

@@ -260,6 +260,15 @@ TEST_F(ScrollMetricsTest, CaretVisibility) {
   TEXTBOX_COLLAPSESELECTION(D, 0);
   TEXTBOX_ENSURECURSORVISIBLE(W, D);
   EXPECT_EQ(D->SCROLLX, 0);
+
+  // Without the widget or without the record nothing is touched: the caret
+  // past the end is not clamped and the view does not move.
+  D->CARET = D->TEXT.LENGTH + 5;
+  TEXTBOX_ENSURECURSORVISIBLE(nullptr, D);
+  EXPECT_EQ(D->CARET, D->TEXT.LENGTH + 5);
+  EXPECT_EQ(D->SCROLLX, 0);
+  TEXTBOX_ENSURECURSORVISIBLE(W, nullptr);
+  EXPECT_EQ(D->CARET, D->TEXT.LENGTH + 5);
 }
 
 // A wrapped pass measures each logical line whole at its last row, on the walk

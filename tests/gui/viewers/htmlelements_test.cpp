@@ -183,6 +183,16 @@ TEST_F(HtmlElementsTest, ARefusedPushRefusesItsEndTag) {
   run(full + "<dl><dd>one</dd><dd>two</dd><dd>three</dd></dl>");
   EXPECT_EQ(itemWith("two")->X, itemWith("one")->X);
   EXPECT_EQ(itemWith("three")->X, itemWith("one")->X);
+  // A link opened past the limit is still open to the next link, which
+  // closes it first: the newest refused frame counts.
+  HTMLVIEW_NEXTLINE(*s, 0);
+  HTMLVIEW_DELETEITEMS(doc.get());
+  s->STYLEDEPTH = s->REFUSEDDEPTH = 0;
+  s->STYLE = initial;
+  run(full + "<a href=x>one<a href=y>two");
+  EXPECT_EQ(s->REFUSEDDEPTH, 1);
+  run("<a href=z>three");
+  EXPECT_EQ(s->REFUSEDDEPTH, 1);
 }
 
 TEST_F(HtmlElementsTest, NestingLimitsOfLists) {

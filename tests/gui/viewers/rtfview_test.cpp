@@ -331,6 +331,18 @@ TEST_F(RtfTest, RunsShareTheBaselineItalicAndUnderline) {
                                                  static_cast<int64_t>(THEME_GETCOLOR(5))}));
 }
 
+// A scaled ascent of exactly half a pixel more rounds up: half the viewer
+// face's 11-pixel ascent is 5.5, so the line's ascent is 6.
+TEST_F(RtfTest, AHalfPixelOfAscentRoundsUp) {
+  show();
+  ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\fs11 x}"));
+  (void)viewFramePainting();
+  const RTFVIEWDATA* d = data();
+  ASSERT_EQ(d->RUNS[0].FONTPERCENT, 50);
+  ASSERT_EQ(BACKEND_GETFONTASCENT(d->RUNS[0].FONT), 11);
+  EXPECT_EQ(d->LINES[0].ASCENT, 6);
+}
+
 TEST_F(RtfTest, OwnColoursFollowSetColors) {
   show();
   ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\colortbl;\\red255\\green0\\blue0;}auto\\cf1 red"));

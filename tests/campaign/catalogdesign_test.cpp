@@ -173,6 +173,7 @@ TEST(CatalogDesign, SitesOpponentsAndScenes) {
       {"thirteen fields", "D|0|3|0|B~100~200~marker||||station~1~1~0~0~50~0||||", 0},
       {"ten fields", "D|0|3|0|B~100~200~marker||||station~1~1~0~0~50~0|", 0},
       {"faction 9", "D|9|3|0|B~100~200~marker||||station~1~1~0~0~50~0||", 0},
+      {"faction 8", "D|8|3|0|B~100~200~marker||||station~1~1~0~0~50~0||", -1},
       {"variant 4", "D|0|3|4|A~1~1~marker|B~2~2~marker|||station~1~1~0~0~50~0||", 0},
       {"variant 2 with one site", "D|0|3|2|B~100~200~marker||||station~1~1~0~0~50~0||", 0},
       {"variant 2 with two sites", "D|0|3|2|A~1~1~marker|B~2~2~marker|||station~1~1~0~0~50~0||", -1},
@@ -214,6 +215,8 @@ TEST(CatalogDesign, SitesOpponentsAndScenes) {
       {"scene order 2 of 3", "D|0|16|0|A~300~200~marker|B~700~250~marker|||station~1~1~0~0~40~0|"
                              "call~1~2~0~0~0~0|reply~1~2~0~0~0~0|0~2~0~0~Late", -1},
       {"scene order 2 of 2", "D|0|2|0|B~100~200~marker||||station~1~1~0~0~50~0|scan~2~1~0~0~0~0||0~2~0~0~Late", 0},
+      {"hidden mask 3 with two sites", "D|0|16|0|A~300~200~marker|B~700~250~marker|G~1~1~6~guard||repel~1~3~0~0~0~0|"
+                                       "call~1~1~0~0~0~0|reply~1~2~0~0~0~0|0~1~3~0~Both sites appear", -1},
       {"hidden mask 4 with two sites", "D|0|16|0|A~300~200~marker|B~700~250~marker|||station~1~1~0~0~40~0|"
                                        "call~1~2~0~0~0~0|reply~1~2~0~0~0~0|0~1~4~0~Site two appears", 0},
       {"hidden mask 2 with one site", "D|0|3|0|B~100~200~marker||||station~1~1~0~0~50~0|scan~2~1~0~0~0~0|"
@@ -265,6 +268,20 @@ TEST(CatalogDesign, SitesOpponentsAndScenes) {
                                                 "call~1~2~0~0~0~0|reply~1~2~0~0~0~0|3~0~0~0~", 0},
   };
   runRows(rows, std::size(rows));
+
+  // The scene's text and the pickup's expiry text take 192 bytes, not 193.
+  const std::string text192(192, 't'), text193(193, 't');
+  const std::string scene = "D|0|16|0|A~300~200~marker|B~700~250~marker|||station~1~1~0~0~40~0|call~1~2~0~0~0~0|"
+                            "reply~1~2~0~0~0~0|0~1~2~0~";
+  const std::string pickup = "D|0|3|0|B~100~200~marker||||station~1~1~0~0~50~0||transfer~1~1~0~0~0~0|0~0~0~0~~4~";
+  const std::string texts[] = {scene + text192, scene + text193, pickup + text192, pickup + text193};
+  const Row lengths[] = {
+      {"a scene text of 192 bytes", texts[0].c_str(), -1},
+      {"a scene text of 193 bytes", texts[1].c_str(), 0},
+      {"an expiry text of 192 bytes", texts[2].c_str(), -1},
+      {"an expiry text of 193 bytes", texts[3].c_str(), 0},
+  };
+  runRows(lengths, std::size(lengths));
 }
 
 // A site and an opponent sub-field read alone: both ends of every range,

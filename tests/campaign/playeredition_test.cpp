@@ -122,6 +122,21 @@ TEST_F(PlayerEdition, ReadingRecordFiles) {
   ASSERT_EQ(CAMPAIGNCATALOGGETPRODUCTIONMISSION(0, 7, definition), -1);
   EXPECT_EQ(definition.TITLE, "Mission 0-7");
   EXPECT_EQ(EDITEDMISSIONS[CAMPAIGNCATALOGSLOT(0, 7)], 1);
+  // So is a profile's, and a read that failed is not tried again: a record
+  // written behind the edition's back is first seen once the edition is
+  // switched on anew.
+  std::filesystem::create_directories(CAMPAIGNEDITPATH(0, -1));
+  CAMPAIGNFACTIONPROFILE profile;
+  ASSERT_EQ(CAMPAIGNCATALOGGETPRODUCTIONPROFILE(0, profile), -1);
+  EXPECT_EQ(profile.CAMPAIGNNAME, "Campaign 0");
+  EXPECT_EQ(EDITEDPROFILES[0], 1);
+  std::filesystem::remove(CAMPAIGNEDITPATH(0, -1));
+  writeFile(CAMPAIGNEDITPATH(0, -1), swapped(TESTCATALOGPROFILELINE(0), "Campaign 0", "Renamed") + "\n");
+  ASSERT_EQ(CAMPAIGNCATALOGGETPRODUCTIONPROFILE(0, profile), -1);
+  EXPECT_EQ(profile.CAMPAIGNNAME, "Campaign 0");
+  CAMPAIGNCATALOGUSEPLAYEREDITION(-1);
+  ASSERT_EQ(CAMPAIGNCATALOGGETPRODUCTIONPROFILE(0, profile), -1);
+  EXPECT_EQ(profile.CAMPAIGNNAME, "Renamed");
 }
 
 // The first and the last mission are edited like any other.

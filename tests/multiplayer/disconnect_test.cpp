@@ -106,6 +106,42 @@ TEST(DisconnectDecisionWorker, AStoppedWorkerLeavesTheSlotAsItWas) {
   EXPECT_TRUE(sameLobby(lobby, before));
 }
 
+// A connected player decided on is told why only when the outbound queue
+// holds both the refusal and the removal behind it; with one place left the
+// removal alone goes, untold. The worker runs no thread here, so the queue
+// keeps exactly what the decision put in it.
+TEST(DisconnectDecisionWorker, TheRefusalGoesOutOnlyWithRoomForTheRemovalBehindIt) {
+  struct Case { const char* what; int64_t free; bool told; };
+  const Case cases[] = {{"three free places", 3, true}, {"two free places", 2, true}, {"one free place", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MULTIPLAYERNETWORKWORKER worker;
+    MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
+    worker.mode = MULTIPLAYERWORKERHOST;
+    MULTIPLAYERHOSTSTATEINITIALIZE(worker.host);
+    worker.host.peers[0].connected = -1;
+    for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY - c.free; ++i)
+      ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(worker.outbound, NETWIREKINDDISCOVERY, 1, {1}));
+    MULTIPLAYERLOBBYSTATE lobby = twoPeers();
+    ASSERT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 0, MULTIPLAYERDECISIONREMOVE));
+    EXPECT_EQ(lobby.SLOTCONTROLLER[1], MULTIPLAYERLOBBYOPEN);
+    std::vector<MULTIPLAYERQUEUEMESSAGE> added;
+    MULTIPLAYERQUEUEMESSAGE message;
+    for (int64_t i = 0; MULTIPLAYERMESSAGEQUEUEPOP(worker.outbound, message); ++i)
+      if (i >= MULTIPLAYERQUEUECAPACITY - c.free) added.push_back(message);
+    ASSERT_EQ(added.size(), c.told ? 2u : 1u);
+    if (c.told) {
+      EXPECT_EQ(added[0].kind, NETWIREKINDDISCOVERY);
+      EXPECT_EQ(added[0].peer, 0);
+    }
+    EXPECT_EQ(added.back().kind, QUEUECONTROLREMOVEPEER);
+    EXPECT_EQ(added.back().peer, 0);
+    worker.host.peers[0].connected = 0;
+    worker.mode = MULTIPLAYERWORKEROFF;
+    MULTIPLAYERNETWORKWORKERSTOP(worker);
+  }
+}
+
 TEST(ListenAddress, RangeListensEverywhere) {
   EXPECT_EQ(MULTIPLAYERLISTENADDRESS("192.168.4.0/24"), "0.0.0.0");
   EXPECT_EQ(MULTIPLAYERLISTENADDRESS("127.0.0.1"), "127.0.0.1");

@@ -139,10 +139,18 @@ void joinAcceptThread(MULTIPLAYERNETWORKWORKER& worker) {
   worker.acceptRunning = 0;
 }
 
-// A connection that ended or whose write failed: closed, then reported, so
-// that its descriptor is not lost. A player's slot stays marked departed for
-// the frame loop's decision; a join the worker refused took no seat.
+// A connection that ended or whose write failed: reported, then closed. A
+// player's slot stays marked departed for the frame loop's decision; a join
+// the worker refused took no seat. A player's end that the full inbound
+// queue cannot take (the accept thread may have taken the last place since
+// the worker looked) leaves the connection ended but unclosed, so its slot
+// goes to nobody, and the reaping reports it again on the next cycle: the
+// frame loop always hears who left. A refused join is closed all the same.
 void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated) {
+  if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index)) {
+    if (seated) return;
+    worker.errors = worker.errors + 1;
+  }
   // Closed and marked in one hold of the lock, so that no accept between the
   // two takes the slot as one nobody decides on.
   if (worker.host.lockReady != 0 && MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) {
@@ -150,8 +158,6 @@ void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated) {
     worker.host.departed[index] = seated && worker.host.probed[index] == 0 ? -1 : 0;
     MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   }
-  if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index))
-    worker.errors = worker.errors + 1;
 }
 
 void markProbed(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {

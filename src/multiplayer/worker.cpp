@@ -139,10 +139,18 @@ void joinAcceptThread(MULTIPLAYERNETWORKWORKER& worker) {
   worker.acceptRunning = 0;
 }
 
-// A connection that ended or whose write failed: closed, then reported, so
-// that its descriptor is not lost. A player's slot stays marked departed for
-// the frame loop's decision; a join the worker refused took no seat.
+// A connection that ended or whose write failed: reported, then closed. A
+// player's slot stays marked departed for the frame loop's decision; a join
+// the worker refused took no seat. A player's end that the full inbound
+// queue cannot take (the accept thread may have taken the last place since
+// the worker looked) leaves the connection ended but unclosed, so its slot
+// goes to nobody, and the reaping reports it again on the next cycle: the
+// frame loop always hears who left. A refused join is closed all the same.
 void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated) {
+  if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index)) {
+    if (seated) return;
+    worker.errors = worker.errors + 1;
+  }
   // Closed and marked in one hold of the lock, so that no accept between the
   // two takes the slot as one nobody decides on.
   if (worker.host.lockReady != 0 && MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) {
@@ -150,8 +158,6 @@ void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated) {
     worker.host.departed[index] = seated && worker.host.probed[index] == 0 ? -1 : 0;
     MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   }
-  if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index))
-    worker.errors = worker.errors + 1;
 }
 
 void markProbed(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
@@ -160,12 +166,15 @@ void markProbed(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
 }
 
-// Peers whose write failed keep their stream until someone closes it.
+// Peers whose write failed keep their stream until someone closes it. One
+// whose packet is still held is reported once that packet has gone in, so
+// that the frame loop hears it before the end and under the right player.
 void reapFailedPeers(MULTIPLAYERNETWORKWORKER& worker) {
   bool failed[MULTIPLAYERMAXPEERS] = {};
   if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
-    failed[i] = worker.host.peers[i].connected == 0 && worker.host.peers[i].streamFile != 0;
+    failed[i] = worker.host.peers[i].connected == 0 && worker.host.peers[i].streamFile != 0 &&
+                worker.heldInbound[i].kind == 0;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
     if (failed[i]) reportGone(worker, i, true);
@@ -185,17 +194,35 @@ bool refuseJoin(MULTIPLAYERNETWORKWORKER& worker, int64_t index, const std::vect
   return true;
 }
 
+// The packet held for peer `index` into the inbound queue; false, still
+// held, while the queue is full.
+bool deliverHeld(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
+  MULTIPLAYERQUEUEMESSAGE& held = worker.heldInbound[index];
+  if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, held.kind, index, held.payload)) return false;
+  held = MULTIPLAYERQUEUEMESSAGE{};
+  return true;
+}
+
 void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
     if (MULTIPLAYERMESSAGEQUEUECOUNT(worker.inbound) > MULTIPLAYERQUEUECAPACITY - 1) return;
+    // The held packet is this peer's packet of the cycle: the peer is read
+    // again only after it, so its packets reach the frame loop in order.
+    if (worker.heldInbound[i].kind != 0) {
+      if (!deliverHeld(worker, i)) return;
+      continue;
+    }
     if (!MULTIPLAYERHOSTSTATEPEERCONNECTED(worker.host, i)) continue;
     NETWIREPACKET packet;
-    switch (MULTIPLAYERHOSTSTATEPOLL(worker.host, i, packet)) {
+    switch (MULTIPLAYERWORKERSEAM.HOSTSTATEPOLL(worker.host, i, packet)) {
       case MULTIPLAYERPOLLPACKET: {
         if (packet.kind == NETWIREKINDDISCOVERY && refuseJoin(worker, i, packet.payload)) break;
         if (packet.kind == NETWIREKINDDISCOVERY && MULTIPLAYERDISCOVERYISREQUEST(packet.payload)) markProbed(worker, i);
+        // The queue had room when it was looked at, but the accept thread
+        // may have taken the last place since: the packet waits with its
+        // peer rather than being lost.
         if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, packet.kind, i, packet.payload))
-          worker.errors = worker.errors + 1;
+          worker.heldInbound[i] = MULTIPLAYERQUEUEMESSAGE{packet.kind, i, std::move(packet.payload)};
         if (packet.kind != NETWIREKINDDISCOVERY) break;
         MULTIPLAYERRUNTIMEIOENTER();
         const std::vector<uint8_t> advertisement = worker.discoveryPayload;
@@ -257,8 +284,12 @@ int64_t MULTIPLAYERWORKERSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t co
       break;
     }
     if (message.kind == QUEUECONTROLREMOVEPEER) {
-      // A peer that already left has nothing to remove.
-      if (worker.mode == MULTIPLAYERWORKERHOST) (void)MULTIPLAYERHOSTSTATEREMOVEPEER(worker.host, message.peer);
+      // A peer that already left has nothing to remove. A packet held for
+      // it goes with it: the next connection in its slot is someone else.
+      if (worker.mode != MULTIPLAYERWORKERHOST) continue;
+      if (message.peer >= 0 && message.peer < MULTIPLAYERMAXPEERS)
+        worker.heldInbound[message.peer] = MULTIPLAYERQUEUEMESSAGE{};
+      (void)MULTIPLAYERHOSTSTATEREMOVEPEER(worker.host, message.peer);
       continue;
     }
     if (connected < 1) continue;
@@ -415,6 +446,10 @@ void closeWake(MULTIPLAYERNETWORKWORKER& worker) {
 }
 
 }  // namespace
+
+MULTIPLAYERWORKERSEAMS MULTIPLAYERWORKERSEAM = {MULTIPLAYERHOSTSTATEPOLL};
+
+void MULTIPLAYERWORKERSEAMRESET() { MULTIPLAYERWORKERSEAM = MULTIPLAYERWORKERSEAMS{MULTIPLAYERHOSTSTATEPOLL}; }
 
 MULTIPLAYERHOSTSTATE::~MULTIPLAYERHOSTSTATE() {
   if (lockReady != 0) MULTIPLAYERHOSTSTATECLOSE(*this);
@@ -624,6 +659,8 @@ bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mod
   for (int64_t& told : worker.silenceToldMs) told = 0;
   worker.hostSilenceToldMs = 0;
   for (MULTIPLAYERSHAREDWORD& again : worker.waitAgain) again = 0;
+  // An earlier run's held packets went with its connections.
+  for (MULTIPLAYERQUEUEMESSAGE& held : worker.heldInbound) held = MULTIPLAYERQUEUEMESSAGE{};
   worker.running = -1;
   // Without an eventfd the worker still runs, on its plain cycle.
   worker.wakeDescriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

@@ -26,6 +26,13 @@
 // for a client's host), again after each further limit of silence, and as
 // QUEUECONTROLPEERHEARD once it sends again; the connection itself stays
 // open, for the frame loop to decide on.
+//
+// A full inbound queue holds the peers back: the worker reads no peer while
+// it is full, and a packet it has read that no longer fits (the accept
+// thread's report of a new connection took the last place) stays with its
+// peer and goes in first on a later cycle, before that peer is read again.
+// A peer the frame loop removes takes its held packet with it, as it takes
+// the bytes still unread on its connection.
 #pragma once
 #include <cerrno>
 #include <cstdint>
@@ -101,6 +108,9 @@ struct MULTIPLAYERNETWORKWORKER {
   // peer, the last for a client's host; the worker counts that silence's
   // next limit from its next cycle and clears the word.
   MULTIPLAYERSHAREDWORD waitAgain[MULTIPLAYERMAXPEERS + 1];
+  // Each peer's packet that the full inbound queue could not take; kind 0
+  // while none is held. The worker thread's alone.
+  MULTIPLAYERQUEUEMESSAGE heldInbound[MULTIPLAYERMAXPEERS];
   int wakeDescriptor = -1;  // an eventfd that a send or a stop signals; set while the thread runs
   std::vector<uint8_t> discoveryPayload;  // under the run-time I/O lock
   std::vector<uint8_t> joinRefusal;       // the same; empty while joins are open
@@ -116,6 +126,17 @@ struct MULTIPLAYERNETWORKWORKER {
   MULTIPLAYERNETWORKWORKER& operator=(const MULTIPLAYERNETWORKWORKER&) = delete;
   ~MULTIPLAYERNETWORKWORKER();
 };
+
+// The worker thread's seam: how it reads one peer. The slot holds the real
+// procedure (MULTIPLAYERHOSTSTATEPOLL) from the start; a test that must act
+// at the moment a packet has been read, as another thread could, puts its
+// own in place before it starts a worker, and MULTIPLAYERWORKERSEAMRESET puts
+// the real one back once that worker has stopped.
+struct MULTIPLAYERWORKERSEAMS {
+  int64_t (*HOSTSTATEPOLL)(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out);
+};
+extern MULTIPLAYERWORKERSEAMS MULTIPLAYERWORKERSEAM;
+void MULTIPLAYERWORKERSEAMRESET();
 
 void MULTIPLAYERHOSTSTATEINITIALIZE(MULTIPLAYERHOSTSTATE& state);
 [[nodiscard]] bool MULTIPLAYERHOSTSTATEOPEN(MULTIPLAYERHOSTSTATE& state, const std::string& address, int64_t port);

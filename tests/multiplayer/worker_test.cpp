@@ -338,6 +338,134 @@ TEST_F(HostWorker, AFullInboundQueueHoldsThePeersPacketsBack) {
   EXPECT_EQ(host.sequenceErrors, 0);
 }
 
+namespace {
+
+// The worker looked at the inbound queue, found one place and read a
+// packet (or a connection's end); before its push, the accept thread took a
+// connection and its report took that place. The seam's poll reads the peer
+// and then, when the reading gave `raceOn`, pushes the accept thread's
+// report itself, once, for the worker it is armed for.
+std::atomic<MULTIPLAYERNETWORKWORKER*> raceWorker{nullptr};
+std::atomic<int64_t> raceOn{MULTIPLAYERPOLLPACKET};
+std::atomic<int64_t> raceFired{0};  // 1 once the report went in, -1 when it could not
+
+int64_t pollThenAnAcceptTakesTheLastPlace(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out) {
+  const int64_t result = MULTIPLAYERHOSTSTATEPOLL(state, index, out);
+  MULTIPLAYERNETWORKWORKER* worker = raceWorker.load();
+  if (result == raceOn && worker != nullptr && &worker->host == &state) {
+    raceWorker = nullptr;
+    raceFired = MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker->inbound, QUEUECONTROLPEERCONNECTED, 5) ? 1 : -1;
+  }
+  return result;
+}
+
+// A host worker whose poll races the accept thread as above.
+class HostWorkerRace : public HostWorker {
+ protected:
+  void SetUp() override {
+    raceWorker = nullptr;
+    raceOn = MULTIPLAYERPOLLPACKET;
+    raceFired = 0;
+    // Before the worker thread starts, and put back after it has stopped.
+    MULTIPLAYERWORKERSEAM.HOSTSTATEPOLL = pollThenAnAcceptTakesTheLastPlace;
+    HostWorker::SetUp();
+  }
+  void TearDown() override {
+    HostWorker::TearDown();
+    MULTIPLAYERWORKERSEAMRESET();
+  }
+  // Leaves one place inbound and arms the seam for `result`.
+  bool leaveOnePlace(int64_t result) {
+    for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY - 1; ++i)
+      if (!MULTIPLAYERMESSAGEQUEUEPUSH(host.inbound, NETWIREKINDLOBBY, 7, {static_cast<uint8_t>(i)})) return false;
+    raceOn = result;
+    raceWorker = &host;
+    return true;
+  }
+  // With one place left inbound, peer 0 sends commands {1} and {2}; the
+  // first is read for that place and the accept thread's report takes it.
+  // True once the cycle that read it is over.
+  bool raceTheFirstOfTwoCommands() {
+    if (!leaveOnePlace(MULTIPLAYERPOLLPACKET)) return false;
+    const std::string commands = workerLineOf(NETWIREKINDCOMMAND, 0, {1}) + workerLineOf(NETWIREKINDCOMMAND, 1, {2});
+    if (!nettest::rawSendAll(peers[0], commands) ||
+        !nettest::waitFor("the read of the first command", [] { return raceFired != 0; }))
+      return false;
+    EXPECT_EQ(raceFired, 1) << "the accept thread's report found its place";
+    return workerMarkerRoundTrip(host, peers[0], 200);
+  }
+  // The 63 messages that were waiting and the accept thread's report.
+  void takeTheEarlierMessages() {
+    MULTIPLAYERQUEUEMESSAGE message;
+    for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY - 1; ++i) {
+      ASSERT_TRUE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
+      ASSERT_EQ(message.peer, 7) << "the earlier messages come first";
+    }
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
+    EXPECT_EQ(message.kind, QUEUECONTROLPEERCONNECTED);
+    EXPECT_EQ(message.peer, 5);
+  }
+};
+
+}  // namespace
+
+TEST_F(HostWorkerRace, APacketReadAsTheAcceptThreadTookTheLastPlaceWaitsWithItsPeer) {
+  ASSERT_EQ(connectPeer(), 0);
+  ASSERT_TRUE(raceTheFirstOfTwoCommands());
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(host.inbound), MULTIPLAYERQUEUECAPACITY);
+  EXPECT_EQ(host.errors, 0) << "the command that did not fit was counted lost";
+  takeTheEarlierMessages();
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (const uint8_t value : {1, 2}) {
+    ASSERT_TRUE(nextMessage(host, message)) << "command " << int{value};
+    EXPECT_EQ(message.kind, NETWIREKINDCOMMAND);
+    EXPECT_EQ(message.peer, 0);
+    EXPECT_EQ(message.payload, std::vector<uint8_t>{value}) << "the peer's commands in the order it sent them";
+  }
+  EXPECT_EQ(host.errors, 0);
+  EXPECT_EQ(host.sequenceErrors, 0);
+}
+
+// The frame loop removes the peer while its packet is held: the packet goes
+// with it and never reaches the frame loop as the next connection's.
+TEST_F(HostWorkerRace, ARemovedPeerTakesItsHeldPacketWithIt) {
+  ASSERT_EQ(connectPeer(), 0);
+  ASSERT_TRUE(raceTheFirstOfTwoCommands());
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREMOVEPEER(host, 0));
+  ASSERT_TRUE(nettest::waitFor("the removal", [&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host) == 0; }));
+  takeTheEarlierMessages();
+  ASSERT_EQ(connectPeer(), 0) << "the next connection takes the freed slot, and nothing of the last comes first";
+  ASSERT_TRUE(nettest::rawSendAll(peers[1], workerLineOf(NETWIREKINDCOMMAND, 0, {9})));
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(nextMessage(host, message));
+  EXPECT_EQ(message.kind, NETWIREKINDCOMMAND);
+  EXPECT_EQ(message.peer, 0);
+  EXPECT_EQ(message.payload, std::vector<uint8_t>{9});
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[1], 201));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "kind " << message.kind << " peer " << message.peer;
+  EXPECT_EQ(host.sequenceErrors, 0);
+}
+
+// The same race with a player's end: the frame loop still hears who left,
+// and the slot is not given away before it has.
+TEST_F(HostWorkerRace, AnEndReadAsTheAcceptThreadTookTheLastPlaceIsReportedLater) {
+  ASSERT_EQ(connectPeer(), 0);
+  ASSERT_EQ(connectPeer(), 1);
+  ASSERT_TRUE(leaveOnePlace(MULTIPLAYERPOLLENDED));
+  ::close(peers[1]);
+  peers[1] = -1;
+  ASSERT_TRUE(nettest::waitFor("the read of the end", [] { return raceFired != 0; }));
+  EXPECT_EQ(raceFired, 1) << "the accept thread's report found its place";
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 200));  // the cycle that read the end is over
+  EXPECT_EQ(host.errors, 0) << "the end that did not fit was counted lost";
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 1));
+  takeTheEarlierMessages();
+  expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 1);
+  // Its slot was marked departed when it closed: the next connection takes another.
+  EXPECT_EQ(connectPeer(), 2);
+  EXPECT_EQ(host.errors, 0);
+}
+
 TEST_F(HostWorker, StopAcceptingKeepsTheConnectedPeers) {
   ASSERT_EQ(connectPeer(), 0);
   ASSERT_NE(host.acceptRunning, 0);

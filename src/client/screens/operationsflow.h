@@ -55,8 +55,12 @@ void OPERATIONSNOTEMATCHSAVED();
 // control cancelled, every sub-mode, the halt and the exit dialog reset.
 void OPERATIONSLEAVE();
 
-// The two status lines at the foot of the map: false (nothing printed) on a
-// phone layout, on a map lower than 140 pixels or for an empty text.
+// Where a waiting status text is shown: true on a phone layout or a map lower
+// than 140 pixels, which have no room at the map's foot and show it in the
+// map's heading instead; false where the two status lines below take it.
+[[nodiscard]] bool CLIENTOPERATIONSSTATUSINHEADING(bool phone, int64_t mapheight);
+// The two status lines at the foot of the map: false (nothing printed) where
+// the status goes into the map's heading and for an empty text.
 [[nodiscard]] bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, std::string& first,
                                  std::string& second);
 // The movement panel's captions for the acting ship (or "NO ACTIVE SHIP").

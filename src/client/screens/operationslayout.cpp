@@ -8,6 +8,7 @@
 #include "client/operations/commandslots.h"
 #include "client/operations/criticalnotice.h"
 #include "client/operations/dialogselect.h"
+#include "client/operations/labelwrap.h"
 #include "client/operations/mapbar.h"
 #include "client/operations/movementtargeting.h"
 #include "client/screens/leavematch.h"
@@ -168,6 +169,17 @@ void statusLines() {
 
 }  // namespace operationsflow
 
+bool CLIENTOPERATIONSSTATUSINHEADING(bool phone, int64_t mapheight) { return phone || mapheight < 140; }
+
+bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, std::string& first,
+                                 std::string& second) {
+  first.clear();
+  second.clear();
+  if (CLIENTOPERATIONSSTATUSINHEADING(phone, mapheight) || text.empty()) return false;
+  CLIENTWRAPLABELTEXT(text, 56, first, second);
+  return true;
+}
+
 namespace operationsflow {
 
 // What the operations layout's steps share of one frame.
@@ -287,8 +299,8 @@ bool drawMap(const GAMESTATE& g, const LAYOUTFRAME& fr) {
   const bool statuspending = playing && !gate.HALTED && !notice && !gate.PROMPTOPEN &&
                              !OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE &&
                              !OPERATIONSSTATE.OPERATIONSSTATUSTEXT.empty();
-  const bool statuscompact =
-      OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0 || OPERATIONSSTATE.OPERATIONSMAPHEIGHT < 140;
+  const bool statuscompact = CLIENTOPERATIONSSTATUSINHEADING(OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0,
+                                                              OPERATIONSSTATE.OPERATIONSMAPHEIGHT);
   OPERATIONSMAPDRAWTACTICALMAP(g, CLIENT.SHELLTHEMEPROFILE, fr.ACTING ? fr.SHIP : -1, fr.IMPULSERANGE, fr.MOVERANGE,
                                statuscompact, statuspending);
   // The operations map takes the frame's touches unless the phone action

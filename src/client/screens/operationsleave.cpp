@@ -7,7 +7,6 @@
 #include "client/campaign/briefing.h"
 #include "client/clientseam.h"
 #include "client/clientstate.h"
-#include "client/operations/labelwrap.h"
 #include "client/operations/orderpath.h"
 #include "client/operations/transporterteam.h"
 #include "client/screens/leavematch.h"
@@ -262,15 +261,6 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
   setActive("energy_begin_ops", true);
   setActive("energy_destruct", true);
   SETENERGYALLOCATIONWIDGETSACTIVE(true);
-}
-
-bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, std::string& first,
-                                 std::string& second) {
-  first.clear();
-  second.clear();
-  if (phone || mapheight < 140 || text.empty()) return false;
-  CLIENTWRAPLABELTEXT(text, 56, first, second);
-  return true;
 }
 
 // On one row with it, the ship's line keeps clear of a long movement line

@@ -444,4 +444,62 @@ TEST_F(ShipSymbols, MotifsOfEveryFactionAtTheSmallestAndLargestSizes) {
     }
 }
 
+// The Bastion motif drawn onto the page at sizes where its two bars fall on
+// rows of their own: the lit pixels are exactly the design's shapes. The
+// bars (-62, -38)-(62, -38) and (-68, 42)-(68, 42) land n·s/100 truncated
+// toward zero from the centre, the frame is 2m by m from (x - m, y - m\2)
+// and the squares 2k by 2k from (x - (2s)\3, y - 1) and (x + (2s)\3 - 2k,
+// y - 1). At these sizes -38·s/100 falls just short of a whole row (-9.88
+// at 26), so a bar moved by one unit crosses onto the next row, which the
+// golden sizes 4, 9, 10, 20 and 32 never show.
+TEST_F(ShipSymbols, TheBastionMotifIsItsDesignAtSizesBetweenTheGoldenOnes) {
+  struct BOX {
+    int64_t left, top, right, bottom;  // inclusive
+    bool filled;
+  };
+  struct Row {
+    int64_t size;
+    std::vector<BOX> shapes;  // frame, upper bar, lower bar, left and right square
+  };
+  const Row rows[] = {
+      // m = 4, k = 1, (2s)\3 = 8; bars at -4.94 -> -4 (x -8.06 -> -8) and
+      // 5.46 -> 5 (x -8.84 -> -8).
+      {13,
+       {{96, 98, 103, 101, false}, {92, 96, 108, 96, true}, {92, 105, 108, 105, true}, {92, 99, 93, 100, true},
+        {106, 99, 107, 100, true}}},
+      // m = 7, k = 3, (2s)\3 = 14; bars at -7.98 -> -7 (x -13.02 -> -13) and
+      // 8.82 -> 8 (x -14.28 -> -14).
+      {21,
+       {{93, 97, 106, 103, false}, {87, 93, 113, 93, true}, {86, 108, 114, 108, true}, {86, 99, 91, 104, true},
+        {108, 99, 113, 104, true}}},
+      // m = 8, k = 3, (2s)\3 = 17; bars at -9.88 -> -9 (x -16.12 -> -16) and
+      // 10.92 -> 10 (x -17.68 -> -17).
+      {26,
+       {{92, 96, 107, 103, false}, {84, 91, 116, 91, true}, {83, 110, 117, 110, true}, {83, 99, 88, 104, true},
+        {111, 99, 116, 104, true}}},
+  };
+  const SHIPVISUALPROFILE p = profileOf(SHIPVISUALFACTIONBASTION, 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "size " << row.size);
+    BACKEND_CLEAR(0xFF000000);
+    const uint32_t dark = PIXEL(0, 0);
+    SHIPVISUALDRAWFACTIONMOTIF(100, 100, row.size, p);
+    std::string wrong;
+    int64_t wrongcount = 0;
+    for (int64_t y = 60; y < 140; ++y)
+      for (int64_t x = 60; x < 140; ++x) {
+        bool lit = false;
+        for (const BOX& b : row.shapes) {
+          const bool inside = x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+          const bool edge = x == b.left || x == b.right || y == b.top || y == b.bottom;
+          lit = lit || (inside && (b.filled || edge));
+        }
+        if ((PIXEL(x, y) != dark) == lit) continue;
+        if (++wrongcount <= 8)
+          wrong += " (" + std::to_string(x) + ", " + std::to_string(y) + (lit ? " unlit)" : " lit)");
+      }
+    EXPECT_EQ(wrongcount, 0) << "pixels against the design:" << wrong;
+  }
+}
+
 }  // namespace

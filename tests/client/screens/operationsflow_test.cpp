@@ -431,6 +431,46 @@ TEST_F(ScenarioExit, TheStatusShowsOnceAtTheMapsFoot) {
   EXPECT_EQ(prints[0].ARGS[1], OPERATIONSSTATE.OPERATIONSMAPTOP + OPERATIONSSTATE.OPERATIONSMAPHEIGHT - 66);
 }
 
+// The status waits for the two lines at the map's foot only on a desktop
+// map of 140 pixels or more; on a phone, or a map lower than that, it goes
+// into the map's heading. The map and the status lines each ask the same
+// rule, and each row is a frame's layout at the edge: the text is printed
+// once, and at the foot exactly where the lines take it.
+TEST_F(ScenarioExit, TheStatusLeavesTheMapsFootBelowAMapOf140) {
+  struct Case {
+    const char* what;
+    int64_t w, h;
+    bool phone;
+    int64_t mapheight;
+    bool heading;
+  };
+  const Case cases[] = {
+      {"desktop map of 139", 1000, 312, false, 139, true},  {"desktop map of 140", 1000, 313, false, 140, false},
+      {"desktop map of 141", 1000, 314, false, 141, false}, {"phone map of 139", 390, 360, true, 139, true},
+      {"phone map of 140", 390, 361, true, 140, true},       {"phone map of 141", 390, 362, true, 141, true},
+  };
+  human(1);
+  const std::string text = "Engines answer.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas(c.w, c.h);
+    CLIENT.FRAME.OPERATIONSPHONEWIDTH = c.phone ? c.w : 0;
+    OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT = c.phone ? -1 : 0;
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = text;
+    DRAWRECORD_START();
+    OPERATIONSLAYOUTBLOCK();
+    DRAWRECORD_STOP();
+    ASSERT_EQ(OPERATIONSSTATE.OPERATIONSMAPHEIGHT, c.mapheight);
+    EXPECT_EQ(CLIENTOPERATIONSSTATUSINHEADING(c.phone, c.mapheight), c.heading);
+    std::string first, second;
+    EXPECT_EQ(CLIENTOPERATIONSSTATUSLINES(text, c.phone, c.mapheight, first, second), !c.heading);
+    const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(DRAWRECORD_LOG(), text);
+    ASSERT_EQ(prints.size(), 1u) << "shown once, in the heading or at the foot";
+    const int64_t foot = OPERATIONSSTATE.OPERATIONSMAPTOP + c.mapheight - 66;
+    EXPECT_EQ(prints[0].ARGS[1] == foot, !c.heading) << "printed at y " << prints[0].ARGS[1];
+  }
+}
+
 TEST_F(ScenarioExit, OwnContentOrCampaignLeaveAtOnce) {
   for (const int64_t c : {0, 1}) {
     SCOPED_TRACE(c);

@@ -317,6 +317,18 @@ TEST(RobotAllocation, RefusalsChangeNothing) {
   ASSERT_TRUE(scene.ACTIVATE());
   EXPECT_FALSE(GAMEALLOCATEROBOTENERGY(*scene.game, 2));
   EXPECT_FALSE(GAMEALLOCATEROBOTENERGY(*scene.game, -1));
+  // The edges themselves are allocated: a total of 0 and a pool of 64 banks.
+  const Case edges[] = {
+      {"a total of 0", [](AllocationScene& s) { s.R().ENERGY.TOTAL = 0; }},
+      {"64 banks", [](AllocationScene& s) { s.R().ENERGY.BANKCOUNT = 64; }},
+  };
+  for (const Case& c : edges) {
+    SCOPED_TRACE(c.what);
+    AllocationScene edge(150);
+    c.spoil(edge);
+    ASSERT_TRUE(edge.ACTIVATE());
+    EXPECT_TRUE(GAMEALLOCATEROBOTENERGY(*edge.game, edge.robot));
+  }
 }
 
 // Each step is whole on its own: a step that refuses half-way puts back what

@@ -68,6 +68,11 @@ TEST(RobotWeaponTargets, LastHostileShipWithDamagedDeflectors) {
   scene.BEGIN();
   EXPECT_EQ(GAMEFINDLASTHOSTILEROBOTDAMAGEDDEFLECTORTARGET(*scene.game, -1, FALLBACK), -1);
   EXPECT_EQ(GAMEFINDLASTHOSTILEROBOTDAMAGEDDEFLECTORTARGET(*scene.game, 4, FALLBACK), -1);
+  // Seen from ship 1, ship 0 is a target like any other.
+  DRIVERSCENE fromOne = fourShips();
+  fromOne.DAMAGEDEFLECTORS(0, 90);
+  fromOne.BEGIN();
+  EXPECT_EQ(GAMEFINDLASTHOSTILEROBOTDAMAGEDDEFLECTORTARGET(*fromOne.game, 1, FALLBACK), fromOne.SLOT(0));
 
   // An earlier-game robot reads the class table and attacks concealed ships.
   DRIVERSCENE earlier;
@@ -480,6 +485,16 @@ TEST(RobotDisruptor, InterceptReachShrinksWithTheSubTurn) {
   const auto allocation = std::make_unique<GAMESTATE>(*scene.game);
   EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(*scene.game, 0, false, nullptr), 0) << "no sub-turn outside operations";
   EXPECT_TRUE(GAMESTATEEQUAL(*scene.game, *allocation));
+  // A sub-turn past the tenth is none either, even for a torpedo closer than
+  // the 40 a sub-turn's reach starts from.
+  DRIVERSCENE past = fourShips();
+  past.ADDGUIDED(true, past.SLOT(0), 30, 0, 1, 1, 1000);
+  past.POWER(0, past.game->SHIPS[0].DISRUPTORBANK, 4);
+  past.BEGIN();
+  past.game->SUBTURN = 10;
+  const auto closer = std::make_unique<GAMESTATE>(*past.game);
+  EXPECT_EQ(GAMERUNACTIVEROBOTDISRUPTORPROJECTILEPHASE(*past.game, 0, false, nullptr), 0);
+  EXPECT_TRUE(GAMESTATEEQUAL(*past.game, *closer));
 }
 
 TEST(RobotDisruptor, DronesOnlyInTheSecondProjectilePhase) {

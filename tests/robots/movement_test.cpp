@@ -116,6 +116,15 @@ TEST(RobotMovement, ApproachSteps) {
     EXPECT_DOUBLE_EQ(dx, c.dx);
     EXPECT_DOUBLE_EQ(dy, c.dy);
   }
+  // Either end out of play is refused alone.
+  for (const int64_t gone : {int64_t{0}, near}) {
+    SCOPED_TRACE(gone);
+    m.object(gone).ACTIVE = VDFALSE;
+    double dx = 5, dy = 5;
+    EXPECT_FALSE(ROBOTCHOOSEMOVEMENTTOWARDTARGET(m.game().WORLD, 0, near, 100, dx, dy));
+    EXPECT_DOUBLE_EQ(dx, 0);
+    m.object(gone).ACTIVE = VDTRUE;
+  }
   // Toward the nearest other active object; ties keep the lower slot.
   double dx = 0, dy = 0;
   ASSERT_TRUE(ROBOTCHOOSEMOVEMENT(m.game().WORLD, far, 40, dx, dy));

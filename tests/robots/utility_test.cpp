@@ -499,6 +499,13 @@ TEST(RobotUtility, SameClassGuidedRecordTest) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(GAMEROBOTHASNEARBYSAMECLASSGUIDEDRECORD(u.game(), u.robot, c.kind, c.distance), c.near);
   }
+  // Class characters run to 255; one past answers yes, whatever lies near.
+  const int64_t cls = u.ship(u.robot).CLASSCHAR;
+  u.ship(u.robot).CLASSCHAR = 255;
+  EXPECT_FALSE(GAMEROBOTHASNEARBYSAMECLASSGUIDEDRECORD(u.game(), u.robot, 3, 30)) << "class 255";
+  u.ship(u.robot).CLASSCHAR = 256;
+  EXPECT_TRUE(GAMEROBOTHASNEARBYSAMECLASSGUIDEDRECORD(u.game(), u.robot, 3, 30)) << "class 256";
+  u.ship(u.robot).CLASSCHAR = cls;
   u.game().DRONES[g].OWNER = 29;  // no such ship
   EXPECT_FALSE(GAMEROBOTHASNEARBYSAMECLASSGUIDEDRECORD(u.game(), u.robot, 3, 100));
   EXPECT_TRUE(GAMEROBOTHASNEARBYSAMECLASSGUIDEDRECORD(u.game(), 9, 3, 100)) << "no ship in play";
@@ -583,6 +590,15 @@ TEST(RobotUtility, DamageControlTransfer) {
     EXPECT_EQ(r.REPAIR.BUDGET, c.budgetAfter);
     EXPECT_EQ(r.ENERGY.BANKS[r.TRANSPORTERBANK].ALLOCATED, 0);
   }
+  // A damage-control bank in the pool's first slot loses half its energy too.
+  TRANSFERSCENE t(false, 2, 5);
+  CLONESHIP& r = t.ship(t.robot);
+  ASSERT_EQ(r.IMPULSEBANK, 0);
+  std::swap(r.ENERGY.BANKS[0], r.ENERGY.BANKS[r.DAMCONBANK]);
+  std::swap(r.IMPULSEBANK, r.DAMCONBANK);
+  ASSERT_TRUE(GAMERUNACTIVEROBOTDAMCONTRANSFER(t.game(), t.robot));
+  EXPECT_EQ(r.ENERGY.BANKS[0].ALLOCATED, 1);
+  EXPECT_EQ(t.ship(t.taker).REPAIR.BUDGET, 14);
 }
 
 TEST(RobotUtility, DamageControlTransferRefusals) {
@@ -598,6 +614,8 @@ TEST(RobotUtility, DamageControlTransferRefusals) {
        }},
       {"the receiver's budget would pass 2147483647",
        [](TRANSFERSCENE& t) { t.ship(t.taker).REPAIR.BUDGET = 2147483646; }},
+      {"the receiver's carried points would pass 2147483647",
+       [](TRANSFERSCENE& t) { t.ship(t.taker).REPAIR.CARRIED = 2147483644; }},
       {"a negative carried count at the receiver", [](TRANSFERSCENE& t) { t.ship(t.taker).REPAIR.CARRIED = -1; }},
       {"the robot's capacity cannot be computed", [](TRANSFERSCENE& t) { t.ship(t.robot).REPAIR.CARRIED = -1; }},
       {"no enemy within reach", [](TRANSFERSCENE& t) { t.object(t.SLOT(t.hostile)).Y = 81; }},
@@ -618,6 +636,13 @@ TEST(RobotUtility, DamageControlTransferRefusals) {
   ASSERT_TRUE(ENERGYASSIGN(r.ENERGY, r.DEFLECTORBANK, 5));
   r.DEFLECTORRESERVE = 4;
   EXPECT_TRUE(GAMERUNACTIVEROBOTDAMCONTRANSFER(t.game(), t.robot));
+  // The four points given may bring budget and carried points to 2147483647 exactly.
+  TRANSFERSCENE full(false, 2, 5);
+  full.ship(full.taker).REPAIR.BUDGET = 2147483643;
+  full.ship(full.taker).REPAIR.CARRIED = 2147483643;
+  ASSERT_TRUE(GAMERUNACTIVEROBOTDAMCONTRANSFER(full.game(), full.robot));
+  EXPECT_EQ(full.ship(full.taker).REPAIR.BUDGET, 2147483647);
+  EXPECT_EQ(full.ship(full.taker).REPAIR.CARRIED, 2147483647);
 }
 
 TEST(RobotUtility, Sabotage) {

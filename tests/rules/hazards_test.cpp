@@ -119,6 +119,9 @@ TEST(Hazards, SensorDisruption) {
   const Case cases[] = {
       {"plain sum", 30, 10, true, 40},
       {"reaches wrecked", 95, 10, true, 100},
+      {"one past wrecked", 91, 10, true, 100},
+      {"exactly wrecked", 90, 10, true, 100},
+      {"one past wrecked already is kept", 101, 1, true, 101},
       {"past 127 no longer wraps", 120, 10, true, 120},
       {"already wrecked stays", 100, 10, true, 100},
       {"negative floors at 0", -126, 5, true, 0},

@@ -602,9 +602,16 @@ TEST(Mines, AMineKillIsCreditedToItsOwner) {
     ASSERT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(t.CONDITION, t.REPAIR));
     ORIGINALRANDOMSEEDWORDS(game->RANDOMWORDS, seed, 77);
     lay(*game, HAZARDKINDMINE, 400, 105);
+    // The victim is the acting ship: called directly, the advance is marked
+    // as one, so the removal starts no second walk of the records.
+    int64_t record = 0;
+    while (game->OPERATIONS.RECORDORDER[record] != game->SHIPS[1].WORLDOBJECT) ++record;
+    game->OPERATIONS.ACTIVEPARTICIPANT = 1;
+    game->OPERATIONS.CURRENTRECORD = record;
     ASSERT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1));
     if (GAMEISSHIPACTIVE(*game, 1)) continue;
     destroyed = true;
+    EXPECT_EQ(game->OPERATIONS.CURRENTRECORD, record) << "the walk that runs owns the current record";
     EXPECT_EQ(game->WORLD.OBJECTS[1].ACTIVE, 0);
     EXPECT_EQ(game->COMBATSCORE[0], 50) << "the owner's slot is credited";
     EXPECT_EQ(game->COMBATSCORE[1], -50);

@@ -299,6 +299,7 @@ TEST(RecordWalk, RangeAdvancesOnlyTheTemporaryRecordsInIt) {
       {"past the last position", PHASE_OPERATIONS, 0, 30, false, 0, 0},
       {"a negative start", PHASE_OPERATIONS, -1, 29, false, 0, 0},
       {"a start past the end", 1, 5, 2, false, 0, 0},
+      {"a start two past the end in operations", PHASE_OPERATIONS, 4, 2, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -318,6 +319,10 @@ TEST(RecordWalk, RangeAdvancesOnlyTheTemporaryRecordsInIt) {
 TEST(RecordWalk, WalkStopsAtTheActingShip) {
   WALKMATCH m = walkMatch();
   GAMESTATE& g = *m.game;
+  // Ship 0 acts first: a walk from past its record finds it nowhere.
+  const auto start = std::make_unique<GAMESTATE>(g);
+  EXPECT_FALSE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, 2));
+  EXPECT_TRUE(GAMESTATEEQUAL(g, *start));
   ASSERT_TRUE(GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(g, 0));
   EXPECT_EQ(g.OPERATIONS.CURRENTRECORD, 1) << "ship 0's record";
   EXPECT_EQ(g.DRONES[m.fast].FLOWN, 40) << "the drone ahead of ship 0 moved";

@@ -130,6 +130,13 @@ TEST(CombatScore, EarlierGameClassesFollowTheDestroyersTable) {
     EXPECT_EQ(m.game->COMBATSCORE[m.D()], c.gained);
     EXPECT_EQ(m.game->COMBATSCORE[m.V()], -c.gained);
   }
+  // The destroyer's class is held to a byte as the victim's is: K + 256 is no K.
+  ScoreMatch m(FIXTURESHIP::EARLIERCLASS, 0, FIXTURESHIP::EARLIERCLASS, 0);
+  ASSERT_TRUE(m.game->SHIPS[m.victim].CLASSCODE.SET("FCA"));
+  m.game->CLASSCHAR[m.V()] = 'F';
+  m.game->CLASSCHAR[m.D()] += 256;
+  EXPECT_TRUE(GAMEAPPLYCOMBATSCOREFORDESTRUCTION(*m.game, m.V(), m.D(), COMBATSCOREFULL));
+  EXPECT_EQ(m.game->COMBATSCORE[m.D()], 0);
 }
 
 TEST(CombatScore, HostilityRefusesOddPairs) {

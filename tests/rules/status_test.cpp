@@ -148,6 +148,10 @@ TEST(ShipStatus, DamageControlAvailability) {
       {"device missing on a defined ship", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; }, DAMAGECONTROL_NONE},
       {"no bank", [](GAMESTATE& g) { g.SHIPS[0].DAMCONBANK = -1; }, DAMAGECONTROL_NONE},
       {"no capacity", [](GAMESTATE& g) { g.SHIPS[0].DAMCONCAPACITY = 0; }, DAMAGECONTROL_NONE},
+      {"a damage-control bank in the pool's first slot", [](GAMESTATE& g) {
+         g.SHIPS[0].REPAIR.CARRIED = 1;
+         g.SHIPS[0].DAMCONBANK = 0;
+       }, DAMAGECONTROL_AVAILABLE},
       {"bank beyond the pool", [](GAMESTATE& g) { g.SHIPS[0].DAMCONBANK = 64; }, DAMAGECONTROL_OUTOFRANGE},
       {"damage 100, the most there is", [](GAMESTATE& g) {
          g.SHIPS[0].REPAIR.CARRIED = 1;

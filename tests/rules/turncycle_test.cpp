@@ -106,6 +106,25 @@ TEST(TurnCycleAllocation, PlasmaInWholeCharges) {
   }
 }
 
+TEST(TurnCycleAllocation, PlasmaTakesTheSmallestAndLargestCharges) {
+  // One energy a torpedo and one projector is the least a bank may hold; a
+  // full charge of exactly 31 bits is the most (one past it is refused below).
+  struct Case { const char* what; int64_t energy, count, amount; };
+  const Case cases[] = {
+      {"one energy, one projector", 1, 1, 1},
+      {"a full charge of 31 bits", 2147483647, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = allocationMatch();
+    fitPlasma(game->SHIPS[0]);
+    game->SHIPS[0].PLASMAENERGY = c.energy;
+    game->SHIPS[0].PLASMACOUNT = c.count;
+    EXPECT_TRUE(GAMEASSIGNPLASMAENERGY(*game, 0, c.amount));
+    EXPECT_EQ(game->SHIPS[0].ENERGY.BANKS[game->SHIPS[0].PLASMABANK].ALLOCATED, c.amount);
+  }
+}
+
 TEST(TurnCycleAllocation, PlasmaRefusesBadTorpedoValues) {
   struct Case { const char* what; void (*damage)(GAMESTATE&); };
   const Case cases[] = {
@@ -137,6 +156,7 @@ TEST(TurnCycleAllocation, DamageControlWithinCrewCapacity) {
       {"up to the capacity", 2, 4, true, 6},
       {"past the capacity", 2, 5, false, 2},
       {"out of the bank", 4, -3, true, 1},
+      {"all of it out", 4, -4, true, 0},
       {"more out than held", 1, -2, false, 1},
       {"the lowest amount", 1, LOWEST, false, 1},
       {"the largest amount", 0, HIGHEST, false, 0},

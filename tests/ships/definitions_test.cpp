@@ -317,6 +317,11 @@ TEST(ShipDefinitions, SettersRebuildTheOwnTemplates) {
     ASSERT_EQ(SHIPDEFINITIONFIND(c.code, found), 1);
     EXPECT_TRUE(SHIPDEFINITIONEQUAL(built, found));
   }
+  // The drone setter clears a lock left by a loaded profile.
+  SHIPDEFINITION locked;
+  locked.DRONELOCK = 3;
+  SHIPDEFINITIONSETDRONE(locked, 10, 6, 2, 12, 9, 260, 92);
+  EXPECT_EQ(locked.DRONELOCK, 0);
 }
 
 // The plasma setter fills its group and marks kind 14 alone: a built-in class

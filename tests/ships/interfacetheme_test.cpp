@@ -143,9 +143,11 @@ TEST(InterfaceTheme, MajorityAndTieBreak) {
       {"no ships", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 3},
       {"1 and 8 tie at 2: rank 0 wins", {0, 2, 0, 0, 0, 0, 0, 0, 2, 0}, 8},
       {"3 and 4 tie at 1: rank 3 wins", {0, 0, 0, 1, 1, 0, 0, 0, 0, 0}, 4},
+      {"4 and 5 tie at 1: the later rank 5 loses", {0, 0, 0, 0, 1, 1, 0, 0, 0, 0}, 4},
       {"9 has 3, 8 has 2", {0, 0, 0, 0, 0, 0, 0, 0, 2, 3}, 9},
       {"index 0 is never a faction", {5, 0, 0, 0, 0, 1, 0, 0, 0, 0}, 5},
       {"one ship of faction 7", {0, 0, 0, 0, 0, 0, 0, 1, 0, 0}, 7},
+      {"faction 1, the first, beats 3", {0, 2, 0, 1, 0, 0, 0, 0, 0, 0}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

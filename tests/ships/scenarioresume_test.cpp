@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "rules/gamestate.h"
 #include "ships/scenario_fixture.h"
@@ -104,6 +105,14 @@ TEST(ScenarioResume, PlasmaTorpedoAndHazards) {
        REFUSED},
       {"a pod owned by itself", [](SCENARIOWORLDSTATE& w) { MakeHazard(w, SCENARIOTEMPORARY_POD, 3, 0, 20); },
        REFUSED},
+      {"thirty objects, the most a scenario holds",
+       [](SCENARIOWORLDSTATE& w) {
+         while (w.OBJECTCOUNT < SCENARIOMAXOBJECTS) {
+           const int64_t k = SCENARIOFIXTUREADD(w, WORLDKIND_PLANET, "Rock " + std::to_string(w.OBJECTCOUNT), "", 'K', false);
+           w.ORIGINALRECORD[k] = -1;
+         }
+       },
+       RESUMED},
       {"a drone aimed at itself", [](SCENARIOWORLDSTATE& w) { w.TEMPORARYRECORDS[2].TARGET = 3; }, REFUSED},
       {"a drone aimed past the scenario", [](SCENARIOWORLDSTATE& w) { w.TEMPORARYRECORDS[2].TARGET = 4; },
        REFUSED},

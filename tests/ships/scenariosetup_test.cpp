@@ -226,6 +226,8 @@ TEST(ScenarioSetup, BuiltInDefinitionGivesTheShipItsValues) {
   EXPECT_EQ(s.ENERGY.TOTAL, d.MAINPOWER + d.AUXPOWER);
   EXPECT_EQ(s.DEFLECTORCOUNT, d.DEFLECTORRESERVE);
   EXPECT_EQ(s.DEFLECTORABSORPTION, d.DEFLECTORABSORPTION);
+  EXPECT_EQ(s.DEFLECTORRESERVE, 0) << "a reserve is set at allocation";
+  EXPECT_EQ(s.DEFLECTORRESERVESTART, 0);
   EXPECT_EQ(s.DRONEFITTED, -1);
   EXPECT_EQ(s.DRONESTOCK, d.DRONESTORE);
   EXPECT_EQ(s.DRONESPEED, d.DRONESPEED);
@@ -385,4 +387,26 @@ TEST(ScenarioSetup, RangeEndsAreTakenAndThePastEndRefused) {
       EXPECT_EQ(c.built(*game), c.expected);
     }
   }
+}
+
+// A deflector of strength 1, the least there is, still gets its bank.
+TEST(ScenarioSetup, DeflectorsOfStrengthOneHaveTheirBank) {
+  auto w = TwoProfiledShips();
+  w->SHIPPROFILES[0].DEVICES[8].ENERGY = -1;
+  std::unique_ptr<GAMESTATE> game;
+  ASSERT_TRUE(StartScenario(*w, game));
+  const CLONESHIP& s = game->SHIPS[0];
+  ASSERT_GE(s.DEFLECTORBANK, 0);
+  EXPECT_EQ(s.ENERGY.BANKS[s.DEFLECTORBANK].REQUIRED, 1);
+  EXPECT_EQ(s.DEFLECTOR.REQUIREMENT, 1);
+}
+
+// A ship with no deflectors fitted has no deflector bank and plays on.
+TEST(ScenarioSetup, NoDeflectorsNoBank) {
+  auto w = TwoProfiledShips();
+  w->SHIPPROFILES[0].DEVICES[8] = {};
+  std::unique_ptr<GAMESTATE> game;
+  ASSERT_TRUE(StartScenario(*w, game));
+  EXPECT_EQ(game->SHIPS[0].DEFLECTORBANK, -1);
+  EXPECT_EQ(game->SHIPS[0].CONDITION[DEFLECTORS].INSTALLED, 0);
 }

@@ -517,3 +517,85 @@ TEST(SessionFormat, ReadsMayEndAtTheEndOfTheBytes) {
     EXPECT_EQ(SESSIONCANREAD(c.position, c.count, c.size), c.fits);
   }
 }
+
+// A text is its length byte and that many bytes, and may end the file; its
+// length may reach the reader's maximum and no further.
+TEST(SessionFormat, TextsAtTheEndOfTheBytesAndAtTheirMaximum) {
+  const uint8_t bytes[] = {3, 'a', 'b', 'c'};
+  struct Case { const char* what; size_t size; int64_t maximum; bool ok; };
+  const Case cases[] = {
+      {"ending the bytes", 4, 3, true},
+      {"one byte short", 3, 3, false},
+      {"a length past the maximum", 4, 2, false},
+      {"no length byte", 0, 3, false},
+      {"a negative maximum", 4, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SESSIONREADER r{bytes, c.size, 0};
+    std::string_view text = "unchanged";
+    EXPECT_EQ(SESSIONREADTEXT(r, c.maximum, text), c.ok);
+    EXPECT_EQ(text, c.ok ? "abc" : "unchanged");
+    EXPECT_EQ(r.POSITION, c.ok ? 4u : 0u);
+  }
+}
+
+// No bytes at all with a size is refused before anything is read.
+TEST(SessionFormat, NoBytesWithASizeIsRefused) {
+  auto live = SESSIONFIXTURESMALL();
+  auto before = std::make_unique<GAMESTATE>(*live);
+  EXPECT_FALSE(SESSIONDECODE(*live, nullptr, 1));
+  EXPECT_FALSE(SESSIONDECODE(*live, nullptr, 0));
+  EXPECT_TRUE(GAMESTATEEQUAL(*live, *before));
+}
+
+// A loaded state replaces the live one whole, but every name and class code
+// comes clean: what lay past a text's length in the loaded block is not
+// carried, and a length word past the capacity reads as the capacity.
+TEST(SessionFormat, ReplacedStatesGetCleanTexts) {
+  auto loaded = SESSIONFIXTURESMALL();
+  auto live = SESSIONFIXTUREFLEET(2);
+  loaded->SUBTURN = 7;
+  auto dirty = [](auto& text, uint16_t length) {
+    ASSERT_TRUE(text.SET("ab"));
+    std::memset(text.BYTES + 2, 'x', sizeof text.BYTES - 2);
+    text.LENGTH = length;
+  };
+  auto expectClean = [](const auto& text, size_t length) {
+    EXPECT_EQ(text.LENGTH, length);
+    for (size_t i = length; i < sizeof text.BYTES; ++i) ASSERT_EQ(text.BYTES[i], 0) << "byte " << i;
+  };
+  dirty(loaded->OBJECTNAME[0], 2);
+  dirty(loaded->OBJECTNAME[GAMEMAXOBJECTS - 1], 2);
+  dirty(loaded->SHIPS[0].NAME, 2);
+  dirty(loaded->SHIPS[GAMEMAXSHIPS - 1].NAME, 65535);
+  dirty(loaded->SHIPS[0].CLASSCODE, 65535);
+  dirty(loaded->SHIPS[GAMEMAXSHIPS - 1].CLASSCODE, 2);
+  SESSIONREPLACEGAMESTATE(*live, *loaded);
+  EXPECT_EQ(live->SUBTURN, 7);
+  {
+    SCOPED_TRACE("the first object's name");
+    expectClean(live->OBJECTNAME[0], 2);
+  }
+  {
+    SCOPED_TRACE("the last object's name");
+    expectClean(live->OBJECTNAME[GAMEMAXOBJECTS - 1], 2);
+  }
+  {
+    SCOPED_TRACE("the first ship's name");
+    expectClean(live->SHIPS[0].NAME, 2);
+  }
+  {
+    SCOPED_TRACE("the last ship's name, its length past the capacity");
+    expectClean(live->SHIPS[GAMEMAXSHIPS - 1].NAME, OBJECTNAMETEXT::CAPACITY);
+  }
+  {
+    SCOPED_TRACE("the first ship's class code, its length past the capacity");
+    expectClean(live->SHIPS[0].CLASSCODE, CLASSCODETEXT::CAPACITY);
+  }
+  {
+    SCOPED_TRACE("the last ship's class code");
+    expectClean(live->SHIPS[GAMEMAXSHIPS - 1].CLASSCODE, 2);
+  }
+  EXPECT_EQ(live->SHIPS[0].CLASSCODE.VIEW(), "abxxxxxxxxxxxxxx");
+}

@@ -507,3 +507,34 @@ TEST(BlastChain, RefusedScoreFailsTheDamageStep) {
   }
   EXPECT_TRUE(found);
 }
+
+// Each queued blast starts its own notices; the queue hands all of them on,
+// the first blast's as well as the last's. A second armed ship far away hits
+// nothing, so the queue's notices are the first blast's alone.
+TEST(BlastChain, QueuedBlastsKeepEveryBlastsNotices) {
+  BlastMatch m;
+  const int64_t victim = m.ship(1, 20, 0);
+  const int64_t far = m.ship(1, 5000, 0);
+  ASSERT_TRUE(m.begin());
+  m.game->SHIPS[m.bomber].MAINPOWER = 400;
+  m.game->SHIPS[m.bomber].SELFDESTRUCT = VDTRUE;
+  ORIGINALRANDOMSEEDWORDS(m.game->RANDOMWORDS, 2, 99);  // the victim is hurt and lives
+  auto alone = std::make_unique<GAMESTATE>(*m.game);
+  ASSERT_TRUE(GAMERESOLVEQUEUEDSELFDESTRUCTS(*alone));
+  ASSERT_TRUE(GAMEISSHIPACTIVE(*alone, victim));
+  ASSERT_GE(alone->CRITICALNOTICES.COUNT, 1);
+  m.game->SHIPS[far].SELFDESTRUCT = VDTRUE;
+  ASSERT_TRUE(GAMERESOLVEQUEUEDSELFDESTRUCTS(*m.game));
+  EXPECT_FALSE(GAMEISSHIPACTIVE(*m.game, far));
+  ASSERT_EQ(m.game->CRITICALNOTICES.COUNT, alone->CRITICALNOTICES.COUNT);
+  for (int64_t i = 0; i < alone->CRITICALNOTICES.COUNT; ++i) {
+    SCOPED_TRACE(i);
+    const GAMECRITICALNOTICE& a = alone->CRITICALNOTICES.NOTICES[i];
+    const GAMECRITICALNOTICE& b = m.game->CRITICALNOTICES.NOTICES[i];
+    EXPECT_EQ(b.OBJECT, m.slotOf(victim));
+    EXPECT_EQ(b.TYPE, a.TYPE);
+    EXPECT_EQ(b.DEVICE, a.DEVICE);
+    EXPECT_EQ(b.VALUE, a.VALUE);
+    EXPECT_EQ(b.EXTRA, a.EXTRA);
+  }
+}

@@ -140,6 +140,22 @@ TEST(Projectiles, MoveRefusals) {
   ASSERT_TRUE(DRONEPROJECTILECONFIGURE(d, 0, 1, 2, 10, 3, 5, 100));
   double x = 0, y = 0;
   EXPECT_EQ(DRONEPROJECTILEADVANCE(d, x, y, 32767, 0), PROJECTILEMOVE_FLYING);  // the bound itself is flown
+  // A flown distance a whole step short of the 64-bit top still takes the
+  // step, and is spent; one unit nearer is refused before it could overflow.
+  struct Top { const char* what; int64_t flown; int64_t result; int64_t after; };
+  const Top tops[] = {
+      {"a step short of the top", INT64_MAX - PROJECTILESTEP, PROJECTILEMOVE_SPENT, INT64_MAX},
+      {"less than a step short", INT64_MAX - PROJECTILESTEP + 1, PROJECTILEMOVE_REFUSED, INT64_MAX - PROJECTILESTEP + 1},
+  };
+  for (const Top& c : tops) {
+    SCOPED_TRACE(c.what);
+    DRONEPROJECTILERECORD t;
+    ASSERT_TRUE(DRONEPROJECTILECONFIGURE(t, 0, 1, 2, 10, 3, 5, 100));
+    t.FLOWN = c.flown;
+    double tx = 0, ty = 0;
+    EXPECT_EQ(DRONEPROJECTILEADVANCE(t, tx, ty, 1000, 0), c.result);
+    EXPECT_EQ(t.FLOWN, c.after);
+  }
 }
 
 // Damage after each flying move: 10 carries 8, 6, 4, 2, 0, then 1; 9

@@ -147,17 +147,22 @@ void joinAcceptThread(MULTIPLAYERNETWORKWORKER& worker) {
 // goes to nobody, and the reaping reports it again on the next cycle: the
 // frame loop always hears who left. A refused join is closed all the same.
 void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated) {
+  // The notice goes in while the host state is held, and the connection is
+  // closed and its slot marked in the same hold: the frame loop removes a
+  // peer under that lock, so it cannot act on the notice before the mark, and
+  // no accept between the two takes the slot as one nobody decides on.
+  const bool held = worker.host.lockReady != 0 && MULTIPLAYERQUEUELOCKENTER(worker.host.lock);
   if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index)) {
-    if (seated) return;
+    if (seated) {
+      if (held) MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+      return;
+    }
     worker.errors = worker.errors + 1;
   }
-  // Closed and marked in one hold of the lock, so that no accept between the
-  // two takes the slot as one nobody decides on.
-  if (worker.host.lockReady != 0 && MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) {
-    (void)removePeerLocked(worker.host, index);  // a slot already closed is reported all the same
-    worker.host.departed[index] = seated && worker.host.probed[index] == 0 ? -1 : 0;
-    MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
-  }
+  if (!held) return;
+  (void)removePeerLocked(worker.host, index);  // a slot already closed is reported all the same
+  worker.host.departed[index] = seated && worker.host.probed[index] == 0 ? -1 : 0;
+  MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
 }
 
 void markProbed(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {

@@ -102,6 +102,21 @@ void wakeListener(const std::string& address, int64_t port) {
   if (MULTIPLAYERCLIENTCONNECT(wake, address, port)) MULTIPLAYERSESSIONCLOSE(wake);
 }
 
+// The report of peer `index`'s connection, while it is still owed (see
+// `unreported`): true once it is in or was made before, false while the
+// inbound queue cannot take it. Either thread makes it, under the host
+// state's lock, so it is made once and before anything else of that peer.
+bool reportConnected(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
+  if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return false;
+  bool reported = worker.host.unreported[index] == 0;
+  if (!reported && MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, index)) {
+    worker.host.unreported[index] = 0;
+    reported = true;
+  }
+  MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+  return reported;
+}
+
 void MULTIPLAYERWORKERACCEPTHOST(MULTIPLAYERNETWORKWORKER& worker) {
   // Nothing is accepted before the starter has published the thread: a peer
   // reported connected always finds the accept side running, so stopping the
@@ -110,8 +125,9 @@ void MULTIPLAYERWORKERACCEPTHOST(MULTIPLAYERNETWORKWORKER& worker) {
   while (worker.acceptStop == 0) {
     int64_t index = -1;
     if (MULTIPLAYERHOSTSTATEACCEPT(worker.host, index)) {
-      if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, index))
-        worker.errors = worker.errors + 1;
+      // A report the full inbound queue cannot take stays owed: the worker
+      // makes it on a later cycle, before it reads that peer.
+      (void)reportConnected(worker, index);
       // The worker's next wait must include the new peer's socket.
       wakeWorker(worker);
       continue;
@@ -173,13 +189,14 @@ void markProbed(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
 
 // Peers whose write failed keep their stream until someone closes it. One
 // whose packet is still held is reported once that packet has gone in, so
-// that the frame loop hears it before the end and under the right player.
+// that the frame loop hears it before the end and under the right player;
+// one whose connection is still unreported, once that report is in.
 void reapFailedPeers(MULTIPLAYERNETWORKWORKER& worker) {
   bool failed[MULTIPLAYERMAXPEERS] = {};
   if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
     failed[i] = worker.host.peers[i].connected == 0 && worker.host.peers[i].streamFile != 0 &&
-                worker.heldInbound[i].kind == 0;
+                worker.heldInbound[i].kind == 0 && worker.host.unreported[i] == 0;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
     if (failed[i]) reportGone(worker, i, true);
@@ -211,6 +228,9 @@ bool deliverHeld(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
 void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
     if (MULTIPLAYERMESSAGEQUEUECOUNT(worker.inbound) > MULTIPLAYERQUEUECAPACITY - 1) return;
+    // A connection the accept thread could not report is reported first:
+    // the frame loop hears of a peer before anything the peer sent.
+    if (!reportConnected(worker, i)) return;
     // The held packet is this peer's packet of the cycle: the peer is read
     // again only after it, so its packets reach the frame loop in order.
     if (worker.heldInbound[i].kind != 0) {
@@ -292,8 +312,11 @@ int64_t MULTIPLAYERWORKERSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t co
       // A peer that already left has nothing to remove. A packet held for
       // it goes with it: the next connection in its slot is someone else.
       if (worker.mode != MULTIPLAYERWORKERHOST) continue;
-      if (message.peer >= 0 && message.peer < MULTIPLAYERMAXPEERS)
+      // So does a silence report still owed to it.
+      if (message.peer >= 0 && message.peer < MULTIPLAYERMAXPEERS) {
         worker.heldInbound[message.peer] = MULTIPLAYERQUEUEMESSAGE{};
+        worker.silenceToldMs[message.peer] = 0;
+      }
       (void)MULTIPLAYERHOSTSTATEREMOVEPEER(worker.host, message.peer);
       continue;
     }
@@ -330,9 +353,9 @@ void watchSession(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERSESSION& session,
   if (now - session.wroteAtMs >= std::max<int64_t>(1, limit / MULTIPLAYERKEEPALIVESPERLIMIT))
     (void)MULTIPLAYERSESSIONKEEPALIVE(session);
   if (toldMs != 0 && session.heardAtMs >= toldMs) {
-    toldMs = 0;
-    if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERHEARD, peer))
-      worker.errors = worker.errors + 1;
+    // The silence stays marked until its end is reported: a report the full
+    // queue cannot take is made on the next cycle.
+    if (MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERHEARD, peer)) toldMs = 0;
     return;
   }
   if (now - std::max(session.heardAtMs, toldMs) < limit) return;
@@ -359,8 +382,11 @@ void watchSilence(MULTIPLAYERNETWORKWORKER& worker) {
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
     // A LAN scan's probe sits in no seat: nobody waits on it.
     if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
+    // Nor on a connection not yet reported: nothing of it comes before that.
     const bool probe = worker.host.probed[i] != 0;
+    const bool unreported = worker.host.unreported[i] != 0;
     MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+    if (unreported) continue;
     if (probe) {
       worker.silenceToldMs[i] = 0;
       continue;
@@ -433,12 +459,13 @@ void MULTIPLAYERWORKERRUN(MULTIPLAYERNETWORKWORKER& worker) {
     if (worker.mode == MULTIPLAYERWORKERHOST) {
       reapFailedPeers(worker);
     } else if (worker.client.connected == 0 && worker.client.streamFile != 0) {
-      // A write to the host failed: the same as an ended connection.
-      if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, -1))
-        worker.errors = worker.errors + 1;
-      MULTIPLAYERSESSIONCLOSE(worker.client);
+      // A write to the host failed: the same as an ended connection. A
+      // notice the full inbound queue cannot take waits for a later cycle,
+      // the stream left unclosed until it is in.
+      if (MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, -1))
+        MULTIPLAYERSESSIONCLOSE(worker.client);
     }
-    waitForWork(worker);
+    MULTIPLAYERWORKERSEAM.WAITFORWORK(worker);
   }
 }
 
@@ -452,9 +479,13 @@ void closeWake(MULTIPLAYERNETWORKWORKER& worker) {
 
 }  // namespace
 
-MULTIPLAYERWORKERSEAMS MULTIPLAYERWORKERSEAM = {MULTIPLAYERHOSTSTATEPOLL};
+void MULTIPLAYERWORKERWAITFORWORK(MULTIPLAYERNETWORKWORKER& worker) { waitForWork(worker); }
 
-void MULTIPLAYERWORKERSEAMRESET() { MULTIPLAYERWORKERSEAM = MULTIPLAYERWORKERSEAMS{MULTIPLAYERHOSTSTATEPOLL}; }
+MULTIPLAYERWORKERSEAMS MULTIPLAYERWORKERSEAM = {MULTIPLAYERHOSTSTATEPOLL, MULTIPLAYERWORKERWAITFORWORK};
+
+void MULTIPLAYERWORKERSEAMRESET() {
+  MULTIPLAYERWORKERSEAM = MULTIPLAYERWORKERSEAMS{MULTIPLAYERHOSTSTATEPOLL, MULTIPLAYERWORKERWAITFORWORK};
+}
 
 MULTIPLAYERHOSTSTATE::~MULTIPLAYERHOSTSTATE() {
   if (lockReady != 0) MULTIPLAYERHOSTSTATECLOSE(*this);
@@ -478,6 +509,7 @@ void MULTIPLAYERHOSTSTATEINITIALIZE(MULTIPLAYERHOSTSTATE& state) {
   for (MULTIPLAYERSESSION& peer : state.peers) MULTIPLAYERSESSIONINITIALIZE(peer);
   for (int64_t& departed : state.departed) departed = 0;
   for (int64_t& probed : state.probed) probed = 0;
+  for (int64_t& unreported : state.unreported) unreported = 0;
   if (locked) MULTIPLAYERQUEUELOCKLEAVE(state.lock);
 }
 
@@ -529,6 +561,7 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
   slot.wroteAtMs = incoming.wroteAtMs;
   state.departed[chosen] = 0;
   state.probed[chosen] = 0;
+  state.unreported[chosen] = -1;
   // Last, so that the worker sees a whole session once it sees it connected.
   slot.connected = incoming.connected;
   ++state.accepted;
@@ -579,6 +612,7 @@ bool MULTIPLAYERHOSTSTATEREMOVEPEER(MULTIPLAYERHOSTSTATE& state, int64_t index) 
     return false;
   const bool removed = removePeerLocked(state, index);
   state.departed[index] = 0;
+  state.unreported[index] = 0;
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);
   return removed;
 }

@@ -32,7 +32,10 @@
 // thread's report of a new connection took the last place) stays with its
 // peer and goes in first on a later cycle, before that peer is read again.
 // A peer the frame loop removes takes its held packet with it, as it takes
-// the bytes still unread on its connection.
+// the bytes still unread on its connection. No report is lost to a full
+// queue either: a connection's, a silent peer's heard again, or a client's
+// end after a failed write is made on a later cycle, a connection's before
+// anything of that peer.
 #pragma once
 #include <cerrno>
 #include <cstdint>
@@ -69,6 +72,11 @@ struct MULTIPLAYERHOSTSTATE {
   // seat and leaves none behind.
   int64_t departed[MULTIPLAYERMAXPEERS] = {};
   int64_t probed[MULTIPLAYERMAXPEERS] = {};
+  // -1 from a connection's accept until its QUEUECONTROLPEERCONNECTED is in
+  // the inbound queue: the accept thread's report that the full queue could
+  // not take, which the worker makes on a later cycle. Until then nothing
+  // of that peer is read or reported.
+  int64_t unreported[MULTIPLAYERMAXPEERS] = {};
   int64_t accepted = 0;
   MULTIPLAYERQUEUELOCK lock;
   int64_t lockReady = 0;
@@ -127,16 +135,22 @@ struct MULTIPLAYERNETWORKWORKER {
   ~MULTIPLAYERNETWORKWORKER();
 };
 
-// The worker thread's seam: how it reads one peer. The slot holds the real
-// procedure (MULTIPLAYERHOSTSTATEPOLL) from the start; a test that must act
-// at the moment a packet has been read, as another thread could, puts its
-// own in place before it starts a worker, and MULTIPLAYERWORKERSEAMRESET puts
-// the real one back once that worker has stopped.
+// The worker thread's seams: how it reads one peer, and its wait at the end
+// of each cycle. The slots hold the real procedures (MULTIPLAYERHOSTSTATEPOLL,
+// MULTIPLAYERWORKERWAITFORWORK) from the start; a test that must act at the
+// moment a packet has been read, as another thread could, or know that a
+// cycle is over, puts its own in place before it starts a worker, and
+// MULTIPLAYERWORKERSEAMRESET puts the real ones back once that worker has
+// stopped.
 struct MULTIPLAYERWORKERSEAMS {
   int64_t (*HOSTSTATEPOLL)(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out);
+  void (*WAITFORWORK)(MULTIPLAYERNETWORKWORKER& worker);
 };
 extern MULTIPLAYERWORKERSEAMS MULTIPLAYERWORKERSEAM;
 void MULTIPLAYERWORKERSEAMRESET();
+// Waits until a peer sends, the frame loop queues, a connection arrives or
+// the worker is stopped, and at most one cycle.
+void MULTIPLAYERWORKERWAITFORWORK(MULTIPLAYERNETWORKWORKER& worker);
 
 void MULTIPLAYERHOSTSTATEINITIALIZE(MULTIPLAYERHOSTSTATE& state);
 [[nodiscard]] bool MULTIPLAYERHOSTSTATEOPEN(MULTIPLAYERHOSTSTATE& state, const std::string& address, int64_t port);

@@ -466,6 +466,85 @@ TEST_F(HostWorkerRace, AnEndReadAsTheAcceptThreadTookTheLastPlaceIsReportedLater
   EXPECT_EQ(host.errors, 0);
 }
 
+// The frame loop is behind when two players connect: the accept thread's
+// reports find the inbound queue full. Each is made once the queue has room,
+// and before anything its player sent.
+TEST_F(HostWorker, ConnectionsReportedIntoAFullQueueAreReportedOnceItHasRoom) {
+  for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY; ++i)
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(host.inbound, NETWIREKINDLOBBY, 7, {static_cast<uint8_t>(i)}));
+  for (int i = 0; i < 2; ++i) {
+    peers.push_back(nettest::rawConnect("127.0.0.1", port));
+    ASSERT_GE(peers.back(), 0);
+  }
+  // The accept thread takes one connection after the other: once the second
+  // is connected, the first one's report has been tried.
+  ASSERT_TRUE(nettest::waitFor("both connections", [&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host) == 2; }));
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, 0, {1})));
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 200));
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 201));
+  EXPECT_EQ(host.errors, 0) << "a connection's report was counted lost";
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(host.inbound), MULTIPLAYERQUEUECAPACITY);
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY; ++i) {
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
+    ASSERT_EQ(message.peer, 7) << "the earlier messages come first";
+  }
+  // The two players' reports may come in either order; each player's own
+  // come in its order.
+  std::vector<MULTIPLAYERQUEUEMESSAGE> arrived;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(nextMessage(host, message)) << "message " << i << " after the earlier ones";
+    arrived.push_back(message);
+  }
+  auto at = [&](int64_t kind, int64_t peer) {
+    for (size_t i = 0; i < arrived.size(); ++i)
+      if (arrived[i].kind == kind && arrived[i].peer == peer) return static_cast<int64_t>(i);
+    return int64_t{-1};
+  };
+  ASSERT_GE(at(QUEUECONTROLPEERCONNECTED, 0), 0) << "the first player's connection was reported";
+  ASSERT_GE(at(QUEUECONTROLPEERCONNECTED, 1), 0) << "the second player's connection was reported";
+  ASSERT_GE(at(NETWIREKINDCOMMAND, 0), 0) << "the first player's command arrived";
+  EXPECT_LT(at(QUEUECONTROLPEERCONNECTED, 0), at(NETWIREKINDCOMMAND, 0)) << "a player is reported before its command";
+  EXPECT_EQ(arrived[at(NETWIREKINDCOMMAND, 0)].payload, std::vector<uint8_t>{1});
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 202));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "kind " << message.kind << " peer " << message.peer;
+  EXPECT_EQ(host.errors, 0);
+}
+
+// A silent player is heard again by the packet that takes the inbound
+// queue's last place: the report that it was heard waits for room.
+TEST_F(HostWorker, AHeardReportThatFindsTheQueueFullIsMadeOnceItHasRoom) {
+  ASSERT_EQ(connectPeer(), 0);
+  host.silenceLimitMs = 240;
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(nettest::waitFor("the silence report", [&] {
+    return MULTIPLAYERNETWORKWORKERPOLL(host, message) && message.kind == QUEUECONTROLPEERSILENT;
+  }));
+  EXPECT_EQ(message.peer, 0);
+  // No further limit falls within the test; every cycle after the round
+  // trip has read the new one.
+  host.silenceLimitMs = 1000000;
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 200));
+  while (MULTIPLAYERMESSAGEQUEUECOUNT(host.inbound) < MULTIPLAYERQUEUECAPACITY - 1)
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(host.inbound, NETWIREKINDLOBBY, 7, {0}));
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, 0, {1})));
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 201));
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 202));  // the cycle that read the command is over
+  EXPECT_EQ(host.errors, 0) << "the report that the player was heard was counted lost";
+  ASSERT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(host.inbound), MULTIPLAYERQUEUECAPACITY) << "the command took the last place";
+  for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY - 1; ++i) {
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
+    ASSERT_NE(message.peer, 0) << "kind " << message.kind << ": the earlier messages come first";
+  }
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
+  EXPECT_EQ(message.kind, NETWIREKINDCOMMAND);
+  EXPECT_EQ(message.peer, 0);
+  expectMessage(host, QUEUECONTROLPEERHEARD, 0);
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 203));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "the player is heard once: kind " << message.kind;
+  EXPECT_EQ(host.errors, 0);
+}
+
 TEST_F(HostWorker, StopAcceptingKeepsTheConnectedPeers) {
   ASSERT_EQ(connectPeer(), 0);
   ASSERT_NE(host.acceptRunning, 0);
@@ -553,6 +632,51 @@ TEST_F(HostWorker, PeersWhoseWriteFailedAreClosedAndReported) {
   EXPECT_EQ(host.failedSends, 100);
   EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 1);
   EXPECT_EQ(nettest::openDescriptors(), descriptors);
+}
+
+namespace {
+// Counts the client worker's ended cycles: its wait comes after the cycle's
+// report of a failed write.
+std::atomic<int64_t> cyclesEnded{0};
+void countTheCycle(MULTIPLAYERNETWORKWORKER& worker) {
+  cyclesEnded = cyclesEnded + 1;
+  MULTIPLAYERWORKERWAITFORWORK(worker);
+}
+// Puts the real wait and writes back once the worker below it has stopped.
+struct CountedCycles {
+  CountedCycles() { MULTIPLAYERWORKERSEAM.WAITFORWORK = countTheCycle; }
+  ~CountedCycles() {
+    TCPDEVICESETWRITEFAULT(nullptr);
+    MULTIPLAYERWORKERSEAMRESET();
+  }
+};
+}  // namespace
+
+// A client's write to the host fails while the frame loop is behind: the
+// notice that the host is gone waits for room instead of being lost.
+TEST(ClientWorker, AFailedWriteIntoAFullQueueIsReportedOnceItHasRoom) {
+  const CountedCycles counted;
+  RawHostedClient hosted;
+  ASSERT_TRUE(hosted.connect());
+  for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY; ++i)
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(hosted.client.inbound, NETWIREKINDLOBBY, 7, {static_cast<uint8_t>(i)}));
+  vanishedFile = hosted.client.client.streamFile;
+  TCPDEVICESETWRITEFAULT(failWriteToVanished);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(hosted.client, NETWIREKINDCOMMAND, -1, {1}));
+  ASSERT_TRUE(nettest::waitFor("the failed write", [&] { return hosted.client.failedSends != 0; }));
+  const int64_t cycles = cyclesEnded;
+  ASSERT_TRUE(nettest::waitFor("the end of the failed write's cycle", [&] { return cyclesEnded > cycles; }));
+  EXPECT_EQ(hosted.client.errors, 0) << "the host's end was counted lost";
+  MULTIPLAYERQUEUEMESSAGE message;
+  for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY; ++i) {
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERPOLL(hosted.client, message));
+    ASSERT_EQ(message.peer, 7) << "the earlier messages come first";
+  }
+  expectMessage(hosted.client, QUEUECONTROLPEERDISCONNECTED, -1);
+  ASSERT_TRUE(nettest::waitFor("the stream's close", [&] { return !TCPDEVICEISOPEN(vanishedFile); }));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(hosted.client, message)) << "the end is told once: kind " << message.kind;
+  EXPECT_EQ(hosted.client.failedSends, 1);
+  EXPECT_EQ(hosted.client.errors, 0);
 }
 
 // The host counts a peer's packet out of sequence, old or ahead, and passes

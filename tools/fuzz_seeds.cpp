@@ -13,7 +13,8 @@
 //
 //   fuzz_seeds CORPUS-FOLDER      (the project's is fuzz/corpus)
 //
-// Exit status: 0 when every seed was written and reads back, 1 otherwise.
+// Exit status: 0 when every seed was written and reads back (or after
+// --help), 1 when one was not, 2 for a command line it does not take.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "ships/session.h"
 #include "ships/session_fixture.h"
 #include "ships/setup.h"
+#include "toolcommandline.h"
 
 namespace {
 bool writeSeed(const std::filesystem::path& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -116,9 +118,12 @@ bool writeRefusedSeeds(const std::filesystem::path& corpus, const std::vector<ui
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: fuzz_seeds CORPUS-FOLDER  writes the match decoders' seeds below CORPUS-FOLDER "
+                      "(the project's is fuzz/corpus)\n";
+  if (const int status = toolCommandLine(argc, argv, "fuzz_seeds", usage); status >= 0) return status;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: fuzz_seeds CORPUS-FOLDER\n");
-    return 1;
+    std::fputs(usage, stderr);
+    return 2;
   }
   const std::filesystem::path corpus = argv[1];
   struct Seed { const char* name; std::unique_ptr<GAMESTATE> game; };

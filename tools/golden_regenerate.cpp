@@ -9,7 +9,8 @@
 //
 //   golden_regenerate [FOLDER]     FOLDER defaults to the source tree's tests/data
 //
-// Exit status: 0 when the data is current (written or unchanged), 1 otherwise.
+// Exit status: 0 when the data is current (written or unchanged) or after
+// --help, 1 when it is not, 2 for a command line it does not take.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "common/atomicfile.h"
 #include "support/goldenmatch.h"
+#include "toolcommandline.h"
 
 namespace {
 
@@ -99,9 +101,12 @@ bool regenerate(const std::string& path, const std::vector<GOLDENMATCH>& played,
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: golden_regenerate [FOLDER]  plays the golden matches and rewrites them in FOLDER "
+                      "(by default " VARDANE_GOLDEN_DATA_DIR ")\n";
+  if (const int status = toolCommandLine(argc, argv, "golden_regenerate", usage); status >= 0) return status;
   if (argc > 2) {
-    std::fprintf(stderr, "usage: golden_regenerate [FOLDER]\n");
-    return 1;
+    std::fputs(usage, stderr);
+    return 2;
   }
   const std::string folder = argc == 2 ? argv[1] : GOLDENDATADIR;
   std::string error;

@@ -1,5 +1,6 @@
 // The command line of the generators in tools/ (the earlier-game fixtures,
-// the authored maps, the campaign content), read before anything is
+// the authored maps, the campaign content, the fuzz seeds and the golden
+// matches), read before anything is
 // written: --help or -h anywhere prints the tool's usage on standard output
 // and ends it with status 0; any other argument that starts with '-' and is
 // not one of the tool's own options is refused with the usage on standard

@@ -5,13 +5,17 @@
 # writes anything: not into the folder it runs in, not a folder named after
 # the option, not a scratch folder below TMPDIR.
 #
-#   tests/tools/generator_arguments_test.sh EARLIERGAME_FIXTURES AUTHORED_MAPS CAMPAIGN_CONTENT
+#   tests/tools/generator_arguments_test.sh EARLIERGAME_FIXTURES AUTHORED_MAPS CAMPAIGN_CONTENT FUZZ_SEEDS GOLDEN_REGENERATE
 set -uo pipefail
-fixtures=${1:?usage: generator_arguments_test.sh EARLIERGAME_FIXTURES AUTHORED_MAPS CAMPAIGN_CONTENT}
-maps=${2:?usage: generator_arguments_test.sh EARLIERGAME_FIXTURES AUTHORED_MAPS CAMPAIGN_CONTENT}
-content=${3:?usage: generator_arguments_test.sh EARLIERGAME_FIXTURES AUTHORED_MAPS CAMPAIGN_CONTENT}
+usage="usage: generator_arguments_test.sh EARLIERGAME_FIXTURES AUTHORED_MAPS CAMPAIGN_CONTENT FUZZ_SEEDS GOLDEN_REGENERATE"
+fixtures=${1:?$usage}
+maps=${2:?$usage}
+content=${3:?$usage}
+seeds=${4:?$usage}
+golden=${5:?$usage}
 # the programs run in a folder of their own
 fixtures=$(readlink -f "$fixtures") maps=$(readlink -f "$maps") content=$(readlink -f "$content")
+seeds=$(readlink -f "$seeds") golden=$(readlink -f "$golden")
 status=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,6 +46,19 @@ cases=(
   "$content 0 out - tree -h"
   "$content 2 err --bogus --bogus"
   "$content 2 err --bogus --bogus tree"
+  "$seeds 0 out - --help"
+  "$seeds 0 out - -h"
+  "$seeds 0 out - corpus --help"
+  "$seeds 2 err --bogus --bogus"
+  "$seeds 2 err --bogus corpus --bogus"
+  "$seeds 2 err - "
+  "$seeds 2 err - corpus more"
+  "$golden 0 out - --help"
+  "$golden 0 out - -h"
+  "$golden 0 out - data --help"
+  "$golden 2 err --bogus --bogus"
+  "$golden 2 err --bogus data --bogus"
+  "$golden 2 err - data more"
 )
 for row in "${cases[@]}"; do
   read -r program want usage named args <<<"$row"

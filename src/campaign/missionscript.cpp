@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "campaign/campaignstate.h"
+#include "common/worldrecord.h"
+
 namespace {
 
 constexpr const char* MISSIONTRIGGERKEYWORDS[] = {
@@ -19,15 +22,25 @@ constexpr const char* MISSIONCONDITIONKEYWORDS[] = {
     "none", "flag_set", "counter_at_least", "objective_state", "event_value_at_least",
 };
 
-constexpr int64_t MISSIONWORLDOBJECTS = 30;
+// A script names the campaign's flags, counters and objectives and the
+// world's object slots by their index, so its bounds are theirs.
+constexpr int64_t MISSIONWORLDOBJECTS = GAMEMAXOBJECTS;
 constexpr int64_t MISSIONTEAMS = 8;
-constexpr int64_t MISSIONFLAGS = 64;
-constexpr int64_t MISSIONCOUNTERS = 32;
-constexpr int64_t MISSIONOBJECTIVES = 32;
+constexpr int64_t MISSIONFLAGS = CAMPAIGNFLAGCOUNT;
+constexpr int64_t MISSIONCOUNTERS = CAMPAIGNCOUNTERCOUNT;
+constexpr int64_t MISSIONOBJECTIVES = CAMPAIGNOBJECTIVESTATECOUNT;
 constexpr int64_t MISSIONTOPRANK = 5;
 constexpr int64_t MISSIONFIELDSREQUIRED = 7;
 
 bool within(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
+
+bool objectiveStateValid(int64_t state) { return within(state, CAMPAIGNOBJECTIVENEXT, CAMPAIGNOBJECTIVEFAILED); }
+
+// A spawned object is terrain or a station; a projectile is never spawned.
+bool spawnKindValid(int64_t kind) {
+  return kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_STARBASE ||
+         kind == WORLDKIND_NEUTRONSTAR;
+}
 
 bool sameLowerCase(std::string_view text, std::string_view keyword) {
   if (text.size() != keyword.size()) return false;
@@ -98,9 +111,15 @@ MISSIONSCRIPT& MISSIONSCRIPTINITIALIZE(MISSIONSCRIPT& script) {
   return script;
 }
 
-int64_t MISSIONSCRIPTVALIDTRIGGER(int64_t trigger) { return within(trigger, 1, 11) ? -1 : 0; }
-int64_t MISSIONSCRIPTVALIDCONDITION(int64_t kind) { return within(kind, 0, 4) ? -1 : 0; }
-int64_t MISSIONSCRIPTVALIDACTION(int64_t kind) { return within(kind, 0, 13) ? -1 : 0; }
+int64_t MISSIONSCRIPTVALIDTRIGGER(int64_t trigger) {
+  return within(trigger, MISSIONTRIGGERSTART, MISSIONTRIGGEROBJECTIVECHANGED) ? -1 : 0;
+}
+int64_t MISSIONSCRIPTVALIDCONDITION(int64_t kind) {
+  return within(kind, MISSIONCONDITIONNONE, MISSIONCONDITIONEVENTVALUEATLEAST) ? -1 : 0;
+}
+int64_t MISSIONSCRIPTVALIDACTION(int64_t kind) {
+  return within(kind, MISSIONACTIONNONE, MISSIONACTIONCHANGERELATIONSHIP) ? -1 : 0;
+}
 
 int64_t MISSIONSCRIPTVALIDRULEID(std::string_view id) {
   if (id.empty() || id.size() > static_cast<size_t>(MISSIONSCRIPTMAXIDLENGTH)) return 0;
@@ -119,7 +138,7 @@ int64_t MISSIONSCRIPTVALIDATECONDITION(const MISSIONSCRIPTCONDITION& condition) 
     case MISSIONCONDITIONFLAGSET: return within(condition.A, 0, MISSIONFLAGS - 1) ? -1 : 0;
     case MISSIONCONDITIONCOUNTERATLEAST: return within(condition.A, 0, MISSIONCOUNTERS - 1) ? -1 : 0;
     case MISSIONCONDITIONOBJECTIVESTATE:
-      return within(condition.A, 0, MISSIONOBJECTIVES - 1) && within(condition.B, 0, 3) ? -1 : 0;
+      return within(condition.A, 0, MISSIONOBJECTIVES - 1) && objectiveStateValid(condition.B) ? -1 : 0;
     default: return 0;
   }
 }
@@ -131,13 +150,13 @@ int64_t MISSIONSCRIPTVALIDATEACTION(const MISSIONSCRIPTACTION& action) {
   bool ok = true;
   switch (action.KIND) {
     case MISSIONACTIONDIALOGUE: ok = hasText; break;
-    case MISSIONACTIONSETOBJECTIVE: ok = within(a, 0, MISSIONOBJECTIVES - 1) && within(b, 0, 3); break;
+    case MISSIONACTIONSETOBJECTIVE: ok = within(a, 0, MISSIONOBJECTIVES - 1) && objectiveStateValid(b); break;
     case MISSIONACTIONSETFLAG: ok = within(a, 0, MISSIONFLAGS - 1); break;
     case MISSIONACTIONADJUSTCOUNTER: ok = within(a, 0, MISSIONCOUNTERS - 1); break;
     case MISSIONACTIONPROMOTE: ok = within(a, 0, MISSIONTOPRANK); break;
     case MISSIONACTIONACTIVATEOBJECT: ok = within(a, 0, MISSIONWORLDOBJECTS - 1) && b == 0 && !hasText; break;
     case MISSIONACTIONSPAWNOBJECT:
-      ok = (a == 1 || a == 3 || a == 4 || a == 5) && within(b, 0, MISSIONTEAMS - 1) && hasText;
+      ok = spawnKindValid(a) && within(b, 0, MISSIONTEAMS - 1) && hasText;
       break;
     case MISSIONACTIONCHANGERELATIONSHIP:
       ok = within(a, 0, MISSIONWORLDOBJECTS - 1) && within(b, 0, MISSIONTEAMS - 1) && !hasText;

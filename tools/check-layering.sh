@@ -25,7 +25,9 @@
 # one that holds codes, is written only with names), a header field whose
 # codes are spelt only in its comment, and a private second name that gives
 # a scan code, a modifier or a mouse button its number again: see the last
-# section and check-layering-codes.awk.
+# section and check-layering-tokens.py, which reads the tree as C++ tokens
+# (so a statement may run over any number of lines) and holds the hook
+# table's rule too.
 #
 # The campaign and the text box have doors and floors of their own, checked
 # in the block marked below: a campaign records header (*records.h) holds
@@ -256,57 +258,21 @@ while IFS= read -r -d '' file; do
 done < <(files)
 exec 3<&-
 
-# ---- The client's call floors -------------------------------------------------
-# Below the screens no line names the hook table, whatever header brought it:
-# a slot the screens fill, called from there, is a call up a floor.
-lowerFloors=()
-for floor in "${!clientMay[@]}"; do
-  [ -d "$src/$floor" ] && lowerFloors+=("$src/$floor")
-done
-while IFS=: read -r file line _; do
-  report "${file#"$src"/}:$line: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down"
-done < <({
-  [ ${#lowerFloors[@]} -eq 0 ] ||
-    find "${lowerFloors[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r grep -HnwE 'CLIENTHOOK' || true
-} | sort -t: -k1,1 -k2,2n)
-# ---- end of the client's call floors -------------------------------------------
-
-# ---- The screens' export table -------------------------------------------------
-# Only the client's root (start-up, the frame loop and shutdown, the files of
-# client/ itself) and the installer (client/screens/screens.cpp) call, guard
-# or read the slots of the hook table. A screen's file names it only to fill
-# a slot (a line `CLIENTHOOK.… = …`, whatever procedure or lambda it holds,
-# that names the table nowhere else); anything more is a screen calling a
-# screen through a slot, where a direct call belongs. CLIENTENTERMAINMENU,
-# the root's own way to the main menu through its slot, is the root's alone.
-screensDir="$src/client/screens"
-while IFS=: read -r file line; do
-  report "${file#"$src"/}:$line: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly"
-done < <({
-  [ -d "$screensDir" ] &&
-    find "$screensDir" -type f \( -name '*.h' -o -name '*.cpp' \) ! -path "$screensDir/screens.cpp" -print0 |
-    xargs -0 -r awk '
-      function names(text, word) { return text ~ ("(^|[^A-Za-z0-9_])" word "([^A-Za-z0-9_]|$)") }
-      {
-        text = $0
-        sub(/\/\/.*/, "", text)
-        if (names(text, "CLIENTENTERMAINMENU")) { print FILENAME ":" FNR; next }
-        if (!names(text, "CLIENTHOOK")) next
-        # The slots filled leave what they are filled with.
-        gsub(/CLIENTHOOK(\.[A-Za-z_]+|\[[^]]*\])+[ \t]*=([^=]|$)/, "", text)
-        if (names(text, "CLIENTHOOK")) print FILENAME ":" FNR
-      }' || true
-} | sort -t: -k1,1 -k2,2n)
-# ---- end of the screens' export table ------------------------------------------
-
-# ---- Codes by their names ----------------------------------------------------
-# A code is written by its name wherever its family has names: the rule and
-# how it learns what holds a code are in check-layering-codes.awk beside this
-# script. The generated faces hold only glyph data and are not read.
-codeFiles() { find "$src" -type d -name facedata -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print | sort; }
-mapfile -t sources < <(codeFiles)
+# ---- The hook table and codes by their names ----------------------------------
+# Both read the tree as tokens (check-layering-tokens.py beside this script,
+# whose header gives each rule): a floor below the screens that names the
+# hook table or calls a procedure of the client's root that reaches through
+# it calls up a floor; a screen that does either, but to fill a slot, calls a
+# screen through the table; and a code is written by its name wherever its
+# family has names.
+tokens="$(dirname "$0")/check-layering-tokens.py"
+while IFS= read -r found; do
+  report "$found"
+done < <(python3 "$tokens" table "$src")
 # A private second name for a key, a modifier or a mouse button, typed with
 # its number beside the name the platform gives it.
+codeFiles() { find "$src" -type d -name facedata -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print | sort; }
+mapfile -t sources < <(codeFiles)
 sp='[[:space:]]*'
 keyname='ESCAPE|ENTER|RETURN|SPACE|TAB|BACKSPACE|DELETE|INSERT|HOME|END|UP|DOWN|LEFT|RIGHT|PAGEUP|PAGEDOWN'
 keyname+='|CTRL|ALT|SHIFT|LEFTSHIFT|RIGHTSHIFT|F[0-9]+|[A-Z0-9]'
@@ -315,12 +281,12 @@ second+="|(PRIMARY|SECONDARY|LEFT|RIGHT|MIDDLE)_?BUTTON)$sp=$sp[0-9]"
 while IFS=: read -r file line _; do
   report "${file#"$src"/}:$line: writes a code as a bare number; use the name its floor gives it"
 done < <({
-  [ ${#sources[@]} -eq 0 ] || grep -HnE "$second" "${sources[@]}" || true
-  [ ${#sources[@]} -eq 0 ] ||
-    awk -v q="'" -f "$(dirname "$0")/check-layering-codes.awk" pass=1 "${sources[@]}" pass=2 "${sources[@]}" \
-      pass=3 "${sources[@]}"
+  [ ${#sources[@]} -eq 0 ] || grep -HnE "$second" "${sources[@]}" | while IFS= read -r hit; do
+    echo "${hit#"$src"/}"
+  done
+  python3 "$tokens" codes "$src"
 } | sort -t: -k1,1 -k2,2n -u)
-# ---- end of codes by their names ----------------------------------------------
+# ---- end of the hook table and codes by their names ---------------------------
 
 if [ "$faults" -gt 0 ]; then
   echo "check-layering: $faults fault(s) break the order of the libraries or write a named code as a number" >&2

@@ -93,12 +93,12 @@ const FONTPACKGLYPH* BACKEND_FONTPACKPREFERZEROADVANCE(int64_t cp, const FONTPAC
 
 const FONTPACKGLYPH* BACKEND_FONTPACKTEXTGLYPH(int64_t font, int64_t cp) {
   const FONTPACKGLYPH* entry = BACKEND_FONTPACKFIND(font, cp);
-  if (!entry) entry = BACKEND_FONTPACKFIND(7, cp);
+  if (!entry) entry = BACKEND_FONTPACKFIND(BACKEND_SUPPLEMENTFONT, cp);
   return BACKEND_FONTPACKPREFERZEROADVANCE(cp, entry);
 }
 
 const FONTCHARDATA* BACKEND_UNICODEGLYPH(int64_t cp) {
-  if (const FONTPACKGLYPH* entry = BACKEND_FONTPACKFIND(7, cp)) return entry->BITMAP;
+  if (const FONTPACKGLYPH* entry = BACKEND_FONTPACKFIND(BACKEND_SUPPLEMENTFONT, cp)) return entry->BITMAP;
   if (BACKEND_UNICODECODEPOINTS && BACKEND_UNICODEGLYPHS && BACKEND_UNICODEGLYPHCOUNT > 0) {
     int64_t low = 0, high = BACKEND_UNICODEGLYPHCOUNT - 1;
     while (low <= high) {
@@ -140,7 +140,7 @@ int64_t BACKEND_FONTGLYPHADVANCE(int64_t font, int64_t cp, const FONTCHARDATA* g
   const FONTPACKGLYPH* own = BACKEND_FONTPACKFIND(font, cp);
   if (own && own->BITMAP == glyph) return own->ADVANCE;
   if (cp <= 127) return glyph->WIDTH;
-  const FONTPACKGLYPH* supplement = BACKEND_FONTPACKFIND(7, cp);
+  const FONTPACKGLYPH* supplement = BACKEND_FONTPACKFIND(BACKEND_SUPPLEMENTFONT, cp);
   if (supplement && supplement->BITMAP == glyph) return supplement->ADVANCE;
   const FONTPACKGLYPH* last = BACKEND_FONTPACKFIND(0, cp);
   if (last && last->BITMAP == glyph) return last->ADVANCE;
@@ -157,7 +157,7 @@ void BACKEND_FONTGLYPHBEARING(int64_t font, int64_t cp, const FONTCHARDATA* glyp
     return;
   }
   if (cp < 128) return;
-  const FONTPACKGLYPH* entry = BACKEND_FONTPACKFIND(7, cp);
+  const FONTPACKGLYPH* entry = BACKEND_FONTPACKFIND(BACKEND_SUPPLEMENTFONT, cp);
   int64_t slot = 7;
   if (!entry || entry->BITMAP != glyph) {
     entry = BACKEND_FONTPACKFIND(0, cp);

@@ -542,7 +542,7 @@ int64_t INPUT_TOUCHID(int64_t index) {
 }
 
 int64_t INPUT_TOUCHPHASE(int64_t index) {
-  if (index < 0 || index >= INPUTSTATE.NAVTOUCHCOUNT) return 4;
+  if (index < 0 || index >= INPUTSTATE.NAVTOUCHCOUNT) return TOUCHPHASE_ENDED;
   return INPUTSTATE.NAVTOUCHPHASE[index];
 }
 

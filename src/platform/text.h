@@ -55,6 +55,12 @@ enum : int64_t {
 };
 // The font number of the caller-owned custom face.
 constexpr int64_t BACKEND_CUSTOMFONT = 5;
+// Pack slots with a meaning of their own: the monospace faces a document
+// asks for first and second, and the pack that supplements every face with
+// the code points it holds.
+constexpr int64_t BACKEND_MONOFONT = 6;
+constexpr int64_t BACKEND_SUPPLEMENTFONT = 7;
+constexpr int64_t BACKEND_MONOALTFONT = 8;
 
 // The start-up tables of the built-in faces (95 glyphs each, U+0020..U+007E),
 // empty until FONT_INIT_POINTERS runs.

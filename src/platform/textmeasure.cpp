@@ -113,8 +113,8 @@ int64_t BACKEND_GETTEXTHEIGHTSCALED(int64_t scale) { return BACKEND_GETTEXTHEIGH
 // Centring truncates toward zero: a text 5 pixels wider than its box starts 2
 // pixels left of the box, not 3.
 static int64_t alignedStart(int64_t start, int64_t extent, int64_t size, int64_t align) {
-  if (align == 1) return start + (extent - size) / 2;
-  if (align == 2) return start + extent - size;
+  if (align == TEXTALIGNCENTRE) return start + (extent - size) / 2;
+  if (align == TEXTALIGNEND) return start + extent - size;
   return start;
 }
 

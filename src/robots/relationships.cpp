@@ -43,7 +43,8 @@ int64_t ROBOTRELATIONSHIPFORCLASSES(int64_t other, int64_t own) {
 bool ROBOTTACTICALPOSTUREISVALID(int64_t posture) { return posture >= 0 && posture <= 2; }
 
 bool ROBOTMOVEMENTSTRATEGYISVALID(int64_t strategy) {
-  return strategy == 0 || strategy == 1 || strategy == 2 || strategy == 4 || strategy == 5;
+  return strategy == STRATEGYUNPLANNED || strategy == STRATEGYCLOSE || strategy == STRATEGYSTANDOFF ||
+         strategy == STRATEGYWITHDRAW || strategy == STRATEGYNOTHREAT;
 }
 
 bool GAMEROBOTUSESAUTHOREDTRANSPORTERRULES(const CLONESHIP& ship) {

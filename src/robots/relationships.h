@@ -28,11 +28,14 @@ int64_t ROBOTRELATIONSHIPFORCLASSES(int64_t other, int64_t own);
 constexpr int64_t POSTUREENGAGED = 0;
 constexpr int64_t POSTUREALERTED = 1;
 constexpr int64_t POSTUREUNALERTED = 2;
-// Robot movement strategies (CLONESHIP.STRATEGY) that the rules act on by
-// name; 0 and 5 are valid too, and 3 is none.
+// Robot movement strategies (CLONESHIP.STRATEGY); 3 is none. A ship set up
+// and not yet planned has the first; the planner gives the last when no
+// hostile object is anywhere for any ship of its class.
+constexpr int64_t STRATEGYUNPLANNED = 0;
 constexpr int64_t STRATEGYCLOSE = 1;
 constexpr int64_t STRATEGYSTANDOFF = 2;
 constexpr int64_t STRATEGYWITHDRAW = 4;
+constexpr int64_t STRATEGYNOTHREAT = 5;
 
 // Posture 0 engaged, 1 alerted, 2 unalerted.
 [[nodiscard]] bool ROBOTTACTICALPOSTUREISVALID(int64_t posture);

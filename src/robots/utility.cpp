@@ -326,7 +326,8 @@ bool GAMERUNACTIVEROBOTTRANSPORTERCOUNTERMEASURE(GAMESTATE& game, int64_t ship) 
   int64_t own = -1;
   if (!GAMEROBOTTRANSPORTERACTIONGATE(game, ship, reach, own)) return false;
   const int64_t strategy = game.SHIPS[ship].STRATEGY;
-  if (strategy == 0 || strategy == 1 || !ROBOTMOVEMENTSTRATEGYISVALID(strategy)) return false;
+  if (strategy == STRATEGYUNPLANNED || strategy == STRATEGYCLOSE || !ROBOTMOVEMENTSTRATEGYISVALID(strategy))
+    return false;
   if (!GAMEROBOTMAYDEPLOYCOUNTERMEASURE(game.SHIPS[ship])) return false;
   const int64_t t = GAMEFINDNEARESTORDINARYHOSTILEROBOTWORLDOBJECT(game, ship);
   if (t < 0) return false;

@@ -177,14 +177,15 @@ bool buildShipEnergyAndSystems(CLONESHIP& ship, bool hasDefinition, const SHIPDE
 // The class character a world object keeps in the match: none for a static
 // hazard, and none for any other object that is no ship when its byte is no
 // faction letter (such objects have no class, and the session file holds
-// every slot to the known letters). -2 for a ship with an unknown class,
+// every slot to the known letters). CLASSCHARREFUSED for a ship with an unknown class,
 // which refuses the scenario.
+constexpr int64_t CLASSCHARREFUSED = -2;
 int64_t objectClassChar(const SCENARIOWORLDSTATE& world, int64_t i, bool becomesShip) {
   const int64_t kind = world.WORLD.OBJECTS[i].KIND;
   if (WORLDSTATICHAZARDRADIUS(kind) != 0) return -1;
   const int64_t byte = world.CLASSCHARS[i];
   if (ROBOTCLASSCODEISKNOWN(byte)) return byte;
-  return becomesShip ? -2 : -1;
+  return becomesShip ? CLASSCHARREFUSED : -1;
 }
 
 // Every ship carries a three-character class code: the earlier game's rules.
@@ -224,7 +225,7 @@ bool buildScenario(GAMESTATE& state, const SCENARIOWORLDSTATE& world) {
         world.NONPARTICIPANT[i] == 0 && (kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE);
     if (!state.OBJECTNAME[i].SET(world.NAMES[i])) return false;
     const int64_t classChar = objectClassChar(world, i, becomesShip);
-    if (classChar == -2) return false;
+    if (classChar == CLASSCHARREFUSED) return false;
     state.CLASSCHAR[i] = classChar;
     // The rules index their eight-team tables with the team byte, and the
     // session file holds every scan limit to 0..3.

@@ -15,7 +15,14 @@
 # operations floor and called from the presentation through a header that
 # brought it; and a screen calling a screen through the table (a call, a
 # guard, a call inside the lambda it fills a slot with, the root's way to
-# the main menu: client/screens/menu.cpp). The ordered tree holds
+# the main menu, and wrappers of other names in a root file, one reaching
+# the table through another, and one in a root header, called over two
+# lines: client/screens/menu.cpp, and from the operations floor), codes by
+# roads a line reader does not follow (client/operations/roads.cpp: a
+# file-local helper's parameter handed a code directly or through a field,
+# a local given one of two names, a comparison over two lines, a list of
+# codes; client/frame.cpp: a slot's result, directly, through the root's
+# reader of it and through a field filled from it). The ordered tree holds
 # what the codes rule lets through (gui/widgets/dial.cpp): none and -1, order
 # and arithmetic, masks, counts, helpers' arguments, truth values in comments;
 # and of assignments and returns (client/operations/dialogs.cpp): a reader's
@@ -23,7 +30,10 @@
 # quantities returned, constants listed over two lines; and the frame at the
 # client's root calling the slot a screen fills, the installer reading and
 # filling it (client/screens/screens.cpp), and a screen filling a slot with
-# a lambda over two lines.
+# a lambda over two lines; a slot returning a quantity, a root procedure that
+# does not reach the table called by a screen, a parameter's name that holds
+# a code in one procedure and not in another, a choice between a code and a
+# quantity, and lists of quantities and of codes with none.
 #
 #   tests/tools/layering_test.sh CHECKER FIXTURES
 set -uo pipefail
@@ -59,11 +69,15 @@ ships/setup.cpp:2: includes rules/executorinternal.h, an internal header of the 
 weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may include SDL
 weapons/pulser.cpp:3: includes png.h; only the platform's .cpp files may include libpng
 client/operations/notices.cpp:4: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down
+client/operations/notices.cpp:7: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down
 client/presentation/banner.cpp:3: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down
 client/screens/menu.cpp:5: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
 client/screens/menu.cpp:6: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
 client/screens/menu.cpp:7: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
 client/screens/menu.cpp:8: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
+client/screens/menu.cpp:11: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
+client/screens/menu.cpp:12: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
+client/screens/menu.cpp:14: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
 campaign/objectives.cpp:2: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:3: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:4: writes a code as a bare number; use the name its floor gives it
@@ -77,6 +91,8 @@ campaign/objectives.cpp:11: writes a code as a bare number; use the name its flo
 campaign/objectives.cpp:12: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:16: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:23: writes a code as a bare number; use the name its floor gives it
+client/frame.cpp:8: writes a code as a bare number; use the name its floor gives it
+client/frame.cpp:9: writes a code as a bare number; use the name its floor gives it
 client/operations/dialogs.cpp:11: writes a code as a bare number; use the name its floor gives it
 client/operations/dialogs.cpp:17: writes a code as a bare number; use the name its floor gives it
 client/operations/dialogs.cpp:24: writes a code as a bare number; use the name its floor gives it
@@ -89,6 +105,11 @@ client/operations/dialogs.cpp:30: writes a code as a bare number; use the name i
 client/operations/dialogs.cpp:31: writes a code as a bare number; use the name its floor gives it
 client/operations/dialogs.cpp:32: writes a code as a bare number; use the name its floor gives it
 client/operations/dialogs.h:8: writes a code as a bare number; use the name its floor gives it
+client/operations/roads.cpp:5: writes a code as a bare number; use the name its floor gives it
+client/operations/roads.cpp:7: writes a code as a bare number; use the name its floor gives it
+client/operations/roads.cpp:10: writes a code as a bare number; use the name its floor gives it
+client/operations/roads.cpp:12: writes a code as a bare number; use the name its floor gives it
+client/operations/roads.cpp:14: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:3: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:4: writes a code as a bare number; use the name its floor gives it
 client/screens/orders.cpp:5: writes a code as a bare number; use the name its floor gives it

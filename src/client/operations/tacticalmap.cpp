@@ -258,7 +258,7 @@ void OPERATIONSMAPDRAWSHIPS(const GAMESTATE& game, int64_t activeShip) {
     if (!onMap(x, y)) continue;
     int64_t shield = DEFLECTORGETDISPLAYSTATE(ship.DEFLECTOR, ship.DEFLECTORRESERVE, ship.DEFLECTORRESERVESTART);
     if (WORLDOBJECTSHIELDSSUPPRESSED(game.WORLD, w)) shield = DEFLECTORDISPLAY_DOWN;
-    if (contact == 1)
+    if (contact == CONTACT_BEYOND)
       SHIPVISUALDRAW(x, y, 15, "", 0, 0, ship.STARBASE != 0, 0, CLIENTUSESORIGINALDATA(), s == activeShip);
     else
       SHIPVISUALDRAW(x, y, 15, ship.CLASSCODE.VIEW(), CLIENTSHIPLOOKCLASS(game, s), s, ship.STARBASE != 0, shield,

@@ -129,7 +129,7 @@ std::string OPENEDITORKINDCAPTION(int64_t kind) {
 }
 
 std::string_view OPENEDITORCONTROLLERCAPTION(int64_t controller) {
-  return controller == 1 ? "Human" : controller == 2 ? "CPU" : "Unowned";
+  return controller == VARDANEMAPCONTROLLER_HUMAN ? "Human" : controller == VARDANEMAPCONTROLLER_ROBOT ? "CPU" : "Unowned";
 }
 
 bool EDITORCOMPATIBILITYRESOLVEFILEPATH(std::string_view name, std::string& nameOut, std::string& pathOut) {

@@ -178,7 +178,7 @@ void APPLYMAINMENUCONTENTLIBRARY() {
   for (const char* id : ORIGINALMODEIDS) SETWIDGETACTIVE(id, 0);
   SETWIDGETACTIVE("main_custom_game_heading", 0);
   SETWIDGETACTIVE("main_custom_game_detail", 0);
-  setEnabled("main_new_campaign", CONTENTLIBRARYISAVAILABLE(1) != 0);
+  setEnabled("main_new_campaign", CONTENTLIBRARYISAVAILABLE(CONTENTLIBRARYOWN) != 0);
 }
 
 void LEAVESTANDALONEMISSION(int64_t& currentscreen) {

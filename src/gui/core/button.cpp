@@ -238,7 +238,7 @@ void BUTTON_RENDER(WIDGET_STRUCT_* w) {
   if (w->DEFAULTACTION && b->DEFAULTOUTLINE && width > 8 && height > 8)
     BACKEND_RECT(x + 3, y + 3, width - 6, height - 6, t.BORDER, false);
   const std::string_view caption = GUITEXT_VIEW(b->CAPTION);
-  BACKEND_PRINTALIGNED(x, y, width, height, text, caption, 0, 1, 1);
+  BACKEND_PRINTALIGNED(x, y, width, height, text, caption, 0, TEXTALIGNCENTRE, TEXTALIGNCENTRE);
   const int64_t th = BACKEND_GETTEXTHEIGHTFONT(0);
   GUI_RENDERMNEMONICUNDERLINE(w, caption, x + (width - BACKEND_GETTEXTWIDTH(caption)) / 2, y + (height - th) / 2, th);
 }

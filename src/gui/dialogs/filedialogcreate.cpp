@@ -171,7 +171,7 @@ WIDGET_STRUCT_* FILEDIALOG_CREATEMODEATPATH(std::string_view name, int64_t x, in
   WIDGET_STRUCT_* win = d->WINDOW;
   SUBWINDOW_SETDIALOGSTYLE(win);
   // The dialog's own widgets, all made above: no setter below can refuse them.
-  (void)SUBWINDOW_SETBORDERSTYLE(win, 2);
+  (void)SUBWINDOW_SETBORDERSTYLE(win, SUBWINDOWBORDER_SIZABLE);
   (void)SUBWINDOW_SETMINBUTTON(win, 0);
   (void)SUBWINDOW_SETMAXBUTTON(win, 0);
   SUBWINDOW_SETMOVEPARENT(win, -1);

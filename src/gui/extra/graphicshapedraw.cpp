@@ -400,8 +400,8 @@ static void GRAPHICSHAPE_DRAWCUBICCURVE(double x0, double y0, double x1, double 
 // ---- text ----
 
 static int64_t GRAPHICSHAPE_ALIGNEDY(int64_t top, int64_t height, int64_t textheight, int64_t align) {
-  if (align == 1) return top + (height - textheight) / 2;
-  if (align == 2) return top + height - textheight;
+  if (align == TEXTALIGNCENTRE) return top + (height - textheight) / 2;
+  if (align == TEXTALIGNEND) return top + height - textheight;
   return top;
 }
 

@@ -194,7 +194,7 @@ static void TOOLBAR_RENDERBUTTON(const WIDGET_STRUCT_* w, const TOOLBARDATA* d, 
   const uint32_t caption = THEME_GETCLASSICCOLOR(d->ITEMENABLED[i] ? 3 : 4);
   if (bw > 8)
     BACKEND_PRINTALIGNED(x + 4, pressed ? top + 3 : top + 2, bw - 8, h - 4, caption, GUITEXT_VIEW(d->ITEMLABEL[i]), 0,
-                         1, 1);
+                         TEXTALIGNCENTRE, TEXTALIGNCENTRE);
 }
 
 void TOOLBAR_RENDER(WIDGET_STRUCT_* w) {

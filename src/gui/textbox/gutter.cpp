@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t NOCOLOUR = 0xFFFFFFFFu;
 
 int64_t len(std::string_view text) { return static_cast<int64_t>(text.size()); }
 
@@ -65,7 +64,7 @@ void textBoxRenderGutter(WIDGET_STRUCT_* w, TEXTBOXDATA* d, std::string_view sho
   const int64_t numbers = d->LINENUMBERGUTTERWIDTH;
   const int64_t gutter = TEXTBOX_TOTALGUTTERWIDTH(d);
   if (gutter <= 0) return;
-  if (numbers >= 1 && d->LINENUMBERBACKCOLOR != NOCOLOUR)
+  if (numbers >= 1 && d->LINENUMBERBACKCOLOR != TEXTBOX_NOCOLOUR)
     BACKEND_RECT(w->ABSX + 2, w->ABSY + 2, numbers - 1, innerheight, d->LINENUMBERBACKCOLOR, true);
   if (d->FOLDGUTTERWIDTH > 0)
     BACKEND_RECT(w->ABSX + numbers + 2, w->ABSY + 2, d->FOLDGUTTERWIDTH, innerheight, d->FOLDCOLOR1, true);
@@ -171,7 +170,7 @@ void TEXTBOX_RENDERCALLBACKLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t start
   const int64_t selfrom = std::min(d->SELSTART, d->SELEND), selto = std::max(d->SELSTART, d->SELEND);
   for (int64_t offset = 0; offset < len(rowtext);) {
     const int64_t bytes = std::min(std::max<int64_t>(1, TEXTBOX_UTF8LENGTHAT(rowtext, offset)), len(rowtext) - offset);
-    TEXTBOXTEXTSTYLE look{colour, NOCOLOUR, d->TEXTSTYLE};
+    TEXTBOXTEXTSTYLE look{colour, TEXTBOX_NOCOLOUR, d->TEXTSTYLE};
     for (int64_t i = offset; i < offset + bytes; ++i) {
       const bool first = i == offset;
       // the hooks see the stored text, which is as long as the row
@@ -180,7 +179,7 @@ void TEXTBOX_RENDERCALLBACKLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t start
         if (first) look.COLOR = answer;
       }
       if (styleHook && i < len(stored)) {
-        TEXTBOXTEXTSTYLE asked{look.COLOR, NOCOLOUR, look.STYLE};
+        TEXTBOXTEXTSTYLE asked{look.COLOR, TEXTBOX_NOCOLOUR, look.STYLE};
         if (styleHook(stored, i, d->RENDERSTATE2, asked) != 0 && first) look = asked;
       }
     }
@@ -192,7 +191,7 @@ void TEXTBOX_RENDERCALLBACKLINE(WIDGET_STRUCT_* w, TEXTBOXDATA* d, int64_t start
       if (shown && at >= selfrom && at < selto && cw > 0) {
         BACKEND_RECT(x, y, cw, lh, textBoxThemeWord(6), true);
         ink = textBoxThemeWord(5);
-      } else if (look.BACKCOLOR != NOCOLOUR && cw > 0) {
+      } else if (look.BACKCOLOR != TEXTBOX_NOCOLOUR && cw > 0) {
         BACKEND_RECT(x, y, cw, lh, look.BACKCOLOR, true);
       }
       TEXTBOX_PRINTSTYLED(d, x, y, ink, character, look.STYLE);

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t UNSET = 0xFFFFFFFFu;
 constexpr int64_t BARSIZE = 17;
 
 int64_t spaceWidth(const TEXTBOXDATA* d) { return std::max<int64_t>(1, TEXTBOX_TEXTWIDTH(d, " ")); }
@@ -21,19 +20,19 @@ int64_t spaceWidth(const TEXTBOXDATA* d) { return std::max<int64_t>(1, TEXTBOX_T
 uint32_t textColour(const TEXTBOXDATA* d) {
   uint32_t c = textBoxThemeWord(4);
   if (d->HASFORECOLOR) c = d->FORECOLOR;
-  if (d->SURFACECOLOR3 != UNSET) c = d->SURFACECOLOR3;
+  if (d->SURFACECOLOR3 != TEXTBOX_NOCOLOUR) c = d->SURFACECOLOR3;
   return c;
 }
 
 uint32_t backgroundColour(const TEXTBOXDATA* d) {
   uint32_t c = textBoxThemeWord(3);
   if (d->HASBACKCOLOR) c = d->BACKCOLOR;
-  if (d->SURFACECOLOR2 != UNSET) c = d->SURFACECOLOR2;
+  if (d->SURFACECOLOR2 != TEXTBOX_NOCOLOUR) c = d->SURFACECOLOR2;
   return c;
 }
 
 uint32_t borderColour(const TEXTBOXDATA* d) {
-  return d->SURFACECOLOR1 != UNSET ? d->SURFACECOLOR1 : textBoxThemeWord(2);
+  return d->SURFACECOLOR1 != TEXTBOX_NOCOLOUR ? d->SURFACECOLOR1 : textBoxThemeWord(2);
 }
 
 int64_t textLeft(const WIDGET_STRUCT_* w, const TEXTBOXDATA* d) {
@@ -273,7 +272,7 @@ void TEXTBOX_RENDER(WIDGET_STRUCT_* w) {
     d->RENDERDAMAGEH = lh + 4;
   }
   if (d->CARETVISIBLE && caretInView && d->ACTIVE && GUI_CARETBLINKVISIBLE(BACKEND_CLOCK()))
-    TEXTBOX_PRINTSTYLED(d, caretX, caretY, d->CARETCOLOR != UNSET ? d->CARETCOLOR : textColour(d), "|", 0);
+    TEXTBOX_PRINTSTYLED(d, caretX, caretY, d->CARETCOLOR != TEXTBOX_NOCOLOUR ? d->CARETCOLOR : textColour(d), "|", 0);
   const std::string_view cue = GUITEXT_VIEW(d->CUEBANNER);
   if (!d->MULTILINE && shownText.empty() && !cue.empty())
     TEXTBOX_PRINTSTYLED(d, w->ABSX + TEXTBOX_TEXTPADDING(d), w->ABSY + TEXTBOX_TEXTPADDING(d), d->CUEBANNERCOLOR,

@@ -19,6 +19,8 @@ constexpr int64_t TEXTBOX_SEMANTICSLOTS = 256;
 constexpr int64_t TEXTBOX_ROWCHECKPOINTS = 32;
 constexpr int64_t TEXTBOX_SCROLLBARSIZE = 15;
 constexpr int64_t TEXTBOX_WRAPCHECKPOINTS = 256;
+// A colour field left unset: the theme's colour is drawn in its place.
+constexpr uint32_t TEXTBOX_NOCOLOUR = 0xFFFFFFFFu;
 
 // A hook slot of the record; the setters in textbox.h give each slot its
 // form, in which it is called.

@@ -178,7 +178,7 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
     // The dialog's own window, made above.
     (void)SUBWINDOW_SETMINBUTTON(d->WINDOW, 0);
     (void)SUBWINDOW_SETMAXBUTTON(d->WINDOW, 0);
-    (void)SUBWINDOW_SETBORDERSTYLE(d->WINDOW, 1);
+    (void)SUBWINDOW_SETBORDERSTYLE(d->WINDOW, SUBWINDOWBORDER_SINGLE);
     LABEL_SETWORDWRAP(d->MESSAGE, W - MX - 16, 0);
     const int64_t n = LABEL_GETRENDEREDLINECOUNT(d->MESSAGE);
     const int64_t MH = messageHeight(n);

@@ -5,8 +5,8 @@ bool operations(const GAMESTATE& match) { return match.PHASE == 1; }
 bool vardaneContent() { return CONTENTSELECTION == 1; }
 bool spotted(const WORLDOBJECT& o) { return o.KIND != 3; }
 bool planet(const TERRAINRECORD& t) { return t.STATE == 1; }
-bool anchor(long doctrine) { return doctrine == 1; }
-bool hold(long misconduct) { return misconduct != 11; }
+bool anchor(long doctrine) { return doctrine == 1 || doctrine == CAMPAIGNDOCTRINEANCHOR; }
+bool hold(long misconduct) { return misconduct != 11 && misconduct != CAMPAIGNMISCONDUCTSTARBASE; }
 void finish(CAMPAIGNSTATE& state) { (void)CAMPAIGNSETOBJECTIVE(state, 3, 2); }
 void announce(GAMEEVENTBATCH& batch) { (void)CAMPAIGNMISSIONAPPENDOBJECTIVEEVENT(batch, 0, 2); }
 void blame(RUNTIME& runtime, const GAMESTATE& match) { CAMPAIGNMISSIONFAILMISCONDUCT(runtime, match, 9, 4); }

@@ -1,4 +1,6 @@
 struct CLIENTHOOKS {
   void (*LAYOUTPANEL)();
+  void (*ENTERMAINMENU)();
+  long (*CURRENTOPERATIONSDIALOG)();
 };
 extern CLIENTHOOKS CLIENTHOOK;

@@ -1,4 +1,5 @@
 struct CLIENTHOOKS {
   void (*LAYOUTPANEL)();
+  long (*PANELWIDTH)();
 };
 extern CLIENTHOOKS CLIENTHOOK;

@@ -3,3 +3,5 @@
 void showNotice() {
   if (CLIENTHOOK.LAYOUTPANEL) CLIENTHOOK.LAYOUTPANEL();
 }
+// A wrapper of the root's, called from below the screens.
+void refreshNotice() { CLIENTREFRESH(); }

@@ -1,3 +1,8 @@
 #include "client/clienthooks.h"
+#include "client/operations/dialogs.h"
 void layoutPanel() {}
-void installPanel() { CLIENTHOOK.LAYOUTPANEL = layoutPanel; }
+long currentDialog() { return OPERATIONSDIALOGHALT; }
+void installPanel() {
+  CLIENTHOOK.LAYOUTPANEL = layoutPanel;
+  CLIENTHOOK.CURRENTOPERATIONSDIALOG = currentDialog;
+}

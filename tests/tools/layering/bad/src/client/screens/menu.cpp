@@ -6,3 +6,11 @@ void leaveForTheMenu() { CLIENTENTERMAINMENU(); }
 void layoutFromHere() { CLIENTHOOK.LAYOUTPANEL(); }
 void guardFromHere() { if (CLIENTHOOK.LAYOUTPANEL) leaveForTheMenu(); }
 void installMenu() { CLIENTHOOK.LAYOUTPANEL = [] { CLIENTHOOK.LAYOUTPANEL(); }; }
+// Wrappers of other names: in the root's own file, one that reaches the
+// table through another, and one in a root header, over two lines.
+void showFromHere() { CLIENTSHOWPANEL(); }
+void refreshFromHere() { CLIENTREFRESH(); }
+void relayoutFromHere() {
+  CLIENTRELAYOUT
+      ();
+}

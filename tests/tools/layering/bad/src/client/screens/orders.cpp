@@ -5,17 +5,17 @@ void shortcuts() {
   if (OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATION, 2, ship)) ask();
   if (OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACK, 3, ship)) tell();
   if (GAMEGETDAMAGECONTROLAVAILABILITY(match, ship) == 1) repair();
-  if (availability != 4) refuse();
+  if (availability != 4 && availability != AVAILABILITYREADY) refuse();
   if (CLIENT.WEAPONCONTROLMODE == 5) aim();
   if (OPERATIONSDISPLAY.TAGMODE == 3) hide();
   if (CLIENT.SCENARIOEXITSTEP != 2) wait();
   PLAYCUE(2);
   OPERATIONSSENDCOMMAND(COMMANDRELINQUISH, ship);
 }
-const char* instruction(long weaponMode) {
+const char* instruction(long weaponMode) {  // meets WEAPONMODEAIM in its switch
   switch (weaponMode) {
     case 1: return "{";
-    default: return "";
+    case WEAPONMODEAIM: return "aim";
   }
 }
 const char* step(const CLIENTSTATE& c) {

@@ -6,7 +6,7 @@ void up(int64_t& held, int64_t& pressed) { LISTBOX_COLLECTKEY(72, LISTBOXKEY_UP,
 bool cut(TEXTBOXDATA* d) { return TEXTBOX_CONTROLSHORTCUTJUSTPRESSED(d, SCANCODE_X, 0x2000); }
 bool opens() { return INPUT_MODIFIEDKEYPRESSEVENT(SCANCODE_DOWN, 2) != 0; }
 bool ctrlHeld(const INPUTSNAPSHOTSTATE& s) { return s.MOCKKEYS[29] != 0; }
-bool entered(long scancode) { return scancode == 28; }
+bool entered(long scancode) { return scancode == 28 || scancode == SCANCODE_ENTER; }
 constexpr int64_t KEY_ESCAPE = 1, KEY_ENTER = 28;
 constexpr int64_t MODIFIERSHIFT = 4;
 constexpr int64_t PRIMARYBUTTON = 1;

@@ -3,9 +3,9 @@ bool dark(const THEMERECORD& t) { return t.MODE == 1; }
 bool pressed(const BUTTONDATA* b) { return b->POINTERSTATE != 2; }
 bool floats(const HOSTDRIVER* h) { return h->KEYBOARDMODE() == 2; }
 bool step(const ENERGYBANK& b) { return b.MODE == -2; }
-bool phone(long mode) { return mode == 1; }
+bool phone(long mode) { return mode == 1 || mode == THEMEMODEDARK; }
 bool shown(long state) { return state != HOSTKEYBOARDSHOWN; }
-bool towing(long tractorMode) { return tractorMode == 2; }
+bool towing(long tractorMode) { return tractorMode == 2 || tractorMode == TRACTORMODEPULL; }
 void press(BUTTONDATA* b) { b->POINTERSTATE = 2; }
 void accept(COLORDIALOGDATA& d) { d.RESULTSTATE = 1; }
 void tow() {

@@ -36,3 +36,15 @@ int64_t width(bool wide) {
   if (wide) return 640;
   return 320;
 }
+// A parameter of one procedure that meets a code says nothing of a
+// parameter of the same name in another; a choice between a code and a
+// quantity, a list of quantities and a list of codes with none beside them
+// teach nothing and are no faults.
+bool plainLook(int64_t status) { return status == LOOKSTATUSPLAIN; }
+bool wide(int64_t status) { return status == 3; }
+int64_t chosen(bool lit) {
+  const int64_t q = lit ? LOOKSTATUSLIT : 640;
+  const int64_t widths[] = {320, 640};
+  const int64_t looks[] = {LOOKSTATUSLIT, LOOKSTATUSDIM, 0};
+  return q == 320 ? widths[1] : looks[0];
+}

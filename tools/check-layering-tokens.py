@@ -1,0 +1,1060 @@
+#!/usr/bin/env python3
+"""The token rules of tools/check-layering.sh: two rules that need to read
+C++ as tokens, not as lines.
+
+    check-layering-tokens.py codes SRCDIR   one FILE:LINE: a bare number a code is written as
+    check-layering-tokens.py table SRCDIR   one FILE:LINE: MESSAGE a call through the hook table
+
+Both read every .h and .cpp file below SRCDIR (the generated faces, in
+folders named facedata, hold only glyph data and are left out), print what
+they find sorted by file and line, and exit 0; a SRCDIR that is not a folder
+ends them with status 2. Comments, string and character literals and
+preprocessor lines are set aside by the tokenizer, so a statement, a
+comparison or a call may run over as many lines as it likes.
+
+Codes by their names. A family of codes is an enum, or integer constants
+that something is compared with for equality (==, !=, a case label) and that
+nothing measures (orders, adds to, scales, or sizes an array with). What
+holds a code is learnt from the tree itself: a field, a global, a local or a
+parameter, the result of a procedure or of a slot (a field called as a
+procedure), an argument place of a procedure, an element of an array, or the
+index of one, that is compared with a named code, switched on one, handed
+one, indexed by one, given one (alone, as either side of `?:`, or in a brace
+list) or returns one, holds codes everywhere: a field or an upper-case name
+tree-wide, a lower-case local, parameter or procedure within its file. Codes
+travel by assignment too: what is given a subject that holds codes holds
+them, a parameter holds what its callers hand it, a slot returns what the
+procedure or lambda it is filled with returns, and a procedure returns what
+it returns. A procedure's result passes codes on only when the procedure
+returns codes, not when a caller merely compares it with one (a reader of
+bytes compared with a format's mark). Each subject that holds codes written
+with a bare number other than 0 and -1 (none, and the truth values; 0 too in
+a case label) is reported where it is compared, switched on, handed, indexed,
+given to a field, a global or an element, or returned, and so is a bare
+number beside a named code in a list of codes (an array's brace list, or the
+list a range-for walks). A field or variable of a header whose codes are
+spelt only in its comment ("// 0 none, 1 a winner, 2 a draw") is reported
+too. A file-local helper's arguments are not codes because a caller hands it
+one: a range helper takes codes and bounds in the same places; its parameter
+holds what it is handed, and a caller's number is reported only where the
+helper's own body compares the parameter with a named code.
+
+The hook table. `CLIENTHOOK` (client/clienthooks.h) is the screens' export
+table: the client's root (the files of client/ itself: start-up, the frame
+loop, shutdown) and the installer (client/screens/screens.cpp) call, guard
+and read its slots; a screen names it only to fill a slot (`CLIENTHOOK.X =
+...;`, with a procedure or a lambda that itself names no slot). By
+construction, a procedure of the root that names the table, or calls a
+procedure of the root that does (however it is named, in a root header or
+in a root file), is a way through the table: a screen that calls one calls a
+screen through the table, and a floor below the screens (presentation,
+operations, the campaign helpers) that names the table or calls one calls up
+through it.
+"""
+import os
+import re
+import sys
+
+INTEGER = re.compile(r"^(0[xX][0-9A-Fa-f']+|[0-9][0-9']*)[uUlL]*$")
+UPPER = re.compile(r"^[A-Z][A-Z0-9_]*$")
+TOKEN = re.compile(
+    r"""(?P<space>[ \t\r\f\v]+)
+      | (?P<newline>\n)
+      | (?P<comment>//[^\n]*|/\*.*?\*/)
+      | (?P<raw>R"(?P<delim>[^(\s]*)\(.*?\)(?P=delim)")
+      | (?P<string>(?:u8|[uUL])?"(?:[^"\\\n]|\\.)*")
+      | (?P<char>(?:u8|[uUL])?'(?:[^'\\\n]|\\.)+')
+      | (?P<number>\.?[0-9](?:[0-9A-Za-z_.']|[eEpP][-+])*)
+      | (?P<name>[A-Za-z_][A-Za-z0-9_]*)
+      | (?P<punct>\.\.\.|<<=|>>=|->\*|::|->|\+\+|--|<<|>>|<=|>=|==|!=|&&|\|\||\+=|-=|\*=|/=|%=|&=|\|=|\^=|\.\*|.)""",
+    re.S | re.X,
+)
+# Keywords that may stand before `(` without being a call.
+NOT_CALLS = {
+    "if", "while", "for", "switch", "return", "sizeof", "alignof", "alignas", "decltype", "static_cast",
+    "reinterpret_cast", "const_cast", "dynamic_cast", "defined", "catch", "noexcept", "static_assert", "operator",
+    "co_return", "throw", "new", "delete", "typeid", "requires",
+}
+# Where an operand of a comparison or an assignment's value begins or ends.
+OPEN_BOUNDARY = {"(", ",", "&&", "||", "!", "?", ":", "=", "return", "{", ";", "[", "}", "case", "co_return"}
+CLOSE_BOUNDARY = {")", ",", ";", "&&", "||", "?", ":", "]", "}", "==", "!="}
+INTEGER_TYPES = {"int", "long", "int8_t", "int16_t", "int32_t", "int64_t", "uint8_t", "uint16_t", "uint32_t",
+                 "uint64_t"}
+MEASURES = {"<", ">", "<=", ">=", "+", "-", "*", "/", "%"}
+TABLE = "CLIENTHOOK"
+INSTALLER = "client/screens/screens.cpp"
+LOWER_FLOORS = ("client/presentation/", "client/operations/", "client/campaign/")
+HEADER_NOTE = re.compile(
+    r"^[ \t]*(extern[ \t]+)?(u?int(8|16|32|64)_t|int)[ \t]+[][A-Za-z0-9_, ]+([ \t]*=[^;]+)?;[ \t]*//(.*)$")
+NOTE_PAIR = re.compile(r"(^|[ ,;(])(-?[0-9]+) [a-z]")
+
+
+class Tok:
+    __slots__ = ("kind", "text", "line")
+
+    def __init__(self, kind, text, line):
+        self.kind, self.text, self.line = kind, text, line
+
+    def __repr__(self):
+        return f"{self.text}@{self.line}"
+
+
+def tokenize(text):
+    """The file's tokens with their lines, preprocessor lines, comments and
+    white space left out; literals keep their kind but not their text."""
+    tokens = []
+    line = 1
+    at = 0
+    start_of_line = True
+    n = len(text)
+    while at < n:
+        if start_of_line:
+            m = re.match(r"[ \t]*#", text[at:at + 200])
+            if m:
+                # a directive runs to the end of its line and its continuations
+                end = at
+                while True:
+                    nl = text.find("\n", end)
+                    if nl < 0:
+                        end = n
+                        break
+                    if text[nl - 1] == "\\":
+                        line += 1
+                        end = nl + 1
+                        continue
+                    end = nl
+                    break
+                at = end
+                continue
+        m = TOKEN.match(text, at)
+        if not m:
+            at += 1
+            continue
+        kind = m.lastgroup
+        value = m.group(0)
+        at = m.end()
+        if kind == "newline":
+            line += 1
+            start_of_line = True
+            continue
+        if kind in ("space",):
+            continue
+        start_of_line = False
+        if kind == "comment":
+            line += value.count("\n")
+            continue
+        if kind in ("raw", "string"):
+            tokens.append(Tok("string", '""', line))
+            line += value.count("\n")
+            continue
+        if kind == "delim":
+            continue
+        tokens.append(Tok(kind, value, line))
+    return tokens
+
+
+BRACKETS = {"(": ")", "[": "]", "{": "}", ")": "(", "]": "[", "}": "{"}
+
+
+def partner(tokens, i, step):
+    """The index of the bracket that pairs with the one at i, searching
+    forward (step 1) or back (step -1); -1 when there is none."""
+    here = tokens[i].text
+    other = BRACKETS[here]
+    depth = 0
+    j = i
+    while 0 <= j < len(tokens):
+        t = tokens[j].text
+        if t == here:
+            depth += 1
+        elif t == other:
+            depth -= 1
+            if depth == 0:
+                return j
+        j += step
+    return -1
+
+
+def matching(tokens, i):
+    """The index of the bracket that closes the one at i (or -1)."""
+    return partner(tokens, i, 1)
+
+
+def opening(tokens, j):
+    """The index of the bracket that opens the one that closes at j (or -1)."""
+    return partner(tokens, j, -1)
+
+
+class FileModel:
+    """A file's tokens with what the rules need of its structure: the
+    procedure each token is in, the switches and their case labels, enums,
+    and the lambdas that fill a slot."""
+
+    def __init__(self, rel, text):
+        self.rel = rel
+        self.text = text
+        self.tokens = tokenize(text)
+        n = len(self.tokens)
+        self.proc = [None] * n        # the key of the procedure a token is in
+        self.enum_bodies = []         # (open, close) of each enum's braces
+        self.switches = []            # (subject tokens range, body open, body close)
+        self.lambdas = {}             # index of a lambda's '{' -> its close
+        self.procs = []               # (key, name, open, close, parameter names)
+        self.structure()
+
+    def structure(self):
+        toks = self.tokens
+        n = len(toks)
+        i = 0
+        stack = []  # (kind, close index)
+        statement_start = 0
+        while i < n:
+            t = toks[i].text
+            if t == "{":
+                close = matching(toks, i)
+                if close < 0:
+                    break
+                kind = self.what_opens(i, statement_start)
+                if kind == "enum":
+                    self.enum_bodies.append((i, close))
+                    i = close + 1
+                    statement_start = i
+                    continue
+                if kind[0] == "proc":
+                    _, name, params = kind
+                    key = self.proc_key(name)
+                    self.procs.append((key, name, i, close, params))
+                    for k in range(i, close + 1):
+                        self.proc[k] = key
+                    i = close + 1
+                    statement_start = i
+                    continue
+                i += 1
+                statement_start = i
+                continue
+            if t in (";", "}"):
+                statement_start = i + 1
+            i += 1
+        # switches, lambdas: anywhere
+        for i, tok in enumerate(toks):
+            if tok.text == "switch" and i + 1 < n and toks[i + 1].text == "(":
+                shut = matching(toks, i + 1)
+                if shut > 0 and shut + 1 < n and toks[shut + 1].text == "{":
+                    self.switches.append(((i + 2, shut), shut + 1, matching(toks, shut + 1)))
+
+    def proc_key(self, name):
+        return name + "()" if UPPER.match(name) else self.rel + ":" + name + "()"
+
+    def what_opens(self, i, statement_start):
+        """What the brace at i opens, outside any procedure: an enum, a
+        procedure's body ("proc", name, parameters) or anything else."""
+        toks = self.tokens
+        head = [t.text for t in toks[statement_start:i]]
+        if "enum" in head and "=" not in head:
+            return "enum"
+        # a procedure: NAME ( ... ) qualifiers {
+        j = i - 1
+        while j >= statement_start and toks[j].text != ")":
+            if toks[j].text in ("=", ";", "(", "[", ","):
+                return ("other",)
+            j -= 1
+        if j < statement_start:
+            return ("other",)
+        o = opening(toks, j)
+        if o <= statement_start or toks[o - 1].kind != "name":
+            return ("other",)
+        name = toks[o - 1].text
+        if name in NOT_CALLS or name in ("struct", "class", "namespace", "union", "enum"):
+            return ("other",)
+        return ("proc", name, self.parameters(o, j))
+
+    def parameters(self, o, shut):
+        """The names of a procedure's parameters, in order (None where a
+        parameter has no name)."""
+        toks = self.tokens
+        names = []
+        depth = 0
+        last = None
+        seen_default = False
+        for k in range(o + 1, shut + 1):
+            t = toks[k]
+            if t.text in ("(", "[", "{", "<"):
+                depth += 1
+            elif t.text in (")", "]", "}", ">") and k != shut:
+                depth -= 1
+            if (t.text == "," and depth == 0) or k == shut:
+                names.append(last)
+                last = None
+                seen_default = False
+                continue
+            if depth == 0 and t.text == "=":
+                seen_default = True
+            if depth == 0 and t.kind == "name" and not seen_default:
+                last = t.text
+        if names == [None] and shut == o + 1:
+            return []
+        return names
+
+    def local_key(self, name, at=None, proc=None):
+        """An upper-case name is known tree-wide; a lower-case local or
+        parameter within its procedure (the token at `at` is in it, or it is
+        a parameter of `proc`), and outside any procedure within its file."""
+        if UPPER.match(name):
+            return name
+        if proc is None and at is not None:
+            proc = self.proc[at]
+        return (proc[:-2] if proc else self.rel) + ":" + name
+
+
+class Atom:
+    """An operand read whole: a named code (or several joined by |), an
+    integer written as a number, or a subject (its key)."""
+    __slots__ = ("kind", "value", "line", "first", "last")
+
+    def __init__(self, kind, value, line, first, last):
+        self.kind, self.value, self.line, self.first, self.last = kind, value, line, first, last
+
+
+def plain(number, case_label):
+    digits = number.replace("'", "").rstrip("uUlL")
+    negative = digits.startswith("-")
+    digits = digits.lstrip("-")
+    if digits[:2] in ("0x", "0X"):
+        value = int(digits, 16)
+    elif len(digits) > 1 and digits.startswith("0"):
+        value = int(digits, 8)
+    else:
+        value = int(digits)
+    value = -value if negative else value
+    return (value == 0 and not case_label) or value == -1
+
+
+class Checker:
+    def __init__(self, files):
+        self.files = files
+        self.named = set()
+        self.coded = set()
+        self.held = set()      # parameters that hold codes only because a caller hands them one
+        self.why = {}          # where a key was first learnt (VARDANE_CODES_WHY=1 prints it)
+        self.gives = set()     # results that pass codes on: procedures and slots that return codes
+        self.links = []        # (to, from): `to` holds what `from` holds
+        self.returns = []      # (procedure, subject) a procedure returns a subject
+        self.checks = []       # (key, rel, line, number, case label)
+        self.list_faults = set()
+        self.faults = set()
+
+    # ---- the families of codes ----
+    def learn_names(self):
+        constants, equated, measured = set(), set(), set()
+        for f in self.files:
+            toks = f.tokens
+            for (o, c) in f.enum_bodies:
+                expect = True
+                depth = 0
+                for k in range(o + 1, c):
+                    t = toks[k]
+                    if t.text in ("(", "{", "["):
+                        depth += 1
+                    elif t.text in (")", "}", "]"):
+                        depth -= 1
+                    elif t.text == "," and depth == 0:
+                        expect = True
+                        continue
+                    if expect and t.kind == "name":
+                        if UPPER.match(t.text):
+                            self.named.add(t.text)
+                        expect = False
+            n = len(toks)
+            for i, t in enumerate(toks):
+                if t.text == "constexpr":
+                    k = i + 1
+                    while k < n and toks[k].text in ("static", "inline", "const"):
+                        k += 1
+                    if k < n and toks[k].text in INTEGER_TYPES:
+                        end = k
+                        while end < n and toks[end].text != ";":
+                            end += 1
+                        body = toks[k + 1:end]
+                        if not any(b.text == "(" for b in body):
+                            self.constant_names(body, constants)
+                if t.text in ("==", "!=", "case") and i + 1 < n:
+                    k = i + 1
+                    while k + 2 < n and toks[k].kind == "name" and toks[k + 1].text == "::":
+                        k += 2
+                    if toks[k].kind == "name" and UPPER.match(toks[k].text):
+                        equated.add(toks[k].text)
+                if t.text in MEASURES:
+                    for k in (i - 1, i + 1):
+                        if 0 <= k < n and toks[k].kind == "name" and UPPER.match(toks[k].text):
+                            measured.add(toks[k].text)
+                # a declaration's bound is a size
+                if t.text == "[" and i >= 2 and toks[i - 1].kind == "name" and self.declares(toks, i - 1):
+                    shut = matching(toks, i)
+                    for k in range(i + 1, shut if shut > 0 else i + 1):
+                        if toks[k].kind == "name" and UPPER.match(toks[k].text):
+                            measured.add(toks[k].text)
+                # a template argument is a size or a type
+                if t.text == "<" and i + 2 < n and toks[i + 2].text == ">" and toks[i + 1].kind == "name":
+                    measured.add(toks[i + 1].text)
+        self.named |= {c for c in constants if c in equated and c not in measured}
+
+    @staticmethod
+    def constant_names(body, constants):
+        k = 0
+        while k < len(body):
+            if body[k].kind == "name" and k + 1 < len(body) and body[k + 1].text == "=":
+                name = body[k].text
+                v = k + 2
+                value = []
+                while v < len(body) and body[v].text != ",":
+                    value.append(body[v].text)
+                    v += 1
+                if UPPER.match(name) and "".join(value) not in ("0", "-1"):
+                    constants.add(name)
+                k = v
+            k += 1
+
+    @staticmethod
+    def declares(toks, i):
+        """Whether the name at i is being declared (a type stands before it)."""
+        if i < 1:
+            return False
+        b = toks[i - 1]
+        if b.kind == "name":
+            return b.text not in ("return", "case", "else", "delete", "throw", "co_return", "and", "or", "not")
+        if b.text in ("*", "&", "&&") and i >= 2:
+            bb = toks[i - 2]
+            return bb.kind == "name" and bb.text not in ("return", "case") or bb.text in (">", "const")
+        return b.text == ">"
+
+    # ---- operands ----
+    def names_only(self, toks, first, last):
+        """Whether tokens first..last are named codes alone (with qualifiers,
+        parentheses and | between them)."""
+        saw = False
+        k = first
+        while k <= last:
+            t = toks[k]
+            if t.text in ("(", ")", "|"):
+                k += 1
+                continue
+            if t.kind == "name":
+                if k + 1 <= last and toks[k + 1].text == "::":
+                    k += 2
+                    continue
+                if t.text not in self.named:
+                    return False
+                saw = True
+                k += 1
+                continue
+            return False
+        return saw
+
+    def chain_back(self, f, j):
+        """The first token of the postfix chain (a.B[i].C(x), ns::NAME) that
+        ends at j, or -1 when j ends no chain."""
+        toks = f.tokens
+        k = j
+        while k >= 0:
+            t = toks[k]
+            if t.text in (")", "]"):
+                o = opening(toks, k)
+                if o < 0:
+                    return -1
+                if o >= 1 and (toks[o - 1].kind == "name" or toks[o - 1].text in (")", "]")):
+                    k = o - 1
+                    continue
+                if t.text == ")":
+                    return o  # a parenthesised operand
+                return -1
+            if t.kind != "name":
+                return -1
+            if k >= 1 and toks[k - 1].text in (".", "->", "::"):
+                k -= 2
+                continue
+            return k
+        return -1
+
+    def subject_key(self, f, first, last):
+        """The key of the subject tokens first..last are, whole, or None."""
+        toks = f.tokens
+        if first > last:
+            return None
+        t = toks[last]
+        if t.text == ")" and toks[first].text == "(" and matching(toks, first) == last:
+            return self.subject_key(f, first + 1, last - 1)
+        if t.text == ")":
+            o = opening(toks, last)
+            if o < first + 1 or toks[o - 1].kind != "name":
+                return None
+            if self.chain_back(f, o - 1) != first:
+                return None
+            name = toks[o - 1].text
+            if name in NOT_CALLS:
+                return None
+            member = o - 2 >= first and toks[o - 2].text in (".", "->")
+            if member:
+                return "." + name + "()" if UPPER.match(name) else None
+            return f.proc_key(name)
+        if t.text == "]":
+            o = opening(toks, last)
+            if o <= first:
+                return None
+            inner = self.subject_key(f, first, o - 1)
+            return inner + "[]" if inner and not inner.endswith("[]") else None
+        if t.kind != "name" or self.chain_back(f, last) != first:
+            return None
+        if t.text in self.named or t.text in ("true", "false", "nullptr", "this"):
+            return None
+        if last - 1 >= first and toks[last - 1].text in (".", "->"):
+            return "." + t.text if UPPER.match(t.text) else None
+        if last - 1 >= first and toks[last - 1].text == "::":
+            return t.text if UPPER.match(t.text) else None
+        return f.local_key(t.text, at=last)
+
+    def operand(self, f, first, last):
+        """The atom that tokens first..last are, or None."""
+        toks = f.tokens
+        while first < last and toks[first].text == "(" and matching(toks, first) == last:
+            first, last = first + 1, last - 1
+        if first > last:
+            return None
+        # casts keep what they cast
+        if toks[first].text in ("static_cast", "int64_t") and last > first:
+            if toks[first].text == "static_cast" and toks[first + 1].text == "<":
+                k = first + 1
+                while k <= last and toks[k].text != ">":
+                    k += 1
+                if k + 1 <= last and toks[k + 1].text == "(" and matching(toks, k + 1) == last:
+                    return self.operand(f, k + 2, last - 1)
+            if toks[first].text == "int64_t" and toks[first + 1].text == "(" and matching(toks, first + 1) == last:
+                return self.operand(f, first + 2, last - 1)
+        if toks[first].text == "-" and first + 1 == last and toks[last].kind == "number":
+            if INTEGER.match(toks[last].text):
+                return Atom("number", "-" + toks[last].text, toks[last].line, first, last)
+            return None
+        if first == last and toks[first].kind == "number":
+            if INTEGER.match(toks[first].text):
+                return Atom("number", toks[first].text, toks[first].line, first, last)
+            return None
+        if self.names_only(toks, first, last):
+            return Atom("name", None, toks[first].line, first, last)
+        key = self.subject_key(f, first, last)
+        if key:
+            return Atom("subject", key, toks[first].line, first, last)
+        return None
+
+    def left_operand(self, f, j):
+        """The atom that ends at j when it is a whole operand: what stands
+        before it ends an operand."""
+        toks = f.tokens
+        if j < 0:
+            return None
+        t = toks[j]
+        if t.kind == "number":
+            first = j
+            if j >= 1 and toks[j - 1].text == "-" and (j < 2 or toks[j - 2].text in OPEN_BOUNDARY):
+                first = j - 1
+        elif t.kind == "name" or t.text in (")", "]"):
+            first = self.chain_back(f, j)
+            if first < 0:
+                return None
+            # named codes joined by |
+            while first >= 2 and toks[first - 1].text == "|" and toks[first - 2].kind == "name":
+                first -= 2
+        else:
+            return None
+        if first >= 1 and toks[first - 1].text not in OPEN_BOUNDARY:
+            return None
+        return self.operand(f, first, j)
+
+    def right_end(self, f, i, stops=CLOSE_BOUNDARY):
+        """The last token of the operand that starts at i: up to the first
+        stop outside brackets."""
+        toks = f.tokens
+        k = i
+        n = len(toks)
+        while k < n:
+            t = toks[k].text
+            if t in ("(", "[", "{"):
+                shut = matching(toks, k)
+                if shut < 0:
+                    return -1
+                k = shut + 1
+                continue
+            if t in stops:
+                return k - 1
+            k += 1
+        return -1
+
+    def right_operand(self, f, i):
+        end = self.right_end(f, i)
+        if end < i:
+            return None
+        return self.operand(f, i, end)
+
+    # ---- what a file teaches and what it is checked for ----
+    def learn(self, key, f=None, line=0):
+        if key not in self.coded:
+            self.why.setdefault(key, f"{f.rel}:{line}" if f else "?")
+        self.coded.add(key)
+
+    def check(self, key, atom, f, case_label=False):
+        if atom is not None and atom.kind == "number":
+            self.checks.append((key, f.rel, atom.line, atom.value, case_label))
+
+    def meet(self, key, atom, f, case_label=False, link=True):
+        """A subject meets an operand: a name teaches, a number is checked,
+        a subject is linked."""
+        if key is None or atom is None:
+            return
+        if atom.kind == "name":
+            self.learn(key, f, atom.line)
+        elif atom.kind == "number":
+            self.check(key, atom, f, case_label)
+        elif link and atom.value != key:
+            self.links.append((key, atom.value))
+
+    def read(self, f):
+        toks = f.tokens
+        n = len(toks)
+        constexpr_until = -1
+        lambda_owner = {}  # a lambda's '{' -> the slot it fills
+        for i, t in enumerate(toks):
+            text = t.text
+            if text == "constexpr":
+                k = i
+                while k < n and toks[k].text != ";":
+                    k += 1
+                constexpr_until = k
+            if text in ("==", "!="):
+                left = self.left_operand(f, i - 1)
+                right = self.right_operand(f, i + 1)
+                if left and right:
+                    if left.kind == "subject":
+                        self.meet(left.value, right, f, link=False)
+                    if right.kind == "subject":
+                        self.meet(right.value, left, f, link=False)
+            elif text == "[" and i >= 1 and (toks[i - 1].kind == "name" or toks[i - 1].text in (")", "]")):
+                if toks[i - 1].kind == "name" and (self.declares(toks, i - 1) or toks[i - 1].text in NOT_CALLS):
+                    continue
+                first = self.chain_back(f, i - 1)
+                shut = matching(toks, i)
+                if first < 0 or shut < 0:
+                    continue
+                key = self.subject_key(f, first, i - 1)
+                if key:
+                    self.meet(key + "[", self.operand(f, i + 1, shut - 1), f, link=False)
+            elif text == "(" and i >= 1 and toks[i - 1].kind == "name" and toks[i - 1].text not in NOT_CALLS:
+                self.call(f, i)
+            elif text == "=" and i > constexpr_until:
+                self.assignment(f, i, lambda_owner)
+            elif text == "return" and f.proc[i] is not None:
+                owner = None
+                for (o, c), slot in lambda_owner.items():
+                    if o < i < c:
+                        owner = slot
+                self.give_return(f, i, owner or f.proc[i])
+        for (first, last), body, close in f.switches:
+            key = self.subject_key(f, first, last - 1)
+            # case labels of this switch, not of one nested in it
+            k = body + 1
+            while 0 < k < close:
+                if toks[k].text == "switch" and k + 1 < n and toks[k + 1].text == "(":
+                    shut = matching(toks, k + 1)
+                    inner = matching(toks, shut + 1) if shut + 1 < n and toks[shut + 1].text == "{" else shut
+                    k = inner + 1
+                    continue
+                if toks[k].text == "case":
+                    end = k + 1
+                    while end < close and toks[end].text != ":":
+                        end += 1
+                    self.meet(key, self.operand(f, k + 1, end - 1), f, case_label=True, link=False)
+                    k = end
+                k += 1
+        self.brace_lists(f)
+
+    def call(self, f, i):
+        """The arguments of the call whose '(' is at i."""
+        toks = f.tokens
+        name = toks[i - 1].text
+        shut = matching(toks, i)
+        if shut < 0:
+            return
+        # a procedure's own head is no call
+        if f.proc[i] is None and shut + 1 < len(toks) and toks[shut + 1].text in ("{", "const", "noexcept", "->",
+                                                                                 "override", ";"):
+            if toks[shut + 1].text != ";" or (i >= 2 and toks[i - 2].kind == "name" and
+                                              toks[i - 2].text not in ("return", "else")):
+                return
+        member = i >= 2 and toks[i - 2].text in (".", "->")
+        if member and not UPPER.match(name):
+            return
+        place = ("." + name if member else (name if UPPER.match(name) else f.rel + ":" + name)) + "("
+        upper = UPPER.match(name) is not None
+        args = self.split_arguments(f, i + 1, shut - 1)
+        for k, (a, b) in enumerate(args, start=1):
+            atom = self.operand(f, a, b)
+            if atom is None:
+                continue
+            key = place + str(k)
+            if atom.kind == "name":
+                if upper:
+                    self.learn(key, f, atom.line)
+                else:
+                    self.learn(key + ">", f, atom.line)  # the helper's parameter holds it; its callers' numbers are not checked
+            elif atom.kind == "number":
+                self.check(key, atom, f)
+            else:
+                self.links.append((key + ">", atom.value))
+
+    @staticmethod
+    def outside_brackets(toks, first, last):
+        """The indices of tokens first..last that stand outside any bracket
+        opened there."""
+        k = first
+        while k <= last:
+            if toks[k].text in ("(", "[", "{"):
+                shut = matching(toks, k)
+                k = shut + 1 if shut > 0 else k + 1
+                continue
+            yield k
+            k += 1
+
+    def split_arguments(self, f, first, last):
+        toks = f.tokens
+        parts = []
+        start = first
+        for k in self.outside_brackets(toks, first, last):
+            if toks[k].text == ",":
+                parts.append((start, k - 1))
+                start = k + 1
+        if last >= first:
+            parts.append((start, last))
+        return parts
+
+    def value_end(self, f, i):
+        return self.right_end(f, i, stops={";", ",", ")", "}"})
+
+    def branches(self, f, first, last):
+        """The atoms a value gives: itself, or both sides of a top-level ?:."""
+        toks = f.tokens
+        question = colon = -1
+        for k in self.outside_brackets(toks, first, last):
+            t = toks[k].text
+            if t == "?" and question < 0:
+                question = k
+            elif t == ":" and question >= 0:
+                colon = k
+                break
+        if question >= 0 and colon > question:
+            # Either side of `?:` gives a code only when both are named
+            # (none beside a name counts as named): a choice between a code
+            # and a quantity, or between two numbers, teaches and checks
+            # nothing.
+            sides = [self.operand(f, question + 1, colon - 1), self.operand(f, colon + 1, last)]
+            if all(a is not None and (a.kind == "name" or (a.kind == "number" and plain(a.value, False)))
+                   for a in sides) and any(a.kind == "name" for a in sides):
+                return [a for a in sides if a.kind == "name"][:1]
+            return []
+        return [self.operand(f, first, last)]
+
+    def assignment(self, f, i, lambda_owner):
+        toks = f.tokens
+        if i < 1:
+            return
+        if toks[i - 1].text == "operator" or (i >= 2 and toks[i - 2].text == "operator"):
+            return
+        end_left = i - 1
+        array_declared = False
+        if toks[end_left].text == "]":
+            o = opening(toks, end_left)
+            if o >= 1 and toks[o - 1].kind == "name" and self.declares(toks, o - 1):
+                array_declared = True
+                end_left = o - 1
+        first = self.chain_back(f, end_left)
+        if first < 0:
+            return
+        key = self.subject_key(f, first, end_left)
+        if key is None or key.endswith("()"):
+            return
+        if array_declared:
+            key += "[]"
+        # outside a procedure an upper-case name declared with a value is a
+        # record's field (or a global) given its first value
+        outside = f.proc[i] is None
+        declared = self.declares(toks, first) if first == end_left else False
+        keys = [key]
+        if outside and declared and UPPER.match(toks[end_left].text):
+            keys = ["." + toks[end_left].text, toks[end_left].text]
+        checked = [k for k in keys if k.startswith(".") or UPPER.match(k.split("[")[0])]
+        if i + 1 >= len(toks):
+            return
+        if toks[i + 1].text == "[":
+            # a lambda fills the subject: its returns are the subject's result
+            k = matching(toks, i + 1)
+            while 0 < k < len(toks) and toks[k].text != "{":
+                k += 1
+            if 0 < k < len(toks):
+                lambda_owner[(k, matching(toks, k))] = keys[0] + "()"
+            return
+        if toks[i + 1].text == "{":
+            return  # a brace list: see brace_lists
+        for atom in self.value_atoms(f, i):
+            for k in keys:
+                if atom.kind == "number":
+                    if k in checked:
+                        self.check(k, atom, f)
+                elif atom.kind == "name":
+                    self.learn(k, f, atom.line)
+                else:
+                    self.links.append((k, atom.value))
+                    # a slot filled with a procedure (its name, not a call)
+                    # returns what the procedure returns
+                    if not atom.value.startswith(".") and not atom.value.endswith(("()", "[]", "[")):
+                        name = atom.value.split(":")[-1]
+                        self.links.append((k + "()", f.proc_key(name)))
+                        self.returns.append((k + "()", f.proc_key(name)))
+
+    def value_atoms(self, f, i):
+        """The atoms of the value that follows the token at i (an `=` or a
+        `return`), up to the end of its expression."""
+        end = self.value_end(f, i + 1)
+        if end < i + 1:
+            return []
+        return [a for a in self.branches(f, i + 1, end) if a is not None]
+
+    def give_return(self, f, i, proc):
+        for atom in self.value_atoms(f, i):
+            if atom.kind == "name":
+                self.learn(proc, f, atom.line)
+                self.gives.add(proc)
+            elif atom.kind == "number":
+                self.check(proc, atom, f)
+            else:
+                self.links.append((proc, atom.value))
+                self.returns.append((proc, atom.value))
+
+    def brace_lists(self, f):
+        """A list of codes (an array's brace list, or the list a range-for
+        walks) holds no bare number beside a named code; the array's
+        elements hold codes."""
+        toks = f.tokens
+        n = len(toks)
+        for i, t in enumerate(toks):
+            if t.text != "{":
+                continue
+            b = toks[i - 1].text if i >= 1 else ""
+            owner = None
+            if b == "=" and i >= 2 and toks[i - 2].text == "]":
+                o = opening(toks, i - 2)
+                if o >= 1 and toks[o - 1].kind == "name":
+                    owner = f.local_key(toks[o - 1].text, at=o - 1) + "[]"
+            elif b == ":" and self.in_range_for(toks, i):
+                owner = ""
+            if owner is None:
+                continue
+            shut = matching(toks, i)
+            if shut < 0:
+                continue
+            atoms = [self.operand(f, a, z) for a, z in self.split_arguments(f, i + 1, shut - 1)]
+            if not atoms or any(a is None or a.kind == "subject" for a in atoms):
+                continue
+            if not any(a.kind == "name" for a in atoms):
+                if owner:
+                    for a in atoms:
+                        self.check(owner, a, f)
+                continue
+            for a in atoms:
+                if a.kind == "number" and not plain(a.value, False):
+                    self.list_faults.add((f.rel, a.line))
+
+    @staticmethod
+    def in_range_for(toks, i):
+        depth = 0
+        for k in range(i - 1, max(-1, i - 60), -1):
+            t = toks[k].text
+            if t == ")":
+                depth += 1
+            elif t == "(":
+                if depth == 0:
+                    return k >= 1 and toks[k - 1].text == "for"
+                depth -= 1
+            elif t in (";", "{", "}") and depth == 0:
+                return False
+        return False
+
+    def settle(self):
+        """Follows what is given from what until nothing more is learnt."""
+        changed = True
+        while changed:
+            changed = False
+            for proc, subject in self.returns:
+                if proc not in self.gives and subject in self.coded and (
+                        not subject.endswith("()") or subject in self.gives):
+                    self.gives.add(proc)
+                    changed = True
+            for to, frm in self.links:
+                if to in self.coded or frm not in self.coded:
+                    continue
+                if frm.endswith("()") and frm not in self.gives:
+                    continue
+                self.coded.add(to)
+                self.why.setdefault(to, "from " + frm)
+                changed = True
+            # A parameter holds what its callers hand it. Its argument place
+            # holds codes (so that a caller's number is reported) when the
+            # body itself meets a named code in it, or, for a procedure of
+            # the interface, whenever the parameter holds codes; a file-local
+            # helper handed codes and bounds in the same places is no code.
+            for f in self.files:
+                for key, name, o, c, params in f.procs:
+                    upper = UPPER.match(name) is not None
+                    place = (name if upper else f.rel + ":" + name) + "("
+                    for k, p in enumerate(params, start=1):
+                        if p is None:
+                            continue
+                        local = f.local_key(p, proc=key)
+                        here = place + str(k)
+                        if (here in self.coded or here + ">" in self.coded) and local not in self.held:
+                            self.held.add(local)
+                            self.why.setdefault(local, "handed at " + here)
+                            changed = True
+                        if local in self.coded and here not in self.coded:
+                            self.coded.add(here)
+                            self.why.setdefault(here, "its parameter " + local)
+                            changed = True
+
+    def codes(self):
+        self.learn_names()
+        for f in self.files:
+            self.read(f)
+        self.settle()
+        for key, rel, line, number, case_label in self.checks:
+            if (key in self.coded or key in self.held) and not plain(number, case_label):
+                self.faults.add((rel, line))
+                if os.environ.get("VARDANE_CODES_WHY"):
+                    chain, k = [], key
+                    while k and len(chain) < 8:
+                        chain.append(f"{k} [{self.why.get(k, '?')}]")
+                        w = self.why.get(k, "")
+                        k = w[5:] if w.startswith("from ") else (w[9:] if w.startswith("handed at ") else (
+                            w[14:] if w.startswith("its parameter ") else None))
+                    sys.stderr.write(f"{rel}:{line}: {number} <- " + " <- ".join(chain) + "\n")
+        self.faults |= self.list_faults
+        for f in self.files:
+            if not f.rel.endswith(".h"):
+                continue
+            for number, raw in enumerate(f.text.split("\n"), start=1):
+                m = HEADER_NOTE.match(raw)
+                if not m:
+                    continue
+                values = [v for _, v in NOTE_PAIR.findall(m.group(5))]
+                if len(values) >= 2 and any(v not in ("0", "-1") for v in values):
+                    self.faults.add((f.rel, number))
+        return sorted(self.faults)
+
+    # ---- the hook table ----
+    def table(self):
+        root = [f for f in self.files if f.rel.startswith("client/") and "/" not in f.rel[len("client/"):]]
+        callers = set()
+        bodies = {}
+        for f in root:
+            for key, name, o, c, params in f.procs:
+                bodies.setdefault(name, []).append([t.text for t in f.tokens[o:c + 1]])
+        changed = True
+        while changed:
+            changed = False
+            for name, texts in bodies.items():
+                if name in callers:
+                    continue
+                for body in texts:
+                    if TABLE in body or any(body[k] in callers and k + 1 < len(body) and body[k + 1] == "("
+                                            for k in range(len(body))):
+                        callers.add(name)
+                        changed = True
+                        break
+        out = []
+        for f in self.files:
+            screen = f.rel.startswith("client/screens/") and f.rel != INSTALLER
+            lower = f.rel.startswith(LOWER_FLOORS)
+            if not screen and not lower:
+                continue
+            toks = f.tokens
+            lines = set()
+            for i, t in enumerate(toks):
+                if t.text == TABLE:
+                    if lower or not self.fills_slot(f, i):
+                        lines.add(t.line)
+                elif t.kind == "name" and t.text in callers and i + 1 < len(toks) and toks[i + 1].text == "(":
+                    if f.proc[i] is not None or self.is_call_statement(toks, i):
+                        lines.add(t.line)
+            message = ("calls a screen through the hook table, which only start-up, the frame and shutdown call; "
+                       "call the screen's procedure directly") if screen else (
+                "calls up through the hook table, whose slots the screens fill; call a procedure of this floor or "
+                "a lower one, or take what the screen passes down")
+            out += [(f.rel, line, message) for line in lines]
+        return sorted(out)
+
+    @staticmethod
+    def is_call_statement(toks, i):
+        return i >= 1 and toks[i - 1].text in ("=", "(", ",", "return", "!", "&&", "||")
+
+    def fills_slot(self, f, i):
+        """Whether the table named at i is a slot being filled, at the start
+        of a statement, with a value that names no slot."""
+        toks = f.tokens
+        if i >= 1 and toks[i - 1].text not in (";", "{", "}", ")"):
+            return False
+        k = i + 1
+        while k < len(toks) and (toks[k].text in (".", "->") or toks[k].kind == "name"):
+            k += 1
+        while k < len(toks) and toks[k].text == "[":
+            k = matching(toks, k) + 1
+            while k < len(toks) and (toks[k].text in (".", "->") or toks[k].kind == "name"):
+                k += 1
+        if k >= len(toks) or toks[k].text != "=":
+            return False
+        end = k + 1
+        depth = 0
+        while end < len(toks):
+            t = toks[end].text
+            if t in ("(", "[", "{"):
+                depth += 1
+            elif t in (")", "]", "}"):
+                depth -= 1
+            elif t == ";" and depth == 0:
+                break
+            end += 1
+        return all(toks[m].text != TABLE for m in range(k + 1, end))
+
+
+def main(argv):
+    if len(argv) != 3 or argv[1] not in ("codes", "table"):
+        sys.stderr.write("usage: check-layering-tokens.py codes|table SRCDIR\n")
+        return 2
+    src = argv[2]
+    if not os.path.isdir(src):
+        sys.stderr.write(f"check-layering-tokens: no such folder: {src}\n")
+        return 2
+    files = []
+    for folder, dirs, names in os.walk(src):
+        dirs[:] = sorted(d for d in dirs if d != "facedata")
+        for name in sorted(names):
+            if name.endswith((".h", ".cpp")):
+                path = os.path.join(folder, name)
+                with open(path, encoding="utf-8", errors="replace") as handle:
+                    files.append(FileModel(os.path.relpath(path, src), handle.read()))
+    files.sort(key=lambda f: f.rel)
+    checker = Checker(files)
+    if argv[1] == "codes":
+        for rel, line in checker.codes():
+            print(f"{rel}:{line}:")
+    else:
+        for rel, line, message in checker.table():
+            print(f"{rel}:{line}: {message}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -108,9 +108,3 @@ void CLIENTRESETFRAMEVALUES(CLIENTSTATE& state) {
   f.EDITORMAPAREA = EDITORMAPRECT{};
   f.EDITORMAPTRANSFORM = EDITORMAPTRANSFORM{};
 }
-
-std::string CLIENTSAVEFAILURETEXT(std::string_view sentence, const std::string& reason) {
-  std::string text(sentence);
-  if (!reason.empty()) text += " " + reason;
-  return text;
-}

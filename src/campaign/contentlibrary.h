@@ -1,5 +1,6 @@
-// Content libraries: which of the two libraries the game plays from (kind 0,
-// the earlier game Morvek's own files under "Data", only read; kind 1, the
+// Content libraries: which of the two libraries the game plays from
+// (CONTENTLIBRARYEARLIER, the earlier game Morvek's own files under "Data",
+// only read; CONTENTLIBRARYOWN, the
 // game's own open data under "OpenData"), the fixed paths of the content files
 // inside them, the lookup of an earlier-game file name, and the six-byte
 // content selection file that keeps the chosen kind between runs ("VDCO",

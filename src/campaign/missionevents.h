@@ -8,7 +8,7 @@
 // A false result may leave the runtime, the campaign state and the batch
 // partly changed: callers work on copies (the campaign transaction).
 //
-// Events the mission appends (kind 14, objective changed) go through the
+// Events the mission appends (CAMPAIGNEVENTOBJECTIVECHANGED) go through the
 // rules' layer append: a full batch gives up a presentation event first.
 // When even that leaves no room, the completion's own objective_changed run
 // still sees its event, on a batch of that one event, so the mission's rules

@@ -101,7 +101,8 @@ constexpr int64_t MISSIONSCRIPTMAXREQUESTS = 8;
 constexpr int64_t MISSIONSCRIPTMAXRUNACTIONS = 32;
 constexpr int64_t MISSIONSCRIPTMAXMARKERS = 32;
 
-// An object to activate (kind 11) or spawn (kind 12); a free slot is
+// An object to activate (MISSIONACTIONACTIVATEOBJECT) or spawn
+// (MISSIONACTIONSPAWNOBJECT); a free slot is
 // {0, -1, 0, -1, empty} once cleared.
 struct MISSIONSCRIPTOBJECTREQUEST {
   int64_t ACTIONKIND = 0;

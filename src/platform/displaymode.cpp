@@ -110,7 +110,7 @@ bool BACKEND_USERETAINEDPAGE() {
   return true;
 }
 
-// The window host, while display mode 0 has a screen open; else none.
+// The window host, while BACKENDDISPLAYWINDOW has a screen open; else none.
 static const HOSTDRIVER* windowHost() {
   if (BACKEND_HEADLESSACTIVE != BACKENDDISPLAYWINDOW || !PAGE_ISOPEN()) return nullptr;
   return HOST_WINDOWHOST();

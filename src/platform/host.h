@@ -78,8 +78,9 @@ struct HOSTDRIVER {
 extern const HOSTDRIVER HOST_SDL;
 extern const HOSTDRIVER HOST_HEADLESS;
 
-// The host that serves display mode 0 (a window); the SDL host unless a test
-// picks the headless one. Display modes -1 and -2 always use the headless host.
+// The host that serves BACKENDDISPLAYWINDOW; the SDL host unless a test picks
+// the headless one. BACKENDDISPLAYNOSCREEN and BACKENDDISPLAYNOWINDOW always
+// use the headless host.
 void HOST_SELECTWINDOWHOST(const HOSTDRIVER* host);
 const HOSTDRIVER* HOST_WINDOWHOST();
 

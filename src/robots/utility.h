@@ -56,18 +56,19 @@ int64_t GAMEFINDNEARESTORDINARYHOSTILEROBOTWORLDOBJECT(const GAMESTATE& game, in
 constexpr int64_t ROBOTGUIDEDDRONE = 3;
 constexpr int64_t ROBOTGUIDEDPLASMA = 4;
 
-// A drone (kind 3) or plasma torpedo (kind 4) launched by a ship of the
-// robot's class character lies nearer than distance. True as well for every
-// question that cannot be answered, so that a pod is never dropped on it.
+// A drone (ROBOTGUIDEDDRONE) or plasma torpedo (ROBOTGUIDEDPLASMA) launched by
+// a ship of the robot's class character lies nearer than distance. True as well
+// for every question that cannot be answered, so that a pod is never dropped on
+// it.
 [[nodiscard]] bool GAMEROBOTHASNEARBYSAMECLASSGUIDEDRECORD(const GAMESTATE& game, int64_t ship, int64_t kind, double distance);
 
 // Own-rules ships always may; earlier-game classes only with "BB", "CA",
 // "BC" or "DD" as the second and third characters of their class code.
 [[nodiscard]] bool GAMEROBOTMAYDEPLOYCOUNTERMEASURE(const CLONESHIP& ship);
 
-// Beams a mine (kind 1) or pod (kind 2) to (x, y) for the ship, at any
-// distance: an own-rules ship spends one of its stock (and refuses with an
-// empty one), an earlier-game ship keeps its stock; one transporter cost is
+// Beams a mine (HAZARDKINDMINE) or pod (HAZARDKINDPOD) to (x, y) for the ship,
+// at any distance: an own-rules ship spends one of its stock (and refuses with
+// an empty one), an earlier-game ship keeps its stock; one transporter cost is
 // spent.
 [[nodiscard]] bool GAMEROBOTDEPLOYTRANSPORTERHAZARD(GAMESTATE& game, int64_t ship, int64_t kind, double x, double y);
 

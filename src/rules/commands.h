@@ -172,7 +172,8 @@ void GAMECOMMANDADDTACTICALEFFECTS(const GAMESTATE& game, const GAMECOMMAND& com
 void GAMETACTICALEFFECTBATCHINITIALIZE(GAMETACTICALEFFECTBATCH& effects);
 void GAMECRITICALNOTICEBATCHINITIALIZE(GAMECRITICALNOTICEBATCH& notices);
 
-// Switches the earlier game's sound emulation (mode 1 <-> 2); false and no
-// change under this game's own rules (mode 0).
+// Switches the earlier game's sound emulation (RULESMODE_EARLIER <->
+// RULESMODE_EARLIERSOUND); false and no change under this game's own rules
+// (RULESMODE_OWN).
 [[nodiscard]] bool GAMESETORIGINALSOUNDENABLED(GAMESTATE& game, int64_t enabled);
 [[nodiscard]] bool GAMEORIGINALSOUNDISENABLED(const GAMESTATE& game);

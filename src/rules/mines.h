@@ -1,5 +1,5 @@
 // Mines and countermeasure pods: the hazards a ship beams into space with its
-// transporter. A hazard lives in a world slot of kind 2 (projectile) that
+// transporter. A hazard lives in a world slot of WORLDKIND_PROJECTILE that
 // carries its hazard record, the way a drone carries its own; slots 0..28
 // may hold one, slot 29 never. This file creates hazards, deploys them for
 // the acting ship, and advances them once per sub-turn: a mine detonates when
@@ -15,10 +15,10 @@
 #include "rules/records.h"
 #include "weapons/destruction.h"
 
-// Creates a mine (kind 1) or pod (kind 2) owned by world slot `owner` at
-// (x, y) in the lowest free projectile slot, or appended to the world. No
-// energy or stock is spent. The new slot, or -1 when the owner is not an
-// active non-projectile object with a class character, the position is not
+// Creates a mine (HAZARDKINDMINE) or pod (HAZARDKINDPOD) owned by world slot
+// `owner` at (x, y) in the lowest free projectile slot, or appended to the
+// world. No energy or stock is spent. The new slot, or -1 when the owner is
+// not an active non-projectile object with a class character, the position is not
 // finite within 1e12, the world counts disagree, or no slot up to 28 is free.
 int64_t GAMECREATEENVIRONMENTALHAZARD(GAMESTATE& game, int64_t kind, int64_t owner, double x, double y);
 

@@ -4,9 +4,9 @@
 // self-destructs), the hand-over of the action within the ten sub-turns, and
 // the continue that starts the next allocation.
 //
-// Match states: allocation (phase 0, the allocating human ship or -1),
-// operations (phase 1, allocating ship -1) and turn complete (phase 0,
-// TURNCOMPLETE -1, allocating ship -1). Every procedure here succeeds
+// Match states: allocation (PHASE_ALLOCATION, the allocating human ship or
+// -1), operations (PHASE_OPERATIONS, allocating ship -1) and turn complete
+// (PHASE_ALLOCATION, TURNCOMPLETE -1, allocating ship -1). Every procedure here succeeds
 // completely or leaves the match as it was. The per-ship allocation steps,
 // the reset and the hand-over within a sub-turn are the rules' own
 // (rules/turncycleinternal.h).

@@ -40,11 +40,13 @@ constexpr int64_t SPEAKERBOUND = 200;
 // count speaker draws of the bound (1..200); a negative count is refused.
 [[nodiscard]] bool GAMECONSUMEORIGINALSPEAKERDRAWS(RANDOMWORDS& words, int64_t count, int64_t bound);
 
-// An impact burst: 80 display draws, 125 speaker draws more in rules mode 2,
-// then a kind-7 effect of value min(magnitude / 2, 8).
+// An impact burst: 80 display draws, 125 speaker draws more under
+// RULESMODE_EARLIERSOUND,
+// then a GAMEEFFECT_IMPACTBURST effect of value min(magnitude / 2, 8).
 [[nodiscard]] bool GAMERECORDORIGINALBURST(GAMESTATE& state, int64_t source, int64_t target, int64_t magnitude, int64_t x,
                              int64_t y, RANDOMWORDS& words);
 // An earlier-game explosion of radius 1..200: three display draws per frame
-// for 400 frames, one more on odd frames in rules mode 2, then a kind-8 effect.
+// for 400 frames, one more on odd frames under RULESMODE_EARLIERSOUND, then a
+// GAMEEFFECT_ORIGINALEXPLOSION effect.
 [[nodiscard]] bool GAMERECORDORIGINALEXPLOSION(GAMESTATE& state, int64_t object, int64_t radius, int64_t x, int64_t y,
                                  RANDOMWORDS& words);

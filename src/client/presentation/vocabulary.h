@@ -25,6 +25,7 @@ std::string CLIENTOPERATIONSTITLE(std::string_view matchtitle);
 // speaker) with its data, else 0 (the synthesizer).
 void CLIENTREFRESHSOUNDPRESENTATION();
 // A match under the earlier game's rules gets their sound emulation when
-// sound effects are on (rules mode 2) and none when off (mode 1); a match
-// under the system's own rules (mode 0) is left alone.
+// sound effects are on (RULESMODE_EARLIERSOUND) and none when off
+// (RULESMODE_EARLIER); a match under the system's own rules (RULESMODE_OWN)
+// is left alone.
 void CLIENTAPPLYORIGINALSOUNDPREFERENCE(GAMESTATE& game);

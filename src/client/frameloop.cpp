@@ -1,7 +1,6 @@
 // The frame loop and the screen state machine of the client main program:
 // one frame of the one loop every screen lives in (see client.h and
 // clienthooks.h for where the screens plug in).
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -295,12 +294,48 @@ static void matchWatch() {
 // keeps the pace, but neither lays out, clears, draws nor presents.
 namespace {
 
-enum : int64_t { BASISVALUECOUNT = 32 };
+// The scalars of the basis, each under the name of what it holds (a dialog
+// or the focus by its address).
+struct FRAMEBASISVALUES {
+  int64_t CURRENTSCREEN = 0;
+  int64_t SELECTEDCAMPAIGN = 0;
+  int64_t SELECTEDSCENARIOINDEX = 0;
+  int64_t SESSIONSAVEEXISTS = 0;
+  int64_t QUITDIALOG = 0;
+  int64_t RESTARTDIALOG = 0;
+  int64_t COMMANDSEQUENCE = 0;
+  int64_t MATCHRESULTSHOWN = 0;
+  int64_t MATCHHASROBOTSHIPS = 0;
+  int64_t OPERATIONSHALTED = 0;
+  int64_t SCANTARGETING = 0;
+  int64_t WEAPONCONTROLMODE = 0;
+  int64_t SCENARIOEXITSTEP = 0;
+  int64_t CAMPAIGNACTIONSOPEN = 0;
+  int64_t ENERGYSHIPINDEX = 0;
+  int64_t SELFDESTRUCTPROMPTSHIP = 0;
+  int64_t SELFDESTRUCTRESULT = 0;
+  int64_t ENERGYWIDGETSRESHOW = 0;
+  int64_t ENERGYFROMBRIEFING = 0;
+  int64_t ENERGYPHONEPAGE = 0;
+  int64_t ENERGYPHONEPAGEKEY = 0;
+  int64_t LOBBYPAGEROW = 0;
+  int64_t EDITORSELECTEDOBJECT = 0;
+  int64_t EDITORPALETTEINDEX = 0;
+  int64_t EDITORSHOWSPROPERTIES = 0;
+  int64_t CAMPAIGNACTIVE = 0;
+  int64_t BRIDGEMAPONLY = 0;
+  int64_t MULTIPLAYERDISCONNECTPEER = 0;
+  int64_t FOCUS = 0;
+  int64_t KEYBOARDFOCUSVISIBLE = 0;
+  int64_t WINDOWHASFOCUS = 0;
+  int64_t SHELLBACKGROUND = 0;
+  bool operator==(const FRAMEBASISVALUES&) const = default;
+};
 
 struct FRAMEBASIS {
   GAMESTATE MATCH;
   std::string OPERATIONSSTATUS, MAINMENUSTATUS, CHARTSTATUS;
-  int64_t VALUES[BASISVALUECOUNT] = {};
+  FRAMEBASISVALUES VALUES;
   bool CARETSHOWN = false;
 };
 
@@ -308,41 +343,42 @@ FRAMEBASIS BASIS;
 
 int64_t address(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
 
-void fillBasisValues(int64_t (&v)[BASISVALUECOUNT]) {
+FRAMEBASISVALUES basisValues() {
   const CLIENTSTATE& c = CLIENT;
-  const int64_t values[BASISVALUECOUNT] = {c.CURRENTSCREEN,
-                                           c.SELECTEDCAMPAIGN,
-                                           c.SELECTEDSCENARIOINDEX,
-                                           c.SESSIONSAVEEXISTS,
-                                           address(c.QUITDIALOG),
-                                           address(c.RESTARTDIALOG),
-                                           OPERATIONSSTATE.COMMANDSEQUENCE,
-                                           OPERATIONSSTATE.MATCHRESULTSHOWN,
-                                           c.MATCHHASROBOTSHIPS,
-                                           OPERATIONSSTATE.OPERATIONSHALTED,
-                                           OPERATIONSSTATE.SCANTARGETING,
-                                           OPERATIONSSTATE.WEAPONCONTROLMODE,
-                                           c.SCENARIOEXITSTEP,
-                                           c.CAMPAIGNACTIONSOPEN,
-                                           c.ENERGYSHIPINDEX,
-                                           c.SELFDESTRUCTPROMPTSHIP,
-                                           c.SELFDESTRUCTRESULT,
-                                           c.ENERGYWIDGETSRESHOW,
-                                           c.ENERGYFROMBRIEFING,
-                                           c.ENERGYPHONEPAGE,
-                                           c.ENERGYPHONEPAGEKEY,
-                                           c.LOBBYPAGEROW,
-                                           c.EDITORSELECTEDOBJECT,
-                                           c.EDITORPALETTEINDEX,
-                                           c.EDITORSHOWSPROPERTIES,
-                                           PRESENTATION.CAMPAIGNACTIVE,
-                                           PRESENTATION.BRIDGEMAPONLY,
-                                           OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER,
-                                           address(WIDGET_FOCUS),
-                                           GUI_KEYBOARDFOCUSVISIBLE,
-                                           INPUT_WINDOWHASFOCUS(),
-                                           c.SHELLTHEMEPROFILE.BACKGROUND};
-  std::copy(values, values + BASISVALUECOUNT, v);
+  FRAMEBASISVALUES v;
+  v.CURRENTSCREEN = c.CURRENTSCREEN;
+  v.SELECTEDCAMPAIGN = c.SELECTEDCAMPAIGN;
+  v.SELECTEDSCENARIOINDEX = c.SELECTEDSCENARIOINDEX;
+  v.SESSIONSAVEEXISTS = c.SESSIONSAVEEXISTS;
+  v.QUITDIALOG = address(c.QUITDIALOG);
+  v.RESTARTDIALOG = address(c.RESTARTDIALOG);
+  v.COMMANDSEQUENCE = OPERATIONSSTATE.COMMANDSEQUENCE;
+  v.MATCHRESULTSHOWN = OPERATIONSSTATE.MATCHRESULTSHOWN;
+  v.MATCHHASROBOTSHIPS = c.MATCHHASROBOTSHIPS;
+  v.OPERATIONSHALTED = OPERATIONSSTATE.OPERATIONSHALTED;
+  v.SCANTARGETING = OPERATIONSSTATE.SCANTARGETING;
+  v.WEAPONCONTROLMODE = OPERATIONSSTATE.WEAPONCONTROLMODE;
+  v.SCENARIOEXITSTEP = c.SCENARIOEXITSTEP;
+  v.CAMPAIGNACTIONSOPEN = c.CAMPAIGNACTIONSOPEN;
+  v.ENERGYSHIPINDEX = c.ENERGYSHIPINDEX;
+  v.SELFDESTRUCTPROMPTSHIP = c.SELFDESTRUCTPROMPTSHIP;
+  v.SELFDESTRUCTRESULT = c.SELFDESTRUCTRESULT;
+  v.ENERGYWIDGETSRESHOW = c.ENERGYWIDGETSRESHOW;
+  v.ENERGYFROMBRIEFING = c.ENERGYFROMBRIEFING;
+  v.ENERGYPHONEPAGE = c.ENERGYPHONEPAGE;
+  v.ENERGYPHONEPAGEKEY = c.ENERGYPHONEPAGEKEY;
+  v.LOBBYPAGEROW = c.LOBBYPAGEROW;
+  v.EDITORSELECTEDOBJECT = c.EDITORSELECTEDOBJECT;
+  v.EDITORPALETTEINDEX = c.EDITORPALETTEINDEX;
+  v.EDITORSHOWSPROPERTIES = c.EDITORSHOWSPROPERTIES;
+  v.CAMPAIGNACTIVE = PRESENTATION.CAMPAIGNACTIVE;
+  v.BRIDGEMAPONLY = PRESENTATION.BRIDGEMAPONLY;
+  v.MULTIPLAYERDISCONNECTPEER = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
+  v.FOCUS = address(WIDGET_FOCUS);
+  v.KEYBOARDFOCUSVISIBLE = GUI_KEYBOARDFOCUSVISIBLE;
+  v.WINDOWHASFOCUS = INPUT_WINDOWHASFOCUS();
+  v.SHELLBACKGROUND = c.SHELLTHEMEPROFILE.BACKGROUND;
+  return v;
 }
 
 // A focused text box blinks its caret: the phase it shows is part of the page.
@@ -357,14 +393,12 @@ void takeBasis() {
   BASIS.OPERATIONSSTATUS = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
   BASIS.MAINMENUSTATUS = OPERATIONSSTATE.MAINMENUSTATUSTEXT;
   BASIS.CHARTSTATUS = CLIENT.CAMPAIGNCHARTSTATUS;
-  fillBasisValues(BASIS.VALUES);
+  BASIS.VALUES = basisValues();
   BASIS.CARETSHOWN = caretShown();
 }
 
 bool basisHolds() {
-  int64_t values[BASISVALUECOUNT];
-  fillBasisValues(values);
-  return std::equal(values, values + BASISVALUECOUNT, BASIS.VALUES) &&
+  return basisValues() == BASIS.VALUES &&
          BASIS.OPERATIONSSTATUS == OPERATIONSSTATE.OPERATIONSSTATUSTEXT &&
          BASIS.MAINMENUSTATUS == OPERATIONSSTATE.MAINMENUSTATUSTEXT &&
          BASIS.CHARTSTATUS == CLIENT.CAMPAIGNCHARTSTATUS &&

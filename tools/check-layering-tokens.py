@@ -49,7 +49,9 @@ procedure of the root that does (however it is named, in a root header or
 in a root file), is a way through the table: a screen that calls one calls a
 screen through the table, and a floor below the screens (presentation,
 operations, the campaign helpers) that names the table or calls one calls up
-through it.
+through it. One part fills each slot: a slot (or a block of slots) that two
+screens' files fill is refused in the later file, and so is a slot filled
+with nothing (the table is made with a do-nothing procedure in every slot).
 """
 import os
 import re
@@ -994,7 +996,48 @@ class Checker:
                 "calls up through the hook table, whose slots the screens fill; call a procedure of this floor or "
                 "a lower one, or take what the screen passes down")
             out += [(f.rel, line, message) for line in lines]
+        out += self.one_filler()
         return sorted(out)
+
+    def one_filler(self):
+        """One part fills each slot, and none fills one with nothing: the
+        slots a screen's file fills (outside the installer), each known by
+        its path (CLIENTHOOK.SCREENS[SCREENEDITOR].LAYOUT; a whole block is
+        the path of its slots' block), and a path filled by two files, or a
+        block one file fills whole while another fills a slot of it, is
+        refused in the later file."""
+        first = {}
+        out = []
+        for f in self.files:
+            if not f.rel.startswith("client/screens/") or f.rel == INSTALLER:
+                continue
+            toks = f.tokens
+            for i, t in enumerate(toks):
+                if t.text != TABLE or not self.fills_slot(f, i):
+                    continue
+                k = i + 1
+                path = TABLE
+                while k < len(toks) and toks[k].text != "=":
+                    if toks[k].text == "[":
+                        shut = matching(toks, k)
+                        path += "[" + "".join(x.text for x in toks[k + 1:shut]) + "]"
+                        k = shut + 1
+                        continue
+                    path += toks[k].text
+                    k += 1
+                end = k + 1
+                while end < len(toks) and toks[end].text != ";":
+                    end = matching(toks, end) + 1 if toks[end].text in ("(", "[", "{") else end + 1
+                if any(toks[m].text == "nullptr" for m in range(k + 1, end)):
+                    out.append((f.rel, t.line, "fills a slot with nothing; the table is made with a procedure that "
+                                               "does nothing in every slot"))
+                for known, (rel, _) in first.items():
+                    if rel != f.rel and (known == path or known.startswith(path + ".") or
+                                         path.startswith(known + ".")):
+                        out.append((f.rel, t.line, f"fills a slot that {rel} fills too; one part fills each slot"))
+                        break
+                first.setdefault(path, (f.rel, t.line))
+        return out
 
     @staticmethod
     def is_call_statement(toks, i):

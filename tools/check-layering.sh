@@ -263,8 +263,8 @@ exec 3<&-
 # whose header gives each rule): a floor below the screens that names the
 # hook table or calls a procedure of the client's root that reaches through
 # it calls up a floor; a screen that does either, but to fill a slot, calls a
-# screen through the table; and a code is written by its name wherever its
-# family has names.
+# screen through the table; one part fills each slot, never with nothing; and
+# a code is written by its name wherever its family has names.
 tokens="$(dirname "$0")/check-layering-tokens.py"
 while IFS= read -r found; do
   report "$found"

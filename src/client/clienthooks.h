@@ -2,8 +2,10 @@
 // record of procedure slots (CLIENTHOOKS) that start-up, the frame loop and
 // shutdown call at their fixed places. Each part that builds a screen or a
 // dialog installs its procedures into the slots of its screen once, before
-// start-up (CLIENTINSTALLSCREENS does so for every screen and dialog); an
-// empty slot does nothing and answers "nothing open, nothing waiting", so the
+// start-up (CLIENTINSTALLSCREENS does so for every screen and dialog), and
+// one part fills each slot. The table is made with a procedure in every slot
+// that does nothing and answers "nothing open, nothing waiting"
+// (CLIENTHOOKSEMPTY), so no caller asks whether a slot is filled and the
 // loop runs the same with or without the screens behind it.
 //
 // It is the screens' export table and nothing more: what start-up, the frame
@@ -36,14 +38,14 @@
 //                                     current): the next frame, given no input
 //                                     and nothing else changed, would draw the
 //                                     page it drew last, so the loop need not
-//                                     lay it out, draw or present it. Empty:
+//                                     lay it out, draw or present it. Unfilled:
 //                                     the screen is drawn every frame;
 //   SCREENS[id].QUITLOSS()            what closing the window would lose on it
 //                                     (asked when the window is closed while
 //                                     it is current; a plain campaign's
 //                                     mission is saved first by the frame and
-//                                     not asked). Empty: nothing, the program
-//                                     ends at once;
+//                                     not asked). Unfilled: nothing, the
+//                                     program ends at once;
 // and its widgets: CREATEWIDGETS[group] at start-up in the creation order
 // below, REMOVEWIDGETS[group] at shutdown in the removal order below.
 //
@@ -88,7 +90,8 @@ enum : int64_t {
   CLIENTCREATEOPERATIONS,        // panels, weapon and action controls, turn completion dialog
   CLIENTCREATEOPERATIONSDIALOGS, // campaign side panel, status, sensor report, transporter team, damage control
   CLIENTCREATEEDITOR,
-  CLIENTCREATEENERGY,            // twelve rows, then the campaign chart
+  CLIENTCREATEENERGY,            // twelve rows
+  CLIENTCREATECAMPAIGNCHART,
   CLIENTCREATEMAPBUTTONS,        // map buttons, self-destruct, scenario exit, match result, backdrops
   CLIENTCREATEGROUPS
 };
@@ -111,40 +114,45 @@ struct CLIENTHOOKS {
   // False ends the program with "Could not create tactical prompt widgets."
   bool (*CREATETACTICALPROMPTS)();
   void (*HIDESCREENGROUPS)();  // the screens' SET...WIDGETSACTIVE(false) of the start-up hide list
-  // Entering the main menu (start-up, "exit"); empty: the screen becomes the
-  // main menu and nothing else.
+  // Entering the main menu (start-up, "exit"); unfilled: the screen becomes
+  // the main menu and nothing else.
   void (*ENTERMAINMENU)();
   void (*UPDATEMAINCAMPAIGNSELECTION)();
 
-  // The frame: which of the operations screen's dialogs is open, the layout
-  // fit over the screens' designs, and the match watch.
+  // The frame: which of the operations screen's dialogs is open, and the
+  // match watch.
   int64_t (*CURRENTOPERATIONSDIALOG)(int64_t halted, int64_t turncomplete, bool resultshown);
-  void (*FITAUTHOREDLAYOUT)(int64_t screen, int64_t dialog, int64_t selfdestructprompt);
   void (*MATCHWATCH)();             // the campaign's end, and the screen every match needs
 
   // Shutdown.
   void (*REMOVEWIDGETS[CLIENTREMOVEGROUPS])();
 
-  // The tests' own (the program leaves it empty).
+  // The tests' own (the program leaves it doing nothing).
   void (*OBSERVE)(std::string_view step);
 };
 
 extern CLIENTHOOKS CLIENTHOOK;
+
+// The table as it is made: every slot holds a procedure that does nothing
+// (a screen that never rests and loses nothing, tactical prompts made, no
+// operations dialog open; entering the main menu only makes it the screen).
+// A test that installs only part of the game starts from it.
+[[nodiscard]] CLIENTHOOKS CLIENTHOOKSEMPTY();
 
 // Installs the hooks of every screen and dialog the program is built with
 // (src/client/screens/screens.cpp, a line for each screen's part); the
 // program runs it before start-up, the tests install only what they test.
 void CLIENTINSTALLSCREENS();
 
-// The frame loop's layout fit (CLIENTINSTALLSCREENS installs it in
-// FITAUTHOREDLAYOUT): the layout fit of client/presentation/layoutfit.h with
-// the designs of the allocation and operations screens, which those screens
-// work out from the client's match, and the custom game library's size, its
-// outputs the per-frame values of CLIENT.FRAME.
+// The frame loop's layout fit, which the frame calls directly: the layout fit
+// of client/presentation/layoutfit.h with the designs of the allocation and
+// operations screens, which those screens work out from the client's match,
+// and the custom game library's size, its outputs the per-frame values of
+// CLIENT.FRAME.
 void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt);
 
 // Start-up's and the frame's way into the main menu, through its slot;
-// without it (a test that installs no screens) the screen only becomes the
+// unfilled (a test that installs no screens) the screen only becomes the
 // main menu. A screen calls MAINMENUENTER (screens/mainmenu.h) instead.
 void CLIENTENTERMAINMENU();
 

@@ -6,6 +6,7 @@
 #include "campaign/factions.h"
 #include "campaign/playeredition.h"
 #include "campaign/standalone.h"
+#include "client/client.h"
 #include "client/operations/orderpath.h"
 #include "maps/mapcatalog.h"
 #include "maps/maploader.h"
@@ -36,6 +37,7 @@ CLIENTSEAMS realSeam() {
   seam.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = MULTIPLAYERCLIENTMATCHSUBMITCOMMAND;
   seam.MULTIPLAYERHOSTMATCHPROCESSMESSAGE = MULTIPLAYERHOSTMATCHPROCESSMESSAGE;
   seam.MULTIPLAYERCLIENTMATCHPROCESSMESSAGE = MULTIPLAYERCLIENTMATCHPROCESSMESSAGE;
+  seam.FATALEXIT = CLIENTFATALEXIT;
   return seam;
 }
 

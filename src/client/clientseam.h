@@ -86,6 +86,11 @@ struct CLIENTSEAMS {
   // A new campaign match's seed from the host's clock; false, the match's
   // own seed kept, when the clock cannot be read.
   bool (*SEEDGAMERANDOMFROMHOSTCLOCK)(GAMESTATE& match);
+
+  // The program's error trap, for a screen whose making cannot go on: the
+  // real one prints the message as one line and ends the process with exit
+  // code 1 (CLIENTFATALEXIT, client/client.h).
+  void (*FATALEXIT)(std::string_view message);
 };
 
 extern CLIENTSEAMS CLIENTSEAM;

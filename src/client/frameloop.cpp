@@ -68,23 +68,44 @@ static const int64_t SHOWORDER[] = {SCREENCUSTOMGAME,       SCREENCAMPAIGNCHART,
                                     SCREENENERGYALLOCATION, SCREENEDITOR,           SCREENCAMPAIGNBRIEFING,
                                     SCREENCAMPAIGNDEBRIEF,  SCREENOPERATIONS};
 
+// The steps the tests observe, named after the screen whose layout or input
+// runs, in the order of the screen ids.
 static const std::string_view LAYOUTSTEP[CLIENTSCREENCOUNT] = {
-    "layout 0", "layout 1", "layout 2", "layout 3", "layout 4",  "layout 5",
-    "layout 6", "layout 7", "layout 8", "layout 9", "layout 10", "layout 11"};
+    "layout main menu",
+    "layout custom game",
+    "layout operations",
+    "layout editor",
+    "layout energy allocation",
+    "layout multiplayer lobby",
+    "layout campaign briefing",
+    "layout campaign debrief",
+    "layout options",
+    "layout map inspection",
+    "layout campaign editor",
+    "layout campaign chart",
+};
 static const std::string_view INPUTSTEP[CLIENTSCREENCOUNT] = {
-    "input 0", "input 1", "input 2", "input 3", "input 4",  "input 5",
-    "input 6", "input 7", "input 8", "input 9", "input 10", "input 11"};
+    "input main menu",
+    "input custom game",
+    "input operations",
+    "input editor",
+    "input energy allocation",
+    "input multiplayer lobby",
+    "input campaign briefing",
+    "input campaign debrief",
+    "input options",
+    "input map inspection",
+    "input campaign editor",
+    "input campaign chart",
+};
 
-static void observe(std::string_view step) {
-  if (CLIENTHOOK.OBSERVE) CLIENTHOOK.OBSERVE(step);
-}
+static void observe(std::string_view step) { CLIENTHOOK.OBSERVE(step); }
 
 // What is open over the operations map, as the operations floor answers it;
 // each reader below builds it once and reads what it needs of it.
 static OPERATIONSGATE overMap() { return OPERATIONSREADGATE(CLIENT.SCENARIOEXITSTEP); }
 
 static int64_t currentOperationsDialog() {
-  if (!CLIENTHOOK.CURRENTOPERATIONSDIALOG) return 0;
   return CLIENTHOOK.CURRENTOPERATIONSDIALOG(OPERATIONSSTATE.OPERATIONSHALTED,
                                             OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE,
                                             OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED);
@@ -125,11 +146,10 @@ static void campaignActionPanel() {
 // that holds whatever a screen's own hiding forgot: only the current
 // screen's widgets show.
 static void showScreenWidgets() {
-  for (const int64_t screen : SHOWORDER)
-    if (CLIENTHOOK.SCREENS[screen].SHOWWIDGETS) {
-      CLIENTHOOK.SCREENS[screen].SHOWWIDGETS(CLIENT.CURRENTSCREEN == screen);
-      CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + screen);
-    }
+  for (const int64_t screen : SHOWORDER) {
+    CLIENTHOOK.SCREENS[screen].SHOWWIDGETS(CLIENT.CURRENTSCREEN == screen);
+    CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + screen);
+  }
   // The map screens show these again while they draw.
   SETWIDGETACTIVE("ops_map_view", 0);
   SETWIDGETACTIVE("map_fit", 0);
@@ -148,7 +168,7 @@ static void runLayout() {
   for (const int64_t screen : LAYOUTORDER) {
     if (CLIENT.CURRENTSCREEN != screen) continue;
     observe(LAYOUTSTEP[screen]);
-    if (CLIENTHOOK.SCREENS[screen].LAYOUT) CLIENTHOOK.SCREENS[screen].LAYOUT();
+    CLIENTHOOK.SCREENS[screen].LAYOUT();
     CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + screen);
     return;
   }
@@ -164,7 +184,7 @@ static void runInput() {
       break;
     }
   observe(INPUTSTEP[chosen]);
-  if (CLIENTHOOK.SCREENS[chosen].INPUT) CLIENTHOOK.SCREENS[chosen].INPUT();
+  CLIENTHOOK.SCREENS[chosen].INPUT();
   CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + chosen);
 }
 
@@ -199,7 +219,7 @@ static bool campaignMissionShown() {
 // What closing the window loses on the current screen, as the screen says.
 static CLIENTQUITLOSS screenQuitLoss() {
   const int64_t id = CLIENT.CURRENTSCREEN;
-  if (id < 0 || id >= CLIENTSCREENCOUNT || !CLIENTHOOK.SCREENS[id].QUITLOSS) return {};
+  if (id < 0 || id >= CLIENTSCREENCOUNT) return {};
   return CLIENTHOOK.SCREENS[id].QUITLOSS();
 }
 
@@ -277,7 +297,7 @@ static bool frameHeldStill() {
 // Every match is followed, local, network or campaign: a state that moved
 // on under the screen shown takes the client to the screen it needs.
 static void matchWatch() {
-  if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF && CLIENTHOOK.MATCHWATCH) {
+  if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF) {
     observe("match watch");
     CLIENTHOOK.MATCHWATCH();
   }
@@ -417,7 +437,7 @@ bool frameLeftNothingNew() {
   const int64_t id = CLIENT.CURRENTSCREEN;
   if (id < 0 || id >= CLIENTSCREENCOUNT || !CLIENT.CLIENTRUNNING) return false;
   const CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[id];
-  return !INPUT_FRAMEACTIVITY() && !navigationActive() && !GUI_DAMAGEPENDING() && screen.RESTS && screen.RESTS() &&
+  return !INPUT_FRAMEACTIVITY() && !navigationActive() && !GUI_DAMAGEPENDING() && screen.RESTS() &&
          basisHolds();
 }
 
@@ -450,8 +470,7 @@ void CLIENTFRAMEPRELUDE() {
   if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS) f.FRAMESTARTOPERATIONSDIALOG = currentOperationsDialog();
 
   observe("CLIENTFITAUTHOREDLAYOUT");
-  if (CLIENTHOOK.FITAUTHOREDLAYOUT)
-    CLIENTHOOK.FITAUTHOREDLAYOUT(CLIENT.CURRENTSCREEN, f.FRAMESTARTOPERATIONSDIALOG, f.FRAMESTARTSELFDESTRUCTPROMPT);
+  CLIENTFITAUTHOREDLAYOUTHOOK(CLIENT.CURRENTSCREEN, f.FRAMESTARTOPERATIONSDIALOG, f.FRAMESTARTSELFDESTRUCTPROMPT);
 
   OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE = mapViewToggleAvailable() ? -1 : 0;
   OPERATIONSSTATE.FRAME.MAPONLYVIEW =
@@ -523,8 +542,7 @@ static void readMapButtons() {
   if (GUI_BUTTONPRESSED("map_fit") && f.MAPTOUCHCAMERA) CLIENTFITMAP(*f.MAPTOUCHCAMERA);
   if (GUI_BUTTONPRESSED("ops_map_view")) PRESENTATION.BRIDGEMAPONLY = PRESENTATION.BRIDGEMAPONLY ? 0 : -1;
 
-  if (CLIENT.CURRENTSCREEN == SCREENMAINMENU && CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION)
-    CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
+  if (CLIENT.CURRENTSCREEN == SCREENMAINMENU) CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
 }
 
 // The frame's input: the quit question's, the screen's, the exit button's;
@@ -548,7 +566,7 @@ static void takeInput(bool layoutChangedScreen) {
   observe("exit");
   if (GUI_BUTTONPRESSED("exit")) {
     CLIENTENTERMAINMENU();
-    if (CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION) CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
+    CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
     SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   }
 

@@ -14,6 +14,7 @@
 #include "client/widgetowners.h"
 #include "client/operations/capture.h"
 #include "client/operations/commandbar.h"
+#include "client/operations/dialogselect.h"
 #include "client/operations/display.h"
 #include "client/operations/terrain.h"
 #include "client/presentation/backdrops.h"
@@ -40,16 +41,35 @@
 #include "platform/files.h"
 #include "platform/synth.h"
 
-CLIENTHOOKS CLIENTHOOK;
+CLIENTHOOKS CLIENTHOOKSEMPTY() {
+  CLIENTHOOKS hooks{};
+  for (CLIENTSCREENHOOKS& screen : hooks.SCREENS) {
+    screen.SHOWWIDGETS = [](bool) {};
+    screen.LAYOUT = [] {};
+    screen.INPUT = [] {};
+    screen.RESTS = [] { return false; };
+    screen.QUITLOSS = [] { return CLIENTQUITLOSS{}; };
+  }
+  for (auto& create : hooks.CREATEWIDGETS) create = [] {};
+  hooks.CREATETACTICALPROMPTS = [] { return true; };
+  hooks.HIDESCREENGROUPS = [] {};
+  hooks.ENTERMAINMENU = [] { CLIENT.CURRENTSCREEN = SCREENMAINMENU; };
+  hooks.UPDATEMAINCAMPAIGNSELECTION = [] {};
+  hooks.CURRENTOPERATIONSDIALOG = [](int64_t, int64_t, bool) -> int64_t { return OPERATIONSDIALOGNONE; };
+  hooks.MATCHWATCH = [] {};
+  for (auto& remove : hooks.REMOVEWIDGETS) remove = [] {};
+  hooks.OBSERVE = [](std::string_view) {};
+  return hooks;
+}
+
+CLIENTHOOKS CLIENTHOOK = CLIENTHOOKSEMPTY();
 
 // The logical display the game is designed for, in an ordinary resizable
 // window of 32 bits.
-constexpr int64_t CLIENTWINDOWFLAGS = 1;
+constexpr int64_t CLIENTWINDOWFLAGS = BACKENDWINDOWRESIZABLE;
 constexpr int64_t CLIENTCOLORDEPTH = 32;
 
-static void observe(std::string_view step) {
-  if (CLIENTHOOK.OBSERVE) CLIENTHOOK.OBSERVE(step);
-}
+static void observe(std::string_view step) { CLIENTHOOK.OBSERVE(step); }
 
 [[noreturn]] void CLIENTFATALEXIT(std::string_view message) {
   std::fflush(stdout);
@@ -74,7 +94,7 @@ static const char* const STARTUPHIDDENIDS[] = {
 static void createWidgets() {
   for (int64_t group = 0; group < CLIENTCREATEGROUPS; ++group) {
     observe("create widgets");
-    if (CLIENTHOOK.CREATEWIDGETS[group]) CLIENTHOOK.CREATEWIDGETS[group]();
+    CLIENTHOOK.CREATEWIDGETS[group]();
     CLIENTMARKNEWWIDGETS(group);
   }
 }
@@ -165,7 +185,7 @@ static void startWidgets() {
   createWidgets();
 
   observe("CLIENTADDTRANSPARENTDIALOG");
-  if (CLIENTHOOK.CREATETACTICALPROMPTS && !CLIENTHOOK.CREATETACTICALPROMPTS())
+  if (!CLIENTHOOK.CREATETACTICALPROMPTS())
     CLIENTFATALEXIT(CLIENTTACTICALPROMPTMESSAGE);
   CLIENTMARKNEWWIDGETS(CLIENTMAKERPROMPTS);
   observe("CLIENTCONFIGURERESPONSIVELAYOUT");
@@ -177,7 +197,7 @@ static void startWidgets() {
 
   observe("hide every screen");
   for (const char* id : STARTUPHIDDENIDS) SETWIDGETACTIVE(id, 0);
-  if (CLIENTHOOK.HIDESCREENGROUPS) CLIENTHOOK.HIDESCREENGROUPS();
+  CLIENTHOOK.HIDESCREENGROUPS();
 }
 
 // The main menu first, every other screen hidden.
@@ -185,7 +205,7 @@ static void startFirstScreen() {
   observe("ENTERMAINMENU");
   CLIENTENTERMAINMENU();
   observe("UPDATEMAINCAMPAIGNSELECTION");
-  if (CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION) CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
+  CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
   // Without its content the menu would only grey its buttons.
   if (!CONTENTLIBRARYISAVAILABLE(PRESENTATION.CONTENTSELECTION))
     OPERATIONSSTATE.MAINMENUSTATUSTEXT =
@@ -226,15 +246,15 @@ int CLIENTSHUTDOWN() {
   CLIENTRELEASENEBULATEXTURE();
 
   observe("remove widgets");
-  if (CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVESCREENS]) CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVESCREENS]();
+  CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVESCREENS]();
   // The questions made while the program ran, by handle.
   if (CLIENT.QUITDIALOG) (void)GUI_REMOVEWIDGETPTR(CLIENT.QUITDIALOG);  // a dialog closed already has nothing to remove
   CLIENT.QUITDIALOG = nullptr;
   // A dialog closed already has nothing to remove.
   if (CLIENT.RESTARTDIALOG) (void)GUI_REMOVEWIDGETPTR(CLIENT.RESTARTDIALOG);
   CLIENT.RESTARTDIALOG = nullptr;
-  if (CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEMAINMENU]) CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEMAINMENU]();
-  if (CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEREST]) CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEREST]();
+  CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEMAINMENU]();
+  CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEREST]();
   // Whatever a screen left behind goes too: the registry is empty before
   // the display closes.
   removeRemainingWidgets();
@@ -290,12 +310,7 @@ int CLIENTMAIN() {
   return status;
 }
 
-void CLIENTENTERMAINMENU() {
-  if (CLIENTHOOK.ENTERMAINMENU)
-    CLIENTHOOK.ENTERMAINMENU();
-  else
-    CLIENT.CURRENTSCREEN = SCREENMAINMENU;
-}
+void CLIENTENTERMAINMENU() { CLIENTHOOK.ENTERMAINMENU(); }
 
 void CLIENTSETDIALOGACTIVE(std::string_view id, bool active) {
   WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);

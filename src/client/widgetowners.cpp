@@ -8,7 +8,8 @@ namespace {
 // The creation groups each screen is built from, besides its own making.
 // The campaign side panel is made with the operations dialogs and stands on
 // the energy screen too; the disconnect dialog stands over the lobby and
-// both match screens; the chart's widgets are made with the energy screen's;
+// both match screens; the chart's widgets and the energy screen's stand on
+// each other's screens;
 // the campaign editor's widgets are made inside the main menu's group, by
 // the editor's own creation, and marked as the editor's.
 struct SCREENMAKERS {
@@ -24,11 +25,12 @@ const SCREENMAKERS SCREENGROUPS[] = {
     {SCREENEDITOR, {CLIENTCREATEEDITOR}, 1},
     {SCREENMAPINSPECTION, {CLIENTCREATEMAPINSPECTION, CLIENTCREATEMAPBUTTONS}, 2},
     {SCREENENERGYALLOCATION,
-     {CLIENTCREATEENERGY, CLIENTCREATEMAPBUTTONS, CLIENTCREATEOPERATIONSDIALOGS, CLIENTCREATEDISCONNECT},
-     4},
+     {CLIENTCREATEENERGY, CLIENTCREATECAMPAIGNCHART, CLIENTCREATEMAPBUTTONS, CLIENTCREATEOPERATIONSDIALOGS,
+      CLIENTCREATEDISCONNECT},
+     5},
     {SCREENCAMPAIGNBRIEFING, {CLIENTCREATECAMPAIGNREPORT}, 1},
     {SCREENCAMPAIGNDEBRIEF, {CLIENTCREATECAMPAIGNREPORT}, 1},
-    {SCREENCAMPAIGNCHART, {CLIENTCREATEENERGY}, 1},
+    {SCREENCAMPAIGNCHART, {CLIENTCREATEENERGY, CLIENTCREATECAMPAIGNCHART}, 2},
     {SCREENOPERATIONS,
      {CLIENTCREATEOPERATIONS, CLIENTCREATEOPERATIONSDIALOGS, CLIENTCREATEMAPBUTTONS, CLIENTMAKERPROMPTS,
       CLIENTCREATEDISCONNECT},

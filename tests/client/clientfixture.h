@@ -38,7 +38,7 @@ class ClientTest : public HeadlessDisplayOn<ScratchTest> {
     HeadlessDisplayOn<ScratchTest>::SetUp();
     INPUTFAKEHOST_INSTALL();
     INPUT_RESETFORTEST();
-    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
     CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
     CLIENTSTEPLOG::STEPS.clear();
     SOUNDEFFECTSRESET();
@@ -46,7 +46,7 @@ class ClientTest : public HeadlessDisplayOn<ScratchTest> {
   }
   void TearDown() override {
     if (started) CLIENTSHUTDOWN();
-    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
     CLIENTSTATESETSTARTVALUES();
     SOUNDEFFECTSRESET();
     INPUT_RESETFORTEST();

@@ -36,15 +36,19 @@ class FrameLoop : public ClientTest {
     INPUT_MOCKMOUSE(x, y, 0, 0);
     frame();
   }
-  // Every layout and input block records the screen it ran for.
+  // Every layout and input block records the screen it ran for, by name.
   static inline std::vector<std::string> BLOCKS;
+  static constexpr const char* SCREENNAMES[CLIENTSCREENCOUNT] = {
+      "main menu",         "custom game",       "operations",       "editor",
+      "energy allocation", "multiplayer lobby", "campaign briefing", "campaign debrief",
+      "options",           "map inspection",    "campaign editor",  "campaign chart"};
   template <int SCREEN>
   static void layoutBlock() {
-    BLOCKS.push_back("layout " + std::to_string(SCREEN));
+    BLOCKS.push_back(std::string("layout ") + SCREENNAMES[SCREEN]);
   }
   template <int SCREEN>
   static void inputBlock() {
-    BLOCKS.push_back("input " + std::to_string(SCREEN));
+    BLOCKS.push_back(std::string("input ") + SCREENNAMES[SCREEN]);
   }
   template <int... SCREENS>
   static void installBlocks(std::integer_sequence<int, SCREENS...>) {
@@ -62,11 +66,21 @@ TEST_F(FrameLoop, OneLayoutAndOneInputBlockByTheFirstMatch) {
     const char* input;
   };
   const Case cases[] = {
-      {0, "layout 0", "input 0"},   {1, "layout 1", "input 1"},   {2, "layout 2", "input 2"},
-      {3, "layout 3", "input 3"},   {4, "layout 4", "input 4"},   {5, "layout 5", "input 5"},
-      {6, "layout 6", "input 6"},   {7, "layout 7", "input 7"},   {8, "layout 8", "input 8"},
-      {9, "layout 9", "input 9"},   {10, "layout 10", "input 10"}, {11, "layout 11", "input 11"},
-      {12, nullptr, "input 4"},     {-1, nullptr, "input 4"},
+      {SCREENMAINMENU, "layout main menu", "input main menu"},
+      {SCREENCUSTOMGAME, "layout custom game", "input custom game"},
+      {SCREENOPERATIONS, "layout operations", "input operations"},
+      {SCREENEDITOR, "layout editor", "input editor"},
+      {SCREENENERGYALLOCATION, "layout energy allocation", "input energy allocation"},
+      {SCREENMULTIPLAYERLOBBY, "layout multiplayer lobby", "input multiplayer lobby"},
+      {SCREENCAMPAIGNBRIEFING, "layout campaign briefing", "input campaign briefing"},
+      {SCREENCAMPAIGNDEBRIEF, "layout campaign debrief", "input campaign debrief"},
+      {SCREENOPTIONS, "layout options", "input options"},
+      {SCREENMAPINSPECTION, "layout map inspection", "input map inspection"},
+      {SCREENCAMPAIGNEDITOR, "layout campaign editor", "input campaign editor"},
+      {SCREENCAMPAIGNCHART, "layout campaign chart", "input campaign chart"},
+      // a screen id past the last, and none: no layout, the energy screen's input
+      {CLIENTSCREENCOUNT, nullptr, "input energy allocation"},
+      {-1, nullptr, "input energy allocation"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -118,23 +132,21 @@ TEST_F(FrameLoop, RenderGating) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
     CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
     startClient();
     dialog = 0;
     CLIENTHOOK.CURRENTOPERATIONSDIALOG = [](int64_t, int64_t, bool) { return dialog; };
-    // The phone layout and a campaign offer the action panel; the toggle
+    // A phone's window and a campaign offer the action panel; the toggle
     // itself keeps it open.
-    CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t) {
-      CLIENT.FRAME.OPERATIONSPHONEWIDTH = 390;
-    };
+    ASSERT_TRUE(BACKEND_SETWINDOWMODE(390, 844, BACKENDWINDOWRESIZABLE));
     PRESENTATION.CAMPAIGNACTIVE = -1;
     if (c.screen == SCREENENERGYALLOCATION && c.input && CLIENT.SELFDESTRUCTPROMPTSHIP < 0)
       CLIENT.SELFDESTRUCTPROMPTSHIP = c.what[0] == 'c' ? 1 : -1;
     CLIENT.CURRENTSCREEN = c.screen;
     frame();
     const uint64_t presents = HEADLESS_HOST.PRESENTS;
-    CLIENTHOOK.SCREENS[c.screen].INPUT = c.input;
+    CLIENTHOOK.SCREENS[c.screen].INPUT = c.input ? c.input : CLIENTHOOKSEMPTY().SCREENS[c.screen].INPUT;
     std::vector<std::string> steps = frame();
     const bool change = c.input != nullptr;
     EXPECT_EQ(count(steps, "GUI_RENDERALL"), change ? 0 : 1);
@@ -145,7 +157,7 @@ TEST_F(FrameLoop, RenderGating) {
     // already: the host is handed nothing new.
     EXPECT_EQ(HEADLESS_HOST.PRESENTS, presents);
     // The next frame, laid out for the new state, is shown.
-    CLIENTHOOK.SCREENS[c.screen].INPUT = nullptr;
+    CLIENTHOOK.SCREENS[c.screen].INPUT = CLIENTHOOKSEMPTY().SCREENS[c.screen].INPUT;
     steps = frame();
     EXPECT_EQ(count(steps, "GUI_RENDERALL"), 1);
     EXPECT_EQ(count(steps, "BACKEND_FLIP"), 1);
@@ -214,10 +226,6 @@ TEST_F(FrameLoop, TheCampaignActionPanel) {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONSDIALOGS] = [] {
     GUI_ADDWIDGET(BUTTON_CREATE("campaign_actions_toggle", "Actions", 10, 10, 100, 40, nullptr));
   };
-  static int64_t phoneWidth;
-  CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t) {
-    CLIENT.FRAME.OPERATIONSPHONEWIDTH = phoneWidth;
-  };
   startClient();
   struct Case {
     const char* what;
@@ -234,7 +242,10 @@ TEST_F(FrameLoop, TheCampaignActionPanel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
-    phoneWidth = c.phone;
+    // The frame's layout fit reads the window: a phone's held upright, or
+    // the desktop's.
+    ASSERT_TRUE(c.phone ? BACKEND_SETWINDOWMODE(c.phone, 844, BACKENDWINDOWRESIZABLE)
+                        : BACKEND_SETWINDOWMODE(1280, 720, BACKENDWINDOWRESIZABLE));
     PRESENTATION.CAMPAIGNACTIVE = c.campaign;
     OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE = c.turncomplete;
     OPERATIONSSTATE.OPERATIONSHALTED = c.halted;
@@ -524,7 +535,7 @@ class QuitConfirmation : public FrameLoop {
   }
   // A fresh client with the fixture's hooks, one frame into `screen`.
   void startOn(int64_t screen) {
-    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
     CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
     install();
     startClient();

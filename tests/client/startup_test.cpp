@@ -56,8 +56,9 @@ TEST_F(Startup, TheSeventeenStepsInOrder) {
       "runtime", "construct records", "start values", "CONTENTLIBRARYINITIALIZE", "CONTENTLIBRARYLOADSELECTION",
       "CONTENTLIBRARYORIGINALSCENARIOPATTERN", "SCENARIOCATALOGINITIALIZE", "initialize records",
       "SOUNDEFFECTSINITIALIZE", "CLIENTREFRESHSOUNDPRESENTATION", CLIENTSTEPLOG::STEPS[10], "BACKEND_INIT", "GUI_INIT",
+      // one creation group after another, the campaign chart's its own
       "create widgets", "create widgets", "create widgets", "create widgets", "create widgets", "create widgets",
-      "create widgets", "create widgets", "create widgets", "create widgets",
+      "create widgets", "create widgets", "create widgets", "create widgets", "create widgets",
       "create widgets", "create widgets", "CLIENTADDTRANSPARENTDIALOG", "CLIENTCONFIGURERESPONSIVELAYOUT",
       "CLIENTARRANGEOPERATIONSCOMMANDBAR", "hide every screen", "ENTERMAINMENU", "UPDATEMAINCAMPAIGNSELECTION",
       "frame loop values"};
@@ -215,7 +216,7 @@ TEST_F(StartupDeathTest, FatalExitsEndAtOnce) {
                     Not(HasSubstr("editor widgets made")), Not(HasSubstr("step: remove widgets")),
                     Not(HasSubstr("step: BACKEND_EXIT"))));
 
-  CLIENTHOOK = CLIENTHOOKS{};
+  CLIENTHOOK = CLIENTHOOKSEMPTY();
   CLIENTHOOK.OBSERVE = printStep;
   CLIENTHOOK.CREATETACTICALPROMPTS = [] { return false; };
   EXPECT_EXIT(CLIENTSTARTUP(), ::testing::ExitedWithCode(1),
@@ -223,7 +224,7 @@ TEST_F(StartupDeathTest, FatalExitsEndAtOnce) {
                     Not(HasSubstr("step: CLIENTCONFIGURERESPONSIVELAYOUT")), Not(HasSubstr("step: BACKEND_EXIT"))));
 
   // A window that cannot be opened.
-  CLIENTHOOK = CLIENTHOOKS{};
+  CLIENTHOOK = CLIENTHOOKSEMPTY();
   CLIENTHOOK.OBSERVE = printStep;
   HEADLESS_HOST.OPENFAILURES = 1000;
   EXPECT_EXIT(CLIENTSTARTUP(), ::testing::ExitedWithCode(1),
@@ -233,7 +234,7 @@ TEST_F(StartupDeathTest, FatalExitsEndAtOnce) {
 
   // A window that opens but that nobody sees (the graphics layer fell back
   // to drawing off screen) counts as none.
-  CLIENTHOOK = CLIENTHOOKS{};
+  CLIENTHOOK = CLIENTHOOKSEMPTY();
   CLIENTHOOK.OBSERVE = printStep;
   HEADLESS_HOST.UNSEEN = -1;
   EXPECT_EXIT(CLIENTSTARTUP(), ::testing::ExitedWithCode(1),

@@ -17,7 +17,9 @@
 # guard, a call inside the lambda it fills a slot with, the root's way to
 # the main menu, and wrappers of other names in a root file, one reaching
 # the table through another, and one in a root header, called over two
-# lines: client/screens/menu.cpp, and from the operations floor), codes by
+# lines: client/screens/menu.cpp, and from the operations floor; a slot
+# another screen's file fills, filled again with nothing:
+# client/screens/options.cpp), codes by
 # roads a line reader does not follow (client/operations/roads.cpp: a
 # file-local helper's parameter handed a code directly or through a field,
 # a local given one of two names, a comparison over two lines, a list of
@@ -78,6 +80,8 @@ client/screens/menu.cpp:8: calls a screen through the hook table, which only sta
 client/screens/menu.cpp:11: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
 client/screens/menu.cpp:12: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
 client/screens/menu.cpp:14: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
+client/screens/options.cpp:4: fills a slot that client/screens/hooks.cpp fills too; one part fills each slot
+client/screens/options.cpp:4: fills a slot with nothing; the table is made with a procedure that does nothing in every slot
 campaign/objectives.cpp:2: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:3: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:4: writes a code as a bare number; use the name its floor gives it

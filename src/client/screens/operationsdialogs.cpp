@@ -8,6 +8,7 @@
 
 #include "client/client.h"
 #include "client/clienthooks.h"
+#include "client/clientseam.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/operations.h"
@@ -79,7 +80,7 @@ void createStatusDialog() {
                     static_cast<uint32_t>(-1));
   // A list that refuses its score column ends start-up before any further
   // widget exists.
-  if (!OPERATIONSCONFIGURESCORECOLUMN()) CLIENTFATALEXIT(CLIENTSCORECOLUMNMESSAGE);
+  if (!OPERATIONSCONFIGURESCORECOLUMN()) CLIENTSEAM.FATALEXIT(CLIENTSCORECOLUMNMESSAGE);
   reportRows({"operations_status_name_", "operations_status_condition_", "operations_status_current_"}, {128, 470, 600});
   CLIENTADDLABEL("operations_status_footer", 128, 590, "", FOOTER);
   CLIENTADDBUTTON("operations_status_close", 986, 616, 158, 38, "Close");

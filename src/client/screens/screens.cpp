@@ -75,10 +75,8 @@ void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdes
 
 void CLIENTINSTALLSCREENS() {
   CLIENTHOOK.HIDESCREENGROUPS = hideScreenGroups;
-  // The main menu and the options screen; the frame's layout fit with the
-  // allocation and operations screens' designs.
+  // The main menu and the options screen.
   MAINMENUINSTALL();
-  CLIENTHOOK.FITAUTHOREDLAYOUT = CLIENTFITAUTHOREDLAYOUTHOOK;
   // The campaign editor, made with the main menu and entered from it.
   CLIENTINSTALLCAMPAIGNEDITOR();
   // The lobby and the disconnect dialog, with the main menu's way in.

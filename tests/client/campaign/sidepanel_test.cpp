@@ -25,7 +25,7 @@ namespace {
 class SidePanel : public ReportTest {
  protected:
   void SetUp() override {
-    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
     ClientTest::SetUp();
     CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONSDIALOGS] = OPERATIONSCREATEDIALOGWIDGETS;
     startClient();

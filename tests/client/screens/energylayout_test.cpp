@@ -351,15 +351,14 @@ TEST_F(EnergyLayout, PhoneRowsArePrefixedAndRowsOffThePageLoseTheirButtons) {
 }
 
 // The phone screen in the frame: twelve rows, three a page, and "Next". The
-// headless window stays 1280 x 720, so the canvas is set where the screen fit
-// would set it, at the start of the screen's layout block.
+// headless window stays 1280 x 720, so the canvas and the phone layout are
+// set where the screen fit would set them, at the start of the screen's
+// layout block (after the frame's own fit, which sees the desktop window).
 TEST_F(EnergyLayout, ThePhoneScreenPagesWithNext) {
-  CLIENTHOOK.FITAUTHOREDLAYOUT = [](int64_t, int64_t, int64_t) {
-    CLIENT.FRAME.ENERGYPHONELAYOUT = -1;
-    CLIENT.FRAME.ENERGYCOMPACTLAYOUT = -1;
-  };
   startEnergy();
   CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].LAYOUT = [] {
+    CLIENT.FRAME.ENERGYPHONELAYOUT = -1;
+    CLIENT.FRAME.ENERGYCOMPACTLAYOUT = -1;
     setCanvas(380, 430);
     CLIENTENERGYSCREENPRESENT();
   };

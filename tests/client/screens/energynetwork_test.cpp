@@ -283,7 +283,7 @@ TEST_F(EnergyNetwork, AMessageThatBeginsOperationsEntersScreenTwo) {
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Authoritative allocation state synchronized.");
   EXPECT_TRUE(NETFAKES::HEARDCUE(NETFAKES::BATCHCUE)) << "the host's batch was not played";
-  EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("input 4")), 0);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("input energy allocation")), 0);
 }
 
 // A client whose host connection closed ends its side and says so.

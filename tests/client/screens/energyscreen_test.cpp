@@ -180,7 +180,7 @@ TEST_F(EnergyScreen, DoneOnADuelShowsTheSecondShipNext) {
 TEST_F(EnergyScreen, DoneThatBeginsOperationsSwitchesToScreenTwoInTheSameFrame) {
   startEnergy();
   enterMatch(false);
-  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONS] = nullptr;
+  CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONS] = CLIENTHOOKSEMPTY().CREATEWIDGETS[CLIENTCREATEOPERATIONS];
   frame();
   const WIDGET_STRUCT_* done = widget("energy_begin_ops");
   const int64_t x = done->ABSX + 10, y = done->ABSY + 10;

@@ -165,8 +165,6 @@ class MenuTest : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     MAINMENUINSTALL();
-    // The frame's layout fit, which the program installs with every screen.
-    CLIENTHOOK.FITAUTHOREDLAYOUT = CLIENTFITAUTHOREDLAYOUTHOOK;
     MENUFAKES::RESET();
     MENUFAKES::INSTALL();
     CUERECORDER::PLAYED.clear();

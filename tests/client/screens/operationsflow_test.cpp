@@ -477,7 +477,7 @@ TEST_F(ScenarioExit, OwnContentOrCampaignLeaveAtOnce) {
     human(c == 0 ? 1 : 0);
     // The campaign watch would move a campaign match that is still
     // allocating to the energy screen; the exit is what is tried here.
-    if (c == 1) PRESENTATION.CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = nullptr;
+    if (c == 1) PRESENTATION.CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = CLIENTHOOKSEMPTY().MATCHWATCH;
     pressReturn();
     EXPECT_TRUE(left());
     EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
@@ -485,7 +485,7 @@ TEST_F(ScenarioExit, OwnContentOrCampaignLeaveAtOnce) {
     EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0) << "the network match's local side ends";
     PRESENTATION.CAMPAIGNACTIVE = 0;
     shutDown();
-    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
   }
 }
 
@@ -561,7 +561,7 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
       EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
     }
     shutDown();
-    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
     std::filesystem::remove("build/morvek_session.mvs");
   }
   // The halt's exit asks as every other way out does: Escape keeps the halt.
@@ -625,7 +625,7 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
       if (w.way == TURNEXIT) g.TURNCOMPLETE = VDTRUE;
       if (k.kind == SAVED) OPERATIONSNOTEMATCHSAVED();
       else g.SHIPS[ACTING].DEPLOYSTOCK += 1;
-      if (k.kind == CAMPAIGN) PRESENTATION.CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = nullptr;
+      if (k.kind == CAMPAIGN) PRESENTATION.CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = CLIENTHOOKSEMPTY().MATCHWATCH;
       if (k.kind == HOST || k.kind == JOINED) {
         PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
         PRESENTATION.MULTIPLAYERHOSTROLE = k.kind == HOST ? -1 : 0;
@@ -692,7 +692,7 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
       }
       PRESENTATION.CAMPAIGNACTIVE = 0;
       shutDown();
-      CLIENTHOOK = CLIENTHOOKS{};
+      CLIENTHOOK = CLIENTHOOKSEMPTY();
     }
   }
 }
@@ -775,7 +775,7 @@ TEST_F(ScenarioExit, TheSaveIsToldOnTheCustomGameScreen) {
     }
     std::filesystem::remove("build/morvek_session.mvs");
     shutDown();
-    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
   }
 }
 
@@ -1224,7 +1224,7 @@ TEST_F(ScenarioExit, EachCommandKeyGivesItsShortcut) {
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFRAME.COMMANDSHORTCUT, c.shortcut);
     INPUT_MOCKKEY(c.key, 0);
     shutDown();
-    CLIENTHOOK = CLIENTHOOKS{};
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
   }
 }
 

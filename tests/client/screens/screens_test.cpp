@@ -58,7 +58,7 @@ struct SLOT {
 };
 
 using PROCEDURE = void (*)();
-#define EMPTY(list, name, record, slot) list.push_back({name "." #slot, (record).slot == nullptr})
+#define EMPTY(list, name, record, slot) list.push_back({name "." #slot, (record).slot == empty.slot})
 
 // The client's hooks: 83 slots.
 std::vector<SLOT> hookSlots() {
@@ -68,32 +68,33 @@ std::vector<SLOT> hookSlots() {
       "CAMPAIGNBRIEFING", "CAMPAIGNDEBRIEF", "OPTIONS", "MAPINSPECTION", "CAMPAIGNEDITOR", "CAMPAIGNCHART"};
   static_assert(CLIENTSCREENCOUNT == 12);
   static const char* const CREATENAMES[CLIENTCREATEGROUPS] = {
-      "MAINMENU", "OPTIONS", "CAMPAIGNREPORT", "LOBBY",  "DISCONNECT", "CUSTOMGAME",
-      "MAPINSPECTION", "OPERATIONS", "OPERATIONSDIALOGS", "EDITOR", "ENERGY", "MAPBUTTONS"};
-  static_assert(CLIENTCREATEGROUPS == 12);
+      "MAINMENU", "OPTIONS", "CAMPAIGNREPORT", "LOBBY",  "DISCONNECT", "CUSTOMGAME", "MAPINSPECTION",
+      "OPERATIONS", "OPERATIONSDIALOGS", "EDITOR", "ENERGY", "CAMPAIGNCHART", "MAPBUTTONS"};
+  static_assert(CLIENTCREATEGROUPS == 13);
   static_assert(CLIENTREMOVEGROUPS == 3);
   const CLIENTHOOKS& h = CLIENTHOOK;
+  // A slot at its default holds what the table is made with.
+  const CLIENTHOOKS empty = CLIENTHOOKSEMPTY();
   std::vector<SLOT> slots;
   for (int64_t s = 0; s < CLIENTSCREENCOUNT; ++s) {
     const std::string screen = std::string("CLIENTHOOK.SCREENS[") + SCREENNAMES[s] + "].";
-    slots.push_back({screen + "SHOWWIDGETS", h.SCREENS[s].SHOWWIDGETS == nullptr});
-    slots.push_back({screen + "LAYOUT", h.SCREENS[s].LAYOUT == nullptr});
-    slots.push_back({screen + "INPUT", h.SCREENS[s].INPUT == nullptr});
-    slots.push_back({screen + "RESTS", h.SCREENS[s].RESTS == nullptr});
-    slots.push_back({screen + "QUITLOSS", h.SCREENS[s].QUITLOSS == nullptr});
+    slots.push_back({screen + "SHOWWIDGETS", h.SCREENS[s].SHOWWIDGETS == empty.SCREENS[s].SHOWWIDGETS});
+    slots.push_back({screen + "LAYOUT", h.SCREENS[s].LAYOUT == empty.SCREENS[s].LAYOUT});
+    slots.push_back({screen + "INPUT", h.SCREENS[s].INPUT == empty.SCREENS[s].INPUT});
+    slots.push_back({screen + "RESTS", h.SCREENS[s].RESTS == empty.SCREENS[s].RESTS});
+    slots.push_back({screen + "QUITLOSS", h.SCREENS[s].QUITLOSS == empty.SCREENS[s].QUITLOSS});
   }
   for (int64_t g = 0; g < CLIENTCREATEGROUPS; ++g)
-    slots.push_back({std::string("CLIENTHOOK.CREATEWIDGETS[") + CREATENAMES[g] + "]", h.CREATEWIDGETS[g] == nullptr});
+    slots.push_back({std::string("CLIENTHOOK.CREATEWIDGETS[") + CREATENAMES[g] + "]", h.CREATEWIDGETS[g] == empty.CREATEWIDGETS[g]});
   EMPTY(slots, "CLIENTHOOK", h, CREATETACTICALPROMPTS);
   EMPTY(slots, "CLIENTHOOK", h, HIDESCREENGROUPS);
   EMPTY(slots, "CLIENTHOOK", h, ENTERMAINMENU);
   EMPTY(slots, "CLIENTHOOK", h, UPDATEMAINCAMPAIGNSELECTION);
   EMPTY(slots, "CLIENTHOOK", h, CURRENTOPERATIONSDIALOG);
-  EMPTY(slots, "CLIENTHOOK", h, FITAUTHOREDLAYOUT);
   EMPTY(slots, "CLIENTHOOK", h, MATCHWATCH);
   for (int64_t g = 0; g < CLIENTREMOVEGROUPS; ++g)
-    slots.push_back({"CLIENTHOOK.REMOVEWIDGETS[" + std::to_string(g) + "]", h.REMOVEWIDGETS[g] == nullptr});
-  // OBSERVE is the tests' own: the program leaves it empty.
+    slots.push_back({"CLIENTHOOK.REMOVEWIDGETS[" + std::to_string(g) + "]", h.REMOVEWIDGETS[g] == empty.REMOVEWIDGETS[g]});
+  // OBSERVE is the tests' own: the program leaves it doing nothing.
   return slots;
 }
 

@@ -102,9 +102,7 @@ auto marked(int64_t maker, STEP step) {
 // client's mark is taken.
 template <int64_t G>
 void createGroup() {
-  marked(G, [] {
-    if (installed.CREATEWIDGETS[G]) installed.CREATEWIDGETS[G]();
-  });
+  marked(G, [] { installed.CREATEWIDGETS[G](); });
   if (G != CLIENTCREATEMAINMENU) return;
   for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT)
     if (CLIENTWIDGETMAKER(w) == CLIENTMAKERSCREEN + SCREENCAMPAIGNEDITOR)
@@ -126,13 +124,13 @@ inline bool createPrompts() { return marked(MADEBYPROMPTS, [] { return installed
 
 template <std::size_t... I>
 void wrapSlots(std::index_sequence<I...>) {
-  ((CLIENTHOOK.CREATEWIDGETS[I] = installed.CREATEWIDGETS[I] ? createGroup<I> : nullptr), ...);
+  ((CLIENTHOOK.CREATEWIDGETS[I] = createGroup<I>), ...);
 }
 template <std::size_t... I>
 void wrapScreens(std::index_sequence<I...>) {
-  ((CLIENTHOOK.SCREENS[I].SHOWWIDGETS = installed.SCREENS[I].SHOWWIDGETS ? showScreen<I> : nullptr), ...);
-  ((CLIENTHOOK.SCREENS[I].LAYOUT = installed.SCREENS[I].LAYOUT ? layoutScreen<I> : nullptr), ...);
-  ((CLIENTHOOK.SCREENS[I].INPUT = installed.SCREENS[I].INPUT ? inputScreen<I> : nullptr), ...);
+  ((CLIENTHOOK.SCREENS[I].SHOWWIDGETS = showScreen<I>), ...);
+  ((CLIENTHOOK.SCREENS[I].LAYOUT = layoutScreen<I>), ...);
+  ((CLIENTHOOK.SCREENS[I].INPUT = inputScreen<I>), ...);
 }
 
 // Wraps the installed hooks so that every widget is marked with its maker;
@@ -142,7 +140,7 @@ inline void watchMakers() {
   installed = CLIENTHOOK;
   wrapSlots(std::make_index_sequence<CLIENTCREATEGROUPS>{});
   wrapScreens(std::make_index_sequence<CLIENTSCREENCOUNT>{});
-  if (installed.CREATETACTICALPROMPTS) CLIENTHOOK.CREATETACTICALPROMPTS = createPrompts;
+  CLIENTHOOK.CREATETACTICALPROMPTS = createPrompts;
 }
 
 inline bool withinTree(const WIDGET_STRUCT_* w, const WIDGET_STRUCT_* root) {

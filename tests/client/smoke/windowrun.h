@@ -290,6 +290,9 @@ inline void runSleep(int64_t milliseconds) {
 // run that checks the pace in real time.
 inline void start(bool realTime = false) {
   BACKEND_SETCLOCKSOURCE(realTime ? nullptr : runClock, realTime ? nullptr : runSleep);
+  // Installed into the table as the program makes it: a run started again
+  // wraps the screens' own procedures, not the last run's wrappers.
+  CLIENTHOOK = CLIENTHOOKSEMPTY();
   CLIENTINSTALLSCREENS();
   screenlook::watchMakers();
   lookedAt = -1;

@@ -51,16 +51,16 @@ TEST(IncomingDamage, DeflectorAbsorptionAndWear) {
     int64_t reserveAfter, reliabilityAfter, bandsAfter, speakerDraws;
   };
   const Case cases[] = {
-      {"whole hit absorbed, undamaged deflectors",         false, 50, 0, 90, 0, 20, 0, 30, 90, 0, 0},
-      {"reserve emptied exactly: no wear",                 false, 20, 45, 60, 0, 20, 0, 0, 60, 0, 0},
-      {"reserve of 1 left: the 45..59 band wears 5",       false, 20, 45, 60, 0, 19, 0, 1, 55, 4, 0},
-      {"band already worn: no second wear",                false, 50, 45, 55, 4, 10, 0, 40, 55, 4, 0},
-      {"next band wears 10 more",                          false, 50, 60, 55, 4, 10, 0, 40, 45, 12, 0},
-      {"wear at reliability 25 or less stops",             false, 50, 75, 25, 0, 10, 0, 40, 25, 0, 0},
-      {"wear above damage 69 sounds in rules mode 2",      false, 50, 75, 60, 0, 10, 2, 40, 50, 16, 25},
-      {"the same wear is silent in rules mode 1",          false, 50, 75, 60, 0, 10, 1, 40, 50, 16, 0},
-      {"damage 69 wears silently even in rules mode 2",    false, 50, 69, 60, 0, 10, 2, 40, 50, 8, 0},
-      {"a starbase counts half of 37",                     true,  50, 0, 90, 0, 37, 0, 32, 90, 0, 0},
+      {"whole hit absorbed, undamaged deflectors", false, 50, 0, 90, 0, 20, RULESMODE_OWN, 30, 90, 0, 0},
+      {"reserve emptied exactly: no wear", false, 20, 45, 60, 0, 20, RULESMODE_OWN, 0, 60, 0, 0},
+      {"reserve of 1 left: the 45..59 band wears 5", false, 20, 45, 60, 0, 19, RULESMODE_OWN, 1, 55, 4, 0},
+      {"band already worn: no second wear", false, 50, 45, 55, 4, 10, RULESMODE_OWN, 40, 55, 4, 0},
+      {"next band wears 10 more", false, 50, 60, 55, 4, 10, RULESMODE_OWN, 40, 45, 12, 0},
+      {"wear at reliability 25 or less stops", false, 50, 75, 25, 0, 10, RULESMODE_OWN, 40, 25, 0, 0},
+      {"wear above damage 69 sounds with the earlier sound", false, 50, 75, 60, 0, 10, RULESMODE_EARLIERSOUND, 40, 50, 16, 25},
+      {"the same wear is silent without it", false, 50, 75, 60, 0, 10, RULESMODE_EARLIER, 40, 50, 16, 0},
+      {"damage 69 wears silently even with it", false, 50, 69, 60, 0, 10, RULESMODE_EARLIERSOUND, 40, 50, 8, 0},
+      {"a starbase counts half of 37", true, 50, 0, 90, 0, 37, RULESMODE_OWN, 32, 90, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -169,11 +169,11 @@ TEST(PresentationDraws, SeedAndSingleDraws) {
 TEST(PresentationDraws, BurstBudget) {
   struct Case { const char* what; int64_t mode, magnitude, value, steps; };
   const Case cases[] = {
-      {"mode 0", 0, 12, 6, 80},
-      {"mode 1", 1, 12, 6, 80},
-      {"mode 2 adds the speaker", 2, 12, 6, 80 + 125},
-      {"magnitude 1: h 0", 1, 1, 0, 80},
-      {"magnitude 30 is capped at 8", 1, 30, 8, 80},
+      {"this game's own rules", RULESMODE_OWN, 12, 6, 80},
+      {"the earlier game's rules", RULESMODE_EARLIER, 12, 6, 80},
+      {"its sound adds the speaker", RULESMODE_EARLIERSOUND, 12, 6, 80 + 125},
+      {"magnitude 1: h 0", RULESMODE_EARLIER, 1, 0, 80},
+      {"magnitude 30 is capped at 8", RULESMODE_EARLIER, 30, 8, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -215,9 +215,9 @@ TEST(PresentationDraws, BurstWithNoMagnitudeTakesPlainSteps) {
 TEST(PresentationDraws, ExplosionBudget) {
   struct Case { const char* what; int64_t mode, radius, steps; };
   const Case cases[] = {
-      {"radius 40, mode 1", 1, 40, 1200},
-      {"radius 40, mode 2", 2, 40, 1400},
-      {"radius 1, mode 2", 2, 1, 1400},
+      {"radius 40, the earlier game's rules", RULESMODE_EARLIER, 40, 1200},
+      {"radius 40, with its sound", RULESMODE_EARLIERSOUND, 40, 1400},
+      {"radius 1, with its sound", RULESMODE_EARLIERSOUND, 1, 1400},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

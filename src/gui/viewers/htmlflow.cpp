@@ -61,6 +61,62 @@ bool itemLimitReached(HTMLVIEWLAYOUTSTATE& s) {
   return true;
 }
 
+// Whether a piece laid out now goes on the word the last piece began: no
+// white space and nothing else came between them, and that piece ended
+// inside its word (a list marker ends in its own space).
+bool continuesWord(const HTMLVIEWLAYOUTSTATE& s) {
+  const HTMLVIEWDATA* d = s.DOCUMENT;
+  if (s.PENDINGSPACE || !s.LINEHASCONTENT || !s.WORDFIRSTITEM || d->LASTITEM != s.WORDLASTITEM) return false;
+  const std::string& last = s.WORDLASTITEM->TEXT;
+  return !last.empty() && !HTMLVIEW_ISWHITESPACE(last.back()) && s.WORDPLAINSTART <= d->PLAINTEXT.size();
+}
+
+// The earlier pieces of the word at the pen, moved to the start of a new
+// line; false when the word began its line, so that no break before it
+// helps.
+bool carryWord(HTMLVIEWLAYOUTSTATE& s) {
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  HTMLVIEWITEM* first = s.WORDFIRSTITEM;
+  HTMLVIEWITEM* before = s.LINEFIRSTITEM;
+  while (before && before->NEXT != first) before = before->NEXT;
+  if (!before) return false;
+  HTMLVIEWITEM* last = d->LASTITEM;
+  // The line ends before the word: its height and its alignment are those
+  // of what stays on it.
+  before->NEXT = nullptr;
+  d->LASTITEM = before;
+  s.LINEHEIGHT = 0;
+  for (const HTMLVIEWITEM* item = s.LINEFIRSTITEM; item; item = item->NEXT)
+    if (item->HEIGHT > s.LINEHEIGHT) s.LINEHEIGHT = item->HEIGHT;
+  std::string plain = d->PLAINTEXT.substr(s.WORDPLAINSTART);
+  d->PLAINTEXT.resize(s.WORDPLAINSTART);
+  // The space before the word is where the line breaks: it goes nowhere.
+  if (!first->TEXT.empty() && first->TEXT[0] == ' ') {
+    const int64_t space = BACKEND_GETTEXTWIDTHSCALEDFONT(" ", first->FONT, first->SCALEX);
+    first->TEXT.erase(0, 1);
+    first->WIDTH -= space;
+    first->X += space;
+  }
+  if (!plain.empty() && plain[0] == ' ') plain.erase(0, 1);
+  const int64_t from = first->X, end = s.PENX;
+  HTMLVIEW_NEXTLINE(s, 0);
+  before->NEXT = first;
+  d->LASTITEM = last;
+  const int64_t shift = s.PENX - from;
+  for (HTMLVIEWITEM* item = first; item; item = item->NEXT) {
+    item->X += shift;
+    item->Y = s.PENY;
+    if (item->HEIGHT > s.LINEHEIGHT) s.LINEHEIGHT = item->HEIGHT;
+  }
+  s.PENX = end + shift;
+  s.LINEFIRSTITEM = first;
+  s.LINEHASCONTENT = -1;
+  s.WORDFIRSTITEM = first;
+  s.WORDPLAINSTART = d->PLAINTEXT.size();
+  d->PLAINTEXT += plain;
+  return true;
+}
+
 
 }  // namespace
 
@@ -118,6 +174,8 @@ void HTMLVIEW_NEXTLINE(HTMLVIEWLAYOUTSTATE& s, int64_t extra) {
   s.LINEHEIGHT = 0;
   s.LINEHASCONTENT = s.PENDINGSPACE = 0;
   s.LINEFIRSTITEM = nullptr;
+  s.WORDFIRSTITEM = nullptr;
+  s.WORDLASTITEM = nullptr;
   s.PRECOLUMN = 0;
   HTMLVIEWDATA* d = s.DOCUMENT;
   if (s.INTABLE && s.CELLOPEN) {
@@ -146,6 +204,7 @@ void HTMLVIEW_ENDBLOCK(HTMLVIEWLAYOUTSTATE& s, int64_t spacing) {
 
 bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
   if (word.empty()) return true;
+  const bool continues = continuesWord(s);
   std::string piece(word);
   int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
   // A marker ends in its own space: the white space between an item's tag
@@ -159,14 +218,28 @@ bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
       w += space;
     }
   }
+  // A piece of a word that began the line is cut where the edge falls:
+  // the word is longer than the line.
+  bool cut = false;
   if (s.LINEHASCONTENT && s.PENX + w > s.RIGHTEDGE) {
-    HTMLVIEW_NEXTLINE(s, 0);
-    piece.assign(word);
-    w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
+    if (!continues) {
+      HTMLVIEW_NEXTLINE(s, 0);
+      piece.assign(word);
+      w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
+    } else if (!carryWord(s)) {
+      cut = true;
+    }
   }
   s.PENDINGSPACE = 0;
-  if (s.PENX + w > s.RIGHTEDGE && word.size() > 1) return HTMLVIEW_ADDRAWFITTED(s, word);
-  return HTMLVIEW_ADDTEXTITEM(s, piece);
+  const bool fitted = cut || (s.PENX + w > s.RIGHTEDGE && word.size() > 1);
+  if (!(fitted ? HTMLVIEW_ADDRAWFITTED(s, word) : HTMLVIEW_ADDTEXTITEM(s, piece))) return false;
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  if (!continues || fitted) {
+    s.WORDFIRSTITEM = d->LASTITEM;
+    s.WORDPLAINSTART = d->PLAINTEXT.size() - d->LASTITEM->TEXT.size();
+  }
+  s.WORDLASTITEM = d->LASTITEM;
+  return true;
 }
 
 bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
@@ -221,8 +294,57 @@ void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bo
   }
 }
 
+namespace {
+
+// One source line of preformatted text from the pen on. It breaks at the
+// right edge where its spaces are, as wrapped preformatted text does (the
+// spaces at the break go nowhere); only a run longer than the line is cut
+// between two characters.
+bool addPreformattedLine(HTMLVIEWLAYOUTSTATE& s, std::string_view line) {
+  std::string buffer;
+  int64_t width = 0;
+  const auto flush = [&]() {
+    const bool ok = HTMLVIEW_ADDTEXTITEM(s, buffer);
+    buffer.clear();
+    width = 0;
+    return ok;
+  };
+  size_t i = 0;
+  while (i < line.size()) {
+    const bool spaces = line[i] == ' ';
+    const size_t start = i;
+    while (i < line.size() && (line[i] == ' ') == spaces) ++i;
+    const std::string_view run = line.substr(start, i - start);
+    const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, run);
+    if (s.PENX + width + w <= s.RIGHTEDGE) {
+      buffer.append(run);
+      width += w;
+      continue;
+    }
+    if (!flush()) return false;
+    if (s.PENX > s.STYLE.LEFTEDGE) HTMLVIEW_NEXTLINE(s, 0);
+    if (spaces) continue;
+    if (s.PENX + w > s.RIGHTEDGE) {
+      if (!HTMLVIEW_ADDRAWFITTED(s, run)) return false;
+    } else {
+      buffer.assign(run);
+      width = w;
+    }
+  }
+  return buffer.empty() || flush();
+}
+
+}  // namespace
+
 void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
   const std::string safe = HTMLVIEW_DISPLAYSAFETEXT(HTMLVIEW_DECODEENTITIES(text));
+  // Preformatted text inside a line (a code element with its own white
+  // space) takes the space that the source had before it.
+  if (s.PENDINGSPACE && s.LINEHASCONTENT && !htmlLineHoldsOnlyMarker(s) && !safe.empty()) {
+    s.PENDINGSPACE = 0;
+    if (!addPreformattedLine(s, " ")) return;
+  }
+  s.PENDINGSPACE = 0;
   size_t start = 0;
   while (true) {
     const size_t feed = safe.find('\n', start);
@@ -238,7 +360,7 @@ void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
       else if (c != '\r')
         line.push_back(c);
     }
-    if (!line.empty() && !HTMLVIEW_ADDRAWFITTED(s, line)) return;
+    if (!line.empty() && !addPreformattedLine(s, line)) return;
     // A line broken at the right edge keeps its source columns.
     s.PRECOLUMN = column + static_cast<int64_t>(line.size());
     // Only the source's own line ends end a line: a run of text between two

@@ -59,7 +59,8 @@ bool nextTag(std::string_view source, int64_t& pos, size_t* lessthan, std::strin
 void clearLine(HTMLVIEWLAYOUTSTATE& s) {
   s.LINEHEIGHT = 0;
   s.LINEHASCONTENT = s.PENDINGSPACE = 0;
-  s.LINEFIRSTITEM = nullptr;
+  s.LINEFIRSTITEM = s.WORDFIRSTITEM = nullptr;
+  s.WORDLASTITEM = nullptr;
   s.PRECOLUMN = 0;  // a cell's preformatted text starts its own columns
 }
 

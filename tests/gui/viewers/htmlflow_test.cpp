@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,16 @@ namespace {
 
 class HtmlFlowTest : public HtmlLayoutTest {
  protected:
+  // An empty document and a fresh layout state of the given flow width.
+  void restart(int64_t edge) {
+    HTMLVIEW_DELETEITEMS(doc.get());
+    doc->PLAINTEXT.clear();
+    s = std::make_unique<HTMLVIEWLAYOUTSTATE>();
+    s->DOCUMENT = doc.get();
+    s->RIGHTEDGE = edge;
+    s->STYLE.FONT = 1;
+    s->STYLE.SCALEX = s->STYLE.SCALEY = 1;
+  }
   // A decoded image of the given size, as a handler would return it.
   static RASTERIMAGE* image(int64_t w, int64_t h) {
     BACKENDIMAGE* buffer = BACKEND_CREATEIMAGE(w, h, 0xFF336699u, 32);
@@ -109,16 +121,20 @@ TEST_F(HtmlFlowTest, LongWordsAreCutOnePiecePerLine) {
   EXPECT_EQ(more[4]->Y, top);
   EXPECT_EQ(more[5]->Y, top + 14);
   EXPECT_EQ(more[5]->X, 0);
-  // A word given without a space that does not fit after the line's text
-  // starts the next line too.
+  // Pieces given without a space between them are one word: one that
+  // began the line and is longer than it is cut where the edge falls.
   HTMLVIEW_NEXTLINE(*s, 0);
   const int64_t next = s->PENY;
   s->RIGHTEDGE = width("aaa") + width("bbb") - 1;
   EXPECT_TRUE(HTMLVIEW_ADDWORD(*s, "aaa"));
   EXPECT_TRUE(HTMLVIEW_ADDWORD(*s, "bbb"));
-  ASSERT_EQ(doc->LASTITEM->TEXT, "bbb");
+  ASSERT_EQ(doc->LASTITEM->TEXT, "b");
   EXPECT_EQ(doc->LASTITEM->X, 0);
   EXPECT_EQ(doc->LASTITEM->Y, next + 14);
+  const std::vector<const HTMLVIEWITEM*> cut = items();
+  ASSERT_GE(cut.size(), 2u);
+  EXPECT_EQ(cut[cut.size() - 2]->TEXT, "bb");
+  EXPECT_EQ(cut[cut.size() - 2]->Y, next);
   // Text cut anywhere whose first byte does not fit after the line's text
   // starts the next line whole.
   s->RIGHTEDGE = s->PENX + width("m") - 1;
@@ -320,6 +336,96 @@ TEST_F(HtmlFlowTest, PreformattedRunsShareTheirLine) {
   EXPECT_EQ(all[6]->TEXT, " x");
   EXPECT_EQ(all[6]->X, all[5]->X + all[5]->WIDTH);
   EXPECT_EQ(doc->PLAINTEXT, "Package: libc6\nDepends: x");
+}
+
+// The white space before an inline element with its own white space (a
+// code word of a book generator) goes before it, not after it.
+TEST_F(HtmlFlowTest, PreformattedInlineTextTakesTheSpaceBeforeIt) {
+  struct Case { const char* what; const char* html; const char* plain; };
+  const Case cases[] = {
+      {"a code word in a sentence", "<p>we call the <code style=\"white-space: pre-wrap\">Vec::new</code> function, "
+       "of type <code style=\"white-space: pre-wrap\">i32</code>.</p>",
+       "we call the Vec::new function, of type i32."},
+      {"a span with white-space pre", "<p>a <span style=\"white-space:pre\">b  c</span> d</p>", "a b  c d"},
+      {"no space in the source, none laid out", "<p>x<span style=\"white-space:pre\">y</span>z</p>", "xyz"},
+      {"a pre block's first line starts at the edge", "<p>text</p><pre>  code</pre>", "text\n  code"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(400);
+    run(c.html);
+    EXPECT_EQ(HTMLVIEW_TRIMPLAINEND(doc->PLAINTEXT), c.plain);
+  }
+}
+
+// Preformatted text too breaks at its spaces (those at the break go
+// nowhere); only a run longer than the line is cut between characters.
+TEST_F(HtmlFlowTest, PreformattedLinesBreakAtTheirSpaces) {
+  s->RIGHTEDGE = width("aaa  bb");
+  HTMLVIEW_LAYOUTPRETEXT(*s, "aaa  bbb");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"aaa  ", "bbb"}));
+  EXPECT_EQ(items()[1]->X, 0);
+  EXPECT_EQ(items()[1]->Y, 14);
+  HTMLVIEW_NEXTLINE(*s, 0);
+  HTMLVIEW_DELETEITEMS(doc.get());
+  s->LINEFIRSTITEM = nullptr;
+  s->RIGHTEDGE = width("mmm");
+  HTMLVIEW_LAYOUTPRETEXT(*s, "mmmmm");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"mmm", "mm"}));
+}
+
+// A line breaks only at white space: the pieces of a word that inline
+// markup splits ("un<em>believ</em>able", a bold letter inside a word) move
+// to the next line together, at every width where the word fits a line.
+TEST_F(HtmlFlowTest, AWordSplitByMarkupIsNeverBroken) {
+  const std::string html = "<p>aa bb un<em>believ</em>able cc <b>d</b>ee<i>f</i> gg hh</p>";
+  const std::vector<std::string> words = {"aa", "bb", "unbelievable", "cc", "deef", "gg", "hh"};
+  const int64_t widest = BACKEND_GETTEXTWIDTHSCALEDFONT("unbelievable", BACKEND_ARIAL12BOLDFONT, 1);
+  const int64_t whole = width("aa bb unbelievable cc deef gg hh") * 2;
+  int64_t checked = 0;
+  for (int64_t edge = widest; edge <= whole; ++edge) {
+    SCOPED_TRACE(edge);
+    restart(edge);
+    run(html);
+    std::map<int64_t, std::string> lines;
+    int64_t previousy = -1, previousend = 0;
+    for (const HTMLVIEWITEM* i : items()) {
+      lines[i->Y] += i->TEXT;
+      EXPECT_LE(i->X + i->WIDTH, edge) << i->TEXT;
+      // Items of one line follow each other without a gap or an overlap.
+      if (i->Y == previousy) {
+        EXPECT_EQ(i->X, previousend) << i->TEXT;
+      }
+      previousy = i->Y;
+      previousend = i->X + i->WIDTH;
+    }
+    std::vector<std::string> laid;
+    for (const auto& [y, text] : lines) {
+      std::istringstream in(text);
+      for (std::string w; in >> w;) laid.push_back(w);
+      EXPECT_NE(text.front(), ' ') << "a line never starts with the space it broke at";
+    }
+    EXPECT_EQ(laid, words);
+    EXPECT_EQ(HTMLVIEW_COLLAPSEWHITESPACE(doc->PLAINTEXT), "aa bb unbelievable cc deef gg hh");
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
+// A word longer than its line is cut where the edge falls, its pieces in
+// their own faces, none of them past the edge.
+TEST_F(HtmlFlowTest, AWordLongerThanItsLineIsCutAtTheEdge) {
+  s->RIGHTEDGE = width("unbel");
+  run("<p>un<em>believ</em>able</p>");
+  std::string joined;
+  for (const HTMLVIEWITEM* i : items()) {
+    EXPECT_LE(i->X + i->WIDTH, s->RIGHTEDGE) << i->TEXT;
+    joined += i->TEXT;
+  }
+  EXPECT_EQ(joined, "unbelievable");
+  // The first line is filled before the cut.
+  EXPECT_EQ(items().front()->TEXT, "un");
+  EXPECT_EQ(items()[1]->Y, 0);
 }
 
 TEST_F(HtmlFlowTest, ALineEndInADataCellIsASpace) {

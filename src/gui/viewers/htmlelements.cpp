@@ -40,6 +40,17 @@ constexpr std::string_view PARAGRAPHENDERS[] = {
     "listing", "main",    "menu",    "nav",        "ol",         "p",      "plaintext", "pre",  "search",
     "section", "summary", "ul",      "xmp"};
 
+// The controls of a form that are boxes of their own: the text of one
+// never runs into its neighbour's ("Interfaces" "Classes" of a page's
+// buttons, the options of a list).
+constexpr std::string_view CONTROLBOXES[] = {"button", "select", "option", "optgroup", "textarea"};
+
+bool isControlBox(std::string_view tag) {
+  for (std::string_view t : CONTROLBOXES)
+    if (tag == t) return true;
+  return false;
+}
+
 std::string lowered(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = VDASCIILOWER(c);
@@ -241,6 +252,7 @@ void HTMLVIEW_HANDLETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::strin
       inlineTag(s, tag, attributes, closing, selfclosing);
       break;
     default:
+      if (isControlBox(tag) && s.LINEHASCONTENT) s.PENDINGSPACE = -1;
       break;
   }
 }

@@ -2,7 +2,9 @@
 // the linked stylesheets, the incremental load with its restart and commit.
 #include "gui/viewers/htmlload.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "common/atomicfile.h"
@@ -65,6 +67,46 @@ size_t findLinkTag(std::string_view html, size_t from) {
     if (same == LINKTAG.size()) return k;
   }
   return std::string_view::npos;
+}
+
+// The words of an attribute value between its white space, lowered.
+std::vector<std::string> attributeWords(std::string_view value) {
+  std::vector<std::string> words;
+  std::string word;
+  for (size_t i = 0; i <= value.size(); ++i) {
+    const char c = i < value.size() ? value[i] : ' ';
+    if (HTMLVIEW_ISWHITESPACE(c)) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word.push_back(VDASCIILOWER(c));
+    }
+  }
+  return words;
+}
+
+// Whether a linked sheet styles the screen: its rel names a stylesheet and
+// not an alternate one (which a reader chooses in place of the page's own),
+// and its media, when given, holds "all" or "screen" plainly. A query with
+// conditions is left out, as the viewer leaves out an @media block.
+bool styleSheetForScreen(std::string_view attributes) {
+  bool sheet = false;
+  for (const std::string& word : attributeWords(HTMLVIEW_GETATTRIBUTE(attributes, "rel"))) {
+    if (word == "alternate") return false;
+    if (word == "stylesheet") sheet = true;
+  }
+  if (!sheet) return false;
+  std::string media;
+  if (!HTMLVIEW_FINDATTRIBUTE(attributes, "media", &media) || htmlTrimmed(media).empty()) return true;
+  size_t from = 0;
+  while (from <= media.size()) {
+    const size_t comma = std::min(media.find(',', from), media.size());
+    std::vector<std::string> query = attributeWords(std::string_view(media).substr(from, comma - from));
+    if (!query.empty() && query[0] == "only") query.erase(query.begin());
+    if (query.size() == 1 && (query[0] == "all" || query[0] == "screen")) return true;
+    from = comma + 1;
+  }
+  return false;
 }
 
 // The failure of the bounded reader in the loader's own words.
@@ -515,7 +557,7 @@ std::string HTMLVIEW_LOADLINKEDSTYLESHEETS(const HTMLVIEWDATA* d, std::string_vi
     const size_t close = static_cast<size_t>(end) - 1;  // the ">"
     const std::string_view attributes = html.substr(after, close > after ? close - after : 0);
     from = close + 1;
-    if (htmlLowered(HTMLVIEW_GETATTRIBUTE(attributes, "rel")).find("stylesheet") == std::string::npos) continue;
+    if (!styleSheetForScreen(attributes)) continue;
     std::string href(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "href")));
     href = href.substr(0, href.find('#'));
     href = href.substr(0, href.find('?'));

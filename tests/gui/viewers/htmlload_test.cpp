@@ -472,8 +472,20 @@ TEST_F(HtmlLoad, WhichLinksAreRead) {
     std::string joined;
   };
   const Case cases[] = {
-      {"rel in any case, fragment and query cut", "<LINK REL=\"Alternate StyleSheet\" href=\" a.css?v=2#x \">",
+      {"rel in any case, fragment and query cut", "<LINK REL=\"StyleSheet\" href=\" a.css?v=2#x \">",
        "p{color:red}"},
+      {"an alternate sheet is a reader's choice, not the page's", "<link rel=\"alternate stylesheet\" href=a.css>",
+       ""},
+      {"so is one written the other way round", "<link rel=\"Stylesheet ALTERNATE\" href=a.css>", ""},
+      {"a word that holds stylesheet is no stylesheet", "<link rel=nostylesheet href=a.css>", ""},
+      {"a print sheet stays off the screen", "<link rel=stylesheet media=print href=a.css>", ""},
+      {"so does one for speech and print", "<link rel=stylesheet media=\"speech, print\" href=a.css>", ""},
+      {"a query with conditions is not honoured",
+       "<link rel=stylesheet media=\"screen and (max-width: 600px)\" href=a.css>", ""},
+      {"a screen sheet", "<link rel=stylesheet media=Screen href=a.css>", "p{color:red}"},
+      {"a sheet for all media", "<link rel=stylesheet media=\"all\" href=a.css>", "p{color:red}"},
+      {"screen among others", "<link rel=stylesheet media=\"print, only screen\" href=a.css>", "p{color:red}"},
+      {"an empty media", "<link rel=stylesheet media=\"\" href=a.css>", "p{color:red}"},
       {"a self-closing link", "<link rel=stylesheet href=\"a.css\"/>", "p{color:red}"},
       {"a self-closing link with a space", "<link rel=stylesheet href=a.css />", "p{color:red}"},
       {"not a stylesheet", "<link rel=icon href=a.css>", ""},

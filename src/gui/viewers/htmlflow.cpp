@@ -409,7 +409,7 @@ bool HTMLVIEW_ADDIMAGEITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view source, std:
     }
   }
   if (!image) {
-    const std::string path = HTMLVIEW_RESOLVEIMAGEPATH(d->BASEPATH, source);
+    const std::string path = htmlDocumentFile(HTMLVIEW_RESOLVEIMAGEPATH(d->BASEPATH, source));
     if (path.empty()) return false;
     HTMLVIEWIMAGEDECODE* decoded = s.DECODEDIMAGE;
     if (decoded && decoded->PATH == path && RASTERIMAGE_LOADJOBREADY(decoded->JOB)) {

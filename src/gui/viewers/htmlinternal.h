@@ -60,3 +60,13 @@ bool htmlStyleOpenWithin(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag,
 // paragraph's block end and pop, unless no p is open outside the innermost
 // table cell. Defined with the tag vocabulary.
 void htmlCloseParagraph(HTMLVIEWLAYOUTSTATE& s);
+
+// The text with each "%" and two hexadecimal digits read as the byte they
+// name (a link's fragment or a file name written percent-encoded, UTF-8
+// once decoded); any other "%" stays as written. Defined with the paths.
+std::string htmlPercentDecoded(std::string_view text);
+
+// The file a document names: the path as written when it is there, else
+// its percent-decoded form when that is ("my%20image.png"), else the path
+// as written. Defined with the paths.
+std::string htmlDocumentFile(const std::string& path);

@@ -537,7 +537,7 @@ bool HTMLVIEW_READRESOURCETEXT(const HTMLVIEWDATA* d, std::string_view path, std
     if (error->empty()) *error = URIRESOURCE;
     return false;
   }
-  return HTMLVIEW_READFILETEXT(path, text, error);
+  return HTMLVIEW_READFILETEXT(htmlDocumentFile(std::string(path)), text, error);
 }
 
 std::string HTMLVIEW_LOADLINKEDSTYLESHEETS(const HTMLVIEWDATA* d, std::string_view html, std::string_view base) {

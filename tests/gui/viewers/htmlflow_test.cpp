@@ -566,6 +566,34 @@ TEST_F(HtmlFlowTest, ImageFilesBesideTheDocument) {
   std::filesystem::remove_all(folder);
 }
 
+// A source written percent-encoded names the file it decodes to; a file
+// whose name holds the "%" as written is taken first.
+TEST_F(HtmlFlowTest, PercentEncodedImageSources) {
+  const std::filesystem::path folder = scratchFolderFor("HtmlFlow.percent");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"my image.gif", "caf\xC3\xA9.gif", "100%25.gif"}) {
+    std::ofstream out(folder / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(ONEPIXELGIF), sizeof ONEPIXELGIF);
+  }
+  doc->BASEPATH = folder.string();
+  struct Case { const char* what; const char* source; bool shown; };
+  const Case cases[] = {
+      {"a space", "my%20image.gif", true},
+      {"UTF-8 bytes", "caf%C3%A9.gif", true},
+      {"lower-case digits", "caf%c3%a9.gif", true},
+      {"a name that holds the escape as written", "100%25.gif", true},
+      {"an escape with one digit stays as written", "my%2image.gif", false},
+      {"a decoded NUL is no name", "my%00image.gif", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(HTMLVIEW_ADDIMAGEITEM(*s, c.source, "alt"), c.shown);
+    HTMLVIEW_NEXTLINE(*s, 0);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(HtmlFlowTest, ImagePixelBudget) {
   doc->IMAGEHANDLER = testHandler;
   doc->IMAGEHANDLERDATA = 77;

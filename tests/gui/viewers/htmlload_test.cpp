@@ -466,6 +466,7 @@ TEST_F(HtmlLoad, LinkedStylesheetsFillTheBudgetWithTheirLineFeeds) {
 TEST_F(HtmlLoad, WhichLinksAreRead) {
   write("a.css", "p{color:red}");
   write("b.css", "i{color:red}");
+  write("my sheet.css", "b{color:red}");
   struct Case {
     const char* what;
     std::string html;
@@ -486,6 +487,7 @@ TEST_F(HtmlLoad, WhichLinksAreRead) {
       {"a sheet for all media", "<link rel=stylesheet media=\"all\" href=a.css>", "p{color:red}"},
       {"screen among others", "<link rel=stylesheet media=\"print, only screen\" href=a.css>", "p{color:red}"},
       {"an empty media", "<link rel=stylesheet media=\"\" href=a.css>", "p{color:red}"},
+      {"a file name written percent-encoded", "<link rel=stylesheet href=\"my%20sheet.css\">", "b{color:red}"},
       {"a self-closing link", "<link rel=stylesheet href=\"a.css\"/>", "p{color:red}"},
       {"a self-closing link with a space", "<link rel=stylesheet href=a.css />", "p{color:red}"},
       {"not a stylesheet", "<link rel=icon href=a.css>", ""},

@@ -1,4 +1,5 @@
 // The HTML viewer's flow layout primitives.
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -26,6 +27,11 @@ constexpr int64_t MINIMUMLINE = 14;
 constexpr int64_t RULEOFFSET = 4, RULEADVANCE = 10;
 constexpr int64_t ROLEBORDER = 0;
 constexpr int64_t PRETABSTOP = 8;
+// What stands for a no-break space between the display-safe step and the
+// words: no white space, so that it neither collapses nor breaks a line.
+constexpr char NOBREAK = '\x01';
+// The no-break spaces of UTF-8 text: U+00A0 and the narrow U+202F.
+constexpr std::string_view NOBREAKSPACES[] = {"\xC2\xA0", "\xE2\x80\xAF"};
 
 void fail(HTMLVIEWLAYOUTSTATE& s, const char* message) {
   s.DOCUMENT->LAYOUTFAILED = -1;
@@ -55,6 +61,34 @@ HTMLVIEWITEM* appendItem(HTMLVIEWLAYOUTSTATE& s, int64_t kind, const char* nomem
   return item;
 }
 
+// The display-safe form of the text with each no-break space kept as
+// NOBREAK; text without one (nearly all) goes through the step whole.
+std::string displaySafeKeepingNoBreak(std::string_view text) {
+  const auto next = [text](size_t from, size_t* length) {
+    size_t found = std::string_view::npos;
+    for (std::string_view space : NOBREAKSPACES) {
+      const size_t at = text.find(space, from);
+      if (at < found) {
+        found = at;
+        *length = space.size();
+      }
+    }
+    return found;
+  };
+  size_t length = 0;
+  size_t at = next(0, &length);
+  if (at == std::string_view::npos) return HTMLVIEW_DISPLAYSAFETEXT(text);
+  std::string out;
+  size_t from = 0;
+  for (; at != std::string_view::npos; at = next(from, &length)) {
+    out += HTMLVIEW_DISPLAYSAFETEXT(text.substr(from, at - from));
+    out.push_back(NOBREAK);
+    from = at + length;
+  }
+  out += HTMLVIEW_DISPLAYSAFETEXT(text.substr(from));
+  return out;
+}
+
 bool itemLimitReached(HTMLVIEWLAYOUTSTATE& s) {
   if (s.DOCUMENT->ITEMCOUNT < HTMLVIEW_MAXITEMS) return false;
   fail(s, ITEMLIMIT);
@@ -63,12 +97,11 @@ bool itemLimitReached(HTMLVIEWLAYOUTSTATE& s) {
 
 // Whether a piece laid out now goes on the word the last piece began: no
 // white space and nothing else came between them, and that piece ended
-// inside its word (a list marker ends in its own space).
+// inside its word (a list marker is a word of its own).
 bool continuesWord(const HTMLVIEWLAYOUTSTATE& s) {
   const HTMLVIEWDATA* d = s.DOCUMENT;
   if (s.PENDINGSPACE || !s.LINEHASCONTENT || !s.WORDFIRSTITEM || d->LASTITEM != s.WORDLASTITEM) return false;
-  const std::string& last = s.WORDLASTITEM->TEXT;
-  return !last.empty() && !HTMLVIEW_ISWHITESPACE(last.back()) && s.WORDPLAINSTART <= d->PLAINTEXT.size();
+  return s.WORDLASTITEM != s.LISTMARKER && s.WORDPLAINSTART <= d->PLAINTEXT.size();
 }
 
 // The earlier pieces of the word at the pen, moved to the start of a new
@@ -91,13 +124,14 @@ bool carryWord(HTMLVIEWLAYOUTSTATE& s) {
   std::string plain = d->PLAINTEXT.substr(s.WORDPLAINSTART);
   d->PLAINTEXT.resize(s.WORDPLAINSTART);
   // The space before the word is where the line breaks: it goes nowhere.
-  if (!first->TEXT.empty() && first->TEXT[0] == ' ') {
+  if (s.WORDSPACED && !first->TEXT.empty() && first->TEXT[0] == ' ') {
     const int64_t space = BACKEND_GETTEXTWIDTHSCALEDFONT(" ", first->FONT, first->SCALEX);
     first->TEXT.erase(0, 1);
     first->WIDTH -= space;
     first->X += space;
+    if (!plain.empty() && plain[0] == ' ') plain.erase(0, 1);
   }
-  if (!plain.empty() && plain[0] == ' ') plain.erase(0, 1);
+  s.WORDSPACED = 0;
   const int64_t from = first->X, end = s.PENX;
   HTMLVIEW_NEXTLINE(s, 0);
   before->NEXT = first;
@@ -231,12 +265,14 @@ bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
     }
   }
   s.PENDINGSPACE = 0;
+  const bool spaced = piece.size() > word.size();
   const bool fitted = cut || (s.PENX + w > s.RIGHTEDGE && word.size() > 1);
   if (!(fitted ? HTMLVIEW_ADDRAWFITTED(s, word) : HTMLVIEW_ADDTEXTITEM(s, piece))) return false;
   HTMLVIEWDATA* d = s.DOCUMENT;
   if (!continues || fitted) {
     s.WORDFIRSTITEM = d->LASTITEM;
     s.WORDPLAINSTART = d->PLAINTEXT.size() - d->LASTITEM->TEXT.size();
+    s.WORDSPACED = spaced && !fitted ? -1 : 0;
   }
   s.WORDLASTITEM = d->LASTITEM;
   return true;
@@ -280,7 +316,9 @@ bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
 }
 
 void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bool decode) {
-  const std::string safe = HTMLVIEW_DISPLAYSAFETEXT(decode ? HTMLVIEW_DECODEENTITIES(text) : std::string(text));
+  const std::string decoded = decode ? HTMLVIEW_DECODEENTITIES(text) : std::string(text);
+  const std::string safe = displaySafeKeepingNoBreak(decoded);
+  std::string word;
   size_t i = 0;
   while (i < safe.size()) {
     if (HTMLVIEW_ISWHITESPACE(safe[i])) {
@@ -290,7 +328,9 @@ void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bo
     }
     const size_t start = i;
     while (i < safe.size() && !HTMLVIEW_ISWHITESPACE(safe[i])) ++i;
-    if (!HTMLVIEW_ADDWORD(s, std::string_view(safe).substr(start, i - start))) return;
+    word.assign(safe, start, i - start);
+    std::replace(word.begin(), word.end(), NOBREAK, ' ');
+    if (!HTMLVIEW_ADDWORD(s, word)) return;
   }
 }
 

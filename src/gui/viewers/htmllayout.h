@@ -111,6 +111,8 @@ struct HTMLVIEWLAYOUTSTATE {
   HTMLVIEWITEM* WORDFIRSTITEM;
   const HTMLVIEWITEM* WORDLASTITEM;
   size_t WORDPLAINSTART;
+  // The first of those items begins with the space laid out before the word.
+  int64_t WORDSPACED;
 };
 
 // True while the current line holds nothing but a list item's marker.

@@ -105,7 +105,9 @@ void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, st
     st.FONT = BACKEND_DEFAULTFONT;
   const std::string align = HTMLVIEW_GETCSSVALUE(declarations, "text-align");
   if (!align.empty()) st.ALIGNMENT = HTMLVIEW_PARSEALIGNMENT(align);
-  const int64_t padding = HTMLVIEW_CSSPADDINGLEFT(declarations);
+  // A percentage is of the flow area the element stands in; an em is the
+  // height of its face.
+  const int64_t padding = HTMLVIEW_CSSPADDINGLEFT(declarations, s.RIGHTEDGE - st.LEFTEDGE, HTMLVIEW_TEXTHEIGHT(st));
   if (padding > 0 && HTMLVIEW_TAGKIND(element) == HTMLVIEW_TAGINLINE) {
     // An inline element opens where the pen stands: its padding is space
     // before its first word, never a move back to the line's start over

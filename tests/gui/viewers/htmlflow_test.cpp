@@ -374,6 +374,52 @@ TEST_F(HtmlFlowTest, PreformattedLinesBreakAtTheirSpaces) {
   EXPECT_EQ(texts(), (std::vector<std::string>{"mmm", "mm"}));
 }
 
+// A no-break space never collapses with the white space beside it and
+// never breaks a line; written as a reference or raw, as U+00A0 or U+202F.
+TEST_F(HtmlFlowTest, NoBreakSpacesStay) {
+  struct Case { const char* what; const char* html; std::vector<std::string> items; const char* plain; };
+  const Case cases[] = {
+      {"two references are two spaces", "a&nbsp;&nbsp;b", {"a  b"}, "a  b"},
+      {"between ordinary spaces", "x &nbsp; y", {"x", "  ", " y"}, "x   y"},
+      {"raw UTF-8", "a\xC2\xA0\xC2\xA0" "b c\xE2\x80\xAF" "d", {"a  b", " c d"}, "a  b c d"},
+      {"a numeric reference", "1&#160;000", {"1 000"}, "1 000"},
+      {"one alone in an element", "<p>&nbsp;</p>", {" "}, " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(400);
+    run(c.html);
+    EXPECT_EQ(texts(), c.items);
+    EXPECT_EQ(doc->PLAINTEXT.substr(0, std::string(c.plain).size()), c.plain);
+  }
+  // The words it joins move to the next line together.
+  restart(width("x aaa bb"));
+  run("x aaa&nbsp;bbb");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"x", "aaa bbb"}));
+  EXPECT_EQ(items()[1]->X, 0);
+  EXPECT_EQ(items()[1]->Y, 14);
+}
+
+// A left margin or padding in percent is of the flow area the element
+// stands in, one in em of its face's height.
+TEST_F(HtmlFlowTest, RelativeIndents) {
+  const int64_t em = BACKEND_GETTEXTHEIGHTSCALEDFONT(1, 1);
+  struct Case { const char* what; const char* html; int64_t x; };
+  const Case cases[] = {
+      {"a formatter's indent", "<p style=\"margin-left: 11%\">x</p>", 44},
+      {"nested, of what the outer one leaves", "<div style=\"margin-left:10%\"><p style=\"padding-left:50%\">x</p></div>",
+       40 + 180},
+      {"in em", "<p style=\"padding-left: 2em\">x</p>", 2 * em},
+      {"pixels stay pixels", "<p style=\"margin-left: 11px\">x</p>", 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(400);
+    run(c.html);
+    EXPECT_EQ(itemWith("x")->X, c.x);
+  }
+}
+
 // A line breaks only at white space: the pieces of a word that inline
 // markup splits ("un<em>believ</em>able", a bold letter inside a word) move
 // to the next line together, at every width where the word fits a line.

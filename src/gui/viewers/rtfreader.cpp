@@ -39,6 +39,17 @@ constexpr const char* DESTINATIONS[] = {
     // cells (a paragraph end that would break the outer row): this one does.
     "nonesttables"};
 
+// Destinations this reader shows, which a writer may mark ignorable with
+// "\*" for readers that do not know them: a field's result is the text the
+// field shows (one word processor writes every hyperlink's so).
+constexpr const char* SHOWNDESTINATIONS[] = {"fldrslt"};
+
+bool shownDestination(std::string_view word) {
+  for (const char* name : SHOWNDESTINATIONS)
+    if (word == name) return true;
+  return false;
+}
+
 // Font names that mark a monospace face, lower case.
 constexpr const char* MONOSPACENAMES[] = {"consolas", "courier", "mono",  "cascadia",
                                           "terminal", "fixed",   "menlo", "lucida console"};
@@ -604,7 +615,7 @@ bool RTFVIEW_PARSECONTROLWORD(READER& r, std::string_view src, int64_t& pos, int
   } else if (s.TABLEKIND != RTFVIEWTABLE_NONE) {
     ok = RTFVIEW_TABLECONTROL(r, word, parameter, hasparameter);
   } else if (!s.SKIPGROUP) {
-    if (s.IGNORABLEPENDING || RTFVIEW_ISDESTINATION(word))
+    if ((s.IGNORABLEPENDING && !shownDestination(word)) || RTFVIEW_ISDESTINATION(word))
       s.SKIPGROUP = -1;
     else
       ok = RTFVIEW_APPLYCONTROLWORD(r, word, parameter, hasparameter);

@@ -45,12 +45,6 @@ constexpr std::string_view PARAGRAPHENDERS[] = {
 // buttons, the options of a list).
 constexpr std::string_view CONTROLBOXES[] = {"button", "select", "option", "optgroup", "textarea"};
 
-bool isControlBox(std::string_view tag) {
-  for (std::string_view t : CONTROLBOXES)
-    if (tag == t) return true;
-  return false;
-}
-
 std::string lowered(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = VDASCIILOWER(c);
@@ -201,6 +195,12 @@ void endDefinitionTerm(HTMLVIEWLAYOUTSTATE& s) {
 
 }  // namespace
 
+bool htmlIsControlBox(std::string_view tag) {
+  for (std::string_view t : CONTROLBOXES)
+    if (tag == t) return true;
+  return false;
+}
+
 void htmlCloseParagraph(HTMLVIEWLAYOUTSTATE& s) {
   // A table cell is a scope of its own: a block inside it leaves a
   // paragraph outside the table open.
@@ -252,7 +252,7 @@ void HTMLVIEW_HANDLETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::strin
       inlineTag(s, tag, attributes, closing, selfclosing);
       break;
     default:
-      if (isControlBox(tag) && s.LINEHASCONTENT) s.PENDINGSPACE = -1;
+      if (htmlIsControlBox(tag) && s.LINEHASCONTENT) s.PENDINGSPACE = -1;
       break;
   }
 }

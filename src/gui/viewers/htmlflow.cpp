@@ -27,9 +27,6 @@ constexpr int64_t MINIMUMLINE = 14;
 constexpr int64_t RULEOFFSET = 4, RULEADVANCE = 10;
 constexpr int64_t ROLEBORDER = 0;
 constexpr int64_t PRETABSTOP = 8;
-// What stands for a no-break space between the display-safe step and the
-// words: no white space, so that it neither collapses nor breaks a line.
-constexpr char NOBREAK = '\x01';
 // The no-break spaces of UTF-8 text: U+00A0 and the narrow U+202F.
 constexpr std::string_view NOBREAKSPACES[] = {"\xC2\xA0", "\xE2\x80\xAF"};
 
@@ -61,9 +58,10 @@ HTMLVIEWITEM* appendItem(HTMLVIEWLAYOUTSTATE& s, int64_t kind, const char* nomem
   return item;
 }
 
-// The display-safe form of the text with each no-break space kept as
-// NOBREAK; text without one (nearly all) goes through the step whole.
-std::string displaySafeKeepingNoBreak(std::string_view text) {
+}  // namespace
+
+// Text without a no-break space (nearly all) goes through the step whole.
+std::string htmlDisplaySafeKeepingNoBreak(std::string_view text) {
   const auto next = [text](size_t from, size_t* length) {
     size_t found = std::string_view::npos;
     for (std::string_view space : NOBREAKSPACES) {
@@ -82,12 +80,14 @@ std::string displaySafeKeepingNoBreak(std::string_view text) {
   size_t from = 0;
   for (; at != std::string_view::npos; at = next(from, &length)) {
     out += HTMLVIEW_DISPLAYSAFETEXT(text.substr(from, at - from));
-    out.push_back(NOBREAK);
+    out.push_back(HTMLVIEW_NOBREAK);
     from = at + length;
   }
   out += HTMLVIEW_DISPLAYSAFETEXT(text.substr(from));
   return out;
 }
+
+namespace {
 
 bool itemLimitReached(HTMLVIEWLAYOUTSTATE& s) {
   if (s.DOCUMENT->ITEMCOUNT < HTMLVIEW_MAXITEMS) return false;
@@ -317,7 +317,7 @@ bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
 
 void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bool decode) {
   const std::string decoded = decode ? HTMLVIEW_DECODEENTITIES(text) : std::string(text);
-  const std::string safe = displaySafeKeepingNoBreak(decoded);
+  const std::string safe = htmlDisplaySafeKeepingNoBreak(decoded);
   std::string word;
   size_t i = 0;
   while (i < safe.size()) {
@@ -329,7 +329,7 @@ void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bo
     const size_t start = i;
     while (i < safe.size() && !HTMLVIEW_ISWHITESPACE(safe[i])) ++i;
     word.assign(safe, start, i - start);
-    std::replace(word.begin(), word.end(), NOBREAK, ' ');
+    std::replace(word.begin(), word.end(), HTMLVIEW_NOBREAK, ' ');
     if (!HTMLVIEW_ADDWORD(s, word)) return;
   }
 }

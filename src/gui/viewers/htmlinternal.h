@@ -70,3 +70,15 @@ std::string htmlPercentDecoded(std::string_view text);
 // its percent-decoded form when that is ("my%20image.png"), else the path
 // as written. Defined with the paths.
 std::string htmlDocumentFile(const std::string& path);
+
+// Whether the tag is a form control that is a box of its own (a button, a
+// list or its option, a text area). Defined with the tag vocabulary.
+bool htmlIsControlBox(std::string_view tag);
+
+// What stands for a no-break space between the display-safe step and the
+// words: no white space, so that it neither collapses nor breaks a line.
+constexpr char HTMLVIEW_NOBREAK = '\x01';
+
+// The display-safe form of the text with each no-break space (U+00A0,
+// U+202F) kept as HTMLVIEW_NOBREAK. Defined with the flow layout.
+std::string htmlDisplaySafeKeepingNoBreak(std::string_view text);

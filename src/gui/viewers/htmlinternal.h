@@ -82,3 +82,16 @@ constexpr char HTMLVIEW_NOBREAK = '\x01';
 // The display-safe form of the text with each no-break space (U+00A0,
 // U+202F) kept as HTMLVIEW_NOBREAK. Defined with the flow layout.
 std::string htmlDisplaySafeKeepingNoBreak(std::string_view text);
+
+// The character set a document declares in a meta element of its head (a
+// charset attribute, or the content of an http-equiv content-type): one of
+// the code pages of codepages.h to decode it from, HTMLVIEW_CHARSETASIS for
+// UTF-8, ASCII and Latin-1 (read as they always were) or for no
+// declaration, or HTMLVIEW_CHARSETUNKNOWN with the name as declared (display
+// safe, at most 40 bytes) for a set the viewer cannot decode. Defined with
+// the character sets.
+constexpr int64_t HTMLVIEW_CHARSETASIS = 0, HTMLVIEW_CHARSETUNKNOWN = -1;
+constexpr size_t HTMLVIEW_MAXCHARSETNAME = 40;
+int64_t htmlDeclaredCharset(std::string_view html, std::string* name);
+// The document's bytes decoded from the code page into UTF-8.
+std::string htmlDecodeCodePage(std::string_view html, int64_t page);

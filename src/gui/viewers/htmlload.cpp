@@ -19,6 +19,8 @@
 namespace {
 
 constexpr const char* DOCUMENTLIMIT = "HTML document exceeds the 2 MiB safety limit";
+constexpr const char* UNKNOWNCHARSET = "HTML document is written in the character set \"";
+constexpr const char* UNKNOWNCHARSETEND = "\", which the viewer cannot decode";
 constexpr const char* FILELIMIT = "HTML file exceeds the 2 MiB safety limit";
 constexpr const char* CANNOTOPEN = "cannot open HTML file: ";
 constexpr const char* READFAILED = "failed while reading HTML file: ";
@@ -109,6 +111,27 @@ bool styleSheetForScreen(std::string_view attributes) {
   return false;
 }
 
+// The document in UTF-8, in place: decoded from the single-byte character
+// set it declares; false with the message where it declares a set the
+// viewer cannot decode (which would only draw garbage) or where decoding
+// takes it past the size limit.
+bool decodeDocument(std::string* html, std::string* message) {
+  std::string name;
+  const int64_t page = htmlDeclaredCharset(*html, &name);
+  if (page == HTMLVIEW_CHARSETUNKNOWN) {
+    *message = UNKNOWNCHARSET + name + UNKNOWNCHARSETEND;
+    return false;
+  }
+  if (page == HTMLVIEW_CHARSETASIS) return true;
+  std::string decoded = htmlDecodeCodePage(*html, page);
+  if (static_cast<int64_t>(decoded.size()) > HTMLVIEW_MAXSOURCE) {
+    *message = DOCUMENTLIMIT;
+    return false;
+  }
+  *html = std::move(decoded);
+  return true;
+}
+
 // The failure of the bounded reader in the loader's own words.
 std::string fileError(ATOMICFILEREADFAILURE failure, std::string_view path) {
   switch (failure) {
@@ -181,6 +204,12 @@ int64_t continueFileLoad(WIDGET_STRUCT_* w, HTMLVIEWDATA* d, HTMLVIEWLOADCONTEXT
     return HTMLVIEW_LOADFAILED;
   }
   HTMLVIEWDATA* n = c->DOCUMENT;
+  std::string message;
+  if (!decodeDocument(&n->SOURCE, &message)) {
+    dropContext(d);
+    HTMLVIEW_SETLOADFAILURE(d, message);
+    return HTMLVIEW_LOADFAILED;
+  }
   HTMLVIEW_PARSESTYLESHEET(n, HTMLVIEW_LOADLINKEDSTYLESHEETS(d, n->SOURCE, n->BASEPATH));
   const int64_t width = HTMLVIEW_CALCULATELAYOUTWIDTH(w, d);
   c->LAYOUTWIDTH = n->LAYOUTWIDTH = width;
@@ -262,7 +291,12 @@ bool HTMLVIEW_SETHTML(WIDGET_STRUCT_* w, std::string_view html) {
     failAtStart(d, DOCUMENTLIMIT);
     return false;
   }
-  d->SOURCE.assign(html);
+  std::string text(html), message;
+  if (!decodeDocument(&text, &message)) {
+    failAtStart(d, message);
+    return false;
+  }
+  d->SOURCE = std::move(text);
   d->SCROLLY = 0;
   d->ACTIVATEDLINK.clear();
   d->PRESSEDLINK.clear();
@@ -331,8 +365,13 @@ bool HTMLVIEW_BEGINDOCUMENT(WIDGET_STRUCT_* w, std::string_view html, std::strin
     failAtStart(d, DOCUMENTLIMIT);
     return false;
   }
+  std::string text(html), message;
+  if (!decodeDocument(&text, &message)) {
+    failAtStart(d, message);
+    return false;
+  }
   HTMLVIEWLOADCONTEXT* c =
-      HTMLVIEW_CREATELOADCONTEXT(d, html, base, stylesheet, HTMLVIEW_CALCULATELAYOUTWIDTH(w, d));
+      HTMLVIEW_CREATELOADCONTEXT(d, text, base, stylesheet, HTMLVIEW_CALCULATELAYOUTWIDTH(w, d));
   if (!c) {
     failAtStart(d, NOCONTEXT);
     return false;

@@ -235,14 +235,22 @@ bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag
 }
 
 std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view property) {
-  const std::string wanted = htmlLowered(property);
+  // Names are compared without case in place: every element's style is
+  // asked for a dozen properties, and a lowered copy of each name made the
+  // asking cost more than the layout.
+  const auto sameName = [property](std::string_view name) {
+    if (name.size() != property.size()) return false;
+    for (size_t k = 0; k < name.size(); ++k)
+      if (VDASCIILOWER(name[k]) != VDASCIILOWER(property[k])) return false;
+    return true;
+  };
   size_t start = 0;
   while (start <= declarations.size()) {
     const size_t semicolon = declarations.find(';', start);
     const size_t end = semicolon == std::string_view::npos ? declarations.size() : semicolon;
     const std::string_view piece = htmlTrimmed(declarations.substr(start, end - start));
     const size_t colon = piece.find(':');
-    if (colon != std::string_view::npos && colon >= 1 && htmlLowered(htmlTrimmed(piece.substr(0, colon))) == wanted)
+    if (colon != std::string_view::npos && colon >= 1 && sameName(htmlTrimmed(piece.substr(0, colon))))
       return std::string(htmlTrimmed(piece.substr(colon + 1)));
     if (semicolon == std::string_view::npos) break;
     start = semicolon + 1;

@@ -137,12 +137,44 @@ void HTMLVIEW_TABLEFINISHINSPECTIONCELL(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION&
   t.CELLOPEN = false;
 }
 
+// The elements whose own effect is a face of their own.
+constexpr std::string_view FACETAGS[] = {"b", "strong", "th", "big", "code", "tt", "kbd", "samp", "pre", "font"};
+
+// Whether the attribute text may name an attribute (a style, a class or an
+// id a rule selects), read without case; a cheap test before the style
+// machinery's own.
+bool mayName(std::string_view attributes, std::string_view name) {
+  for (size_t k = 0; k + name.size() <= attributes.size(); ++k) {
+    size_t same = 0;
+    while (same < name.size() && VDASCIILOWER(attributes[k + same]) == name[same]) ++same;
+    if (same == name.size()) return true;
+  }
+  return false;
+}
+
+// Whether opening the element may give its text another face: a tag with a
+// face of its own, an inline style, a class or id a rule may select, or a
+// rule for the tag itself. The look-ahead opens only those, so that a cell
+// of plain links and spans costs no more than its text.
+bool mayChangeFace(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes) {
+  for (std::string_view f : FACETAGS)
+    if (tag == f) return true;
+  const HTMLVIEWDATA* d = s.DOCUMENT;
+  if (mayName(attributes, "style")) return true;
+  if (!d || d->CSSRULECOUNT == 0) return false;
+  if (mayName(attributes, "class") || mayName(attributes, "id")) return true;
+  for (int64_t i = 0; i < d->CSSRULECOUNT; ++i)
+    if (d->CSSRULES[i].SELECTOR == tag) return true;
+  return false;
+}
+
 // An element of the open cell opened on the style stack, as the layout will
 // open it, so that its text is measured in its face; refused (and its text
 // measured in the face around it) where the stack has no room, so that the
 // look-ahead never reaches the stack's limit.
 void openCellElement(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_view tag, std::string_view attributes) {
   if (s.REFUSEDDEPTH != 0 || s.STYLEDEPTH >= HTMLVIEW_MAXSTYLEDEPTH - 1 || t.OPENED >= HTMLVIEW_MAXSTYLEDEPTH) return;
+  if (!mayChangeFace(s, tag, attributes)) return;
   HTMLVIEW_OPENSTYLEDTAG(s, tag, attributes);
   if (tag == "pre") s.STYLE.FONT = BACKEND_DEFAULTFONT;
   t.OPENEDTAGS[t.OPENED++].assign(tag);

@@ -89,8 +89,9 @@ std::vector<std::string> attributeWords(std::string_view value) {
 
 // Whether a linked sheet styles the screen: its rel names a stylesheet and
 // not an alternate one (which a reader chooses in place of the page's own),
-// and its media, when given, holds "all" or "screen" plainly. A query with
-// conditions is left out, as the viewer leaves out an @media block.
+// it is not disabled, its type (when given) is CSS, and its media, when
+// given, holds "all" or "screen" plainly. A query with conditions is left
+// out, as the viewer leaves out an @media block.
 bool styleSheetForScreen(std::string_view attributes) {
   bool sheet = false;
   for (const std::string& word : attributeWords(HTMLVIEW_GETATTRIBUTE(attributes, "rel"))) {
@@ -98,6 +99,14 @@ bool styleSheetForScreen(std::string_view attributes) {
     if (word == "stylesheet") sheet = true;
   }
   if (!sheet) return false;
+  // A disabled sheet styles nothing; one of another language than CSS is
+  // none the viewer reads.
+  if (HTMLVIEW_HASATTRIBUTE(attributes, "disabled")) return false;
+  std::string type;
+  if (HTMLVIEW_FINDATTRIBUTE(attributes, "type", &type)) {
+    const std::string lowered = htmlLowered(htmlTrimmed(type));
+    if (!lowered.empty() && lowered.substr(0, lowered.find(';')) != "text/css") return false;
+  }
   std::string media;
   if (!HTMLVIEW_FINDATTRIBUTE(attributes, "media", &media) || htmlTrimmed(media).empty()) return true;
   size_t from = 0;

@@ -253,6 +253,9 @@ void HTMLVIEW_HANDLETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::strin
       break;
     default:
       if (htmlIsControlBox(tag) && s.LINEHASCONTENT) s.PENDINGSPACE = -1;
+      // A word break opportunity: the line may break here without a space
+      // (a generator's long member names), so the word ends.
+      if (tag == "wbr") s.WORDFIRSTITEM = nullptr;
       break;
   }
 }

@@ -227,6 +227,11 @@ void HTMLVIEW_TABLEINSPECTTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std:
     // line or a box of its own, which ends it.
     if (kind != HTMLVIEW_TAGINLINE && kind != HTMLVIEW_TAGOTHER) endMeasuredWord(t);
     if (kind == HTMLVIEW_TAGOTHER && htmlIsControlBox(tag)) endMeasuredWord(t);
+    // A word break opportunity ends the word, with no space after it.
+    if (tag == "wbr") {
+      if (t.WORD > t.WIDEST) t.WIDEST = t.WORD;
+      t.WORD = 0;
+    }
     if (kind == HTMLVIEW_TAGINLINE || tag == "pre") {
       if (closing)
         closeCellElement(s, t, tag);

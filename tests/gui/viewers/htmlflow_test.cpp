@@ -458,6 +458,17 @@ TEST_F(HtmlFlowTest, AWordSplitByMarkupIsNeverBroken) {
   EXPECT_GT(checked, 100);
 }
 
+// A word break opportunity lets the line break inside a word, without a
+// space; the pieces keep together on one line where they fit.
+TEST_F(HtmlFlowTest, AWordBreakOpportunityBreaksWithoutASpace) {
+  restart(width("xx java.util."));
+  run("xx java.<wbr>util.<wbr>List");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"xx", " java.", "util.", "List"}));
+  EXPECT_EQ(items()[3]->X, 0);
+  EXPECT_EQ(items()[3]->Y, 14);
+  EXPECT_EQ(HTMLVIEW_TRIMPLAINEND(doc->PLAINTEXT), "xx java.util.\nList");
+}
+
 // A word longer than its line is cut where the edge falls, its pieces in
 // their own faces, none of them past the edge.
 TEST_F(HtmlFlowTest, AWordLongerThanItsLineIsCutAtTheEdge) {

@@ -104,15 +104,49 @@ bool continuesWord(const HTMLVIEWLAYOUTSTATE& s) {
   return s.WORDLASTITEM != s.LISTMARKER && s.WORDPLAINSTART <= d->PLAINTEXT.size();
 }
 
+// The last item begins a word at the offset of its text.
+void startWord(HTMLVIEWLAYOUTSTATE& s, size_t offset) {
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  s.WORDFIRSTITEM = d->LASTITEM;
+  s.WORDLASTITEM = d->LASTITEM;
+  s.WORDOFFSET = static_cast<int64_t>(offset);
+  s.WORDSPACED = 0;
+  s.WORDPLAINSTART = d->PLAINTEXT.size() - (d->LASTITEM->TEXT.size() - offset);
+}
+
 // The earlier pieces of the word at the pen, moved to the start of a new
 // line; false when the word began its line, so that no break before it
 // helps.
 bool carryWord(HTMLVIEWLAYOUTSTATE& s) {
   HTMLVIEWDATA* d = s.DOCUMENT;
   HTMLVIEWITEM* first = s.WORDFIRSTITEM;
-  HTMLVIEWITEM* before = s.LINEFIRSTITEM;
-  while (before && before->NEXT != first) before = before->NEXT;
-  if (!before) return false;
+  HTMLVIEWITEM* before = nullptr;
+  if (s.WORDOFFSET > 0 && static_cast<size_t>(s.WORDOFFSET) < first->TEXT.size()) {
+    // The word begins inside its first item (preformatted text after its
+    // spaces): the item is cut in two, and what stands before the word
+    // stays on the line.
+    if (d->ITEMCOUNT >= HTMLVIEW_MAXITEMS) return false;
+    auto* tail = new (std::nothrow) HTMLVIEWITEM(*first);
+    if (!tail) return false;
+    const auto at = static_cast<size_t>(s.WORDOFFSET);
+    tail->TEXT = first->TEXT.substr(at);
+    first->TEXT.resize(at);
+    first->WIDTH = BACKEND_GETTEXTWIDTHSCALEDFONT(first->TEXT, first->FONT, first->SCALEX);
+    tail->WIDTH = BACKEND_GETTEXTWIDTHSCALEDFONT(tail->TEXT, tail->FONT, tail->SCALEX);
+    tail->X = first->X + first->WIDTH;
+    tail->NEXT = first->NEXT;
+    first->NEXT = tail;
+    if (d->LASTITEM == first) d->LASTITEM = tail;
+    if (s.WORDLASTITEM == first) s.WORDLASTITEM = tail;
+    ++d->ITEMCOUNT;
+    before = first;
+    first = tail;
+  } else {
+    before = s.LINEFIRSTITEM;
+    while (before && before->NEXT != first) before = before->NEXT;
+    if (!before) return false;
+  }
+  s.WORDOFFSET = 0;
   HTMLVIEWITEM* last = d->LASTITEM;
   // The line ends before the word: its height and its alignment are those
   // of what stays on it.
@@ -270,8 +304,7 @@ bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
   if (!(fitted ? HTMLVIEW_ADDRAWFITTED(s, word) : HTMLVIEW_ADDTEXTITEM(s, piece))) return false;
   HTMLVIEWDATA* d = s.DOCUMENT;
   if (!continues || fitted) {
-    s.WORDFIRSTITEM = d->LASTITEM;
-    s.WORDPLAINSTART = d->PLAINTEXT.size() - d->LASTITEM->TEXT.size();
+    startWord(s, 0);
     s.WORDSPACED = spaced && !fitted ? -1 : 0;
   }
   s.WORDLASTITEM = d->LASTITEM;
@@ -341,13 +374,32 @@ namespace {
 // spaces at the break go nowhere); only a run longer than the line is cut
 // between two characters.
 bool addPreformattedLine(HTMLVIEWLAYOUTSTATE& s, std::string_view line) {
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  // A first run with no space before it goes on the word that the text
+  // before it ended in (a highlighted token of a code sample, "(" and a
+  // linked type name): the two move to the next line together.
+  bool joined = continuesWord(s);
   std::string buffer;
   int64_t width = 0;
+  size_t wordat = std::string::npos;  // where the buffer's last word begins in it
   const auto flush = [&]() {
-    const bool ok = HTMLVIEW_ADDTEXTITEM(s, buffer);
+    if (buffer.empty()) return true;
+    if (!HTMLVIEW_ADDTEXTITEM(s, buffer)) return false;
+    if (buffer.back() == ' ')
+      s.WORDFIRSTITEM = nullptr;
+    else if (!(joined && wordat == 0))
+      startWord(s, wordat);
+    s.WORDLASTITEM = d->LASTITEM;
+    joined = false;
     buffer.clear();
     width = 0;
-    return ok;
+    wordat = std::string::npos;
+    return true;
+  };
+  const auto cut = [&](std::string_view run) {
+    if (!HTMLVIEW_ADDRAWFITTED(s, run)) return false;
+    startWord(s, 0);
+    return true;
   };
   size_t i = 0;
   while (i < line.size()) {
@@ -357,21 +409,36 @@ bool addPreformattedLine(HTMLVIEWLAYOUTSTATE& s, std::string_view line) {
     const std::string_view run = line.substr(start, i - start);
     const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, run);
     if (s.PENX + width + w <= s.RIGHTEDGE) {
+      if (!spaces) wordat = buffer.size();
       buffer.append(run);
       width += w;
+      continue;
+    }
+    if (!spaces && joined && start == 0) {
+      // The word before moves with this run, or, where it began its line,
+      // is cut where the edge falls.
+      if (carryWord(s) && s.PENX + w <= s.RIGHTEDGE) {
+        buffer.assign(run);
+        width = w;
+        wordat = 0;
+        continue;
+      }
+      joined = false;
+      if (!cut(run)) return false;
       continue;
     }
     if (!flush()) return false;
     if (s.PENX > s.STYLE.LEFTEDGE) HTMLVIEW_NEXTLINE(s, 0);
     if (spaces) continue;
     if (s.PENX + w > s.RIGHTEDGE) {
-      if (!HTMLVIEW_ADDRAWFITTED(s, run)) return false;
+      if (!cut(run)) return false;
     } else {
       buffer.assign(run);
       width = w;
+      wordat = 0;
     }
   }
-  return buffer.empty() || flush();
+  return flush();
 }
 
 }  // namespace

@@ -111,8 +111,11 @@ struct HTMLVIEWLAYOUTSTATE {
   HTMLVIEWITEM* WORDFIRSTITEM;
   const HTMLVIEWITEM* WORDLASTITEM;
   size_t WORDPLAINSTART;
-  // The first of those items begins with the space laid out before the word.
+  // The first of those items begins with the space laid out before the
+  // word, or holds the word from this byte of its text on (preformatted
+  // text, whose item holds the spaces before the word).
   int64_t WORDSPACED;
+  int64_t WORDOFFSET;
 };
 
 // True while the current line holds nothing but a list item's marker.

@@ -458,6 +458,28 @@ TEST_F(HtmlFlowTest, AWordSplitByMarkupIsNeverBroken) {
   EXPECT_GT(checked, 100);
 }
 
+// In preformatted text too the runs of one word between tags (a synopsis's
+// "(" and the linked type after it) move to the next line together; the
+// spaces before the word stay where the line breaks.
+TEST_F(HtmlFlowTest, PreformattedRunsOfOneWordMoveTogether) {
+  restart(width("void f (type") - 1);
+  HTMLVIEW_LAYOUTPRETEXT(*s, "void f (");
+  HTMLVIEW_LAYOUTPRETEXT(*s, "type");
+  HTMLVIEW_LAYOUTPRETEXT(*s, " x);");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"void f ", "(", "type", " x);"}));
+  EXPECT_EQ(items()[1]->X, 0);
+  EXPECT_EQ(items()[1]->Y, 14);
+  EXPECT_EQ(items()[2]->X, items()[1]->WIDTH);
+  EXPECT_EQ(items()[0]->WIDTH, width("void f "));
+  EXPECT_EQ(doc->ITEMCOUNT, 4);
+  // A flowing word after preformatted text it touches goes with it too.
+  restart(width("ab cd") + width("ef") - 1);
+  run("ab <span style=\"white-space:pre\">cd</span>ef");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"ab", " ", "cd", "ef"}));
+  EXPECT_EQ(items()[2]->X, 0);
+  EXPECT_EQ(items()[3]->Y, 14);
+}
+
 // A word break opportunity lets the line break inside a word, without a
 // space; the pieces keep together on one line where they fit.
 TEST_F(HtmlFlowTest, AWordBreakOpportunityBreaksWithoutASpace) {

@@ -1,5 +1,6 @@
 // The character set an HTML document declares, and its bytes decoded from
 // the single-byte sets the viewers have tables for.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@ namespace {
 // at the body's start tag.
 constexpr size_t PRESCAN = 4096;
 constexpr std::string_view METATAG = "<meta";
+constexpr std::string_view XMLDECLARATION = "<?xml";
 
 struct CHARSETNAME {
   std::string_view NAME;
@@ -71,12 +73,32 @@ std::string contentCharset(std::string_view content) {
   return lowered.substr(start, i - start);
 }
 
+// The page of a declared name; HTMLVIEW_CHARSETUNKNOWN with the name kept
+// for one the viewer cannot decode.
+int64_t pageOf(const std::string& declared, std::string* name) {
+  for (const CHARSETNAME& c : CHARSETNAMES)
+    if (declared == c.NAME) return c.PAGE;
+  *name = HTMLVIEW_DISPLAYSAFETEXT(declared.substr(0, HTMLVIEW_MAXCHARSETNAME));
+  return HTMLVIEW_CHARSETUNKNOWN;
+}
+
 }  // namespace
 
 int64_t htmlDeclaredCharset(std::string_view html, std::string* name) {
   name->clear();
   // A byte order mark says UTF-8 whatever the page declares.
   if (html.substr(0, 3) == "\xEF\xBB\xBF") return HTMLVIEW_CHARSETASIS;
+  // An XHTML page may name its encoding in its XML declaration.
+  if (html.substr(0, XMLDECLARATION.size()) == XMLDECLARATION) {
+    const int64_t close = HTMLVIEW_FINDTAGEND(html, 1);
+    const size_t end = close > 0 ? static_cast<size_t>(close) - 1 : 0;
+    if (end > XMLDECLARATION.size()) {
+      std::string_view attributes = html.substr(XMLDECLARATION.size(), end - XMLDECLARATION.size());
+      if (!attributes.empty() && attributes.back() == '?') attributes.remove_suffix(1);
+      const std::string declared = htmlLowered(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "encoding")));
+      if (!declared.empty()) return pageOf(declared, name);
+    }
+  }
   size_t end = std::min(html.size(), PRESCAN);
   const size_t body = findTag(html, "<body", 0, end);
   if (body != std::string_view::npos) end = body;
@@ -91,11 +113,7 @@ int64_t htmlDeclaredCharset(std::string_view html, std::string* name) {
       declared = htmlLowered(htmlTrimmed(declared));
     else if (htmlLowered(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "http-equiv"))) == "content-type")
       declared = contentCharset(HTMLVIEW_GETATTRIBUTE(attributes, "content"));
-    if (declared.empty()) continue;
-    for (const CHARSETNAME& c : CHARSETNAMES)
-      if (declared == c.NAME) return c.PAGE;
-    *name = HTMLVIEW_DISPLAYSAFETEXT(declared.substr(0, HTMLVIEW_MAXCHARSETNAME));
-    return HTMLVIEW_CHARSETUNKNOWN;
+    if (!declared.empty()) return pageOf(declared, name);
   }
   return HTMLVIEW_CHARSETASIS;
 }

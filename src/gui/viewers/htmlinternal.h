@@ -83,8 +83,9 @@ constexpr char HTMLVIEW_NOBREAK = '\x01';
 // U+202F) kept as HTMLVIEW_NOBREAK. Defined with the flow layout.
 std::string htmlDisplaySafeKeepingNoBreak(std::string_view text);
 
-// The character set a document declares in a meta element of its head (a
-// charset attribute, or the content of an http-equiv content-type): one of
+// The character set a document declares in its XML declaration or in a
+// meta element of its head (a charset attribute, or the content of an
+// http-equiv content-type): one of
 // the code pages of codepages.h to decode it from, HTMLVIEW_CHARSETASIS for
 // UTF-8, ASCII and Latin-1 (read as they always were) or for no
 // declaration, or HTMLVIEW_CHARSETUNKNOWN with the name as declared (display

@@ -671,6 +671,10 @@ TEST_F(HtmlLoad, DeclaredCharacterSetsDecode) {
        "<meta charset=windows-1251><meta charset=windows-1250>\xD0\xB0"},
       {"a meta without a set is passed over", "<meta name=x content=y><meta charset=windows-1251>\xE0",
        "<meta name=x content=y><meta charset=windows-1251>\xD0\xB0"},
+      {"an XHTML page's XML declaration", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><p>\xE0",
+       "<?xml version=\"1.0\" encoding=\"windows-1251\"?><p>\xD0\xB0"},
+      {"an XML declaration in UTF-8", "<?xml version='1.0' encoding='UTF-8'?><meta charset=windows-1251>\xE0",
+       "<?xml version='1.0' encoding='UTF-8'?><meta charset=windows-1251>\xE0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -700,6 +704,7 @@ TEST_F(HtmlLoad, UndecodableCharacterSetsAreRefused) {
       {"a multi-byte set", "<meta charset=EUC-KR><p>\xC7\xD1", refused},
       {"in a content type", "<meta http-equiv=Content-Type content=\"text/html; charset=Shift_JIS\">\x82\xA0",
        "HTML document is written in the character set \"shift_jis\", which the viewer cannot decode"},
+      {"in an XML declaration", "<?xml version=\"1.0\" encoding=\"EUC-KR\" ?><p>\xC7\xD1", refused},
       {"a Cyrillic page decoded past 2 MiB",
        "<meta charset=windows-1251>" + std::string(static_cast<size_t>(1536 * 1024), '\xE0'), DOCUMENTLIMIT},
   };

@@ -149,6 +149,7 @@ TEST_F(RtfTest, CodePagesOfTheDocumentAndItsFonts) {
       {"Windows-1250", "{\\rtf1\\ansi\\ansicpg1250 \\'b9\\'e6\\'9a\\'8c}", "\xC4\x85\xC4\x87\xC5\xA1\xC5\x9A"},
       {"Windows-1250's undefined byte", "{\\rtf1\\ansicpg1250 \\'81}", "?"},
       {"Windows-1252 named", "{\\rtf1\\ansi\\ansicpg1252 \\'e9\\'93}", "\xC3\xA9\xE2\x80\x9C"},
+      {"ISO-8859-2, Windows' 28592", "{\\rtf1\\ansi\\ansicpg28592 \\'b1\\'a9}", "\xC4\x85\xC5\xA0"},
       {"no code page is Windows-1252", "{\\rtf1\\ansi \\'e9}", "\xC3\xA9"},
       {"a page the reader cannot read", "{\\rtf1\\ansi\\ansicpg1253 a\\'e1b}", "a?b"},
       {"its raw bytes too", "{\\rtf1\\ansi\\ansicpg1253 a\xE1" "b}", "a?b"},

@@ -33,17 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& block = d->CSSRULES[i].DECLARATIONS;
     for (const char* property : {"color", "background-color", "padding", "text-align", "font-size"}) {
       const std::string value = HTMLVIEW_GETCSSVALUE(block, property);
-      const int64_t length = HTMLVIEW_CSSLENGTHPIXELS(value);
+      const int64_t length = HTMLVIEW_CSSLENGTHPIXELS(value, 640, 13);
       if (length < 0 || length > HTMLVIEW_MAXCSSLENGTH) fail("a length out of range");
       uint32_t colour = 0;
       if (HTMLVIEW_PARSECOLOR(value, &colour) && (colour >> 24) != 0xFF) fail("a colour that is not opaque");
       const int64_t alignment = HTMLVIEW_PARSEALIGNMENT(value);
       if (alignment < 0 || alignment > 2) fail("an alignment out of range");
     }
-    const int64_t padding = HTMLVIEW_CSSPADDINGLEFT(block);
+    const int64_t padding = HTMLVIEW_CSSPADDINGLEFT(block, 640, 13);
     if (padding < 0 || padding > HTMLVIEW_MAXCSSLENGTH) fail("a padding out of range");
   }
-  const int64_t length = HTMLVIEW_CSSLENGTHPIXELS(attributes);
+  const int64_t length = HTMLVIEW_CSSLENGTHPIXELS(attributes, 640, 13);
   if (length < 0 || length > HTMLVIEW_MAXCSSLENGTH) fail("a length out of range");
   std::string value;
   if (HTMLVIEW_FINDATTRIBUTE(attributes, "class", &value) != HTMLVIEW_HASATTRIBUTE(attributes, "class"))

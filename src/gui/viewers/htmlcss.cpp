@@ -23,6 +23,7 @@ constexpr NAMEDCOLOR NAMEDCOLORS[] = {
 };
 
 constexpr double PIXELSPERPOINT = 1.3333333333333333;
+constexpr double PIXELSPERINCH = 96.0;
 
 // White space or one of the three combinators joins two compounds.
 bool isCombinator(char c) { return HTMLVIEW_ISWHITESPACE(c) || c == '>' || c == '+' || c == '~'; }
@@ -234,14 +235,22 @@ bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag
 }
 
 std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view property) {
-  const std::string wanted = htmlLowered(property);
+  // Names are compared without case in place: every element's style is
+  // asked for a dozen properties, and a lowered copy of each name made the
+  // asking cost more than the layout.
+  const auto sameName = [property](std::string_view name) {
+    if (name.size() != property.size()) return false;
+    for (size_t k = 0; k < name.size(); ++k)
+      if (VDASCIILOWER(name[k]) != VDASCIILOWER(property[k])) return false;
+    return true;
+  };
   size_t start = 0;
   while (start <= declarations.size()) {
     const size_t semicolon = declarations.find(';', start);
     const size_t end = semicolon == std::string_view::npos ? declarations.size() : semicolon;
     const std::string_view piece = htmlTrimmed(declarations.substr(start, end - start));
     const size_t colon = piece.find(':');
-    if (colon != std::string_view::npos && colon >= 1 && htmlLowered(htmlTrimmed(piece.substr(0, colon))) == wanted)
+    if (colon != std::string_view::npos && colon >= 1 && sameName(htmlTrimmed(piece.substr(0, colon))))
       return std::string(htmlTrimmed(piece.substr(colon + 1)));
     if (semicolon == std::string_view::npos) break;
     start = semicolon + 1;
@@ -249,19 +258,34 @@ std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view
   return std::string();
 }
 
-int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value) {
+int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value, int64_t containing, int64_t em) {
   const std::string t = htmlLowered(htmlTrimmed(value));
   double number = htmlLeadingNumber(t);
-  if (t.find("pt") != std::string::npos) number *= PIXELSPERPOINT;
+  const std::string_view text = t;
+  // A formatter's indent of 11% is a tenth of the page, not 11 pixels.
+  if (text.ends_with("%"))
+    number *= static_cast<double>(containing) / 100.0;
+  else if (text.ends_with("em"))
+    number *= static_cast<double>(em);  // and rem: the document's face is the regular one
+  else if (text.ends_with("ex"))
+    number *= static_cast<double>(em) / 2.0;
+  else if (text.ends_with("in"))
+    number *= PIXELSPERINCH;
+  else if (text.ends_with("cm"))
+    number *= PIXELSPERINCH / 2.54;
+  else if (text.ends_with("mm"))
+    number *= PIXELSPERINCH / 25.4;
+  else if (t.find("pt") != std::string::npos)
+    number *= PIXELSPERPOINT;
   if (number < 0) return 0;
   if (number > static_cast<double>(HTMLVIEW_MAXCSSLENGTH)) return HTMLVIEW_MAXCSSLENGTH;
   return static_cast<int64_t>(std::nearbyint(number));
 }
 
-int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations) {
+int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations, int64_t containing, int64_t em) {
   for (const char* property : {"padding-left", "margin-left"}) {
     const std::string value = HTMLVIEW_GETCSSVALUE(declarations, property);
-    if (!value.empty()) return HTMLVIEW_CSSLENGTHPIXELS(value);
+    if (!value.empty()) return HTMLVIEW_CSSLENGTHPIXELS(value, containing, em);
   }
   const std::string padding = HTMLVIEW_GETCSSVALUE(declarations, "padding");
   std::string_view words[5];
@@ -273,10 +297,10 @@ int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations) {
     if (i > start) words[count++] = std::string_view(padding).substr(start, i - start);
   }
   switch (count) {
-    case 1: return HTMLVIEW_CSSLENGTHPIXELS(words[0]);
+    case 1: return HTMLVIEW_CSSLENGTHPIXELS(words[0], containing, em);
     case 2:
-    case 3: return HTMLVIEW_CSSLENGTHPIXELS(words[1]);
-    case 4: return HTMLVIEW_CSSLENGTHPIXELS(words[3]);
+    case 3: return HTMLVIEW_CSSLENGTHPIXELS(words[1], containing, em);
+    case 4: return HTMLVIEW_CSSLENGTHPIXELS(words[3], containing, em);
     default: return 0;  // none, or five words and more
   }
 }

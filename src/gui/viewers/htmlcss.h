@@ -35,7 +35,11 @@ void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string
 [[nodiscard]] bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag, std::string_view attributes);
 // The trimmed value of the property's first declaration, or empty.
 std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view property);
-int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value);
-int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations);
+// A length in whole pixels, 0..1,024: a percentage of the containing
+// width, em and rem of the face's size (ex half of it), points, inches,
+// centimetres and millimetres converted; a bare number and any other unit
+// are pixels.
+int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value, int64_t containing, int64_t em);
+int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations, int64_t containing, int64_t em);
 // "center" 1, "right" 2, anything else 0.
 int64_t HTMLVIEW_PARSEALIGNMENT(std::string_view text);

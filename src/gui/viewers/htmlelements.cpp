@@ -40,6 +40,11 @@ constexpr std::string_view PARAGRAPHENDERS[] = {
     "listing", "main",    "menu",    "nav",        "ol",         "p",      "plaintext", "pre",  "search",
     "section", "summary", "ul",      "xmp"};
 
+// The controls of a form that are boxes of their own: the text of one
+// never runs into its neighbour's ("Interfaces" "Classes" of a page's
+// buttons, the options of a list).
+constexpr std::string_view CONTROLBOXES[] = {"button", "select", "option", "optgroup", "textarea"};
+
 std::string lowered(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = VDASCIILOWER(c);
@@ -190,6 +195,12 @@ void endDefinitionTerm(HTMLVIEWLAYOUTSTATE& s) {
 
 }  // namespace
 
+bool htmlIsControlBox(std::string_view tag) {
+  for (std::string_view t : CONTROLBOXES)
+    if (tag == t) return true;
+  return false;
+}
+
 void htmlCloseParagraph(HTMLVIEWLAYOUTSTATE& s) {
   // A table cell is a scope of its own: a block inside it leaves a
   // paragraph outside the table open.
@@ -241,6 +252,10 @@ void HTMLVIEW_HANDLETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::strin
       inlineTag(s, tag, attributes, closing, selfclosing);
       break;
     default:
+      if (htmlIsControlBox(tag) && s.LINEHASCONTENT) s.PENDINGSPACE = -1;
+      // A word break opportunity: the line may break here without a space
+      // (a generator's long member names), so the word ends.
+      if (tag == "wbr") s.WORDFIRSTITEM = nullptr;
       break;
   }
 }

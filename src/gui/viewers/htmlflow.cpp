@@ -1,4 +1,5 @@
 // The HTML viewer's flow layout primitives.
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -26,6 +27,8 @@ constexpr int64_t MINIMUMLINE = 14;
 constexpr int64_t RULEOFFSET = 4, RULEADVANCE = 10;
 constexpr int64_t ROLEBORDER = 0;
 constexpr int64_t PRETABSTOP = 8;
+// The no-break spaces of UTF-8 text: U+00A0 and the narrow U+202F.
+constexpr std::string_view NOBREAKSPACES[] = {"\xC2\xA0", "\xE2\x80\xAF"};
 
 void fail(HTMLVIEWLAYOUTSTATE& s, const char* message) {
   s.DOCUMENT->LAYOUTFAILED = -1;
@@ -55,9 +58,130 @@ HTMLVIEWITEM* appendItem(HTMLVIEWLAYOUTSTATE& s, int64_t kind, const char* nomem
   return item;
 }
 
+}  // namespace
+
+// Text without a no-break space (nearly all) goes through the step whole.
+std::string htmlDisplaySafeKeepingNoBreak(std::string_view text) {
+  const auto next = [text](size_t from, size_t* length) {
+    size_t found = std::string_view::npos;
+    for (std::string_view space : NOBREAKSPACES) {
+      const size_t at = text.find(space, from);
+      if (at < found) {
+        found = at;
+        *length = space.size();
+      }
+    }
+    return found;
+  };
+  size_t length = 0;
+  size_t at = next(0, &length);
+  if (at == std::string_view::npos) return HTMLVIEW_DISPLAYSAFETEXT(text);
+  std::string out;
+  size_t from = 0;
+  for (; at != std::string_view::npos; at = next(from, &length)) {
+    out += HTMLVIEW_DISPLAYSAFETEXT(text.substr(from, at - from));
+    out.push_back(HTMLVIEW_NOBREAK);
+    from = at + length;
+  }
+  out += HTMLVIEW_DISPLAYSAFETEXT(text.substr(from));
+  return out;
+}
+
+namespace {
+
 bool itemLimitReached(HTMLVIEWLAYOUTSTATE& s) {
   if (s.DOCUMENT->ITEMCOUNT < HTMLVIEW_MAXITEMS) return false;
   fail(s, ITEMLIMIT);
+  return true;
+}
+
+// Whether a piece laid out now goes on the word the last piece began: no
+// white space and nothing else came between them, and that piece ended
+// inside its word (a list marker is a word of its own).
+bool continuesWord(const HTMLVIEWLAYOUTSTATE& s) {
+  const HTMLVIEWDATA* d = s.DOCUMENT;
+  if (s.PENDINGSPACE || !s.LINEHASCONTENT || !s.WORDFIRSTITEM || d->LASTITEM != s.WORDLASTITEM) return false;
+  return s.WORDLASTITEM != s.LISTMARKER && s.WORDPLAINSTART <= d->PLAINTEXT.size();
+}
+
+// The last item begins a word at the offset of its text.
+void startWord(HTMLVIEWLAYOUTSTATE& s, size_t offset) {
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  s.WORDFIRSTITEM = d->LASTITEM;
+  s.WORDLASTITEM = d->LASTITEM;
+  s.WORDOFFSET = static_cast<int64_t>(offset);
+  s.WORDSPACED = 0;
+  s.WORDPLAINSTART = d->PLAINTEXT.size() - (d->LASTITEM->TEXT.size() - offset);
+}
+
+// The earlier pieces of the word at the pen, moved to the start of a new
+// line; false when the word began its line, so that no break before it
+// helps.
+bool carryWord(HTMLVIEWLAYOUTSTATE& s) {
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  HTMLVIEWITEM* first = s.WORDFIRSTITEM;
+  HTMLVIEWITEM* before = nullptr;
+  if (s.WORDOFFSET > 0 && static_cast<size_t>(s.WORDOFFSET) < first->TEXT.size()) {
+    // The word begins inside its first item (preformatted text after its
+    // spaces): the item is cut in two, and what stands before the word
+    // stays on the line.
+    if (d->ITEMCOUNT >= HTMLVIEW_MAXITEMS) return false;
+    auto* tail = new (std::nothrow) HTMLVIEWITEM(*first);
+    if (!tail) return false;
+    const auto at = static_cast<size_t>(s.WORDOFFSET);
+    tail->TEXT = first->TEXT.substr(at);
+    first->TEXT.resize(at);
+    first->WIDTH = BACKEND_GETTEXTWIDTHSCALEDFONT(first->TEXT, first->FONT, first->SCALEX);
+    tail->WIDTH = BACKEND_GETTEXTWIDTHSCALEDFONT(tail->TEXT, tail->FONT, tail->SCALEX);
+    tail->X = first->X + first->WIDTH;
+    tail->NEXT = first->NEXT;
+    first->NEXT = tail;
+    if (d->LASTITEM == first) d->LASTITEM = tail;
+    if (s.WORDLASTITEM == first) s.WORDLASTITEM = tail;
+    ++d->ITEMCOUNT;
+    before = first;
+    first = tail;
+  } else {
+    before = s.LINEFIRSTITEM;
+    while (before && before->NEXT != first) before = before->NEXT;
+    if (!before) return false;
+  }
+  s.WORDOFFSET = 0;
+  HTMLVIEWITEM* last = d->LASTITEM;
+  // The line ends before the word: its height and its alignment are those
+  // of what stays on it.
+  before->NEXT = nullptr;
+  d->LASTITEM = before;
+  s.LINEHEIGHT = 0;
+  for (const HTMLVIEWITEM* item = s.LINEFIRSTITEM; item; item = item->NEXT)
+    if (item->HEIGHT > s.LINEHEIGHT) s.LINEHEIGHT = item->HEIGHT;
+  std::string plain = d->PLAINTEXT.substr(s.WORDPLAINSTART);
+  d->PLAINTEXT.resize(s.WORDPLAINSTART);
+  // The space before the word is where the line breaks: it goes nowhere.
+  if (s.WORDSPACED && !first->TEXT.empty() && first->TEXT[0] == ' ') {
+    const int64_t space = BACKEND_GETTEXTWIDTHSCALEDFONT(" ", first->FONT, first->SCALEX);
+    first->TEXT.erase(0, 1);
+    first->WIDTH -= space;
+    first->X += space;
+    if (!plain.empty() && plain[0] == ' ') plain.erase(0, 1);
+  }
+  s.WORDSPACED = 0;
+  const int64_t from = first->X, end = s.PENX;
+  HTMLVIEW_NEXTLINE(s, 0);
+  before->NEXT = first;
+  d->LASTITEM = last;
+  const int64_t shift = s.PENX - from;
+  for (HTMLVIEWITEM* item = first; item; item = item->NEXT) {
+    item->X += shift;
+    item->Y = s.PENY;
+    if (item->HEIGHT > s.LINEHEIGHT) s.LINEHEIGHT = item->HEIGHT;
+  }
+  s.PENX = end + shift;
+  s.LINEFIRSTITEM = first;
+  s.LINEHASCONTENT = -1;
+  s.WORDFIRSTITEM = first;
+  s.WORDPLAINSTART = d->PLAINTEXT.size();
+  d->PLAINTEXT += plain;
   return true;
 }
 
@@ -118,6 +242,8 @@ void HTMLVIEW_NEXTLINE(HTMLVIEWLAYOUTSTATE& s, int64_t extra) {
   s.LINEHEIGHT = 0;
   s.LINEHASCONTENT = s.PENDINGSPACE = 0;
   s.LINEFIRSTITEM = nullptr;
+  s.WORDFIRSTITEM = nullptr;
+  s.WORDLASTITEM = nullptr;
   s.PRECOLUMN = 0;
   HTMLVIEWDATA* d = s.DOCUMENT;
   if (s.INTABLE && s.CELLOPEN) {
@@ -146,6 +272,7 @@ void HTMLVIEW_ENDBLOCK(HTMLVIEWLAYOUTSTATE& s, int64_t spacing) {
 
 bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
   if (word.empty()) return true;
+  const bool continues = continuesWord(s);
   std::string piece(word);
   int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
   // A marker ends in its own space: the white space between an item's tag
@@ -159,14 +286,29 @@ bool HTMLVIEW_ADDWORD(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
       w += space;
     }
   }
+  // A piece of a word that began the line is cut where the edge falls:
+  // the word is longer than the line.
+  bool cut = false;
   if (s.LINEHASCONTENT && s.PENX + w > s.RIGHTEDGE) {
-    HTMLVIEW_NEXTLINE(s, 0);
-    piece.assign(word);
-    w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
+    if (!continues) {
+      HTMLVIEW_NEXTLINE(s, 0);
+      piece.assign(word);
+      w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
+    } else if (!carryWord(s)) {
+      cut = true;
+    }
   }
   s.PENDINGSPACE = 0;
-  if (s.PENX + w > s.RIGHTEDGE && word.size() > 1) return HTMLVIEW_ADDRAWFITTED(s, word);
-  return HTMLVIEW_ADDTEXTITEM(s, piece);
+  const bool spaced = piece.size() > word.size();
+  const bool fitted = cut || (s.PENX + w > s.RIGHTEDGE && word.size() > 1);
+  if (!(fitted ? HTMLVIEW_ADDRAWFITTED(s, word) : HTMLVIEW_ADDTEXTITEM(s, piece))) return false;
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  if (!continues || fitted) {
+    startWord(s, 0);
+    s.WORDSPACED = spaced && !fitted ? -1 : 0;
+  }
+  s.WORDLASTITEM = d->LASTITEM;
+  return true;
 }
 
 bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
@@ -207,7 +349,9 @@ bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
 }
 
 void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bool decode) {
-  const std::string safe = HTMLVIEW_DISPLAYSAFETEXT(decode ? HTMLVIEW_DECODEENTITIES(text) : std::string(text));
+  const std::string decoded = decode ? HTMLVIEW_DECODEENTITIES(text) : std::string(text);
+  const std::string safe = htmlDisplaySafeKeepingNoBreak(decoded);
+  std::string word;
   size_t i = 0;
   while (i < safe.size()) {
     if (HTMLVIEW_ISWHITESPACE(safe[i])) {
@@ -217,12 +361,97 @@ void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bo
     }
     const size_t start = i;
     while (i < safe.size() && !HTMLVIEW_ISWHITESPACE(safe[i])) ++i;
-    if (!HTMLVIEW_ADDWORD(s, std::string_view(safe).substr(start, i - start))) return;
+    word.assign(safe, start, i - start);
+    std::replace(word.begin(), word.end(), HTMLVIEW_NOBREAK, ' ');
+    if (!HTMLVIEW_ADDWORD(s, word)) return;
   }
 }
 
+namespace {
+
+// One source line of preformatted text from the pen on. It breaks at the
+// right edge where its spaces are, as wrapped preformatted text does (the
+// spaces at the break go nowhere); only a run longer than the line is cut
+// between two characters.
+bool addPreformattedLine(HTMLVIEWLAYOUTSTATE& s, std::string_view line) {
+  HTMLVIEWDATA* d = s.DOCUMENT;
+  // A first run with no space before it goes on the word that the text
+  // before it ended in (a highlighted token of a code sample, "(" and a
+  // linked type name): the two move to the next line together.
+  bool joined = continuesWord(s);
+  std::string buffer;
+  int64_t width = 0;
+  size_t wordat = std::string::npos;  // where the buffer's last word begins in it
+  const auto flush = [&]() {
+    if (buffer.empty()) return true;
+    if (!HTMLVIEW_ADDTEXTITEM(s, buffer)) return false;
+    if (buffer.back() == ' ')
+      s.WORDFIRSTITEM = nullptr;
+    else if (!(joined && wordat == 0))
+      startWord(s, wordat);
+    s.WORDLASTITEM = d->LASTITEM;
+    joined = false;
+    buffer.clear();
+    width = 0;
+    wordat = std::string::npos;
+    return true;
+  };
+  const auto cut = [&](std::string_view run) {
+    if (!HTMLVIEW_ADDRAWFITTED(s, run)) return false;
+    startWord(s, 0);
+    return true;
+  };
+  size_t i = 0;
+  while (i < line.size()) {
+    const bool spaces = line[i] == ' ';
+    const size_t start = i;
+    while (i < line.size() && (line[i] == ' ') == spaces) ++i;
+    const std::string_view run = line.substr(start, i - start);
+    const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, run);
+    if (s.PENX + width + w <= s.RIGHTEDGE) {
+      if (!spaces) wordat = buffer.size();
+      buffer.append(run);
+      width += w;
+      continue;
+    }
+    if (!spaces && joined && start == 0) {
+      // The word before moves with this run, or, where it began its line,
+      // is cut where the edge falls.
+      if (carryWord(s) && s.PENX + w <= s.RIGHTEDGE) {
+        buffer.assign(run);
+        width = w;
+        wordat = 0;
+        continue;
+      }
+      joined = false;
+      if (!cut(run)) return false;
+      continue;
+    }
+    if (!flush()) return false;
+    if (s.PENX > s.STYLE.LEFTEDGE) HTMLVIEW_NEXTLINE(s, 0);
+    if (spaces) continue;
+    if (s.PENX + w > s.RIGHTEDGE) {
+      if (!cut(run)) return false;
+    } else {
+      buffer.assign(run);
+      width = w;
+      wordat = 0;
+    }
+  }
+  return flush();
+}
+
+}  // namespace
+
 void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
   const std::string safe = HTMLVIEW_DISPLAYSAFETEXT(HTMLVIEW_DECODEENTITIES(text));
+  // Preformatted text inside a line (a code element with its own white
+  // space) takes the space that the source had before it.
+  if (s.PENDINGSPACE && s.LINEHASCONTENT && !htmlLineHoldsOnlyMarker(s) && !safe.empty()) {
+    s.PENDINGSPACE = 0;
+    if (!addPreformattedLine(s, " ")) return;
+  }
+  s.PENDINGSPACE = 0;
   size_t start = 0;
   while (true) {
     const size_t feed = safe.find('\n', start);
@@ -238,7 +467,7 @@ void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
       else if (c != '\r')
         line.push_back(c);
     }
-    if (!line.empty() && !HTMLVIEW_ADDRAWFITTED(s, line)) return;
+    if (!line.empty() && !addPreformattedLine(s, line)) return;
     // A line broken at the right edge keeps its source columns.
     s.PRECOLUMN = column + static_cast<int64_t>(line.size());
     // Only the source's own line ends end a line: a run of text between two
@@ -287,7 +516,7 @@ bool HTMLVIEW_ADDIMAGEITEM(HTMLVIEWLAYOUTSTATE& s, std::string_view source, std:
     }
   }
   if (!image) {
-    const std::string path = HTMLVIEW_RESOLVEIMAGEPATH(d->BASEPATH, source);
+    const std::string path = htmlDocumentFile(HTMLVIEW_RESOLVEIMAGEPATH(d->BASEPATH, source));
     if (path.empty()) return false;
     HTMLVIEWIMAGEDECODE* decoded = s.DECODEDIMAGE;
     if (decoded && decoded->PATH == path && RASTERIMAGE_LOADJOBREADY(decoded->JOB)) {

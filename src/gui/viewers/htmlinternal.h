@@ -60,3 +60,39 @@ bool htmlStyleOpenWithin(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag,
 // paragraph's block end and pop, unless no p is open outside the innermost
 // table cell. Defined with the tag vocabulary.
 void htmlCloseParagraph(HTMLVIEWLAYOUTSTATE& s);
+
+// The text with each "%" and two hexadecimal digits read as the byte they
+// name (a link's fragment or a file name written percent-encoded, UTF-8
+// once decoded); any other "%" stays as written. Defined with the paths.
+std::string htmlPercentDecoded(std::string_view text);
+
+// The file a document names: the path as written when it is there, else
+// its percent-decoded form when that is ("my%20image.png"), else the path
+// as written. Defined with the paths.
+std::string htmlDocumentFile(const std::string& path);
+
+// Whether the tag is a form control that is a box of its own (a button, a
+// list or its option, a text area). Defined with the tag vocabulary.
+bool htmlIsControlBox(std::string_view tag);
+
+// What stands for a no-break space between the display-safe step and the
+// words: no white space, so that it neither collapses nor breaks a line.
+constexpr char HTMLVIEW_NOBREAK = '\x01';
+
+// The display-safe form of the text with each no-break space (U+00A0,
+// U+202F) kept as HTMLVIEW_NOBREAK. Defined with the flow layout.
+std::string htmlDisplaySafeKeepingNoBreak(std::string_view text);
+
+// The character set a document declares in its XML declaration or in a
+// meta element of its head (a charset attribute, or the content of an
+// http-equiv content-type): one of
+// the code pages of codepages.h to decode it from, HTMLVIEW_CHARSETASIS for
+// UTF-8, ASCII and Latin-1 (read as they always were) or for no
+// declaration, or HTMLVIEW_CHARSETUNKNOWN with the name as declared (display
+// safe, at most 40 bytes) for a set the viewer cannot decode. Defined with
+// the character sets.
+constexpr int64_t HTMLVIEW_CHARSETASIS = 0, HTMLVIEW_CHARSETUNKNOWN = -1;
+constexpr size_t HTMLVIEW_MAXCHARSETNAME = 40;
+int64_t htmlDeclaredCharset(std::string_view html, std::string* name);
+// The document's bytes decoded from the code page into UTF-8.
+std::string htmlDecodeCodePage(std::string_view html, int64_t page);

@@ -103,6 +103,19 @@ struct HTMLVIEWLAYOUTSTATE {
   // The column of preformatted text on the current line, in characters
   // laid out since the line began: tabs stop at its multiples of eight.
   int64_t PRECOLUMN;
+  // The word at the pen, when inline markup has split it into items
+  // ("un<em>believ</em>able"): its first item on this line, the item of its
+  // last piece (not owned; only compared) and where its text begins in the
+  // plain text. A piece that no longer fits takes the earlier ones with it
+  // to the next line: a line breaks only at white space.
+  HTMLVIEWITEM* WORDFIRSTITEM;
+  const HTMLVIEWITEM* WORDLASTITEM;
+  size_t WORDPLAINSTART;
+  // The first of those items begins with the space laid out before the
+  // word, or holds the word from this byte of its text on (preformatted
+  // text, whose item holds the spaces before the word).
+  int64_t WORDSPACED;
+  int64_t WORDOFFSET;
 };
 
 // True while the current line holds nothing but a list item's marker.

@@ -2,7 +2,9 @@
 // the linked stylesheets, the incremental load with its restart and commit.
 #include "gui/viewers/htmlload.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "common/atomicfile.h"
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr const char* DOCUMENTLIMIT = "HTML document exceeds the 2 MiB safety limit";
+constexpr const char* UNKNOWNCHARSET = "HTML document is written in the character set \"";
+constexpr const char* UNKNOWNCHARSETEND = "\", which the viewer cannot decode";
 constexpr const char* FILELIMIT = "HTML file exceeds the 2 MiB safety limit";
 constexpr const char* CANNOTOPEN = "cannot open HTML file: ";
 constexpr const char* READFAILED = "failed while reading HTML file: ";
@@ -65,6 +69,76 @@ size_t findLinkTag(std::string_view html, size_t from) {
     if (same == LINKTAG.size()) return k;
   }
   return std::string_view::npos;
+}
+
+// The words of an attribute value between its white space, lowered.
+std::vector<std::string> attributeWords(std::string_view value) {
+  std::vector<std::string> words;
+  std::string word;
+  for (size_t i = 0; i <= value.size(); ++i) {
+    const char c = i < value.size() ? value[i] : ' ';
+    if (HTMLVIEW_ISWHITESPACE(c)) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word.push_back(VDASCIILOWER(c));
+    }
+  }
+  return words;
+}
+
+// Whether a linked sheet styles the screen: its rel names a stylesheet and
+// not an alternate one (which a reader chooses in place of the page's own),
+// it is not disabled, its type (when given) is CSS, and its media, when
+// given, holds "all" or "screen" plainly. A query with conditions is left
+// out, as the viewer leaves out an @media block.
+bool styleSheetForScreen(std::string_view attributes) {
+  bool sheet = false;
+  for (const std::string& word : attributeWords(HTMLVIEW_GETATTRIBUTE(attributes, "rel"))) {
+    if (word == "alternate") return false;
+    if (word == "stylesheet") sheet = true;
+  }
+  if (!sheet) return false;
+  // A disabled sheet styles nothing; one of another language than CSS is
+  // none the viewer reads.
+  if (HTMLVIEW_HASATTRIBUTE(attributes, "disabled")) return false;
+  std::string type;
+  if (HTMLVIEW_FINDATTRIBUTE(attributes, "type", &type)) {
+    const std::string lowered = htmlLowered(htmlTrimmed(type));
+    if (!lowered.empty() && lowered.substr(0, lowered.find(';')) != "text/css") return false;
+  }
+  std::string media;
+  if (!HTMLVIEW_FINDATTRIBUTE(attributes, "media", &media) || htmlTrimmed(media).empty()) return true;
+  size_t from = 0;
+  while (from <= media.size()) {
+    const size_t comma = std::min(media.find(',', from), media.size());
+    std::vector<std::string> query = attributeWords(std::string_view(media).substr(from, comma - from));
+    if (!query.empty() && query[0] == "only") query.erase(query.begin());
+    if (query.size() == 1 && (query[0] == "all" || query[0] == "screen")) return true;
+    from = comma + 1;
+  }
+  return false;
+}
+
+// The document in UTF-8, in place: decoded from the single-byte character
+// set it declares; false with the message where it declares a set the
+// viewer cannot decode (which would only draw garbage) or where decoding
+// takes it past the size limit.
+bool decodeDocument(std::string* html, std::string* message) {
+  std::string name;
+  const int64_t page = htmlDeclaredCharset(*html, &name);
+  if (page == HTMLVIEW_CHARSETUNKNOWN) {
+    *message = UNKNOWNCHARSET + name + UNKNOWNCHARSETEND;
+    return false;
+  }
+  if (page == HTMLVIEW_CHARSETASIS) return true;
+  std::string decoded = htmlDecodeCodePage(*html, page);
+  if (static_cast<int64_t>(decoded.size()) > HTMLVIEW_MAXSOURCE) {
+    *message = DOCUMENTLIMIT;
+    return false;
+  }
+  *html = std::move(decoded);
+  return true;
 }
 
 // The failure of the bounded reader in the loader's own words.
@@ -139,6 +213,12 @@ int64_t continueFileLoad(WIDGET_STRUCT_* w, HTMLVIEWDATA* d, HTMLVIEWLOADCONTEXT
     return HTMLVIEW_LOADFAILED;
   }
   HTMLVIEWDATA* n = c->DOCUMENT;
+  std::string message;
+  if (!decodeDocument(&n->SOURCE, &message)) {
+    dropContext(d);
+    HTMLVIEW_SETLOADFAILURE(d, message);
+    return HTMLVIEW_LOADFAILED;
+  }
   HTMLVIEW_PARSESTYLESHEET(n, HTMLVIEW_LOADLINKEDSTYLESHEETS(d, n->SOURCE, n->BASEPATH));
   const int64_t width = HTMLVIEW_CALCULATELAYOUTWIDTH(w, d);
   c->LAYOUTWIDTH = n->LAYOUTWIDTH = width;
@@ -220,7 +300,12 @@ bool HTMLVIEW_SETHTML(WIDGET_STRUCT_* w, std::string_view html) {
     failAtStart(d, DOCUMENTLIMIT);
     return false;
   }
-  d->SOURCE.assign(html);
+  std::string text(html), message;
+  if (!decodeDocument(&text, &message)) {
+    failAtStart(d, message);
+    return false;
+  }
+  d->SOURCE = std::move(text);
   d->SCROLLY = 0;
   d->ACTIVATEDLINK.clear();
   d->PRESSEDLINK.clear();
@@ -289,8 +374,13 @@ bool HTMLVIEW_BEGINDOCUMENT(WIDGET_STRUCT_* w, std::string_view html, std::strin
     failAtStart(d, DOCUMENTLIMIT);
     return false;
   }
+  std::string text(html), message;
+  if (!decodeDocument(&text, &message)) {
+    failAtStart(d, message);
+    return false;
+  }
   HTMLVIEWLOADCONTEXT* c =
-      HTMLVIEW_CREATELOADCONTEXT(d, html, base, stylesheet, HTMLVIEW_CALCULATELAYOUTWIDTH(w, d));
+      HTMLVIEW_CREATELOADCONTEXT(d, text, base, stylesheet, HTMLVIEW_CALCULATELAYOUTWIDTH(w, d));
   if (!c) {
     failAtStart(d, NOCONTEXT);
     return false;
@@ -495,7 +585,7 @@ bool HTMLVIEW_READRESOURCETEXT(const HTMLVIEWDATA* d, std::string_view path, std
     if (error->empty()) *error = URIRESOURCE;
     return false;
   }
-  return HTMLVIEW_READFILETEXT(path, text, error);
+  return HTMLVIEW_READFILETEXT(htmlDocumentFile(std::string(path)), text, error);
 }
 
 std::string HTMLVIEW_LOADLINKEDSTYLESHEETS(const HTMLVIEWDATA* d, std::string_view html, std::string_view base) {
@@ -515,7 +605,7 @@ std::string HTMLVIEW_LOADLINKEDSTYLESHEETS(const HTMLVIEWDATA* d, std::string_vi
     const size_t close = static_cast<size_t>(end) - 1;  // the ">"
     const std::string_view attributes = html.substr(after, close > after ? close - after : 0);
     from = close + 1;
-    if (htmlLowered(HTMLVIEW_GETATTRIBUTE(attributes, "rel")).find("stylesheet") == std::string::npos) continue;
+    if (!styleSheetForScreen(attributes)) continue;
     std::string href(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "href")));
     href = href.substr(0, href.find('#'));
     href = href.substr(0, href.find('?'));

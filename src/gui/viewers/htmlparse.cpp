@@ -234,7 +234,7 @@ bool waitForImage(HTMLVIEWPARSECONTEXT& c, int64_t at, const std::string& attrib
   HTMLVIEWIMAGEDECODE& decode = c.IMAGEDECODE;
   if (decode.AT != at) {
     HTMLVIEW_RESETIMAGEDECODE(decode);
-    std::string path = HTMLVIEW_RESOLVEIMAGEPATH(d->BASEPATH, HTMLVIEW_GETATTRIBUTE(attributes, "src"));
+    std::string path = htmlDocumentFile(HTMLVIEW_RESOLVEIMAGEPATH(d->BASEPATH, HTMLVIEW_GETATTRIBUTE(attributes, "src")));
     if (path.empty()) return false;
     decode.JOB = RASTERIMAGE_BEGINLOADJOB(path);
     if (!decode.JOB) return false;

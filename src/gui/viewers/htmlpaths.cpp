@@ -2,6 +2,7 @@
 #include "gui/viewers/htmlpaths.h"
 
 #include "gui/viewers/htmlinternal.h"
+#include "gui/viewers/htmltext.h"
 #include "platform/files.h"
 
 namespace {
@@ -55,4 +56,28 @@ std::string HTMLVIEW_RESOLVERESOURCEPATH(std::string_view base, std::string_view
     return SYSTEM_JOINPATH(base, p);
   }
   return HTMLVIEW_RESOLVEIMAGEPATH(base, p);
+}
+
+std::string htmlPercentDecoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int64_t high = text[i] == '%' && i + 2 < text.size() ? HTMLVIEW_HEXDIGIT(text[i + 1]) : -1;
+    const int64_t low = high >= 0 ? HTMLVIEW_HEXDIGIT(text[i + 2]) : -1;
+    if (low < 0) {
+      out.push_back(text[i]);
+      continue;
+    }
+    out.push_back(static_cast<char>(high * 16 + low));
+    i += 2;
+  }
+  return out;
+}
+
+std::string htmlDocumentFile(const std::string& path) {
+  if (path.find('%') == std::string::npos || SYSTEM_PATHEXISTS(path)) return path;
+  // A decoded NUL would end the name early at the system's interface.
+  std::string decoded = htmlPercentDecoded(path);
+  if (decoded.find('\0') != std::string::npos) return path;
+  return SYSTEM_PATHEXISTS(decoded) ? decoded : path;
 }

@@ -105,7 +105,9 @@ void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, st
     st.FONT = BACKEND_DEFAULTFONT;
   const std::string align = HTMLVIEW_GETCSSVALUE(declarations, "text-align");
   if (!align.empty()) st.ALIGNMENT = HTMLVIEW_PARSEALIGNMENT(align);
-  const int64_t padding = HTMLVIEW_CSSPADDINGLEFT(declarations);
+  // A percentage is of the flow area the element stands in; an em is the
+  // height of its face.
+  const int64_t padding = HTMLVIEW_CSSPADDINGLEFT(declarations, s.RIGHTEDGE - st.LEFTEDGE, HTMLVIEW_TEXTHEIGHT(st));
   if (padding > 0 && HTMLVIEW_TAGKIND(element) == HTMLVIEW_TAGINLINE) {
     // An inline element opens where the pen stands: its padding is space
     // before its first word, never a move back to the line's start over
@@ -201,10 +203,25 @@ void HTMLVIEW_APPLYCSSDECLARATIONS(HTMLVIEWLAYOUTSTATE& s, std::string_view decl
 
 void HTMLVIEW_APPLYSTYLESHEET(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes) {
   const HTMLVIEWDATA* d = s.DOCUMENT;
-  if (!d) return;
+  if (!d || d->CSSRULECOUNT == 0) return;
+  // The element's class list and id, read once for all the rules (as
+  // HTMLVIEW_CSSSELECTORMATCHES reads them for one): a stored selector is
+  // already trimmed and lowered.
+  const std::string classes = " " + lowered(HTMLVIEW_GETATTRIBUTE(attributes, "class")) + " ";
+  const std::string id = lowered(HTMLVIEW_GETATTRIBUTE(attributes, "id"));
+  const auto matches = [&](const std::string& selector) {
+    if (selector.size() >= 2 && selector[0] == '.') {
+      const std::string_view name = std::string_view(selector).substr(1);
+      for (size_t at = classes.find(name); at != std::string::npos; at = classes.find(name, at + 1))
+        if (classes[at - 1] == ' ' && at + name.size() < classes.size() && classes[at + name.size()] == ' ')
+          return true;
+      return false;
+    }
+    if (selector.size() >= 2 && selector[0] == '#') return std::string_view(selector).substr(1) == id;
+    return selector == tag;
+  };
   for (int64_t i = 0; i < d->CSSRULECOUNT; ++i)
-    if (HTMLVIEW_CSSSELECTORMATCHES(d->CSSRULES[i].SELECTOR, tag, attributes))
-      HTMLVIEW_APPLYCSSDECLARATIONS(s, d->CSSRULES[i].DECLARATIONS, tag);
+    if (matches(d->CSSRULES[i].SELECTOR)) HTMLVIEW_APPLYCSSDECLARATIONS(s, d->CSSRULES[i].DECLARATIONS, tag);
 }
 
 void HTMLVIEW_APPLYINLINESTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes) {

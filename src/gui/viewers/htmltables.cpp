@@ -27,8 +27,19 @@ struct TABLEINSPECTION {
   int64_t ROWCOLUMN;
   int64_t COLUMNS;
   int64_t CELLCOLUMN, CELLSPAN;
-  bool CELLOPEN, HEADER;
-  std::string TEXT;
+  bool CELLOPEN;
+  // The open cell measured as it will be drawn: the width of its text on
+  // one line, of its widest word and of the word so far, each piece in the
+  // face its element gives it; the bytes measured (at most
+  // HTMLVIEW_MAXCELLTEXT) and whether white space came last.
+  int64_t WHOLE, WIDEST, WORD, BYTES;
+  bool SPACE;
+  // The layout's style as the cell found it, given back at the cell's end:
+  // the cell's elements are opened on the live style stack above it.
+  HTMLVIEWLAYOUTSTYLE SAVEDSTYLE;
+  int64_t SAVEDDEPTH, SAVEDPENX;
+  int64_t OPENED;
+  std::string OPENEDTAGS[HTMLVIEW_MAXSTYLEDEPTH];
   int64_t PREFERRED[HTMLVIEW_MAXCOLUMNS];
   int64_t MINIMUM[HTMLVIEW_MAXCOLUMNS];
 };
@@ -59,23 +70,127 @@ bool nextTag(std::string_view source, int64_t& pos, size_t* lessthan, std::strin
 void clearLine(HTMLVIEWLAYOUTSTATE& s) {
   s.LINEHEIGHT = 0;
   s.LINEHASCONTENT = s.PENDINGSPACE = 0;
-  s.LINEFIRSTITEM = nullptr;
+  s.LINEFIRSTITEM = s.WORDFIRSTITEM = nullptr;
+  s.WORDLASTITEM = nullptr;
   s.PRECOLUMN = 0;  // a cell's preformatted text starts its own columns
 }
 
-void HTMLVIEW_TABLEAPPENDMEASUREDTEXT(std::string& collected, std::string_view more) {
-  if (static_cast<int64_t>(collected.size()) > HTMLVIEW_MAXCELLTEXT - 1) return;
-  collected.append(more.substr(0, static_cast<size_t>(HTMLVIEW_MAXCELLTEXT) - collected.size()));
+// The widths of a cell shared among the columns it spans.
+void shareCellWidths(int64_t whole, int64_t widest, int64_t column, int64_t span,
+                     int64_t preferred[HTMLVIEW_MAXCOLUMNS], int64_t minimum[HTMLVIEW_MAXCOLUMNS]) {
+  if (column < 0 || column > HTMLVIEW_MAXCOLUMNS - 1) return;
+  if (span < 1) span = 1;
+  if (column + span > HTMLVIEW_MAXCOLUMNS) span = HTMLVIEW_MAXCOLUMNS - column;
+  whole += MEASUREPADDING;
+  int64_t least = widest + MEASUREPADDING;
+  if (least < NARROWESTCOLUMN) least = NARROWESTCOLUMN;
+  const int64_t preferredshare = (whole + span - 1) / span;
+  const int64_t minimumshare = (least + span - 1) / span;
+  for (int64_t c = column; c < column + span; ++c) {
+    if (preferred[c] < preferredshare) preferred[c] = preferredshare;
+    if (minimum[c] < minimumshare) minimum[c] = minimumshare;
+  }
 }
 
-void HTMLVIEW_TABLEFINISHINSPECTIONCELL(TABLEINSPECTION& t) {
+void endMeasuredWord(TABLEINSPECTION& t) {
+  if (t.WORD > t.WIDEST) t.WIDEST = t.WORD;
+  t.WORD = 0;
+  if (t.WHOLE > 0) t.SPACE = true;
+}
+
+// A run of the open cell's text, measured in the face the layout holds for
+// it; a word goes on over the runs until white space ends it, and a
+// no-break space is part of its word.
+void measureCellText(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_view run) {
+  if (t.BYTES >= HTMLVIEW_MAXCELLTEXT) return;
+  run = run.substr(0, static_cast<size_t>(HTMLVIEW_MAXCELLTEXT - t.BYTES));
+  t.BYTES += static_cast<int64_t>(run.size());
+  const std::string safe = htmlDisplaySafeKeepingNoBreak(HTMLVIEW_DECODEENTITIES(run));
+  std::string word;
+  for (size_t i = 0; i < safe.size();) {
+    if (HTMLVIEW_ISWHITESPACE(safe[i])) {
+      endMeasuredWord(t);
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < safe.size() && !HTMLVIEW_ISWHITESPACE(safe[i])) ++i;
+    word.assign(safe, start, i - start);
+    for (char& c : word)
+      if (c == HTMLVIEW_NOBREAK) c = ' ';
+    const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
+    if (t.SPACE && t.WORD == 0) t.WHOLE += HTMLVIEW_TEXTWIDTH(s.STYLE, " ");
+    t.SPACE = false;
+    t.WHOLE += w;
+    t.WORD += w;
+  }
+}
+
+void HTMLVIEW_TABLEFINISHINSPECTIONCELL(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t) {
   if (!t.CELLOPEN) return;
-  HTMLVIEW_TABLEMEASURECELL(t.TEXT, t.HEADER, t.CELLCOLUMN, t.CELLSPAN, t.PREFERRED, t.MINIMUM);
+  endMeasuredWord(t);
+  shareCellWidths(t.WHOLE, t.WIDEST, t.CELLCOLUMN, t.CELLSPAN, t.PREFERRED, t.MINIMUM);
+  s.STYLE = t.SAVEDSTYLE;
+  s.STYLEDEPTH = t.SAVEDDEPTH;
+  s.PENX = t.SAVEDPENX;
+  t.OPENED = 0;
   t.CELLOPEN = false;
 }
 
-void HTMLVIEW_TABLEINSPECTTAG(std::string_view tag, std::string_view attributes, int64_t closing,
-                              int64_t selfclosing, TABLEINSPECTION& t) {
+// The elements whose own effect is a face of their own.
+constexpr std::string_view FACETAGS[] = {"b", "strong", "th", "big", "code", "tt", "kbd", "samp", "pre", "font"};
+
+// Whether the attribute text may name an attribute (a style, a class or an
+// id a rule selects), read without case; a cheap test before the style
+// machinery's own.
+bool mayName(std::string_view attributes, std::string_view name) {
+  for (size_t k = 0; k + name.size() <= attributes.size(); ++k) {
+    size_t same = 0;
+    while (same < name.size() && VDASCIILOWER(attributes[k + same]) == name[same]) ++same;
+    if (same == name.size()) return true;
+  }
+  return false;
+}
+
+// Whether opening the element may give its text another face: a tag with a
+// face of its own, an inline style, a class or id a rule may select, or a
+// rule for the tag itself. The look-ahead opens only those, so that a cell
+// of plain links and spans costs no more than its text.
+bool mayChangeFace(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes) {
+  for (std::string_view f : FACETAGS)
+    if (tag == f) return true;
+  const HTMLVIEWDATA* d = s.DOCUMENT;
+  if (mayName(attributes, "style")) return true;
+  if (!d || d->CSSRULECOUNT == 0) return false;
+  if (mayName(attributes, "class") || mayName(attributes, "id")) return true;
+  for (int64_t i = 0; i < d->CSSRULECOUNT; ++i)
+    if (d->CSSRULES[i].SELECTOR == tag) return true;
+  return false;
+}
+
+// An element of the open cell opened on the style stack, as the layout will
+// open it, so that its text is measured in its face; refused (and its text
+// measured in the face around it) where the stack has no room, so that the
+// look-ahead never reaches the stack's limit.
+void openCellElement(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_view tag, std::string_view attributes) {
+  if (s.REFUSEDDEPTH != 0 || s.STYLEDEPTH >= HTMLVIEW_MAXSTYLEDEPTH - 1 || t.OPENED >= HTMLVIEW_MAXSTYLEDEPTH) return;
+  if (!mayChangeFace(s, tag, attributes)) return;
+  HTMLVIEW_OPENSTYLEDTAG(s, tag, attributes);
+  if (tag == "pre") s.STYLE.FONT = BACKEND_DEFAULTFONT;
+  t.OPENEDTAGS[t.OPENED++].assign(tag);
+}
+
+void closeCellElement(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_view tag) {
+  for (int64_t i = t.OPENED - 1; i >= 0; --i)
+    if (t.OPENEDTAGS[i] == tag) {
+      HTMLVIEW_POPSTYLE(s, tag);
+      t.OPENED = i;
+      return;
+    }
+}
+
+void HTMLVIEW_TABLEINSPECTTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes,
+                              int64_t closing, int64_t selfclosing, TABLEINSPECTION& t) {
   if (tag == "table") {
     if (closing)
       --t.DEPTH;
@@ -85,10 +200,10 @@ void HTMLVIEW_TABLEINSPECTTAG(std::string_view tag, std::string_view attributes,
   }
   if (t.DEPTH != 1) return;
   if (tag == "tr" && !closing) {
-    HTMLVIEW_TABLEFINISHINSPECTIONCELL(t);
+    HTMLVIEW_TABLEFINISHINSPECTIONCELL(s, t);
     t.ROWCOLUMN = 0;
   } else if ((tag == "td" || tag == "th") && !closing) {
-    HTMLVIEW_TABLEFINISHINSPECTIONCELL(t);
+    HTMLVIEW_TABLEFINISHINSPECTIONCELL(s, t);
     if (t.ROWCOLUMN > HTMLVIEW_MAXCOLUMNS - 1) return;
     int64_t span = HTMLVIEW_TABLESPAN(attributes);
     if (t.ROWCOLUMN + span > HTMLVIEW_MAXCOLUMNS) span = HTMLVIEW_MAXCOLUMNS - t.ROWCOLUMN;
@@ -96,14 +211,33 @@ void HTMLVIEW_TABLEINSPECTTAG(std::string_view tag, std::string_view attributes,
     t.CELLSPAN = span;
     t.ROWCOLUMN += span;
     if (t.ROWCOLUMN > t.COLUMNS) t.COLUMNS = t.ROWCOLUMN;
-    t.TEXT.clear();
-    t.HEADER = tag == "th";
+    t.WHOLE = t.WIDEST = t.WORD = t.BYTES = 0;
+    t.SPACE = false;
+    t.SAVEDSTYLE = s.STYLE;
+    t.SAVEDDEPTH = s.STYLEDEPTH;
+    t.SAVEDPENX = s.PENX;
     t.CELLOPEN = true;
-    if (selfclosing) HTMLVIEW_TABLEFINISHINSPECTIONCELL(t);
+    openCellElement(s, t, tag, attributes);
+    if (selfclosing) HTMLVIEW_TABLEFINISHINSPECTIONCELL(s, t);
   } else if (tag == "td" || tag == "th" || tag == "tr") {
-    HTMLVIEW_TABLEFINISHINSPECTIONCELL(t);
-  } else if (tag == "br" && t.CELLOPEN) {
-    HTMLVIEW_TABLEAPPENDMEASUREDTEXT(t.TEXT, " ");
+    HTMLVIEW_TABLEFINISHINSPECTIONCELL(s, t);
+  } else if (t.CELLOPEN) {
+    const int64_t kind = HTMLVIEW_TAGKIND(tag);
+    // Inline markup goes on the word it stands in; any other element is a
+    // line or a box of its own, which ends it.
+    if (kind != HTMLVIEW_TAGINLINE && kind != HTMLVIEW_TAGOTHER) endMeasuredWord(t);
+    if (kind == HTMLVIEW_TAGOTHER && htmlIsControlBox(tag)) endMeasuredWord(t);
+    // A word break opportunity ends the word, with no space after it.
+    if (tag == "wbr") {
+      if (t.WORD > t.WIDEST) t.WIDEST = t.WORD;
+      t.WORD = 0;
+    }
+    if (kind == HTMLVIEW_TAGINLINE || tag == "pre") {
+      if (closing)
+        closeCellElement(s, t, tag);
+      else if (!selfclosing)
+        openCellElement(s, t, tag, attributes);
+    }
   }
 }
 
@@ -168,24 +302,21 @@ void HTMLVIEW_INSPECTTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int6
     const size_t from = static_cast<size_t>(pos) - 1;
     const size_t lt = source.find('<', from);
     if (lt == std::string_view::npos) break;
-    if (t.CELLOPEN && t.DEPTH == 1) HTMLVIEW_TABLEAPPENDMEASUREDTEXT(t.TEXT, source.substr(from, lt - from));
+    if (t.CELLOPEN && t.DEPTH == 1) measureCellText(s, t, source.substr(from, lt - from));
     size_t at = 0;
     if (!nextTag(source, pos, &at, &name, &attributes, &closing, &selfclosing)) break;
-    if (!name.empty()) HTMLVIEW_TABLEINSPECTTAG(name, attributes, closing, selfclosing, t);
+    if (!name.empty()) HTMLVIEW_TABLEINSPECTTAG(s, name, attributes, closing, selfclosing, t);
   }
-  HTMLVIEW_TABLEFINISHINSPECTIONCELL(t);
+  HTMLVIEW_TABLEFINISHINSPECTIONCELL(s, t);
   HTMLVIEW_TABLEALLOCATECOLUMNS(s, t.COLUMNS, t.PREFERRED, t.MINIMUM);
 }
 
 void HTMLVIEW_TABLEMEASURECELL(std::string_view text, bool header, int64_t column, int64_t span,
                                int64_t preferred[HTMLVIEW_MAXCOLUMNS], int64_t minimum[HTMLVIEW_MAXCOLUMNS]) {
-  if (column < 0 || column > HTMLVIEW_MAXCOLUMNS - 1) return;
-  if (span < 1) span = 1;
-  if (column + span > HTMLVIEW_MAXCOLUMNS) span = HTMLVIEW_MAXCOLUMNS - column;
   const std::string clean =
       HTMLVIEW_COLLAPSEWHITESPACE(HTMLVIEW_DISPLAYSAFETEXT(HTMLVIEW_DECODEENTITIES(text)));
   const int64_t font = header ? BACKEND_ARIAL12BOLDFONT : BACKEND_ARIAL10FONT;
-  const int64_t whole = BACKEND_GETTEXTWIDTHSCALEDFONT(clean, font, 1) + MEASUREPADDING;
+  const int64_t whole = BACKEND_GETTEXTWIDTHSCALEDFONT(clean, font, 1);
   int64_t widest = 0;
   for (size_t i = 0; i < clean.size();) {
     const size_t end = clean.find(' ', i);
@@ -194,14 +325,7 @@ void HTMLVIEW_TABLEMEASURECELL(std::string_view text, bool header, int64_t colum
     if (w > widest) widest = w;
     i = stop + 1;
   }
-  int64_t least = widest + MEASUREPADDING;
-  if (least < NARROWESTCOLUMN) least = NARROWESTCOLUMN;
-  const int64_t preferredshare = (whole + span - 1) / span;
-  const int64_t minimumshare = (least + span - 1) / span;
-  for (int64_t c = column; c < column + span; ++c) {
-    if (preferred[c] < preferredshare) preferred[c] = preferredshare;
-    if (minimum[c] < minimumshare) minimum[c] = minimumshare;
-  }
+  shareCellWidths(whole, widest, column, span, preferred, minimum);
 }
 
 int64_t HTMLVIEW_TABLESPAN(std::string_view attributes) {

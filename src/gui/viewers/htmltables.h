@@ -2,8 +2,9 @@
 // nested table at its own level, or a border of 0 or empty, with no th and
 // no caption) only arranges content and is flowed as blocks by the parse
 // driver. A data table is drawn as a grid of at most 32 columns: its start
-// reads the source ahead to its end tag to measure every cell (preferred
-// and minimum widths in the regular or bold face) and share the table's
+// reads the source ahead to its end tag to measure every cell (its text on
+// one line and its widest unbreakable word, each piece in the face its
+// element draws it in) and share the table's
 // width among the columns; each cell's content then flows inside its column
 // rectangle with 4 pixels of padding, and each row is as tall as its
 // tallest cell. Only one data table is a grid at a time. In the plain text a
@@ -27,7 +28,8 @@ void HTMLVIEW_ENDTABLECELL(HTMLVIEWLAYOUTSTATE& s);
 // The look-ahead from after the table's start tag: measures the cells and
 // allocates the columns.
 void HTMLVIEW_INSPECTTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t position);
-// Raises the spanned columns' preferred and minimum widths to fit the cell.
+// Raises the spanned columns' preferred and minimum widths to fit the
+// cell's text, all of it in the regular face (the bold one for a header).
 void HTMLVIEW_TABLEMEASURECELL(std::string_view text, bool header, int64_t column, int64_t span,
                                int64_t preferred[HTMLVIEW_MAXCOLUMNS], int64_t minimum[HTMLVIEW_MAXCOLUMNS]);
 // The colspan attribute, 1..32.

@@ -23,9 +23,8 @@ struct NAMEDREFERENCE {
 // The viewer's own readings, lower case: spaces that collapse with the white
 // space around them. Every other name reads as the standard's character, so
 // that a reference and the same character written raw show the same plain
-// form.
+// form (a no-break space too, which the flow keeps from collapsing).
 constexpr NAMEDREFERENCE NAMEDREFERENCES[] = {
-    {"nbsp", " "},
     {"emsp", " "},
 };
 

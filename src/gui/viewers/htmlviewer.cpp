@@ -280,12 +280,20 @@ bool HTMLVIEW_GOTOANCHOR(WIDGET_STRUCT_* w, std::string_view name) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d) return false;
   const std::string wanted = htmlLowered(name);
-  for (int64_t i = 0; !wanted.empty() && i < d->ANCHORCOUNT; ++i)
-    if (htmlLowered(HTMLVIEW_ANCHORNAME(*d, i)) == wanted) {
-      d->SCROLLY = d->ANCHORS[i].Y;
-      HTMLVIEW_CLAMPSCROLL(w);
-      return true;
-    }
+  // A fragment is looked up as written, then percent-decoded: a generator
+  // writes href="#add(int%5B%5D,int)" for the id "add(int[],int)".
+  const auto find = [d](const std::string& lowered) {
+    for (int64_t i = 0; !lowered.empty() && i < d->ANCHORCOUNT; ++i)
+      if (htmlLowered(HTMLVIEW_ANCHORNAME(*d, i)) == lowered) return i;
+    return int64_t{-1};
+  };
+  int64_t found = find(wanted);
+  if (found < 0 && wanted.find('%') != std::string::npos) found = find(htmlPercentDecoded(wanted));
+  if (found >= 0) {
+    d->SCROLLY = d->ANCHORS[found].Y;
+    HTMLVIEW_CLAMPSCROLL(w);
+    return true;
+  }
   // A bare "#" names the top of the page, and so does "#top" where no
   // element is called that, as in every browser ("Back to top").
   if (!wanted.empty() && wanted != "top") return false;

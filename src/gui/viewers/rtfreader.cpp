@@ -7,6 +7,7 @@
 
 #include "common/ascii.h"
 #include "gui/core/guialloc.h"
+#include "gui/viewers/codepages.h"
 #include "gui/viewers/rtfview.h"
 #include "platform/text.h"
 
@@ -39,6 +40,17 @@ constexpr const char* DESTINATIONS[] = {
     // cells (a paragraph end that would break the outer row): this one does.
     "nonesttables"};
 
+// Destinations this reader shows, which a writer may mark ignorable with
+// "\*" for readers that do not know them: a field's result is the text the
+// field shows (one word processor writes every hyperlink's so).
+constexpr const char* SHOWNDESTINATIONS[] = {"fldrslt"};
+
+bool shownDestination(std::string_view word) {
+  for (const char* name : SHOWNDESTINATIONS)
+    if (word == name) return true;
+  return false;
+}
+
 // Font names that mark a monospace face, lower case.
 constexpr const char* MONOSPACENAMES[] = {"consolas", "courier", "mono",  "cascadia",
                                           "terminal", "fixed",   "menlo", "lucida console"};
@@ -52,55 +64,10 @@ constexpr NAMEDCHARACTER NAMEDCHARACTERS[] = {{"emdash", 0x2014}, {"endash", 0x2
                                               {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C},
                                               {"rdblquote", 0x201D}};
 
-// Windows-1252 0x80..0x9F as the code page publishes them; the five bytes it
-// leaves undefined stand for themselves.
-constexpr int64_t CP1252HIGH[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-
-// Windows-1250 (Central European) and -1251 (Cyrillic), 0x80..0xFF, as the
-// code pages publish them; a byte they leave undefined reads "?".
-constexpr int64_t UNDEFINED = '?';
-constexpr int64_t CP1250HIGH[128] = {
-    0x20AC, UNDEFINED, 0x201A, UNDEFINED, 0x201E, 0x2026, 0x2020, 0x2021,
-    UNDEFINED, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
-    UNDEFINED, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    UNDEFINED, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
-    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
-    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
-    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
-    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
-    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
-    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
-    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
-constexpr int64_t CP1251HIGH[128] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    UNDEFINED, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
-
-// Code pages: the three the reader decodes, "the document's" for a font of
-// the default character set, and one it cannot read.
+// Code pages: "the document's" for a font of the default character set,
+// and one the reader cannot read.
 constexpr int64_t CODEPAGEDOCUMENT = 0, CODEPAGEUNKNOWN = -1;
-constexpr int64_t CP1250 = 1250, CP1251 = 1251, CP1252 = 1252;
+constexpr int64_t CP1250 = CODEPAGE_WINDOWS1250, CP1251 = CODEPAGE_WINDOWS1251, CP1252 = CODEPAGE_WINDOWS1252;
 
 struct CHARSETPAGE {
   int64_t CHARSET, CODEPAGE;
@@ -147,26 +114,6 @@ int64_t RTFVIEW_FONTNUMBERINDEX(const RTFVIEWDATA* d, int64_t number) {
   return -1;
 }
 
-// The code pages the reader decodes, each with its table from 0x80 up: a
-// byte past a shorter table (Windows-1252 lists only 0x80..0x9F) is its own
-// code point.
-struct DECODEDPAGE {
-  int64_t PAGE;
-  const int64_t* HIGH;
-  int64_t COUNT;
-};
-constexpr DECODEDPAGE DECODEDPAGES[] = {{CP1250, CP1250HIGH, std::ssize(CP1250HIGH)},
-                                        {CP1251, CP1251HIGH, std::ssize(CP1251HIGH)},
-                                        {CP1252, CP1252HIGH, std::ssize(CP1252HIGH)}};
-
-const DECODEDPAGE* decodedPageOf(int64_t page) {
-  for (const DECODEDPAGE& p : DECODEDPAGES)
-    if (p.PAGE == page) return &p;
-  return nullptr;
-}
-
-bool decodedPage(int64_t page) { return decodedPageOf(page) != nullptr; }
-
 // The code point of a byte of text in the current font's code page, or in
 // the document's; "?" where the reader cannot read the page, never a letter
 // of another alphabet.
@@ -175,9 +122,7 @@ int64_t decodeByte(const READER& r, int64_t byte) {
   int64_t page = r.CODEPAGE;
   const int64_t font = RTFVIEW_FONTNUMBERINDEX(r.D, r.STATE.FONTNUMBER);
   if (font >= 0 && r.D->FONTS[font].CODEPAGE != CODEPAGEDOCUMENT) page = r.D->FONTS[font].CODEPAGE;
-  const DECODEDPAGE* decoded = decodedPageOf(page);
-  if (!decoded) return UNDEFINED;
-  return byte - 0x80 < decoded->COUNT ? decoded->HIGH[byte - 0x80] : byte;
+  return CODEPAGE_DECODEBYTE(page, byte);
 }
 
 int64_t RTFVIEW_RESOLVEFONT(const RTFVIEWDATA* d, RTFVIEWPARSERSTATE& s) {
@@ -514,7 +459,7 @@ bool RTFVIEW_APPLYTEXTCONTROLWORD(READER& r, std::string_view word, int64_t para
     return true;
   }
   if (word == "ansicpg" || word == "mac" || word == "pc" || word == "pca") {
-    r.CODEPAGE = word == "ansicpg" && hasparameter && decodedPage(parameter) ? parameter : CODEPAGEUNKNOWN;
+    r.CODEPAGE = word == "ansicpg" && hasparameter && CODEPAGE_ISDECODED(parameter) ? parameter : CODEPAGEUNKNOWN;
     return true;
   }
   if (word == "tab") return consumeFallback(s) || RTFVIEW_APPENDTAB(r);
@@ -604,7 +549,7 @@ bool RTFVIEW_PARSECONTROLWORD(READER& r, std::string_view src, int64_t& pos, int
   } else if (s.TABLEKIND != RTFVIEWTABLE_NONE) {
     ok = RTFVIEW_TABLECONTROL(r, word, parameter, hasparameter);
   } else if (!s.SKIPGROUP) {
-    if (s.IGNORABLEPENDING || RTFVIEW_ISDESTINATION(word))
+    if ((s.IGNORABLEPENDING && !shownDestination(word)) || RTFVIEW_ISDESTINATION(word))
       s.SKIPGROUP = -1;
     else
       ok = RTFVIEW_APPLYCONTROLWORD(r, word, parameter, hasparameter);
@@ -713,9 +658,7 @@ bool startRead(READERHOLDER& holder, int64_t halfpoints) {
 
 }  // namespace
 
-int64_t RTFVIEW_DECODECP1252(int64_t byte) {
-  return byte >= 0x80 && byte <= 0x9F ? CP1252HIGH[byte - 0x80] : byte;
-}
+int64_t RTFVIEW_DECODECP1252(int64_t byte) { return CODEPAGE_DECODEBYTE(CP1252, byte); }
 
 int64_t RTFVIEW_FONTPERCENT(int64_t font, int64_t halfpoints) {
   int64_t p = BACKEND_GETFONTPOINTSIZE(font);

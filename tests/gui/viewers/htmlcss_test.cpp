@@ -205,20 +205,25 @@ TEST(HtmlCss, DeclarationsAndLengths) {
   EXPECT_EQ(HTMLVIEW_GETCSSVALUE("color: red !important", "color"), "red !important");
   EXPECT_EQ(HTMLVIEW_GETCSSVALUE("\n  color:\tred\n", "color"), "red");
 
+  // Lengths in a containing width of 200 pixels and a face 13 pixels high.
   struct Case { const char* value; int64_t pixels; };
-  const Case lengths[] = {{"12pt", 16},   {"10.5px", 10}, {"11.5px", 12}, {"-4px", 0},  {"5000px", 1024},
-                          {"auto", 0},    {"2em", 2},     {"50%", 50},    {"7", 7},     {" 3PT ", 4},
-                          {".5px", 0},    {"1.5", 2},     {"+8px", 8},    {"inf", 0},   {"nan", 0},
-                          {"1e3px", 1},   {"", 0},        {"768pt", 1024}};
-  for (const Case& c : lengths) EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS(c.value), c.pixels) << c.value;
+  const Case lengths[] = {{"12pt", 16},   {"10.5px", 10}, {"11.5px", 12}, {"-4px", 0},    {"5000px", 1024},
+                          {"auto", 0},    {"2em", 26},    {"50%", 100},   {"7", 7},       {" 3PT ", 4},
+                          {".5px", 0},    {"1.5", 2},     {"+8px", 8},    {"inf", 0},     {"nan", 0},
+                          {"1e3px", 1},   {"", 0},        {"768pt", 1024}, {"11%", 22},   {"1.5rem", 20},
+                          {"2EX", 13},    {"1in", 96},    {"2.54cm", 96}, {"10mm", 38},   {"-5%", 0},
+                          {"900%", 1024}, {"0.5em", 6}};
+  for (const Case& c : lengths) EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS(c.value, 200, 13), c.pixels) << c.value;
 
   struct Padding { const char* declarations; int64_t left; };
   const Padding paddings[] = {{"padding: 1px 2px 3px 4px", 4}, {"padding: 1px 2px", 2},
                               {"padding-left: 7px; padding: 1px", 7}, {"padding: 1px 2px 3px", 2},
                               {"padding: 9px", 9}, {"padding: 1px 2px 3px 4px 5px", 0},
                               {"margin-left: 6px; padding: 1px", 6}, {"margin: 1px 2px 3px 4px", 0},
-                              {"padding:\t1px\t5px", 5}, {"", 0}};
-  for (const Padding& p : paddings) EXPECT_EQ(HTMLVIEW_CSSPADDINGLEFT(p.declarations), p.left) << p.declarations;
+                              {"padding:\t1px\t5px", 5}, {"", 0}, {"margin-left: 11%", 22},
+                              {"padding: 0 1em", 13}};
+  for (const Padding& p : paddings)
+    EXPECT_EQ(HTMLVIEW_CSSPADDINGLEFT(p.declarations, 200, 13), p.left) << p.declarations;
 
   EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT(" Center "), TEXTALIGNCENTRE);
   EXPECT_EQ(HTMLVIEW_PARSEALIGNMENT("RIGHT"), TEXTALIGNEND);
@@ -238,8 +243,9 @@ TEST(HtmlCss, LengthsIgnoreTheLocale) {
     std::setlocale(LC_NUMERIC, "C");
     GTEST_SKIP() << "no locale with a decimal comma is installed";
   }
-  EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS("10.5px"), 10);
-  EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS("12.6pt"), 17);
+  EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS("10.5px", 200, 13), 10);
+  EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS("12.6pt", 200, 13), 17);
+  EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS("12.5%", 200, 13), 25);
   std::setlocale(LC_NUMERIC, "C");
 }
 

@@ -291,6 +291,12 @@ TEST_F(HtmlElementsTest, InlineTagsAddNoSpace) {
       {"the source's space before an emphasis", "a <em>b</em>", "a b"},
       {"the source's space inside an emphasis", "a<em> b</em>", "a b"},
       {"the source's space after a citation", "<cite>a</cite> b", "a b"},
+      {"buttons side by side are boxes of their own",
+       "<button>Interfaces</button><button>Classes</button><button>Enums</button>", "Interfaces Classes Enums"},
+      {"the options of a list", "Show<select><option>all<option>some</option><optgroup>x</optgroup></select>!",
+       "Show all some x !"},
+      {"a text area after a word", "Note:<textarea>here</textarea>", "Note: here"},
+      {"a button at a line's start adds no space", "<button>a</button>b", "a b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

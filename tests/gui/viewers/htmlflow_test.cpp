@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,16 @@ namespace {
 
 class HtmlFlowTest : public HtmlLayoutTest {
  protected:
+  // An empty document and a fresh layout state of the given flow width.
+  void restart(int64_t edge) {
+    HTMLVIEW_DELETEITEMS(doc.get());
+    doc->PLAINTEXT.clear();
+    s = std::make_unique<HTMLVIEWLAYOUTSTATE>();
+    s->DOCUMENT = doc.get();
+    s->RIGHTEDGE = edge;
+    s->STYLE.FONT = 1;
+    s->STYLE.SCALEX = s->STYLE.SCALEY = 1;
+  }
   // A decoded image of the given size, as a handler would return it.
   static RASTERIMAGE* image(int64_t w, int64_t h) {
     BACKENDIMAGE* buffer = BACKEND_CREATEIMAGE(w, h, 0xFF336699u, 32);
@@ -109,16 +121,20 @@ TEST_F(HtmlFlowTest, LongWordsAreCutOnePiecePerLine) {
   EXPECT_EQ(more[4]->Y, top);
   EXPECT_EQ(more[5]->Y, top + 14);
   EXPECT_EQ(more[5]->X, 0);
-  // A word given without a space that does not fit after the line's text
-  // starts the next line too.
+  // Pieces given without a space between them are one word: one that
+  // began the line and is longer than it is cut where the edge falls.
   HTMLVIEW_NEXTLINE(*s, 0);
   const int64_t next = s->PENY;
   s->RIGHTEDGE = width("aaa") + width("bbb") - 1;
   EXPECT_TRUE(HTMLVIEW_ADDWORD(*s, "aaa"));
   EXPECT_TRUE(HTMLVIEW_ADDWORD(*s, "bbb"));
-  ASSERT_EQ(doc->LASTITEM->TEXT, "bbb");
+  ASSERT_EQ(doc->LASTITEM->TEXT, "b");
   EXPECT_EQ(doc->LASTITEM->X, 0);
   EXPECT_EQ(doc->LASTITEM->Y, next + 14);
+  const std::vector<const HTMLVIEWITEM*> cut = items();
+  ASSERT_GE(cut.size(), 2u);
+  EXPECT_EQ(cut[cut.size() - 2]->TEXT, "bb");
+  EXPECT_EQ(cut[cut.size() - 2]->Y, next);
   // Text cut anywhere whose first byte does not fit after the line's text
   // starts the next line whole.
   s->RIGHTEDGE = s->PENX + width("m") - 1;
@@ -322,6 +338,175 @@ TEST_F(HtmlFlowTest, PreformattedRunsShareTheirLine) {
   EXPECT_EQ(doc->PLAINTEXT, "Package: libc6\nDepends: x");
 }
 
+// The white space before an inline element with its own white space (a
+// code word of a book generator) goes before it, not after it.
+TEST_F(HtmlFlowTest, PreformattedInlineTextTakesTheSpaceBeforeIt) {
+  struct Case { const char* what; const char* html; const char* plain; };
+  const Case cases[] = {
+      {"a code word in a sentence", "<p>we call the <code style=\"white-space: pre-wrap\">Vec::new</code> function, "
+       "of type <code style=\"white-space: pre-wrap\">i32</code>.</p>",
+       "we call the Vec::new function, of type i32."},
+      {"a span with white-space pre", "<p>a <span style=\"white-space:pre\">b  c</span> d</p>", "a b  c d"},
+      {"no space in the source, none laid out", "<p>x<span style=\"white-space:pre\">y</span>z</p>", "xyz"},
+      {"a pre block's first line starts at the edge", "<p>text</p><pre>  code</pre>", "text\n  code"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(400);
+    run(c.html);
+    EXPECT_EQ(HTMLVIEW_TRIMPLAINEND(doc->PLAINTEXT), c.plain);
+  }
+}
+
+// Preformatted text too breaks at its spaces (those at the break go
+// nowhere); only a run longer than the line is cut between characters.
+TEST_F(HtmlFlowTest, PreformattedLinesBreakAtTheirSpaces) {
+  s->RIGHTEDGE = width("aaa  bb");
+  HTMLVIEW_LAYOUTPRETEXT(*s, "aaa  bbb");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"aaa  ", "bbb"}));
+  EXPECT_EQ(items()[1]->X, 0);
+  EXPECT_EQ(items()[1]->Y, 14);
+  HTMLVIEW_NEXTLINE(*s, 0);
+  HTMLVIEW_DELETEITEMS(doc.get());
+  s->LINEFIRSTITEM = nullptr;
+  s->RIGHTEDGE = width("mmm");
+  HTMLVIEW_LAYOUTPRETEXT(*s, "mmmmm");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"mmm", "mm"}));
+}
+
+// A no-break space never collapses with the white space beside it and
+// never breaks a line; written as a reference or raw, as U+00A0 or U+202F.
+TEST_F(HtmlFlowTest, NoBreakSpacesStay) {
+  struct Case { const char* what; const char* html; std::vector<std::string> items; const char* plain; };
+  const Case cases[] = {
+      {"two references are two spaces", "a&nbsp;&nbsp;b", {"a  b"}, "a  b"},
+      {"between ordinary spaces", "x &nbsp; y", {"x", "  ", " y"}, "x   y"},
+      {"raw UTF-8", "a\xC2\xA0\xC2\xA0" "b c\xE2\x80\xAF" "d", {"a  b", " c d"}, "a  b c d"},
+      {"a numeric reference", "1&#160;000", {"1 000"}, "1 000"},
+      {"one alone in an element", "<p>&nbsp;</p>", {" "}, " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(400);
+    run(c.html);
+    EXPECT_EQ(texts(), c.items);
+    EXPECT_EQ(doc->PLAINTEXT.substr(0, std::string(c.plain).size()), c.plain);
+  }
+  // The words it joins move to the next line together.
+  restart(width("x aaa bb"));
+  run("x aaa&nbsp;bbb");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"x", "aaa bbb"}));
+  EXPECT_EQ(items()[1]->X, 0);
+  EXPECT_EQ(items()[1]->Y, 14);
+}
+
+// A left margin or padding in percent is of the flow area the element
+// stands in, one in em of its face's height.
+TEST_F(HtmlFlowTest, RelativeIndents) {
+  const int64_t em = BACKEND_GETTEXTHEIGHTSCALEDFONT(1, 1);
+  struct Case { const char* what; const char* html; int64_t x; };
+  const Case cases[] = {
+      {"a formatter's indent", "<p style=\"margin-left: 11%\">x</p>", 44},
+      {"nested, of what the outer one leaves", "<div style=\"margin-left:10%\"><p style=\"padding-left:50%\">x</p></div>",
+       40 + 180},
+      {"in em", "<p style=\"padding-left: 2em\">x</p>", 2 * em},
+      {"pixels stay pixels", "<p style=\"margin-left: 11px\">x</p>", 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(400);
+    run(c.html);
+    EXPECT_EQ(itemWith("x")->X, c.x);
+  }
+}
+
+// A line breaks only at white space: the pieces of a word that inline
+// markup splits ("un<em>believ</em>able", a bold letter inside a word) move
+// to the next line together, at every width where the word fits a line.
+TEST_F(HtmlFlowTest, AWordSplitByMarkupIsNeverBroken) {
+  const std::string html = "<p>aa bb un<em>believ</em>able cc <b>d</b>ee<i>f</i> gg hh</p>";
+  const std::vector<std::string> words = {"aa", "bb", "unbelievable", "cc", "deef", "gg", "hh"};
+  const int64_t widest = BACKEND_GETTEXTWIDTHSCALEDFONT("unbelievable", BACKEND_ARIAL12BOLDFONT, 1);
+  const int64_t whole = width("aa bb unbelievable cc deef gg hh") * 2;
+  int64_t checked = 0;
+  for (int64_t edge = widest; edge <= whole; ++edge) {
+    SCOPED_TRACE(edge);
+    restart(edge);
+    run(html);
+    std::map<int64_t, std::string> lines;
+    int64_t previousy = -1, previousend = 0;
+    for (const HTMLVIEWITEM* i : items()) {
+      lines[i->Y] += i->TEXT;
+      EXPECT_LE(i->X + i->WIDTH, edge) << i->TEXT;
+      // Items of one line follow each other without a gap or an overlap.
+      if (i->Y == previousy) {
+        EXPECT_EQ(i->X, previousend) << i->TEXT;
+      }
+      previousy = i->Y;
+      previousend = i->X + i->WIDTH;
+    }
+    std::vector<std::string> laid;
+    for (const auto& [y, text] : lines) {
+      std::istringstream in(text);
+      for (std::string w; in >> w;) laid.push_back(w);
+      EXPECT_NE(text.front(), ' ') << "a line never starts with the space it broke at";
+    }
+    EXPECT_EQ(laid, words);
+    EXPECT_EQ(HTMLVIEW_COLLAPSEWHITESPACE(doc->PLAINTEXT), "aa bb unbelievable cc deef gg hh");
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
+// In preformatted text too the runs of one word between tags (a synopsis's
+// "(" and the linked type after it) move to the next line together; the
+// spaces before the word stay where the line breaks.
+TEST_F(HtmlFlowTest, PreformattedRunsOfOneWordMoveTogether) {
+  restart(width("void f (type") - 1);
+  HTMLVIEW_LAYOUTPRETEXT(*s, "void f (");
+  HTMLVIEW_LAYOUTPRETEXT(*s, "type");
+  HTMLVIEW_LAYOUTPRETEXT(*s, " x);");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"void f ", "(", "type", " x);"}));
+  EXPECT_EQ(items()[1]->X, 0);
+  EXPECT_EQ(items()[1]->Y, 14);
+  EXPECT_EQ(items()[2]->X, items()[1]->WIDTH);
+  EXPECT_EQ(items()[0]->WIDTH, width("void f "));
+  EXPECT_EQ(doc->ITEMCOUNT, 4);
+  // A flowing word after preformatted text it touches goes with it too.
+  restart(width("ab cd") + width("ef") - 1);
+  run("ab <span style=\"white-space:pre\">cd</span>ef");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"ab", " ", "cd", "ef"}));
+  EXPECT_EQ(items()[2]->X, 0);
+  EXPECT_EQ(items()[3]->Y, 14);
+}
+
+// A word break opportunity lets the line break inside a word, without a
+// space; the pieces keep together on one line where they fit.
+TEST_F(HtmlFlowTest, AWordBreakOpportunityBreaksWithoutASpace) {
+  restart(width("xx java.util."));
+  run("xx java.<wbr>util.<wbr>List");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"xx", " java.", "util.", "List"}));
+  EXPECT_EQ(items()[3]->X, 0);
+  EXPECT_EQ(items()[3]->Y, 14);
+  EXPECT_EQ(HTMLVIEW_TRIMPLAINEND(doc->PLAINTEXT), "xx java.util.\nList");
+}
+
+// A word longer than its line is cut where the edge falls, its pieces in
+// their own faces, none of them past the edge.
+TEST_F(HtmlFlowTest, AWordLongerThanItsLineIsCutAtTheEdge) {
+  s->RIGHTEDGE = width("unbel");
+  run("<p>un<em>believ</em>able</p>");
+  std::string joined;
+  for (const HTMLVIEWITEM* i : items()) {
+    EXPECT_LE(i->X + i->WIDTH, s->RIGHTEDGE) << i->TEXT;
+    joined += i->TEXT;
+  }
+  EXPECT_EQ(joined, "unbelievable");
+  // The first line is filled before the cut.
+  EXPECT_EQ(items().front()->TEXT, "un");
+  EXPECT_EQ(items()[1]->Y, 0);
+}
+
 TEST_F(HtmlFlowTest, ALineEndInADataCellIsASpace) {
   s->INTABLE = s->CELLOPEN = -1;
   EXPECT_TRUE(HTMLVIEW_ADDTEXTITEM(*s, "cell"));
@@ -457,6 +642,34 @@ TEST_F(HtmlFlowTest, ImageFilesBesideTheDocument) {
   EXPECT_EQ(doc->LASTITEM->KIND, HTMLVIEW_ITEMTEXT);
   EXPECT_EQ(doc->LASTITEM->TEXT, "[Pipe]");
   EXPECT_EQ(doc->LAYOUTFAILED, 0);
+  std::filesystem::remove_all(folder);
+}
+
+// A source written percent-encoded names the file it decodes to; a file
+// whose name holds the "%" as written is taken first.
+TEST_F(HtmlFlowTest, PercentEncodedImageSources) {
+  const std::filesystem::path folder = scratchFolderFor("HtmlFlow.percent");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"my image.gif", "caf\xC3\xA9.gif", "100%25.gif"}) {
+    std::ofstream out(folder / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(ONEPIXELGIF), sizeof ONEPIXELGIF);
+  }
+  doc->BASEPATH = folder.string();
+  struct Case { const char* what; const char* source; bool shown; };
+  const Case cases[] = {
+      {"a space", "my%20image.gif", true},
+      {"UTF-8 bytes", "caf%C3%A9.gif", true},
+      {"lower-case digits", "caf%c3%a9.gif", true},
+      {"a name that holds the escape as written", "100%25.gif", true},
+      {"an escape with one digit stays as written", "my%2image.gif", false},
+      {"a decoded NUL is no name", "my%00image.gif", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(HTMLVIEW_ADDIMAGEITEM(*s, c.source, "alt"), c.shown);
+    HTMLVIEW_NEXTLINE(*s, 0);
+  }
   std::filesystem::remove_all(folder);
 }
 

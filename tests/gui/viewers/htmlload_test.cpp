@@ -466,14 +466,32 @@ TEST_F(HtmlLoad, LinkedStylesheetsFillTheBudgetWithTheirLineFeeds) {
 TEST_F(HtmlLoad, WhichLinksAreRead) {
   write("a.css", "p{color:red}");
   write("b.css", "i{color:red}");
+  write("my sheet.css", "b{color:red}");
   struct Case {
     const char* what;
     std::string html;
     std::string joined;
   };
   const Case cases[] = {
-      {"rel in any case, fragment and query cut", "<LINK REL=\"Alternate StyleSheet\" href=\" a.css?v=2#x \">",
+      {"rel in any case, fragment and query cut", "<LINK REL=\"StyleSheet\" href=\" a.css?v=2#x \">",
        "p{color:red}"},
+      {"an alternate sheet is a reader's choice, not the page's", "<link rel=\"alternate stylesheet\" href=a.css>",
+       ""},
+      {"so is one written the other way round", "<link rel=\"Stylesheet ALTERNATE\" href=a.css>", ""},
+      {"a word that holds stylesheet is no stylesheet", "<link rel=nostylesheet href=a.css>", ""},
+      {"a print sheet stays off the screen", "<link rel=stylesheet media=print href=a.css>", ""},
+      {"so does one for speech and print", "<link rel=stylesheet media=\"speech, print\" href=a.css>", ""},
+      {"a query with conditions is not honoured",
+       "<link rel=stylesheet media=\"screen and (max-width: 600px)\" href=a.css>", ""},
+      {"a screen sheet", "<link rel=stylesheet media=Screen href=a.css>", "p{color:red}"},
+      {"a sheet for all media", "<link rel=stylesheet media=\"all\" href=a.css>", "p{color:red}"},
+      {"screen among others", "<link rel=stylesheet media=\"print, only screen\" href=a.css>", "p{color:red}"},
+      {"an empty media", "<link rel=stylesheet media=\"\" href=a.css>", "p{color:red}"},
+      {"a disabled sheet", "<link rel=stylesheet disabled href=a.css>", ""},
+      {"a sheet in another language", "<link rel=stylesheet type=text/xsl href=a.css>", ""},
+      {"a CSS type with its parameters", "<link rel=stylesheet type=\"Text/CSS; charset=utf-8\" href=a.css>",
+       "p{color:red}"},
+      {"a file name written percent-encoded", "<link rel=stylesheet href=\"my%20sheet.css\">", "b{color:red}"},
       {"a self-closing link", "<link rel=stylesheet href=\"a.css\"/>", "p{color:red}"},
       {"a self-closing link with a space", "<link rel=stylesheet href=a.css />", "p{color:red}"},
       {"not a stylesheet", "<link rel=icon href=a.css>", ""},
@@ -620,6 +638,92 @@ TEST_F(HtmlLoad, OwnershipOverRandomSequences) {
     STANDARDWIDGETS_DISPOSE(w);
     EXPECT_EQ(GUI_LIVEBLOCKS(), baseline);
     EXPECT_EQ(openDescriptors(), descriptors);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A page decodes from the single-byte set it declares (a meta charset, or
+// the content type of an http-equiv), by every way in; UTF-8, ASCII and
+// Latin-1 read as they always did.
+TEST_F(HtmlLoad, DeclaredCharacterSetsDecode) {
+  struct Case { const char* what; std::string html; std::string source; };
+  const std::string privet = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+  const Case cases[] = {
+      {"Windows-1251 in a meta charset", "<meta charset=\"windows-1251\"><p>\xCF\xF0\xE8\xE2\xE5\xF2",
+       "<meta charset=\"windows-1251\"><p>" + privet},
+      {"Windows-1250 in a content type",
+       "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Windows-1250\"><p>\xB9\xE6",
+       "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Windows-1250\"><p>\xC4\x85\xC4\x87"},
+      {"ISO-8859-2, which differs from Windows-1250 at 0xB1",
+       "<head><meta http-equiv=content-type content='text/html;charset=iso-8859-2'></head>\xB1\xB9",
+       "<head><meta http-equiv=content-type content='text/html;charset=iso-8859-2'></head>\xC4\x85\xC5\xA1"},
+      {"a name in capitals with blanks", "<meta charset=' CP1251 '>\xE0", "<meta charset=' CP1251 '>\xD0\xB0"},
+      {"UTF-8 stays", "<meta charset=utf-8>\xC3\xA9\xE9", "<meta charset=utf-8>\xC3\xA9\xE9"},
+      {"Latin-1 stays", "<meta charset=ISO-8859-1>\xE9", "<meta charset=ISO-8859-1>\xE9"},
+      {"no declaration", "<p>\xCF\xF0", "<p>\xCF\xF0"},
+      {"a declaration in the body is none", "<body><meta charset=windows-1251>\xCF", "<body><meta charset=windows-1251>\xCF"},
+      {"a byte order mark says UTF-8", "\xEF\xBB\xBF<meta charset=windows-1251>\xCF",
+       "\xEF\xBB\xBF<meta charset=windows-1251>\xCF"},
+      {"the first declaration holds", "<meta charset=windows-1251><meta charset=windows-1250>\xE0",
+       "<meta charset=windows-1251><meta charset=windows-1250>\xD0\xB0"},
+      {"a meta without a set is passed over", "<meta name=x content=y><meta charset=windows-1251>\xE0",
+       "<meta name=x content=y><meta charset=windows-1251>\xD0\xB0"},
+      {"an XHTML page's XML declaration", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><p>\xE0",
+       "<?xml version=\"1.0\" encoding=\"windows-1251\"?><p>\xD0\xB0"},
+      {"an XML declaration in UTF-8", "<?xml version='1.0' encoding='UTF-8'?><meta charset=windows-1251>\xE0",
+       "<?xml version='1.0' encoding='UTF-8'?><meta charset=windows-1251>\xE0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(HTMLVIEW_SETHTML(view, c.html)) << HTMLVIEW_GETLOADERROR(view);
+    EXPECT_EQ(data()->SOURCE, c.source);
+    // The incremental load and the file load read the same.
+    ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, c.html));
+    finishLoad();
+    EXPECT_EQ(data()->SOURCE, c.source);
+    ASSERT_TRUE(HTMLVIEW_BEGINLOADFILE(view, write("page.html", c.html)));
+    finishLoad();
+    EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), HTMLVIEW_LOADED);
+    EXPECT_EQ(data()->SOURCE, c.source);
+  }
+  // A Cyrillic page reads in its letters' plain forms, not as Latin-1.
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, cases[0].html));
+  EXPECT_EQ(HTMLVIEW_GETPLAINTEXT(view), HTMLVIEW_DISPLAYSAFETEXT(privet));
+}
+
+// A set the viewer cannot decode is refused with its name, by every way in,
+// and the page shown stays; so is a page that decoding takes past the limit.
+TEST_F(HtmlLoad, UndecodableCharacterSetsAreRefused) {
+  const std::string refused = "HTML document is written in the character set \"euc-kr\", which the viewer cannot decode";
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>kept"));
+  struct Case { const char* what; std::string html; std::string message; };
+  const Case cases[] = {
+      {"a multi-byte set", "<meta charset=EUC-KR><p>\xC7\xD1", refused},
+      {"in a content type", "<meta http-equiv=Content-Type content=\"text/html; charset=Shift_JIS\">\x82\xA0",
+       "HTML document is written in the character set \"shift_jis\", which the viewer cannot decode"},
+      {"in an XML declaration", "<?xml version=\"1.0\" encoding=\"EUC-KR\" ?><p>\xC7\xD1", refused},
+      {"a Cyrillic page decoded past 2 MiB",
+       "<meta charset=windows-1251>" + std::string(static_cast<size_t>(1536 * 1024), '\xE0'), DOCUMENTLIMIT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(HTMLVIEW_SETHTML(view, c.html));
+    EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), c.message);
+    EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), HTMLVIEW_LOADFAILED);
+    EXPECT_EQ(HTMLVIEW_GETPLAINTEXT(view), "kept");
+    EXPECT_FALSE(HTMLVIEW_BEGINSETHTML(view, c.html));
+    EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), c.message);
+    ASSERT_TRUE(HTMLVIEW_BEGINLOADFILE(view, write("page.html", c.html)));
+    finishLoad();
+    EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), HTMLVIEW_LOADFAILED);
+    EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), c.message);
+    EXPECT_EQ(HTMLVIEW_GETPLAINTEXT(view), "kept");
+    EXPECT_FALSE(HTMLVIEW_LOADFILE(view, path("page.html")));
+    EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), c.message);
+    EXPECT_EQ(HTMLVIEW_GETPLAINTEXT(view), "kept");
   }
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,12 +86,19 @@ TEST_F(HtmlRealFaults, ACombinatorRuleCentresNothing) {
   ASSERT_NE(contents, nullptr);
   EXPECT_LE(contents->X, 20);  // the contents list's own padding at most
   // No line of the chapter is moved off its left edge by centring: the
-  // lines that begin at 0 are nearly all of them.
+  // lines that begin at 0, or at the left edge of a table cell (a column
+  // as wide as its widest word may start far to the right), are nearly all
+  // of them.
   std::map<int64_t, int64_t> firstx;
-  for (const HTMLVIEWITEM* i = data()->FIRSTITEM; i; i = i->NEXT)
+  std::set<int64_t> celledges;
+  for (const HTMLVIEWITEM* i = data()->FIRSTITEM; i; i = i->NEXT) {
     if (i->KIND == HTMLVIEW_ITEMTEXT && !firstx.count(i->Y)) firstx[i->Y] = i->X;
+    if (i->KIND == HTMLVIEW_ITEMCELL) celledges.insert(i->X + 4);
+  }
   const auto all = static_cast<int64_t>(firstx.size());
-  const auto atleft = std::count_if(firstx.begin(), firstx.end(), [](const auto& line) { return line.second <= 100; });
+  const auto atleft = std::count_if(firstx.begin(), firstx.end(), [&celledges](const auto& line) {
+    return line.second <= 100 || celledges.count(line.second) > 0;
+  });
   EXPECT_GT(all, 100);
   EXPECT_GT(atleft * 10, all * 9);
 }

@@ -1,9 +1,13 @@
 // The HTML tables: the layout-or-data decision, cell measurement, the column
 // allocation, and the rows and cells of a grid.
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmlfixture.h"
+#include "gui/viewers/htmlparse.h"
 #include "gui/viewers/htmltables.h"
 
 namespace {
@@ -97,6 +101,73 @@ TEST_F(HtmlTableTest, LookAheadMeasuresEveryRow) {
   const int64_t first = p0 + p0 * (200 - p0 - p1) / (p0 + p1);
   EXPECT_EQ(s->COLUMNWIDTHS[0], first);
   EXPECT_EQ(s->COLUMNWIDTHS[1], 200 - first);
+}
+
+// A column is at least as wide as its widest unbreakable word in the face
+// it is drawn in: a code word, a word of a class in a monospaced face, a
+// header's bold word, a word whose middle is bold. The first column's long
+// text leaves the second only its minimum.
+TEST_F(HtmlTableTest, AColumnIsAsWideAsItsWidestWordAsDrawn) {
+  HTMLVIEW_PARSESTYLESHEET(doc.get(), ".lit { font-family: monospace }");
+  const auto drawn = [](const char* text, int64_t font) { return BACKEND_GETTEXTWIDTHSCALEDFONT(text, font, 1); };
+  struct Case { const char* what; std::string cell; int64_t word; };
+  const Case cases[] = {
+      {"a code word", "<td><code>emergency</code>", drawn("emergency", BACKEND_DEFAULTFONT)},
+      {"a class in a monospaced face", "<td><span class=lit>notice</span>", drawn("notice", BACKEND_DEFAULTFONT)},
+      {"a header's bold word", "<th>Description", drawn("Description", BACKEND_ARIAL12BOLDFONT)},
+      {"a word with a bold middle", "<td>un<b>believ</b>able",
+       drawn("un", BACKEND_ARIAL10FONT) + drawn("believ", BACKEND_ARIAL12BOLDFONT) + drawn("able", BACKEND_ARIAL10FONT)},
+      {"a no-break space joins two words", "<td><code>a&nbsp;bcdef</code>", drawn("a bcdef", BACKEND_DEFAULTFONT)},
+      {"a break ends a word", "<td><code>abcdef<br>ghi</code>", drawn("abcdef", BACKEND_DEFAULTFONT)},
+  };
+  std::string filler;
+  for (int i = 0; i < 40; ++i) filler += "words ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s->STYLEDEPTH = 0;
+    s->STYLE.FONT = BACKEND_ARIAL10FONT;
+    s->RIGHTEDGE = 300;
+    s->PENX = 0;
+    const std::string source = "<tr><td>" + filler + "</td>" + c.cell + "</td></tr></table>";
+    HTMLVIEW_BEGINTABLE(*s, source, 1);
+    ASSERT_EQ(s->COLUMNCOUNT, 2);
+    EXPECT_GE(s->COLUMNWIDTHS[1], c.word + 8);
+    // The look-ahead gives the style back as it found it.
+    EXPECT_EQ(s->STYLEDEPTH, 0);
+    EXPECT_EQ(s->STYLE.FONT, BACKEND_ARIAL10FONT);
+    s->INTABLE = 0;
+  }
+}
+
+// A table of log levels as a server's manual has it, laid out at 640
+// pixels: no code word of a narrow column is cut.
+TEST_F(HtmlTableTest, CodeWordsOfANarrowColumnStayWhole) {
+  std::string html = "<table border=1><tr><th>Level</th><th>Description</th><th>Example</th></tr>";
+  const char* levels[] = {"emerg", "alert", "crit", "error", "warn", "notice", "info", "debug", "trace1", "trace8"};
+  for (const char* level : levels)
+    html += std::string("<tr><td><code>") + level + "</code></td><td>A message of this level says what went wrong "
+            "and where, for the administrator who reads the log</td><td><code>\"Request for " + level +
+            " handled\"</code></td></tr>";
+  html += "</table>";
+  doc->SOURCE = html;
+  HTMLVIEW_PARSEANDLAYOUT(doc.get(), 640);
+  // The first column holds the levels, one item each; every code item of
+  // the third is whole words.
+  std::vector<std::string> firstcolumn;
+  for (const HTMLVIEWITEM* i : items()) {
+    if (i->KIND != HTMLVIEW_ITEMTEXT || i->FONT != BACKEND_DEFAULTFONT) continue;
+    if (i->X == 4) {
+      firstcolumn.push_back(i->TEXT);
+      continue;
+    }
+    std::istringstream words(i->TEXT);
+    for (std::string w; words >> w;) {
+      const bool known = w == "\"Request" || w == "for" || w == "handled\"" ||
+                         std::find(std::begin(levels), std::end(levels), w) != std::end(levels);
+      EXPECT_TRUE(known) << w;
+    }
+  }
+  EXPECT_EQ(firstcolumn, std::vector<std::string>(std::begin(levels), std::end(levels)));
 }
 
 TEST_F(HtmlTableTest, RowsAndCells) {

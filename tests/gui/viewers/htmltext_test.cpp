@@ -35,7 +35,7 @@ TEST(HtmlText, CharacterReferences) {
       {"copy keeps the character", "&copy;", "\xC2\xA9"},
       {"middot keeps the character", "&middot;", "\xC2\xB7"},
       {"deg keeps the character", "5&deg;", "5\xC2\xB0"},
-      {"nbsp is an ordinary space", "a&nbsp;b", "a b"},
+      {"nbsp is the no-break space", "a&nbsp;b", "a\xC2\xA0" "b"},
       {"emsp is an ordinary space", "a&emsp;b", "a b"},
       {"a stray & before a reference", "&&lt;", "&<"},
       {"quotes", "&quot;&apos;", "\"'"},

@@ -337,6 +337,37 @@ TEST_F(HtmlViewer, AnchorsIgnoreLetterCaseOnly) {
   EXPECT_EQ(HTMLVIEW_GETSCROLL(view), data()->ANCHORS[0].Y);
 }
 
+// A fragment is looked up as written, then percent-decoded as UTF-8: the
+// member links of an API page, a name with an accent.
+TEST_F(HtmlViewer, PercentEncodedFragmentsFindTheirAnchors) {
+  std::string page;
+  const char* ids[] = {"add(int[],int)", "&lt;init&gt;()", "caf\xC3\xA9", "50%41"};
+  for (const char* id : ids) {
+    for (int i = 0; i < 30; ++i) page += "<p>line " + std::to_string(i) + "</p>";
+    page += "<h3 id=\"" + std::string(id) + "\">member</h3>";
+  }
+  for (int i = 0; i < 30; ++i) page += "<p>line " + std::to_string(i) + "</p>";
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, page));
+  ASSERT_EQ(data()->ANCHORCOUNT, 4);
+  struct Case { const char* what; const char* fragment; int64_t anchor; };
+  const Case cases[] = {
+      {"brackets", "add(int%5B%5D,int)", 0},
+      {"brackets written plainly", "add(int[],int)", 0},
+      {"angle brackets", "%3Cinit%3E()", 1},
+      {"UTF-8 bytes", "caf%C3%A9", 2},
+      {"lower-case digits", "caf%c3%a9", 2},
+      {"a name that holds an escape finds itself first", "50%41", 3},
+      {"no anchor of the decoded name", "add(int%5B%5D", -1},
+      {"an escape without its digits", "caf%C3%", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HTMLVIEW_SETSCROLL(view, 3);
+    EXPECT_EQ(HTMLVIEW_GOTOANCHOR(view, c.fragment), c.anchor >= 0);
+    EXPECT_EQ(HTMLVIEW_GETSCROLL(view), c.anchor >= 0 ? data()->ANCHORS[c.anchor].Y : 3);
+  }
+}
+
 TEST_F(HtmlViewer, ADisabledViewerNeitherScrollsNorLoads) {
   showTall();
   ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, "<p>next"));

@@ -5,7 +5,7 @@ namespace {
 
 struct PLAINFORM {
   int64_t FIRST, LAST;
-  const char* TEXT;
+  std::string_view TEXT;  // its length known as the program is built
 };
 // Ascending, non-overlapping, at most four bytes a form. 128..159 are the
 // Windows-1252 characters that a byte outside UTF-8 stands for when a page
@@ -86,15 +86,35 @@ constexpr PLAINFORM PLAINFORMS[] = {
 struct CODERANGE {
   int64_t FIRST, LAST;
 };
-// The combining marks: the diacritical blocks of Latin, Greek and Cyrillic
-// text, the extended and supplementary ones, those for symbols and the
-// half marks.
-constexpr CODERANGE COMBININGMARKS[] = {
-    {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F}};
 // The letters a mark may sit on: ASCII's, then the Latin, Greek and Cyrillic
 // blocks and their extensions (bar the two signs of Latin-1).
 constexpr CODERANGE LETTERS[] = {{'A', 'Z'},         {'a', 'z'},         {0x00C0, 0x00D6}, {0x00D8, 0x00F6},
                                  {0x00F8, 0x024F},   {0x0370, 0x03FF},   {0x0400, 0x052F}, {0x1E00, 0x1FFF}};
+
+constexpr size_t ROWCOUNT = sizeof(PLAINFORMS) / sizeof(PLAINFORMS[0]);
+
+// The rows of the blocks most text beyond ASCII draws on (Latin-1 with the
+// Windows-1252 bytes and Latin Extended-A; general punctuation and the
+// currency signs), indexed by code point and made from the table as the
+// program is built: a character there needs no search. -1 for none.
+template <int64_t First, int64_t Size>
+struct DirectRows {
+  int16_t ROWS[Size];
+  constexpr DirectRows() : ROWS() {
+    for (int64_t i = 0; i < Size; ++i) ROWS[i] = -1;
+    for (size_t row = 0; row < ROWCOUNT; ++row)
+      for (int64_t cp = PLAINFORMS[row].FIRST; cp <= PLAINFORMS[row].LAST; ++cp)
+        if (cp >= First && cp < First + Size) ROWS[cp - First] = int16_t(row);
+  }
+};
+constexpr DirectRows<0x80, 0x100> LATINROWS;
+constexpr DirectRows<0x2000, 0xB0> PUNCTUATIONROWS;
+
+struct DIRECTBLOCK {
+  int64_t FIRST, SIZE;
+  const int16_t* ROWS;
+};
+constexpr DIRECTBLOCK DIRECTBLOCKS[] = {{0x80, 0x100, LATINROWS.ROWS}, {0x2000, 0xB0, PUNCTUATIONROWS.ROWS}};
 
 bool inRanges(int64_t cp, const CODERANGE* ranges, size_t count) {
   for (size_t i = 0; i < count; ++i)
@@ -104,20 +124,17 @@ bool inRanges(int64_t cp, const CODERANGE* ranges, size_t count) {
 
 }  // namespace
 
-bool PLAINFORM_ISCOMBININGMARK(int64_t cp) {
-  return inRanges(cp, COMBININGMARKS, sizeof(COMBININGMARKS) / sizeof(COMBININGMARKS[0]));
-}
-
 bool PLAINFORM_ISLETTER(int64_t cp) { return inRanges(cp, LETTERS, sizeof(LETTERS) / sizeof(LETTERS[0])); }
 
-bool PLAINFORM_DROPSMARK(int64_t cp, bool* afterletter) {
-  if (PLAINFORM_ISCOMBININGMARK(cp)) return *afterletter;
-  *afterletter = PLAINFORM_ISLETTER(cp);
-  return false;
-}
-
 bool PLAINFORM_LOOKUP(int64_t cp, std::string_view* out) {
-  size_t low = 0, high = sizeof(PLAINFORMS) / sizeof(PLAINFORMS[0]);
+  for (const DIRECTBLOCK& block : DIRECTBLOCKS)
+    if (cp >= block.FIRST && cp < block.FIRST + block.SIZE) {
+      const int16_t row = block.ROWS[cp - block.FIRST];
+      if (row < 0) return false;
+      *out = PLAINFORMS[row].TEXT;
+      return true;
+    }
+  size_t low = 0, high = ROWCOUNT;
   while (low < high) {
     const size_t mid = (low + high) / 2;
     if (cp < PLAINFORMS[mid].FIRST) {

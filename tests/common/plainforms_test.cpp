@@ -107,9 +107,9 @@ TEST(PlainForms, CombiningMarksAfterLetters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bool afterletter = false;
+    int64_t base = -1;
     std::vector<bool> drops;
-    for (int64_t cp : c.text) drops.push_back(PLAINFORM_DROPSMARK(cp, &afterletter));
+    for (int64_t cp : c.text) drops.push_back(PLAINFORM_DROPSMARK(cp, &base));
     EXPECT_EQ(drops, c.drops);
   }
 }

@@ -162,6 +162,29 @@ TEST(HtmlText, DisplaySafeAlphabetForEveryCharacter) {
   }
 }
 
+// Printable ASCII passes through in runs taken eight bytes at a time: every
+// other byte stops a run wherever it stands in the eight, and a combining
+// mark after a run reads the run's last letter.
+TEST(HtmlText, DisplaySafeRunsStopAtEveryOtherByte) {
+  struct Stop { const char* what; std::string bytes; std::string shown; };
+  const Stop stops[] = {
+      {"the last control byte", "\x1F", "?"}, {"delete", "\x7F", "?"},       {"a tab", "\t", "\t"},
+      {"a lone byte", "\xE9", "e"},          {"a dash", "\xE2\x80\x94", "-"}, {"a mark", "\xCC\x88", ""},
+      {"a line feed", "\n", "\n"},          {"NUL", std::string(1, '\0'), "?"},
+  };
+  const std::string letters = "abcdefghijklmnopqrstuvwx", spaces = "                        ";
+  for (const Stop& stop : stops)
+    for (size_t at = 0; at <= 17; ++at)
+      for (const std::string* text : {&letters, &spaces}) {
+        SCOPED_TRACE(std::string(stop.what) + " after " + std::to_string(at) + (text == &letters ? " letters" : " spaces"));
+        const std::string before = text->substr(0, at), after = text->substr(at, 6);
+        // A mark after a space, or at the start, stays a "?".
+        const std::string shown =
+            stop.shown.empty() && (at == 0 || text == &spaces) ? "?" : stop.shown;
+        EXPECT_EQ(HTMLVIEW_DISPLAYSAFETEXT(before + stop.bytes + after), before + shown + after);
+      }
+}
+
 TEST(HtmlText, Utf8AndNumbers) {
   EXPECT_EQ(HTMLVIEW_UTF8CODEPOINT(0), std::string(1, '\0'));
   EXPECT_EQ(HTMLVIEW_UTF8CODEPOINT(0x7F), "\x7F");

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "imaging/rasterjpeg.h"
@@ -609,6 +610,36 @@ inline __attribute__((always_inline)) void roundSamples(Row* quarterSum) {
 inline __attribute__((target("avx2"))) void capSamples(Lanes* quarterSum) {
   *quarterSum = Lanes(_mm256_min_pd(_mm256_add_pd(__m256d(*quarterSum), _mm256_set1_pd(128.0)), _mm256_set1_pd(256.0)));
 }
+
+// roundSamples in the AVX-512 lanes, in fewer steps with the same answers:
+// rounding to the nearest whole number, ties to even, in one step (as the
+// addition and subtraction of 1.5 x 2^52 round sums this small), and the
+// clamps as the unit's maximum and minimum, which answer the second operand
+// where the comparisons are false (a NaN, and -0 against +0, give 0), as
+// the selections of roundSamples do.
+inline __attribute__((target("avx512f,avx512vl"))) void roundSamplesWidest(EightLanes* quarterSum) {
+  const __m512d rounded = _mm512_roundscale_pd(_mm512_add_pd(__m512d(*quarterSum), _mm512_set1_pd(128.0)),
+                                               _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  *quarterSum = EightLanes(_mm512_min_pd(_mm512_max_pd(rounded, _mm512_setzero_pd()), _mm512_set1_pd(255.0)));
+}
+
+// A coefficient row's horizontal sums in the AVX-512 lanes: the row's
+// values converted to doubles in one step (each exactly as one at a time),
+// and each taken from its lane for all eight, so that every term is the
+// product and every sum the sum the scalar row takes, in its order.
+template <int Columns>
+inline __attribute__((target("avx512f,avx512vl"))) void widestRowSums(const int32_t* row,
+                                                                      const EightLanes (*byFrequency)[1],
+                                                                      EightLanes* sums) {
+  const double c0 = 0.7071067811865476;
+  const __m512d values = _mm512_cvtepi32_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)));
+  __m512d sum = _mm512_set1_pd(0.0 + c0 * _mm512_cvtsd_f64(values));
+#pragma GCC unroll 8
+  for (int u = 1; u < Columns; ++u)
+    sum = _mm512_add_pd(sum, _mm512_mul_pd(_mm512_permutexvar_pd(_mm512_set1_epi64(u), values),
+                                           __m512d(byFrequency[u][0])));
+  *sums = EightLanes(sum);
+}
 #endif
 
 // The rectangle of a block's coefficients that holds every one that is not
@@ -647,6 +678,12 @@ inline __attribute__((always_inline)) int transformSpan(const int32_t coefficien
 #pragma GCC unroll 8
   for (int v = 0; v < Rows; ++v) {
     const int32_t* row = coefficients + v * 8;
+#if defined(__x86_64__)
+    if constexpr (std::is_same_v<Row, EightLanes>) {
+      widestRowSums<Columns>(row, cosine.BYFREQUENCY, &t[v][0]);
+      continue;
+    }
+#endif
     // Column 0 comes first, its cosines cos(0) = 1 exactly, so that its
     // term is C x F itself; the others' weight is 1, and 1 x F is F exactly.
     const double weighted = c0 * row[0];
@@ -687,6 +724,10 @@ inline __attribute__((always_inline)) int transformSpan(const int32_t coefficien
       for (int g = 0; g < Group; ++g) {
         if constexpr (Capped)
           capSamples(&sum[g]);
+#if defined(__x86_64__)
+        else if constexpr (std::is_same_v<Row, EightLanes>)
+          roundSamplesWidest(&sum[g]);
+#endif
         else
           roundSamples(&sum[g]);
         rounded[y][p0 + g] = sum[g];
@@ -837,9 +878,13 @@ __attribute__((target("avx512f,avx512vl"))) void transformWidest(const int32_t c
 }
 
 int widestAvailable() {
-  static const int widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") ? 2
-                            : __builtin_cpu_supports("avx2")                                         ? 1
-                                                                                                     : 0;
+  // The widest lanes' entropy loop takes the bit manipulation sets too, which
+  // every processor with AVX-512 has.
+  static const int widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                                    __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")
+                                ? 2
+                            : __builtin_cpu_supports("avx2") ? 1
+                                                             : 0;
   return widest;
 }
 #else
@@ -1014,7 +1059,7 @@ __attribute__((target("avx512f,avx512vl"))) inline void mcuPixelsWidest(const Ei
 
 }  // namespace
 
-__attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
+__attribute__((target("avx512f,avx512vl,bmi,bmi2"))) McuRowResult decodeMcuRowColour(
     RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks, int64_t lumaAcross,
     int64_t lumaDown, int64_t across, McuScan* scan, const McuPixels* pixels, std::string* error) {
   // The block's coefficients in the frame: its address takes no register in
@@ -1053,7 +1098,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
   }
   return McuRowResult::DONE;
 }
-__attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
+__attribute__((target("avx512f,avx512vl,bmi,bmi2"))) McuRowResult decodeMcuRowGrey(
     RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* block, int64_t across, McuScan* scan,
     const McuPixels* pixels, std::string* error) {
   alignas(64) int32_t coefficients[64] = {};  // as in decodeMcuRowColour

@@ -214,11 +214,16 @@ namespace {
 // Between the blocks of a restart interval the bits in hand, those taken
 // ahead included, are carried (CarriedBits) rather than given back and taken
 // again: the same holds of them at the start of a block as within one.
+//
+// The bits in hand stand at the top of the buffer, the next one highest, with
+// zeros below them: the lookup's bits are the buffer's top bits, whatever the
+// count (zeros past the last), and taking bits shifts them out, so that the
+// next lookup waits only for the shift, not for the count.
 struct LocalBits {
   RASTERJPEGENTROPYREADER* reader;
   const uint8_t* data;
   int64_t length, position, count;
-  uint64_t buffer;  // the low `count` bits are the bits in hand
+  uint64_t buffer;  // the top `count` bits are the bits in hand, zeros below
 
   LocalBits(RASTERJPEGENTROPYREADER* r, const CarriedBits& carried)
       : reader(r), data(r->DATA), length(r->LENGTH), position(carried.POSITION), count(carried.COUNT),
@@ -228,25 +233,32 @@ struct LocalBits {
     carried->COUNT = count;
     carried->BUFFER = buffer;
   }
+  // The next n bits (0 to 27) taken: the count is then what is in hand.
+  inline __attribute__((always_inline)) void take(int64_t n) {
+    buffer <<= n;
+    count -= n;
+  }
+  // The reader's bits (its low `count` bits) at the top of a buffer.
+  static uint64_t topAligned(uint64_t bits, int64_t n) { return n == 0 ? 0 : bits << (64 - n); }
   // The lazy reader's state after a step it completed (a code or value taken
   // in full).
   void store() {
     const int64_t ahead = count >> 3;
     position -= ahead;
     count -= ahead * 8;
-    if (ahead < 8) buffer >>= ahead * 8;
+    buffer = count == 0 ? 0 : buffer & ~(~uint64_t(0) >> count);
     storeAsIs();
   }
   // After a failed fetch: the lazy reader has taken the same bytes.
   void storeAsIs() {
     reader->POSITION = position;
     reader->BITCOUNT = count;
-    reader->BITBUFFER = count == 0 ? 0 : uint32_t(buffer & ((uint64_t(1) << count) - 1));
+    reader->BITBUFFER = count == 0 ? 0 : uint32_t(buffer >> (64 - count));
   }
   void load() {
     position = reader->POSITION;
     count = reader->BITCOUNT;
-    buffer = reader->BITBUFFER;
+    buffer = topAligned(reader->BITBUFFER, count);
   }
   // Plain bytes ahead, up to 56 bits in hand, stopping before a 0xFF.
   inline __attribute__((always_inline)) void refill() {
@@ -263,14 +275,16 @@ struct LocalBits {
       const int64_t room = (64 - count) >> 3;
       if (plain > room) plain = room;
       if (plain == 0) return;
-      buffer = plain == 8 ? word : (buffer << (plain * 8)) | (word >> (64 - plain * 8));
+      // The plain bytes go below the bits in hand (count is at most 56 here),
+      // the bytes after them left out.
+      buffer |= (plain == 8 ? word : word & ~(~uint64_t(0) >> (plain * 8))) >> count;
       count += plain * 8;
       position += plain;
       return;
     }
 #endif
     while (count <= 56 && position < length && data[position] != 0xFF) {
-      buffer = (buffer << 8) | data[position++];
+      buffer |= uint64_t(data[position++]) << (56 - count);
       count += 8;
     }
   }
@@ -287,7 +301,7 @@ struct LocalBits {
         return false;
       }
     }
-    buffer = (buffer << 8) | byte;
+    buffer |= uint64_t(byte) << (56 - count);
     count += 8;
     return true;
   }
@@ -301,15 +315,14 @@ struct LocalBits {
           return false;
         }
     }
-    count -= s;
-    const int64_t v = int64_t((buffer >> count) & ((uint64_t(1) << s) - 1));
+    const int64_t v = int64_t(buffer >> (64 - s));
+    take(s);
     *value = v < (int64_t(1) << (s - 1)) ? v - (int64_t(1) << s) + 1 : v;
     return true;
   }
   // The lookup's next bits in hand, zeros past the last.
   inline __attribute__((always_inline)) uint32_t peek() const {
-    return count >= HUFFMANLOOKUPBITS ? uint32_t(buffer >> (count - HUFFMANLOOKUPBITS)) & (HUFFMANLOOKUPSIZE - 1)
-                                      : uint32_t(buffer << (HUFFMANLOOKUPBITS - count)) & (HUFFMANLOOKUPSIZE - 1);
+    return uint32_t(buffer >> (64 - HUFFMANLOOKUPBITS));
   }
   // decodeHuffmanFast on the local state.
   inline __attribute__((always_inline)) bool decode(const RASTERJPEGHUFFMANTABLE* table, const HuffmanLookup* lookup,
@@ -322,10 +335,10 @@ struct LocalBits {
       const int64_t codeLength = lookup->LENGTH[bits];
       if (codeLength != 0 && codeLength <= count) {
         if (lookup->FAILS[bits]) {
-          count -= codeLength;  // the walk has taken the code's bits
+          take(codeLength);  // the walk has taken the code's bits
           return false;
         }
-        count -= codeLength;
+        take(codeLength);
         *symbol = lookup->SYMBOL[bits];
         return true;
       }
@@ -342,6 +355,7 @@ struct LocalBits {
       }
       if (!fetch()) {
         count = 0;  // the walk has taken every bit in hand, one at a time
+        buffer = 0;
         failure = -1;
         return false;
       }
@@ -374,7 +388,7 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
   if (bits.count < 16) bits.refill();
   const HuffmanValue dcWhole = dcLookup->WITHVALUE[bits.peek()];
   if (dcWhole.TOTAL != 0 && dcWhole.TOTAL <= bits.count && dc->DEFINED) {
-    bits.count -= dcWhole.TOTAL;
+    bits.take(dcWhole.TOTAL);
     difference = dcWhole.VALUE;
   } else {
     if (!dc->DEFINED || !bits.decode(dc, dcLookup, &t) || t > 16) {
@@ -399,18 +413,18 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
       if (valueBits == 0) {
         // The end of the block, or sixteen zeros (a run past the block ends it
         // as the loop's test does the walk's).
-        bits.count -= acWhole.TOTAL;
+        bits.take(acWhole.TOTAL);
         if (acWhole.SYMBOL == 0) break;
         k += 16;
         continue;
       }
       k += acWhole.SYMBOL / 16;
       if (__builtin_expect(k > 63, 0)) {
-        bits.count -= acWhole.TOTAL - valueBits;  // the code taken, not its value bits
+        bits.take(acWhole.TOTAL - valueBits);  // the code taken, not its value bits
         bits.storeFailed();
         return fail(error, MESSAGE_ACRUN);
       }
-      bits.count -= acWhole.TOTAL;
+      bits.take(acWhole.TOTAL);
       const int position = RASTERJPEG_ZIGZAG[k];
       // A value settled by the lookup has fewer bits than the lookup, so its
       // product with a 16-bit step lies inside the 32-bit range: no saturation.
@@ -464,7 +478,7 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
 void carryBits(const RASTERJPEGENTROPYREADER* reader, CarriedBits* carried) {
   carried->POSITION = reader->POSITION;
   carried->COUNT = reader->BITCOUNT;
-  carried->BUFFER = reader->BITBUFFER;
+  carried->BUFFER = LocalBits::topAligned(reader->BITBUFFER, reader->BITCOUNT);
 }
 
 void storeCarriedBits(const CarriedBits* carried, RASTERJPEGENTROPYREADER* reader) {

@@ -1014,6 +1014,19 @@ McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* c
 #if defined(__x86_64__)
 namespace {
 
+// decodeMcuBlock with the bit manipulation sets, for the widest lanes (every
+// processor with AVX-512 has them): each variable shift a single step that
+// leaves the flags and the count register alone. Apart from the MCU loop and
+// the transform, as decodeMcuBlock is, so that the entropy loop keeps its
+// state in registers.
+__attribute__((noinline, target("bmi,bmi2"))) bool decodeMcuBlockShifting(RASTERJPEGENTROPYREADER* reader,
+                                                                        CarriedBits* carried, const McuBlock& block,
+                                                                        int32_t coefficients[64], uint64_t* nonzero,
+                                                                        std::string* error) {
+  return decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                           block.EVERYSTEPNONZERO != 0, block.PREDICTOR, coefficients, nonzero, error);
+}
+
 // The block's eight rows of samples as the AVX-512 transform rounds them:
 // whole doubles within 0..255, the values it narrows into bytes.
 __attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(const int32_t coefficients[64],
@@ -1087,9 +1100,7 @@ __attribute__((target("avx512f,avx512vl,bmi,bmi2"))) McuRowResult decodeMcuRowCo
     int64_t lumaBlocks = 0;
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
-      if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
-                             block.EVERYSTEPNONZERO != 0,
-                             block.PREDICTOR, coefficients, &nonzero, error))
+      if (!decodeMcuBlockShifting(reader, carried, block, coefficients, &nonzero, error))
         return McuRowResult::BLOCKFAILED;
       // A component's blocks come row by row within the MCU.
       transformRowsWidest(coefficients, nonzero, block.COMPONENT == 0 ? luma[lumaBlocks++] : chroma[block.COMPONENT - 1]);
@@ -1120,9 +1131,7 @@ __attribute__((target("avx512f,avx512vl,bmi,bmi2"))) McuRowResult decodeMcuRowGr
   uint64_t nonzero = 0;
   for (int64_t mx = 0; mx < across; ++mx) {
     EightLanes rows[8][1];
-    if (!decodeBlockInline(reader, carried, block->DC, block->AC, block->DCLOOKUP, block->ACLOOKUP, block->QUANT,
-                           block->EVERYSTEPNONZERO != 0,
-                           block->PREDICTOR, coefficients, &nonzero, error))
+    if (!decodeMcuBlockShifting(reader, carried, *block, coefficients, &nonzero, error))
       return McuRowResult::BLOCKFAILED;
     transformRowsWidest(coefficients, nonzero, rows);
     clearCoefficients(coefficients);

@@ -5,7 +5,7 @@ namespace {
 
 struct PLAINFORM {
   int64_t FIRST, LAST;
-  const char* TEXT;
+  std::string_view TEXT;  // its length known as the program is built
 };
 // Ascending, non-overlapping, at most four bytes a form. 128..159 are the
 // Windows-1252 characters that a byte outside UTF-8 stands for when a page
@@ -20,7 +20,7 @@ constexpr PLAINFORM PLAINFORMS[] = {
     {138, 138, "S"}, {139, 139, "<"}, {140, 140, "OE"}, {142, 142, "Z"}, {145, 146, "'"}, {147, 148, "\""},
     {149, 149, "*"}, {150, 151, "-"}, {152, 152, "~"}, {153, 153, "(TM)"}, {154, 154, "s"}, {155, 155, ">"},
     {156, 156, "oe"}, {158, 158, "z"}, {159, 159, "Y"}, {160, 160, " "}, {161, 161, "!"}, {162, 162, "cent"},
-    {163, 163, "GBP"}, {164, 164, "$"}, {165, 165, "YEN"}, {166, 166, "|"}, {167, 167, "S"}, {169, 169, "(c)"}, {171, 171, "<<"}, {173, 173, ""},
+    {163, 163, "GBP"}, {164, 164, "$"}, {165, 165, "YEN"}, {166, 166, "|"}, {167, 167, "#"}, {169, 169, "(c)"}, {171, 171, "<<"}, {173, 173, ""},
     {174, 174, "(R)"}, {176, 176, " deg"}, {177, 177, "+/-"}, {178, 178, "2"}, {179, 179, "3"}, {180, 180, "'"},
     {181, 181, "u"}, {182, 182, ""}, {183, 183, "*"}, {185, 185, "1"}, {187, 187, ">>"}, {188, 188, "1/4"},
     {189, 189, "1/2"}, {190, 190, "3/4"}, {191, 191, "?"}, {192, 197, "A"}, {198, 198, "AE"}, {199, 199, "C"},
@@ -56,29 +56,43 @@ constexpr PLAINFORM PLAINFORMS[] = {
     {0x0179, 0x0179, "Z"}, {0x017A, 0x017A, "z"}, {0x017B, 0x017B, "Z"}, {0x017C, 0x017C, "z"}, {0x017D, 0x017D, "Z"},
     {0x017E, 0x017E, "z"}, {0x017F, 0x017F, "s"}, {0x0192, 0x0192, "f"}, {0x0261, 0x0261, "g"}, {0x02C2, 0x02C2, "<"},
     {0x02C3, 0x02C3, ">"}, {0x02C4, 0x02C4, "^"}, {0x02C5, 0x02C5, "v"}, {0x02C6, 0x02C6, "^"}, {0x02DC, 0x02DC, "~"},
-    {0x03C0, 0x03C0, "pi"}, {0x2000, 0x200A, " "}, {0x200B, 0x200F, ""}, {0x2010, 0x2015, "-"}, {0x2018, 0x2019, "'"},
+    {0x03C0, 0x03C0, "pi"}, {0x2000, 0x200A, " "}, {0x200B, 0x200F, ""}, {0x2010, 0x2015, "-"}, {0x2016, 0x2016, "||"}, {0x2018, 0x2019, "'"},
     {0x201A, 0x201A, ","}, {0x201B, 0x201B, "'"}, {0x201C, 0x201D, "\""}, {0x201E, 0x201F, "\""},
     {0x2022, 0x2023, "*"}, {0x2026, 0x2026, "..."}, {0x2028, 0x2029, " "}, {0x202F, 0x202F, " "},
     {0x2032, 0x2032, "'"}, {0x2033, 0x2033, "\""}, {0x2039, 0x2039, "<"}, {0x203A, 0x203A, ">"},
     {0x2043, 0x2043, "-"}, {0x2044, 0x2044, "/"}, {0x204B, 0x204B, ""}, {0x205F, 0x205F, " "}, {0x2060, 0x2064, ""},
-    {0x2066, 0x2069, ""}, {0x20AC, 0x20AC, "EUR"}, {0x2116, 0x2116, "No."}, {0x2122, 0x2122, "(TM)"}, {0x2126, 0x2126, "Ohm"},
-    {0x212A, 0x212A, "K"}, {0x212B, 0x212B, "A"}, {0x2153, 0x2153, "1/3"},
+    {0x2066, 0x2069, ""}, {0x20AC, 0x20AC, "EUR"}, {0x2102, 0x2102, "C"}, {0x2115, 0x2115, "N"}, {0x2116, 0x2116, "No."},
+    {0x2119, 0x2119, "P"}, {0x211A, 0x211A, "Q"}, {0x211D, 0x211D, "R"}, {0x2122, 0x2122, "(TM)"},
+    {0x2124, 0x2124, "Z"}, {0x2126, 0x2126, "Ohm"},
+    {0x212A, 0x212A, "K"}, {0x212B, 0x212B, "A"}, {0x2139, 0x2139, "(i)"}, {0x2153, 0x2153, "1/3"},
     {0x2154, 0x2154, "2/3"}, {0x215B, 0x215B, "1/8"}, {0x215C, 0x215C, "3/8"}, {0x215D, 0x215D, "5/8"},
     {0x215E, 0x215E, "7/8"}, {0x2190, 0x2190, "<-"}, {0x2191, 0x2191, "^"}, {0x2192, 0x2192, "->"},
-    {0x2193, 0x2193, "v"}, {0x2194, 0x2194, "<->"}, {0x2197, 0x2197, "->"}, {0x21A9, 0x21A9, "<-"},
-    {0x21AA, 0x21AA, "->"}, {0x21D0, 0x21D0, "<="}, {0x21D2, 0x21D2, "=>"}, {0x21D4, 0x21D4, "<=>"},
+    {0x2193, 0x2193, "v"}, {0x2194, 0x2194, "<->"}, {0x2196, 0x2196, "<-"}, {0x2197, 0x2198, "->"},
+    {0x2199, 0x2199, "<-"}, {0x21A6, 0x21A6, "|->"}, {0x21A9, 0x21A9, "<-"},
+    {0x21AA, 0x21AA, "->"}, {0x21D0, 0x21D0, "<="}, {0x21D1, 0x21D1, "^"}, {0x21D2, 0x21D2, "=>"},
+    {0x21D3, 0x21D3, "v"}, {0x21D4, 0x21D4, "<=>"}, {0x2208, 0x2208, " in "},
     {0x2212, 0x2212, "-"}, {0x2215, 0x2215, "/"}, {0x2217, 0x2217, "*"}, {0x2219, 0x2219, "*"},
-    {0x221E, 0x221E, "inf"}, {0x2248, 0x2248, "~"}, {0x2260, 0x2260, "!="}, {0x2264, 0x2264, "<="},
-    {0x2265, 0x2265, ">="}, {0x2500, 0x2501, "-"}, {0x2502, 0x2503, "|"}, {0x2504, 0x2505, "-"},
+    {0x221E, 0x221E, "inf"}, {0x2223, 0x2223, "|"}, {0x2225, 0x2225, "||"}, {0x223C, 0x223C, "~"},
+    {0x2248, 0x2248, "~"}, {0x2260, 0x2260, "!="}, {0x2261, 0x2261, "=="}, {0x2264, 0x2264, "<="},
+    {0x2265, 0x2265, ">="}, {0x226A, 0x226A, "<<"}, {0x226B, 0x226B, ">>"}, {0x2295, 0x2295, "(+)"},
+    {0x2297, 0x2297, "(x)"}, {0x22C5, 0x22C5, "*"}, {0x22EF, 0x22EF, "..."}, {0x2303, 0x2303, "^"},
+    {0x2329, 0x2329, "<"}, {0x232A, 0x232A, ">"},
+    {0x2460, 0x2460, "(1)"}, {0x2461, 0x2461, "(2)"}, {0x2462, 0x2462, "(3)"}, {0x2463, 0x2463, "(4)"},
+    {0x2464, 0x2464, "(5)"}, {0x2465, 0x2465, "(6)"}, {0x2466, 0x2466, "(7)"}, {0x2467, 0x2467, "(8)"},
+    {0x2468, 0x2468, "(9)"}, {0x2469, 0x2469, "(10)"}, {0x24D8, 0x24D8, "(i)"}, {0x2500, 0x2501, "-"}, {0x2502, 0x2503, "|"}, {0x2504, 0x2505, "-"},
     {0x2506, 0x2507, "|"}, {0x2508, 0x2509, "-"}, {0x250A, 0x250B, "|"}, {0x250C, 0x254B, "+"}, {0x254C, 0x254D, "-"},
     {0x254E, 0x254F, "|"}, {0x2550, 0x2550, "="}, {0x2551, 0x2551, "|"}, {0x2552, 0x2570, "+"}, {0x2571, 0x2571, "/"},
     {0x2572, 0x2572, "\\"}, {0x2573, 0x2573, "X"}, {0x2574, 0x2574, "-"}, {0x2575, 0x2575, "|"},
     {0x2576, 0x2576, "-"}, {0x2577, 0x2577, "|"}, {0x2578, 0x2578, "-"}, {0x2579, 0x2579, "|"}, {0x257A, 0x257A, "-"},
     {0x257B, 0x257B, "|"}, {0x257C, 0x257C, "-"}, {0x257D, 0x257D, "|"}, {0x257E, 0x257E, "-"}, {0x257F, 0x257F, "|"},
-    {0x25AA, 0x25AA, "*"}, {0x25B2, 0x25B2, "^"}, {0x25B6, 0x25B6, ">"}, {0x25BA, 0x25BA, ">"}, {0x25BC, 0x25BC, "v"},
-    {0x25C0, 0x25C0, "<"}, {0x25C4, 0x25C4, "<"}, {0x25C6, 0x25C7, "*"}, {0x25CF, 0x25CF, "*"},
-    {0x25E6, 0x25E6, "*"}, {0x2666, 0x2666, "*"},
-    {0x2713, 0x2714, "yes"}, {0x2717, 0x2718, "no"}, {0x3000, 0x3000, " "}, {0x3003, 0x3003, "\""},
+    {0x25A0, 0x25A0, "*"}, {0x25AA, 0x25AA, "*"}, {0x25B2, 0x25B5, "^"}, {0x25B6, 0x25BB, ">"},
+    {0x25BC, 0x25BF, "v"}, {0x25C0, 0x25C5, "<"}, {0x25C6, 0x25C7, "*"}, {0x25CF, 0x25CF, "*"},
+    {0x25E6, 0x25E6, "*"}, {0x2605, 0x2606, "*"}, {0x2610, 0x2610, "[ ]"}, {0x2611, 0x2612, "[x]"},
+    {0x2666, 0x2666, "*"}, {0x26A0, 0x26A0, "(!)"},
+    {0x2713, 0x2714, "yes"}, {0x2717, 0x2718, "no"}, {0x27E8, 0x27E8, "<"}, {0x27E9, 0x27E9, ">"}, {0x27EA, 0x27EA, "<<"},
+    {0x27EB, 0x27EB, ">>"}, {0x27F5, 0x27F5, "<--"}, {0x27F6, 0x27F6, "-->"}, {0x27F7, 0x27F7, "<-->"},
+    {0x27F8, 0x27F8, "<=="}, {0x27F9, 0x27F9, "==>"}, {0x27FA, 0x27FA, "<==>"}, {0x27FC, 0x27FC, "|->"},
+    {0x3000, 0x3000, " "}, {0x3003, 0x3003, "\""}, {0x3008, 0x3008, "<"}, {0x3009, 0x3009, ">"},
     {0xFB00, 0xFB00, "ff"}, {0xFB01, 0xFB01, "fi"}, {0xFB02, 0xFB02, "fl"}, {0xFB03, 0xFB03, "ffi"},
     {0xFB04, 0xFB04, "ffl"}, {0xFB05, 0xFB06, "st"}, {0xFE0E, 0xFE0F, ""}, {0xFEFF, 0xFEFF, ""},
 };
@@ -86,15 +100,35 @@ constexpr PLAINFORM PLAINFORMS[] = {
 struct CODERANGE {
   int64_t FIRST, LAST;
 };
-// The combining marks: the diacritical blocks of Latin, Greek and Cyrillic
-// text, the extended and supplementary ones, those for symbols and the
-// half marks.
-constexpr CODERANGE COMBININGMARKS[] = {
-    {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F}};
 // The letters a mark may sit on: ASCII's, then the Latin, Greek and Cyrillic
 // blocks and their extensions (bar the two signs of Latin-1).
 constexpr CODERANGE LETTERS[] = {{'A', 'Z'},         {'a', 'z'},         {0x00C0, 0x00D6}, {0x00D8, 0x00F6},
                                  {0x00F8, 0x024F},   {0x0370, 0x03FF},   {0x0400, 0x052F}, {0x1E00, 0x1FFF}};
+
+constexpr size_t ROWCOUNT = sizeof(PLAINFORMS) / sizeof(PLAINFORMS[0]);
+
+// The rows of the blocks most text beyond ASCII draws on (Latin-1 with the
+// Windows-1252 bytes and Latin Extended-A; general punctuation and the
+// currency signs), indexed by code point and made from the table as the
+// program is built: a character there needs no search. -1 for none.
+template <int64_t First, int64_t Size>
+struct DirectRows {
+  int16_t ROWS[Size];
+  constexpr DirectRows() : ROWS() {
+    for (int64_t i = 0; i < Size; ++i) ROWS[i] = -1;
+    for (size_t row = 0; row < ROWCOUNT; ++row)
+      for (int64_t cp = PLAINFORMS[row].FIRST; cp <= PLAINFORMS[row].LAST; ++cp)
+        if (cp >= First && cp < First + Size) ROWS[cp - First] = int16_t(row);
+  }
+};
+constexpr DirectRows<0x80, 0x100> LATINROWS;
+constexpr DirectRows<0x2000, 0xB0> PUNCTUATIONROWS;
+
+struct DIRECTBLOCK {
+  int64_t FIRST, SIZE;
+  const int16_t* ROWS;
+};
+constexpr DIRECTBLOCK DIRECTBLOCKS[] = {{0x80, 0x100, LATINROWS.ROWS}, {0x2000, 0xB0, PUNCTUATIONROWS.ROWS}};
 
 bool inRanges(int64_t cp, const CODERANGE* ranges, size_t count) {
   for (size_t i = 0; i < count; ++i)
@@ -104,20 +138,17 @@ bool inRanges(int64_t cp, const CODERANGE* ranges, size_t count) {
 
 }  // namespace
 
-bool PLAINFORM_ISCOMBININGMARK(int64_t cp) {
-  return inRanges(cp, COMBININGMARKS, sizeof(COMBININGMARKS) / sizeof(COMBININGMARKS[0]));
-}
-
 bool PLAINFORM_ISLETTER(int64_t cp) { return inRanges(cp, LETTERS, sizeof(LETTERS) / sizeof(LETTERS[0])); }
 
-bool PLAINFORM_DROPSMARK(int64_t cp, bool* afterletter) {
-  if (PLAINFORM_ISCOMBININGMARK(cp)) return *afterletter;
-  *afterletter = PLAINFORM_ISLETTER(cp);
-  return false;
-}
-
 bool PLAINFORM_LOOKUP(int64_t cp, std::string_view* out) {
-  size_t low = 0, high = sizeof(PLAINFORMS) / sizeof(PLAINFORMS[0]);
+  for (const DIRECTBLOCK& block : DIRECTBLOCKS)
+    if (cp >= block.FIRST && cp < block.FIRST + block.SIZE) {
+      const int16_t row = block.ROWS[cp - block.FIRST];
+      if (row < 0) return false;
+      *out = PLAINFORMS[row].TEXT;
+      return true;
+    }
+  size_t low = 0, high = ROWCOUNT;
   while (low < high) {
     const size_t mid = (low + high) / 2;
     if (cp < PLAINFORMS[mid].FIRST) {

@@ -17,11 +17,22 @@
 // with *out untouched for a code point the table does not name, ASCII
 // included.
 [[nodiscard]] bool PLAINFORM_LOOKUP(int64_t cp, std::string_view* out);
-// A combining mark (the diacritical blocks); a letter a mark may sit on
-// (ASCII, Latin, Greek and Cyrillic).
-[[nodiscard]] bool PLAINFORM_ISCOMBININGMARK(int64_t cp);
+// A letter a mark may sit on (ASCII, Latin, Greek and Cyrillic).
 [[nodiscard]] bool PLAINFORM_ISLETTER(int64_t cp);
+// A combining mark: the diacritical blocks of Latin, Greek and Cyrillic
+// text, the extended and supplementary ones, those for symbols and the half
+// marks. Inline, as a text asks it of every character beyond ASCII.
+[[nodiscard]] inline bool PLAINFORM_ISCOMBININGMARK(int64_t cp) {
+  if (cp < 0x0300) return false;
+  return cp <= 0x036F || (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) ||
+         (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE20 && cp <= 0xFE2F);
+}
 // True for a combining mark that follows a letter, directly or after other
 // marks that did: it drops out. Called for every code point of a text in
-// turn, *afterletter false at its start, which the call carries on.
-[[nodiscard]] bool PLAINFORM_DROPSMARK(int64_t cp, bool* afterletter);
+// turn, with *base -1 at its start: the last character that was not a mark,
+// which the call carries on. Only a mark asks whether it was a letter.
+[[nodiscard]] inline bool PLAINFORM_DROPSMARK(int64_t cp, int64_t* base) {
+  if (PLAINFORM_ISCOMBININGMARK(cp)) return *base >= 0 && PLAINFORM_ISLETTER(*base);
+  *base = cp;
+  return false;
+}

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "imaging/rasterjpeg.h"
@@ -213,11 +214,16 @@ namespace {
 // Between the blocks of a restart interval the bits in hand, those taken
 // ahead included, are carried (CarriedBits) rather than given back and taken
 // again: the same holds of them at the start of a block as within one.
+//
+// The bits in hand stand at the top of the buffer, the next one highest, with
+// zeros below them: the lookup's bits are the buffer's top bits, whatever the
+// count (zeros past the last), and taking bits shifts them out, so that the
+// next lookup waits only for the shift, not for the count.
 struct LocalBits {
   RASTERJPEGENTROPYREADER* reader;
   const uint8_t* data;
   int64_t length, position, count;
-  uint64_t buffer;  // the low `count` bits are the bits in hand
+  uint64_t buffer;  // the top `count` bits are the bits in hand, zeros below
 
   LocalBits(RASTERJPEGENTROPYREADER* r, const CarriedBits& carried)
       : reader(r), data(r->DATA), length(r->LENGTH), position(carried.POSITION), count(carried.COUNT),
@@ -227,25 +233,32 @@ struct LocalBits {
     carried->COUNT = count;
     carried->BUFFER = buffer;
   }
+  // The next n bits (0 to 27) taken: the count is then what is in hand.
+  inline __attribute__((always_inline)) void take(int64_t n) {
+    buffer <<= n;
+    count -= n;
+  }
+  // The reader's bits (its low `count` bits) at the top of a buffer.
+  static uint64_t topAligned(uint64_t bits, int64_t n) { return n == 0 ? 0 : bits << (64 - n); }
   // The lazy reader's state after a step it completed (a code or value taken
   // in full).
   void store() {
     const int64_t ahead = count >> 3;
     position -= ahead;
     count -= ahead * 8;
-    if (ahead < 8) buffer >>= ahead * 8;
+    buffer = count == 0 ? 0 : buffer & ~(~uint64_t(0) >> count);
     storeAsIs();
   }
   // After a failed fetch: the lazy reader has taken the same bytes.
   void storeAsIs() {
     reader->POSITION = position;
     reader->BITCOUNT = count;
-    reader->BITBUFFER = count == 0 ? 0 : uint32_t(buffer & ((uint64_t(1) << count) - 1));
+    reader->BITBUFFER = count == 0 ? 0 : uint32_t(buffer >> (64 - count));
   }
   void load() {
     position = reader->POSITION;
     count = reader->BITCOUNT;
-    buffer = reader->BITBUFFER;
+    buffer = topAligned(reader->BITBUFFER, count);
   }
   // Plain bytes ahead, up to 56 bits in hand, stopping before a 0xFF.
   inline __attribute__((always_inline)) void refill() {
@@ -262,14 +275,16 @@ struct LocalBits {
       const int64_t room = (64 - count) >> 3;
       if (plain > room) plain = room;
       if (plain == 0) return;
-      buffer = plain == 8 ? word : (buffer << (plain * 8)) | (word >> (64 - plain * 8));
+      // The plain bytes go below the bits in hand (count is at most 56 here),
+      // the bytes after them left out.
+      buffer |= (plain == 8 ? word : word & ~(~uint64_t(0) >> (plain * 8))) >> count;
       count += plain * 8;
       position += plain;
       return;
     }
 #endif
     while (count <= 56 && position < length && data[position] != 0xFF) {
-      buffer = (buffer << 8) | data[position++];
+      buffer |= uint64_t(data[position++]) << (56 - count);
       count += 8;
     }
   }
@@ -286,7 +301,7 @@ struct LocalBits {
         return false;
       }
     }
-    buffer = (buffer << 8) | byte;
+    buffer |= uint64_t(byte) << (56 - count);
     count += 8;
     return true;
   }
@@ -300,15 +315,14 @@ struct LocalBits {
           return false;
         }
     }
-    count -= s;
-    const int64_t v = int64_t((buffer >> count) & ((uint64_t(1) << s) - 1));
+    const int64_t v = int64_t(buffer >> (64 - s));
+    take(s);
     *value = v < (int64_t(1) << (s - 1)) ? v - (int64_t(1) << s) + 1 : v;
     return true;
   }
   // The lookup's next bits in hand, zeros past the last.
   inline __attribute__((always_inline)) uint32_t peek() const {
-    return count >= HUFFMANLOOKUPBITS ? uint32_t(buffer >> (count - HUFFMANLOOKUPBITS)) & (HUFFMANLOOKUPSIZE - 1)
-                                      : uint32_t(buffer << (HUFFMANLOOKUPBITS - count)) & (HUFFMANLOOKUPSIZE - 1);
+    return uint32_t(buffer >> (64 - HUFFMANLOOKUPBITS));
   }
   // decodeHuffmanFast on the local state.
   inline __attribute__((always_inline)) bool decode(const RASTERJPEGHUFFMANTABLE* table, const HuffmanLookup* lookup,
@@ -321,10 +335,10 @@ struct LocalBits {
       const int64_t codeLength = lookup->LENGTH[bits];
       if (codeLength != 0 && codeLength <= count) {
         if (lookup->FAILS[bits]) {
-          count -= codeLength;  // the walk has taken the code's bits
+          take(codeLength);  // the walk has taken the code's bits
           return false;
         }
-        count -= codeLength;
+        take(codeLength);
         *symbol = lookup->SYMBOL[bits];
         return true;
       }
@@ -341,6 +355,7 @@ struct LocalBits {
       }
       if (!fetch()) {
         count = 0;  // the walk has taken every bit in hand, one at a time
+        buffer = 0;
         failure = -1;
         return false;
       }
@@ -373,7 +388,7 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
   if (bits.count < 16) bits.refill();
   const HuffmanValue dcWhole = dcLookup->WITHVALUE[bits.peek()];
   if (dcWhole.TOTAL != 0 && dcWhole.TOTAL <= bits.count && dc->DEFINED) {
-    bits.count -= dcWhole.TOTAL;
+    bits.take(dcWhole.TOTAL);
     difference = dcWhole.VALUE;
   } else {
     if (!dc->DEFINED || !bits.decode(dc, dcLookup, &t) || t > 16) {
@@ -398,18 +413,18 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
       if (valueBits == 0) {
         // The end of the block, or sixteen zeros (a run past the block ends it
         // as the loop's test does the walk's).
-        bits.count -= acWhole.TOTAL;
+        bits.take(acWhole.TOTAL);
         if (acWhole.SYMBOL == 0) break;
         k += 16;
         continue;
       }
       k += acWhole.SYMBOL / 16;
       if (__builtin_expect(k > 63, 0)) {
-        bits.count -= acWhole.TOTAL - valueBits;  // the code taken, not its value bits
+        bits.take(acWhole.TOTAL - valueBits);  // the code taken, not its value bits
         bits.storeFailed();
         return fail(error, MESSAGE_ACRUN);
       }
-      bits.count -= acWhole.TOTAL;
+      bits.take(acWhole.TOTAL);
       const int position = RASTERJPEG_ZIGZAG[k];
       // A value settled by the lookup has fewer bits than the lookup, so its
       // product with a 16-bit step lies inside the 32-bit range: no saturation.
@@ -463,7 +478,7 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
 void carryBits(const RASTERJPEGENTROPYREADER* reader, CarriedBits* carried) {
   carried->POSITION = reader->POSITION;
   carried->COUNT = reader->BITCOUNT;
-  carried->BUFFER = reader->BITBUFFER;
+  carried->BUFFER = LocalBits::topAligned(reader->BITBUFFER, reader->BITCOUNT);
 }
 
 void storeCarriedBits(const CarriedBits* carried, RASTERJPEGENTROPYREADER* reader) {
@@ -609,6 +624,36 @@ inline __attribute__((always_inline)) void roundSamples(Row* quarterSum) {
 inline __attribute__((target("avx2"))) void capSamples(Lanes* quarterSum) {
   *quarterSum = Lanes(_mm256_min_pd(_mm256_add_pd(__m256d(*quarterSum), _mm256_set1_pd(128.0)), _mm256_set1_pd(256.0)));
 }
+
+// roundSamples in the AVX-512 lanes, in fewer steps with the same answers:
+// rounding to the nearest whole number, ties to even, in one step (as the
+// addition and subtraction of 1.5 x 2^52 round sums this small), and the
+// clamps as the unit's maximum and minimum, which answer the second operand
+// where the comparisons are false (a NaN, and -0 against +0, give 0), as
+// the selections of roundSamples do.
+inline __attribute__((target("avx512f,avx512vl"))) void roundSamplesWidest(EightLanes* quarterSum) {
+  const __m512d rounded = _mm512_roundscale_pd(_mm512_add_pd(__m512d(*quarterSum), _mm512_set1_pd(128.0)),
+                                               _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  *quarterSum = EightLanes(_mm512_min_pd(_mm512_max_pd(rounded, _mm512_setzero_pd()), _mm512_set1_pd(255.0)));
+}
+
+// A coefficient row's horizontal sums in the AVX-512 lanes: the row's
+// values converted to doubles in one step (each exactly as one at a time),
+// and each taken from its lane for all eight, so that every term is the
+// product and every sum the sum the scalar row takes, in its order.
+template <int Columns>
+inline __attribute__((target("avx512f,avx512vl"))) void widestRowSums(const int32_t* row,
+                                                                      const EightLanes (*byFrequency)[1],
+                                                                      EightLanes* sums) {
+  const double c0 = 0.7071067811865476;
+  const __m512d values = _mm512_cvtepi32_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)));
+  __m512d sum = _mm512_set1_pd(0.0 + c0 * _mm512_cvtsd_f64(values));
+#pragma GCC unroll 8
+  for (int u = 1; u < Columns; ++u)
+    sum = _mm512_add_pd(sum, _mm512_mul_pd(_mm512_permutexvar_pd(_mm512_set1_epi64(u), values),
+                                           __m512d(byFrequency[u][0])));
+  *sums = EightLanes(sum);
+}
 #endif
 
 // The rectangle of a block's coefficients that holds every one that is not
@@ -647,6 +692,12 @@ inline __attribute__((always_inline)) int transformSpan(const int32_t coefficien
 #pragma GCC unroll 8
   for (int v = 0; v < Rows; ++v) {
     const int32_t* row = coefficients + v * 8;
+#if defined(__x86_64__)
+    if constexpr (std::is_same_v<Row, EightLanes>) {
+      widestRowSums<Columns>(row, cosine.BYFREQUENCY, &t[v][0]);
+      continue;
+    }
+#endif
     // Column 0 comes first, its cosines cos(0) = 1 exactly, so that its
     // term is C x F itself; the others' weight is 1, and 1 x F is F exactly.
     const double weighted = c0 * row[0];
@@ -687,6 +738,10 @@ inline __attribute__((always_inline)) int transformSpan(const int32_t coefficien
       for (int g = 0; g < Group; ++g) {
         if constexpr (Capped)
           capSamples(&sum[g]);
+#if defined(__x86_64__)
+        else if constexpr (std::is_same_v<Row, EightLanes>)
+          roundSamplesWidest(&sum[g]);
+#endif
         else
           roundSamples(&sum[g]);
         rounded[y][p0 + g] = sum[g];
@@ -837,9 +892,13 @@ __attribute__((target("avx512f,avx512vl"))) void transformWidest(const int32_t c
 }
 
 int widestAvailable() {
-  static const int widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") ? 2
-                            : __builtin_cpu_supports("avx2")                                         ? 1
-                                                                                                     : 0;
+  // The widest lanes' entropy loop takes the bit manipulation sets too, which
+  // every processor with AVX-512 has.
+  static const int widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                                    __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")
+                                ? 2
+                            : __builtin_cpu_supports("avx2") ? 1
+                                                             : 0;
   return widest;
 }
 #else
@@ -955,6 +1014,19 @@ McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* c
 #if defined(__x86_64__)
 namespace {
 
+// decodeMcuBlock with the bit manipulation sets, for the widest lanes (every
+// processor with AVX-512 has them): each variable shift a single step that
+// leaves the flags and the count register alone. Apart from the MCU loop and
+// the transform, as decodeMcuBlock is, so that the entropy loop keeps its
+// state in registers.
+__attribute__((noinline, target("bmi,bmi2"))) bool decodeMcuBlockShifting(RASTERJPEGENTROPYREADER* reader,
+                                                                        CarriedBits* carried, const McuBlock& block,
+                                                                        int32_t coefficients[64], uint64_t* nonzero,
+                                                                        std::string* error) {
+  return decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
+                           block.EVERYSTEPNONZERO != 0, block.PREDICTOR, coefficients, nonzero, error);
+}
+
 // The block's eight rows of samples as the AVX-512 transform rounds them:
 // whole doubles within 0..255, the values it narrows into bytes.
 __attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(const int32_t coefficients[64],
@@ -1014,7 +1086,7 @@ __attribute__((target("avx512f,avx512vl"))) inline void mcuPixelsWidest(const Ei
 
 }  // namespace
 
-__attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
+__attribute__((target("avx512f,avx512vl,bmi,bmi2"))) McuRowResult decodeMcuRowColour(
     RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks, int64_t lumaAcross,
     int64_t lumaDown, int64_t across, McuScan* scan, const McuPixels* pixels, std::string* error) {
   // The block's coefficients in the frame: its address takes no register in
@@ -1028,9 +1100,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
     int64_t lumaBlocks = 0;
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
-      if (!decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
-                             block.EVERYSTEPNONZERO != 0,
-                             block.PREDICTOR, coefficients, &nonzero, error))
+      if (!decodeMcuBlockShifting(reader, carried, block, coefficients, &nonzero, error))
         return McuRowResult::BLOCKFAILED;
       // A component's blocks come row by row within the MCU.
       transformRowsWidest(coefficients, nonzero, block.COMPONENT == 0 ? luma[lumaBlocks++] : chroma[block.COMPONENT - 1]);
@@ -1053,7 +1123,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowColour(
   }
   return McuRowResult::DONE;
 }
-__attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
+__attribute__((target("avx512f,avx512vl,bmi,bmi2"))) McuRowResult decodeMcuRowGrey(
     RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* block, int64_t across, McuScan* scan,
     const McuPixels* pixels, std::string* error) {
   alignas(64) int32_t coefficients[64] = {};  // as in decodeMcuRowColour
@@ -1061,9 +1131,7 @@ __attribute__((target("avx512f,avx512vl"))) McuRowResult decodeMcuRowGrey(
   uint64_t nonzero = 0;
   for (int64_t mx = 0; mx < across; ++mx) {
     EightLanes rows[8][1];
-    if (!decodeBlockInline(reader, carried, block->DC, block->AC, block->DCLOOKUP, block->ACLOOKUP, block->QUANT,
-                           block->EVERYSTEPNONZERO != 0,
-                           block->PREDICTOR, coefficients, &nonzero, error))
+    if (!decodeMcuBlockShifting(reader, carried, *block, coefficients, &nonzero, error))
       return McuRowResult::BLOCKFAILED;
     transformRowsWidest(coefficients, nonzero, rows);
     clearCoefficients(coefficients);

@@ -59,7 +59,7 @@ void buildHuffmanLookup(const RASTERJPEGHUFFMANTABLE* table, int64_t tableClass,
 struct CarriedBits {
   int64_t POSITION;
   int64_t COUNT;
-  uint64_t BUFFER;
+  uint64_t BUFFER;  // the COUNT bits in hand at its top, the next highest, zeros below
 };
 void carryBits(const RASTERJPEGENTROPYREADER* reader, CarriedBits* carried);
 void storeCarriedBits(const CarriedBits* carried, RASTERJPEGENTROPYREADER* reader);

@@ -248,6 +248,33 @@ static bool bmpHeaderSize(const std::vector<uint8_t>& bytes, int64_t* width, int
   return true;
 }
 
+// A colour field of a 16-bit pixel scaled to 0..255, rounded, as an 8-bit
+// sample stands (21 of 63 is 85), where the graphics layer's conversion
+// leaves many levels one below (84). Every maximum is odd, so no value lies
+// halfway.
+static uint32_t scaledField(uint32_t pixel, uint32_t mask, int shift) {
+  const uint32_t maximum = mask >> shift;
+  if (maximum == 0) return 0;
+  return (((pixel & mask) >> shift) * 255 + maximum / 2) / maximum;
+}
+
+// The colours of a 16-bit picture from its own pixels, over those of its
+// conversion (whose alpha stays as the graphics layer reads it).
+static void scaleShortPixels(SDL_Surface* loaded, std::vector<uint32_t>& decoded, int64_t w, int64_t h) {
+  const SDL_PixelFormat* f = loaded->format;
+  if (f->BytesPerPixel != 2 || f->palette || SDL_LockSurface(loaded) != 0) return;
+  const uint8_t* row = static_cast<const uint8_t*>(loaded->pixels);
+  for (int64_t y = 0; y < h; ++y, row += loaded->pitch)
+    for (int64_t x = 0; x < w; ++x) {
+      uint16_t pixel = 0;
+      std::memcpy(&pixel, row + x * 2, 2);
+      uint32_t& out = decoded[static_cast<size_t>(y * w + x)];
+      out = (out & 0xFF000000u) | scaledField(pixel, f->Rmask, f->Rshift) << 16 |
+            scaledField(pixel, f->Gmask, f->Gshift) << 8 | scaledField(pixel, f->Bmask, f->Bshift);
+    }
+  SDL_UnlockSurface(loaded);
+}
+
 static int64_t decodeBmp(const std::vector<uint8_t>& bytes, int64_t* width, int64_t* height,
                          std::vector<uint32_t>& pixels) {
   int64_t w = 0, h = 0;
@@ -260,10 +287,13 @@ static int64_t decodeBmp(const std::vector<uint8_t>& bytes, int64_t* width, int6
   SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);
   if (!loaded) return IMAGELOAD_DAMAGED;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!argb) return IMAGELOAD_DAMAGED;
-  if (argb->w != w || argb->h != h || SDL_LockSurface(argb) != 0) {
+  if (!argb) {
+    SDL_FreeSurface(loaded);
+    return IMAGELOAD_DAMAGED;
+  }
+  if (argb->w != w || argb->h != h || loaded->w != w || loaded->h != h || SDL_LockSurface(argb) != 0) {
     SDL_FreeSurface(argb);
+    SDL_FreeSurface(loaded);
     return IMAGELOAD_DAMAGED;
   }
   std::vector<uint32_t> decoded(static_cast<size_t>(w * h));
@@ -272,6 +302,8 @@ static int64_t decodeBmp(const std::vector<uint8_t>& bytes, int64_t* width, int6
     std::memcpy(decoded.data() + y * w, row, static_cast<size_t>(w) * sizeof(uint32_t));
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
+  scaleShortPixels(loaded, decoded, w, h);
+  SDL_FreeSurface(loaded);
   *width = w;
   *height = h;
   pixels.swap(decoded);

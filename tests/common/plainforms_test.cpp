@@ -49,7 +49,38 @@ TEST(PlainForms, CharactersTheFacesLack) {
       {"the soft hyphen drops out", 0xAD, true, ""},
       {"a byte-order mark drops out", 0xFEFF, true, ""},
       {"the last row", 0xFE0F, true, ""},
-      {"the section sign", 0xA7, true, "S"},
+      // A symbol's form never reads as a letter that joins the word beside
+      // it: a section sign before a heading reads "#Examples", not
+      // "SExamples"; a word form stands a space apart.
+      {"the section sign", 0xA7, true, "#"},
+      {"a mathematical left angle bracket, &lang;", 0x27E8, true, "<"},
+      {"a mathematical right angle bracket, &rang;", 0x27E9, true, ">"},
+      {"the older left angle bracket", 0x2329, true, "<"},
+      {"the older right angle bracket", 0x232A, true, ">"},
+      {"a CJK angle bracket", 0x3009, true, ">"},
+      {"element of", 0x2208, true, " in "},
+      {"the integers", 0x2124, true, "Z"},
+      {"the reals", 0x211D, true, "R"},
+      {"a south-east arrow", 0x2198, true, "->"},
+      {"a south-west arrow", 0x2199, true, "<-"},
+      {"a north-west arrow", 0x2196, true, "<-"},
+      {"a circled i", 0x24D8, true, "(i)"},
+      {"the information source", 0x2139, true, "(i)"},
+      {"the warning sign", 0x26A0, true, "(!)"},
+      {"a circled one, a listing's callout", 0x2460, true, "(1)"},
+      {"a circled ten", 0x2469, true, "(10)"},
+      {"a circled eleven has none", 0x246A, false, "x"},
+      {"a disclosure triangle", 0x25B8, true, ">"},
+      {"an open disclosure triangle", 0x25BE, true, "v"},
+      {"a long arrow", 0x27F6, true, "-->"},
+      {"a long double arrow both ways", 0x27FA, true, "<==>"},
+      {"maps to", 0x21A6, true, "|->"},
+      {"identical to", 0x2261, true, "=="},
+      {"much less than", 0x226A, true, "<<"},
+      {"circled plus", 0x2295, true, "(+)"},
+      {"the dot operator", 0x22C5, true, "*"},
+      {"a ballot box", 0x2610, true, "[ ]"},
+      {"a ballot box with a check", 0x2611, true, "[x]"},
       {"the currency sign, where ASCII once had it", 0xA4, true, "$"},
       {"the Kelvin sign", 0x212A, true, "K"},
       {"the angstrom sign", 0x212B, true, "A"},
@@ -83,7 +114,7 @@ TEST(PlainForms, EveryFormIsShortPrintableAscii) {
   }
   // Every code point of every row: a row out of order would hide rows from
   // the search.
-  EXPECT_EQ(found, 492);
+  EXPECT_EQ(found, 565);
 }
 
 // A combining mark drops out after a letter, directly or after other marks
@@ -107,9 +138,9 @@ TEST(PlainForms, CombiningMarksAfterLetters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bool afterletter = false;
+    int64_t base = -1;
     std::vector<bool> drops;
-    for (int64_t cp : c.text) drops.push_back(PLAINFORM_DROPSMARK(cp, &afterletter));
+    for (int64_t cp : c.text) drops.push_back(PLAINFORM_DROPSMARK(cp, &base));
     EXPECT_EQ(drops, c.drops);
   }
 }

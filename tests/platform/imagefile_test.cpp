@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,6 +61,77 @@ TEST_F(ImageFiles, OutsideFilesLoadWithTheirPixels) {
     BACKENDIMAGE* image = BACKEND_CREATEIMAGE(c.w, c.h, 0x12345678u, 32);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(BACKEND_LOADIMAGEFILE(fixture(c.file).c_str(), image), IMAGELOAD_OK);
+    EXPECT_EQ(pixelsOf(image), c.pixels);
+    BACKEND_DESTROYIMAGE(image);
+  }
+}
+
+namespace {
+
+void put16(std::vector<uint8_t>& b, uint32_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+void put32(std::vector<uint8_t>& b, uint32_t v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+
+// A one-row 16-bit BMP of the given pixels: BI_BITFIELDS with the three
+// masks after the header, or BI_RGB (5-5-5) when they are not given.
+std::vector<uint8_t> bmp16(const std::vector<uint16_t>& pixels, const std::vector<uint32_t>& masks) {
+  const uint32_t offset = 14 + 40 + 4 * uint32_t(masks.size());
+  const uint32_t stride = (uint32_t(pixels.size()) * 2 + 3) & ~3u;
+  std::vector<uint8_t> b{'B', 'M'};
+  put32(b, offset + stride);
+  put32(b, 0);
+  put32(b, offset);
+  put32(b, 40);
+  put32(b, uint32_t(pixels.size()));
+  put32(b, 1);
+  put16(b, 1);
+  put16(b, 16);
+  put32(b, masks.empty() ? 0 : 3);
+  put32(b, stride);
+  for (int i = 0; i < 4; ++i) put32(b, 0);
+  for (uint32_t m : masks) put32(b, m);
+  for (uint16_t p : pixels) put16(b, p);
+  while (b.size() < offset + stride) b.push_back(0);
+  return b;
+}
+
+}  // namespace
+
+// Each colour field of a 16-bit pixel reaches 0..255 in proportion, rounded,
+// as an 8-bit sample stands: every level of the 6-bit green of 5-6-5 and of
+// the 5-bit fields of 5-6-5 and 5-5-5 (21 of 63 is 85, 3 of 31 is 25).
+TEST_F(ImageFiles, SixteenBitFieldsScaleRounded) {
+  const auto level = [](uint32_t v, uint32_t maximum) { return uint32_t(std::lround(v * 255.0 / maximum)); };
+  std::vector<uint16_t> rgb565, rgb555;
+  std::vector<uint32_t> expected565, expected555;
+  for (uint32_t i = 0; i < 64; ++i) {
+    const uint32_t r = i % 32, g = i, b = 31 - i % 32;
+    rgb565.push_back(uint16_t(r << 11 | g << 5 | b));
+    expected565.push_back(0xFF000000u | level(r, 31) << 16 | level(g, 63) << 8 | level(b, 31));
+  }
+  for (uint32_t i = 0; i < 32; ++i) {
+    rgb555.push_back(uint16_t(i << 10 | (31 - i) << 5 | i));
+    expected555.push_back(0xFF000000u | level(i, 31) << 16 | level(31 - i, 31) << 8 | level(i, 31));
+  }
+  EXPECT_EQ(expected565[21] >> 8 & 0xFF, 85u);
+  EXPECT_EQ(expected555[3] & 0xFF, 25u);
+  struct Case { const char* what; std::vector<uint8_t> bytes; std::vector<uint32_t> pixels; };
+  const Case cases[] = {
+      {"5-6-5 bit fields", bmp16(rgb565, {0xF800, 0x07E0, 0x001F}), expected565},
+      {"5-5-5 without bit fields", bmp16(rgb555, {}), expected555},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = scratchPath("short.bmp");
+    writeBytes(path, c.bytes);
+    BACKENDIMAGE* image = BACKEND_CREATEIMAGE(int64_t(c.pixels.size()), 1, 0, 32);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(BACKEND_LOADIMAGEFILE(path.c_str(), image), IMAGELOAD_OK);
     EXPECT_EQ(pixelsOf(image), c.pixels);
     BACKEND_DESTROYIMAGE(image);
   }

@@ -2,6 +2,8 @@
 // space and the document utilities of the HTML viewer.
 #include "gui/viewers/htmltext.h"
 
+#include <cstring>
+
 #include "common/ascii.h"
 #include "common/plainforms.h"
 #include "gui/viewers/htmlinternal.h"
@@ -61,6 +63,26 @@ int64_t decodeStrict(std::string_view t, size_t pos, size_t* length) {
     return ((lead & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
   }
   return lead;
+}
+
+bool isPrintable(char c) { return static_cast<unsigned char>(c) - 32u < 95u; }
+
+// The end of the run of printable ASCII bytes from pos: eight bytes at a
+// time while none of them is below 32 or above 126, then byte by byte.
+size_t printableRun(const char* bytes, size_t pos, size_t size) {
+  constexpr uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull;
+  while (pos + 8 <= size) {
+    uint64_t word;
+    std::memcpy(&word, bytes + pos, 8);
+    // A byte below 32 borrows into its high bit; one above 126 carries into
+    // it; a byte with its high bit set is above 126 already.
+    const uint64_t below = (word - ONES * 32) & ~word & HIGHS;
+    const uint64_t above = ((word + ONES) | word) & HIGHS;
+    if ((below | above) != 0) break;
+    pos += 8;
+  }
+  while (pos < size && isPrintable(bytes[pos])) ++pos;
+  return pos;
 }
 
 // The display-safe form of a code point (true), or false for one that has
@@ -240,26 +262,27 @@ std::string HTMLVIEW_DISPLAYSAFETEXT(std::string_view text) {
   // A question mark of the text is a character like any other; only the
   // stand-ins of characters without a plain form join into one.
   bool unshown = false;
-  // A combining mark after a letter drops out: the letter is its plain form.
-  bool afterletter = false;
+  // The last character that was not a combining mark (-1 before the first):
+  // a mark after a letter drops out, the letter being its plain form.
+  int64_t base = -1;
+  const char* const bytes = text.data();
+  const size_t size = text.size();
   size_t pos = 0;
-  while (pos < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    // Printable ASCII, the common case, passes straight through.
-    if (lead >= 32 && lead <= 126) {
-      out.push_back(static_cast<char>(lead));
+  while (pos < size) {
+    // A run of printable ASCII, the common case, goes straight through.
+    const size_t run = printableRun(bytes, pos, size);
+    if (run > pos) {
+      out.append(bytes + pos, run - pos);
       unshown = false;
-      afterletter = PLAINFORM_ISLETTER(lead);
-      ++pos;
-      continue;
+      base = static_cast<unsigned char>(bytes[run - 1]);
+      pos = run;
+      if (pos == size) break;
     }
     size_t length = 1;
-    std::string_view form;
     const int64_t cp = decodeStrict(text, pos, &length);
-    if (PLAINFORM_DROPSMARK(cp, &afterletter)) {
-      pos += length;
-      continue;
-    }
+    pos += length;
+    if (PLAINFORM_DROPSMARK(cp, &base)) continue;
+    std::string_view form;
     if (displayForm(cp, &form)) {
       out.append(form);
       // A mark that drops out leaves the run it stands in as it was.
@@ -268,7 +291,6 @@ std::string HTMLVIEW_DISPLAYSAFETEXT(std::string_view text) {
       out.append(UNSHOWN);
       unshown = true;
     }
-    pos += length;
   }
   return out;
 }

@@ -300,7 +300,7 @@ TEST_F(HtmlRealFaults, SignaturesAndMemberHeadingsReadAsWritten) {
   ASSERT_TRUE(HTMLVIEW_SETHTML(view, page)) << HTMLVIEW_GETLASTERROR(view);
   const std::string& plain = data()->PLAINTEXT;
   for (const char* text : {"str.center(width[, fillchar])\n", "length width. See PEP 8, unbelievable.",
-                           "* xmlParseFile()\n", "S 5.6, 273.15 K, naive e"}) {
+                           "* xmlParseFile()\n", "# 5.6, 273.15 K, naive e"}) {
     EXPECT_NE(plain.find(text), std::string::npos) << text << "\n" << plain;
   }
   EXPECT_EQ(plain.find('?'), std::string::npos) << plain;

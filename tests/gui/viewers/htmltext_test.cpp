@@ -111,7 +111,11 @@ TEST(HtmlText, DisplaySafeConversion) {
       {"a mark at the start is ?", "\xCC\x88" "a", "?a"},
       {"a mark for symbols after a letter", "x\xE2\x83\x97", "x"},
       {"Doxygen's member permalink", "\xE2\x97\x86\xC2\xA0member()", "* member()"},
-      {"the section sign", "\xC2\xA7 5.6", "S 5.6"},
+      {"the section sign", "\xC2\xA7 5.6", "# 5.6"},
+      {"a heading's section-sign permalink", "\xC2\xA7" "Examples", "#Examples"},
+      {"angle brackets", "\xE2\x9F\xA8T\xE2\x9F\xA9 \xE2\x8C\xA9" "a\xE2\x8C\xAA", "<T> <a>"},
+      {"element of the integers", "n\xE2\x88\x88\xE2\x84\xA4", "n in Z"},
+      {"an info mark before a word", "\xE2\x93\x98Note", "(i)Note"},
       {"the currency sign", "\xC2\xA4" "5", "$5"},
       {"the Kelvin sign", "300 \xE2\x84\xAA", "300 K"},
   };
@@ -137,8 +141,10 @@ TEST(HtmlText, AReferenceShowsAsItsCharacterWrittenRaw) {
       {"&frac12;", "\xC2\xBD", "1/2"},      {"&check;", "\xE2\x9C\x93", "yes"}, {"&filig;", "\xEF\xAC\x81", "fi"},
       {"&boxh;", "\xE2\x94\x80", "-"},      {"&boxv;", "\xE2\x94\x82", "|"},   {"&boxvh;", "\xE2\x94\xBC", "+"},
       {"&larrhk;", "\xE2\x86\xA9", "<-"},   {"&bull;", "\x95", "*"},            {"&mdash;", "\x97", "-"},
-      {"&sect;", "\xC2\xA7", "S"},         {"&sect;", "\xA7", "S"},            {"&curren;", "\xA4", "$"},
+      {"&sect;", "\xC2\xA7", "#"},         {"&sect;", "\xA7", "#"},            {"&curren;", "\xA4", "$"},
       {"&#9670;", "\xE2\x97\x86", "*"},    {"&diams;", "\xE2\x99\xA6", "*"},
+      {"&lang;", "\xE2\x9F\xA8", "<"},    {"&rang;", "\xE2\x9F\xA9", ">"},  {"&isin;", "\xE2\x88\x88", " in "},
+      {"&integers;", "\xE2\x84\xA4", "Z"}, {"&searr;", "\xE2\x86\x98", "->"}, {"&swarr;", "\xE2\x86\x99", "<-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
@@ -160,6 +166,29 @@ TEST(HtmlText, DisplaySafeAlphabetForEveryCharacter) {
     ASSERT_LE(r.size(), 4u) << cp;
     ASSERT_TRUE(DISPLAYSAFEONLY(std::string(r))) << cp;
   }
+}
+
+// Printable ASCII passes through in runs taken eight bytes at a time: every
+// other byte stops a run wherever it stands in the eight, and a combining
+// mark after a run reads the run's last letter.
+TEST(HtmlText, DisplaySafeRunsStopAtEveryOtherByte) {
+  struct Stop { const char* what; std::string bytes; std::string shown; };
+  const Stop stops[] = {
+      {"the last control byte", "\x1F", "?"}, {"delete", "\x7F", "?"},       {"a tab", "\t", "\t"},
+      {"a lone byte", "\xE9", "e"},          {"a dash", "\xE2\x80\x94", "-"}, {"a mark", "\xCC\x88", ""},
+      {"a line feed", "\n", "\n"},          {"NUL", std::string(1, '\0'), "?"},
+  };
+  const std::string letters = "abcdefghijklmnopqrstuvwx", spaces = "                        ";
+  for (const Stop& stop : stops)
+    for (size_t at = 0; at <= 17; ++at)
+      for (const std::string* text : {&letters, &spaces}) {
+        SCOPED_TRACE(std::string(stop.what) + " after " + std::to_string(at) + (text == &letters ? " letters" : " spaces"));
+        const std::string before = text->substr(0, at), after = text->substr(at, 6);
+        // A mark after a space, or at the start, stays a "?".
+        const std::string shown =
+            stop.shown.empty() && (at == 0 || text == &spaces) ? "?" : stop.shown;
+        EXPECT_EQ(HTMLVIEW_DISPLAYSAFETEXT(before + stop.bytes + after), before + shown + after);
+      }
 }
 
 TEST(HtmlText, Utf8AndNumbers) {

@@ -73,6 +73,7 @@ constexpr std::string_view IDLECLOSED = "A connection that never asked to join w
 constexpr std::string_view TOLDFULL = "The lobby is full.";
 constexpr std::string_view TOLDDECIDING = "The host is deciding on a player who left. Join again in a moment.";
 constexpr std::string_view HOSTDECISION = "A player disconnected. Host decision required.";
+constexpr std::string_view STUCKDECISION = "A player stopped reading and was disconnected. Host decision required.";
 constexpr std::string_view HOSTCLOSED = "The connection to the host was closed. Press Join to connect again.";
 constexpr std::string_view DISCOVERYQUEUED = "Discovery received. Lobby state queued.";
 constexpr std::string_view DISCOVERYINVALID = "Discovery received, but the lobby state was invalid.";
@@ -476,7 +477,7 @@ void hostPeerDisconnected(int64_t peer, const std::vector<uint8_t>& payload) {
   const int64_t noted = CLIENTNOTEDEPARTURE(peer);
   if (noted != CLIENTDEPARTUREASKED && noted != CLIENTDEPARTUREQUEUED) return;
   SETMULTIPLAYERLOBBYCONTROLSENABLED(false);
-  CLIENT.LOBBYSTATUSTEXT = HOSTDECISION;
+  CLIENT.LOBBYSTATUSTEXT = MULTIPLAYERGONECAUSE(payload) == MULTIPLAYERGONESTUCK ? STUCKDECISION : HOSTDECISION;
 }
 
 void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {

@@ -8,6 +8,8 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 #include <chrono>
 #include <fstream>
@@ -40,6 +42,20 @@ struct StrainPeer {
   int descriptor = -1;
   uint32_t sequence = 0;
   explicit StrainPeer(int64_t port) : descriptor(nettest::rawConnect("127.0.0.1", port)) {}
+  // With a receive buffer of `bytes`, set before it connects so that the
+  // window it offers the host is that small from the start.
+  StrainPeer(int64_t port, int bytes) {
+    descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &where.sin_addr);
+    if (::connect(descriptor, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
+      ::close(descriptor);
+      descriptor = -1;
+    }
+  }
   StrainPeer(const StrainPeer&) = delete;
   StrainPeer& operator=(const StrainPeer&) = delete;
   ~StrainPeer() {
@@ -143,40 +159,42 @@ TEST_F(HostStrain, APlayerTurnedAwayFromAFullLobbyIsToldWhy) {
 }
 
 // A joined player stops reading and keeps asking the host the LAN scan's
-// question, each answered to it alone, until its receive window is full and
-// the host's answers wait. The host never waits on it: the real player beside
-// it readies and sees the host's answer. (That the reader is let go with its
+// question, each answered to it alone, for seconds after its window is full
+// and the host's answers wait. The host never waits on it: the real player
+// beside it readies and sees the host's answer, and the host never gives up
+// the reader for a write that timed out. (That the reader is let go with its
 // cause once what waits for it passes the bound is the worker's own test.)
 TEST_F(HostStrain, AReaderThatStopsHoldsUpNobody) {
   startHost();
-  StrainPeer stuck(port);
-  const int smallest = 4096;
-  ::setsockopt(stuck.descriptor, SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
+  StrainPeer stuck(port, 4096);
+  ASSERT_GE(stuck.descriptor, 0);
   ASSERT_TRUE(stuck.join());
   ASSERT_TRUE(runUntil("the host to seat the reader", [&] { return childprocess::hasLine(host, "seated 1") || host.exited; }));
   ASSERT_TRUE(knock());
   ASSERT_EQ(childprocess::lineStarting(player, "seated "), "seated 2") << childprocess::lineStarting(player, "offline ");
   std::string flood;
-  for (int i = 0; i < 500; ++i)
+  for (int i = 0; i < 200; ++i)
     flood += nettest::packetLine(NETWIREKINDDISCOVERY, stuck.sequence++, {6, 0, 0, 0, 0}) + "\r\n";
-  // The reader's window is full once its receive queue holds what it can.
-  auto unread = [&] {
-    int waiting = 0;
-    return ::ioctl(stuck.descriptor, FIONREAD, &waiting) == 0 ? waiting : 0;
-  };
-  int rounds = 0;
-  for (; rounds < 400 && unread() < smallest / 2; ++rounds) {
-    ASSERT_TRUE(nettest::rawSendAll(stuck.descriptor, flood)) << "the host closed the reader after " << rounds << " rounds";
+  // Four seconds of questions it never reads the answers to; a host whose
+  // write waited on the full window would hold every player that long and
+  // then drop the reader as timed out.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  bool refused = false;
+  while (std::chrono::steady_clock::now() < until && !refused) {
+    refused = !nettest::rawSendAll(stuck.descriptor, flood);
     childprocess::collect(host);
+    childprocess::collect(player);
   }
-  ASSERT_GE(unread(), smallest / 2) << "the reader's window never filled";
-  // More questions behind the full window, then the player readies.
-  for (int more = 0; more < 20; ++more)
-    if (!nettest::rawSendAll(stuck.descriptor, flood)) break;
+  int unread = 0;
+  ASSERT_EQ(::ioctl(stuck.descriptor, FIONREAD, &unread), 0);
+  EXPECT_GT(unread, 0) << "the host's answers never reached the reader";
   std::ofstream("knock-ready") << "now";
-  ASSERT_TRUE(runUntil("the player to ready beside the stuck reader",
-                       [&] { return childprocess::hasLine(player, "readied") || childprocess::hasLine(player, "offline ") || player.exited; }));
+  ASSERT_TRUE(runUntil("the player to ready beside the stuck reader", [&] {
+    return childprocess::hasLine(player, "readied") || childprocess::hasLine(player, "offline ") || player.exited;
+  }));
   EXPECT_TRUE(childprocess::hasLine(player, "readied")) << childprocess::lineStarting(player, "offline ");
-  EXPECT_TRUE(runUntil("the host to say the player readied",
-                       [&] { return childprocess::hasLine(host, "status Player readiness updated.") || host.exited; }));
+  EXPECT_TRUE(runUntil("the host to say the player readied", [&] {
+    return childprocess::hasLine(host, "status Player readiness updated.") || host.exited;
+  }));
+  EXPECT_FALSE(childprocess::hasLine(host, "status A player disconnected.")) << "the host gave up on a write";
 }

@@ -8,6 +8,9 @@
 //   fan-out to seven peers, and a 78-byte command-sized exchange with seven
 //   clients beside the same exchange over plain blocking sockets; the
 //   round trips report their median and 99th percentile;
+// - one host order reaching seven players through the match layers, and the
+//   same with one seated player that has stopped reading (its window full,
+//   a snapshot asked for after every order);
 // - a full /24 scan of loopback addresses that all refuse, and that all
 //   leave their connects unanswered (about 254 / 16 x 250 ms).
 // Every socket is on 127.0.0.0/8; the loopback-only switch is on throughout.
@@ -30,6 +33,7 @@
 #include "multiplayer/checksum.h"
 #include "multiplayer/clientmatch.h"
 #include "multiplayer/discovery.h"
+#include "multiplayer/eventpayload.h"
 #include "multiplayer/hostmatch.h"
 #include "multiplayer/nettest.h"
 #include "multiplayer/queue.h"
@@ -390,49 +394,43 @@ bool scriptedHuman(const GAMESTATE& game, int64_t, void*, GAMECOMMAND& command) 
   return true;
 }
 
-// One host command reaching seven clients through the match layers: from the
-// host's apply until every client's copy equals the host's (events, report,
-// request, snapshot, report). The host player owns every ship of an
-// eight-ship training fleet; the clients watch. Beside BM_RoundTrip7, the
-// same fan-out without the match layers.
-void BM_MatchCommand7(benchmark::State& state) {
-  Match net;
-  if (!net.open(7)) {
-    state.SkipWithError("no loopback match");
-    return;
-  }
-  auto host = std::make_unique<MULTIPLAYERHOSTMATCH>();
+// A started eight-ship training match whose host player owns every ship:
+// connections 0 to `seated` - 1 are bound to slots 1 to `seated`, the first
+// `watching` of them with a client match of their own that watches.
+struct OrderedMatch {
+  std::unique_ptr<MULTIPLAYERHOSTMATCH> host = std::make_unique<MULTIPLAYERHOSTMATCH>();
   std::vector<std::unique_ptr<MULTIPLAYERCLIENTMATCH>> clients;
-  bool set = MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*host, 8);
-  for (int64_t k = 0; k < 7 && set; ++k) {
-    set = MULTIPLAYERHOSTMATCHASSIGNPEER(*host, k, k + 1, 0, k + 1);
-    clients.push_back(std::make_unique<MULTIPLAYERCLIENTMATCH>());
-    set = set && MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*clients.back(), k + 1, 8);
+  int64_t bytes = 0;  // what the watching clients received
+  bool open(int64_t seated, int64_t watching) {
+    bool set = MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*host, 8);
+    for (int64_t k = 0; k < seated && set; ++k) {
+      set = MULTIPLAYERHOSTMATCHASSIGNPEER(*host, k, k + 1, 0, k + 1);
+      if (k >= watching) continue;
+      clients.push_back(std::make_unique<MULTIPLAYERCLIENTMATCH>());
+      set = set && MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*clients.back(), k + 1, 8);
+    }
+    for (int64_t ship = 0; ship < 8 && set; ++ship) set = MULTIPLAYERHOSTMATCHASSIGNLOCAL(*host, 0, 0, ship);
+    return set && MULTIPLAYERHOSTMATCHSTART(*host);
   }
-  for (int64_t ship = 0; ship < 8 && set; ++ship) set = MULTIPLAYERHOSTMATCHASSIGNLOCAL(*host, 0, 0, ship);
-  set = set && MULTIPLAYERHOSTMATCHSTART(*host);
-  if (!set) {
-    state.SkipWithError("the match could not be set up");
-    return;
-  }
-  std::vector<double> micros;
-  int64_t bytes = 0;
-  MULTIPLAYERQUEUEMESSAGE message;
-  for (auto _ : state) {
+  // The host player's next order, timed from its apply until every watching
+  // client's copy equals the host's (events, report, request, snapshot,
+  // report). False, the reason given to `state`, when it could not be.
+  bool timedOrder(benchmark::State& state, Match& net, std::vector<double>& micros) {
     MATCHRUN run;
     MATCHRUNINITIALIZE(run, host->STATE, scriptedHuman, nullptr);
     GAMECOMMAND command;
     bool human = false;
     if (!MATCHNEXTCOMMAND(host->STATE, run, command, human)) {
       state.SkipWithError("the match has no next command");
-      return;
+      return false;
     }
     const auto start = Clock::now();
     if (!MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*host, net.host, command)) {
       state.SkipWithError(host->RESULT.MESSAGE.CSTR());
-      return;
+      return false;
     }
     const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(host->STATE);
+    MULTIPLAYERQUEUEMESSAGE message;
     const bool inStep = nettest::waitFor(
         [&] {
           // A refused message shows in the checksums this wait compares.
@@ -451,14 +449,79 @@ void BM_MatchCommand7(benchmark::State& state) {
         std::chrono::milliseconds(0));
     if (!inStep) {
       state.SkipWithError("the clients did not come back in step");
-      return;
+      return false;
     }
     micros.push_back(microsSince(start));
+    return true;
   }
+};
+
+// One host command reaching seven clients through the match layers. Beside
+// BM_RoundTrip7, the same fan-out without the match layers.
+void BM_MatchCommand7(benchmark::State& state) {
+  Match net;
+  OrderedMatch match;
+  if (!net.open(7) || !match.open(7, 7)) {
+    state.SkipWithError("the loopback match could not be set up");
+    return;
+  }
+  std::vector<double> micros;
+  for (auto _ : state)
+    if (!match.timedOrder(state, net, micros)) return;
   reportSpread(state, micros);
-  state.counters["bytes_per_client"] = static_cast<double>(bytes) / 7.0 / static_cast<double>(micros.size());
+  state.counters["bytes_per_client"] = static_cast<double>(match.bytes) / 7.0 / static_cast<double>(micros.size());
 }
 BENCHMARK(BM_MatchCommand7)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The same host order with a seated player that has stopped reading: the
+// seventh connection is a plain socket that reads nothing, whose window the
+// host has filled before the first order, and that asks for a snapshot before
+// every order. Beside BM_MatchCommand7: the six players who read get each
+// order in step as soon as without it, since no write waits on the stuck
+// window (what does not fit waits in that peer's queue).
+void BM_MatchCommand7StuckReader(benchmark::State& state) {
+  Match net;
+  OrderedMatch match;
+  if (!net.open(6) || !match.open(7, 6)) {
+    state.SkipWithError("the loopback match could not be set up");
+    return;
+  }
+  const int stuck = nettest::rawConnect("127.0.0.1", net.host.port);
+  MULTIPLAYERQUEUEMESSAGE message;
+  if (stuck < 0 || !takeMessage(net.host, message, QUEUECONTROLPEERCONNECTED) || message.peer != 6) {
+    state.SkipWithError("the stuck reader did not connect");
+    return;
+  }
+  const int smallest = 4096;
+  ::setsockopt(stuck, SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
+  // The stuck window filled: large writes to it alone until the host's
+  // queue for it holds what the socket would not take.
+  const std::vector<uint8_t> filler = patterned(NETWIREMAXPAYLOAD);
+  const bool filled = nettest::waitFor([&] {
+    return MULTIPLAYERNETWORKWORKERSEND(net.host, NETWIREKINDLOBBY, 6, filler) &&
+           TCPDEVICEQUEUEDBYTES(net.host.host.peers[6].streamFile) > 0;
+  });
+  if (!filled) {
+    state.SkipWithError("the stuck reader's window never filled");
+    return;
+  }
+  uint32_t asked = 0;
+  std::vector<double> micros;
+  for (auto _ : state) {
+    // The stuck reader asks for the snapshot of a state it does not have.
+    std::vector<uint8_t> wrong;
+    if (!MULTIPLAYERCHECKSUMREPORTENCODE(MULTIPLAYERCHECKSUMREPORT{match.host->AUTHORITY.TURN, 1}, wrong) ||
+        !nettest::rawSendAll(stuck, nettest::packetLine(NETWIREKINDCHECKSUMREQUEST, asked++, wrong) + "\r\n")) {
+      state.SkipWithError("the stuck reader could not ask");
+      return;
+    }
+    if (!match.timedOrder(state, net, micros)) return;
+  }
+  reportSpread(state, micros);
+  state.counters["stuck_queued_bytes"] = static_cast<double>(TCPDEVICEQUEUEDBYTES(net.host.host.peers[6].streamFile));
+  ::close(stuck);
+}
+BENCHMARK(BM_MatchCommand7StuckReader)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void runScan(benchmark::State& state, const std::string& network, int64_t port) {
   for (auto _ : state) {

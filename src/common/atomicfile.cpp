@@ -4,11 +4,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -168,16 +171,67 @@ static bool copyFile(const std::string& from, const std::string& to) {
   return ok;
 }
 
-// The end of a unique temporary name: six letters or digits, and ".bak" after
-// them for the backup that save was about to put in place.
-static bool uniqueSuffix(std::string_view rest, bool& backup) {
-  backup = rest.size() == 10 && rest.substr(6) == ".bak";
-  if (rest.size() != 6 && !backup) return false;
-  for (size_t i = 0; i < 6; ++i) {
+// The names this program gives its own temporaries beside a file "<name>":
+// "<name>.tmp-" and sixteen lower-case hexadecimal digits, eight chosen at
+// random and eight that check them together with "<name>" itself, and the
+// same with ".bak" for the backup a save is putting in place. No player's
+// file is ever taken for one ("<name>.tmp-backup", "<name>.tmp-2024ab" or a
+// name copied from another file's temporary fail the check), so a save
+// removes only what it can prove an earlier save of this file made.
+static constexpr size_t OWNDIGITS = 8;
+
+static uint32_t ownCheck(std::string_view name, std::string_view random) {
+  uint32_t hash = 2166136261u;
+  auto mix = [&](std::string_view text) {
+    for (const char c : text) {
+      hash ^= static_cast<uint8_t>(c);
+      hash *= 16777619u;
+    }
+  };
+  mix(name);
+  mix(std::string_view("\0", 1));
+  mix(random);
+  return hash;
+}
+
+static std::string hexDigits(uint32_t value) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text(OWNDIGITS, '0');
+  for (size_t i = 0; i < OWNDIGITS; ++i) text[OWNDIGITS - 1 - i] = digits[(value >> (4 * i)) & 15u];
+  return text;
+}
+
+// The base name of `path`: what follows its last "/".
+static std::string_view baseName(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string ATOMICFILEOWNTEMPORARYNAME(std::string_view path, uint32_t random) {
+  const std::string part = hexDigits(random);
+  return std::string(path) + ".tmp-" + part + hexDigits(ownCheck(baseName(path), part));
+}
+
+// A fresh own temporary name for `path`, its random part new each time.
+static std::string ownTemporaryName(const std::string& path) {
+  static std::atomic<uint32_t> counter{0};
+  uint32_t random = 0;
+  if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random))
+    random = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+             static_cast<uint32_t>(::getpid()) * 2654435761u;
+  return ATOMICFILEOWNTEMPORARYNAME(path, random ^ counter.fetch_add(0x9e3779b9u));
+}
+
+// Whether `rest` (what follows "<name>.tmp-") ends an own temporary name of
+// the file called `name`, and whether it is the backup's.
+static bool ownSuffix(std::string_view name, std::string_view rest, bool& backup) {
+  backup = rest.size() == 2 * OWNDIGITS + 4 && rest.substr(2 * OWNDIGITS) == ".bak";
+  if (rest.size() != 2 * OWNDIGITS && !backup) return false;
+  for (size_t i = 0; i < 2 * OWNDIGITS; ++i) {
     const char c = rest[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
-  return true;
+  return rest.substr(OWNDIGITS, OWNDIGITS) == hexDigits(ownCheck(name, rest.substr(0, OWNDIGITS)));
 }
 
 static bool sameFile(int fd, const std::string& name) {
@@ -186,24 +240,24 @@ static bool sameFile(int fd, const std::string& name) {
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-// A save killed on the way leaves its unique temporary file (and perhaps the
+// A save killed on the way leaves its own temporary file (and perhaps the
 // backup it was linking) beside `path`. A running save holds a lock on its
-// temporary file until it is in place, so whatever temporary of this file can
-// be locked is left over and goes, its backup with it. This is tidying only:
-// what cannot be removed stays for a later save.
-static void removeStaleUniqueTemporaries(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
+// unique temporary file until it is in place, so whatever own temporary of
+// this file can be locked is left over and goes, its backup with it. This is
+// tidying only: what cannot be removed stays for a later save, and no name
+// this program would not make is touched.
+static void removeStaleOwnTemporaries(const std::string& path) {
   const std::string directory = directoryOf(path);
-  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+  const std::string prefix = std::string(baseName(path)) + ".tmp-";
   std::vector<std::string> temporaries, backups;
   DIR* folder = ::opendir(directory.c_str());
   if (folder == nullptr) return;
-  while (const dirent* entry = ::readdir(folder)) {
-    const std::string_view name = entry->d_name;
+  while (const dirent* found = ::readdir(folder)) {
+    const std::string_view entry = found->d_name;
     bool backup = false;
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
-    if (!uniqueSuffix(name.substr(prefix.size()), backup)) continue;
-    (backup ? backups : temporaries).push_back(directory + "/" + std::string(name));
+    if (entry.size() <= prefix.size() || entry.substr(0, prefix.size()) != prefix) continue;
+    if (!ownSuffix(baseName(path), entry.substr(prefix.size()), backup)) continue;
+    (backup ? backups : temporaries).push_back(directory + "/" + std::string(entry));
   }
   ::closedir(folder);
   for (const std::string& name : temporaries) {
@@ -221,31 +275,32 @@ static void removeStaleUniqueTemporaries(const std::string& path) {
     if (::lstat(name.substr(0, name.size() - 4).c_str(), &info) != 0 && errno == ENOENT) ::unlink(name.c_str());
 }
 
-// Creates "<path>.tmp-XXXXXX" and locks it, so no other save takes it for a
-// left-over one. The lock lives on the open file, which `hold` keeps open
-// until the save ends. -1 with errno set when no file could be made.
+// Creates an own temporary name beside `path` and locks it, so no other
+// save takes it for a left-over one. The lock lives on the open file, which
+// `hold` keeps open until the save ends. -1 with errno set when no file
+// could be made.
 static int createUniqueTemporary(const std::string& path, std::string& temporary, int& hold) {
   for (int attempt = 0; attempt < 8; ++attempt) {
-    std::string pattern = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
-    // mkostemp creates the file 0600; a first save gets the permissions any
-    // file the user creates would have.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    const std::string name = ownTemporaryName(path);
+    // Created as any file the user creates would be (the umask applies).
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
     int error = 0;
-    if (::fchmod(fd, 0666 & ~mask) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) error = errno;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) error = errno;
     if (error == 0 && (hold = ::dup(fd)) < 0) error = errno;
     if (error != 0) {
       ::close(fd);
-      ::unlink(pattern.c_str());
+      ::unlink(name.c_str());
       errno = error;
       return -1;
     }
     // Another save tidying the folder between the creation and the lock may
     // have taken the name away: then try a fresh one.
-    if (sameFile(fd, pattern)) {
-      temporary = pattern;
+    if (sameFile(fd, name)) {
+      temporary = name;
       return fd;
     }
     ::close(hold);
@@ -254,6 +309,15 @@ static int createUniqueTemporary(const std::string& path, std::string& temporary
   }
   errno = EEXIST;
   return -1;
+}
+
+// What stands where a file is wanted, for the message that says so.
+static const char* kindOfThing(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "something that is not a file";
 }
 
 bool ATOMICFILEWRITE(std::string_view path, const uint8_t* bytes, size_t size, std::string* message) {
@@ -291,12 +355,22 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
     return false;
   }
   if (replacing && !S_ISREG(existing.st_mode)) {
-    setMessage(message, "Something other than a file is in the way of ", path, 0);
+    setReason(message, "Could not save ", path,
+              std::string(kindOfThing(existing.st_mode)) + " of that name is in the way. Move or rename it");
     return false;
   }
   const std::string backup = path + ".bak";
   const std::string fixedTemporary = path + ".tmp";
   std::string temporary = fixedTemporary;
+  // Something other than a file under the temporary's name is no save's
+  // leftover: the player is told what it is and what to do.
+  struct stat blocking {};
+  if (::lstat(fixedTemporary.c_str(), &blocking) == 0 && !S_ISREG(blocking.st_mode) && !S_ISLNK(blocking.st_mode)) {
+    setReason(message, "Could not save ", path,
+              std::string(kindOfThing(blocking.st_mode)) + " named " + fixedTemporary +
+                  " is in the way. Move or rename it");
+    return false;
+  }
 
   // One fixed temporary name per file: what an interrupted save left there is
   // removed first, so no more than one temporary file is ever left behind.
@@ -310,12 +384,9 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
     setMessage(message, "Could not remove the temporary file an earlier save left beside ", path, errno);
     return false;
   }
-  // What an interrupted save left of the backup it was putting in place.
-  if (::unlink((fixedTemporary + ".bak").c_str()) != 0 && errno != ENOENT && present(fixedTemporary + ".bak")) {
-    setMessage(message, "Could not remove the temporary file an earlier save left beside ", path, errno);
-    return false;
-  }
-  if (options.UNIQUETEMPORARY) removeStaleUniqueTemporaries(path);
+  // What interrupted saves left under their own names, and of the backups
+  // they were putting in place.
+  removeStaleOwnTemporaries(path);
   int fd = -1;
   int hold = -1;
   if (!injectedFault(ATOMICFILESTEP::CREATE)) {
@@ -337,8 +408,9 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
     return false;
   }
   // From here on every failure removes the temporary file, so a failed save
-  // leaves the directory as it found it.
-  const std::string backupTemporary = temporary + ".bak";
+  // leaves the directory as it found it. The backup is linked under an own
+  // name too, so that what a save cut short leaves of it is proven its own.
+  const std::string backupTemporary = (options.UNIQUETEMPORARY ? temporary : ownTemporaryName(path)) + ".bak";
   auto release = [&]() {
     if (hold >= 0) ::close(hold);
     hold = -1;

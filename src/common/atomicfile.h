@@ -20,8 +20,8 @@
 // load never waits on one.
 //
 // A saver that needs more says so with ATOMICFILEOPTIONS: a temporary file of
-// its own, unique name ("<path>.tmp-XXXXXX", created exclusively) instead of
-// the fixed "<path>.tmp"; no backup, for files nobody goes back to (a screen
+// its own, unique name (see below, created exclusively) instead of the fixed
+// "<path>.tmp"; no backup, for files nobody goes back to (a screen
 // snapshot) or whose old contents are not worth keeping; and a check of the
 // temporary file, made after it is on disk and before it replaces anything,
 // so that a file its own reader would refuse never takes the place of a good
@@ -30,6 +30,13 @@
 // ATOMICFILEOPENREAD opens a regular file for positioned reads
 // (ATOMICFILEREADAT), for archives read a piece at a time. Like the whole-file
 // read it never waits on a pipe or a device.
+//
+// Beside "<path>.tmp", a save removes only names it can prove an earlier save
+// of this file made: "<path>.tmp-" and sixteen lower-case hexadecimal digits
+// (eight random, eight a check of those and the file's name), or the same
+// with ".bak". A player's own "<path>.tmp-backup", "<path>.tmp-abc123" or
+// "<path>.tmp.bak" is never touched. Something other than a file at the path
+// or at "<path>.tmp" is named in the message with what to do about it.
 //
 // All are POSIX-only, take no lock and are meant for one thread at a time
 // per path (two savers of one path would share its temporary name unless
@@ -56,9 +63,9 @@ struct ATOMICFILEOPTIONS {
   // Keep the file being replaced as "<path>.bak" (replacing an older backup).
   // Without it the old file is simply replaced and any ".bak" stays as it was.
   bool KEEPBACKUP = true;
-  // Write to a new, exclusively created "<path>.tmp-XXXXXX" instead of the
+  // Write to a new, exclusively created own temporary name instead of the
   // fixed "<path>.tmp", locked while the save runs. A stale "<path>.tmp" is
-  // still removed first, and so is every "<path>.tmp-XXXXXX" no running save
+  // still removed first, and so is every own temporary no running save
   // holds, so saves killed on the way leave at most the one they were making.
   bool UNIQUETEMPORARY = false;
   // Called once the temporary file is written, flushed and closed; a refusal
@@ -66,6 +73,10 @@ struct ATOMICFILEOPTIONS {
   ATOMICFILECHECK CHECK = nullptr;
   void* CHECKCONTEXT = nullptr;
 };
+
+// The own temporary name a save of `path` makes when its random part is
+// `random` (a test plants what a killed save would have left with it).
+std::string ATOMICFILEOWNTEMPORARYNAME(std::string_view path, uint32_t random);
 
 // ATOMICFILEWRITE with options; ATOMICFILEWRITE is this with the defaults.
 [[nodiscard]] bool ATOMICFILEWRITEWITH(std::string_view path, const uint8_t* bytes, size_t size, const ATOMICFILEOPTIONS& options,

@@ -28,7 +28,20 @@ void resetPeers(MULTIPLAYERHOSTMATCH& match) {
     match.PEERBOUND[i] = VDFALSE;
     match.PEERSLOT[i] = -1;
     match.PEERDEPARTED[i] = VDFALSE;
+    match.SNAPSHOTSENT[i] = VDFALSE;
   }
+}
+
+// Whether the peer was already sent a snapshot of the match as it stands.
+bool snapshotAlreadySent(const MULTIPLAYERHOSTMATCH& match, int64_t peer, const MULTIPLAYERCHECKSUMREPORT& report) {
+  return match.SNAPSHOTSENT[peer] != 0 && match.SNAPSHOTSEQUENCE[peer] == match.AUTHORITY.NEXTSEQUENCE &&
+         match.SNAPSHOTCHECKSUM[peer] == static_cast<int64_t>(report.CHECKSUM);
+}
+
+void noteSnapshotSent(MULTIPLAYERHOSTMATCH& match, int64_t peer, const MULTIPLAYERCHECKSUMREPORT& report) {
+  match.SNAPSHOTSENT[peer] = VDTRUE;
+  match.SNAPSHOTSEQUENCE[peer] = match.AUTHORITY.NEXTSEQUENCE;
+  match.SNAPSHOTCHECKSUM[peer] = static_cast<int64_t>(report.CHECKSUM);
 }
 
 MULTIPLAYERCHECKSUMREPORT hostReport(const MULTIPLAYERHOSTMATCH& match) {
@@ -152,6 +165,7 @@ bool MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH& match, int64_t peer, i
   match.PEERBOUND[peer] = VDTRUE;
   match.PEERSLOT[peer] = slot;
   match.PEERDEPARTED[peer] = VDFALSE;
+  match.SNAPSHOTSENT[peer] = VDFALSE;
   match.SLOTCPU[slot] = VDFALSE;
   return true;
 }
@@ -232,6 +246,7 @@ bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64
   match.PEERBOUND[peer] = VDFALSE;
   match.PEERSLOT[peer] = -1;
   match.PEERDEPARTED[peer] = VDFALSE;
+  match.SNAPSHOTSENT[peer] = VDFALSE;
   return true;
 }
 
@@ -293,6 +308,7 @@ bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYER
         return fail(match, "The checksum response could not enter the network queue.");
       return true;
     }
+    if (snapshotAlreadySent(match, message.peer, report)) return true;
     std::vector<uint8_t> snapshot;
     if (!MULTIPLAYERSNAPSHOTENCODE(match.STATE, snapshot))
       return fail(match, "The authoritative snapshot could not be encoded.");
@@ -301,6 +317,7 @@ bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYER
     if (!MULTIPLAYERCHECKSUMREPORTENCODE(report, reply)) return fail(match, "The snapshot checksum could not be encoded.");
     if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, message.peer, reply))
       return fail(match, "The snapshot checksum could not enter the network queue.");
+    noteSnapshotSent(match, message.peer, report);
     return true;
   }
   if (message.kind != NETWIREKINDCOMMAND) return false;

@@ -45,6 +45,14 @@ struct MULTIPLAYERHOSTMATCH {
   // Set when a bound peer's connection dropped: the binding waits for the
   // host's decision and no longer answers for the index.
   int64_t PEERDEPARTED[MULTIPLAYERMAXPEERS] = {};
+  // The state each peer was last sent a snapshot of: the next command's
+  // sequence and the match's checksum then (SNAPSHOTSENT -1). A peer that
+  // asks again while the match is still in that state has it already, and
+  // its request is answered with nothing: a request of a few bytes cannot
+  // buy the same snapshot over and over.
+  int64_t SNAPSHOTSENT[MULTIPLAYERMAXPEERS] = {};
+  int64_t SNAPSHOTSEQUENCE[MULTIPLAYERMAXPEERS] = {};
+  int64_t SNAPSHOTCHECKSUM[MULTIPLAYERMAXPEERS] = {};
   // Set once every slot has its ships (MULTIPLAYERHOSTMATCHSTART): until
   // then no order is taken, or the players seated first would play a match
   // the others never see begin.

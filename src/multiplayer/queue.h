@@ -38,10 +38,10 @@ struct MULTIPLAYERQUEUEMESSAGE {
 // Where a lock stands in the order above.
 enum : int64_t { MULTIPLAYERLOCKRANKQUEUE = 3, MULTIPLAYERLOCKRANKHOSTSTATE = 1 };
 
-// A section under one of these locks is a few copies long, or one write
-// that stalls for at most 5 s on a full peer window: a wait that reaches
-// twice that has met a lock someone never left, and gives up rather than
-// deadlock the frame loop or the worker.
+// A section under one of these locks is a few copies or writes long (no
+// write waits on a peer's window): a wait that reaches this has met a lock
+// someone never left, and gives up rather than deadlock the frame loop or
+// the worker.
 constexpr int64_t MULTIPLAYERQUEUELOCKWAITMS = 10000;
 
 // A plain (not recursive) mutex; none while closed.

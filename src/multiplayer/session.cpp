@@ -122,6 +122,7 @@ bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, int64_t kind, const std
     TCPDEVICECLEARERROR();
     TCPDEVICEWRITELINE(session.streamFile, line);
     if (TCPDEVICEERRORNUMBER() != 0) {
+      session.writeError = TCPDEVICEERRORNUMBER();
       session.connected = 0;
       ok = false;
     } else {
@@ -230,12 +231,27 @@ bool MULTIPLAYERSESSIONKEEPALIVE(MULTIPLAYERSESSION& session) {
   TCPDEVICECLEARERROR();
   TCPDEVICEWRITELINE(session.streamFile, "");
   const bool ok = TCPDEVICEERRORNUMBER() == 0;
-  if (ok)
+  if (ok) {
     session.wroteAtMs = MULTIPLAYERSTEADYMS();
-  else
+  } else {
+    session.writeError = TCPDEVICEERRORNUMBER();
     session.connected = 0;
+  }
   MULTIPLAYERRUNTIMEIOLEAVE();
   return ok;
+}
+
+bool MULTIPLAYERSESSIONFLUSH(MULTIPLAYERSESSION& session) {
+  if (session.connected == 0 || session.streamFile == 0) return true;
+  MULTIPLAYERRUNTIMEIOENTER();
+  TCPDEVICECLEARERROR();
+  const int64_t left = TCPDEVICEFLUSH(session.streamFile, 0);
+  if (TCPDEVICEERRORNUMBER() != 0) {
+    session.writeError = TCPDEVICEERRORNUMBER();
+    session.connected = 0;
+  }
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  return left == 0 || session.connected == 0;
 }
 
 void MULTIPLAYERSESSIONCLOSE(MULTIPLAYERSESSION& session) {

@@ -77,6 +77,9 @@ struct MULTIPLAYERSESSION {
   // Why the last listen or connect failed: the device's error number, 0 when
   // it did not fail.
   int64_t openError = 0;
+  // Why the last write failed (the device's error number: TCPDEVICEERRORSTUCK
+  // for a peer that stopped reading), 0 while none has.
+  int64_t writeError = 0;
   // When the connection was opened, last gave a byte (any byte: part of a
   // line, an empty line or a whole packet) and was last written to, on the
   // steady clock (netclock.h); 0 while it is not open.
@@ -99,5 +102,9 @@ void MULTIPLAYERSESSIONINITIALIZE(MULTIPLAYERSESSION& session);
 // that waits in silence is still heard. False, and the session marked not
 // connected, when the write fails; false when not connected.
 [[nodiscard]] bool MULTIPLAYERSESSIONKEEPALIVE(MULTIPLAYERSESSION& session);
+// Sends what waits in the connection's write queue (what the peer's window
+// did not take yet), without waiting: true once nothing waits. A failed
+// connection is marked not connected, its cause in writeError.
+[[nodiscard]] bool MULTIPLAYERSESSIONFLUSH(MULTIPLAYERSESSION& session);
 void MULTIPLAYERSESSIONCLOSE(MULTIPLAYERSESSION& session);
 int64_t MULTIPLAYERSESSIONFILE(const MULTIPLAYERSESSION& session);

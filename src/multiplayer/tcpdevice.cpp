@@ -16,9 +16,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "multiplayer/adapters.h"
-#include "multiplayer/queue.h"
 
 namespace {
 
@@ -34,6 +34,12 @@ struct DeviceFile {
   std::unique_ptr<uint8_t[]> buffer;
   size_t start = 0;
   size_t end = 0;
+  // Bytes written but not yet taken by the socket, from `sentOut` on; the
+  // same thread's alone. `queuedOut` is their count, for the wait and the
+  // count asked by other threads (under the table lock).
+  std::string out;
+  size_t sentOut = 0;
+  size_t queuedOut = 0;
 };
 
 std::mutex tableLock;
@@ -78,6 +84,8 @@ void settleNumber(int64_t file, int descriptor, bool listener, int64_t acceptWai
   entry.listener = listener;
   entry.acceptWaitMs = acceptWaitMs;
   entry.start = entry.end = 0;
+  entry.out.clear();
+  entry.sentOut = entry.queuedOut = 0;
 }
 
 DeviceFile* fileOf(int64_t file) {
@@ -140,6 +148,42 @@ int fill(DeviceFile& entry) {
     errorNumber = errno;
     return -1;
   }
+}
+
+void noteQueued(DeviceFile& entry) {
+  std::lock_guard<std::mutex> guard(tableLock);
+  entry.queuedOut = entry.out.size() - entry.sentOut;
+}
+
+// Sends what the write queue holds until the socket takes no more; false
+// (the error number set) when the connection failed.
+bool sendQueued(DeviceFile& entry) {
+  while (entry.sentOut < entry.out.size()) {
+    systemCalls.fetch_add(1, std::memory_order_relaxed);
+    const ssize_t wrote =
+        ::send(entry.descriptor, entry.out.data() + entry.sentOut, entry.out.size() - entry.sentOut, MSG_NOSIGNAL);
+    if (wrote > 0) {
+      entry.sentOut += static_cast<size_t>(wrote);
+      continue;
+    }
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      errorNumber = errno;
+      return false;
+    }
+    break;  // the peer's window is full: the rest waits
+  }
+  if (entry.sentOut == entry.out.size()) {
+    entry.out.clear();
+    entry.sentOut = 0;
+  } else if (entry.sentOut > entry.out.size() / 2) {
+    // What has gone is let go once it is the larger part, so the queue's
+    // memory follows what still waits.
+    entry.out.erase(0, entry.sentOut);
+    entry.sentOut = 0;
+  }
+  noteQueued(entry);
+  return true;
 }
 
 }  // namespace
@@ -253,35 +297,47 @@ void TCPDEVICEWRITELINE(int64_t file, std::string_view text) {
     errorNumber = EPIPE;
     return;
   }
-  std::string line;
-  line.reserve(text.size() + 2);
-  line.append(text);
-  line.append("\r\n");
-  size_t sent = 0;
-  while (sent < line.size()) {
-    systemCalls.fetch_add(1, std::memory_order_relaxed);
-    const ssize_t wrote = ::send(entry->descriptor, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
-    if (wrote > 0) {
-      sent += static_cast<size_t>(wrote);
-      continue;
-    }
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      errorNumber = errno;
-      return;
-    }
-    // The peer's window is full. The wait gives up the run-time I/O lock,
-    // since the reader that would drain it may be a thread of this process
-    // that needs the lock to read.
-    const int64_t levels = MULTIPLAYERRUNTIMEIOSUSPEND();
+  // What waits goes first, so the lines keep their order; a line that would
+  // take the queue past its limit is refused whole, and the queue keeps
+  // only whole lines.
+  if (!sendQueued(*entry)) return;
+  const size_t waiting = entry->out.size() - entry->sentOut;
+  if (waiting + text.size() + 2 > static_cast<size_t>(TCPDEVICEWRITEQUEUELIMIT)) {
+    errorNumber = TCPDEVICEERRORSTUCK;
+    return;
+  }
+  entry->out.append(text);
+  entry->out.append("\r\n");
+  (void)sendQueued(*entry);
+}
+
+int64_t TCPDEVICEFLUSH(int64_t file, int64_t milliseconds) {
+  errorNumber = 0;
+  DeviceFile* entry = fileOf(file);
+  if (entry == nullptr || entry->listener) {
+    errorNumber = EBADF;
+    return 0;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    if (!sendQueued(*entry)) return static_cast<int64_t>(entry->out.size() - entry->sentOut);
+    const int64_t left = static_cast<int64_t>(entry->out.size() - entry->sentOut);
+    const int64_t remaining =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    if (left == 0 || remaining <= 0) return left;
     pollfd waiting{entry->descriptor, POLLOUT, 0};
-    const int ready = ::poll(&waiting, 1, static_cast<int>(TCPDEVICEWRITESTALLMS));
-    MULTIPLAYERRUNTIMEIORESUME(levels);
-    if (ready <= 0) {
-      errorNumber = ready == 0 ? ETIMEDOUT : errno;
-      return;
+    if (::poll(&waiting, 1, static_cast<int>(remaining)) < 0 && errno != EINTR) {
+      errorNumber = errno;
+      return left;
     }
   }
+}
+
+int64_t TCPDEVICEQUEUEDBYTES(int64_t file) {
+  if (!validNumber(file)) return 0;
+  std::lock_guard<std::mutex> guard(tableLock);
+  const DeviceFile& entry = deviceTable()[file];
+  return entry.descriptor >= 0 ? static_cast<int64_t>(entry.queuedOut) : 0;
 }
 
 bool TCPDEVICEENDED(int64_t file) {
@@ -339,7 +395,9 @@ int64_t TCPDEVICEWAITREADABLE(const int64_t* files, int64_t count, int wakeDescr
       if (entry.descriptor < 0 || entry.listener) continue;
       // Bytes already taken off the socket would never wake the poll.
       if (entry.start < entry.end) ++buffered;
-      waiting[used++] = pollfd{entry.descriptor, POLLIN, 0};
+      // Nor would room for bytes that wait to be written, unless asked for.
+      const short events = entry.queuedOut > 0 ? POLLIN | POLLOUT : POLLIN;
+      waiting[used++] = pollfd{entry.descriptor, events, 0};
     }
   }
   if (buffered > 0) return buffered;
@@ -369,6 +427,8 @@ void TCPDEVICECLOSE(int64_t file) {
   entry.listener = false;
   entry.start = entry.end = 0;
   entry.buffer.reset();
+  entry.out = std::string();
+  entry.sentOut = entry.queuedOut = 0;
 }
 
 bool TCPDEVICEISOPEN(int64_t file) { return fileOf(file) != nullptr; }

@@ -7,10 +7,16 @@
 //
 // Every call leaves a per-thread error number: 0 after success, else the
 // system's error code (or TCPDEVICEERRORPROTOCOL for an option text or an
-// address the device cannot read). Sockets are non-blocking throughout; a
-// write sends the whole line and CR LF or reports a non-zero error number,
-// and never raises SIGPIPE. Reads are served from a buffer inside the device.
+// address the device cannot read). Sockets are non-blocking throughout, and
+// no write ever waits on a peer: what the socket will not take at once waits
+// in the file's own write queue, in order, and goes out as the peer reads
+// (TCPDEVICEFLUSH, and every later write). A file whose queue would pass
+// TCPDEVICEWRITEQUEUELIMIT refuses the line with TCPDEVICEERRORSTUCK: that
+// peer has stopped reading, and its connection is given up rather than
+// holding up whoever writes to it. Writes never raise SIGPIPE. Reads are
+// served from a buffer inside the device.
 #pragma once
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,8 +27,10 @@ constexpr int64_t TCPDEVICEMAXFILES = 1024;
 constexpr int64_t TCPDEVICEPREFERREDFIRST = 200;
 constexpr int64_t TCPDEVICEPREFERREDLAST = 208;
 constexpr int64_t TCPDEVICEERRORPROTOCOL = 71;  // EPROTO: an option text or address the device cannot read
-// How long a write waits for a peer that reads nothing before it gives up.
-constexpr int64_t TCPDEVICEWRITESTALLMS = 5000;
+// What may wait in one file's write queue: four of the longest lines there
+// are (2 x (262,144 + 20) characters and CR LF each).
+constexpr int64_t TCPDEVICEWRITEQUEUELIMIT = 4 * 524290;
+constexpr int64_t TCPDEVICEERRORSTUCK = ENOBUFS;  // the peer reads too little of what is written to it
 
 // The lowest file number that is neither open nor being opened; 0 when all are.
 int64_t TCPDEVICELOWESTFREE();
@@ -37,9 +45,18 @@ int64_t TCPDEVICELOWESTFREE();
 // file number (the lowest free one), or 0.
 [[nodiscard]] int64_t TCPDEVICEACCEPT(int64_t listenerFile);
 
-// Writes the text and CR LF in full; the error number is non-zero when the
-// line was not written whole.
+// Writes the text and CR LF, or queues what the socket does not take at
+// once; the error number is non-zero when the line was refused (the
+// connection failed, or the queue would pass its limit), and nothing of it
+// is then written or queued.
 void TCPDEVICEWRITELINE(int64_t file, std::string_view text);
+// Sends what waits in the file's write queue, waiting at most
+// `milliseconds` (0: not at all) for the peer's window; the bytes still
+// queued afterwards. The error number is non-zero when the connection
+// failed.
+int64_t TCPDEVICEFLUSH(int64_t file, int64_t milliseconds);
+// The bytes waiting in the file's write queue; 0 for a file not open.
+[[nodiscard]] int64_t TCPDEVICEQUEUEDBYTES(int64_t file);
 
 // Whether the peer closed or the connection failed (nothing left to read).
 [[nodiscard]] bool TCPDEVICEENDED(int64_t file);
@@ -51,7 +68,8 @@ void TCPDEVICEWRITELINE(int64_t file, std::string_view text);
 int64_t TCPDEVICEREADTOLINEEND(int64_t file, uint8_t* out, int64_t max);
 
 // Waits until one of up to TCPDEVICEWAITMAXFILES stream files has something
-// to read (bytes in the device's buffer or on its socket, or its end), or
+// to read (bytes in the device's buffer or on its socket, or its end) or,
+// with bytes in its write queue, room to write them, or
 // `wakeDescriptor` (a plain descriptor, -1 for none) is readable, or at most
 // `milliseconds` have passed. Numbers that are not open streams are passed
 // over. The count of ready files and descriptors, 0 when the time ran out,

@@ -72,9 +72,10 @@ void waitForWork(MULTIPLAYERNETWORKWORKER& worker) {
 // still holding a stream that nobody has closed yet.
 bool slotFree(const MULTIPLAYERSESSION& peer) { return peer.connected == 0 && peer.streamFile == 0; }
 
-// The lowest free peer slot whose last connection's end the frame loop has
-// dealt with; else the lowest free one at all; -1 when all are taken. Called
-// under the lock.
+// The lowest free peer slot that no departed player's decision waits on;
+// else the lowest free one at all; -1 when all are taken. Only a player who
+// asked to join is ever marked departed, so connections that never joined
+// leave every slot as it was. Called under the lock.
 int64_t lowestFreeSlot(const MULTIPLAYERHOSTSTATE& state) {
   int64_t fallback = -1;
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
@@ -162,13 +163,15 @@ void joinAcceptThread(MULTIPLAYERNETWORKWORKER& worker) {
 // the worker looked) leaves the connection ended but unclosed, so its slot
 // goes to nobody, and the reaping reports it again on the next cycle: the
 // frame loop always hears who left. A refused join is closed all the same.
-void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated) {
+void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated, int64_t cause = 0) {
   // The notice goes in while the host state is held, and the connection is
   // closed and its slot marked in the same hold: the frame loop removes a
   // peer under that lock, so it cannot act on the notice before the mark, and
   // no accept between the two takes the slot as one nobody decides on.
   const bool held = worker.host.lockReady != 0 && MULTIPLAYERQUEUELOCKENTER(worker.host.lock);
-  if (!MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index)) {
+  std::vector<uint8_t> why;
+  if (cause != 0) why.push_back(static_cast<uint8_t>(cause));
+  if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index, why)) {
     if (seated) {
       if (held) MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
       return;
@@ -177,29 +180,89 @@ void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated) {
   }
   if (!held) return;
   (void)removePeerLocked(worker.host, index);  // a slot already closed is reported all the same
-  worker.host.departed[index] = seated && worker.host.probed[index] == 0 ? -1 : 0;
+  worker.host.departed[index] =
+      seated && worker.host.joined[index] != 0 && worker.host.probed[index] == 0 ? -1 : 0;
+  worker.host.joined[index] = 0;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
 }
 
-void markProbed(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
+// A connection's hello: the LAN scan's question (`probed`) or a join
+// (`joined`, which makes it a player whose end the host decides on).
+void markGreeted(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool probe) {
   if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
-  worker.host.probed[index] = -1;
+  (probe ? worker.host.probed : worker.host.joined)[index] = -1;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+}
+
+// Connections that have said no hello within the limit are closed: a port
+// check, a program that connects and never speaks, or one that only sends
+// keep-alives would otherwise hold a slot for as long as it likes. One whose
+// connection is not yet reported, or whose packet is held, has spoken or
+// waits on the queue, not on itself.
+void closeUngreeted(MULTIPLAYERNETWORKWORKER& worker) {
+  const int64_t now = MULTIPLAYERSTEADYMS();
+  const int64_t limit = std::max<int64_t>(1, worker.helloLimitMs);
+  bool idle[MULTIPLAYERMAXPEERS] = {};
+  if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
+    idle[i] = worker.host.peers[i].connected != 0 && worker.host.unreported[i] == 0 &&
+              worker.host.probed[i] == 0 && worker.host.joined[i] == 0 && worker.heldInbound[i].kind == 0 &&
+              now - worker.host.acceptedAtMs[i] >= limit;
+  MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
+    if (idle[i]) reportGone(worker, i, false, MULTIPLAYERGONEIDLE);
 }
 
 // Peers whose write failed keep their stream until someone closes it. One
 // whose packet is still held is reported once that packet has gone in, so
 // that the frame loop hears it before the end and under the right player;
 // one whose connection is still unreported, once that report is in.
+// A peer that stopped reading is reported with that cause: the host did not
+// wait on it, and says why it let it go.
 void reapFailedPeers(MULTIPLAYERNETWORKWORKER& worker) {
   bool failed[MULTIPLAYERMAXPEERS] = {};
+  int64_t cause[MULTIPLAYERMAXPEERS] = {};
   if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
-  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
-    failed[i] = worker.host.peers[i].connected == 0 && worker.host.peers[i].streamFile != 0 &&
-                worker.heldInbound[i].kind == 0 && worker.host.unreported[i] == 0;
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
+    const MULTIPLAYERSESSION& peer = worker.host.peers[i];
+    failed[i] = peer.connected == 0 && peer.streamFile != 0 && worker.heldInbound[i].kind == 0 &&
+                worker.host.unreported[i] == 0;
+    cause[i] = peer.writeError == TCPDEVICEERRORSTUCK ? int64_t{MULTIPLAYERGONESTUCK} : int64_t{0};
+  }
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
-    if (failed[i]) reportGone(worker, i, true);
+    if (failed[i]) reportGone(worker, i, true, cause[i]);
+}
+
+// What the peers' windows did not take goes out as they read: once a cycle,
+// and whenever the wait saw room for it. Only the worker thread writes to a
+// connected peer, so the sessions are used without the host state's lock. A
+// flush that fails leaves the session failed, for the reaping.
+void flushWrites(MULTIPLAYERNETWORKWORKER& worker) {
+  if (worker.mode != MULTIPLAYERWORKERHOST) {
+    (void)MULTIPLAYERSESSIONFLUSH(worker.client);
+    return;
+  }
+  for (MULTIPLAYERSESSION& peer : worker.host.peers)
+    if (peer.connected != 0) (void)MULTIPLAYERSESSIONFLUSH(peer);
+}
+
+// Before the connections close: what is still queued for them gets a moment
+// to go, so the last words of a match reach players who read; one that reads
+// nothing holds the stop up no longer than the moment.
+void drainWrites(MULTIPLAYERNETWORKWORKER& worker) {
+  const int64_t until = MULTIPLAYERSTEADYMS() + MULTIPLAYERDRAINMS;
+  for (;;) {
+    bool drained = true;
+    if (worker.mode == MULTIPLAYERWORKERHOST) {
+      for (MULTIPLAYERSESSION& peer : worker.host.peers)
+        if (peer.connected != 0 && !MULTIPLAYERSESSIONFLUSH(peer)) drained = false;
+    } else if (!MULTIPLAYERSESSIONFLUSH(worker.client)) {
+      drained = false;
+    }
+    if (drained || MULTIPLAYERSTEADYMS() >= until) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 // A join while joins are closed: refused in the peer's own hearing and its
@@ -242,7 +305,7 @@ void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
     switch (MULTIPLAYERWORKERSEAM.HOSTSTATEPOLL(worker.host, i, packet)) {
       case MULTIPLAYERPOLLPACKET: {
         if (packet.kind == NETWIREKINDDISCOVERY && refuseJoin(worker, i, packet.payload)) break;
-        if (packet.kind == NETWIREKINDDISCOVERY && MULTIPLAYERDISCOVERYISREQUEST(packet.payload)) markProbed(worker, i);
+        if (packet.kind == NETWIREKINDDISCOVERY) markGreeted(worker, i, MULTIPLAYERDISCOVERYISREQUEST(packet.payload));
         // The queue had room when it was looked at, but the accept thread
         // may have taken the last place since: the packet waits with its
         // peer rather than being lost.
@@ -305,6 +368,8 @@ int64_t MULTIPLAYERWORKERSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t co
   MULTIPLAYERQUEUEMESSAGE message;
   while (MULTIPLAYERMESSAGEQUEUEPOP(worker.outbound, message)) {
     if (message.kind == QUEUECONTROLSTOP) {
+      // A finish: what was sent before it reaches those who read.
+      drainWrites(worker);
       worker.stop = -1;
       break;
     }
@@ -456,8 +521,10 @@ void MULTIPLAYERWORKERRUN(MULTIPLAYERNETWORKWORKER& worker) {
     }
     MULTIPLAYERWORKERSENDQUEUED(worker, connected);
     watchSilence(worker);
+    flushWrites(worker);
     if (worker.mode == MULTIPLAYERWORKERHOST) {
       reapFailedPeers(worker);
+      closeUngreeted(worker);
     } else if (worker.client.connected == 0 && worker.client.streamFile != 0) {
       // A write to the host failed: the same as an ended connection. A
       // notice the full inbound queue cannot take waits for a later cycle,
@@ -509,6 +576,7 @@ void MULTIPLAYERHOSTSTATEINITIALIZE(MULTIPLAYERHOSTSTATE& state) {
   for (MULTIPLAYERSESSION& peer : state.peers) MULTIPLAYERSESSIONINITIALIZE(peer);
   for (int64_t& departed : state.departed) departed = 0;
   for (int64_t& probed : state.probed) probed = 0;
+  for (int64_t& joined : state.joined) joined = 0;
   for (int64_t& unreported : state.unreported) unreported = 0;
   if (locked) MULTIPLAYERQUEUELOCKLEAVE(state.lock);
 }
@@ -561,6 +629,8 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
   slot.wroteAtMs = incoming.wroteAtMs;
   state.departed[chosen] = 0;
   state.probed[chosen] = 0;
+  state.joined[chosen] = 0;
+  state.acceptedAtMs[chosen] = MULTIPLAYERSTEADYMS();
   state.unreported[chosen] = -1;
   // Last, so that the worker sees a whole session once it sees it connected.
   slot.connected = incoming.connected;
@@ -612,6 +682,7 @@ bool MULTIPLAYERHOSTSTATEREMOVEPEER(MULTIPLAYERHOSTSTATE& state, int64_t index) 
     return false;
   const bool removed = removePeerLocked(state, index);
   state.departed[index] = 0;
+  state.joined[index] = 0;
   state.unreported[index] = 0;
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);
   return removed;
@@ -623,6 +694,10 @@ void MULTIPLAYERHOSTSTATECLOSE(MULTIPLAYERHOSTSTATE& state) {
   MULTIPLAYERSESSIONCLOSE(state.listener);
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);
   MULTIPLAYERHOSTSTATEINITIALIZE(state);
+}
+
+int64_t MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload) {
+  return payload.size() == 1 ? payload[0] : 0;
 }
 
 int64_t MULTIPLAYERNEXTCLIENTFILEHINT() {

@@ -12,10 +12,19 @@
 // peers and stops the worker.
 //
 // A connection that ends, or whose write fails, is closed at once and
-// reported inbound as QUEUECONTROLPEERDISCONNECTED with its index. Its slot
-// goes to a new connection only when no other is free, until the frame loop
-// removes the peer: the host still decides on the player who left, and that
-// decision, made on the index, must not fall on whoever connects next.
+// reported inbound as QUEUECONTROLPEERDISCONNECTED with its index. A new
+// connection takes the lowest slot nobody is connected to, except that a
+// player's slot (a connection that asked to join) goes to a new connection
+// only when no other is free, until the frame loop removes that peer: the
+// host still decides on the player who left, and that decision, made on the
+// index, must not fall on whoever connects next. A connection that never
+// asked to join (a port check, a LAN scan's probe) leaves nothing behind.
+//
+// Every connection says hello first: a discovery packet, the LAN scan's
+// question or a join. One that has said neither within the hello limit is
+// closed by the worker and reported gone with the cause
+// MULTIPLAYERGONEIDLE, so that connections that only connect, or only send
+// keep-alives, hold no seat.
 //
 // Silence is measured from each connection's own traffic: any byte it sends
 // counts, so a slow but live peer is never taken for a frozen one. Each side
@@ -58,20 +67,40 @@ constexpr int64_t MULTIPLAYERWAKEUPFILE = TCPDEVICEPREFERREDLAST;               
 // nothing else.
 constexpr int64_t MULTIPLAYERSILENCELIMITMS = 30000;
 constexpr int64_t MULTIPLAYERKEEPALIVESPERLIMIT = 6;
+// How long a stopping worker lets what is still queued for its connections
+// go out before it closes them.
+constexpr int64_t MULTIPLAYERDRAINMS = 1000;
+// How long a new connection may take to say hello.
+constexpr int64_t MULTIPLAYERHELLOLIMITMS = 5000;
 // The start's own refusal of a port outside 1 to 65535.
 constexpr int64_t MULTIPLAYERWORKERERRORPORT = ERANGE;
 
 enum : int64_t { MULTIPLAYERWORKEROFF = 0, MULTIPLAYERWORKERHOST = 1, MULTIPLAYERWORKERCLIENT = 2 };
 
+// Why a host's worker closed a connection itself, as the one-byte payload
+// of that connection's QUEUECONTROLPEERDISCONNECTED; a connection that ended
+// or failed on its own is reported without a payload.
+enum : int64_t {
+  MULTIPLAYERGONEIDLE = 1,   // it said no hello within the hello limit
+  MULTIPLAYERGONESTUCK = 2,  // it read too little of what the host wrote (see tcpdevice.h)
+};
+// The cause a QUEUECONTROLPEERDISCONNECTED carries; 0 for none.
+int64_t MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload);
+
 // One listener and eight peer sessions under one lock.
 struct MULTIPLAYERHOSTSTATE {
   MULTIPLAYERSESSION listener;
   MULTIPLAYERSESSION peers[MULTIPLAYERMAXPEERS];
-  // -1 from a connection's end until the frame loop removes that peer; a
-  // connection that only asked the LAN scan's question (`probed`) sat in no
+  // -1 from a player's end until the frame loop removes that peer. Only a
+  // connection that asked to join (`joined`) is a player: one that only
+  // asked the LAN scan's question (`probed`), or said nothing, sat in no
   // seat and leaves none behind.
   int64_t departed[MULTIPLAYERMAXPEERS] = {};
   int64_t probed[MULTIPLAYERMAXPEERS] = {};
+  int64_t joined[MULTIPLAYERMAXPEERS] = {};
+  // When each connection was accepted, on the steady clock: the hello limit
+  // runs from here.
+  int64_t acceptedAtMs[MULTIPLAYERMAXPEERS] = {};
   // -1 from a connection's accept until its QUEUECONTROLPEERCONNECTED is in
   // the inbound queue: the accept thread's report that the full queue could
   // not take, which the worker makes on a later cycle. Until then nothing
@@ -108,6 +137,9 @@ struct MULTIPLAYERNETWORKWORKER {
   MULTIPLAYERSHAREDWORD acceptRunning;
   // The silence limit; MULTIPLAYERSILENCELIMITMS unless a test shortens it.
   MULTIPLAYERSHAREDWORD silenceLimitMs{MULTIPLAYERSILENCELIMITMS};
+  // The hello limit; MULTIPLAYERHELLOLIMITMS unless a test changes it (a
+  // test whose raw peers speak without a hello lengthens it).
+  MULTIPLAYERSHAREDWORD helloLimitMs{MULTIPLAYERHELLOLIMITMS};
   // When each peer's (or the host's) silence was last reported; 0 while it
   // is not silent. The worker thread's alone.
   int64_t silenceToldMs[MULTIPLAYERMAXPEERS] = {};

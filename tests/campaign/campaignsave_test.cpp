@@ -461,9 +461,13 @@ TEST_F(CampaignSaveTest, BackupHoldsTheEarlierSave) {
   for (const auto& entry : std::filesystem::directory_iterator("build"))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "no temporary file left";
   // What a save killed on the way left beside the file goes with the next one.
-  writeFile(path + ".tmp-abc123", "killed half-way");
+  const std::string killed = ATOMICFILEOWNTEMPORARYNAME(path, 0xabc123);
+  writeFile(killed, "killed half-way");
+  // A player's own file named like a temporary is no save's, and stays.
+  writeFile(path + ".tmp-abc123", "the player's own");
   ASSERT_EQ(CAMPAIGNSAVERUNTIME(campaign, *game, runtime, path), -1);
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp-abc123"));
+  EXPECT_FALSE(std::filesystem::exists(killed));
+  EXPECT_EQ(readFile(path + ".tmp-abc123"), "the player's own");
 }
 
 TEST_F(CampaignSaveTest, FinishedCampaignAndChangedDesign) {

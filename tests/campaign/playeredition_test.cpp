@@ -252,9 +252,13 @@ TEST_F(PlayerEdition, BackupRules) {
   ASSERT_EQ(CAMPAIGNCATALOGPLAYERSCRIPT(0, 9, script), -1);
   EXPECT_EQ(script, "first");
   // What a save killed on the way left beside the file goes with the next one.
-  writeFile(path + ".tmp-abc123", "killed half-way");
+  const std::string killed = ATOMICFILEOWNTEMPORARYNAME(path, 0xabc123);
+  writeFile(killed, "killed half-way");
+  // A player's own file named like a temporary is no save's, and stays.
+  writeFile(path + ".tmp-abc123", "the player's own");
   ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(0, 9, editedMission(0, 9), "fourth"), -1);
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp-abc123"));
+  EXPECT_FALSE(std::filesystem::exists(killed));
+  EXPECT_EQ(readFile(path + ".tmp-abc123"), "the player's own");
   EXPECT_EQ(readFile(path), editedMission(0, 9) + "\nfourth");
 }
 

@@ -276,11 +276,30 @@ TEST_F(AtomicFile, RefusesWhatItCannotWrite) {
   }
   fs::permissions(dir / "locked", fs::perms::owner_all);
   fs::remove_all(dir / "locked");
-  // A directory in the way is not replaced.
+  // A folder in the way, of the file or of its temporary, is not replaced,
+  // and the message says what is in the way and what to do; so does a pipe.
   fs::create_directories(dir / "taken");
   EXPECT_FALSE(save((dir / "taken").string(), "x", &message));
-  EXPECT_NE(message.find("Something other than a file is in the way of "), std::string::npos) << message;
+  EXPECT_EQ(message, "Could not save " + (dir / "taken").string() +
+                         ": a folder of that name is in the way. Move or rename it.");
   EXPECT_TRUE(fs::is_directory(dir / "taken"));
+  ASSERT_EQ(::mkfifo(scratchPath("piped").c_str(), 0600), 0);
+  EXPECT_FALSE(save(scratchPath("piped"), "x", &message));
+  EXPECT_EQ(message, "Could not save " + scratchPath("piped") +
+                         ": a named pipe of that name is in the way. Move or rename it.");
+  fs::remove(dir / "piped");
+  for (bool unique : {false, true}) {
+    SCOPED_TRACE(unique ? "unique temporary" : "fixed temporary");
+    ATOMICFILEOPTIONS options;
+    options.UNIQUETEMPORARY = unique;
+    fs::create_directories(path + ".tmp");
+    EXPECT_FALSE(ATOMICFILEWRITEWITH(path, reinterpret_cast<const uint8_t*>("x"), 1, options, &message));
+    EXPECT_EQ(message, "Could not save " + path + ": a folder named " + path +
+                           ".tmp is in the way. Move or rename it.");
+    EXPECT_TRUE(fs::is_directory(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(path));
+    fs::remove(path + ".tmp");
+  }
   EXPECT_EQ(names(), (std::vector<std::string>{"taken"}));
 }
 
@@ -357,7 +376,10 @@ TEST_F(AtomicFile, UniqueTemporaryNamesLeaveNothingBehind) {
   options.CHECKCONTEXT = &check;
   ASSERT_TRUE(saveWith(path, "new save", options));
   EXPECT_EQ(check.seenPath.rfind(path + ".tmp-", 0), 0u) << check.seenPath;
-  EXPECT_EQ(check.seenPath.size(), path.size() + 11);
+  ASSERT_EQ(check.seenPath.size(), path.size() + 21);
+  // Its own name: the random half checked by the other.
+  const uint32_t random = static_cast<uint32_t>(std::stoul(check.seenPath.substr(path.size() + 5, 8), nullptr, 16));
+  EXPECT_EQ(check.seenPath, ATOMICFILEOWNTEMPORARYNAME(path, random));
   EXPECT_EQ(check.seenBytes, "new save");
   EXPECT_EQ(contents(path), "new save");
   EXPECT_EQ(contents(path + ".bak"), "old save");
@@ -414,34 +436,51 @@ TEST_F(AtomicFile, AUniqueSaveLeavesTheTemporaryOfASaveStillRunning) {
   EXPECT_EQ(names(), (std::vector<std::string>{"save.dat", "save.dat.bak"}));
 }
 
-// What killed saves left of a file's unique temporaries goes with its next
-// save; a temporary a running save holds (locked) stays, and so does every
-// name that is not a temporary of this file.
-TEST_F(AtomicFile, AUniqueSaveRemovesWhatKilledSavesLeft) {
-  ASSERT_TRUE(save(path, "old save"));
-  const std::vector<std::string> stale = {"save.dat.tmp-abc123", "save.dat.tmp-abc123.bak", "save.dat.tmp-ZZZZZZ.bak"};
-  const std::vector<std::string> kept = {"save.dat.tmp-abc12", "save.dat.tmp-abc1234", "other.dat.tmp-abc123",
-                                         "save.dat.tmp-ab_123", "save.dat.bak2", "save.dat.tmp-held01"};
-  for (const std::string& name : stale) std::ofstream(scratchPath(name)) << "left";
-  for (const std::string& name : kept) std::ofstream(scratchPath(name)) << "kept";
-  const int held = ::open(scratchPath("save.dat.tmp-held01").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  ATOMICFILEOPTIONS options;
-  options.UNIQUETEMPORARY = true;
-  ASSERT_TRUE(saveWith(path, "new save", options));
-  ::close(held);
-  std::vector<std::string> expected = kept;
-  expected.push_back("save.dat");
-  expected.push_back("save.dat.bak");
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(names(), expected);
-  EXPECT_EQ(contents(path), "new save");
-  EXPECT_EQ(contents(path + ".bak"), "old save");
-  // Once no save holds it, the next save removes it too.
-  ASSERT_TRUE(saveWith(path, "newer save", options));
-  EXPECT_FALSE(fs::exists(scratchPath("save.dat.tmp-held01")));
-  EXPECT_EQ(contents(path + ".bak"), "new save");
+// What killed saves left under their own names goes with the file's next
+// save, of either kind; a temporary a running save holds (locked) stays, and
+// so does every name this program would not make: a player's own files
+// named like temporaries are never removed.
+TEST_F(AtomicFile, ASaveRemovesOnlyWhatKilledSavesLeft) {
+  // The shape, worked by hand: FNV-1a of "save.dat", a zero byte and the
+  // random digits.
+  EXPECT_EQ(ATOMICFILEOWNTEMPORARYNAME(path, 0xabcd), path + ".tmp-0000abcdf79a753d");
+  const std::string own = "save.dat.tmp-0000abcdf79a753d";
+  const std::string held = fs::path(ATOMICFILEOWNTEMPORARYNAME(path, 0x1234)).filename().string();
+  const std::string orphan = fs::path(ATOMICFILEOWNTEMPORARYNAME(path, 0x5678)).filename().string() + ".bak";
+  const std::vector<std::string> stale = {own, own + ".bak", orphan};
+  const std::vector<std::string> kept = {
+      "save.dat.tmp-backup", "save.dat.tmp-backup.bak", "save.dat.tmp-abc123", "save.dat.tmp-abc123.bak",
+      "save.dat.tmp-ZZZZZZ.bak", "save.dat.tmp.bak", "save.dat.tmp-0000abcdf79a753e", "save.dat.tmp-0000ABCDF79A753D",
+      "other.dat.tmp-0000abcdf79a753d", "save.dat.bak2", held};
+  for (bool unique : {true, false}) {
+    SCOPED_TRACE(unique ? "unique temporary" : "fixed temporary");
+    ASSERT_TRUE(save(path, "old save"));
+    for (const std::string& name : stale) std::ofstream(scratchPath(name)) << "left";
+    for (const std::string& name : kept) std::ofstream(scratchPath(name)) << "kept";
+    const int holding = ::open(scratchPath(held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holding, 0);
+    ASSERT_EQ(::flock(holding, LOCK_EX), 0);
+    ATOMICFILEOPTIONS options;
+    options.UNIQUETEMPORARY = unique;
+    ASSERT_TRUE(saveWith(path, "new save", options));
+    ::close(holding);
+    std::vector<std::string> expected = kept;
+    expected.push_back("save.dat");
+    expected.push_back("save.dat.bak");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
+    for (const std::string& name : kept) {
+      if (name == held) continue;
+      EXPECT_EQ(contents(scratchPath(name)), "kept") << name;
+    }
+    EXPECT_EQ(contents(path), "new save");
+    EXPECT_EQ(contents(path + ".bak"), "old save");
+    // Once no save holds it, the next save removes it too.
+    ASSERT_TRUE(saveWith(path, "newer save", options));
+    EXPECT_FALSE(fs::exists(scratchPath(held)));
+    EXPECT_EQ(contents(path + ".bak"), "new save");
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+  }
 }
 
 TEST_F(AtomicFile, ARefusedReadBackChangesNothing) {

@@ -158,17 +158,34 @@ TEST_F(HostMatch, EqualChecksumRequestGetsOneReportDifferentGetsSnapshotThenRepo
   EXPECT_EQ(out[0].kind, NETWIREKINDCHECKSUMREPORT);
   EXPECT_EQ(out[0].peer, 2);
   EXPECT_EQ(out[0].payload, report(1, checksum));
-  const std::vector<uint8_t> differing[] = {report(1, checksum ^ 1), report(2, checksum)};
-  for (const auto& request : differing) {
-    ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(0, NETWIREKINDCHECKSUMREQUEST, request)));
+  // A snapshot once per state and peer: a peer that asks again before the
+  // match has moved has it already and is sent nothing; another peer, or
+  // the same one once the match has changed, gets its own.
+  struct Case { const char* what; int64_t peer; std::vector<uint8_t> request; bool moved, answered; };
+  const Case cases[] = {
+      {"a differing checksum", 0, report(1, checksum ^ 1), false, true},
+      {"the same peer again, the match unchanged", 0, report(2, checksum), false, false},
+      {"another peer", 2, report(1, checksum ^ 1), false, true},
+      {"the first peer once the match changed", 0, report(1, checksum ^ 1), true, true},
+      {"and again", 0, report(1, checksum ^ 1), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.moved) match->STATE.WORLD.OBJECTS[0].X += 7;
+    const uint32_t now = MULTIPLAYERGAMECHECKSUM(match->STATE);
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(c.peer, NETWIREKINDCHECKSUMREQUEST, c.request)));
     out = sent();
+    if (!c.answered) {
+      EXPECT_TRUE(out.empty());
+      continue;
+    }
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].kind, NETWIREKINDSNAPSHOT);
-    EXPECT_EQ(out[0].peer, 0);
+    EXPECT_EQ(out[0].peer, c.peer);
     EXPECT_EQ(out[0].payload, matchtest::sessionBytes(match->STATE));
     EXPECT_EQ(out[1].kind, NETWIREKINDCHECKSUMREPORT);
-    EXPECT_EQ(out[1].peer, 0);
-    EXPECT_EQ(out[1].payload, report(1, checksum));
+    EXPECT_EQ(out[1].peer, c.peer);
+    EXPECT_EQ(out[1].payload, report(1, now));
   }
   EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(0, NETWIREKINDCHECKSUMREQUEST, {1, 2, 3})));
   EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The checksum request was malformed.");

@@ -51,11 +51,14 @@ class MatchNet : public ::testing::Test {
   std::vector<int64_t> connected;              // indices reported connected, in order
   std::map<int64_t, int64_t> disconnects;      // index -> disconnects reported
   std::map<int64_t, int64_t> disconnectsOfPlayers;
+  std::map<int64_t, int64_t> hellos;           // index -> join requests heard
   int64_t refused = 0;
 
   void SetUp() override {
     port = nettest::freePort();
     MULTIPLAYERNETWORKWORKERINITIALIZE(host);
+    // The raw peers here speak without a hello.
+    host.helloLimitMs = 600000;
     ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port));
     // The worker thread opens the listener: a client must not come sooner.
     ASSERT_TRUE(nettest::waitFor([&] { return host.listening != 0; }));
@@ -71,6 +74,11 @@ class MatchNet : public ::testing::Test {
     while (MULTIPLAYERNETWORKWORKERPOLL(host, message)) {
       if (message.kind == QUEUECONTROLPEERCONNECTED) {
         connected.push_back(message.peer);
+        continue;
+      }
+      // The lobby's part: a player's join request.
+      if (message.kind == NETWIREKINDDISCOVERY) {
+        hellos[message.peer] += 1;
         continue;
       }
       if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
@@ -126,6 +134,13 @@ class MatchNet : public ::testing::Test {
       if (client->index < 0)
         return ::testing::AssertionFailure() << "client " << k << " never reached the host within "
                                              << nettest::SAFETY.count() << " s";
+      // A player's program asks to join first, as the lobby's Join does.
+      const std::string request = "discovery host=Vardane Command slots=8";
+      const int64_t index = client->index;
+      if (!MULTIPLAYERNETWORKWORKERSEND(client->worker, NETWIREKINDDISCOVERY, -1,
+                                        std::vector<uint8_t>(request.begin(), request.end())) ||
+          !waitPumping([&] { return hellos[index] > 0; }))
+        return ::testing::AssertionFailure() << "client " << k << "'s join request never reached the host";
       client->slot = k + 1;
       if (!MULTIPLAYERHOSTMATCHASSIGNPEER(*match, client->index, client->slot, 0, client->slot))
         return ::testing::AssertionFailure() << "client " << k << " could not be seated on slot " << client->slot;

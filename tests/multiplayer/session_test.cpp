@@ -225,15 +225,66 @@ TEST_F(Session, SendCountsOnlyWrittenLines) {
   EXPECT_EQ(::recv(raw, &byte, 1, MSG_DONTWAIT), -1);  // nothing was written
 }
 
-// A peer that stays connected and reads nothing: once its window is full the
-// write waits its stall time and then says it timed out, which is the cause
-// a player is told, not the busy socket's "try again".
-TEST_F(Session, AWriteToAPeerThatReadsNothingTimesOut) {
+// A peer that stays connected and reads nothing: no write waits on it. What
+// its window does not take waits in the file's queue, whole lines in order,
+// until a line would take the queue past its limit: that line is refused
+// whole with the stuck peer's cause, and what was queued stays. Once the peer
+// reads again, every queued line reaches it intact, in order, and the queue
+// takes lines again.
+TEST_F(Session, WritesToAPeerThatReadsNothingQueueUpToTheirLimit) {
+  constexpr size_t LINE = 200000;
+  auto lineNumbered = [&](int i) { return std::string(LINE, static_cast<char>('A' + i % 26)); };
+  int written = 0;
+  int64_t error = 0;
+  for (; written < 1000; ++written) {
+    TCPDEVICECLEARERROR();
+    TCPDEVICEWRITELINE(host.streamFile, lineNumbered(written));
+    error = TCPDEVICEERRORNUMBER();
+    if (error != 0) break;
+  }
+  EXPECT_EQ(error, TCPDEVICEERRORSTUCK) << "after " << written << " lines";
+  const int64_t queued = TCPDEVICEQUEUEDBYTES(host.streamFile);
+  EXPECT_LE(queued, TCPDEVICEWRITEQUEUELIMIT);
+  EXPECT_GT(queued, TCPDEVICEWRITEQUEUELIMIT - static_cast<int64_t>(LINE + 2)) << "a line that fitted was refused";
+  // A flush with no room to write takes nothing and fails nothing.
+  EXPECT_EQ(TCPDEVICEFLUSH(host.streamFile, 0), queued);
+  EXPECT_EQ(TCPDEVICEERRORNUMBER(), 0);
+
+  // The peer reads again: every line that was taken arrives, and nothing of
+  // the refused one.
+  ::fcntl(raw, F_SETFL, O_NONBLOCK);
+  std::string arrived;
+  const size_t expected = static_cast<size_t>(written) * (LINE + 2);
+  char chunk[65536];
+  ASSERT_TRUE(nettest::waitFor("every queued line to reach the peer", [&] {
+    (void)TCPDEVICEFLUSH(host.streamFile, 0);
+    ssize_t got = 0;
+    while ((got = ::recv(raw, chunk, sizeof chunk, 0)) > 0) arrived.append(chunk, static_cast<size_t>(got));
+    return arrived.size() >= expected;
+  }));
+  ASSERT_EQ(arrived.size(), expected);
+  for (int i = 0; i < written; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(arrived.compare(static_cast<size_t>(i) * (LINE + 2), LINE + 2, lineNumbered(i) + "\r\n"), 0);
+  }
+  EXPECT_EQ(TCPDEVICEQUEUEDBYTES(host.streamFile), 0);
+  TCPDEVICECLEARERROR();
+  TCPDEVICEWRITELINE(host.streamFile, "after");
+  EXPECT_EQ(TCPDEVICEERRORNUMBER(), 0);
+}
+
+// A session's send that the queue refuses ends that connection, with the
+// stuck peer as its cause.
+TEST_F(Session, ASendPastTheQueueLimitEndsTheConnectionWithItsCause) {
   const int smallest = 4096;
   ::setsockopt(raw, SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
-  const std::string flood(size_t{64} << 20, '0');
-  TCPDEVICEWRITELINE(host.streamFile, flood);
-  EXPECT_EQ(TCPDEVICEERRORNUMBER(), ETIMEDOUT);
+  const std::vector<uint8_t> payload(NETWIREMAXPAYLOAD, 7);
+  int sends = 0;
+  while (sends < 100 && MULTIPLAYERSESSIONSEND(host, NETWIREKINDSNAPSHOT, payload)) ++sends;
+  EXPECT_LT(sends, 100);
+  EXPECT_EQ(host.connected, 0);
+  EXPECT_EQ(host.writeError, TCPDEVICEERRORSTUCK);
+  EXPECT_EQ(host.sendSequence, static_cast<uint32_t>(sends)) << "only the sends that were taken are counted";
 }
 
 // A peer that reset the connection: the write fails without a SIGPIPE and

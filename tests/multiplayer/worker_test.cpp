@@ -72,6 +72,9 @@ class HostWorker : public ::testing::Test {
   void SetUp() override {
     port = nettest::freePort();
     MULTIPLAYERNETWORKWORKERINITIALIZE(host);
+    // These plain peers speak without a hello; the tests of the hello limit
+    // set their own.
+    host.helloLimitMs = 600000;
     ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(host, "127.0.0.1", port));
     ASSERT_TRUE(nettest::waitFor([&] { return host.listening != 0 || host.running == 0; }));
     ASSERT_NE(host.listening, 0);
@@ -135,12 +138,21 @@ TEST_F(HostWorker, EightPeersThenTheNinthWaitsForAFreedSlot) {
   EXPECT_EQ(host.sequenceErrors, 0);
 }
 
+// The join request a player's program sends first.
+std::vector<uint8_t> joinRequest() {
+  const std::string request = "discovery host=Vardane Command slots=8";
+  return std::vector<uint8_t>(request.begin(), request.end());
+}
+
 // The host decides on a departed player by its index: the next connection
 // takes another free index until the frame loop removes that peer, and only
-// when none other is free does it take the departed one's.
+// when none other is free does it take the departed one's. Only a
+// connection that asked to join is such a player.
 TEST_F(HostWorker, ADepartedPeersIndexWaitsForItsRemoval) {
   EXPECT_EQ(connectPeer(), 0);
   EXPECT_EQ(connectPeer(), 1);
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDDISCOVERY, 0, joinRequest())));
+  expectMessage(host, NETWIREKINDDISCOVERY, 0);
   ::close(peers[0]);
   peers[0] = -1;
   expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 0);
@@ -156,9 +168,7 @@ TEST_F(HostWorker, ADepartedPeersIndexWaitsForItsRemoval) {
   // A join refused by closed joins took no seat: its index is free at once.
   EXPECT_EQ(connectPeer(), 3);
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, "A match is already running on this host."));
-  const std::string request = "discovery host=Vardane Command slots=8";
-  ASSERT_TRUE(nettest::rawSendAll(
-      peers[4], workerLineOf(NETWIREKINDDISCOVERY, 0, std::vector<uint8_t>(request.begin(), request.end()))));
+  ASSERT_TRUE(nettest::rawSendAll(peers[4], workerLineOf(NETWIREKINDDISCOVERY, 0, joinRequest())));
   expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 3);
   EXPECT_EQ(connectPeer(), 3);
   // Nor did a LAN scan's probe, which only asked its question.
@@ -169,6 +179,17 @@ TEST_F(HostWorker, ADepartedPeersIndexWaitsForItsRemoval) {
   peers[6] = -1;
   expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 4);
   EXPECT_EQ(connectPeer(), 4);
+  // Nor did connections that said nothing at all, as a port check makes
+  // them: seven of them, one after the other, leave the lowest index free.
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, ""));
+  for (int knock = 0; knock < 7; ++knock) {
+    SCOPED_TRACE(knock);
+    EXPECT_EQ(connectPeer(), 5);
+    ::close(peers.back());
+    peers.back() = -1;
+    expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 5);
+  }
+  EXPECT_EQ(connectPeer(), 5);
 }
 
 TEST_F(HostWorker, EveryPeerOrOnlyTheOneAddressed) {
@@ -281,13 +302,13 @@ TEST_F(HostWorker, ClosedJoinsRefuseAJoinAndAnswerTheScan) {
 
 namespace {
 
-// Sends the plain peer a lobby packet carrying `marker` through the worker
-// and reads the peer's lines until it arrives, passing over keep-alives
+// Sends the plain peer (connection `index`) a lobby packet carrying `marker`
+// through the worker and reads the peer's lines until it arrives, passing over keep-alives
 // (empty lines); false when it never comes. The worker's cycle reads the
 // peers before it sends what is queued, so when this returns, every cycle
 // that reads afterwards began after the call.
-bool workerMarkerRoundTrip(MULTIPLAYERNETWORKWORKER& host, int raw, uint8_t marker) {
-  if (!MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 0, {marker})) {
+bool workerMarkerRoundTrip(MULTIPLAYERNETWORKWORKER& host, int raw, uint8_t marker, int64_t index = 0) {
+  if (!MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, index, {marker})) {
     ADD_FAILURE() << "marker " << int{marker} << " could not be queued";
     return false;
   }
@@ -304,6 +325,74 @@ bool workerMarkerRoundTrip(MULTIPLAYERNETWORKWORKER& host, int raw, uint8_t mark
   ADD_FAILURE() << "marker " << int{marker} << " never reached the plain peer";
   return false;
 }
+
+// The hello limit: connections that have not asked anything within it are
+// closed and reported gone with the cause, whether they said nothing or
+// only kept alive; a LAN scan's probe and a player who asked to join stay.
+TEST_F(HostWorker, ConnectionsThatSayNoHelloAreClosed) {
+  for (int64_t i = 0; i < 4; ++i) ASSERT_EQ(connectPeer(), i);
+  ASSERT_TRUE(nettest::rawSendAll(peers[1], "\r\n\r\n"));
+  ASSERT_TRUE(nettest::rawSendAll(peers[2], workerLineOf(NETWIREKINDDISCOVERY, 0, {6, 0, 0, 0, 0})));
+  ASSERT_TRUE(nettest::rawSendAll(peers[3], workerLineOf(NETWIREKINDDISCOVERY, 0, joinRequest())));
+  expectMessage(host, NETWIREKINDDISCOVERY, 2);
+  expectMessage(host, NETWIREKINDDISCOVERY, 3);
+  host.helloLimitMs = 200;
+  std::set<int64_t> gone;
+  MULTIPLAYERQUEUEMESSAGE message;
+  while (gone.size() < 2) {
+    ASSERT_TRUE(nextMessage(host, message)) << "waiting for the two silent connections to be closed";
+    ASSERT_EQ(message.kind, QUEUECONTROLPEERDISCONNECTED) << "peer " << message.peer;
+    EXPECT_EQ(MULTIPLAYERGONECAUSE(message.payload), MULTIPLAYERGONEIDLE) << "peer " << message.peer;
+    gone.insert(message.peer);
+  }
+  EXPECT_EQ(gone, (std::set<int64_t>{0, 1}));
+  char byte = 0;
+  EXPECT_EQ(nettest::rawReadByte(peers[0], byte), 0) << "the silent connection was closed";
+  // The scan's probe and the player are past the limit too, and stay.
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[3], 200, 3));
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 2));
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 3));
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "kind " << message.kind << " peer " << message.peer;
+  // Their slots are free for the next connection at once.
+  host.helloLimitMs = 600000;
+  EXPECT_EQ(connectPeer(), 0);
+}
+
+// A peer that stops reading while the host writes to it: the host does not
+// wait on it. What it does not read is queued for it until its bound, then
+// it is dropped and reported gone with that cause; the other peer's traffic
+// goes on throughout.
+TEST_F(HostWorker, APeerThatStopsReadingIsDroppedWithItsCauseAndTheOthersGoOn) {
+  ASSERT_EQ(connectPeer(), 0);
+  ASSERT_EQ(connectPeer(), 1);
+  const std::vector<uint8_t> big(NETWIREMAXPAYLOAD, 5);
+  MULTIPLAYERQUEUEMESSAGE message;
+  bool dropped = false;
+  int rounds = 0;
+  for (; rounds < 200 && !dropped; ++rounds) {
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDSNAPSHOT, 0, big));
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDEVENTS, 1, {static_cast<uint8_t>(rounds)}));
+    NETWIREPACKET packet;
+    ASSERT_TRUE(readPacket(peers[1], packet)) << "round " << rounds;
+    EXPECT_EQ(packet.payload, std::vector<uint8_t>{static_cast<uint8_t>(rounds)});
+    while (MULTIPLAYERNETWORKWORKERPOLL(host, message)) {
+      ASSERT_EQ(message.kind, QUEUECONTROLPEERDISCONNECTED);
+      ASSERT_EQ(message.peer, 0);
+      EXPECT_EQ(MULTIPLAYERGONECAUSE(message.payload), MULTIPLAYERGONESTUCK);
+      dropped = true;
+    }
+  }
+  if (!dropped) {
+    ASSERT_TRUE(nextMessage(host, message)) << "the reader that stopped was never dropped";
+    EXPECT_EQ(message.kind, QUEUECONTROLPEERDISCONNECTED);
+    EXPECT_EQ(message.peer, 0);
+    EXPECT_EQ(MULTIPLAYERGONECAUSE(message.payload), MULTIPLAYERGONESTUCK);
+  }
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 0));
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 1));
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[1], 201, 1));
+}
+
 
 }  // namespace
 
@@ -451,6 +540,9 @@ TEST_F(HostWorkerRace, ARemovedPeerTakesItsHeldPacketWithIt) {
 TEST_F(HostWorkerRace, AnEndReadAsTheAcceptThreadTookTheLastPlaceIsReportedLater) {
   ASSERT_EQ(connectPeer(), 0);
   ASSERT_EQ(connectPeer(), 1);
+  // A player: it asked to join.
+  ASSERT_TRUE(nettest::rawSendAll(peers[1], workerLineOf(NETWIREKINDDISCOVERY, 0, joinRequest())));
+  expectMessage(host, NETWIREKINDDISCOVERY, 1);
   ASSERT_TRUE(leaveOnePlace(MULTIPLAYERPOLLENDED));
   ::close(peers[1]);
   peers[1] = -1;

@@ -5,6 +5,7 @@
 #pragma once
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,6 +130,19 @@ inline std::string awaitLines(const std::vector<Peer*>& peers, const std::string
       return failure;
     }
     waitForOutput(peers);
+  }
+}
+
+// Kills what still runs of the peers, reaps it and closes their pipes, at a
+// test's end.
+inline void endAll(const std::vector<Peer*>& peers) {
+  for (Peer* peer : peers) {
+    if (peer->pid > 0 && !peer->exited) {
+      ::kill(peer->pid, SIGKILL);
+      ::waitpid(peer->pid, nullptr, 0);
+    }
+    if (peer->output >= 0) ::close(peer->output);
+    peer->output = -1;
   }
 }
 

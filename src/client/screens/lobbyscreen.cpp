@@ -68,7 +68,12 @@ constexpr std::string_view NOLOBBYDATA = "No lobby data available yet.";
 constexpr std::string_view LOBBYRESENT = "Lobby sent to the connected players.";
 constexpr std::string_view LOBBYFULL = "The lobby is full. Extra peer refused.";
 constexpr std::string_view SLOTAWAITSDECISION = "That player's slot awaits the host's decision. The new peer was refused.";
+constexpr std::string_view IDLECLOSED = "A connection that never asked to join was closed.";
+// What a player turned away is told.
+constexpr std::string_view TOLDFULL = "The lobby is full.";
+constexpr std::string_view TOLDDECIDING = "The host is deciding on a player who left. Join again in a moment.";
 constexpr std::string_view HOSTDECISION = "A player disconnected. Host decision required.";
+constexpr std::string_view STUCKDECISION = "A player stopped reading and was disconnected. Host decision required.";
 constexpr std::string_view HOSTCLOSED = "The connection to the host was closed. Press Join to connect again.";
 constexpr std::string_view DISCOVERYQUEUED = "Discovery received. Lobby state queued.";
 constexpr std::string_view DISCOVERYINVALID = "Discovery received, but the lobby state was invalid.";
@@ -442,23 +447,37 @@ void startButton() {
   setStatus(HOSTSTARTED);
 }
 
+// A connection beyond the seats is not refused yet: it may be a LAN scan's
+// probe, which the worker answers, and one that asks to join is told why it
+// cannot (hostJoin); one that says nothing is closed by the worker.
 void hostPeerConnected(int64_t peer) {
-  if (peer > LASTSLOTTEDPEER) {
-    (void)MULTIPLAYERNETWORKWORKERREMOVEPEER(OPERATIONSSTATE.MULTIPLAYERWORKER, peer);  // the worker closes it
-    CLIENT.LOBBYSTATUSTEXT = LOBBYFULL;
-    return;
-  }
+  if (peer > LASTSLOTTEDPEER) return;
   CLIENT.LOBBYSTATUSTEXT = "Peer connected: " + std::to_string(peer + 1);
 }
 
-void hostPeerDisconnected(int64_t peer) {
+// A join the lobby cannot seat: the player is told why in words before its
+// connection closes (the removal waits behind the refusal in the outbound
+// queue), and the host's status says what it refused.
+void turnAway(int64_t peer, std::string_view told, std::string_view status) {
+  std::vector<uint8_t> refusal;
+  if (MULTIPLAYERDISCOVERYENCODEREFUSAL(told, refusal))
+    (void)MULTIPLAYERNETWORKWORKERSEND(OPERATIONSSTATE.MULTIPLAYERWORKER, NETWIREKINDDISCOVERY, peer, refusal);
+  (void)MULTIPLAYERNETWORKWORKERREMOVEPEER(OPERATIONSSTATE.MULTIPLAYERWORKER, peer);  // the worker closes it
+  CLIENT.LOBBYSTATUSTEXT = status;
+}
+
+void hostPeerDisconnected(int64_t peer, const std::vector<uint8_t>& payload) {
   // A scan's probe, a refused peer or a connection that never joined held
-  // no slot: its end asks the host nothing.
-  if (!joinedPlayer(peer)) return;
+  // no slot: its end asks the host nothing. One the worker closed for
+  // saying nothing is told, so the host knows why a connection came and went.
+  if (!joinedPlayer(peer)) {
+    if (MULTIPLAYERGONECAUSE(payload) == MULTIPLAYERGONEIDLE) CLIENT.LOBBYSTATUSTEXT = IDLECLOSED;
+    return;
+  }
   const int64_t noted = CLIENTNOTEDEPARTURE(peer);
   if (noted != CLIENTDEPARTUREASKED && noted != CLIENTDEPARTUREQUEUED) return;
   SETMULTIPLAYERLOBBYCONTROLSENABLED(false);
-  CLIENT.LOBBYSTATUSTEXT = HOSTDECISION;
+  CLIENT.LOBBYSTATUSTEXT = MULTIPLAYERGONECAUSE(payload) == MULTIPLAYERGONESTUCK ? STUCKDECISION : HOSTDECISION;
 }
 
 void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {
@@ -466,26 +485,22 @@ void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {
   // takes no seat.
   if (MULTIPLAYERDISCOVERYISREQUEST(message.payload)) return;
   const int64_t peer = message.peer;
-  if (slottedPeer(peer)) {
-    if (CLIENTDEPARTUREWAITS(peer)) {
-      // A new connection on the departed player's index would take over that
-      // player's slot before the host has decided on it.
-      (void)MULTIPLAYERNETWORKWORKERREMOVEPEER(OPERATIONSSTATE.MULTIPLAYERWORKER, peer);
-      CLIENT.LOBBYSTATUSTEXT = SLOTAWAITSDECISION;
-      return;
-    }
-    const int64_t slot = peer + 1;
-    // A joining player starts on team 1 of the training map, unless the host
-    // has already given the open slot a team of its own: the slot's field
-    // shows 0 until then, so only 1 to 8 is the host's setting, and it stays.
-    const int64_t set = PRESENTATION.MULTIPLAYERLOBBY.SLOTTEAM[slot];
-    const bool hostsTeam = set >= 1 && set <= MULTIPLAYERLOBBYTEAMLIMIT;
-    const int64_t team = onTrainingMap(PRESENTATION.MULTIPLAYERLOBBY) ? (hostsTeam ? set : 1)
-                         : CLIENT.NETWORKMAP.VERSION == VARDANEMAPVERSIONSTANDALONE ? 0
-                                                                                     : set;
-    (void)MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, team, 0, -1, 0);
-    MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
-  }
+  // Seven players and the host fill every seat.
+  if (!slottedPeer(peer)) return turnAway(peer, TOLDFULL, LOBBYFULL);
+  // A new connection on the departed player's index would take over that
+  // player's slot before the host has decided on it.
+  if (CLIENTDEPARTUREWAITS(peer)) return turnAway(peer, TOLDDECIDING, SLOTAWAITSDECISION);
+  const int64_t slot = peer + 1;
+  // A joining player starts on team 1 of the training map, unless the host
+  // has already given the open slot a team of its own: the slot's field
+  // shows 0 until then, so only 1 to 8 is the host's setting, and it stays.
+  const int64_t set = PRESENTATION.MULTIPLAYERLOBBY.SLOTTEAM[slot];
+  const bool hostsTeam = set >= 1 && set <= MULTIPLAYERLOBBYTEAMLIMIT;
+  const int64_t team = onTrainingMap(PRESENTATION.MULTIPLAYERLOBBY) ? (hostsTeam ? set : 1)
+                       : CLIENT.NETWORKMAP.VERSION == VARDANEMAPVERSIONSTANDALONE ? 0
+                                                                                   : set;
+  (void)MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, team, 0, -1, 0);
+  MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
   MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, PRESENTATION.MULTIPLAYERLOBBY);
   std::vector<uint8_t> payload;
   CLIENT.LOBBYSTATUSTEXT =
@@ -637,7 +652,7 @@ void poll(bool pollPressed) {
       // A joined player hears only of its own connection to the host: nothing
       // comes on it any more, so the lobby goes offline for the next Join.
       if (host)
-        hostPeerDisconnected(message.peer);
+        hostPeerDisconnected(message.peer, message.payload);
       else
         clientOffline(HOSTCLOSED);
       return;

@@ -25,6 +25,18 @@
 //                              or "lost TEXT" back on the main menu (exits 0)
 //   lobbypeer scan PORT        scans 127.0.0.0/24, prints "found ADDRESS"
 //                              for the host it selects, and exits 0
+//   lobbypeer lobby-host PORT  hosts and never starts: prints "status TEXT"
+//                              for every status line its lobby shows and
+//                              "seated N" whenever slot N gains a joined
+//                              player, until the test ends it
+//   lobbypeer knock PORT       joins 127.0.0.1 and prints "seated N" once
+//                              the host gives it slot N; once the file
+//                              "knock-ready" appears it readies and prints
+//                              "readied" when the host's lobby shows it
+//                              ready; it runs on until the test ends it. Or
+//                              "offline TEXT" with the lobby's words once
+//                              it is back offline (turned away, or its
+//                              connection closed), and exits 0
 //   lobbypeer bridge-host PORT MAP
 //                              hosts the standalone mission map MAP for two
 //                              joined players, prints "briefing ..." on the
@@ -327,6 +339,53 @@ int silentJoin(int64_t limit) {
   return 0;
 }
 
+bool fileExists(const std::string& name);
+
+int lobbyHost() {
+  press("multiplayer_host_button");
+  if (!listening("lobby host")) return 1;
+  std::string said;
+  bool seated[MULTIPLAYERLOBBYSLOTS] = {};
+  runUntil([&] {
+    if (CLIENT.LOBBYSTATUSTEXT != said) {
+      said = CLIENT.LOBBYSTATUSTEXT;
+      say("status " + said);
+    }
+    for (int64_t slot = 1; slot < MULTIPLAYERLOBBYSLOTS; ++slot) {
+      const bool now = PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYHUMAN &&
+                       PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[slot] != 0;
+      if (now && !seated[slot]) say("seated " + std::to_string(slot));
+      seated[slot] = now;
+    }
+    return false;  // the test ends it
+  });
+  return 0;
+}
+
+int knock() {
+  press("multiplayer_join_button");
+  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("knock");
+  if (!runUntil([] {
+        return PRESENTATION.MULTIPLAYERLOBBY.ASSIGNEDSLOT > 0 || OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted == 0;
+      }))
+    return fail("knock");
+  if (PRESENTATION.MULTIPLAYERLOBBY.ASSIGNEDSLOT <= 0) {
+    say("offline " + CLIENT.LOBBYSTATUSTEXT);
+    return 0;
+  }
+  say("seated " + std::to_string(PRESENTATION.MULTIPLAYERLOBBY.ASSIGNEDSLOT));
+  if (!runUntil([] { return fileExists("knock-ready"); })) return fail("knock");
+  press("multiplayer_ready_button");
+  const int64_t slot = PRESENTATION.MULTIPLAYERLOBBY.ASSIGNEDSLOT;
+  if (!runUntil([slot] {
+        return PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[slot] != 0 || OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted == 0;
+      }))
+    return fail("knock");
+  say(PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[slot] != 0 ? "readied" : "offline " + CLIENT.LOBBYSTATUSTEXT);
+  runUntil([] { return OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted == 0; });  // the test ends it
+  return 0;
+}
+
 int scan() {
   SETTEXTBOXTEXT("multiplayer_host", "127.0.0.0/24");
   press("multiplayer_scan_button");
@@ -478,6 +537,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: lobbypeer host PORT [MAP [MS]] | join PORT | play PORT [MS] | scan PORT"
+                 " | lobby-host PORT | knock PORT"
                  " | bridge-host PORT MAP | bridge-join PORT | silent-host PORT MS | silent-join PORT MS\n");
     return 1;
   }
@@ -501,6 +561,8 @@ int main(int argc, char** argv) {
   if (role == "host") status = host(argc > 3 ? argv[3] : "");
   if (role == "join") status = join();
   if (role == "scan") status = scan();
+  if (role == "lobby-host") status = lobbyHost();
+  if (role == "knock") status = knock();
   if (role == "play") status = play();
   if (role == "bridge-host" && argc > 3) status = bridgeHost(argv[3]);
   if (role == "bridge-join") status = bridgeJoin();

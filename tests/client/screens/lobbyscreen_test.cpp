@@ -569,6 +569,72 @@ TEST_F(LobbyScreen, AConnectionThatNeverJoinedEndsUnnoticed) {
   EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, *before));
 }
 
+// A connection that never asks to join (a port check) is closed once the
+// hello limit has passed, the host told so; connections that came and went
+// without a word leave every seat as it was: seven of them, and the next
+// player still takes slot 2.
+TEST_F(LobbyScreen, ConnectionsThatNeverJoinLeaveNoSeatBehind) {
+  host();
+  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
+  OPERATIONSSTATE.MULTIPLAYERWORKER.helloLimitMs = 100;
+  {
+    LOBBYPEER idle;
+    ASSERT_TRUE(idle.connect(port));
+    ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) == 1; }));
+    ASSERT_TRUE(pump([] { return text("multiplayer_status") == "A connection that never asked to join was closed."; }))
+        << text("multiplayer_status");
+    EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER), 0);
+  }
+  OPERATIONSSTATE.MULTIPLAYERWORKER.helloLimitMs = MULTIPLAYERHELLOLIMITMS;
+  for (int knock = 0; knock < 7; ++knock) {
+    SCOPED_TRACE(knock);
+    LOBBYPEER passer;
+    ASSERT_TRUE(passer.connect(port));
+    ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) == 1; }));
+    passer.stop();
+    ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) == 0; }));
+  }
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, *before));
+  LOBBYPEER player;
+  joinPeer(player, 1);
+}
+
+// With every seat taken, a join is told why it cannot be seated before its
+// connection closes, and the host's status keeps what it refused.
+TEST_F(LobbyScreen, AJoinBeyondTheSeatsIsToldTheLobbyIsFull) {
+  host();
+  std::vector<std::unique_ptr<LOBBYPEER>> seated;
+  for (int64_t slotIndex = 1; slotIndex <= 7; ++slotIndex) {
+    seated.push_back(std::make_unique<LOBBYPEER>());
+    joinPeer(*seated.back(), slotIndex);
+  }
+  const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
+  LOBBYPEER extra;
+  ASSERT_TRUE(extra.connect(port));
+  ASSERT_TRUE(extra.join());
+  // What the extra player's program hears, in order, until its connection
+  // closes: the refusal's words first.
+  std::vector<std::string> heardInOrder;
+  ASSERT_TRUE(pump([&] {
+    MULTIPLAYERQUEUEMESSAGE m;
+    std::string reason;
+    while (MULTIPLAYERNETWORKWORKERPOLL(extra.worker, m)) {
+      if (m.kind == NETWIREKINDDISCOVERY && MULTIPLAYERDISCOVERYDECODEREFUSAL(m.payload, reason))
+        heardInOrder.push_back(reason);
+      if (m.kind == QUEUECONTROLPEERDISCONNECTED) heardInOrder.push_back("closed");
+    }
+    return !heardInOrder.empty() && heardInOrder.back() == "closed";
+  }));
+  EXPECT_EQ(heardInOrder, (std::vector<std::string>{"The lobby is full.", "closed"}));
+  ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) == 7; }));
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(text("multiplayer_status"), "The lobby is full. Extra peer refused.");
+  EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, *before));
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+}
+
 // The lobby's own refusal: a decision about a peer it seats in no slot is
 // refused and changes nothing, whichever decision it is.
 TEST_F(LobbyScreen, ADecisionAboutAPeerTheLobbyDoesNotSeatIsRefused) {

@@ -254,7 +254,7 @@ TEST_F(OperationsFlow, TheHaltBoxShowsWhatTheSaveDid) {
        "Could not write build/halt.vdc: No space left on device."},
       {"session", false, true, "build/morvek_session.mvs", "Saved session: build/morvek_session.mvs"},
       {"session onto a folder", false, true, "build/halt_blocked",
-       "Something other than a file is in the way of build/halt_blocked."},
+       "Could not save build/halt_blocked: a folder of that name is in the way. Move or rename it."},
   };
   const std::string savedpath = OPERATIONSSTATE.CAMPAIGNSAVEPATH;
   const auto detailColour = [] {
@@ -315,7 +315,7 @@ TEST_F(OperationsFlow, TheTurnCompletionShowsAFailedSaveAsAFailure) {
   CLIENT.SESSIONSAVEPATH = "build/turn_blocked";
   withKey(SCANCODE_S);
   frame();
-  EXPECT_EQ(caption("turn_detail"), "Something other than a file is in the way of build/turn_blocked.");
+  EXPECT_EQ(caption("turn_detail"), "Could not save build/turn_blocked: a folder of that name is in the way. Move or rename it.");
   EXPECT_EQ(colour(), 0xFFFFAA64u);
   CLIENT.SESSIONSAVEPATH = "build/morvek_session.mvs";
   withKey(SCANCODE_S);
@@ -805,7 +805,7 @@ TEST_F(ScenarioExit, AFailedSaveStaysOnTheQuestion) {
   withKey(SCANCODE_Y);
   EXPECT_FALSE(left());
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
-  EXPECT_EQ(status(), "Something other than a file is in the way of build/morvek_session.mvs.");
+  EXPECT_EQ(status(), "Could not save build/morvek_session.mvs: a folder of that name is in the way. Move or rename it.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
   withKey(SCANCODE_N);
   EXPECT_TRUE(left());
@@ -903,7 +903,7 @@ TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
   std::filesystem::remove("build/morvek_session.mvs");
   std::filesystem::create_directories("build/morvek_session.mvs/x");
   withKey(SCANCODE_S);
-  EXPECT_EQ(status(), "Something other than a file is in the way of build/morvek_session.mvs.");
+  EXPECT_EQ(status(), "Could not save build/morvek_session.mvs: a folder of that name is in the way. Move or rename it.");
   release();
   // E asks the host first; its answer leaves for the custom game screen and
   // ends a network match's local side.

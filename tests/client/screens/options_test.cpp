@@ -197,7 +197,7 @@ TEST_F(Options, ASelectionThatCannotBeSavedChangesNothing) {
   press("options_apply");
   OPTIONSINPUT();
   EXPECT_EQ(caption("options_status"),
-            "The selected library could not be saved. Something other than a file is in the way of vardane.cfg.");
+            "The selected library could not be saved. Could not save vardane.cfg: a folder of that name is in the way. Move or rename it.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(2));
   EXPECT_EQ(PRESENTATION.CONTENTSELECTION, 1);
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "Picked");

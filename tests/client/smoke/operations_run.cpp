@@ -125,7 +125,7 @@ bool run(int64_t width, int64_t height) {
   // continuing keeps that line in the status instead of "OPS resumed.".
   std::error_code error;
   // A save that fails first: the box shows the file system's reason.
-  const std::string blockedLine = "Something other than a file is in the way of operations_run_blocked.";
+  const std::string blockedLine = "Could not save operations_run_blocked: a folder of that name is in the way. Move or rename it.";
   std::filesystem::create_directories("operations_run_blocked", error);
   const std::string keptPath = CLIENT.SESSIONSAVEPATH;
   CLIENT.SESSIONSAVEPATH = "operations_run_blocked";  // a folder where the file should go

@@ -117,6 +117,11 @@ TEST_F(SpinButtonTest, PartsMeetAtTheHalf) {
   const Case cases[] = {
       {0, 110, 119, SPINBUTTONPART_INCREASE}, {0, 110, 120, SPINBUTTONPART_DECREASE},
       {1, 109, 120, SPINBUTTONPART_DECREASE}, {1, 110, 120, SPINBUTTONPART_INCREASE},
+      // The last pixel on each side is the button's, the next one is not.
+      {0, 119, 139, SPINBUTTONPART_DECREASE}, {0, 120, 130, SPINBUTTONPART_NONE},
+      {0, 110, 140, SPINBUTTONPART_NONE},     {0, 100, 100, SPINBUTTONPART_INCREASE},
+      {0, 99, 110, SPINBUTTONPART_NONE},      {0, 110, 99, SPINBUTTONPART_NONE},
+      {1, 120, 120, SPINBUTTONPART_NONE},     {1, 119, 139, SPINBUTTONPART_INCREASE},
   };
   for (const Case& c : cases) {
     GUI_RESETFORTEST();

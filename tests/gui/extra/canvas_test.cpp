@@ -50,6 +50,19 @@ TEST_F(CanvasTest, PointerAndEdges) {
   POINTER(500, 500, 0);
   EXPECT_EQ(CANVAS_GETPOINTERX(c), -1);
   EXPECT_EQ(CANVAS_GETPOINTERBUTTONS(c), 0);
+  // The canvas is 200 x 100 at (100, 100): its first and last pixels, and
+  // one past each side.
+  // one past each side, with the button held from inside (the canvas still
+  // hears a pointer that left it while pressed).
+  struct Edge { int64_t x, y, cx, cy; };
+  for (const Edge& e : {Edge{100, 100, 0, 0}, Edge{299, 199, 199, 99}, Edge{300, 150, -1, -1}, Edge{150, 200, -1, -1},
+                        Edge{99, 150, -1, -1}, Edge{150, 99, -1, -1}}) {
+    POINTER(150, 150, 1);
+    POINTER(e.x, e.y, 1);
+    EXPECT_EQ(CANVAS_GETPOINTERX(c), e.cx) << e.x << ", " << e.y;
+    EXPECT_EQ(CANVAS_GETPOINTERY(c), e.cy) << e.x << ", " << e.y;
+    POINTER(e.x, e.y, 0);
+  }
   // A widget above the canvas takes the pointer.
   GUIFIXTUREMAKE("above", 140, 110, 50, 50);
   POINTER(150, 120, 1);

@@ -51,7 +51,6 @@ TEST_F(CanvasTest, PointerAndEdges) {
   EXPECT_EQ(CANVAS_GETPOINTERX(c), -1);
   EXPECT_EQ(CANVAS_GETPOINTERBUTTONS(c), 0);
   // The canvas is 200 x 100 at (100, 100): its first and last pixels, and
-  // one past each side.
   // one past each side, with the button held from inside (the canvas still
   // hears a pointer that left it while pressed).
   struct Edge { int64_t x, y, cx, cy; };

@@ -31,6 +31,11 @@ class CanvasTest : public GuiTest {
 TEST_F(CanvasTest, CreationRefusals) {
   EXPECT_EQ(CANVAS_CREATE("c", 0, 0, 0, 10, nullptr, nullptr, nullptr), nullptr);
   EXPECT_EQ(CANVAS_CREATE("c", 0, 0, 10, -1, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CANVAS_CREATE("c", 0, 0, 10, 0, nullptr, nullptr, nullptr), nullptr);
+  WIDGET_STRUCT_* smallest = CANVAS_CREATE("c", 0, 0, 1, 1, nullptr, nullptr, nullptr);
+  ASSERT_NE(smallest, nullptr) << "one pixel either way is a canvas";
+  GUI_ADDWIDGET(smallest);
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(smallest));
   int64_t leak = -1;
   EXPECT_EQ(FAILEACHCREATION([] { return CANVAS_CREATE("c", 0, 0, 5, 5, nullptr, nullptr, nullptr); }, &leak), 3);
   EXPECT_EQ(leak, -1);

@@ -163,6 +163,13 @@ TEST_F(Damage, AnObservedWidgetIsDamagedOnlyWhenItChanges) {
   settle();
   EXPECT_EQ(GUI_PREPARERETAINEDFRAME(), 0);
   EXPECT_GE(OBSERVED::MATCHES, 1);
+  // An empty observation leaves a retained key exactly as long as its
+  // prefix: the matcher still answers for it.
+  OBSERVED::TEXT = "";
+  settle();
+  const int64_t asked = OBSERVED::MATCHES;
+  EXPECT_EQ(GUI_PREPARERETAINEDFRAME(), 0);
+  EXPECT_EQ(OBSERVED::MATCHES, asked + 1);
   OBSERVED::TEXT = "b";
   EXPECT_EQ(GUI_PREPARERETAINEDFRAME(), 1);
   EXPECT_EQ(readAll(), (RECTS{{100, 100, 50, 20}}));

@@ -432,6 +432,25 @@ TEST_F(CampaignSaveTest, OlderVersionsFromTheLayoutTable) {
     EXPECT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), loaded, *loadedGame, state), 0);
     EXPECT_EQ(loaded.RANKTIER, 4) << "nothing changed";
   }
+  // A captured mission block holds at most four objectives: four load, five
+  // are refused.
+  for (const auto& [count, loads] : {std::pair<int64_t, int64_t>{4, -1}, std::pair<int64_t, int64_t>{5, 0}}) {
+    SCOPED_TRACE(testing::Message() << count << " objectives");
+    std::vector<uint8_t> bytes = layoutSave(7, campaign, s);
+    for (const auto& [offset, value] : {std::pair<size_t, int64_t>{block, -1}, std::pair<size_t, int64_t>{block + 4, 3},
+                                        std::pair<size_t, int64_t>{block + 8, count}}) {
+      LayoutWriter w;
+      w.i32(value);
+      std::copy(w.out.begin(), w.out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(head + offset));
+    }
+    CAMPAIGNSTATE loaded;
+    auto loadedGame = std::make_unique<GAMESTATE>();
+    CAMPAIGNMISSIONPERSISTEDSTATE state;
+    EXPECT_EQ(CAMPAIGNSAVEDECODE(bytes.data(), bytes.size(), loaded, *loadedGame, state), loads);
+    if (loads != 0) {
+      EXPECT_EQ(state.OBJECTIVECOUNT, count);
+    }
+  }
   std::vector<uint8_t> dialogue = layoutSave(7, campaign, s, std::string(192, 'd'));
   CAMPAIGNSTATE loaded;
   auto loadedGame = std::make_unique<GAMESTATE>();

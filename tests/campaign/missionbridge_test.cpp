@@ -421,13 +421,20 @@ TEST(MissionBridge, LocalHazardReach) {
   struct Case {
     const char* what;
     double x0, x1;
-    int64_t hit;
+    int64_t deflector0;  // ship 0's operational deflector points, -1 for the cruiser's own
+    bool active0;
+    int64_t hit, dealt;
   };
-  // Site (object 2) at (400, 100); ships at y 100.
-  const Case cases[] = {{"exactly 300", 100, 1000, 0},
-                        {"300.5", 99.5, 1000, -1},
-                        {"two at the same distance: the higher index", 100, 700, 1},
-                        {"the nearer", 150, 700, 0}};
+  // Site (object 2) at (400, 100); ships at y 100. A target must be in play
+  // and have a deflector point left: each alone passes over the nearer ship.
+  const Case cases[] = {{"exactly 300", 100, 1000, -1, true, 0, 3},
+                        {"300.5", 99.5, 1000, -1, true, -1, 0},
+                        {"two at the same distance: the higher index", 100, 700, -1, true, 1, 3},
+                        {"the nearer", 150, 700, -1, true, 0, 3},
+                        {"the nearer with one point left takes that one point", 150, 700, 1, true, 0, 1},
+                        {"the nearer without deflectors is passed over", 150, 700, 0, true, 1, 3},
+                        {"the nearer out of play is passed over", 150, 700, -1, false, 1, 3},
+                        {"nobody in play with deflectors", 150, 1000, 0, true, -1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto match = FIXTUREMATCH();
@@ -435,6 +442,11 @@ TEST(MissionBridge, LocalHazardReach) {
     FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, c.x1, 100, "Two");
     FIXTUREADDOBJECT(*match, 1, 400, 100, "Hazard");
     ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*match));
+    if (c.deflector0 >= 0) {
+      match->SHIPS[0].DEFLECTOR.OPERATIONAL = c.deflector0;
+      match->SHIPS[0].CONDITION[DEFLECTORS].DAMAGE = 100 - c.deflector0;
+    }
+    if (!c.active0) match->WORLD.OBJECTS[match->SHIPS[0].WORLDOBJECT].ACTIVE = 0;
     CAMPAIGNMISSIONRUNTIME runtime;
     CAMPAIGNMISSIONRESETRUNTIME(runtime);
     runtime.MISSION = 12;
@@ -465,8 +477,9 @@ TEST(MissionBridge, LocalHazardReach) {
     EXPECT_EQ(batch.EVENTS[2].KIND, 24);
     EXPECT_EQ(batch.EVENTS[2].SHIP, c.hit);
     EXPECT_EQ(batch.EVENTS[2].TARGET, 2);
-    EXPECT_EQ(batch.EVENTS[2].VALUE1, 3);
-    EXPECT_EQ(match->SHIPS[c.hit].DEFLECTOR.OPERATIONAL, before[c.hit] - 3);
+    EXPECT_EQ(batch.EVENTS[2].VALUE1, c.dealt);
+    EXPECT_EQ(match->SHIPS[c.hit].DEFLECTOR.OPERATIONAL, before[c.hit] - c.dealt);
+    EXPECT_EQ(match->SHIPS[1 - c.hit].DEFLECTOR.OPERATIONAL, before[1 - c.hit]) << "only the target is hit";
   }
 }
 

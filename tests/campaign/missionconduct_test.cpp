@@ -333,8 +333,10 @@ TEST(MissionConduct, StillNeeded) {
   EXPECT_EQ(CAMPAIGNSHIPSTILLNEEDED(c.runtime, c.state, 0), -1);
   c.runtime.EVIDENCE[1] = 1;
   EXPECT_EQ(CAMPAIGNSHIPSTILLNEEDED(c.runtime, c.state, 0), 0) << "ship 0 already counted";
-  // Sites are 0 to 62: the last by its variant bit, none past either end.
+  // Sites are 0 to 62: the last by its variant bit, none past either end,
+  // even with every variant bit set.
   c.runtime.VARIANT = int64_t{1} << 62;
   EXPECT_EQ(CAMPAIGNSITESTILLNEEDED(c.runtime, c.state, 62), -1);
+  c.runtime.VARIANT = -1;
   for (const int64_t site : {int64_t{-1}, int64_t{63}}) EXPECT_EQ(CAMPAIGNSITESTILLNEEDED(c.runtime, c.state, site), 0) << site;
 }

@@ -215,6 +215,34 @@ TEST(MissionEvents, ADeliveredTowIsTheObjectivesOwnObject) {
   EXPECT_EQ(p.state.OBJECTIVES[0], 1);
 }
 
+// A berth is one of the mission's sites, the objects just past the fleet's
+// ships: the fleet ship's own object below them and the object past them are
+// no berth, however close the docking ship is.
+TEST(MissionEvents, ABerthIsOneOfTheMissionsSites) {
+  auto game = siteMatch();
+  const int64_t past = FIXTUREADDOBJECT(*game, 4, 395, 100, "Beyond");
+  ASSERT_EQ(past, 2);
+  game->WORLD.OBJECTS[game->SHIPS[0].WORLDOBJECT].X = 390;
+  struct Case { const char* what; int64_t order, objectiveTarget, berth, fits; };
+  const Case cases[] = {
+      {"the first berth at the site", CAMPAIGNORDERFIRSTBERTH, -1, 1, -1},
+      {"one below the sites: the fleet's own object", CAMPAIGNORDERFIRSTBERTH, -1, 0, 0},
+      {"one past the sites", CAMPAIGNORDERFIRSTBERTH, -1, 2, 0},
+      {"the other berth at its site", CAMPAIGNORDEROTHERBERTH, 1, 1, -1},
+      {"the other berth named past the sites", CAMPAIGNORDEROTHERBERTH, 2, 2, 0},
+      {"the other berth at another site than its own", CAMPAIGNORDEROTHERBERTH, 2, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Playing p({{GAMEEVENT_DOCKED, 1, c.objectiveTarget}});
+    CAMPAIGNMISSIONOBJECTIVEDEFINITION& objective = p.runtime.OBJECTIVES[0];
+    objective.ORDERKIND = c.order;
+    objective.RADIUS = 50;
+    EXPECT_EQ(CAMPAIGNMISSIONEVENTFITSORDER(p.runtime, objective, TESTEVENT(GAMEEVENT_DOCKED, 0, c.berth), game.get()),
+              c.fits);
+  }
+}
+
 // A pod counts where it lands inside the objective's circle, the world's
 // first object like any other; a number at or past the world's count names
 // no object, whatever a stale slot there holds.

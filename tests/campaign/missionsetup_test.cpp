@@ -211,6 +211,23 @@ TEST_F(MissionSetupTest, AcademyDoctrineCells) {
   CAMPAIGNMISSIONRUNTIME changed = zero;
   ASSERT_EQ(CAMPAIGNMISSIONAPPLYFACTIONDOCTRINE(changed), -1);
   for (int64_t i = 0; i < 3; ++i) EXPECT_EQ(changed.OBJECTIVES[i].EVENTKIND, zero.OBJECTIVES[i].EVENTKIND);
+  // The academy is missions 1 to 5: the one before and the one after keep
+  // their authored objectives under every faction's academy step.
+  for (int64_t faction = 1; faction <= 8; ++faction) {
+    for (const int64_t mission : {int64_t{0}, int64_t{6}}) {
+      SCOPED_TRACE(testing::Message() << "faction " << faction << " mission " << mission);
+      CAMPAIGNMISSIONRUNTIME outside;
+      authored(outside, faction, mission);
+      CAMPAIGNMISSIONRUNTIME stepped = outside;
+      ASSERT_EQ(CAMPAIGNMISSIONAPPLYACADEMYDOCTRINE(stepped), -1);
+      for (int64_t i = 0; i < outside.OBJECTIVECOUNT; ++i) {
+        EXPECT_EQ(stepped.OBJECTIVES[i].EVENTKIND, outside.OBJECTIVES[i].EVENTKIND) << "objective " << i;
+        EXPECT_EQ(stepped.OBJECTIVES[i].REQUIRED, outside.OBJECTIVES[i].REQUIRED) << "objective " << i;
+        EXPECT_EQ(stepped.OBJECTIVES[i].TARGET, outside.OBJECTIVES[i].TARGET) << "objective " << i;
+        EXPECT_EQ(stepped.OBJECTIVES[i].DISTINCTSHIPS, outside.OBJECTIVES[i].DISTINCTSHIPS) << "objective " << i;
+      }
+    }
+  }
 }
 
 // The field doctrine: its three special cases and one row per doctrine rule

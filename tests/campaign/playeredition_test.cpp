@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "campaign/catalog.h"
 #include "campaign/standalone.h"
@@ -148,6 +149,21 @@ TEST_F(PlayerEdition, TheFirstAndTheLastMissionAreServedEdited) {
     CAMPAIGNMISSIONDEFINITION definition;
     ASSERT_EQ(CAMPAIGNCATALOGGETPRODUCTIONMISSION(2, mission, definition), -1);
     EXPECT_EQ(definition.TITLE, "Edited");
+  }
+  // One before the first and one past the last are no mission, though the
+  // slots beside them (the last of faction 1, the first of faction 3) are edited.
+  ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(1, 23, editedMission(1, 23), "rule"), -1);
+  ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(3, 0, editedMission(3, 0), "rule"), -1);
+  for (const auto& [faction, mission] : {std::pair<int64_t, int64_t>{1, 23}, std::pair<int64_t, int64_t>{3, 0}}) {
+    CAMPAIGNMISSIONDEFINITION neighbour;
+    ASSERT_EQ(CAMPAIGNCATALOGGETPRODUCTIONMISSION(faction, mission, neighbour), -1);
+    EXPECT_EQ(neighbour.TITLE, "Edited");
+  }
+  for (int64_t mission : {-1, 24}) {
+    SCOPED_TRACE(mission);
+    CAMPAIGNMISSIONDEFINITION definition;
+    EXPECT_EQ(CAMPAIGNCATALOGGETPRODUCTIONMISSION(2, mission, definition), 0);
+    EXPECT_NE(definition.TITLE, "Edited");
   }
 }
 

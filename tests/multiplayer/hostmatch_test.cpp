@@ -81,6 +81,48 @@ TEST_F(HostMatch, SetUpStartsInOperationsWithTurnOne) {
   EXPECT_EQ(fresh->INITIALIZED, 0);
 }
 
+// A reset leaves nothing of the match before: no peer bound (peer 0, the
+// first, among them), none departed, no slot a CPU's, no hook; a second
+// match hosted over the record starts as a fresh one does.
+TEST_F(HostMatch, AResetLeavesNothingForTheNextMatch) {
+  match->PEERDEPARTED[0] = VDTRUE;
+  match->PEERDEPARTED[MULTIPLAYERMAXPEERS - 1] = VDTRUE;
+  match->BATCHHOOK = [](GAMESTATE&, GAMEEVENTBATCH&) { return true; };
+  match->EVENTS.COUNT = 3;
+  ASSERT_TRUE(match->RESULT.MESSAGE.SET("an earlier refusal"));
+  MULTIPLAYERHOSTMATCHRESET(*match);
+  auto fresh = std::make_unique<MULTIPLAYERHOSTMATCH>();
+  MULTIPLAYERHOSTMATCHRESET(*fresh);
+  const auto compare = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(match->INITIALIZED, fresh->INITIALIZED);
+    EXPECT_EQ(match->STARTED, fresh->STARTED);
+    EXPECT_EQ(match->LOCALSLOTASSIGNED, fresh->LOCALSLOTASSIGNED);
+    EXPECT_EQ(match->BATCHHOOK, fresh->BATCHHOOK);
+    EXPECT_EQ(match->EVENTS.COUNT, fresh->EVENTS.COUNT);
+    EXPECT_EQ(match->RESULT.MESSAGE.STR(), fresh->RESULT.MESSAGE.STR());
+    EXPECT_EQ(match->IDENTITIES.COUNT, fresh->IDENTITIES.COUNT);
+    EXPECT_EQ(match->AUTHORITY.ACTIVE, fresh->AUTHORITY.ACTIVE);
+    EXPECT_EQ(match->AUTHORITY.TURN, fresh->AUTHORITY.TURN);
+    EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, fresh->AUTHORITY.NEXTSEQUENCE);
+    for (int64_t peer = 0; peer < MULTIPLAYERMAXPEERS; ++peer) {
+      SCOPED_TRACE(testing::Message() << "peer " << peer);
+      EXPECT_EQ(match->PEERBOUND[peer], VDFALSE);
+      EXPECT_EQ(match->PEERSLOT[peer], -1);
+      EXPECT_EQ(match->PEERDEPARTED[peer], VDFALSE);
+      EXPECT_FALSE(MULTIPLAYERHOSTMATCHPEERISPLAYER(*match, peer));
+    }
+    for (int64_t slot = 0; slot < MULTIPLAYERMAXSLOTS; ++slot) {
+      EXPECT_EQ(match->SLOTCPU[slot], VDFALSE) << "slot " << slot;
+      EXPECT_EQ(match->AUTHORITY.SLOTASSIGNED[slot], fresh->AUTHORITY.SLOTASSIGNED[slot]) << "slot " << slot;
+    }
+  };
+  compare("after the reset");
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, 4));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*fresh, 4));
+  compare("a second match hosted over the record");
+}
+
 // The match starts only once every ship has a player; the refusals change
 // nothing.
 TEST_F(HostMatch, StartsOnlyWithEveryShipSeated) {

@@ -182,21 +182,38 @@ inline ssize_t rawReadByte(int descriptor, char& byte) {
   return ::recv(descriptor, &byte, 1, 0);
 }
 
-// Reads up to the next LF (bounded by the safety time); the line without CR
-// LF. False when the time ran out or the peer closed first.
-inline bool rawReadLine(int descriptor, std::string& line) {
+// Reads up to the next LF, the whole line within `limit` (the safety time
+// unless given), however slowly its bytes come; the line without CR LF.
+// False when the time ran out or the peer closed first.
+inline bool rawReadLine(int descriptor, std::string& line, std::chrono::milliseconds limit = SAFETY) {
   line.clear();
-  timeval limit{static_cast<time_t>(SAFETY.count()), 0};
-  ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  const auto until = std::chrono::steady_clock::now() + limit;
   char c = 0;
-  while (::recv(descriptor, &c, 1, 0) == 1) {
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    // What is left is above zero here: a time-out of zero would wait for ever.
+    timeval wait{static_cast<time_t>(left / 1000000), static_cast<suseconds_t>(left % 1000000)};
+    ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    if (::recv(descriptor, &c, 1, 0) != 1) return false;
     if (c == '\n') {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return true;
     }
     line.push_back(c);
   }
-  return false;
+}
+
+// The next line that is not a keep-alive (an empty line), within `limit`
+// however many keep-alives come first.
+inline bool rawReadContentLine(int descriptor, std::string& line, std::chrono::milliseconds limit = SAFETY) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !rawReadLine(descriptor, line, left)) return false;
+    if (!line.empty()) return true;
+  }
 }
 
 }  // namespace nettest

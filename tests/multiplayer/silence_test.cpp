@@ -122,9 +122,7 @@ TEST_F(SilentPeer, AnIdleHostWritesEmptyLinesThatTakeNoSequence) {
   EXPECT_EQ(line, "");
   // The first packet after them still carries sequence 0.
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 0, {5}));
-  do {
-    ASSERT_TRUE(nettest::rawReadLine(raw, line));
-  } while (line.empty());
+  ASSERT_TRUE(nettest::rawReadContentLine(raw, line)) << "the packet within the safety time";
   std::vector<uint8_t> bytes;
   NETWIREPACKET packet;
   ASSERT_TRUE(MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet)) << line;
@@ -202,9 +200,7 @@ TEST_F(SilentPeer, ARemovedPlayerStillConnectedIsToldWhyBeforeItsConnectionClose
     ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, peer + 1, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, 0));
     ASSERT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, host, peer, c.decision));
     std::string line;
-    do {
-      ASSERT_TRUE(nettest::rawReadLine(raw, line)) << "the refusal comes before the end";
-    } while (line.empty());
+    ASSERT_TRUE(nettest::rawReadContentLine(raw, line)) << "the refusal comes before the end";
     std::vector<uint8_t> bytes;
     NETWIREPACKET packet;
     std::string reason;
@@ -214,9 +210,11 @@ TEST_F(SilentPeer, ARemovedPlayerStillConnectedIsToldWhyBeforeItsConnectionClose
     EXPECT_EQ(reason, c.told);
     char byte = 0;
     ssize_t got = 0;
-    while ((got = nettest::rawReadByte(raw, byte)) == 1 && (byte == '\r' || byte == '\n')) {
+    const auto until = std::chrono::steady_clock::now() + nettest::SAFETY;
+    while ((got = nettest::rawReadByte(raw, byte)) == 1 && (byte == '\r' || byte == '\n') &&
+           std::chrono::steady_clock::now() < until) {
     }
-    EXPECT_EQ(got, 0) << "then the connection closes";
+    EXPECT_EQ(got, 0) << "then the connection closes, within the safety time";
     ::close(raw);
     raw = -1;
   }

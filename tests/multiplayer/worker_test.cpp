@@ -303,26 +303,34 @@ TEST_F(HostWorker, ClosedJoinsRefuseAJoinAndAnswerTheScan) {
 namespace {
 
 // Sends the plain peer (connection `index`) a lobby packet carrying `marker`
-// through the worker and reads the peer's lines until it arrives, passing over keep-alives
-// (empty lines); false when it never comes. The worker's cycle reads the
-// peers before it sends what is queued, so when this returns, every cycle
-// that reads afterwards began after the call.
+// through the worker and reads the peer's lines until it arrives, passing
+// over keep-alives (empty lines) and anything else; false when it has not
+// come within the safety time, however many lines came meanwhile. The
+// worker's cycle reads the peers before it sends what is queued, so when
+// this returns, every cycle that reads afterwards began after the call.
 bool workerMarkerRoundTrip(MULTIPLAYERNETWORKWORKER& host, int raw, uint8_t marker, int64_t index = 0) {
   if (!MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, index, {marker})) {
     ADD_FAILURE() << "marker " << int{marker} << " could not be queued";
     return false;
   }
-  for (int64_t lines = 0; lines < 16; ++lines) {
+  const auto until = std::chrono::steady_clock::now() + nettest::SAFETY;
+  int64_t lines = 0;
+  std::string last;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     std::string line;
-    if (!nettest::rawReadLine(raw, line)) break;
-    if (line.empty()) continue;
+    if (left.count() <= 0 || !nettest::rawReadContentLine(raw, line, left)) break;
+    ++lines;
+    last = line;
     std::vector<uint8_t> bytes;
     NETWIREPACKET packet;
     if (MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet) && packet.kind == NETWIREKINDLOBBY &&
         packet.payload == std::vector<uint8_t>{marker})
       return true;
   }
-  ADD_FAILURE() << "marker " << int{marker} << " never reached the plain peer";
+  ADD_FAILURE() << "marker " << int{marker} << " did not reach the plain peer within "
+                << nettest::SAFETY.count() << " s (" << lines << " other packets read; the last: \""
+                << last.substr(0, 80) << "\")";
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 
@@ -14,14 +15,31 @@ struct TURNLOG {
   int64_t MOSTCOMMANDS = 0;
   int64_t SHIPSBEFORE = 4;
   bool SHIPSNEVERRETURN = true;
+  uint32_t INPLAY = 0;          // bit i: ship i in play when the turn began
+  uint32_t DESTROYED = 0;       // every report's ships destroyed, together
+  int64_t WRONGDESTROYED = 0;   // reports that named other ships than left play
 };
 
-void logTurn(const GAMESTATE&, const MATCHRUN&, const MATCHTURNREPORT& report, void* context) {
+uint32_t inPlay(const GAMESTATE& game) {
+  uint32_t mask = 0;
+  for (int64_t i = 0; i < game.SHIPCOUNT; ++i)
+    if (GAMEISSHIPACTIVE(game, i)) mask |= uint32_t{1} << i;
+  return mask;
+}
+
+void logTurn(const GAMESTATE& game, const MATCHRUN&, const MATCHTURNREPORT& report, void* context) {
   TURNLOG& log = *static_cast<TURNLOG*>(context);
   log.TURNS += 1;
   if (report.COMMANDS > log.MOSTCOMMANDS) log.MOSTCOMMANDS = report.COMMANDS;
   if (report.ACTIVESHIPS > log.SHIPSBEFORE) log.SHIPSNEVERRETURN = false;
   log.SHIPSBEFORE = report.ACTIVESHIPS;
+  // The log line names the ships the report says were destroyed: exactly
+  // those in play when the turn began and out of it when it ended.
+  const uint32_t now = inPlay(game);
+  if (report.DESTROYED != (log.INPLAY & ~now)) log.WRONGDESTROYED += 1;
+  EXPECT_EQ(report.ACTIVESHIPS, std::popcount(now)) << "turn " << report.TURN;
+  log.DESTROYED |= report.DESTROYED;
+  log.INPLAY = now;
 }
 
 }  // namespace
@@ -39,6 +57,8 @@ TEST(RobotMatch, FourRobotsFightToAnOutcome) {
     MATCHRUN run;
     MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
     TURNLOG log;
+    log.INPLAY = inPlay(*game);
+    const uint32_t first = log.INPLAY;
     const bool decided = MATCHRUNTOOUTCOME(*game, run, 300, logTurn, &log);
     ASSERT_TRUE(decided) << "status " << run.STATUS << " in turn " << run.TURN << ": "
                          << run.LASTRESULT.MESSAGE.CSTR();
@@ -48,6 +68,9 @@ TEST(RobotMatch, FourRobotsFightToAnOutcome) {
     EXPECT_LE(log.MOSTCOMMANDS, 1 + 10 * 4) << "one command per robot and sub-turn";
     EXPECT_TRUE(log.SHIPSNEVERRETURN);
     EXPECT_EQ(log.TURNS, run.TURN) << "one report for every turn played";
+    EXPECT_EQ(log.WRONGDESTROYED, 0) << "turns whose report named other ships destroyed than left play";
+    EXPECT_EQ(log.DESTROYED, first & ~inPlay(*game)) << "every ship that left play was reported";
+    EXPECT_NE(log.DESTROYED, 0u);
     const int64_t outcome = GAMEGETMATCHOUTCOME(*game);
     ASSERT_NE(outcome, MATCHOUTCOME_UNDECIDED);
     for (int64_t i = 0; i < game->SHIPCOUNT; ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -20,18 +21,23 @@ std::unique_ptr<GAMESTATE> operationsMatch(bool robot) {
 }
 
 // The hook's script: the kind it answers with, and whether it answers at all.
+// A run still asking after a few seconds has lost its stall guard: the hook
+// then falls silent, which stops any run, and says so.
 struct SCRIPT {
   bool ANSWER = true;
   int64_t KIND = 0;
   int64_t CALLS = 0;
   int64_t LASTSHIP = -2;
+  std::chrono::steady_clock::time_point UNTIL = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool TIMEDOUT = false;
 };
 
 bool scriptedHuman(const GAMESTATE& game, int64_t ship, void* context, GAMECOMMAND& command) {
   SCRIPT& script = *static_cast<SCRIPT*>(context);
   script.CALLS += 1;
   script.LASTSHIP = ship;
-  if (!script.ANSWER) return false;
+  if (std::chrono::steady_clock::now() > script.UNTIL) script.TIMEDOUT = true;
+  if (!script.ANSWER || script.TIMEDOUT) return false;
   command.KIND = script.KIND;
   if (script.KIND == COMMAND_ALLOCATE) {
     // An energy step up and back down, forever: every one is accepted and
@@ -134,6 +140,7 @@ TEST(MatchRun, StopsAndStaysStopped) {
     EXPECT_EQ(run.TURN, 1);
     MATCHTURNREPORT report;
     EXPECT_FALSE(MATCHRUNTURN(*game, run, report));
+    ASSERT_FALSE(script.TIMEDOUT) << "the run still asked for commands after 5 s (" << script.CALLS << " asked)";
     EXPECT_EQ(run.STATUS, c.status);
     EXPECT_EQ(run.SEQUENCE, c.applied);
     EXPECT_EQ(run.HUMANCOMMANDS, c.applied);

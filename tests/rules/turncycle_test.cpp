@@ -345,6 +345,7 @@ TEST(TurnCycle, WarpAllocationGivesTheSpeed) {
   const Case cases[] = {
       {"7 at cost 2 is speed 3", 0, 2, 7, 0, true, 3},
       {"nothing on warp is speed 0", 0, 2, 0, 4, true, 0},
+      {"21 at cost 2 is the top speed 10", 0, 2, 21, 0, true, 10},
       {"22 at cost 2 would be speed 11", 0, 2, 22, 0, false, 0},
       {"a warp cost below 1", 0, 0, 4, 0, false, 0},
       {"no warp bank keeps the speed", -1, 2, 0, 6, true, 6},
@@ -427,6 +428,7 @@ TEST(TurnCycle, ScenarioSpeedsReplaceTheWarpSpeed) {
       {"the saved speed", 2, true, 8, true},
       {"a saved speed of 0", 2, true, 0, true},
       {"no speed saved for the ship", 2, false, 4, false},
+      {"a saved speed of 10, the top speed", 2, true, 10, true},
       {"a saved speed of 11", 2, true, 11, false},
       {"a negative saved speed", 2, true, -1, false},
       {"a scenario of another size", 3, true, 4, false},

@@ -106,6 +106,32 @@ TEST_F(Debrief, EachCaseSaysWhatComesNext) {
   }
 }
 
+// The count is of the mission's own objectives: a script may set a state
+// past them (the state table is longer than any mission), and that one is
+// no objective completed.
+TEST_F(Debrief, ObjectivesCompletedCountsTheMissionsOwn) {
+  struct Case { const char* what; int64_t objectives; int64_t doneUpTo; const char* line; };
+  const Case cases[] = {
+      {"the last objective done, one past it set done too", 3, 4, "Objectives completed: 3 / 3"},
+      {"only the state just past the objectives done", 3, -1, "Objectives completed: 0 / 3"},
+      {"a mission without objectives", 0, 1, "Objectives completed: 0 / 0"},
+      {"every state of the table", CAMPAIGNOBJECTIVESTATECOUNT, CAMPAIGNOBJECTIVESTATECOUNT,
+       "Objectives completed: 32 / 32"},
+  };
+  installCatalog();
+  runtime.MISSION = 9;
+  runtime.SUCCEEDED = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runtime.OBJECTIVECOUNT = c.objectives;
+    for (int64_t n = 0; n < CAMPAIGNOBJECTIVESTATECOUNT; ++n)
+      state.OBJECTIVES[n] = n < c.doneUpTo ? CAMPAIGNOBJECTIVEDONE : CAMPAIGNOBJECTIVEOPEN;
+    if (c.doneUpTo < 0) state.OBJECTIVES[c.objectives] = CAMPAIGNOBJECTIVEDONE;
+    show(1280, 720);
+    EXPECT_EQ(row("objectives"), c.line);
+  }
+}
+
 TEST_F(Debrief, ThePerformanceRows) {
   installCatalog();
   runtime.MISSION = 9;

@@ -159,31 +159,59 @@ TEST_F(TacticalEffects, RingsGrowAndCarryTheirMarks) {
   log = draw();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].ARGS[2], 1);
+  // The marks come with a radius of 3, on frame 2; past the last frame the
+  // ring is gone.
+  struct Row { int64_t kind, frame; size_t calls; int64_t radius; };
+  const Row rows[] = {{GAMEEFFECT_EXPLOSION, 1, 1, 2}, {GAMEEFFECT_EXPLOSION, 2, 3, 3},
+                      {GAMEEFFECT_BLASTHIT, 1, 1, 2},  {GAMEEFFECT_BLASTHIT, 2, 2, 3},
+                      {GAMEEFFECT_EXPLOSION, 20, 0, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "kind " << r.kind << " frame " << r.frame);
+    queue.EFFECTS[0].KIND = r.kind;
+    queue.EFFECTS[0].FRAME = r.frame;
+    log = draw();
+    ASSERT_EQ(log.size(), r.calls);
+    if (r.calls > 0) {
+      EXPECT_EQ(log[0].ARGS[2], r.radius);
+    }
+    if (r.kind == GAMEEFFECT_BLASTHIT && r.calls == 2) {
+      EXPECT_EQ(log[1].ARGS[2], r.radius - 2);
+    }
+  }
 }
 
+// Each stage read on its first and last frame, from the draw record: the
+// core's flash, the ring alone, the ring with its sparks, then the black
+// centre eating it in three steps; a frame before the first or past the last
+// draws nothing.
 TEST_F(TacticalEffects, BurstFlashesThenIsEatenFromTheCentre) {
   OPERATIONSTACTICALEFFECT& burst = add(GAMEEFFECT_IMPACTBURST, 0, 1, 8, 50, 60, 0, 63);
-  for (const int64_t frame : {0, 1, 2}) {
-    burst.FRAME = frame;
+  const int64_t core = CLIENTVGAPALETTECOLOR(11), ring = CLIENTVGAPALETTECOLOR(14), black = 0xFF000000;
+  struct Row { int64_t frame; size_t sparks; int64_t discRadius, discColour, centreRadius; };
+  const Row rows[] = {
+      {0, 0, 6, core, -1},  {2, 0, 6, core, -1},   {3, 0, 2, ring, -1},   {12, 0, 2, ring, -1},
+      {13, 40, 2, ring, -1}, {32, 40, 2, ring, -1}, {33, 40, 2, ring, 4},  {42, 40, 2, ring, 4},
+      {43, 40, 2, ring, 6},  {52, 40, 2, ring, 6},  {53, 40, 2, ring, 8},  {62, 40, 2, ring, 8},
+      {-1, 0, -1, 0, -1},    {63, 0, -1, 0, -1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "frame " << r.frame);
+    burst.FRAME = r.frame;
     const auto log = draw();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].ARGS, (std::vector<int64_t>{50, 60, 6, CLIENTVGAPALETTECOLOR(11), 1}));
+    if (r.discRadius < 0) {
+      EXPECT_TRUE(log.empty());
+      continue;
+    }
+    const size_t circles = r.centreRadius < 0 ? 1 : 2;
+    ASSERT_EQ(log.size(), circles + r.sparks);
+    EXPECT_EQ(DRAWLOGCALLS(log, "BACKEND_PSET").size(), r.sparks);
+    EXPECT_EQ(log.front().CALL, "BACKEND_CIRCLE");
+    EXPECT_EQ(log.front().ARGS, (std::vector<int64_t>{50, 60, r.discRadius, r.discColour, 1}));
+    if (r.centreRadius >= 0) {
+      EXPECT_EQ(log.back().CALL, "BACKEND_CIRCLE");
+      EXPECT_EQ(log.back().ARGS, (std::vector<int64_t>{50, 60, r.centreRadius, black, 1}));
+    }
   }
-  burst.FRAME = 3;
-  EXPECT_EQ(draw().size(), 1u);  // the ring disc of radius 2
-  burst.FRAME = 13;
-  EXPECT_EQ(DRAWLOGCALLS(draw(), "BACKEND_PSET").size(), 40u);
-  burst.FRAME = 60;
-  const auto late = draw();
-  EXPECT_EQ(late.back().ARGS, (std::vector<int64_t>{50, 60, 8, 0xFF000000, 1}));
-  burst.FRAME = 40;
-  EXPECT_EQ(draw().back().ARGS[2], 4);
-  burst.FRAME = 45;
-  EXPECT_EQ(draw().back().ARGS[2], 6);
-  burst.FRAME = -3;  // delayed
-  EXPECT_TRUE(draw().empty());
-  burst.FRAME = 63;
-  EXPECT_TRUE(draw().empty());
 }
 
 TEST_F(TacticalEffects, ExplosionParticlesGrowTo400) {

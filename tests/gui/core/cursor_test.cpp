@@ -96,6 +96,19 @@ TEST_F(Cursor, OverrideZeroWithoutStyledWidgetsShowsTheHostPointer) {
   EXPECT_EQ(w, 32);
   EXPECT_EQ(h, 28);
   EXPECT_FALSE(GUI_GETMOUSECURSORPAINTBOUNDS(2147483647 - 31, 0, &l, &t, &w, &h));
+  // The last place the box fits on either axis, and one past it.
+  struct Edge { int64_t x, y; bool fits; };
+  const Edge edges[] = {{2147483647 - 32, 2147483647 - 28, true},
+                        {2147483647 - 32, 2147483647 - 27, false},
+                        {0, 0, true},
+                        {-1, 0, false},
+                        {0, -1, false}};
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(testing::Message() << e.x << ", " << e.y);
+    EXPECT_EQ(GUI_GETMOUSECURSORPAINTBOUNDS(e.x, e.y, &l, &t, &w, &h), e.fits);
+    EXPECT_EQ(l, e.fits ? e.x : 0);
+    EXPECT_EQ(t, e.fits ? e.y : 0);
+  }
 }
 
 TEST_F(Cursor, TheClipDecidesWhetherTheBoxIsDrawn) {
@@ -124,6 +137,10 @@ TEST_F(Cursor, StyleSettersRefuseAndTheCountFollows) {
   WIDGET_STRUCT_* b = GUIFIXTUREMAKE("b", 0, 0, 10, 10);
   EXPECT_FALSE(GUI_SETWIDGETMOUSECURSORSTYLE(a, 16));
   EXPECT_FALSE(GUI_SETWIDGETMOUSECURSORSTYLE(a, -2));
+  // The first and the last style are taken.
+  EXPECT_TRUE(GUI_SETWIDGETMOUSECURSORSTYLE(a, GUI_CURSORFOURWAYALSO));
+  EXPECT_EQ(GUI_MOUSECURSORSTYLECOUNT, 1);
+  EXPECT_TRUE(GUI_SETWIDGETMOUSECURSORSTYLE(a, GUI_CURSORINHERIT));
   WIDGET_STRUCT_* loose = GUI_CREATEWIDGETBASE();
   EXPECT_FALSE(GUI_SETWIDGETMOUSECURSORSTYLE(loose, 3));
   GUI_RELEASE(loose);

@@ -48,6 +48,9 @@ TEST_F(Damage, RectanglesMergeOnlyWhenThatCostsNoArea) {
       {"a negative width is normalised", {{20, 20, -10, 5}}, {{10, 20, 10, 5}}},
       {"a zero size becomes one pixel", {{3, 4, 0, 0}}, {{3, 4, 1, 1}}},
       {"off screen adds nothing", {{-50, -50, 10, 10}, {2000, 0, 5, 5}}, {}},
+      {"ending at the left or top edge adds nothing", {{-10, 0, 10, 10}, {0, -10, 10, 10}}, {}},
+      {"starting at the right or bottom edge adds nothing", {{1280, 0, 5, 5}, {0, 720, 5, 5}}, {}},
+      {"the last column and row", {{1279, 719, 5, 5}}, {{1279, 719, 1, 1}}},
       {"clamped to the screen", {{1275, 715, 20, 20}}, {{1275, 715, 5, 5}}},
       {"a merge restarts the scan", {{0, 0, 10, 10}, {20, 0, 10, 10}, {0, 0, 30, 10}}, {{0, 0, 30, 10}}},
   };
@@ -160,6 +163,13 @@ TEST_F(Damage, AnObservedWidgetIsDamagedOnlyWhenItChanges) {
   settle();
   EXPECT_EQ(GUI_PREPARERETAINEDFRAME(), 0);
   EXPECT_GE(OBSERVED::MATCHES, 1);
+  // An empty observation leaves a retained key exactly as long as its
+  // prefix: the matcher still answers for it.
+  OBSERVED::TEXT = "";
+  settle();
+  const int64_t asked = OBSERVED::MATCHES;
+  EXPECT_EQ(GUI_PREPARERETAINEDFRAME(), 0);
+  EXPECT_EQ(OBSERVED::MATCHES, asked + 1);
   OBSERVED::TEXT = "b";
   EXPECT_EQ(GUI_PREPARERETAINEDFRAME(), 1);
   EXPECT_EQ(readAll(), (RECTS{{100, 100, 50, 20}}));

@@ -87,7 +87,11 @@ TEST_F(Navigation, AFocusedListStepsAndPages) {
   };
   const Step steps[] = {{3, NAVPADPAGEDOWN, 0, 8}, {8, NAVPADPAGEDOWN, 0, 9}, {9, NAVPADPAGEUP, 0, 4},
                         {9, 0, NAVDPADDOWN, 0},    {-1, 0, NAVDPADUP, 9},      {0, 0, NAVDPADUP, 9},
-                        {-1, NAVPADPAGEUP, 0, 0},  {-1, NAVPADPAGEDOWN, 0, 4}};
+                        {-1, NAVPADPAGEUP, 0, 0},  {-1, NAVPADPAGEDOWN, 0, 4},
+                        // A page of 5 from the last rows: onto the end, past it by 1 and by 2.
+                        {4, NAVPADPAGEDOWN, 0, 9}, {5, NAVPADPAGEDOWN, 0, 9}, {6, NAVPADPAGEDOWN, 0, 9},
+                        {5, NAVPADPAGEUP, 0, 0},   {4, NAVPADPAGEUP, 0, 0},   {8, 0, NAVDPADDOWN, 9},
+                        {1, 0, NAVDPADUP, 0}};
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.from << " -> " << s.expected);
     rec(list)->SELECTED = s.from;

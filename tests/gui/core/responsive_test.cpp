@@ -63,6 +63,15 @@ TEST_F(Responsive, AWindowThatFitsIsNeverTouched) {
   GUI_RESPONSIVEWINDOWSLAYOUT();
   EXPECT_EQ(big->WIDTH, 2000);
   GUI_SETRESPONSIVEWINDOWS(true);
+  // A viewport of one pixel either way fits nothing; the smallest that fits
+  // is 2 x 2.
+  struct View { int64_t width, height, fitted; };
+  for (const View& v : {View{1, 720, 2000}, View{1280, 1, 2000}, View{2, 2, 2}}) {
+    SCOPED_TRACE(testing::Message() << v.width << " x " << v.height);
+    GUI_SETVIEWPORTSIZE(v.width, v.height);
+    GUI_RESPONSIVEWINDOWSLAYOUT();
+    EXPECT_EQ(big->WIDTH, v.fitted);
+  }
 }
 
 TEST_F(Responsive, AScaledWidthOfZeroBecomesOne) {

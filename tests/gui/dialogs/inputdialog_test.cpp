@@ -12,6 +12,7 @@
 #include "gui/dialogs/inputdialog.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/checkbox.h"
+#include "gui/widgets/label.h"
 #include "gui/widgets/standardkinds.h"
 #include "gui/widgets/subwindow.h"
 #include "platform/scancodes.h"
@@ -95,6 +96,48 @@ TEST_F(InputDialog, DefaultsAndTheMissingAlternate) {
   EXPECT_FALSE(INPUTDIALOG_GETOPTION(w, -1));
   EXPECT_EQ(GUI_GETFOCUS(), d->FIELDS[0]);
   EXPECT_TRUE(INPUTDIALOG_SETCOLORS(w, 0xFF000000, 0xFFFFFFFF));
+}
+
+// The colours reach every part a player sees: the window, both prompts and
+// both fields (the second as well as the first), the options and the buttons.
+TEST_F(InputDialog, ColoursReachEveryPart) {
+  WIDGET_STRUCT_* w = make(" Second ", "Go", "Other");
+  ASSERT_NE(w, nullptr);
+  const INPUTDIALOGDATA* d = record(w);
+  ASSERT_NE(d->FIELDS[1], nullptr);
+  ASSERT_NE(d->ALTERNATEBUTTON, nullptr);
+  constexpr uint32_t text = 0xFF102030u, background = 0xFFA0B0C0u;
+  ASSERT_TRUE(INPUTDIALOG_SETCOLORS(w, text, background));
+  uint32_t a = 0, b = 0;
+  ASSERT_TRUE(SUBWINDOW_GETCLIENTCOLOR(d->WINDOW, &a));
+  EXPECT_EQ(a, background);
+  ASSERT_TRUE(SUBWINDOW_GETTITLECOLORS(d->WINDOW, &a, &b));
+  EXPECT_EQ(a, background);
+  EXPECT_EQ(b, text);
+  for (int64_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(testing::Message() << "prompt and field " << i);
+    ASSERT_TRUE(LABEL_GETTEXTCOLOR(d->PROMPTLABELS[i], &a));
+    ASSERT_TRUE(LABEL_GETBACKGROUNDCOLOR(d->PROMPTLABELS[i], &b));
+    EXPECT_EQ(a, text);
+    EXPECT_EQ(b, background);
+    ASSERT_TRUE(TEXTBOX_GETFOREGROUNDCOLOR(d->FIELDS[i], &a));
+    ASSERT_TRUE(TEXTBOX_GETBACKGROUNDCOLOR(d->FIELDS[i], &b));
+    EXPECT_EQ(a, text);
+    EXPECT_EQ(b, background);
+  }
+  for (WIDGET_STRUCT_* o : d->OPTIONS) {
+    ASSERT_NE(o, nullptr);
+    SCOPED_TRACE(CHECKBOX_GETTEXT(o));
+    ASSERT_TRUE(CHECKBOX_GETFOREGROUNDCOLOR(o, &a));
+    ASSERT_TRUE(CHECKBOX_GETBACKGROUNDCOLOR(o, &b));
+    EXPECT_EQ(a, text);
+    EXPECT_EQ(b, background);
+  }
+  for (WIDGET_STRUCT_* button : {d->ACCEPTBUTTON, d->ALTERNATEBUTTON, d->CANCELBUTTON}) {
+    SCOPED_TRACE(BUTTON_GETTEXT(button));
+    ASSERT_TRUE(BUTTON_GETBACKGROUNDCOLOR(button, &b));
+    EXPECT_EQ(b, background);
+  }
 }
 
 TEST_F(InputDialog, AMissingThirdOptionReadsFalse) {

@@ -31,6 +31,11 @@ class CanvasTest : public GuiTest {
 TEST_F(CanvasTest, CreationRefusals) {
   EXPECT_EQ(CANVAS_CREATE("c", 0, 0, 0, 10, nullptr, nullptr, nullptr), nullptr);
   EXPECT_EQ(CANVAS_CREATE("c", 0, 0, 10, -1, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CANVAS_CREATE("c", 0, 0, 10, 0, nullptr, nullptr, nullptr), nullptr);
+  WIDGET_STRUCT_* smallest = CANVAS_CREATE("c", 0, 0, 1, 1, nullptr, nullptr, nullptr);
+  ASSERT_NE(smallest, nullptr) << "one pixel either way is a canvas";
+  GUI_ADDWIDGET(smallest);
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(smallest));
   int64_t leak = -1;
   EXPECT_EQ(FAILEACHCREATION([] { return CANVAS_CREATE("c", 0, 0, 5, 5, nullptr, nullptr, nullptr); }, &leak), 3);
   EXPECT_EQ(leak, -1);
@@ -50,6 +55,18 @@ TEST_F(CanvasTest, PointerAndEdges) {
   POINTER(500, 500, 0);
   EXPECT_EQ(CANVAS_GETPOINTERX(c), -1);
   EXPECT_EQ(CANVAS_GETPOINTERBUTTONS(c), 0);
+  // The canvas is 200 x 100 at (100, 100): its first and last pixels, and
+  // one past each side, with the button held from inside (the canvas still
+  // hears a pointer that left it while pressed).
+  struct Edge { int64_t x, y, cx, cy; };
+  for (const Edge& e : {Edge{100, 100, 0, 0}, Edge{299, 199, 199, 99}, Edge{300, 150, -1, -1}, Edge{150, 200, -1, -1},
+                        Edge{99, 150, -1, -1}, Edge{150, 99, -1, -1}}) {
+    POINTER(150, 150, 1);
+    POINTER(e.x, e.y, 1);
+    EXPECT_EQ(CANVAS_GETPOINTERX(c), e.cx) << e.x << ", " << e.y;
+    EXPECT_EQ(CANVAS_GETPOINTERY(c), e.cy) << e.x << ", " << e.y;
+    POINTER(e.x, e.y, 0);
+  }
   // A widget above the canvas takes the pointer.
   GUIFIXTUREMAKE("above", 140, 110, 50, 50);
   POINTER(150, 120, 1);

@@ -252,6 +252,8 @@ TEST_F(ComboBoxTest, SetTextByStyle) {
   const Case cases[] = {
       {"a tab is refused",                   0, "a\tb",  false, -1, ""},
       {"a tab is refused in style 2",        2, "a\tb",  false, -1, ""},
+      {"byte 31 is refused",                 0, "a\x1f" "b", false, -1, ""},
+      {"byte 32, a space, is text",          0, "a b",   true,  -1, "a b"},
       {"style 0 free text",                  0, "other", true,  -1, "other"},
       {"style 0 exact item",                 0, "Apple", true,  0,  "Apple"},
       {"style 0 exact case wins",            0, "apple", true,  1,  "apple"},

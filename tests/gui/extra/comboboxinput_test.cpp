@@ -225,8 +225,8 @@ TEST_F(ComboBoxInputTest, EditFieldKeys) {
   EXPECT_EQ(COMBOBOX_GETTEXT(w), "abc");
   EXPECT_EQ(D(w)->CARET, 3);
   KEY(SCANCODE_LEFT);
-  TYPE("X\t");
-  EXPECT_EQ(COMBOBOX_GETTEXT(w), "abXc") << "typed at the caret, the tab dropped";
+  TYPE("X\x1f\t");
+  EXPECT_EQ(COMBOBOX_GETTEXT(w), "abXc") << "typed at the caret, byte 31 and the tab dropped";
   EXPECT_EQ(D(w)->CARET, 3);
   KEY(SCANCODE_BACKSPACE);
   EXPECT_EQ(COMBOBOX_GETTEXT(w), "abc");
@@ -246,6 +246,8 @@ TEST_F(ComboBoxInputTest, EditFieldKeys) {
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), 0);
   EXPECT_EQ(COMBOBOX_GETTEXT(w), "first");
   EXPECT_EQ(D(w)->CARET, 5);
+  TYPE(" ");
+  EXPECT_EQ(COMBOBOX_GETTEXT(w), "first ") << "a space, byte 32, is text";
 }
 
 TEST_F(ComboBoxInputTest, TypedTextPastTheLimitIsDroppedWhole) {

@@ -120,6 +120,7 @@ TEST_F(FileListTest, RefreshTable) {
       {"pattern with backslash", ONE, root, "..\\*", 0, 3, unchanged},
       {"pattern with /", LIST, root, "*.doc;../*", 0, 3, unchanged},
       {"blank pattern", ONE, root, "  ", 0, 3, unchanged},
+      {"pattern of 1,024 bytes, the longest", ONE, root, std::string(1024, '*'), 0, 0, allFiles},
       {"pattern of 1,025 bytes", ONE, root, std::string(1025, '*'), 0, 3, unchanged},
       {"mask 16", EXCLUDING, root, "*", 16, 5, unchanged},
       {"negative mask", EXCLUDING, root, "*", -1, 5, unchanged},

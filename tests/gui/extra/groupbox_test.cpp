@@ -20,6 +20,14 @@ class GroupBoxTest : public GuiTest {
 };
 
 TEST_F(GroupBoxTest, SizeAndFrame) {
+  // The least size is 8 x 8: one below it either way is raised to it.
+  struct Size { int64_t w, h, wantw, wanth; };
+  for (const Size& z : {Size{7, 9, 8, 9}, Size{9, 7, 9, 8}, Size{8, 8, 8, 8}}) {
+    WIDGET_STRUCT_* b = BOX("", z.w, z.h);
+    EXPECT_EQ(b->WIDTH, z.wantw) << z.w << " x " << z.h;
+    EXPECT_EQ(b->HEIGHT, z.wanth) << z.w << " x " << z.h;
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(b));
+  }
   WIDGET_STRUCT_* small = BOX("", 4, 4);
   EXPECT_EQ(small->WIDTH, 8);
   EXPECT_EQ(small->HEIGHT, 8);

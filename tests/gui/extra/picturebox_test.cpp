@@ -217,6 +217,55 @@ TEST_F(PictureBoxTest, ImageCopies) {
   EXPECT_FALSE(PICTUREBOX_SETPIXELCANVAS(label, 1, 1, 0, 0));
 }
 
+// An image larger than the box fills the client area to its last pixel on
+// every side and never paints over the border, whatever its width; a box
+// with no room inside its border draws no image.
+TEST_F(PictureBoxTest, AnImageStaysInsideTheBorder) {
+  struct Case { const char* what; int64_t style, w, h, inset; bool drawn; };
+  const Case cases[] = {
+      {"no border", PICTUREBOXBORDER_NONE, 12, 10, 0, true},
+      {"single", PICTUREBOXBORDER_SINGLE, 12, 10, 1, true},
+      {"sunken", PICTUREBOXBORDER_SUNKEN, 12, 10, 2, true},
+      {"double", PICTUREBOXBORDER_DOUBLE, 12, 10, 2, true},
+      {"double, one pixel inside", PICTUREBOXBORDER_DOUBLE, 5, 5, 2, true},
+      {"double, nothing inside", PICTUREBOXBORDER_DOUBLE, 4, 12, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WIDGET_STRUCT_* b = BOX(c.w, c.h, c.style);
+    RASTERIMAGE* image = IMAGE(30, 30, PICTURERED, 30);
+    ASSERT_TRUE(PICTUREBOX_SETIMAGE(b, image));
+    RASTERIMAGE_DESTROY(image);
+    BACKEND_CLEAR(0);
+    DRAWRECORD_START();
+    PICTUREBOX_RENDER(b);
+    DRAWRECORD_STOP();
+    // The image is drawn inside a clip of the client area, and only there.
+    const auto clips = DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_SETCLIP");
+    const int64_t i = c.inset, left = 10 + i, top = 20 + i, right = 10 + c.w - 1 - i, bottom = 20 + c.h - 1 - i;
+    if (!c.drawn) {
+      EXPECT_TRUE(clips.empty());
+      for (int64_t y = 20; y < 20 + c.h; ++y)
+        for (int64_t x = 10; x < 10 + c.w; ++x) EXPECT_NE(PIXEL(x, y), PICTURERED) << x << ", " << y;
+      EXPECT_TRUE(GUI_REMOVEWIDGETPTR(b));
+      continue;
+    }
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0].ARGS, (std::vector<int64_t>{left, top, c.w - 2 * i, c.h - 2 * i}));
+    EXPECT_EQ(PIXEL(left, top), PICTURERED);
+    EXPECT_EQ(PIXEL(right, bottom), PICTURERED);
+    EXPECT_EQ(PIXEL(right, top), PICTURERED);
+    EXPECT_EQ(PIXEL(left, bottom), PICTURERED);
+    if (i > 0) {
+      EXPECT_NE(PIXEL(left - 1, top), PICTURERED) << "the left border";
+      EXPECT_NE(PIXEL(left, top - 1), PICTURERED) << "the top border";
+    }
+    EXPECT_NE(PIXEL(right + 1, bottom), PICTURERED) << "the right border or beside the box";
+    EXPECT_NE(PIXEL(right, bottom + 1), PICTURERED) << "the bottom border or below the box";
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(b));
+  }
+}
+
 TEST_F(PictureBoxTest, PaintingOrderAndBorders) {
   WIDGET_STRUCT_* b = BOX(60, 40, PICTUREBOXBORDER_SUNKEN, "Cap");
   ASSERT_TRUE(PICTUREBOX_SETPIXELCANVAS(b, 10, 10, 1, 1));

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "gui/core/focus.h"
 #include "gui/extra/spinbutton.h"
@@ -117,6 +118,9 @@ TEST_F(SpinButtonTest, PartsMeetAtTheHalf) {
   const Case cases[] = {
       {0, 110, 119, SPINBUTTONPART_INCREASE}, {0, 110, 120, SPINBUTTONPART_DECREASE},
       {1, 109, 120, SPINBUTTONPART_DECREASE}, {1, 110, 120, SPINBUTTONPART_INCREASE},
+      // The corners are the button's (a release past them is tried below).
+      {0, 119, 139, SPINBUTTONPART_DECREASE}, {0, 100, 100, SPINBUTTONPART_INCREASE},
+      {1, 119, 139, SPINBUTTONPART_INCREASE}, {1, 100, 100, SPINBUTTONPART_DECREASE},
   };
   for (const Case& c : cases) {
     GUI_RESETFORTEST();
@@ -140,6 +144,14 @@ TEST_F(SpinButtonTest, ClicksStepOnReleaseOverThePressedPart) {
   POINTER(110, 130, 1);
   POINTER(110, 130, 0);
   EXPECT_EQ(SPINBUTTON_GETVALUE(s), 50);
+  // Pressed on the last pixel of the lower part, released one past the
+  // right edge, then one below the bottom: no step.
+  for (const auto& past : {std::pair<int64_t, int64_t>{120, 139}, std::pair<int64_t, int64_t>{119, 140}}) {
+    POINTER(119, 139, 1);
+    POINTER(past.first, past.second, 1);
+    POINTER(past.first, past.second, 0);
+    EXPECT_EQ(SPINBUTTON_GETVALUE(s), 50) << "released at " << past.first << ", " << past.second;
+  }
   EXPECT_EQ(CHANGES, 2);
   GUI_SETFOCUS(s);
   GUIFIXTUREKEYFRAME(SCANCODE_RIGHT);

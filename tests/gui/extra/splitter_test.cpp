@@ -98,6 +98,9 @@ TEST_F(SplitterTest, RangeAndCreation) {
   EXPECT_FALSE(SPLITTER_SETRANGE(s, 10, 5));
   EXPECT_FALSE(SPLITTER_SETRANGE(s, -1, 5));
   EXPECT_FALSE(SPLITTER_SETRANGE(s, 0, 1048577));
+  EXPECT_TRUE(SPLITTER_SETRANGE(s, 1048576, 1048576)) << "a range of one position at the limit";
+  EXPECT_EQ(SPLITTER_GETPOSITION(s), 1048576);
+  ASSERT_TRUE(SPLITTER_SETRANGE(s, 0, 100));
   int64_t lo = 9, hi = 9;
   ASSERT_TRUE(SPLITTER_GETRANGE(s, &lo, &hi));
   EXPECT_EQ(lo, 0);
@@ -113,7 +116,9 @@ TEST_F(SplitterTest, RangeAndCreation) {
 
 TEST_F(SplitterTest, GripMarks) {
   struct Case { int64_t w, h, orientation; size_t lines; };
-  const Case cases[] = {{6, 60, 1, 6}, {3, 60, 1, 0}, {6, 17, 1, 0}, {60, 6, 0, 6}, {10, 6, 0, 0}};
+  // Marks from 4 across and 18 along the bar, in both orientations.
+  const Case cases[] = {{6, 60, 1, 6}, {3, 60, 1, 0}, {6, 17, 1, 0}, {60, 6, 0, 6}, {10, 6, 0, 0},
+                        {4, 18, 1, 6}, {18, 4, 0, 6},  {17, 6, 0, 0}, {60, 3, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     GUI_RESETFORTEST();

@@ -73,7 +73,10 @@ TEST_F(ToolbarTest, Refusals) {
   EXPECT_EQ(TOOLBAR_CREATE("", 0, 0, 100, 30), nullptr);
   EXPECT_EQ(TOOLBAR_CREATE(std::string(161, 'n'), 0, 0, 100, 30), nullptr);
   struct Size { int64_t width, height, wantwidth, wantheight; };
-  for (const Size& s : {Size{10, 10, 40, 24}, Size{100, 100, 100, 48}, Size{50, 23, 50, 24}, Size{50, 30, 50, 30}}) {
+  // Heights 24 to 48 and widths from 40 are kept; one past either end is
+  // brought to it.
+  for (const Size& s : {Size{10, 10, 40, 24}, Size{100, 100, 100, 48}, Size{50, 23, 50, 24}, Size{50, 30, 50, 30},
+                        Size{39, 24, 40, 24}, Size{40, 48, 40, 48}, Size{41, 49, 41, 48}}) {
     WIDGET_STRUCT_* bar = TOOLBAR_CREATE("bar", 0, 0, s.width, s.height);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->WIDTH, s.wantwidth);

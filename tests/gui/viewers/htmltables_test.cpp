@@ -170,6 +170,41 @@ TEST_F(HtmlTableTest, CodeWordsOfANarrowColumnStayWhole) {
   EXPECT_EQ(firstcolumn, std::vector<std::string>(std::begin(levels), std::end(levels)));
 }
 
+// The look-ahead's tag scan at its edges: an empty tag "<>" anywhere in a
+// cell, a quoted ">" in an attribute, a comment holding a ">" measure as the
+// cells' text alone, so the columns stay where the plain table has them.
+TEST_F(HtmlTableTest, TheLookAheadSkipsMarkupWhole) {
+  const std::string plain = "<tr><td>a long first cell of words here</td><td>b</td></tr></table>";
+  struct Case { const char* what; const char* source; const char* same; };
+  const Case cases[] = {
+      {"an empty tag inside", "<tr><td>a long first cell of <> words here</td><td>b</td></tr></table>", nullptr},
+      {"an empty tag first", "<tr><td><>a long first cell of words here</td><td>b</td></tr></table>", nullptr},
+      {"an empty tag last", "<tr><td>a long first cell of words here<></td><td>b</td></tr></table>", nullptr},
+      {"a quoted > in an attribute",
+       "<tr><td>a long first cell <b title='x>y'>of</b> words here</td><td>b</td></tr></table>", nullptr},
+      {"a comment holding a >", "<tr><td>a long first cell of words here<!-- a > b --></td><td>b</td></tr></table>",
+       nullptr},
+      {"the other cell only an empty tag", "<tr><td>a long first cell of words here</td><td><></td></tr></table>",
+       "<tr><td>a long first cell of words here</td><td></td></tr></table>"},
+  };
+  const auto widths = [&](const std::string& source) {
+    s = std::make_unique<HTMLVIEWLAYOUTSTATE>();
+    s->DOCUMENT = doc.get();
+    s->RIGHTEDGE = 400;
+    s->STYLE.FONT = 1;
+    s->STYLE.SCALEX = s->STYLE.SCALEY = 1;
+    HTMLVIEW_BEGINTABLE(*s, source, 1);
+    return std::vector<int64_t>(s->COLUMNWIDTHS, s->COLUMNWIDTHS + s->COLUMNCOUNT);
+  };
+  const std::vector<int64_t> reference = widths(plain);
+  ASSERT_EQ(reference.size(), 2u);
+  EXPECT_GT(reference[0], 300) << "the long cell takes most of the 400 pixels";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(widths(c.source), c.same ? widths(c.same) : reference);
+  }
+}
+
 TEST_F(HtmlTableTest, RowsAndCells) {
   doc->DOCUMENTBACKGROUNDCOLOR = 0xFFFFFFFFu;
   doc->CODEBACKGROUNDCOLOR = 0xFFEEEEEEu;

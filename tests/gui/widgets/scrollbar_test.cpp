@@ -118,7 +118,8 @@ TEST_F(ScrollBarTest, PrivateBarAlongItsOwnersRightEdge) {
 TEST_F(ScrollBarTest, ThumbLengthTable) {
   struct CASE {
     int64_t length, page, maximum, thumb;
-  } cases[] = {{100, 10, 90, 12}, {5, 10, 90, 5}, {100, 50, 50, 50}, {100, 1, 0, 100}};
+  } cases[] = {{100, 10, 90, 12}, {5, 10, 90, 5}, {100, 50, 50, 50}, {100, 1, 0, 100},
+               {1, 10, 90, 1}};  // the shortest bar: one pixel, all thumb
   for (const CASE& c : cases) {
     WIDGET_STRUCT_* w = SCROLLBAR_CREATE("b", 0, 0, 20, c.length, c.maximum, c.page, -1);
     const SCROLLBARGEOMETRY g = GEOMETRY(w);

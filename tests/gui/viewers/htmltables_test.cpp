@@ -181,7 +181,7 @@ TEST_F(HtmlTableTest, TheLookAheadSkipsMarkupWhole) {
       {"an empty tag first", "<tr><td><>a long first cell of words here</td><td>b</td></tr></table>", nullptr},
       {"an empty tag last", "<tr><td>a long first cell of words here<></td><td>b</td></tr></table>", nullptr},
       {"a quoted > in an attribute",
-       "<tr><td>a long first cell <b title='x>y'>of</b> words here</td><td>b</td></tr></table>", nullptr},
+       "<tr><td>a long first cell <span title='x>y'>of</span> words here</td><td>b</td></tr></table>", nullptr},
       {"a comment holding a >", "<tr><td>a long first cell of words here<!-- a > b --></td><td>b</td></tr></table>",
        nullptr},
       {"the other cell only an empty tag", "<tr><td>a long first cell of words here</td><td><></td></tr></table>",

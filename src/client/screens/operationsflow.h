@@ -49,6 +49,14 @@ void OPERATIONSRETURNTOCUSTOMGAME();
 // save of it, note it so; Q and "return_simcon" leave a custom match that
 // has not changed since at once and ask about one that has.
 void OPERATIONSNOTEMATCHSAVED();
+// Saves a campaign's mission on the way out of it, as the checkpoint does,
+// leaving its line in the status and the save notice: true when saved;
+// false with the saver's reason (empty when it gave none), and false
+// outside a campaign.
+[[nodiscard]] bool OPERATIONSKEEPCAMPAIGN(std::string& reason);
+// Forgets the save noted: the match counts as changed until the next is
+// noted (a match about to be started).
+void OPERATIONSFORGETMATCHSAVE();
 // Whether the client's match is as last noted saved (the leave's question).
 [[nodiscard]] bool OPERATIONSMATCHASSAVED();
 // Leaves the operations screen for the custom game screen: an open weapon

@@ -119,6 +119,9 @@ void MAINMENUCREATEWIDGETS() {
   if (WIDGET_STRUCT_* box = TEXTBOX_CREATE("campaign_callsign", CLIENT.CAMPAIGNCALLSIGN, 96, 568, 360, 34, 0, 0,
                                            TEXTBOXSCROLLBARNEEDED)) {
     (void)TEXTBOX_SETPLACEHOLDER(box, DEFAULTCALLSIGN);  // the box made just above
+    // The field stops where a campaign's callsign does, so that what it
+    // shows is what Start takes.
+    (void)TEXTBOX_SETMAXTEXTBYTES(box, CAMPAIGNCALLSIGNLIMIT);  // the same box
     GUI_ADDWIDGET(box);
   }
   CLIENTADDLABEL("campaign_faction_label", 548, 194, "Choose a campaign", 0xFF96BEFF);

@@ -33,6 +33,7 @@ void enterNeededScreen() {
 }  // namespace
 
 int64_t CLIENTMATCHSCREEN(const GAMESTATE& match) {
+  if (CLIENTMATCHSHOWSRESULT(match)) return SCREENOPERATIONS;
   return match.TURNCOMPLETE != 0 || match.PHASE == PHASE_OPERATIONS ? SCREENOPERATIONS : SCREENENERGYALLOCATION;
 }
 

@@ -19,8 +19,9 @@ struct CLIENTNETWORKSTEPTEXTS;
 // has left its reason. Gives the step's result.
 int64_t CLIENTMATCHNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts);
 
-// The match screen a match needs: operations while its turn is complete or
-// in its operations phase (where a decided match shows its result),
+// The match screen a match needs: operations while its turn is complete,
+// in its operations phase or decided (a decided match outside a campaign
+// shows its result there: nobody allocates for a match that is over),
 // allocation otherwise.
 [[nodiscard]] int64_t CLIENTMATCHSCREEN(const GAMESTATE& match);
 

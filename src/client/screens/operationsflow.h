@@ -38,6 +38,9 @@ void CLIENTLAYOUTMATCHRESULT();
 // Puts the client into the screen the match needs and resets every sub-mode.
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
                               int64_t& weaponmode, int64_t& scantargeting, int64_t& halted);
+// A match whose result the operations screen shows: decided, outside a
+// campaign (whose mission is decided by its orders and ends in its debrief).
+[[nodiscard]] bool CLIENTMATCHSHOWSRESULT(const GAMESTATE& match);
 // Every way from a match screen back to where the match was started: ends a
 // network match's local side first; a match started in Multiplayer returns
 // there and says what became of it; otherwise the custom game screen, where

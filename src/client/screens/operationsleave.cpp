@@ -269,6 +269,10 @@ void enterLoadedOperations(const GAMESTATE& match, int64_t& weaponmode) {
 
 }  // namespace operationsflow
 
+bool CLIENTMATCHSHOWSRESULT(const GAMESTATE& match) {
+  return !PRESENTATION.CAMPAIGNACTIVE && GAMEGETMATCHOUTCOME(match) != MATCHOUTCOME_UNDECIDED;
+}
+
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
                               int64_t& weaponmode, int64_t& scantargeting, int64_t& halted) {
   weaponmode = CLIENTWEAPONMODENONE;
@@ -281,6 +285,17 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
       robotships = -1;
       break;
     }
+  // Decided: the operations screen, whose layout shows the result (a ship
+  // that would allocate next has nothing left to play for).
+  if (CLIENTMATCHSHOWSRESULT(match)) {
+    currentscreen = SCREENOPERATIONS;
+    SETENERGYALLOCATIONWIDGETSACTIVE(false);
+    setActive("energy_begin_ops", false);
+    setActive("energy_destruct", false);
+    for (const char* id : ACTIONWIDGETS) setActive(id, false);
+    SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
+    return;
+  }
   // Turn complete: the dialog over the operations screen.
   if (match.TURNCOMPLETE) {
     currentscreen = SCREENOPERATIONS;

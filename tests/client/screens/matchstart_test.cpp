@@ -38,7 +38,7 @@ class MatchFollow : public OperationsTest {
 
   // The match in each state a test asks for.
   // DECIDED: allocating, with every ship but the first out of play (its
-  // last foe self-destructed while the first allocated).
+  // last foe lost as the turn ended).
   enum : int64_t { ALLOCATION, OPERATIONS, TURNCOMPLETE, DECIDED };
   static void matchIn(int64_t kind) {
     game() = *ALLOCATING;
@@ -142,8 +142,9 @@ TEST_F(MatchFollow, AContinueWaitsForTheHostAndItsStateMovesTheScreen) {
   CLIENTSEAM.ORDERPATHSEND = ORDERPATHSEND;
 }
 
-// A hot-seat match decided while a ship allocates (the foe self-destructed)
-// shows its result at once: nobody allocates for a match that is over.
+// A hot-seat match that reaches allocation decided (its last foe lost as
+// the turn ended) shows its result at once: nobody allocates for a match
+// that is over.
 TEST_F(MatchFollow, ADecidedMatchShowsItsResultInsteadOfTheNextAllocation) {
   matchIn(ALLOCATION);
   CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;

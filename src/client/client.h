@@ -31,6 +31,13 @@ int CLIENTSHUTDOWN();
 void CLIENTENTERGAMEFOLDER();
 int CLIENTMAIN();
 
+// The display went away under a running frame loop (the window system
+// ended the process: a server that shut down, a lost connection): a
+// campaign's mission on the screen is saved as a termination signal saves
+// it, and one line on standard error says whether it was. Nothing once the
+// loop has ended. CLIENTMAIN hands it to the process's end.
+void CLIENTKEEPCAMPAIGNONLOSTDISPLAY();
+
 // Prints the message as one line and ends the process with exit code 1.
 [[noreturn]] void CLIENTFATALEXIT(std::string_view message);
 

@@ -51,6 +51,8 @@ constexpr std::string_view QUITLEAVE = "Quit";
 constexpr std::string_view QUITUNSAVEDWATCH = "Your current watch could not be saved.";
 constexpr std::string_view QUITWITHOUTSAVING = "Quit without saving";
 constexpr std::string_view TERMINATIONUNSAVED = "Ended by a signal; the campaign could not be saved.";
+constexpr std::string_view DISPLAYLOSTSAVED = "The display was lost; the campaign was saved.";
+constexpr std::string_view DISPLAYLOSTUNSAVED = "The display was lost; the campaign could not be saved.";
 constexpr std::string_view QUITKEEPEDITING = "Keep editing";
 
 // The layout and the input of the current screen go to the first screen of
@@ -234,6 +236,19 @@ static void endOnTermination() {
     std::fprintf(stderr, "vardane: %s\n", said.c_str());
     std::fflush(stderr);
   }
+  CLIENT.CLIENTRUNNING = 0;
+}
+
+void CLIENTKEEPCAMPAIGNONLOSTDISPLAY() {
+  if (!CLIENT.CLIENTRUNNING || !campaignMissionShown()) return;
+  observe("lost display");
+  std::string reason;
+  const bool saved = saveCampaign(reason);
+  const std::string said =
+      saved ? std::string(DISPLAYLOSTSAVED) : CLIENTSAVEFAILURETEXT(DISPLAYLOSTUNSAVED, reason);
+  std::fprintf(stderr, "vardane: %s\n", said.c_str());
+  std::fflush(stderr);
+  // Once is enough: the process is ending.
   CLIENT.CLIENTRUNNING = 0;
 }
 

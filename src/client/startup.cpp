@@ -297,6 +297,15 @@ int CLIENTMAIN() {
   // it are dropped, as with the sound off; the configuration the sound
   // effects set up is kept and serves the device.
   bool soundOpened = false;
+  // The window system ends the process itself when its display is lost: the
+  // process's end keeps a campaign's mission then, as a signal's does; only
+  // an end from inside the loop, never the loop's own end.
+  static bool inLoop = false;
+  static const bool watched = std::atexit([] {
+    if (inLoop) CLIENTKEEPCAMPAIGNONLOSTDISPLAY();
+  }) == 0;
+  (void)watched;  // without the watch the game plays on as before
+  inLoop = true;
   while (CLIENT.CLIENTRUNNING) {
     CLIENTRUNFRAME();
     if (!soundOpened && CLIENT.FRAMESSHOWN > 0) {
@@ -305,6 +314,7 @@ int CLIENTMAIN() {
       (void)SYNTH_OPENDEVICE();
     }
   }
+  inLoop = false;
   const int status = CLIENTSHUTDOWN();
   SYNTH_CLOSEDEVICE();
   return status;

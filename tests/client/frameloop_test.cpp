@@ -802,6 +802,52 @@ TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
   }
 }
 
+// The display lost under the running loop (the window system ends the
+// process): a plain campaign's mission is saved as a signal saves it, and
+// standard error says whether it was; nothing outside one, nor once the
+// loop has ended.
+TEST_F(QuitConfirmation, ALostDisplayKeepsACampaignMission) {
+  struct Case {
+    const char* what;
+    int64_t screen, campaign, standalone;
+    bool running, saveWorks;
+    int64_t saves;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"operations, a plain campaign", SCREENOPERATIONS, -1, 0, true, true, 1,
+       "vardane: The display was lost; the campaign was saved.\n"},
+      {"the chart, a plain campaign", SCREENCAMPAIGNCHART, -1, 0, true, true, 1,
+       "vardane: The display was lost; the campaign was saved.\n"},
+      {"a plain campaign whose save fails", SCREENENERGYALLOCATION, -1, 0, true, false, 1,
+       "vardane: The display was lost; the campaign could not be saved. Could not write build/campaign.vdc: No "
+       "space left on device.\n"},
+      {"a standalone mission", SCREENOPERATIONS, -1, -1, true, true, 0, ""},
+      {"outside a campaign", SCREENOPERATIONS, 0, 0, true, true, 0, ""},
+      {"the main menu", SCREENMAINMENU, -1, 0, true, true, 0, ""},
+      {"the loop already ended", SCREENOPERATIONS, -1, 0, false, true, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startOn(c.screen);
+    SAVEWORKS = c.saveWorks;
+    PRESENTATION.CAMPAIGNACTIVE = c.campaign;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
+    CLIENT.CLIENTRUNNING = c.running ? -1 : 0;
+    SAVES = 0;
+    testing::internal::CaptureStderr();
+    CLIENTKEEPCAMPAIGNONLOSTDISPLAY();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(SAVES, c.saves);
+    // The process is ending: a second call saves nothing more.
+    CLIENTKEEPCAMPAIGNONLOSTDISPLAY();
+    EXPECT_EQ(SAVES, c.saves);
+    PRESENTATION.CAMPAIGNACTIVE = PRESENTATION.STANDALONEACTIVE = 0;
+    SAVEWORKS = true;
+    EXPECT_EQ(shutDown(), 0);
+  }
+}
+
 TEST_F(QuitConfirmation, TheLeaveDialogSitsCentredWithItsFloor) {
   // A one-line question is 150 high: it stands centred on its real height.
   struct Case {

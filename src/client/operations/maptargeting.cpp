@@ -114,9 +114,26 @@ void tractorInput(const CLICK& k) {
   OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
 }
 
+// The acting ship's own contact when the click is on it, else -1.
+int64_t ownShipUnder(const CLICK& k) {
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  if (ship < 0 || ship >= g.SHIPCOUNT || ship >= GAMEMAXSHIPS) return -1;
+  const int64_t own = g.SHIPS[ship].WORLDOBJECT;
+  if (own < 0 || own >= g.WORLD.COUNT || own >= GAMEMAXOBJECTS) return -1;
+  const double dx = g.WORLD.OBJECTS[own].X - k.wx, dy = CLIENTCONTACTPLOTY(g, own) - k.wy;
+  return dx * dx + dy * dy <= TARGETRADIUS * TARGETRADIUS ? own : -1;
+}
+
 void campaignActionInput(const CLICK& k) {
   GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
-  const int64_t t = campaignSearch(k);
+  int64_t t = campaignSearch(k);
+  // The search passes over the acting ship; a click on it is still an
+  // answer the player gave, and the rules refuse a tow, a transfer or a
+  // dock to the ship itself in their own words.
+  const int64_t mode = OPERATIONSSTATE.CAMPAIGNACTIONMODE;
+  if (k.click && t < 0 && (mode == CAMPAIGNACTIONTOW || mode == CAMPAIGNACTIONTRANSFER || mode == CAMPAIGNACTIONDOCK))
+    t = ownShipUnder(k);
   if (!k.click || t < 0) return;
   const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, t);
   std::string& status = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;

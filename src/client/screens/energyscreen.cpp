@@ -384,15 +384,16 @@ void CLIENTENERGYSCREENINPUT() {
     if (answer != LEAVEQUESTIONOPEN) SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
     return;
   }
-  // A match outside a campaign is left from here as from operations, by the
-  // one decision that asks where something would be lost. Escape belongs to
+  // Every match, a campaign's mission too, is left from here as from
+  // operations, by the one decision that asks where something would be
+  // lost (a campaign is saved first). Escape belongs to
   // the self-destruct question while it is open, and a key still held from
   // the question, or from the screen before, is let go first: it must not
   // travel on and leave the match.
   const bool leaveKey = INPUT_KEYPRESSED(SCANCODE_ESCAPE) || INPUT_KEYPRESSED(SCANCODE_Q);
   if (!leaveKey) leaveArmed = true;
   if (CLIENT.SELFDESTRUCTPROMPTSHIP >= 0) leaveArmed = false;
-  if (leaveArmed && leaveKey && !PRESENTATION.CAMPAIGNACTIVE) {
+  if (leaveArmed && leaveKey) {
     leaveArmed = false;
     if (!CLIENTLEAVEASKED(LEAVEWAYKEY)) OPERATIONSLEAVE();
     return;

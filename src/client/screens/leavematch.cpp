@@ -19,6 +19,11 @@ constexpr std::string_view KEEPPLAYING = "Keep playing";
 
 constexpr CLIENTLEAVEDECISION ATONCE{};
 constexpr CLIENTLEAVEDECISION SCENARIOEXIT{LEAVESCENARIOEXIT, {}, {}, {}, {}};
+// A campaign's mission: saved first; asked only when that fails, the
+// text then the save's failure and its cause.
+constexpr CLIENTLEAVEDECISION KEEPCAMPAIGN{LEAVEKEEPCAMPAIGN, "Leave the mission?",
+                                           "Your current watch could not be saved.", KEEPPLAYING,
+                                           "Leave without saving"};
 constexpr CLIENTLEAVEDECISION UNSAVED{LEAVEASK, "Leave the match?", "It is not saved.", KEEPPLAYING, "Leave"};
 constexpr CLIENTLEAVEDECISION ENDFORALL{LEAVEASK, "End the match for every player?",
                                         "Every other player's match ends with it.", KEEPPLAYING, "End Match"};
@@ -31,6 +36,20 @@ constexpr CLIENTLEAVEDECISION QUITUNSAVED{LEAVEASK, {}, "The match is not saved.
 constexpr CLIENTLEAVEDECISION QUITENDFORALL{LEAVEASK, {}, "The match ends for every player.", {}, {}};
 constexpr CLIENTLEAVEDECISION QUITNETWORK{LEAVEASK, {}, "You leave the match; the other players play on.", {}, {}};
 constexpr CLIENTLEAVEDECISION QUITSESSION{LEAVEASK, {}, ENDSSESSION, {}, {}};
+
+// The campaign's branch of the leave: the mission saved as the checkpoint
+// does; a failed save asks whether to leave without it, saying why. False
+// when the caller leaves now (saved, or the question could not be made).
+bool askWhenCampaignUnsaved(const CLIENTLEAVEDECISION& d) {
+  std::string reason;
+  if (OPERATIONSKEEPCAMPAIGN(reason)) return false;
+  const std::string text = CLIENTSAVEFAILURETEXT(d.TEXT, reason);
+  if (!CLIENTCONFIRMLEAVE(QUESTIONID, d.TITLE, text, d.KEEP, d.LEAVE) &&
+      !CLIENTCONFIRMLEAVE(QUESTIONID, d.TITLE, d.TEXT, d.KEEP, d.LEAVE))
+    return false;
+  CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKLEAVE;
+  return true;
+}
 
 }  // namespace
 
@@ -56,8 +75,11 @@ CLIENTLEAVEDECISION CLIENTDECIDELEAVE(int64_t kind, bool saved, bool decided, in
       // says that it ends.
       return window && !decided ? QUITSESSION : ATONCE;
     case LEAVEMATCHCAMPAIGN:
+      // The quit question saves the campaign itself; every other way out,
+      // decided or not, saves it here, so that no objective or turn since
+      // the last checkpoint is lost.
+      return window ? ATONCE : KEEPCAMPAIGN;
     default:
-      // The campaign keeps its checkpoints; the quit question saves it first.
       return ATONCE;
   }
 }
@@ -81,6 +103,7 @@ CLIENTLEAVEDECISION CLIENTLEAVEDECISIONNOW(int64_t way) {
 bool CLIENTASKBEFORELEAVING(int64_t way) {
   if (GUI_FINDWIDGET(QUESTIONID)) return true;  // already asking
   const CLIENTLEAVEDECISION d = CLIENTLEAVEDECISIONNOW(way);
+  if (d.STEP == LEAVEKEEPCAMPAIGN) return askWhenCampaignUnsaved(d);
   if (d.STEP != LEAVEASK) return false;
   if (!CLIENTCONFIRMLEAVE(QUESTIONID, d.TITLE, d.TEXT, d.KEEP, d.LEAVE)) return false;
   CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKLEAVE;
@@ -112,6 +135,7 @@ void CLIENTCLOSELEAVEQUESTION() {
 
 std::string CLIENTMATCHRETURNCAPTION() {
   if (PRESENTATION.MULTIPLAYERMATCHACTIVE) return "Return to Multiplayer";
+  if (CLIENTLEAVEMATCHKIND() == LEAVEMATCHCAMPAIGN) return "Save and Main Menu";
   return CLIENTPRESENTATIONTERM("Return to Custom Game", "Scenario Control");
 }
 

@@ -5,8 +5,10 @@
 // would be lost: a local match changed since its last save ("Leave the
 // match? It is not saved."), the host of a network match ("End the match for
 // every player?") and a joined player ("Leave the match?"); a saved match,
-// a decided match, a campaign (kept by its checkpoints) and a campaign
-// mission (replayed from Custom Game) leave at once. The earlier game's
+// a decided match and a standalone mission (replayed from Custom Game)
+// leave at once. A campaign's mission is saved on every way out, as
+// closing the window saves it, and asks only when that save fails, saying
+// why; it leads back to the main menu, which tells of the save. The earlier game's
 // command bar return keeps its own two questions (quit, then save). A
 // network match leads back to the Multiplayer screen it was started from,
 // where the player is told what became of the match. Main thread only.
@@ -44,6 +46,7 @@ enum : int64_t {
   LEAVEATONCE = 0,        // nothing is lost: leave now
   LEAVEASK = 1,           // ask the question below first
   LEAVESCENARIOEXIT = 2,  // the earlier game's scenario exit dialog asks
+  LEAVEKEEPCAMPAIGN = 3,  // the campaign is saved first; only a failed save asks
 };
 
 struct CLIENTLEAVEDECISION {
@@ -65,7 +68,9 @@ struct CLIENTLEAVEDECISION {
 
 // A way out taken: opens the question where the decision asks (true: the
 // caller stays and polls the answer); false when the caller leaves now, or
-// (LEAVESCENARIOEXIT) opens its scenario exit dialog. A question that
+// (LEAVESCENARIOEXIT) opens its scenario exit dialog. A campaign's mission
+// is saved here first (LEAVEKEEPCAMPAIGN): false once saved, true when the
+// save failed and the question asks whether to leave without it. A question that
 // cannot be made leaves, as the quit question's does.
 [[nodiscard]] bool CLIENTASKBEFORELEAVING(int64_t way);
 // The same from a match screen's key or button, where a question asked is
@@ -82,7 +87,8 @@ int64_t CLIENTLEAVEQUESTIONSTEP();
 void CLIENTCLOSELEAVEQUESTION();
 
 // The command bar's return and the match result's return, captioned for
-// where they lead: the Multiplayer screen from a network match.
+// where they lead: the Multiplayer screen from a network match, the main
+// menu (saving first) from a campaign's mission.
 [[nodiscard]] std::string CLIENTMATCHRETURNCAPTION();
 
 // What the Multiplayer screen tells a player who has just left a network

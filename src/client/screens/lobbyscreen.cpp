@@ -415,6 +415,8 @@ void startButton() {
   if (n < 1) return setStatus(NOSLOTS);
   if (!teamsFitTheMatch(lobby)) return setStatus(TEAMOUTOFRANGE);
   const bool training = onTrainingMap(lobby);
+  // The match is made from here on: nothing of the last one stays.
+  CLIENTCLEARLASTMATCH(CLIENTMATCHNETWORK);
   if (training) {
     if (!MULTIPLAYERHOSTMATCHINITIALIZETRAINING(PRESENTATION.HOSTMATCH, n)) return setStatus(HOSTMATCHFAILED);
     giveLobbyTeams(lobby, PRESENTATION.HOSTMATCH.STATE);
@@ -524,6 +526,7 @@ void hostLobbyUpdate(const MULTIPLAYERQUEUEMESSAGE& message) {
 
 void clientStart() {
   const MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
+  CLIENTCLEARLASTMATCH(CLIENTMATCHNETWORK);
   const int64_t n = MULTIPLAYERLOBBYACTIVESLOTCOUNT(lobby);
   const int64_t slot = lobby.ASSIGNEDSLOT >= 0 ? lobby.ASSIGNEDSLOT : 1;
   const bool training = onTrainingMap(lobby);

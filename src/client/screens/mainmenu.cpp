@@ -20,6 +20,7 @@
 #include "client/clienthooks.h"
 #include "client/clientseam.h"
 #include "client/clientstate.h"
+#include "client/operations/departures.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/availability.h"
 #include "client/operations/operationsstate.h"
@@ -37,6 +38,7 @@
 #include "client/screens/campaigneditorscreen.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/customgame.h"
+#include "client/screens/matchstart.h"
 #include "client/presentation/disconnectdialog.h"
 #include "client/screens/lobby.h"
 #include "client/screens/operations.h"
@@ -117,6 +119,9 @@ void MAINMENUCREATEWIDGETS() {
   if (WIDGET_STRUCT_* box = TEXTBOX_CREATE("campaign_callsign", CLIENT.CAMPAIGNCALLSIGN, 96, 568, 360, 34, 0, 0,
                                            TEXTBOXSCROLLBARNEEDED)) {
     (void)TEXTBOX_SETPLACEHOLDER(box, DEFAULTCALLSIGN);  // the box made just above
+    // The field stops where a campaign's callsign does, so that what it
+    // shows is what Start takes.
+    (void)TEXTBOX_SETMAXTEXTBYTES(box, CAMPAIGNCALLSIGNLIMIT);  // the same box
     GUI_ADDWIDGET(box);
   }
   CLIENTADDLABEL("campaign_faction_label", 548, 194, "Choose a campaign", 0xFF96BEFF);
@@ -200,6 +205,10 @@ void ENTERMAINMENU(int64_t& currentscreen) {
     PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
   }
   MULTIPLAYERDISCOVERYSCANSTOP(SCREENSTATE.MULTIPLAYERDISCOVERY);
+  // No match is played from the menu (nor from the Multiplayer screen
+  // entered through it): a departure left waiting by the match left behind
+  // would hold the next lobby's controls for a decision nobody can make.
+  CLIENTDEPARTURESCLEAR();
   CLIENTFITMAP(OPERATIONSSTATE.BRIDGECAMERA);
   CLIENTFITMAP(OPERATIONSSTATE.CHARTCAMERA);
   CLIENTFITMAP(OPERATIONSSTATE.INSPECTIONCAMERA);
@@ -380,6 +389,7 @@ static bool callsignHasForbiddenByte(std::string_view callsign) {
 
 static void startCampaign() {
   std::string& status = OPERATIONSSTATE.MAINMENUSTATUSTEXT;
+  CLIENTCLEARLASTMATCH(CLIENTMATCHOWN);
   CLIENT.CAMPAIGNCALLSIGN = GETTEXTBOXTEXT("campaign_callsign");
   if (trimBlanks(CLIENT.CAMPAIGNCALLSIGN).empty()) CLIENT.CAMPAIGNCALLSIGN = DEFAULTCALLSIGN;
   if (callsignHasForbiddenByte(CLIENT.CAMPAIGNCALLSIGN) ||
@@ -415,6 +425,7 @@ static void startCampaign() {
 
 static void continueCampaign() {
   std::string& status = OPERATIONSSTATE.MAINMENUSTATUSTEXT;
+  CLIENTCLEARLASTMATCH(CLIENTMATCHOWN);
   if (!CLIENTSEAM.CAMPAIGNLOADRUNTIME(PRESENTATION.PLAYERCAMPAIGN, OPERATIONSSTATE.CLIENTGAMESTATE,
                                       PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH)) {
     status = "The campaign save could not be loaded.";

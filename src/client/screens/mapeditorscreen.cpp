@@ -14,6 +14,7 @@
 #include "gui/core/button.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapeditor.h"
+#include "maps/mapwriter.h"
 #include "maps/maploader.h"
 #include "rules/rules.h"
 
@@ -23,6 +24,9 @@ namespace {
 
 // The status texts of the map editor.
 constexpr std::string_view SLOTLIMIT = "The selected object exceeds a map or slot limit.";
+constexpr std::string_view SHIPSFULL = "The map holds 8 ships: remove one to add another.";
+constexpr std::string_view OBJECTSFULL = "The map holds 24 objects: remove one to add another.";
+static_assert(VARDANEMAPMAXSLOTS == 8 && VARDANEMAPSAVEMAXOBJECTS == 24, "the refusals name the limits");
 constexpr std::string_view ADDEDAUTHORED = "Added the selected authored object";
 constexpr std::string_view TRANSIENTSLOTS = "The map must preserve six transient object slots.";
 constexpr std::string_view ADDEDSURVEY = "Added survey world";
@@ -44,6 +48,14 @@ std::string_view saveRule(int64_t refusal) {
     case VARDANEMAPEDITORSAVE_TEXT: return "The description and every object's name must be 1 to 32 printable characters.";
     default: return {};
   }
+}
+// Why the palette's entry could not be added: the map's ships or its
+// objects are at their limit, else the entry itself.
+std::string addRefusal(const VARDANEMAPEDITORSTATE& editor) {
+  const bool ship = CLIENT.EDITORPALETTEINDEX >= 0 && CLIENT.EDITORPALETTEINDEX < VARDANEMAPEDITORTEMPLATECOUNT;
+  if (editor.MAP.OBJECTCOUNT >= VARDANEMAPSAVEMAXOBJECTS) return std::string(OBJECTSFULL);
+  if (ship && editor.MAP.SLOTCOUNT >= VARDANEMAPMAXSLOTS) return std::string(SHIPSFULL);
+  return std::string(SLOTLIMIT);
 }
 constexpr std::string_view RELOADFIRST = "Save the new map before reloading it.";
 constexpr std::string_view NEWMAP = "New authored map. Edit metadata, ships, and survey objects.";
@@ -172,7 +184,7 @@ void input() {
 
   if (GUI_BUTTONPRESSED("editor_add_ship")) {
     if (VARDANEMAPEDITORADDPALETTEOBJECT(editor, CLIENT.EDITORPALETTEINDEX) < 0) {
-      status(std::string(SLOTLIMIT));
+      status(addRefusal(editor));
     } else {
       status(std::string(ADDEDAUTHORED));
       syncFields();

@@ -3,14 +3,20 @@
 
 #include "client/campaign/briefing.h"
 #include "client/campaign/sidepanel.h"
+#include "client/clientseam.h"
 #include "client/clientstate.h"
+#include "client/operations/departures.h"
 #include "client/operations/effectqueue.h"
+#include "client/operations/mapcamera.h"
 #include "client/operations/networkstep.h"
 #include "client/operations/noticequeue.h"
 #include "client/operations/operationsstate.h"
+#include "client/operations/orderpath.h"
+#include "client/operations/overmap.h"
 #include "client/presentation/editorscreen.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
+#include "client/screens/leavematch.h"
 #include "client/screens/mainmenu.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsflow.h"
@@ -27,6 +33,7 @@ void enterNeededScreen() {
 }  // namespace
 
 int64_t CLIENTMATCHSCREEN(const GAMESTATE& match) {
+  if (CLIENTMATCHSHOWSRESULT(match)) return SCREENOPERATIONS;
   return match.TURNCOMPLETE != 0 || match.PHASE == PHASE_OPERATIONS ? SCREENOPERATIONS : SCREENENERGYALLOCATION;
 }
 
@@ -51,26 +58,65 @@ bool CLIENTFOLLOWMATCH() {
   return CLIENT.CURRENTSCREEN != shown;
 }
 
-void CLIENTLEAVEOTHERMATCHES() {
-  // A local match started afterwards must not route its commands to a
-  // network match left behind, nor report to a campaign.
-  PRESENTATION.CAMPAIGNACTIVE = 0;
-  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
-  PRESENTATION.MULTIPLAYERHOSTROLE = 0;
-  CLIENT.MATCHFROMLOBBY = 0;
-  MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
-  SETCAMPAIGNWIDGETSACTIVE(false);
+void CLIENTCLEARLASTMATCH(int64_t kind) {
+  if (kind != CLIENTMATCHMISSION) {
+    // A match started afterwards must not report to a campaign or a
+    // standalone mission left behind, nor show its panel, objectives and
+    // actions, nor save over its checkpoint.
+    if (PRESENTATION.STANDALONEACTIVE) CLIENTSEAM.CAMPAIGNCATALOGCLOSESTANDALONE();
+    PRESENTATION.STANDALONEACTIVE = 0;
+    PRESENTATION.CAMPAIGNACTIVE = 0;
+    SETCAMPAIGNWIDGETSACTIVE(false);
+  }
+  if (kind == CLIENTMATCHOWN) {
+    // Nor route its commands to a network match left behind, nor return to
+    // the Multiplayer screen.
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+    PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+    CLIENT.MATCHFROMLOBBY = 0;
+    MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
+  }
+  // Nor ask about the last match's departed players, nor tell of them. (A
+  // lobby that waits on a departure holds its start until the host decided.)
+  if (kind != CLIENTMATCHMISSION) CLIENTDEPARTURESCLEAR();
+  // The match's own lines and records.
+  OPERATIONSSTATE.MATCHTITLE = CLIENTTRAININGMATCHTITLE;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
+  SCREENSTATE.OPERATIONSSAVENOTICE.clear();
+  SCREENSTATE.OPERATIONSSAVEFAILED = false;
+  OPERATIONSFORGETMATCHSAVE();
+  OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
+  SETMATCHRESULTWIDGETSACTIVE(false);
+  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
+  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
+  SETCRITICALNOTICEWIDGETSACTIVE(false);
+  // Its questions, dialogs and modes.
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
+  CLIENT.CAMPAIGNACTIONSOPEN = 0;
+  SETCAMPAIGNACTIONWIDGETSACTIVE(false);
+  CLIENTCLOSELEAVEQUESTION();
+  CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
+  SETSCENARIOEXITWIDGETSACTIVE(false);
+  OPERATIONSCLOSEDIALOGS();
+  OPERATIONSSTATE.OPERATIONSHALTED = 0;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
+  OPERATIONSSTATE.SCANTARGETING = 0;
+  CLIENT.ENERGYSHIPINDEX = 0;
+  CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+  CLIENT.ENERGYFROMBRIEFING = 0;
+  CLIENT.ENERGYPHONEPAGE = 0;
+  CLIENT.ENERGYPHONEPAGEKEY = -1;
+  // Its view: the map shown whole with the controls, fitted afresh to the
+  // new match's contacts (a camera left zoomed to the last match's contacts
+  // can keep the new match's ships out of sight until "Fit map").
+  PRESENTATION.BRIDGEMAPONLY = 0;
+  CLIENTFITMAP(OPERATIONSSTATE.BRIDGECAMERA);
+  CLIENTFITMAP(OPERATIONSSTATE.CHARTCAMERA);
 }
 
 void CLIENTSTARTMATCH(const std::string& title, int64_t kind) {
-  if (kind == CLIENTMATCHOWN) CLIENTLEAVEOTHERMATCHES();
+  CLIENTCLEARLASTMATCH(kind);
   OPERATIONSSTATE.MATCHTITLE = title;
-  CLIENT.ENERGYSHIPINDEX = 0;
-  CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
-  OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
-  OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
-  OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
-  OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
   // Nothing of the screen the match was started from stays.
   SETMAINMENUWIDGETSACTIVE(false);
   SETSCENARIOLISTACTIVE(PRESENTATION.CLIENTSCENARIOCATALOG, false);

@@ -19,8 +19,9 @@ struct CLIENTNETWORKSTEPTEXTS;
 // has left its reason. Gives the step's result.
 int64_t CLIENTMATCHNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts);
 
-// The match screen a match needs: operations while its turn is complete or
-// in its operations phase (where a decided match shows its result),
+// The match screen a match needs: operations while its turn is complete,
+// in its operations phase or decided (a decided match outside a campaign
+// shows its result there: nobody allocates for a match that is over),
 // allocation otherwise.
 [[nodiscard]] int64_t CLIENTMATCHSCREEN(const GAMESTATE& match);
 
@@ -34,19 +35,25 @@ bool CLIENTFOLLOWMATCH();
 // The heading of a match on the training map, local or network.
 constexpr std::string_view CLIENTTRAININGMATCHTITLE = "Training";
 
-// Whose match is started.
+// Whose match is started, and so what of the last one it carries over.
 enum : int64_t {
   CLIENTMATCHOWN = 0,      // this machine's own: any network match and campaign end first
-  CLIENTMATCHMISSION = 1,  // a campaign mission: the campaign and a shared bridge go on
+  CLIENTMATCHMISSION = 1,  // a campaign mission: the campaign, and the network that shares its bridge, go on
+  CLIENTMATCHNETWORK = 2,  // started in the lobby: its connection goes on, any campaign ends
 };
 
-// Ends every match of another kind before a match of this machine's own
-// (one started here or a resumed session): the campaign, a network match
-// and its worker; the campaign side panel hidden.
-void CLIENTLEAVEOTHERMATCHES();
+// The one reset every match start goes through before it sets up its own
+// match: nothing the last match left (its campaign or standalone mission
+// and the network match unless `kind` carries them over, its departures,
+// the save target and the baseline the leave compares with, the title, the
+// status and notice lines, the result shown, the effects and notices, every
+// sub-mode, the halt, the map view and the map cameras) is read by the
+// next. The campaign side panel is hidden unless a mission goes on.
+void CLIENTCLEARLASTMATCH(int64_t kind);
 
-// Starts the match in the client's match record under `title`: the
-// screens that started it hidden, the campaign side panel shown only in a
-// campaign, and the screen the match needs entered (operations when the
-// match setup already began it, as on a map whose ships are all robots).
+// Starts the match in the client's match record under `title`: the last
+// match cleared (CLIENTCLEARLASTMATCH with `kind`), the screens that
+// started it hidden, the campaign side panel shown only in a campaign, and
+// the screen the match needs entered (operations when the match setup
+// already began it, as on a map whose ships are all robots).
 void CLIENTSTARTMATCH(const std::string& title, int64_t kind);

@@ -38,6 +38,9 @@ void CLIENTLAYOUTMATCHRESULT();
 // Puts the client into the screen the match needs and resets every sub-mode.
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
                               int64_t& weaponmode, int64_t& scantargeting, int64_t& halted);
+// A match whose result the operations screen shows: decided, outside a
+// campaign (whose mission is decided by its orders and ends in its debrief).
+[[nodiscard]] bool CLIENTMATCHSHOWSRESULT(const GAMESTATE& match);
 // Every way from a match screen back to where the match was started: ends a
 // network match's local side first; a match started in Multiplayer returns
 // there and says what became of it; otherwise the custom game screen, where
@@ -49,6 +52,14 @@ void OPERATIONSRETURNTOCUSTOMGAME();
 // save of it, note it so; Q and "return_simcon" leave a custom match that
 // has not changed since at once and ask about one that has.
 void OPERATIONSNOTEMATCHSAVED();
+// Saves a campaign's mission on the way out of it, as the checkpoint does,
+// leaving its line in the status and the save notice: true when saved;
+// false with the saver's reason (empty when it gave none), and false
+// outside a campaign.
+[[nodiscard]] bool OPERATIONSKEEPCAMPAIGN(std::string& reason);
+// Forgets the save noted: the match counts as changed until the next is
+// noted (a match about to be started).
+void OPERATIONSFORGETMATCHSAVE();
 // Whether the client's match is as last noted saved (the leave's question).
 [[nodiscard]] bool OPERATIONSMATCHASSAVED();
 // Leaves the operations screen for the custom game screen: an open weapon

@@ -53,8 +53,7 @@ std::string saveFailure(const char* words, const std::string& path, const std::s
 // The line the save leaves in the status is also its notice: the halt box
 // and the turn completion dialog, which hide the status lines, show it in
 // place of their own detail until they close.
-void saveMatch(const char* sessionword) {
-  std::string reason;
+bool saveMatchAs(const char* sessionword, std::string& reason) {
   bool saved = false;
   if (PRESENTATION.CAMPAIGNACTIVE) {
     saved = CLIENTSEAM.CAMPAIGNSAVERUNTIME(PRESENTATION.PLAYERCAMPAIGN, OPERATIONSSTATE.CLIENTGAMESTATE,
@@ -70,6 +69,12 @@ void saveMatch(const char* sessionword) {
   SCREENSTATE.OPERATIONSSAVENOTICE = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
   SCREENSTATE.OPERATIONSSAVEFAILED = !saved;
   if (OPERATIONSSTATE.OPERATIONSHALTED) SETLABELCAPTION("ops_halt_detail", SCREENSTATE.OPERATIONSSAVENOTICE);
+  return saved;
+}
+
+void saveMatch(const char* sessionword) {
+  std::string reason;
+  (void)saveMatchAs(sessionword, reason);  // the line it leaves says how it went
 }
 
 const char* const ACTIONWIDGETS[] = {"damage_active", "pulser_control", "plasma_control", "drone_control",
@@ -79,12 +84,30 @@ const char* const ACTIONWIDGETS[] = {"damage_active", "pulser_control", "plasma_
 
 }  // namespace operationsflow
 
+namespace {
+
+// What the save on the way out of a campaign's mission said, which the
+// main menu shows once the mission is left (the operations status and its
+// notice go with the screen, or with the question asked after a failure).
+std::string campaignLeaveLine;
+
+}  // namespace
+
+bool OPERATIONSKEEPCAMPAIGN(std::string& reason) {
+  reason.clear();
+  const bool saved = PRESENTATION.CAMPAIGNACTIVE && saveMatchAs("", reason);
+  campaignLeaveLine = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
+  return saved;
+}
+
 bool OPERATIONSMATCHASSAVED() { return !matchChangedSinceSave(); }
 
 void OPERATIONSNOTEMATCHSAVED() {
   if (!SAVEDMATCH) SAVEDMATCH = std::make_unique<GAMESTATE>();
   *SAVEDMATCH = OPERATIONSSTATE.CLIENTGAMESTATE;
 }
+
+void OPERATIONSFORGETMATCHSAVE() { SAVEDMATCH.reset(); }
 
 void OPERATIONSRETURNTOCUSTOMGAME() {
   // Read before the network goes: what the Multiplayer screen tells.
@@ -103,6 +126,23 @@ void OPERATIONSRETURNTOCUSTOMGAME() {
     ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
     CLIENT.LOBBYSTATUSTEXT = CLIENTLEFTMATCHTEXT(kind, decided);
     SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
+    return;
+  }
+  if (PRESENTATION.STANDALONEACTIVE) {
+    // A standalone mission was started from Custom Game and is replayed there.
+    SCREENSTATE.OPERATIONSSAVENOTICE.clear();
+    LEAVESTANDALONEMISSION(CLIENT.CURRENTSCREEN);
+    return;
+  }
+  if (PRESENTATION.CAMPAIGNACTIVE) {
+    // A campaign was started or resumed from the main menu, which says how
+    // its save on the way out went and offers to resume it.
+    PRESENTATION.CAMPAIGNACTIVE = 0;
+    OPERATIONSSTATE.MAINMENUSTATUSTEXT = campaignLeaveLine;
+    campaignLeaveLine.clear();
+    SCREENSTATE.OPERATIONSSAVENOTICE.clear();
+    ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+    UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, OPERATIONSSTATE.CAMPAIGNSAVEPATH, false);
     return;
   }
   CLIENTENTERCUSTOMGAME();
@@ -229,6 +269,10 @@ void enterLoadedOperations(const GAMESTATE& match, int64_t& weaponmode) {
 
 }  // namespace operationsflow
 
+bool CLIENTMATCHSHOWSRESULT(const GAMESTATE& match) {
+  return !PRESENTATION.CAMPAIGNACTIVE && GAMEGETMATCHOUTCOME(match) != MATCHOUTCOME_UNDECIDED;
+}
+
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
                               int64_t& weaponmode, int64_t& scantargeting, int64_t& halted) {
   weaponmode = CLIENTWEAPONMODENONE;
@@ -241,6 +285,17 @@ void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, in
       robotships = -1;
       break;
     }
+  // Decided: the operations screen, whose layout shows the result (a ship
+  // that would allocate next has nothing left to play for).
+  if (CLIENTMATCHSHOWSRESULT(match)) {
+    currentscreen = SCREENOPERATIONS;
+    SETENERGYALLOCATIONWIDGETSACTIVE(false);
+    setActive("energy_begin_ops", false);
+    setActive("energy_destruct", false);
+    for (const char* id : ACTIONWIDGETS) setActive(id, false);
+    SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
+    return;
+  }
   // Turn complete: the dialog over the operations screen.
   if (match.TURNCOMPLETE) {
     currentscreen = SCREENOPERATIONS;

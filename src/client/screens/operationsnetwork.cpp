@@ -43,12 +43,7 @@ bool leaveQuestionStep() {
   for (const char* id : {"ops_halt", "ops_save", "return_simcon"}) setEnabled(id, false);
   if (answer == LEAVEQUESTIONGO) {
     SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
-    if (PRESENTATION.STANDALONEACTIVE) {
-      SETTURNCOMPLETIONWIDGETSACTIVE(false);
-      LEAVESTANDALONEMISSION(CLIENT.CURRENTSCREEN);
-    } else {
-      OPERATIONSLEAVE();
-    }
+    OPERATIONSLEAVE();
   } else if (answer == LEAVEQUESTIONKEEP) {
     SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   }

@@ -94,11 +94,7 @@ void turnCompleteStage() {
     // The turn's end is not a save: the leave asks where it would be lost.
     if (CLIENTLEAVEASKED(LEAVEWAYTURNEXIT)) return;
     SETTURNCOMPLETIONWIDGETSACTIVE(false);
-    if (PRESENTATION.STANDALONEACTIVE) {
-      LEAVESTANDALONEMISSION(CLIENT.CURRENTSCREEN);
-    } else {
-      OPERATIONSLEAVE();
-    }
+    OPERATIONSLEAVE();
   }
 }
 

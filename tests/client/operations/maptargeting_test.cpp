@@ -265,6 +265,40 @@ TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) 
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
 }
 
+// A tow, a transfer or a dock aimed at the acting ship itself is refused in
+// the rules' words, where the click went unanswered; the action is then
+// put away, as after any answer.
+TEST_F(MapTargeting, AnActionAimedAtTheActingShipIsRefusedInTheRulesWords) {
+  CLIENTSEAM.ORDERPATHSEND = ORDERPATHSEND;  // the rules answer
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  const int64_t own = g.SHIPS[ship].WORLDOBJECT;
+  underPointer(otherObject(), 900, 900);  // the other ship far from the click
+  struct Case { const char* what; int64_t mode; const char* status; };
+  const Case cases[] = {
+      {"tow", CAMPAIGNACTIONTOW, "The tow field cannot lock onto its own ship."},
+      {"transfer crew", CAMPAIGNACTIONTRANSFER, "The transfer shuttle cannot go to its own ship."},
+      {"dock", CAMPAIGNACTIONDOCK, "The selected object has no docking port: only a starbase has one."},
+  };
+  const auto before = std::make_unique<GAMESTATE>(g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearModes();
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = c.mode;
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
+    frame(static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[own].X)),
+          static_cast<int64_t>(std::lround(CLIENTCONTACTPLOTY(g, own))), true);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
+    EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
+    EXPECT_TRUE(GAMESTATEEQUAL(g, *before)) << "a refusal changes nothing";
+  }
+  // A click on empty space still says nothing and keeps the action armed.
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONTRANSFER;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
+  frame(500, 20, true);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONTRANSFER);
+}
+
 // The pointer becomes a world point through the map's origin and its two
 // scales, each axis by its own: pointer (300, 200) with the origin at
 // (100, 50), two pixels a unit across and one and a half down, is (100, 100).

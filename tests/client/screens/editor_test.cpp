@@ -756,7 +756,27 @@ TEST_F(EditorScreen, AddsRemovesAndCyclesReportInTheStatusLine) {
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "The map must preserve six transient object slots.");
   press("editor_add_ship");
   editorFrame();
-  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "The selected object exceeds a map or slot limit.");
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "The map holds 24 objects: remove one to add another.");
+  EXPECT_TRUE(sameEditor(e, *full));
+}
+
+// A ninth ship is refused with the map's limit, in words the player can act
+// on; the map stays as it was.
+TEST_F(EditorScreen, ANinthShipIsRefusedWithTheMapsLimit) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  editorFrame();
+  VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
+  CLIENT.EDITORPALETTEINDEX = 0;  // a ship template
+  while (e.MAP.SLOTCOUNT < VARDANEMAPMAXSLOTS) {
+    const int64_t slots = e.MAP.SLOTCOUNT;
+    press("editor_add_ship");
+    editorFrame();
+    ASSERT_EQ(e.MAP.SLOTCOUNT, slots + 1) << CLIENT.EDITORSTATUSTEXT;
+  }
+  const auto full = std::make_unique<VARDANEMAPEDITORSTATE>(e);
+  press("editor_add_ship");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "The map holds 8 ships: remove one to add another.");
   EXPECT_TRUE(sameEditor(e, *full));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/clientseam.h"
 #include "client/clientshared.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
@@ -257,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, EnergyPromptCancel,
 // one leave decision, as operations is left: an unsaved solo match and a
 // network match ask first (each in its own words) and the answer "Leave"
 // leads where the match came from; a saved solo match leaves at once; a
-// campaign mission keeps its own ways out and stays.
+// campaign mission is saved on the way to the main menu and asks only when
+// that save fails.
 TEST_F(EnergyScreen, EscapeAndQLeaveByTheLeaveDecision) {
   struct Case {
     const char* what;
@@ -270,7 +272,10 @@ TEST_F(EnergyScreen, EscapeAndQLeaveByTheLeaveDecision) {
       {"Escape in a solo match not saved", SCANCODE_ESCAPE, 0, 0, 0, 0, "Leave the match?", "It is not saved.",
        SCREENCUSTOMGAME},
       {"Q in a solo match as saved", SCANCODE_Q, 0, 0, 0, -1, "", "", SCREENCUSTOMGAME},
-      {"Q in a campaign mission", SCANCODE_Q, -1, 0, 0, 0, "", "", SCREENENERGYALLOCATION},
+      {"Q in a campaign mission, saved on the way", SCANCODE_Q, -1, 0, 0, -1, "", "", SCREENMAINMENU},
+      {"Escape in a campaign mission whose save fails", SCANCODE_ESCAPE, -1, 0, 0, 0, "Leave the mission?",
+       "Your current watch could not be saved. Could not write build/energy.vdc: No space left on device.",
+       SCREENMAINMENU},
       {"Escape on the host of a network match", SCANCODE_ESCAPE, 0, -1, -1, -1, "End the match for every player?",
        "Every other player's match ends with it.", SCREENMULTIPLAYERLOBBY},
       {"Q on a joined program", SCANCODE_Q, 0, -1, 0, -1, "Leave the match?",
@@ -285,10 +290,21 @@ TEST_F(EnergyScreen, EscapeAndQLeaveByTheLeaveDecision) {
     ASSERT_NE(b, nullptr);
     clickAt(b->ABSX + b->WIDTH / 2, b->ABSY + b->HEIGHT / 2);
   };
+  // A campaign's checkpoint is made or refused as `saved` says.
+  static bool campaignSaves = false;
+  static int64_t campaignSaved = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     startEnergy();
     enterMatch(false);
+    campaignSaves = c.saved != 0;
+    campaignSaved = 0;
+    CLIENTSEAM.CAMPAIGNSAVERUNTIME = [](const CAMPAIGNSTATE&, const GAMESTATE&, const CAMPAIGNMISSIONRUNTIME&,
+                                        std::string_view, std::string* message) -> int64_t {
+      ++campaignSaved;
+      if (message) *message = campaignSaves ? "" : "Could not write build/energy.vdc: No space left on device.";
+      return campaignSaves ? -1 : 0;
+    };
     if (c.saved) OPERATIONSNOTEMATCHSAVED();
     else OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[0].DEPLOYSTOCK += 1;
     frame();
@@ -319,6 +335,7 @@ TEST_F(EnergyScreen, EscapeAndQLeaveByTheLeaveDecision) {
       answer(1);
     }
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
+    EXPECT_EQ(campaignSaved, c.campaign ? (*c.title ? 2 : 1) : 0) << "a campaign is saved on each way out";
     EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
     EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, c.screen == SCREENENERGYALLOCATION ? c.network : 0);
     PRESENTATION.CAMPAIGNACTIVE = 0;
@@ -327,6 +344,7 @@ TEST_F(EnergyScreen, EscapeAndQLeaveByTheLeaveDecision) {
     CLIENT.MATCHFROMLOBBY = 0;
     shutDown();
   }
+  CLIENTSEAMRESET();
 }
 
 TEST_F(EnergyScreen, TheNoButtonCancelsToo) {

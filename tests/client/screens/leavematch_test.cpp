@@ -21,6 +21,8 @@ struct EXPECTED {
 };
 
 constexpr EXPECTED ATONCE{LEAVEATONCE, "", "", ""};
+constexpr EXPECTED KEEPCAMPAIGN{LEAVEKEEPCAMPAIGN, "Leave the mission?", "Your current watch could not be saved.",
+                                "Leave without saving"};
 
 // What the player is asked, by kind of match, for an undecided match that
 // is not saved, and for one that is; the window's way gives only what is
@@ -36,7 +38,9 @@ const ROW ROWS[] = {
      {LEAVEASK, "", "The match is not saved.", ""}, ATONCE},
     {"earlier content", LEAVEMATCHEARLIER, {LEAVEASK, "Leave the match?", "It is not saved.", "Leave"}, ATONCE,
      {LEAVEASK, "", "The match is not saved.", ""}, ATONCE},
-    {"campaign", LEAVEMATCHCAMPAIGN, ATONCE, ATONCE, ATONCE, ATONCE},
+    // A campaign is saved on the way out (the quit question saves it
+    // itself); only a failed save asks, in the words below.
+    {"campaign", LEAVEMATCHCAMPAIGN, KEEPCAMPAIGN, KEEPCAMPAIGN, ATONCE, ATONCE},
     {"campaign mission", LEAVEMATCHMISSION, ATONCE, ATONCE,
      {LEAVEASK, "", "Quitting will end this session.", ""},
      {LEAVEASK, "", "Quitting will end this session.", ""}},
@@ -58,7 +62,7 @@ void expectDecision(const CLIENTLEAVEDECISION& d, const EXPECTED& e) {
   EXPECT_EQ(std::string(d.TEXT), e.TEXT);
   EXPECT_EQ(std::string(d.LEAVE), e.LEAVE);
   // The leave question's own keep button; the quit question words its own.
-  EXPECT_EQ(std::string(d.KEEP), d.STEP == LEAVEASK && *e.LEAVE ? "Keep playing" : "");
+  EXPECT_EQ(std::string(d.KEEP), d.STEP != LEAVEATONCE && *e.LEAVE ? "Keep playing" : "");
 }
 
 TEST(LeaveDecision, EveryWayOutOfEveryKindOfMatch) {
@@ -74,12 +78,14 @@ TEST(LeaveDecision, EveryWayOutOfEveryKindOfMatch) {
         expectDecision(CLIENTDECIDELEAVE(r.kind, false, false, way), window ? r.window : r.unsaved);
         expectDecision(CLIENTDECIDELEAVE(r.kind, true, false, way), window ? r.savedwindow : r.saved);
       }
-      // A decided match has nothing left to lose, whatever the way.
-      expectDecision(CLIENTDECIDELEAVE(r.kind, false, true, way), ATONCE);
-      expectDecision(CLIENTDECIDELEAVE(r.kind, true, true, way), ATONCE);
+      // A decided match has nothing left to lose, whatever the way; a
+      // campaign still keeps what its mission achieved.
+      const EXPECTED& decided = r.kind == LEAVEMATCHCAMPAIGN && !window ? KEEPCAMPAIGN : ATONCE;
+      expectDecision(CLIENTDECIDELEAVE(r.kind, false, true, way), decided);
+      expectDecision(CLIENTDECIDELEAVE(r.kind, true, true, way), decided);
     }
   }
-  // A kind the table does not know leaves at once, as a campaign does.
+  // A kind the table does not know leaves at once.
   expectDecision(CLIENTDECIDELEAVE(LEAVEMATCHKINDS, false, false, LEAVEWAYKEY), ATONCE);
 }
 

@@ -9,6 +9,7 @@
 
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
+#include "lastmatch.h"
 #include "lobbyfixture.h"
 #include "../campaign/reportfixture.h"
 #include "campaign/standalone.h"
@@ -16,6 +17,7 @@
 #include "client/operations/departures.h"
 #include "client/presentation/shiplook.h"
 #include "client/screens/mainmenu.h"
+#include "client/screens/operationsflow.h"
 #include "gui/core/focus.h"
 #include "maps/mapwriter.h"
 #include "maps/missionexport.h"
@@ -177,6 +179,46 @@ TEST_F(LobbyScreen, JoinReadyAndStartATrainingMatch) {
   }));
   EXPECT_EQ(begun.ASSIGNEDSLOT, 1);
   EXPECT_EQ(MULTIPLAYERLOBBYACTIVESLOTCOUNT(begun), 2);
+}
+
+// The ways out of a match, as the procedures they end in: the leave (Q,
+// the command bar's return, the halt's and the turn completion's exits),
+// the match result's return, and the main menu entered under the match.
+void leaveLastMatchBy(int64_t way) {
+  if (way == 0) OPERATIONSLEAVE();
+  else if (way == 1) OPERATIONSRETURNTOCUSTOMGAME();
+  else ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+}
+constexpr int64_t LEAVEWAYCOUNT = 3;
+
+// A match hosted from Multiplayer after any kind of match, left by any way
+// out, is the network match it is: none of the last match's campaign,
+// mission, title, lines, notices, departures, modes or map view.
+TEST_F(LobbyScreen, AHostedMatchStartsCleanAfterEveryKindOfMatch) {
+  for (int64_t first = 0; first < LASTMATCH::KINDS; ++first) {
+    for (int64_t way = 0; way < LEAVEWAYCOUNT; ++way) {
+      SCOPED_TRACE(std::string("hosted after ") + LASTMATCH::NAME(first) + " left by way " + std::to_string(way));
+      ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+      CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+      LASTMATCH::LEAVEBEHIND(first);
+      leaveLastMatchBy(way);
+      MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);  // what a network match left has ended
+      PRESENTATION.CONTENTSELECTION = 1;
+      ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
+      frame();
+      LOBBYPEER peer;
+      host();
+      joinPeer(peer, 1);
+      ready(peer, 1);
+      click("multiplayer_start_button");
+      ASSERT_NE(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0) << text("multiplayer_status");
+      LASTMATCH::NONEOF(LASTMATCH::HOSTED, "Training", OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
+      EXPECT_NE(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "The last match's status line.");
+      MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
+      PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+      if (HasFailure()) return;  // one combination's faults are enough to read
+    }
+  }
 }
 
 // On the training fleet each ship takes its slot's lobby team, so the match
@@ -793,6 +835,40 @@ TEST_F(LobbyAsClient, AStartedTrainingLobbyGivesTheHostsTeams) {
   // This player's ship alone is on team 5: it is the friend, the others foes.
   const int64_t looks[] = {CLIENTHOSTILELOOKCLASS, CLIENTHOSTILELOOKCLASS, CLIENTFRIENDLOOKCLASS};
   for (int64_t ship = 0; ship < 3; ++ship) EXPECT_EQ(CLIENTSHIPLOOKCLASS(g, ship), looks[ship]) << ship;
+}
+
+// A match joined from Multiplayer after any kind of match, left by any way
+// out, is the network match it is, as a hosted one is.
+TEST_F(LobbyAsClient, AJoinedMatchStartsCleanAfterEveryKindOfMatch) {
+  MULTIPLAYERLOBBYSTATE sent;
+  MULTIPLAYERLOBBYINITIALIZE(sent);
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 0, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(sent, 1, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETASSIGNEDSLOT(sent, 1));
+  sent.STARTED = -1;
+  std::vector<uint8_t> payload;
+  ASSERT_TRUE(MULTIPLAYERLOBBYENCODE(sent, payload));
+  for (int64_t first = 0; first < LASTMATCH::KINDS; ++first) {
+    for (int64_t way = 0; way < LEAVEWAYCOUNT; ++way) {
+      SCOPED_TRACE(std::string("joined after ") + LASTMATCH::NAME(first) + " left by way " + std::to_string(way));
+      ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+      CLIENT.CURRENTSCREEN = SCREENOPERATIONS;
+      LASTMATCH::LEAVEBEHIND(first);
+      leaveLastMatchBy(way);
+      MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
+      PRESENTATION.CONTENTSELECTION = 1;
+      ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
+      frame();
+      joinHost();
+      sendLobby(payload);
+      ASSERT_TRUE(pump([] { return PRESENTATION.MULTIPLAYERMATCHACTIVE != 0; })) << CLIENT.LOBBYSTATUSTEXT;
+      LASTMATCH::NONEOF(LASTMATCH::JOINED, "Training", "");
+      MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
+      MULTIPLAYERNETWORKWORKERSTOP(hostWorker);
+      PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+      if (HasFailure()) return;
+    }
+  }
 }
 
 // A lobby the host sends that does not decode leaves the lobby shown as it

@@ -553,6 +553,24 @@ TEST_F(MainMenuInput, ALineBreakOrABarInTheCallsignIsRefusedBeforeTheCampaignSta
   EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Use 1 to 24 printable characters for the callsign.");
 }
 
+// The callsign field stops at the length Start accepts: typing on past it
+// adds nothing, so the field never shows a callsign Start would refuse.
+TEST_F(MainMenuInput, TheCallsignFieldStopsAtTheLengthStartTakes) {
+  WIDGET_STRUCT_* field = W("campaign_callsign");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(TEXTBOX_GETINPUTLIMIT(field), CAMPAIGNCALLSIGNLIMIT);
+  type("");
+  GUI_SETFOCUS(field);
+  const std::string typed(54, 'W');
+  INPUT_MOCKTEXT(typed);
+  frame();
+  EXPECT_EQ(GETTEXTBOXTEXT("campaign_callsign"), std::string(24, 'W'));
+  press("main_new_campaign");
+  MAINMENUINPUT();
+  EXPECT_EQ(CLIENT.CAMPAIGNCALLSIGN, std::string(24, 'W')) << "what the field shows is what starts";
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING) << OPERATIONSSTATE.MAINMENUSTATUSTEXT;
+}
+
 TEST_F(MainMenuInput, ASaveAsksFirstAndKeepCampaignChangesNothing) {
   saveExists();
   for (const int64_t choice : {0, 1}) {

@@ -37,7 +37,9 @@ class MatchFollow : public OperationsTest {
   static inline std::unique_ptr<GAMESTATE> ALLOCATING;
 
   // The match in each state a test asks for.
-  enum : int64_t { ALLOCATION, OPERATIONS, TURNCOMPLETE };
+  // DECIDED: allocating, with every ship but the first out of play (its
+  // last foe lost as the turn ended).
+  enum : int64_t { ALLOCATION, OPERATIONS, TURNCOMPLETE, DECIDED };
   static void matchIn(int64_t kind) {
     game() = *ALLOCATING;
     GAMESTATE& g = game();
@@ -45,6 +47,9 @@ class MatchFollow : public OperationsTest {
       ASSERT_TRUE(OPERATIONSFIXTUREBEGINOPERATIONS(g));
     } else if (kind == TURNCOMPLETE) {
       g.TURNCOMPLETE = -1;
+    } else if (kind == DECIDED) {
+      for (int64_t ship = 1; ship < g.SHIPCOUNT; ++ship) g.WORLD.OBJECTS[g.SHIPS[ship].WORLDOBJECT].ACTIVE = 0;
+      ASSERT_NE(GAMEGETMATCHOUTCOME(g), MATCHOUTCOME_UNDECIDED);
     }
   }
 };
@@ -58,6 +63,7 @@ TEST_F(MatchFollow, TheScreenEachMatchNeeds) {
       {"a ship allocates", ALLOCATION, SCREENENERGYALLOCATION},
       {"the ships act", OPERATIONS, SCREENOPERATIONS},
       {"the turn awaits its continue", TURNCOMPLETE, SCREENOPERATIONS},
+      {"a decided match shows its result", DECIDED, SCREENOPERATIONS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,6 +85,8 @@ TEST_F(MatchFollow, TheStepGoesWhereTheMatchIsFromTheMatchScreensOnly) {
       {"allocation once every ship allocated: operations", SCREENENERGYALLOCATION, OPERATIONS, true,
        SCREENOPERATIONS},
       {"allocation at the turn's end: its dialog", SCREENENERGYALLOCATION, TURNCOMPLETE, true, SCREENOPERATIONS},
+      {"allocation once the match is decided: its result", SCREENENERGYALLOCATION, DECIDED, true,
+       SCREENOPERATIONS},
       {"operations while the ships act stays", SCREENOPERATIONS, OPERATIONS, false, SCREENOPERATIONS},
       {"operations at the turn's end stays", SCREENOPERATIONS, TURNCOMPLETE, false, SCREENOPERATIONS},
       {"allocation while a ship allocates stays", SCREENENERGYALLOCATION, ALLOCATION, false, SCREENENERGYALLOCATION},
@@ -132,6 +140,23 @@ TEST_F(MatchFollow, AContinueWaitsForTheHostAndItsStateMovesTheScreen) {
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
   EXPECT_EQ(status(), "Continuing to Energy Allocation.");
   CLIENTSEAM.ORDERPATHSEND = ORDERPATHSEND;
+}
+
+// A hot-seat match that reaches allocation decided (its last foe lost as
+// the turn ended) shows its result at once: nobody allocates for a match
+// that is over.
+TEST_F(MatchFollow, ADecidedMatchShowsItsResultInsteadOfTheNextAllocation) {
+  matchIn(ALLOCATION);
+  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  frame();
+  ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
+  matchIn(DECIDED);
+  CLIENTFOLLOWMATCH();
+  frame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+  EXPECT_NE(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED) << "the result is shown";
+  EXPECT_TRUE(shown("match_result_return"));
+  EXPECT_FALSE(shown("energy_begin_ops"));
 }
 
 // A tactical effect or a critical notice of the turn that ended (a CPU

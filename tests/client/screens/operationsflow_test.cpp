@@ -410,6 +410,25 @@ class ScenarioExit : public OperationsFlow {
   static void actingAgain() { OPERATIONSSTATE.CLIENTGAMESTATE.OPERATIONS.ACTIVEPARTICIPANT = ACTING; }
   static bool left() { return CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME; }
   void pressReturn() { click("return_simcon"); }
+  // The ways out of an undecided match on the operations screen, taken as
+  // the player takes them (the turn completion's over a turn that ended).
+  enum WAY { COMMANDBUTTON, QKEY, HALTEXIT, TURNEXIT, RESULTRETURN, RESULTESCAPE, RESULTQ };
+  void takeWayOut(WAY way) {
+    switch (way) {
+      case COMMANDBUTTON: pressReturn(); break;
+      case QKEY: withKey(SCANCODE_Q); break;
+      case HALTEXIT:
+        if (!OPERATIONSSTATE.OPERATIONSHALTED) withKey(SCANCODE_F1);
+        ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
+        withKey(SCANCODE_E);
+        break;
+      case TURNEXIT:
+        ASSERT_TRUE(visible("turn_exit"));
+        withKey(SCANCODE_E);
+        break;
+      default: FAIL() << "the result's ways need a decided match";
+    }
+  }
 };
 
 // A network match asks first (see LeaveMatchWalk).
@@ -479,7 +498,8 @@ TEST_F(ScenarioExit, OwnContentOrCampaignLeaveAtOnce) {
     // allocating to the energy screen; the exit is what is tried here.
     if (c == 1) PRESENTATION.CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = CLIENTHOOKSEMPTY().MATCHWATCH;
     pressReturn();
-    EXPECT_TRUE(left());
+    // A campaign is saved on the way and leads back to the main menu.
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, c == 0 ? SCREENCUSTOMGAME : SCREENMAINMENU);
     EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
     EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
     EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0) << "the network match's local side ends";
@@ -584,7 +604,6 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
 // from; otherwise it leaves at once. A match started in Multiplayer returns
 // there and is told what became of the match.
 TEST_F(ScenarioExit, LeaveMatchWalk) {
-  enum WAY { COMMANDBUTTON, QKEY, HALTEXIT, TURNEXIT, RESULTRETURN, RESULTESCAPE, RESULTQ };
   enum KIND { UNSAVED, SAVED, CAMPAIGN, HOST, JOINED };
   struct KINDROW {
     const char* what;
@@ -597,7 +616,7 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
   const KINDROW kinds[] = {
       {"solo, changed since saved", UNSAVED, "Leave the match?", "It is not saved.", SCREENCUSTOMGAME, ""},
       {"solo, as saved", SAVED, "", "", SCREENCUSTOMGAME, ""},
-      {"campaign", CAMPAIGN, "", "", SCREENCUSTOMGAME, ""},
+      {"campaign", CAMPAIGN, "", "", SCREENMAINMENU, ""},
       {"network host", HOST, "End the match for every player?", "Every other player's match ends with it.",
        SCREENMULTIPLAYERLOBBY, "You ended the match for every player. You are back in Multiplayer."},
       {"network joined", JOINED, "Leave the match?", "The other players play on without you.",
@@ -633,21 +652,15 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
       }
       frame();
       EXPECT_EQ(caption("return_simcon"), k.destination == SCREENMULTIPLAYERLOBBY ? "Return to Multiplayer"
-                                                                                 : "Return to Custom Game");
+                                          : k.destination == SCREENMAINMENU       ? "Save and Main Menu"
+                                                                                   : "Return to Custom Game");
       if (w.way == TURNEXIT) frame();  // the dialog shows in the frame after the turn ended
       bool decided = false;
       switch (w.way) {
-        case COMMANDBUTTON: pressReturn(); break;
-        case QKEY: withKey(SCANCODE_Q); break;
+        case COMMANDBUTTON:
+        case QKEY:
         case HALTEXIT:
-          withKey(SCANCODE_F1);
-          ASSERT_NE(OPERATIONSSTATE.OPERATIONSHALTED, 0);
-          withKey(SCANCODE_E);
-          break;
-        case TURNEXIT:
-          ASSERT_TRUE(visible("turn_exit"));
-          withKey(SCANCODE_E);
-          break;
+        case TURNEXIT: takeWayOut(w.way); break;
         case RESULTRETURN:
         case RESULTESCAPE:
         case RESULTQ:
@@ -686,6 +699,11 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
       EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
       EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
       EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
+      if (k.kind == CAMPAIGN) {
+        // Kept as closing the window keeps it, and said on the menu.
+        EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Saved campaign checkpoint: " + OPERATIONSSTATE.CAMPAIGNSAVEPATH);
+        EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
+      }
       if (k.destination == SCREENMULTIPLAYERLOBBY) {
         EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, decided ? "The match is over. You are back in Multiplayer." : k.told);
         EXPECT_EQ(CLIENT.MATCHFROMLOBBY, 0);
@@ -695,6 +713,65 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
       CLIENTHOOK = CLIENTHOOKSEMPTY();
     }
   }
+}
+
+// A campaign's mission left by any way out is saved first, as closing the
+// window saves it: no question when the save is made, the main menu then
+// telling of it; a failed save asks, with its cause, and "Keep playing"
+// stays on the mission while "Leave without saving" leaves and says so.
+TEST_F(ScenarioExit, ACampaignMissionIsSavedOnEveryWayOutOrAsksWithTheCause) {
+  const struct {
+    const char* what;
+    WAY way;
+  } ways[] = {{"the command bar's return", COMMANDBUTTON},
+              {"Q", QKEY},
+              {"the halt's exit", HALTEXIT},
+              {"the turn completion's exit", TURNEXIT}};
+  const std::string reason = "Could not write build/halt.vdc: No space left on device.";
+  for (const bool saves : {true, false}) {
+    for (const auto& w : ways) {
+      SCOPED_TRACE(std::string(w.what) + (saves ? ", saved" : ", the save fails"));
+      human(1);
+      GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+      PRESENTATION.CAMPAIGNACTIVE = -1;
+      CLIENTHOOK.MATCHWATCH = nullptr;
+      OPERATIONSSTATE.CAMPAIGNSAVEPATH = "build/halt.vdc";
+      MENUFAKES::RESET();
+      MENUFAKES::SAVE = saves;
+      MENUFAKES::SAVEREASON = reason;
+      if (w.way == TURNEXIT) g.TURNCOMPLETE = VDTRUE;
+      frame();
+      if (w.way == TURNEXIT) frame();  // the dialog shows in the frame after the turn ended
+      EXPECT_EQ(MENUFAKES::SAVEDSHIPS, -1) << "nothing saved before the way out";
+      takeWayOut(w.way);
+      if (saves) {
+        EXPECT_EQ(questionTitle(), "") << "a campaign that saved asks nothing";
+        EXPECT_EQ(MENUFAKES::SAVEDSHIPS, g.SHIPCOUNT) << "the mission was saved on the way out";
+        EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+        EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Saved campaign checkpoint: build/halt.vdc");
+      } else {
+        EXPECT_EQ(questionTitle(), "Leave the mission?");
+        EXPECT_EQ(questionText(), "Your current watch could not be saved. " + reason);
+        EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << "nothing is left before the answer";
+        answerQuestion(0);
+        EXPECT_EQ(questionTitle(), "");
+        EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << "kept playing";
+        EXPECT_NE(PRESENTATION.CAMPAIGNACTIVE, 0);
+        frame();
+        takeWayOut(w.way);
+        EXPECT_EQ(questionTitle(), "Leave the mission?") << "asked again";
+        answerQuestion(1);
+        EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
+        EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, reason) << "the menu says the campaign was not saved, and why";
+      }
+      EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
+      EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
+      shutDown();
+      CLIENTHOOK = CLIENTHOOKS{};
+    }
+  }
+  MENUFAKES::RESET();
 }
 
 // A leave question open when the match ends under it (the host ended it,

@@ -10,8 +10,10 @@
 // the prompt; its Continue opens the next briefing, which is launched with
 // Set power and Mission Power allocates the turn; the game is quit in
 // mid-mission and Continue Campaign resumes the match where it was, with the
-// side panel filled; New Campaign then asks before starting over, and
-// keeping the campaign stays on the menu. The briefing, chart, energy screen,
+// side panel filled; Escape on the energy screen, Q on operations and the
+// halt's exit each save the mission, lead to the main menu that says so, and
+// Continue Campaign resumes it again; New Campaign then asks before
+// starting over, and keeping the campaign stays on the menu. The briefing, chart, energy screen,
 // debriefs and the resumed match of every shape are saved as screenshots
 // (binary PPM images) under out/screenshots, each compared with the page the
 // client presented. Exit code 0 when every step holds, 1 with a message.
@@ -116,6 +118,37 @@ bool run(int64_t width, int64_t height) {
   check(shown("campaign_panel_fill") && caption("campaign_mission_title") == "Mission 2: Mission 0-1",
         "The resumed match's side panel reads \"" + caption("campaign_mission_title") + "\".");
   screenshot("campaign_" + shape + "_resumed", true);
+
+  // Every way out of the mission keeps it as the quit does: Escape on the
+  // energy screen, Q on operations and the halt's exit each save it and
+  // lead to the main menu, which says so; Resume goes on from there.
+  const std::string savedLine = "Saved campaign checkpoint: " + OPERATIONSSTATE.CAMPAIGNSAVEPATH;
+  const auto leftAndResumed = [&](const char* way, KeySym first, KeySym second) {
+    const auto before = std::filesystem::last_write_time(OPERATIONSSTATE.CAMPAIGNSAVEPATH);
+    key(first);
+    if (second) key(second);
+    if (!on(SCREENMAINMENU, std::string(way) + " did not lead to the main menu")) return false;
+    check(caption("main_campaign_status") == savedLine,
+          std::string(way) + ": the menu reads \"" + caption("main_campaign_status") + "\".");
+    check(std::filesystem::last_write_time(OPERATIONSSTATE.CAMPAIGNSAVEPATH) != before,
+          std::string(way) + " did not save the campaign.");
+    if (!clickButton("main_continue_campaign")) return false;
+    frames(3);
+    return check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
+                 std::string("Resume after ") + way + " did not go on with the mission.") &&
+           check(caption("campaign_mission_title") == "Mission 2: Mission 0-1",
+                 std::string("Resume after ") + way + " is another mission.");
+  };
+  if (!check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION, "The mission quit on its energy screen resumed elsewhere."))
+    return false;
+  if (!leftAndResumed("Escape on the energy screen", XK_Escape, 0)) return false;
+  if (!check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION, "The mission left by Escape resumed elsewhere.") ||
+      !clickButton("energy_mission_power") || !clickButton("energy_begin_ops"))
+    return false;
+  if (!on(SCREENOPERATIONS, "Begin Operations did not lead to the resumed mission's operations")) return false;
+  if (!leftAndResumed("Q on operations", XK_q, 0)) return false;
+  if (!on(SCREENOPERATIONS, "The mission left by Q did not resume on operations")) return false;
+  if (!leftAndResumed("The halt's exit", XK_F1, XK_e)) return false;
   if (!quit()) return false;
 
   // With the campaign saved, New Campaign asks before starting over; keeping

@@ -130,7 +130,7 @@ TEST_F(MatchAfterMatch, NothingOfTheLastMatchRemains) {
         const bool mission = next == LASTMATCH::CAMPAIGN || next == LASTMATCH::STANDALONE;
         EXPECT_EQ(shown("campaign_panel_fill"), mission) << "the side panel";
         shutDown();
-        CLIENTHOOK = CLIENTHOOKS{};
+        CLIENTHOOK = CLIENTHOOKSEMPTY();
         if (HasFailure()) return;  // one combination's faults are enough to read
       }
     }

@@ -734,7 +734,7 @@ TEST_F(ScenarioExit, ACampaignMissionIsSavedOnEveryWayOutOrAsksWithTheCause) {
       human(1);
       GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
       PRESENTATION.CAMPAIGNACTIVE = -1;
-      CLIENTHOOK.MATCHWATCH = nullptr;
+      CLIENTHOOK.MATCHWATCH = CLIENTHOOKSEMPTY().MATCHWATCH;
       OPERATIONSSTATE.CAMPAIGNSAVEPATH = "build/halt.vdc";
       MENUFAKES::RESET();
       MENUFAKES::SAVE = saves;
@@ -768,7 +768,7 @@ TEST_F(ScenarioExit, ACampaignMissionIsSavedOnEveryWayOutOrAsksWithTheCause) {
       EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
       EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
       shutDown();
-      CLIENTHOOK = CLIENTHOOKS{};
+      CLIENTHOOK = CLIENTHOOKSEMPTY();
     }
   }
   MENUFAKES::RESET();

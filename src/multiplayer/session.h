@@ -77,9 +77,9 @@ struct MULTIPLAYERSESSION {
   // Why the last listen or connect failed: the device's error number, 0 when
   // it did not fail.
   int64_t openError = 0;
-  // When the connection was opened, last gave a byte (any byte: part of a
-  // line, an empty line or a whole packet) and was last written to, on the
-  // steady clock (netclock.h); 0 while it is not open.
+  // When the connection was opened, last ended a line (an empty line or a
+  // whole packet's; bytes of a line still open do not count) and was last
+  // written to, on the steady clock (netclock.h); 0 while it is not open.
   int64_t heardAtMs = 0;
   int64_t wroteAtMs = 0;
 };

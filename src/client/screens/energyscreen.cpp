@@ -203,15 +203,8 @@ void disconnectDecision() {
   if (!(PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.MULTIPLAYERHOSTROLE) ||
       OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0)
     return;
-  if (GUI_BUTTONPRESSED("multiplayer_disconnect_end")) {
-    if (APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONEND)) {
-      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Match ended by the host.";
-      CLIENTDEPARTUREENDSMATCH(MAINMENUENTER);
-    } else {
-      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "The match could not be ended safely.";
-      CLIENTDEPARTUREREFUSEDDECISION(OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
-    }
-  }
+  // "End Match" ends the match as every other way the host ends it does.
+  if (GUI_BUTTONPRESSED("multiplayer_disconnect_end")) CLIENTDEPARTUREENDSMATCH(OPERATIONSLEAVE);
 }
 
 void selfDestruct() {

@@ -193,6 +193,7 @@ void decisionButtons() {
     if (d.decision == MULTIPLAYERDECISIONEND) {
       CLIENT.LOBBYSTATUSTEXT = d.done;
       CLIENTDEPARTUREENDSMATCH(enterMainMenu);
+      OPERATIONSSTATE.MAINMENUSTATUSTEXT = "The match was ended.";
       return;
     }
     MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);

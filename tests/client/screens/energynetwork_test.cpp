@@ -424,12 +424,39 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"Cpu", "multiplayer_disconnect_cpu", true, 2, "Player transferred to CPU control.", -1,
                      SCREENENERGYALLOCATION, false},
         DecisionCase{"CpuRefused", "multiplayer_disconnect_cpu", false, 2,
-                     "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION, false},
-        DecisionCase{"End", "multiplayer_disconnect_end", true, 3, "Match ended by the host.", -1, SCREENMAINMENU,
-                     false},
-        DecisionCase{"EndRefused", "multiplayer_disconnect_end", false, 3, "The match could not be ended safely.", 1,
-                     SCREENENERGYALLOCATION, false}),
+                     "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION, false}),
     [](const auto& c) { return std::string(c.param.what); });
+
+// The dialog's "End Match" ends the match as every other way the host ends
+// it, whether or not the lobby would take a decision about the player: the
+// network ended, the host on Multiplayer with the same words, no dialog.
+TEST_F(EnergyNetwork, TheDialogsEndMatchEndsAsTheHostsOtherEndingsDo) {
+  for (const bool seated : {true, false}) {
+    SCOPED_TRACE(seated ? "seated" : "not seated");
+    startEnergy();
+    addDisconnectDialog();
+    HOSTEDLOBBY::LISTENONLOOPBACK();
+    if (seated)
+      HOSTEDLOBBY::SEATS({0, 1});
+    else
+      HOSTEDLOBBY::SEATS({0});
+    enterMatch(true);
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    CLIENT.MATCHFROMLOBBY = -1;
+    seatEveryPeer();
+    arrive(QUEUECONTROLPEERDISCONNECTED, 1);
+    frame();
+    ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
+    click("multiplayer_disconnect_end");
+    EXPECT_TRUE(HOSTEDLOBBY::NETWORKENDED());
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
+    EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, "You ended the match for every player. You are back in Multiplayer.");
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+    EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+  }
+}
 
 // Campaign pacing, with the test flags: the launch from the chart lands here
 // and the ship's power and DONE happen without a press.

@@ -9,6 +9,7 @@
 #include "client/operations/operationsstate.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/disconnectdialog.h"
+#include "client/presentation/leaveconfirm.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/widgetaccess.h"
@@ -138,6 +139,10 @@ bool silentPeer(int64_t peer) { return peerIndex(peer) && silentSinceMs[peer] !=
 bool idlePeer(int64_t peer) { return peerIndex(peer) && idleSinceMs[peer] != 0; }
 
 void showDialog() {
+  // A departure decision cannot wait behind the player's own leave question:
+  // that closes, then the dialog asks. Behind any other question (the quit
+  // question) it waits until that is answered.
+  if (!CLIENTDEPARTUREDIALOGSHOWN()) CLIENTCLOSEQUESTION(CLIENTLEAVEQUESTIONID);
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, true, true);
   // Placed for the canvas before the frame that shows it is drawn.
   CLIENTLAYOUTMULTIPLAYERDISCONNECT();
@@ -334,6 +339,11 @@ bool CLIENTDECIDEONWAITEDPLAYER() {
 
 void CLIENTSETNOACTIONLIMIT(int64_t milliseconds) {
   noActionLimitMs = milliseconds > 0 ? milliseconds : MULTIPLAYERNOACTIONLIMITMS;
+}
+
+bool CLIENTDEPARTUREDIALOGSHOWN() {
+  const WIDGET_STRUCT_* backdrop = GUI_FINDWIDGET(DEPARTUREBACKDROP);
+  return backdrop && GUI_GETVISIBLE(backdrop);
 }
 
 bool CLIENTDEPARTUREWAITS(int64_t peer) {

@@ -44,6 +44,10 @@ enum : int64_t {
 // Notes a departed peer (0..6) for a decision; the dialog is shown for it
 // when it is the one asked about.
 int64_t CLIENTNOTEDEPARTURE(int64_t peer);
+// Whether the departure dialog (the host's decision, or a joined player's
+// "No answer") is shown: while it is, it is the question that takes input,
+// and no other is opened over it by the match screens.
+[[nodiscard]] bool CLIENTDEPARTUREDIALOGSHOWN();
 // True when the peer is asked about or waits for its turn.
 [[nodiscard]] bool CLIENTDEPARTUREWAITS(int64_t peer);
 // The decision on OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER was applied: the next departure

@@ -220,6 +220,8 @@ void selfDestruct() {
     SETENERGYCONFIRMATIONWIDGETSACTIVE(true);
     return;
   }
+  // A departure dialog over the prompt takes the keys as well as the clicks.
+  if (CLIENTDEPARTUREDIALOGSHOWN()) return;
   // The no test comes first: N and Y held together cancel.
   if (GUI_BUTTONPRESSED("energy_destruct_no") || INPUT_KEYPRESSED(SCANCODE_N) || INPUT_KEYPRESSED(SCANCODE_ESCAPE)) {
     CLIENT.SELFDESTRUCTPROMPTSHIP = -1;

@@ -462,6 +462,14 @@ bool CLIENTSILENCEHEARD(const MULTIPLAYERQUEUEMESSAGE& message) {
   return true;
 }
 
+std::string CLIENTLOBBYSILENCETEXT(const MULTIPLAYERQUEUEMESSAGE& message, const std::string& shown) {
+  const std::string who = message.peer < 0 ? "The host" : playerOf(message.peer);
+  if (message.kind == QUEUECONTROLPEERHEARD) return who + " answered again.";
+  uint32_t seconds = 0;
+  if (message.kind != QUEUECONTROLPEERSILENT || !NETWIREREADU32(message.payload, 1, seconds)) return shown;
+  return silenceText(who, std::max<int64_t>(1, seconds));
+}
+
 bool CLIENTHOSTSILENCELEAVES() {
   if (hostSilentSinceMs == 0 || PRESENTATION.MULTIPLAYERHOSTROLE) return false;
   if (GUI_BUTTONPRESSED(DEPARTUREEND)) {

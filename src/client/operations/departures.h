@@ -102,6 +102,12 @@ bool CLIENTDECIDEONWAITEDPLAYER();
 // 0 or less puts MULTIPLAYERNOACTIONLIMITMS back.
 void CLIENTSETNOACTIONLIMIT(int64_t milliseconds);
 
+// The lobby's line for the worker's word on a silence: "Player 3 has not
+// answered for 30 s." (the host of a seated player; "The host …" for a
+// joined player of its host), "Player 3 answered again." once heard;
+// `shown` for any other message or one that does not read.
+std::string CLIENTLOBBYSILENCETEXT(const MULTIPLAYERQUEUEMESSAGE& message, const std::string& shown);
+
 // A joined player's answer to its silent host: true when it chose to leave
 // (the caller ends the match's local side); "Keep Waiting" closes the
 // question until the worker tells again.

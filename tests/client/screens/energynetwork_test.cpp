@@ -143,6 +143,8 @@ class EnergyNetwork : public EnergyScreenTest {
     GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_remove", "Remove", 280, 340, 100, 30, nullptr));
     GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_cpu", "CPU", 400, 340, 100, 30, nullptr));
     GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_end", "End", 520, 340, 100, 30, nullptr));
+    GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_wait", "Wait", 640, 340, 100, 30, nullptr));
+    GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_title", "", 400, 270, 0xFFFFFFFF, 0));
     CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
   }
   // The message as the worker's thread would have queued it for the frame.
@@ -570,6 +572,52 @@ struct SUBMITTED {
     return true;
   }
 };
+
+// The host waiting on a joined player's allocation may decide on that
+// player at any time: "Decide (D)" stands where Self-Destruct stands and
+// opens the departure dialog with how long the player has not acted, which
+// "Keep Waiting" closes; on the host's own ship Self-Destruct is back.
+TEST_F(EnergyNetwork, TheHostDecidesOnThePlayerItWaitsOn) {
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "by D" : "by the button");
+    TearDown();
+    SetUp();
+    startAs(true);
+    addDisconnectDialog();
+    OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = 1;
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    for (int64_t ship = 0; ship < 2; ++ship) PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[ship] = ship;
+    seatEveryPeer();
+    PRESENTATION.HOSTMATCH.STARTED = -1;
+    frame();
+    ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, 1);
+    EXPECT_TRUE(visibleFlag("energy_decide"));
+    EXPECT_FALSE(visibleFlag("energy_destruct"));
+    if (byKey) {
+      INPUT_MOCKKEY(SCANCODE_D, 1);
+      frame();
+      INPUT_MOCKKEY(SCANCODE_D, 0);
+      frame();
+    } else {
+      click("energy_decide");
+    }
+    ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
+    EXPECT_TRUE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+    EXPECT_EQ(text("multiplayer_disconnect_title"), "No orders");
+    EXPECT_EQ(text("multiplayer_disconnect_detail").rfind("Player 2 has not acted for ", 0), 0u)
+        << text("multiplayer_disconnect_detail");
+    EXPECT_TRUE(visibleFlag("multiplayer_disconnect_wait"));
+    click("multiplayer_disconnect_wait");
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+    EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+    // The host's own ship: its own Self-Destruct again.
+    OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = 0;
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    frame();
+    EXPECT_FALSE(visibleFlag("energy_decide"));
+    EXPECT_TRUE(visibleFlag("energy_destruct"));
+  }
+}
 
 // The allocation's controls belong to the allocating ship's own player: for
 // another player's ship the screen says whose turn it is, DONE and the

@@ -75,6 +75,7 @@ bool sceneRevealed() {
 // next departure, when one waits, is asked about in the same dialog.
 void disconnectDecisions() {
   if (!PRESENTATION.MULTIPLAYERMATCHACTIVE || !PRESENTATION.MULTIPLAYERHOSTROLE) return;
+  if (GUI_BUTTONPRESSED("ops_decide") && CLIENTDECIDEONWAITEDPLAYER()) SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
   CLIENTREFRESHDEPARTUREDIALOG();
   // "End Match" ends the match as every other way the host ends it does;
   // the modal dialog closes first, every departure with it.

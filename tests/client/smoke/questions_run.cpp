@@ -345,6 +345,40 @@ bool twoQuestions() {
                  PRESENTATION.MULTIPLAYERMATCHACTIVE == 0,
              "A click on \"End Match\" did not end the match."))
     return false;
+  // On the energy screen: the self-destruct prompt open when a departure
+  // arrives; the departure is on top and takes the keys and clicks (N and a
+  // click where the prompt's NO lies leave the prompt as it was), and Q over
+  // it asks nothing.
+  if (!check(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE), "The training match could not be set up."))
+    return false;
+  PRESENTATION.CAMPAIGNACTIVE = 0;
+  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
+  SETENERGYALLOCATIONWIDGETSACTIVE(true);
+  frames(5);
+  if (!check(click("energy_destruct", true) && CLIENT.SELFDESTRUCTPROMPTSHIP >= 0,
+             "The self-destruct button did not ask to confirm."))
+    return false;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+  if (!check(CLIENTNOTEDEPARTURE(0) == CLIENTDEPARTUREASKED, "The departure was not asked about on the energy screen."))
+    return false;
+  frames(3);
+  const WIDGET_STRUCT_* no = GUI_FINDWIDGET("energy_destruct_no");
+  if (!check(no != nullptr && shown("multiplayer_disconnect_end"), "The departure did not show over the prompt."))
+    return false;
+  key(XK_n);
+  clickAt(no->ABSX + no->WIDTH / 2, no->ABSY + no->HEIGHT / 2);
+  key(XK_q);
+  if (!check(CLIENT.SELFDESTRUCTPROMPTSHIP >= 0 && !shown("ops_leave_question_choice_0") &&
+                 OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 0,
+             "A key or click meant for the departure answered the prompt under it, or Q asked over it."))
+    return false;
+  if (!click("multiplayer_disconnect_end", true)) return false;
+  if (!check(CLIENT.CURRENTSCREEN != SCREENENERGYALLOCATION && PRESENTATION.MULTIPLAYERMATCHACTIVE == 0,
+             "A click on \"End Match\" over the prompt did not end the match."))
+    return false;
+  CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+  SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
   // A joined player's leave question, then its host falls silent.
   OPERATIONSSTATE.CLIENTGAMESTATE = *m;
   enter();

@@ -267,16 +267,23 @@ bool quitTheMatch() {
                "After the resizes C did not continue the match.");
 }
 
-// The energy screen's self-destruct prompt, answered by a key and by a click
-// after the resizes.
-bool selfDestruct() {
-  SETMAINMENUWIDGETSACTIVE(false);
+// The training match on its energy screen; false (the failure kept) when
+// it cannot be set up.
+bool trainingOnEnergy() {
   if (!check(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE), "The training match could not be set up."))
     return false;
   PRESENTATION.CAMPAIGNACTIVE = 0;
   CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
   SETENERGYALLOCATIONWIDGETSACTIVE(true);
   frames(5);
+  return true;
+}
+
+// The energy screen's self-destruct prompt, answered by a key and by a click
+// after the resizes.
+bool selfDestruct() {
+  SETMAINMENUWIDGETSACTIVE(false);
+  if (!trainingOnEnergy()) return false;
   for (const bool byKey : {true, false}) {
     if (!check(click("energy_destruct", true) && CLIENT.SELFDESTRUCTPROMPTSHIP >= 0,
                "The self-destruct button did not ask to confirm."))
@@ -349,12 +356,7 @@ bool twoQuestions() {
   // arrives; the departure is on top and takes the keys and clicks (N and a
   // click where the prompt's NO lies leave the prompt as it was), and Q over
   // it asks nothing.
-  if (!check(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE), "The training match could not be set up."))
-    return false;
-  PRESENTATION.CAMPAIGNACTIVE = 0;
-  CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
-  SETENERGYALLOCATIONWIDGETSACTIVE(true);
-  frames(5);
+  if (!trainingOnEnergy()) return false;
   if (!check(click("energy_destruct", true) && CLIENT.SELFDESTRUCTPROMPTSHIP >= 0,
              "The self-destruct button did not ask to confirm."))
     return false;

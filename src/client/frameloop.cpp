@@ -634,6 +634,10 @@ static bool advanceAnimation() {
 }
 
 void CLIENTRUNFRAME() {
+  // The network's keep-alive is this frame's word that the program plays on:
+  // a frame loop that hangs falls silent to the other players, however long
+  // the network thread runs.
+  MULTIPLAYERNETWORKWORKERALIVE(OPERATIONSSTATE.MULTIPLAYERWORKER);
   // A resting frame keeps the values and the widgets the last laid-out
   // frame left: its input runs against the layout that is on the screen.
   const bool rests = frameMayRest();

@@ -172,9 +172,11 @@ int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out) 
       break;
     }
     budget -= got;
-    session.heardAtMs = MULTIPLAYERSTEADYMS();
     const uint8_t last = run[got - 1];
     const bool ended = last == '\r' || last == '\n';
+    // A peer is heard when a line of it ends: bytes of a line that never
+    // ends prove nothing.
+    if (ended) session.heardAtMs = MULTIPLAYERSTEADYMS();
     // A byte read as 255 is never part of a line: it is dropped and ends
     // this poll's reading, the rest of the line following on the next poll.
     const bool stopped = last == 255;

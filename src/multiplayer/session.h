@@ -80,9 +80,9 @@ struct MULTIPLAYERSESSION {
   // Why the last write failed (the device's error number: TCPDEVICEERRORSTUCK
   // for a peer that stopped reading), 0 while none has.
   int64_t writeError = 0;
-  // When the connection was opened, last gave a byte (any byte: part of a
-  // line, an empty line or a whole packet) and was last written to, on the
-  // steady clock (netclock.h); 0 while it is not open.
+  // When the connection was opened, last ended a line (an empty line or a
+  // whole packet's; bytes of a line still open do not count) and was last
+  // written to, on the steady clock (netclock.h); 0 while it is not open.
   int64_t heardAtMs = 0;
   int64_t wroteAtMs = 0;
 };

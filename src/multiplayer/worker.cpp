@@ -399,7 +399,8 @@ int64_t MULTIPLAYERWORKERSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t co
 }
 
 // One connection's silence, once a cycle: a keep-alive when nothing was
-// written to it for a while, the report of a silence that reached the limit
+// written to it for a while and the frame loop has played on since it was
+// last written, the report of a silence that reached the limit
 // (or one more limit), and the report that it was heard again. A failed
 // keep-alive leaves the session failed, for the cycle's reaping.
 void watchSession(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERSESSION& session, int64_t peer, int64_t& toldMs,
@@ -415,7 +416,8 @@ void watchSession(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERSESSION& session,
     if (toldMs != 0) toldMs = now;
   }
   const int64_t limit = std::max<int64_t>(1, worker.silenceLimitMs);
-  if (now - session.wroteAtMs >= std::max<int64_t>(1, limit / MULTIPLAYERKEEPALIVESPERLIMIT))
+  if (now - session.wroteAtMs >= std::max<int64_t>(1, limit / MULTIPLAYERKEEPALIVESPERLIMIT) &&
+      worker.aliveAtMs >= session.wroteAtMs)
     (void)MULTIPLAYERSESSIONKEEPALIVE(session);
   if (toldMs != 0 && session.heardAtMs >= toldMs) {
     // The silence stays marked until its end is reported: a report the full
@@ -424,11 +426,12 @@ void watchSession(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERSESSION& session,
     return;
   }
   if (now - std::max(session.heardAtMs, toldMs) < limit) return;
-  // Bytes already waiting are an answer the next poll takes: a worker that
-  // was itself held up (a stopped program resumed) does not call its peer
-  // silent for its own delay.
+  // Bytes already waiting after a line that ended are an answer the next
+  // poll takes: a worker that was itself held up (a stopped program resumed)
+  // does not call its peer silent for its own delay. Bytes that only go on
+  // a line begun long ago are no answer.
   MULTIPLAYERRUNTIMEIOENTER();
-  const bool waiting = !TCPDEVICENOBYTEWAITING(session.streamFile);
+  const bool waiting = session.lineBuffer.empty() && !TCPDEVICENOBYTEWAITING(session.streamFile);
   MULTIPLAYERRUNTIMEIOLEAVE();
   if (waiting) return;
   std::vector<uint8_t> seconds;
@@ -836,6 +839,8 @@ bool MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERNETWORKWORKER& worker, int64_
   wakeWorker(worker);
   return true;
 }
+
+void MULTIPLAYERNETWORKWORKERALIVE(MULTIPLAYERNETWORKWORKER& worker) { worker.aliveAtMs = MULTIPLAYERSTEADYMS(); }
 
 bool MULTIPLAYERNETWORKWORKERKEEPWAITING(MULTIPLAYERNETWORKWORKER& worker, int64_t peer) {
   if (peer < -1 || peer >= MULTIPLAYERMAXPEERS) return false;

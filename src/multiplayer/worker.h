@@ -26,15 +26,20 @@
 // MULTIPLAYERGONEIDLE, so that connections that only connect, or only send
 // keep-alives, hold no seat.
 //
-// Silence is measured from each connection's own traffic: any byte it sends
-// counts, so a slow but live peer is never taken for a frozen one. Each side
-// writes an empty line (which every reader skips) to a connection it has
-// written nothing to for a sixth of the silence limit, so that a peer that
-// only waits is heard all the same. A connection that has sent nothing for
-// the limit is reported inbound as QUEUECONTROLPEERSILENT (its index, or -1
-// for a client's host), again after each further limit of silence, and as
-// QUEUECONTROLPEERHEARD once it sends again; the connection itself stays
-// open, for the frame loop to decide on.
+// Silence is measured from each connection's own lines: a line counts when
+// it ends, so a slow but live peer is never taken for a frozen one, while a
+// line that does not end within the limit (a byte trickled now and then) is
+// silence. The keep-alive proves the program alive, not its network thread:
+// each side writes an empty line (which every reader skips) to a connection
+// it has written nothing to for a sixth of the silence limit only when the
+// frame loop has said since that connection was last written that it plays
+// on (MULTIPLAYERNETWORKWORKERALIVE). A program whose frame loop hangs while
+// its network thread runs therefore falls silent to its peers. A connection
+// that has ended no line for the limit is reported inbound as
+// QUEUECONTROLPEERSILENT (its index, or -1 for a client's host), again after
+// each further limit of silence, and as QUEUECONTROLPEERHEARD once it ends a
+// line again; the connection itself stays open, for the frame loop to decide
+// on.
 //
 // A full inbound queue holds the peers back: the worker reads no peer while
 // it is full, and a packet it has read that no longer fits (the accept
@@ -72,6 +77,11 @@ constexpr int64_t MULTIPLAYERKEEPALIVESPERLIMIT = 6;
 constexpr int64_t MULTIPLAYERDRAINMS = 1000;
 // How long a new connection may take to say hello.
 constexpr int64_t MULTIPLAYERHELLOLIMITMS = 5000;
+// How long the host waits on a player who keeps alive but gives no order on
+// its own turn before it asks what to do ("Player 7 has not acted for 3
+// min."); the host's frame loop measures it, since only it knows whose turn
+// it is. A thinking player is never cut off without the host's choice.
+constexpr int64_t MULTIPLAYERNOACTIONLIMITMS = 3 * 60 * 1000;
 // The start's own refusal of a port outside 1 to 65535.
 constexpr int64_t MULTIPLAYERWORKERERRORPORT = ERANGE;
 
@@ -140,6 +150,9 @@ struct MULTIPLAYERNETWORKWORKER {
   // The hello limit; MULTIPLAYERHELLOLIMITMS unless a test changes it (a
   // test whose raw peers speak without a hello lengthens it).
   MULTIPLAYERSHAREDWORD helloLimitMs{MULTIPLAYERHELLOLIMITMS};
+  // When the frame loop last said it plays on, on the steady clock; 0 until
+  // it first does.
+  MULTIPLAYERSHAREDWORD aliveAtMs;
   // When each peer's (or the host's) silence was last reported; 0 while it
   // is not silent. The worker thread's alone.
   int64_t silenceToldMs[MULTIPLAYERMAXPEERS] = {};
@@ -214,6 +227,9 @@ int64_t MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERNETWORKWORKER& worker)
 // refusal cannot carry.
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERREFUSEJOINS(MULTIPLAYERNETWORKWORKER& worker, std::string_view reason);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERREMOVEPEER(MULTIPLAYERNETWORKWORKER& worker, int64_t index);
+// The frame loop (whatever plays the match) says it plays on: the worker
+// writes keep-alives only while it keeps saying so, once a frame.
+void MULTIPLAYERNETWORKWORKERALIVE(MULTIPLAYERNETWORKWORKER& worker);
 // The frame loop waits on for a silent peer (0..7, or -1 for a client's
 // host): its silence is reported again only after another whole limit from
 // now, not from the last report. False for any other index.

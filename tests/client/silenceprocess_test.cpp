@@ -4,7 +4,11 @@
 // of a second, is asked about it with the cause, keeps waiting, is asked
 // again and hands the ship to the computer; the player, resumed, reads that
 // it was removed and leaves. Then the other way round: a stopped host is
-// told to its joined player, who leaves.
+// told to its joined player, who leaves. A program whose frame loop alone
+// hangs while its network thread runs on falls silent the same way, joined
+// or hosting, and so does one that trickles a line that never ends; a
+// player who keeps alive but never acts is asked about after the no-action
+// limit, with its cause.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -78,6 +82,19 @@ class SilentProcesses : public ScratchTest {
   bool run(Peer& peer, const std::vector<std::string>& arguments) {
     return childprocess::start(peer, VARDANE_LOBBYPEER, arguments);
   }
+  // The player's program (`role`) hangs its frame loop in the match while
+  // its network thread runs on: the host is asked about it for its silence,
+  // keeps waiting, is asked again and decides.
+  void hungPlayerIsAskedAbout(const char* role) {
+    bothInTheMatch({"silent-host", std::to_string(port), SILENTPEERLIMITMS}, {role, std::to_string(port), SILENTPEERLIMITMS});
+    ASSERT_TRUE(runUntil("the player to hang", [&] { return hasLine(player, "hung") || player.exited; }));
+    const auto hung = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runUntil("the host to be asked about the hung player", [&] { return hasLine(host, "dialog ") || host.exited; }));
+    EXPECT_TRUE(silenceLine(lineStarting(host, "dialog "), "dialog No answer | Player 2 has not answered for ",
+                            " s. Choose what to do with their slot.", hung, std::chrono::steady_clock::now()));
+    ASSERT_TRUE(runUntil("the host to be asked again and decide", [&] { return hasLine(host, "decided") || host.exited; }));
+    EXPECT_TRUE(hasLine(host, "waited"));
+  }
   void bothInTheMatch(const std::vector<std::string>& hostArguments, const std::vector<std::string>& playerArguments) {
     ASSERT_TRUE(run(host, hostArguments));
     ASSERT_TRUE(runUntil("the host to host", [&] { return hasLine(host, "hosting") || host.exited; }));
@@ -115,6 +132,31 @@ TEST_F(SilentProcesses, AJoinedPlayerIsToldOfAStoppedHostAndLeaves) {
   EXPECT_TRUE(silenceLine(lineStarting(player, "dialog "), "dialog The host has not answered for ",
                           " s. Leave the match, or keep waiting.", stopped, read));
   EXPECT_EQ(lineStarting(player, "lost "), "lost You left the match: the host had stopped answering.");
+}
+
+TEST_F(SilentProcesses, APlayerWhoseFrameLoopHangsIsAskedAbout) { hungPlayerIsAskedAbout("hang-join"); }
+
+TEST_F(SilentProcesses, APlayerWhoTricklesALineThatNeverEndsIsAskedAbout) { hungPlayerIsAskedAbout("trickle-join"); }
+
+TEST_F(SilentProcesses, AJoinedPlayerIsToldOfAHostWhoseFrameLoopHangs) {
+  bothInTheMatch({"hang-host", std::to_string(port), SILENTPEERLIMITMS}, {"silent-join", std::to_string(port), SILENTPEERLIMITMS});
+  ASSERT_TRUE(runUntil("the host to hang", [&] { return hasLine(host, "hung") || host.exited; }));
+  const auto hung = std::chrono::steady_clock::now();
+  ASSERT_TRUE(runUntil("the player to leave", [&] { return player.exited; }));
+  EXPECT_TRUE(WIFEXITED(player.status) && WEXITSTATUS(player.status) == 0) << player.status;
+  EXPECT_TRUE(silenceLine(lineStarting(player, "dialog "), "dialog The host has not answered for ",
+                          " s. Leave the match, or keep waiting.", hung, std::chrono::steady_clock::now()));
+  EXPECT_EQ(lineStarting(player, "lost "), "lost You left the match: the host had stopped answering.");
+}
+
+TEST_F(SilentProcesses, APlayerWhoKeepsAliveButNeverActsIsAskedAboutAfterTheNoActionLimit) {
+  // The player's program runs and keeps alive (the game's own silence limit
+  // on both sides); it only never gives an order.
+  bothInTheMatch({"silent-host", std::to_string(port), "30000", "1500"}, {"join", std::to_string(port)});
+  ASSERT_TRUE(runUntil("the host to be asked about the idle player", [&] { return hasLine(host, "dialog ") || host.exited; }));
+  EXPECT_EQ(lineStarting(host, "dialog ").substr(0, 52), "dialog No orders | Player 2 has not acted for 1 s. C");
+  ASSERT_TRUE(runUntil("the host to be asked again and decide", [&] { return hasLine(host, "decided") || host.exited; }));
+  EXPECT_TRUE(hasLine(host, "waited"));
 }
 
 }  // namespace

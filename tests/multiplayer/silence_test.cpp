@@ -1,12 +1,15 @@
 // Silence on a connection: the keep-alive a side writes while it has nothing
-// else to say, the report of a peer that has sent nothing for the limit, its
-// repetition and its end, a slow but live peer never taken for a frozen one,
-// and a removed player that is still connected told why before its
-// connection closes. The limit is shortened to a few hundred milliseconds,
+// else to say and its frame loop plays on, none once the frame loop stops,
+// the report of a peer that has ended no line for the limit, its repetition
+// and its end, a slow but live peer never taken for a frozen one, a line
+// trickled that never ends taken for silence, and a removed player that is
+// still connected told why before its connection closes. The limit is shortened to a few hundred milliseconds,
 // so that no test waits for the real one.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -36,6 +39,29 @@ bool silenceReportedWithin(MULTIPLAYERNETWORKWORKER& worker, milliseconds span) 
     return MULTIPLAYERNETWORKWORKERPOLL(worker, message) && message.kind == QUEUECONTROLPEERSILENT;
   });
 }
+
+// A frame loop that plays on: it says so to the worker every few
+// milliseconds until it is stopped (or destroyed), as a program's frames do.
+class FrameLoop {
+ public:
+  explicit FrameLoop(MULTIPLAYERNETWORKWORKER& worker) : worker_(worker), thread_([this] {
+    while (!stopped_) {
+      MULTIPLAYERNETWORKWORKERALIVE(worker_);
+      std::this_thread::sleep_for(milliseconds(5));
+    }
+  }) {}
+  ~FrameLoop() { hang(); }
+  // The frame loop hangs: it says nothing more, while the worker runs on.
+  void hang() {
+    stopped_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  MULTIPLAYERNETWORKWORKER& worker_;
+  std::atomic<bool> stopped_{false};
+  std::thread thread_;
+};
 
 uint32_t silenceSecondsOf(const MULTIPLAYERQUEUEMESSAGE& message) {
   uint32_t seconds = 0;
@@ -73,7 +99,7 @@ class SilentPeer : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SilentPeer, IsReportedAfterTheLimitAgainAfterEachFurtherLimitAndHeardOnItsNextByte) {
+TEST_F(SilentPeer, IsReportedAfterTheLimitAgainAfterEachFurtherLimitAndHeardWhenItsNextLineEnds) {
   MULTIPLAYERQUEUEMESSAGE message;
   ASSERT_TRUE(nextSilenceReport(host, message));
   const auto reported = std::chrono::steady_clock::now();
@@ -90,8 +116,15 @@ TEST_F(SilentPeer, IsReportedAfterTheLimitAgainAfterEachFurtherLimitAndHeardOnIt
   // One more limit of silence, one more report.
   ASSERT_TRUE(nextSilenceReport(host, message));
   EXPECT_EQ(message.kind, QUEUECONTROLPEERSILENT);
-  // A single byte of a line not yet ended is an answer.
-  ASSERT_TRUE(nettest::rawSendAll(raw, "0"));
+  // The first byte of a line is no answer; the line's end is (the packet
+  // it carried comes in first).
+  const std::string line = nettest::packetLine(NETWIREKINDCHECKSUMREQUEST, 0, {}) + "\r\n";
+  ASSERT_TRUE(nettest::rawSendAll(raw, line.substr(0, 1)));
+  ASSERT_TRUE(nextSilenceReport(host, message));
+  EXPECT_EQ(message.kind, QUEUECONTROLPEERSILENT);
+  ASSERT_TRUE(nettest::rawSendAll(raw, line.substr(1)));
+  ASSERT_TRUE(nextSilenceReport(host, message));
+  EXPECT_EQ(message.kind, NETWIREKINDCHECKSUMREQUEST);
   ASSERT_TRUE(nextSilenceReport(host, message));
   EXPECT_EQ(message.kind, QUEUECONTROLPEERHEARD);
   EXPECT_EQ(message.peer, 0);
@@ -113,8 +146,10 @@ TEST_F(SilentPeer, KeepingWaitingCountsTheNextLimitFromThen) {
 }
 
 TEST_F(SilentPeer, AnIdleHostWritesEmptyLinesThatTakeNoSequence) {
-  // Nothing was sent to the peer: within a sixth of the limit and a cycle or
-  // two it reads an empty line, then another.
+  // Nothing was sent to the peer and the host's frame loop plays on: within
+  // a sixth of the limit and a cycle or two it reads an empty line, then
+  // another.
+  FrameLoop frames(host);
   std::string line = "unread";
   ASSERT_TRUE(nettest::rawReadLine(raw, line));
   EXPECT_EQ(line, "");
@@ -130,20 +165,53 @@ TEST_F(SilentPeer, AnIdleHostWritesEmptyLinesThatTakeNoSequence) {
   EXPECT_EQ(packet.payload, std::vector<uint8_t>{5});
 }
 
+TEST_F(SilentPeer, AHostWhoseFrameLoopSaysNothingWritesNoKeepAlive) {
+  // The host's frame loop never says it plays on: two keep-alive intervals
+  // and more pass without an empty line; once it plays on, one comes.
+  char byte = 0;
+  timeval wait{0, static_cast<suseconds_t>(SILENCETESTLIMITMS / 2 * 1000)};
+  ASSERT_EQ(::setsockopt(raw, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait), 0);
+  EXPECT_EQ(::recv(raw, &byte, 1, 0), -1) << "a keep-alive came from a frame loop that said nothing";
+  FrameLoop frames(host);
+  std::string line = "unread";
+  ASSERT_TRUE(nettest::rawReadLine(raw, line));
+  EXPECT_EQ(line, "");
+}
+
 TEST_F(SilentPeer, ASlowButLivePeerIsNeverReported) {
-  // A line dribbled a byte at a time, each well inside the limit, over four
-  // limits: no report. Then the peer stops and is reported.
+  // Each line dribbled in three pieces a sixth of the limit apart, so that
+  // it ends well inside the limit, over four limits: no report. Then the
+  // peer stops and is reported.
   const std::string line = nettest::packetLine(NETWIREKINDCOMMAND, 0, {9}) + "\r\n";
+  const size_t third = line.size() / 3;
   const auto until = std::chrono::steady_clock::now() + milliseconds(4 * SILENCETESTLIMITMS);
-  size_t sent = 0;
   while (std::chrono::steady_clock::now() < until) {
-    ASSERT_TRUE(nettest::rawSendAll(raw, line.substr(sent % line.size(), 1)));
-    ++sent;
-    std::this_thread::sleep_for(milliseconds(SILENCETESTLIMITMS / 6));
+    for (size_t at = 0; at < line.size(); at += third) {
+      ASSERT_TRUE(nettest::rawSendAll(raw, line.substr(at, third)));
+      std::this_thread::sleep_for(milliseconds(SILENCETESTLIMITMS / 6));
+    }
   }
   MULTIPLAYERQUEUEMESSAGE message;
   while (MULTIPLAYERNETWORKWORKERPOLL(host, message)) EXPECT_NE(message.kind, QUEUECONTROLPEERSILENT);
   EXPECT_TRUE(silenceReportedWithin(host, nettest::SAFETY));
+}
+
+TEST_F(SilentPeer, ALineTrickledThatNeverEndsIsSilence) {
+  // One byte of a line that never ends, a sixth of the limit apart: the peer
+  // sends all the time and is reported all the same, and again after a
+  // further limit.
+  std::atomic<bool> trickling{true};
+  std::thread trickle([&] {
+    while (trickling && nettest::rawSendAll(raw, "0")) std::this_thread::sleep_for(milliseconds(SILENCETESTLIMITMS / 6));
+  });
+  MULTIPLAYERQUEUEMESSAGE message;
+  const bool first = nextSilenceReport(host, message) && message.kind == QUEUECONTROLPEERSILENT;
+  const bool second = first && nextSilenceReport(host, message) && message.kind == QUEUECONTROLPEERSILENT;
+  trickling = false;
+  trickle.join();
+  EXPECT_TRUE(first) << "a trickled line was taken for an answer";
+  EXPECT_TRUE(second) << "the silence was not reported again";
+  EXPECT_EQ(message.peer, 0);
 }
 
 TEST(SilenceBetweenWorkers, TwoIdleWorkersHearEachOthersKeepAlives) {
@@ -156,13 +224,14 @@ TEST(SilenceBetweenWorkers, TwoIdleWorkersHearEachOthersKeepAlives) {
   ASSERT_TRUE(nettest::waitFor("the host to listen", [&] { return host.listening != 0 || host.running == 0; }));
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTCLIENT(client, "127.0.0.1", port));
   ASSERT_TRUE(nettest::waitFor("the client to connect", [&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host) == 1; }));
-  // Neither sends a packet for four limits: the keep-alives alone keep both
-  // sides from calling the other silent.
+  // Neither sends a packet for four limits while both frame loops play on:
+  // the keep-alives alone keep both sides from calling the other silent.
+  FrameLoop hostFrames(host), clientFrames(client);
   EXPECT_FALSE(silenceReportedWithin(host, milliseconds(4 * SILENCETESTLIMITMS)));
   EXPECT_FALSE(silenceReportedWithin(client, milliseconds(SILENCETESTLIMITMS)));
-  // A host whose worker stops writing (stopped here by the test, as a
-  // frozen program's would be) is reported to the client as silent, -1.
-  host.silenceLimitMs = 1000000;  // the host's keep-alives now wait far beyond the test
+  // A host whose frame loop hangs while its worker runs on falls silent: it
+  // is reported to the client as silent, -1.
+  hostFrames.hang();
   MULTIPLAYERQUEUEMESSAGE message;
   ASSERT_TRUE(nettest::waitFor("the client to call its host silent", [&] {
     return MULTIPLAYERNETWORKWORKERPOLL(client, message) && message.kind == QUEUECONTROLPEERSILENT;

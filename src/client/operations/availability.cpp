@@ -27,6 +27,7 @@ const char* const ACTIONIDS[] = {
 const char* const ENABLEDIDS[] = {
     "damage_active",   "pulser_control",    "plasma_control", "drone_control",  "disruptor_control",
     "sensor_scan",     "deploy_mine",       "deploy_countermeasure", "tractor_control", "ops_campaign_chart",
+    "ops_decide",
     "ops_tag",         "ops_grid",          "ops_status",     "move_control",   "photon_commit",
     "repair_deflectors", "relinquish",      "skip_remaining",
 };
@@ -101,6 +102,7 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting
 void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag) {
   for (const char* id : ACTIONIDS) setActive(id, flag);
   if (!flag) setActive("ops_campaign_chart", false);
+  if (!flag) setActive("ops_decide", false);
 }
 
 void SETOPERATIONSACTIONWIDGETSENABLED(bool flag) {

@@ -26,12 +26,14 @@ namespace {
 
 // The command grid's slots in the order visible commands fill it; the last,
 // the mission chart, moves into the display row on a roomy phone.
-constexpr int64_t COMMANDSLOTCOUNT = 16;
+// "ops_decide" shows only while another player's ship acts, when the
+// commands before "return_simcon" are hidden: sixteen at most show at once.
+constexpr int64_t COMMANDSLOTCOUNT = 17;
 const char* const COMMANDSLOTS[COMMANDSLOTCOUNT] = {
     "move_control",  "pulser_control",  "disruptor_control", "damage_active",      "sensor_scan",
     "plasma_control", "repair_deflectors", "drone_control",  "photon_commit",      "tractor_control",
     "deploy_mine",   "deploy_countermeasure", "relinquish",  "skip_remaining",     "return_simcon",
-    "ops_campaign_chart",
+    "ops_campaign_chart", "ops_decide",
 };
 constexpr const char* CHARTID = "ops_campaign_chart";
 

@@ -9,11 +9,13 @@
 #include "client/operations/operationsstate.h"
 #include "client/presentation/backdrops.h"
 #include "client/presentation/disconnectdialog.h"
+#include "client/presentation/leaveconfirm.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
+#include "multiplayer/netclock.h"
 #include "multiplayer/wire.h"
 #include "rules/rules.h"
 
@@ -32,15 +34,30 @@ constexpr const char* OFFERSEVERYTHING = "Choose what to do with their slot.";
 constexpr const char* OFFERSNOREMOVAL = "Transfer to CPU or end the match.";
 constexpr const char* TITLELOST = "Connection lost";
 constexpr const char* TITLESILENT = "No answer";
+constexpr const char* TITLEIDLE = "No orders";
 constexpr const char* ENDCAPTION = "End Match";
 constexpr const char* LEAVECAPTION = "Leave Match";
 
-// How long each peer asked about (or waiting to be) for its silence had
-// been silent when the worker last said so; 0 for a peer asked about
+// Since when (steady milliseconds) each peer asked about (or waiting to be)
+// for its silence has been silent, by the worker's last word, so that the
+// dialog counts the seconds on while it is open; 0 for a peer asked about
 // because its connection closed, or not asked about at all. For a joined
 // player, the same of its host while the dialog asks about it.
-int64_t silentSeconds[MULTIPLAYERMAXPEERS] = {};
-int64_t hostSilentSeconds = 0;
+int64_t silentSinceMs[MULTIPLAYERMAXPEERS] = {};
+int64_t hostSilentSinceMs = 0;
+// Since when each peer asked about (or waiting to be) because it took no
+// action on its own turn has not acted; 0 when that is not why.
+int64_t idleSinceMs[MULTIPLAYERMAXPEERS] = {};
+
+// The player the host waits on now: whose ship allocates or acts, the stage
+// of the match and the host's count of orders taken. Any change of them is
+// an action, and the wait is counted again from it.
+struct WAITEDON {
+  int64_t PEER = -1, SHIP = -1, PHASE = -1, SUBTURN = -1, TURN = -1, SEQUENCE = -1;
+  int64_t SINCEMS = 0;
+};
+WAITEDON waitedOn;
+int64_t noActionLimitMs = MULTIPLAYERNOACTIONLIMITMS;
 
 // The reason the last decision on the peer asked about was refused; empty
 // when none was.
@@ -51,8 +68,11 @@ std::string departureRefusal;
 enum : int64_t { SEATPLAYING = 0, SEATLEFT = 1, SEATCOMPUTER = 2, SEATREMOVED = 3 };
 int64_t seatsHeard[MULTIPLAYERLOBBYSLOTS] = {};
 // What the host has just decided, dropped when the match moves on; the
-// departures it still decides on; the two told together.
+// departures it still decides on; the two told together. The slots decided
+// on since the line last moved on, each told once, so that decisions heard
+// one after another in one stage are all named.
 std::string decidedPart, waitingPart, departureNotice;
+std::vector<int64_t> decidedComputer, decidedRemoved;
 // The match's stage (its phase, and whether the turn has ended) when the
 // decision was heard. The decision is told until the match reaches another
 // stage: the computer often plays a ship handed to it at once, and its move
@@ -70,6 +90,8 @@ void joinNotice() {
 
 void forgetNotice() {
   for (int64_t& seat : seatsHeard) seat = SEATPLAYING;
+  decidedComputer.clear();
+  decidedRemoved.clear();
   decidedPart.clear();
   waitingPart.clear();
   departureNotice.clear();
@@ -98,11 +120,29 @@ bool hostedMatch() { return PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.
 
 std::string playerOf(int64_t peer) { return "Player " + std::to_string(peer + 2); }
 
+bool peerIndex(int64_t peer) { return peer >= 0 && peer < MULTIPLAYERMAXPEERS; }
+
+// Whole seconds since `since`, at least 1.
+int64_t secondsSince(int64_t since) { return std::max<int64_t>(1, (MULTIPLAYERSTEADYMS() - since) / 1000); }
+
 std::string silenceText(const std::string& who, int64_t seconds) {
   return who + " has not answered for " + std::to_string(seconds) + " s.";
 }
 
+// "Player 7 has not acted for 45 s." under a minute, then whole minutes.
+std::string idleText(int64_t peer, int64_t seconds) {
+  const std::string span = seconds < 60 ? std::to_string(seconds) + " s." : std::to_string(seconds / 60) + " min.";
+  return playerOf(peer) + " has not acted for " + span;
+}
+
+bool silentPeer(int64_t peer) { return peerIndex(peer) && silentSinceMs[peer] != 0; }
+bool idlePeer(int64_t peer) { return peerIndex(peer) && idleSinceMs[peer] != 0; }
+
 void showDialog() {
+  // A departure decision cannot wait behind the player's own leave question:
+  // that closes, then the dialog asks. Behind any other question (the quit
+  // question) it waits until that is answered.
+  if (!CLIENTDEPARTUREDIALOGSHOWN()) CLIENTCLOSEQUESTION(CLIENTLEAVEQUESTIONID);
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, true, true);
   // Placed for the canvas before the frame that shows it is drawn.
   CLIENTLAYOUTMULTIPLAYERDISCONNECT();
@@ -114,16 +154,18 @@ void showDialog() {
 void askAboutDeparture() {
   const int64_t peer = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
   const bool remove = CLIENTDEPARTUREREMOVEOFFERED();
-  const int64_t silent = peer >= 0 && peer < MULTIPLAYERMAXPEERS ? silentSeconds[peer] : 0;
+  const bool silent = silentPeer(peer), idle = !silent && idlePeer(peer);
   const std::string said = departureRefusal.empty() ? (remove ? OFFERSEVERYTHING : OFFERSNOREMOVAL) : departureRefusal;
-  const std::string cause = silent > 0 ? silenceText(playerOf(peer), silent) : playerOf(peer) + " disconnected.";
-  SETLABELCAPTION(DEPARTURETITLE, silent > 0 ? TITLESILENT : TITLELOST);
+  const std::string cause = silent ? silenceText(playerOf(peer), secondsSince(silentSinceMs[peer]))
+                            : idle ? idleText(peer, secondsSince(idleSinceMs[peer]))
+                                   : playerOf(peer) + " disconnected.";
+  SETLABELCAPTION(DEPARTURETITLE, silent ? TITLESILENT : idle ? TITLEIDLE : TITLELOST);
   SETLABELCAPTION(DEPARTUREDETAIL, cause + " " + said);
   SETWIDGETACTIVE(DEPARTUREREMOVE, -1);
   SETWIDGETENABLED(DEPARTUREREMOVE, remove ? -1 : 0);
   SETWIDGETACTIVE(DEPARTURECPU, -1);
   SETBUTTONCAPTION(DEPARTUREEND, ENDCAPTION);
-  SETWIDGETACTIVE(DEPARTUREWAIT, silent > 0 ? -1 : 0);
+  SETWIDGETACTIVE(DEPARTUREWAIT, silent || idle ? -1 : 0);
   showDialog();
 }
 
@@ -131,7 +173,8 @@ void askAboutDeparture() {
 // or keep waiting.
 void askAboutHost() {
   SETLABELCAPTION(DEPARTURETITLE, TITLESILENT);
-  SETLABELCAPTION(DEPARTUREDETAIL, silenceText("The host", hostSilentSeconds) + " Leave the match, or keep waiting.");
+  SETLABELCAPTION(DEPARTUREDETAIL,
+                  silenceText("The host", secondsSince(hostSilentSinceMs)) + " Leave the match, or keep waiting.");
   SETWIDGETACTIVE(DEPARTUREREMOVE, 0);
   SETWIDGETACTIVE(DEPARTURECPU, 0);
   SETBUTTONCAPTION(DEPARTUREEND, LEAVECAPTION);
@@ -142,7 +185,8 @@ void askAboutHost() {
 // The peer drops out of the departures without a decision (it answered
 // again, or the host chose to keep waiting for it).
 void withdrawDeparture(int64_t peer) {
-  silentSeconds[peer] = 0;
+  silentSinceMs[peer] = 0;
+  idleSinceMs[peer] = 0;
   if (peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) {
     (void)CLIENTDEPARTUREDECIDED();
     return;
@@ -156,6 +200,49 @@ void withdrawDeparture(int64_t peer) {
 
 bool matchUndecided() { return OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_UNDECIDED; }
 
+// The seated player whose own ship the hosted match waits on now (its
+// allocation, or its orders during operations), with the stage; PEER -1
+// when the host waits on nobody's orders (its own ship, the computer's, a
+// turn's end, a shared bridge, a decided match).
+WAITEDON waitedOnNow() {
+  WAITEDON now;
+  const MULTIPLAYERHOSTMATCH& m = PRESENTATION.HOSTMATCH;
+  if (!hostedMatch() || !matchUndecided() || m.INITIALIZED == 0 || m.STARTED == 0 || m.AUTHORITY.SHAREDBRIDGE != 0)
+    return now;
+  const GAMESTATE& g = m.STATE;
+  int64_t ship = -1;
+  if (g.PHASE == PHASE_ALLOCATION) ship = GAMEGETENERGYALLOCATIONSHIPINDEX(g);
+  if (g.PHASE == PHASE_OPERATIONS && g.TURNCOMPLETE == 0) ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  if (ship < 0 || ship >= g.SHIPCOUNT || ship >= GAMEMAXSHIPS || g.SHIPS[ship].ROBOT != 0) return now;
+  const int64_t slot = m.AUTHORITY.SHIPOWNER[ship];
+  if (slot < 1 || slot >= MULTIPLAYERMAXSLOTS || m.SLOTCPU[slot] != 0) return now;
+  for (int64_t peer = 0; peer <= DEPARTURELASTPEER; ++peer) {
+    if (m.PEERBOUND[peer] == 0 || m.PEERDEPARTED[peer] != 0 || m.PEERSLOT[peer] != slot) continue;
+    now.PEER = peer;
+    now.SHIP = ship;
+    now.PHASE = g.PHASE;
+    now.SUBTURN = g.SUBTURN;
+    now.TURN = m.AUTHORITY.TURN;
+    now.SEQUENCE = m.AUTHORITY.NEXTSEQUENCE;
+    break;
+  }
+  return now;
+}
+
+bool sameWait(const WAITEDON& a, const WAITEDON& b) {
+  return a.PEER == b.PEER && a.SHIP == b.SHIP && a.PHASE == b.PHASE && a.SUBTURN == b.SUBTURN && a.TURN == b.TURN &&
+         a.SEQUENCE == b.SEQUENCE;
+}
+
+// The player is asked about for taking no action since `since`; false when
+// the departures are full.
+bool askAboutIdle(int64_t peer, int64_t since) {
+  idleSinceMs[peer] = since;
+  if (CLIENTNOTEDEPARTURE(peer) != CLIENTDEPARTUREREFUSED) return true;
+  idleSinceMs[peer] = 0;
+  return false;
+}
+
 // The host hears of a seated player's silence: the player is asked about
 // (or waits its turn), its cause and time in the dialog. A player whose
 // connection closed is asked about for that, and a decided match asks
@@ -166,42 +253,98 @@ void hostHearsSilence(int64_t peer, int64_t seconds) {
       match.PEERDEPARTED[peer] != 0)
     return;
   const bool known = CLIENTDEPARTUREWAITS(peer);
-  if (known && silentSeconds[peer] == 0) return;  // already asked about for its closed connection
-  silentSeconds[peer] = seconds < 1 ? 1 : seconds;
+  // Already asked about for its closed connection.
+  if (known && silentSinceMs[peer] == 0 && idleSinceMs[peer] == 0) return;
+  const int64_t heard = static_cast<int64_t>(seconds < 1 ? 1 : seconds);
+  silentSinceMs[peer] = MULTIPLAYERSTEADYMS() - heard * 1000;
   const int64_t noted = known ? CLIENTDEPARTUREKNOWN : CLIENTNOTEDEPARTURE(peer);
   if (noted == CLIENTDEPARTUREREFUSED) {
-    silentSeconds[peer] = 0;
+    silentSinceMs[peer] = 0;
     return;
   }
   if (peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) askAboutDeparture();
   if (known) return;
-  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = silenceText(playerOf(peer), silentSeconds[peer]);
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = silenceText(playerOf(peer), heard);
   SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
 }
 
 void hostHearsAgain(int64_t peer) {
-  if (peer < 0 || peer >= MULTIPLAYERMAXPEERS || silentSeconds[peer] == 0) return;
-  withdrawDeparture(peer);
+  if (!silentPeer(peer)) return;
+  // A player asked about for taking no action as well is still asked about
+  // for that.
+  if (idlePeer(peer)) {
+    silentSinceMs[peer] = 0;
+    if (peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) askAboutDeparture();
+  } else {
+    withdrawDeparture(peer);
+  }
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = playerOf(peer) + " answered again.";
 }
 
 void clientHearsSilence(int64_t seconds) {
   if (!matchUndecided()) return;
-  const bool first = hostSilentSeconds == 0;
-  hostSilentSeconds = seconds < 1 ? 1 : seconds;
+  const bool first = hostSilentSinceMs == 0;
+  const int64_t heard = static_cast<int64_t>(seconds < 1 ? 1 : seconds);
+  hostSilentSinceMs = MULTIPLAYERSTEADYMS() - heard * 1000;
   askAboutHost();
-  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = silenceText("The host", hostSilentSeconds);
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = silenceText("The host", heard);
   if (first) SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
 }
 
 void clientHearsAgain() {
-  if (hostSilentSeconds == 0) return;
-  hostSilentSeconds = 0;
+  if (hostSilentSinceMs == 0) return;
+  hostSilentSinceMs = 0;
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "The host answered again.";
 }
 
 }  // namespace
+
+void CLIENTWATCHWAITEDPLAYER() {
+  const WAITEDON now = waitedOnNow();
+  const int64_t at = MULTIPLAYERSTEADYMS();
+  if (!sameWait(now, waitedOn)) {
+    // The player waited on acted (or the match moved on without it): a
+    // question about its lack of action is withdrawn, one about its silence
+    // stays.
+    const int64_t before = waitedOn.PEER;
+    if (idlePeer(before)) {
+      if (silentPeer(before)) {
+        idleSinceMs[before] = 0;
+        if (before == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) askAboutDeparture();
+      } else {
+        withdrawDeparture(before);
+      }
+    }
+    waitedOn = now;
+    waitedOn.SINCEMS = at;
+    return;
+  }
+  const int64_t peer = waitedOn.PEER;
+  if (peer < 0 || idlePeer(peer) || CLIENTDEPARTUREWAITS(peer) || at - waitedOn.SINCEMS < noActionLimitMs) return;
+  if (!askAboutIdle(peer, waitedOn.SINCEMS)) return;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = idleText(peer, secondsSince(waitedOn.SINCEMS));
+  SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
+}
+
+int64_t CLIENTWAITEDPEER() { return waitedOnNow().PEER; }
+
+bool CLIENTDECIDEONWAITEDPLAYER() {
+  CLIENTWATCHWAITEDPLAYER();
+  const int64_t peer = waitedOn.PEER;
+  if (peer < 0) return false;
+  if (CLIENTDEPARTUREWAITS(peer)) return peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
+  return askAboutIdle(peer, waitedOn.SINCEMS);
+}
+
+void CLIENTSETNOACTIONLIMIT(int64_t milliseconds) {
+  noActionLimitMs = milliseconds > 0 ? milliseconds : MULTIPLAYERNOACTIONLIMITMS;
+}
+
+bool CLIENTDEPARTUREDIALOGSHOWN() {
+  const WIDGET_STRUCT_* backdrop = GUI_FINDWIDGET(DEPARTUREBACKDROP);
+  return backdrop && GUI_GETVISIBLE(backdrop);
+}
 
 bool CLIENTDEPARTUREWAITS(int64_t peer) {
   if (peer < 0) return false;
@@ -230,7 +373,7 @@ bool CLIENTDEPARTUREDECIDED() {
   MULTIPLAYERDEPARTUREQUEUE& queue = OPERATIONSSTATE.MULTIPLAYERDEPARTURES;
   departureRefusal.clear();
   const int64_t decided = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
-  if (decided >= 0 && decided < MULTIPLAYERMAXPEERS) silentSeconds[decided] = 0;
+  if (peerIndex(decided)) silentSinceMs[decided] = idleSinceMs[decided] = 0;
   if (queue.COUNT <= 0) {
     queue.COUNT = 0;
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
@@ -246,18 +389,19 @@ bool CLIENTDEPARTUREDECIDED() {
 
 void CLIENTDEPARTURESCLEAR() {
   forgetNotice();
-  for (int64_t& seconds : silentSeconds) seconds = 0;
-  hostSilentSeconds = 0;
+  for (int64_t& since : silentSinceMs) since = 0;
+  for (int64_t& since : idleSinceMs) since = 0;
+  hostSilentSinceMs = 0;
+  waitedOn = WAITEDON{};
   OPERATIONSSTATE.MULTIPLAYERDEPARTURES = MULTIPLAYERDEPARTUREQUEUE{};
   OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
   departureRefusal.clear();
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
 }
 
-void CLIENTDEPARTUREENDSMATCH(void (*entermainmenu)()) {
+void CLIENTDEPARTUREENDSMATCH(void (*leave)()) {
   CLIENTDEPARTURESCLEAR();
-  if (entermainmenu) entermainmenu();
-  OPERATIONSSTATE.MAINMENUSTATUSTEXT = "The match was ended.";
+  if (leave) leave();
 }
 
 void CLIENTDEPARTUREREFUSEDDECISION(std::string_view reason) {
@@ -285,10 +429,13 @@ bool CLIENTDEPARTUREREMOVEOFFERED() {
 void CLIENTREFRESHDEPARTUREDIALOG() {
   const int64_t peer = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
   if (peer < 0) return;
-  if (peer < MULTIPLAYERMAXPEERS && silentSeconds[peer] > 0 && GUI_BUTTONPRESSED(DEPARTUREWAIT)) {
+  if ((silentPeer(peer) || idlePeer(peer)) && GUI_BUTTONPRESSED(DEPARTUREWAIT)) {
     // The worker tells again once the player has been silent for another
-    // whole limit from now.
-    (void)MULTIPLAYERNETWORKWORKERKEEPWAITING(OPERATIONSSTATE.MULTIPLAYERWORKER, peer);  // peer 0..6 is taken
+    // whole limit from now, and the host asks again about a player who
+    // still takes no action after another whole limit.
+    if (silentPeer(peer))
+      (void)MULTIPLAYERNETWORKWORKERKEEPWAITING(OPERATIONSSTATE.MULTIPLAYERWORKER, peer);  // peer 0..6 is taken
+    if (peer == waitedOn.PEER) waitedOn.SINCEMS = MULTIPLAYERSTEADYMS();
     withdrawDeparture(peer);
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Waiting for " + playerOf(peer) + ".";
     return;
@@ -315,19 +462,30 @@ bool CLIENTSILENCEHEARD(const MULTIPLAYERQUEUEMESSAGE& message) {
   return true;
 }
 
+std::string CLIENTLOBBYSILENCETEXT(const MULTIPLAYERQUEUEMESSAGE& message, const std::string& shown) {
+  const std::string who = message.peer < 0 ? "The host" : playerOf(message.peer);
+  if (message.kind == QUEUECONTROLPEERHEARD) return who + " answered again.";
+  uint32_t seconds = 0;
+  if (message.kind != QUEUECONTROLPEERSILENT || !NETWIREREADU32(message.payload, 1, seconds)) return shown;
+  return silenceText(who, std::max<int64_t>(1, seconds));
+}
+
 bool CLIENTHOSTSILENCELEAVES() {
-  if (hostSilentSeconds == 0 || PRESENTATION.MULTIPLAYERHOSTROLE) return false;
+  if (hostSilentSinceMs == 0 || PRESENTATION.MULTIPLAYERHOSTROLE) return false;
   if (GUI_BUTTONPRESSED(DEPARTUREEND)) {
-    hostSilentSeconds = 0;
+    hostSilentSinceMs = 0;
     CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
     return true;
   }
   if (GUI_BUTTONPRESSED(DEPARTUREWAIT)) {
     (void)MULTIPLAYERNETWORKWORKERKEEPWAITING(OPERATIONSSTATE.MULTIPLAYERWORKER, -1);  // -1 is taken
-    hostSilentSeconds = 0;
+    hostSilentSinceMs = 0;
     CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Waiting for the host.";
+    return false;
   }
+  // The seconds count on while the question is open.
+  askAboutHost();
   return false;
 }
 
@@ -344,6 +502,23 @@ void CLIENTDEPARTURENOTICEHEARD(const MULTIPLAYERLOBBYSTATE& start, const MULTIP
     seatsHeard[slot] = seat;
   }
   if (!changed) return;
+  // A decision heard in another stage than the last begins the line anew;
+  // in the same stage it joins those already told.
+  if (decidedPart.empty() || !sameStage(OPERATIONSSTATE.CLIENTGAMESTATE)) {
+    decidedComputer.clear();
+    decidedRemoved.clear();
+  }
+  const auto join = [](std::vector<int64_t>& into, std::vector<int64_t>& other, const std::vector<int64_t>& told) {
+    for (const int64_t slot : told) {
+      other.erase(std::remove(other.begin(), other.end(), slot), other.end());
+      if (std::find(into.begin(), into.end(), slot) == into.end()) into.push_back(slot);
+    }
+    std::sort(into.begin(), into.end());
+  };
+  join(decidedComputer, decidedRemoved, toComputer);
+  join(decidedRemoved, decidedComputer, removed);
+  toComputer = decidedComputer;
+  removed = decidedRemoved;
   decidedPart.clear();
   if (PRESENTATION.STANDALONEACTIVE) {
     // The crew shares one ship: a departed crew member's decision leaves the
@@ -372,6 +547,8 @@ const std::string& CLIENTDEPARTURENOTICE() { return departureNotice; }
 void CLIENTDEPARTURENOTICEMOVEDON() {
   if (sameStage(OPERATIONSSTATE.CLIENTGAMESTATE)) return;
   decidedPart.clear();
+  decidedComputer.clear();
+  decidedRemoved.clear();
   joinNotice();
 }
 
@@ -388,9 +565,9 @@ void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPL
 
 bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
   if (!MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(match, peer)) return false;
-  // A silent player whose connection then closed is asked about for that:
-  // there is nothing left to wait for.
-  silentSeconds[peer] = 0;
+  // A silent or idle player whose connection then closed is asked about for
+  // that: there is nothing left to wait for.
+  if (peerIndex(peer)) silentSinceMs[peer] = idleSinceMs[peer] = 0;
   const int64_t slot = match.PEERSLOT[peer];
   MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   if (slot >= 1 && slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS &&

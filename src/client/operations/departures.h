@@ -44,6 +44,10 @@ enum : int64_t {
 // Notes a departed peer (0..6) for a decision; the dialog is shown for it
 // when it is the one asked about.
 int64_t CLIENTNOTEDEPARTURE(int64_t peer);
+// Whether the departure dialog (the host's decision, or a joined player's
+// "No answer") is shown: while it is, it is the question that takes input,
+// and no other is opened over it by the match screens.
+[[nodiscard]] bool CLIENTDEPARTUREDIALOGSHOWN();
 // True when the peer is asked about or waits for its turn.
 [[nodiscard]] bool CLIENTDEPARTUREWAITS(int64_t peer);
 // The decision on OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER was applied: the next departure
@@ -53,10 +57,11 @@ bool CLIENTDEPARTUREDECIDED();
 // Forgets every departure, hides the dialog and drops a player's notice
 // (the match or the network ended).
 void CLIENTDEPARTURESCLEAR();
-// The host ended the match on a departure: every departure forgotten, the
-// dialog hidden, the main menu entered through `entermainmenu` and its line
-// saying why the match is gone.
-void CLIENTDEPARTUREENDSMATCH(void (*entermainmenu)());
+// The host ends the match from the departure dialog: every departure
+// forgotten, the dialog hidden, and the match left through `leave`, the one
+// ending every other way the host ends a match takes (the players told, the
+// host back where the match came from, told what became of it).
+void CLIENTDEPARTUREENDSMATCH(void (*leave)());
 // A refused decision: its reason in the dialog's detail until the next
 // decision or the next departure asked about.
 void CLIENTDEPARTUREREFUSEDDECISION(std::string_view reason);
@@ -76,6 +81,33 @@ void CLIENTREFRESHDEPARTUREDIALOG();
 // fell silent is asked whether to leave the match or keep waiting. A
 // decided match asks nothing.
 [[nodiscard]] bool CLIENTSILENCEHEARD(const MULTIPLAYERQUEUEMESSAGE& message);
+// The hosted match's watch on the player whose turn it waits on (its
+// allocation, or its orders during operations), each frame: any action of
+// that player, or the match moving on, starts the wait again; once the
+// player has taken no action for the no-action limit
+// (MULTIPLAYERNOACTIONLIMITMS) it is asked about in the departure dialog
+// with its cause ("Player 7 has not acted for 3 min.") and "Keep Waiting",
+// which asks again only after another whole limit. A question about its lack
+// of action is withdrawn once it acts. Nothing happens without the host's
+// choice.
+void CLIENTWATCHWAITEDPLAYER();
+// The peer (0..6) whose turn the hosted match waits on now, or -1.
+[[nodiscard]] int64_t CLIENTWAITEDPEER();
+// The host asks, at any time, what to do with the player it waits on: the
+// departure dialog for that player, its cause how long it has not acted.
+// True when the dialog asks about it now or it waits its turn; false when
+// the host waits on nobody or the departures are full.
+bool CLIENTDECIDEONWAITEDPLAYER();
+// The no-action limit in milliseconds (a test's, or a program's given one);
+// 0 or less puts MULTIPLAYERNOACTIONLIMITMS back.
+void CLIENTSETNOACTIONLIMIT(int64_t milliseconds);
+
+// The lobby's line for the worker's word on a silence: "Player 3 has not
+// answered for 30 s." (the host of a seated player; "The host …" for a
+// joined player of its host), "Player 3 answered again." once heard;
+// `shown` for any other message or one that does not read.
+std::string CLIENTLOBBYSILENCETEXT(const MULTIPLAYERQUEUEMESSAGE& message, const std::string& shown);
+
 // A joined player's answer to its silent host: true when it chose to leave
 // (the caller ends the match's local side); "Keep Waiting" closes the
 // question until the worker tells again.

@@ -1,5 +1,6 @@
 #include "client/presentation/backdrops.h"
 
+#include "client/presentation/leaveconfirm.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/anchors.h"
 #include "gui/core/update.h"
@@ -52,7 +53,10 @@ void CLIENTSETBACKDROPDIALOGACTIVE(std::string_view backdropid, bool show, bool 
   if (!show) return;
   (void)GUI_SETENABLED(backdrop, -1);
   GUI_BRINGTOFRONT(backdrop);
-  if (modal) (void)GUI_SETMODALROOT(backdrop);
+  if (!modal) return;
+  (void)GUI_SETMODALROOT(backdrop);
+  // An open question is drawn over it: the backdrop waits behind it.
+  CLIENTKEEPQUESTIONSONTOP();
 }
 
 void CLIENTCONFIGURERESPONSIVELAYOUT() {

@@ -20,8 +20,19 @@ constexpr std::string_view BUTTONS[] = {"multiplayer_disconnect_remove", "multip
                                         "multiplayer_disconnect_end", "multiplayer_disconnect_wait"};
 constexpr int64_t BUTTONCOUNT = 4;
 // Each keeps the margin below its last button that the side-by-side row keeps
-// (18), clear of the frame's inner line.
-constexpr int64_t STACKEDHEIGHT = 252, SIDEBYSIDEHEIGHT = 144;
+// (18), clear of the frame's inner line: the stacked panel is its top and
+// margin and one step a row.
+constexpr int64_t SIDEBYSIDEHEIGHT = 144, STACKEDTOP = 90, ROWSTEP = 54;
+constexpr int64_t STACKEDWIDEST = 563;  // a panel this wide or narrower stacks
+
+int64_t countOf(int64_t mask) {
+  int64_t count = 0;
+  for (int64_t k = 0; k < BUTTONCOUNT; ++k) count += (mask >> k) & 1;
+  return count;
+}
+
+// Stacked, up to three go one under the other and four two by two.
+int64_t stackedColumns(int64_t count) { return count > 3 ? 2 : 1; }
 
 // The canvas the dialog was last laid out for, and which buttons it showed.
 int64_t laidWidth = 0, laidHeight = 0, laidButtons = -1;
@@ -61,8 +72,10 @@ void SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(bool active) {
   }
 }
 
-int64_t CLIENTMULTIPLAYERDISCONNECTHEIGHT(int64_t width) {
-  return width - 36 > 563 ? SIDEBYSIDEHEIGHT : STACKEDHEIGHT;
+int64_t CLIENTMULTIPLAYERDISCONNECTHEIGHT(int64_t width, int64_t buttons) {
+  if (width - 36 > STACKEDWIDEST) return SIDEBYSIDEHEIGHT;
+  const int64_t count = std::max<int64_t>(buttons, 1), columns = stackedColumns(count);
+  return STACKEDTOP + (count + columns - 1) / columns * ROWSTEP;
 }
 
 void CLIENTLAYOUTMULTIPLAYERDISCONNECT() {
@@ -81,8 +94,9 @@ void CLIENTLAYOUTMULTIPLAYERDISCONNECT() {
   laidHeight = H;
   laidButtons = buttons;
   const int64_t PW = std::min<int64_t>(W - 36, 740);
-  const int64_t PH = CLIENTMULTIPLAYERDISCONNECTHEIGHT(W);
-  const bool stacked = PH == STACKEDHEIGHT;
+  const int64_t count = countOf(buttons);
+  const int64_t PH = CLIENTMULTIPLAYERDISCONNECTHEIGHT(W, count);
+  const bool stacked = W - 36 <= STACKEDWIDEST;
   const int64_t PX = (W - PW) / 2, PY = (H - PH) / 2;
   const int64_t CX = PX + 18;
   SETWIDGETBOUNDS(BACKDROP, 0, 0, W, H);
@@ -91,16 +105,14 @@ void CLIENTLAYOUTMULTIPLAYERDISCONNECT() {
   CLIENTPLACEWRAPPEDLABEL("multiplayer_disconnect_detail", CX, PY + 44, PW - 36, 2);
   // The shown buttons share the row side by side; stacked, up to three go
   // one under the other, and four (the choice to keep waiting beside the
-  // decisions) two by two, so the panel keeps its height.
-  int64_t count = 0;
-  for (int64_t k = 0; k < BUTTONCOUNT; ++k) count += (buttons >> k) & 1;
-  const int64_t columns = stacked ? (count > 3 ? 2 : 1) : std::max<int64_t>(count, 1);
+  // decisions) two by two, the panel as high as their rows.
+  const int64_t columns = stacked ? stackedColumns(count) : std::max<int64_t>(count, 1);
   const int64_t BW = (PW - 36 - 8 * (columns - 1)) / columns;
   int64_t place = 0;
   for (int64_t k = 0; k < BUTTONCOUNT; ++k) {
     if (((buttons >> k) & 1) == 0) continue;
     const int64_t column = place % columns, row = place / columns;
-    SETWIDGETBOUNDS(BUTTONS[k], CX + column * (BW + 8), PY + 80 + row * 54, BW, 46);
+    SETWIDGETBOUNDS(BUTTONS[k], CX + column * (BW + 8), PY + 80 + row * ROWSTEP, BW, 46);
     ++place;
   }
 }

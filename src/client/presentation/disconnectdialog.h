@@ -17,9 +17,11 @@ void CLIENTATTACHMULTIPLAYERDISCONNECT();
 // enables "Remove Player" again, undone from the allocation screen's
 // disabling).
 void SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(bool active);
-// The panel height for a canvas width: 144 side by side, 240 stacked when
-// the canvas is 599 or narrower.
-int64_t CLIENTMULTIPLAYERDISCONNECTHEIGHT(int64_t width);
+// The panel height for a canvas width and the count of buttons shown: 144
+// side by side; on a canvas 599 or narrower the buttons go one under the
+// other (four two by two) and the panel holds just their rows: 90 and 54 a
+// row (252 for three, 198 for two or four).
+int64_t CLIENTMULTIPLAYERDISCONNECTHEIGHT(int64_t width, int64_t buttons);
 // Lays the shown dialog out when the canvas size or the buttons shown
 // changed since its last layout; while hidden nothing, the remembered size
 // included. The shown buttons share the row; stacked, four go two by two.

@@ -70,3 +70,24 @@ void CLIENTPLACECONFIRMDIALOGS() {
 }
 
 void CLIENTRESETCONFIRMDIALOGS() { OPENCOUNT = 0; }
+
+void CLIENTKEEPQUESTIONSONTOP() {
+  dropRemoved();
+  // Oldest first, so that the newest question stays the one on top.
+  for (int64_t i = 0; i < OPENCOUNT; ++i) {
+    GUI_CLEARMODALROOT(OPEN[i].DIALOG);
+    (void)GUI_TRYSETMODALROOT(OPEN[i].DIALOG);  // it was on the stack a moment ago: there is room
+  }
+}
+
+bool CLIENTQUESTIONOPEN() {
+  dropRemoved();
+  return OPENCOUNT > 0;
+}
+
+void CLIENTCLOSEQUESTION(std::string_view id) {
+  dropRemoved();
+  for (int64_t i = 0; i < OPENCOUNT; ++i)
+    if (GUITEXT_VIEW(OPEN[i].DIALOG->NAME) == id) (void)GUI_REMOVEWIDGETPTR(OPEN[i].DIALOG);  // registered: checked above
+  dropRemoved();
+}

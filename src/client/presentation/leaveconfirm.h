@@ -36,3 +36,21 @@ void CLIENTPLACECONFIRMDIALOGS();
 
 // Forgets every dialog (start-up; the widgets themselves go with the GUI).
 void CLIENTRESETCONFIRMDIALOGS();
+
+// One rule for questions: at most one takes input at a time, and it is the
+// one drawn on top. The confirm questions are drawn over every backdrop
+// dialog, so a backdrop dialog shown while one of them is open waits behind
+// it: the questions are made the modal roots again, above the backdrop, and
+// the backdrop takes input once they are answered (backdrops.h calls this
+// whenever it shows a modal backdrop). A question that cannot wait closes
+// the one asked in its way first (CLIENTCLOSEQUESTION).
+void CLIENTKEEPQUESTIONSONTOP();
+// Whether a confirm question is open now.
+[[nodiscard]] bool CLIENTQUESTIONOPEN();
+// Removes the open question with this id, unanswered; nothing when none is
+// open. Its caller then finds it gone, as if answered with the keep choice.
+void CLIENTCLOSEQUESTION(std::string_view id);
+
+// The match's leave question ("Leave the match?", "End the match for every
+// player?").
+constexpr std::string_view CLIENTLEAVEQUESTIONID = "ops_leave_question";

@@ -213,6 +213,7 @@ void CLIENTLAYOUTENERGYALLOCATION(int64_t mask, bool campaign, bool stacked, con
   if (!CLIENTUSESCAMPAIGNPACING()) {
     SETWIDGETBOUNDS("energy_begin_ops", firstx, buttony, buttonw, buttonh);
     SETWIDGETBOUNDS("energy_destruct", secondx, buttony, buttonw, buttonh);
+    SETWIDGETBOUNDS("energy_decide", secondx, buttony, buttonw, buttonh);
   } else {
     // The four share the two buttons' room by what their captions need.
     static const char* const ROW[4] = {"energy_begin_ops", "energy_mission_power", "energy_campaign_chart",

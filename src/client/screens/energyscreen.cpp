@@ -120,6 +120,15 @@ void showOthersControl(std::string_view id, bool others) {
 void localControls() {
   const int64_t ship = CLIENT.ENERGYSHIPINDEX;
   const bool mine = ship < 0 || CLIENTLOCALCOMMANDSSHIP(OPERATIONSSTATE.CLIENTGAMESTATE, ship);
+  // The host waiting on a player's allocation may decide on that player at
+  // any time: "Decide (D)" stands where Self-Destruct stands for its own.
+  if (PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.MULTIPLAYERHOSTROLE) {
+    const WIDGET_STRUCT_* done = GUI_FINDWIDGET("energy_begin_ops");
+    const bool controls = done && done->VISIBLE;
+    const bool decide = !mine && CLIENTWAITEDPEER() >= 0;
+    SETWIDGETACTIVE("energy_destruct", controls && !decide ? -1 : 0);
+    SETWIDGETACTIVE("energy_decide", controls && decide ? -1 : 0);
+  }
   for (const char* id : {"energy_begin_ops", "energy_destruct", "energy_mission_power"}) {
     SETWIDGETENABLED(id, mine ? -1 : 0);
     showOthersControl(id, !mine);
@@ -203,15 +212,8 @@ void disconnectDecision() {
   if (!(PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.MULTIPLAYERHOSTROLE) ||
       OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0)
     return;
-  if (GUI_BUTTONPRESSED("multiplayer_disconnect_end")) {
-    if (APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONEND)) {
-      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Match ended by the host.";
-      CLIENTDEPARTUREENDSMATCH(MAINMENUENTER);
-    } else {
-      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "The match could not be ended safely.";
-      CLIENTDEPARTUREREFUSEDDECISION(OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
-    }
-  }
+  // "End Match" ends the match as every other way the host ends it does.
+  if (GUI_BUTTONPRESSED("multiplayer_disconnect_end")) CLIENTDEPARTUREENDSMATCH(OPERATIONSLEAVE);
 }
 
 void selfDestruct() {
@@ -227,6 +229,8 @@ void selfDestruct() {
     SETENERGYCONFIRMATIONWIDGETSACTIVE(true);
     return;
   }
+  // A departure dialog over the prompt takes the keys as well as the clicks.
+  if (CLIENTDEPARTUREDIALOGSHOWN()) return;
   // The no test comes first: N and Y held together cancel.
   if (GUI_BUTTONPRESSED("energy_destruct_no") || INPUT_KEYPRESSED(SCANCODE_N) || INPUT_KEYPRESSED(SCANCODE_ESCAPE)) {
     CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
@@ -275,6 +279,13 @@ void selfDestruct() {
 
 // Escape or Q leaves only after a frame on this screen in which neither was held.
 static bool leaveArmed = false;
+// D decides on the player waited on once it was let go since the last time.
+static bool decideArmed = false;
+
+static bool shownWidget(const char* id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return w && w->EFFECTIVEVISIBLE && w->EFFECTIVEENABLED;
+}
 
 void CLIENTENERGYSCREENSHOWWIDGETS(bool current) {
   if (current) return;  // the presentation shows what the screen needs
@@ -390,6 +401,14 @@ void CLIENTENERGYSCREENINPUT() {
   // the self-destruct question while it is open, and a key still held from
   // the question, or from the screen before, is let go first: it must not
   // travel on and leave the match.
+  // The host decides on the player it waits on, by the button or D.
+  const bool decideKey = INPUT_KEYPRESSED(SCANCODE_D);
+  if (GUI_BUTTONPRESSED("energy_decide") || (decideKey && decideArmed && shownWidget("energy_decide"))) {
+    decideArmed = false;
+    if (CLIENTDECIDEONWAITEDPLAYER()) SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
+    return;
+  }
+  if (!decideKey) decideArmed = true;
   const bool leaveKey = INPUT_KEYPRESSED(SCANCODE_ESCAPE) || INPUT_KEYPRESSED(SCANCODE_Q);
   if (!leaveKey) leaveArmed = true;
   if (CLIENT.SELFDESTRUCTPROMPTSHIP >= 0) leaveArmed = false;

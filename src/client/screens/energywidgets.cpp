@@ -81,6 +81,10 @@ void CLIENTCREATEENERGYWIDGETS() {
   CLIENTADDBUTTON("energy_page_next", 0, 0, 0, 0, "Next");
   CLIENTADDLABEL("energy_page_status", 0, 0, "", 0xFFB9DBF1);
   CLIENTADDBUTTON("energy_destruct", 1010, 270, 200, 44, "Self-Destruct");
+  // The host waiting on a player's allocation decides on that player from
+  // here; shown in Self-Destruct's place only then.
+  CLIENTADDBUTTON("energy_decide", 1010, 270, 200, 44, "Decide (D)");
+  SETWIDGETACTIVE("energy_decide", 0);
   // Shown only under campaign pacing, where it opens the mission chart.
   CLIENTADDBUTTON("energy_campaign_chart", 0, 0, 0, 0, "Chart");
   SETWIDGETACTIVE("energy_campaign_chart", 0);
@@ -138,6 +142,7 @@ void SETENERGYALLOCATIONPRESENTATIONWIDGETSACTIVE(bool active, int64_t mask) {
 void SETENERGYALLOCATIONWIDGETSACTIVE(bool active) {
   if (!active) {
     CLIENTSETENERGYPAGERACTIVE(false);
+    SETWIDGETACTIVE("energy_decide", 0);
     SETWIDGETACTIVE("energy_mission_power", 0);
     SETWIDGETACTIVE("energy_campaign_chart", 0);
   }

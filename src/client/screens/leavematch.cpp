@@ -2,6 +2,7 @@
 #include "client/screens/leavematch.h"
 
 #include "client/clientstate.h"
+#include "client/operations/departures.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/presentationstate.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr std::string_view QUESTIONID = "ops_leave_question";
+constexpr std::string_view QUESTIONID = CLIENTLEAVEQUESTIONID;
 constexpr std::string_view KEEPPLAYING = "Keep playing";
 
 constexpr CLIENTLEAVEDECISION ATONCE{};
@@ -102,6 +103,9 @@ CLIENTLEAVEDECISION CLIENTLEAVEDECISIONNOW(int64_t way) {
 
 bool CLIENTASKBEFORELEAVING(int64_t way) {
   if (GUI_FINDWIDGET(QUESTIONID)) return true;  // already asking
+  // The departure dialog (or a joined player's "No answer") takes input
+  // while it is open: the leave waits until it is answered.
+  if (CLIENTDEPARTUREDIALOGSHOWN()) return true;
   const CLIENTLEAVEDECISION d = CLIENTLEAVEDECISIONNOW(way);
   if (d.STEP == LEAVEKEEPCAMPAIGN) return askWhenCampaignUnsaved(d);
   if (d.STEP != LEAVEASK) return false;

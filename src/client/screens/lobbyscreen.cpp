@@ -198,6 +198,7 @@ void decisionButtons() {
     if (d.decision == MULTIPLAYERDECISIONEND) {
       CLIENT.LOBBYSTATUSTEXT = d.done;
       CLIENTDEPARTUREENDSMATCH(enterMainMenu);
+      OPERATIONSSTATE.MAINMENUSTATUSTEXT = "The match was ended.";
       return;
     }
     MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
@@ -676,8 +677,11 @@ void poll(bool pollPressed) {
       return;
     case QUEUECONTROLPEERSILENT:
     case QUEUECONTROLPEERHEARD:
-      // Nobody waits on anyone in the lobby: a silent player only stays
-      // unready, and one that never comes back is removed by its host.
+      // Nobody waits on anyone in the lobby, but the host is told of a
+      // seated player who stopped answering before it starts the match with
+      // them, and a player of its silent host.
+      if (!host || joinedPlayer(message.peer))
+        CLIENT.LOBBYSTATUSTEXT = CLIENTLOBBYSILENCETEXT(message, CLIENT.LOBBYSTATUSTEXT);
       return;
     default:
       CLIENT.LOBBYSTATUSTEXT = "Packet received: " + std::to_string(message.kind);

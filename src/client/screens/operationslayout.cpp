@@ -7,6 +7,7 @@
 #include "client/clientstate.h"
 #include "client/operations/commandslots.h"
 #include "client/operations/criticalnotice.h"
+#include "client/operations/departures.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/labelwrap.h"
 #include "client/operations/mapbar.h"
@@ -238,6 +239,9 @@ void turnWidgets(const GAMESTATE& g, const LAYOUTFRAME& fr) {
   setActive("relinquish", playing && commanding && !OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE);
   setActive("skip_remaining", playing && commanding && !OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE);
   setActive("return_simcon", playing && !commanding);
+  // The host waiting on a player's orders may decide on that player.
+  setActive("ops_decide", playing && acting && !commanding && PRESENTATION.MULTIPLAYERMATCHACTIVE &&
+                              PRESENTATION.MULTIPLAYERHOSTROLE && CLIENTWAITEDPEER() >= 0);
   // The returns say where they lead.
   const std::string back = CLIENTMATCHRETURNCAPTION();
   SETBUTTONCAPTION("return_simcon", back);

@@ -70,7 +70,14 @@ bool sceneRevealed() {
 // next departure, when one waits, is asked about in the same dialog.
 void disconnectDecisions() {
   if (!PRESENTATION.MULTIPLAYERMATCHACTIVE || !PRESENTATION.MULTIPLAYERHOSTROLE) return;
+  if (GUI_BUTTONPRESSED("ops_decide") && CLIENTDECIDEONWAITEDPLAYER()) SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
   CLIENTREFRESHDEPARTUREDIALOG();
+  // "End Match" ends the match as every other way the host ends it does;
+  // the modal dialog closes first, every departure with it.
+  if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0 && GUI_BUTTONPRESSED("multiplayer_disconnect_end")) {
+    CLIENTDEPARTUREENDSMATCH(OPERATIONSLEAVE);
+    return;
+  }
   static const struct {
     const char* button;
     int64_t decision;
@@ -80,7 +87,6 @@ void disconnectDecisions() {
        "The player could not be removed safely."},
       {"multiplayer_disconnect_cpu", MULTIPLAYERDECISIONCPU, "Player transferred to CPU control.",
        "The player could not be transferred safely."},
-      {"multiplayer_disconnect_end", MULTIPLAYERDECISIONEND, "Match ended by the host.", "The match could not be ended safely."},
   };
   for (const auto& d : DECISIONS) {
     if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 || !GUI_BUTTONPRESSED(d.button)) continue;
@@ -90,12 +96,6 @@ void disconnectDecisions() {
       continue;
     }
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = d.done;
-    if (d.decision == MULTIPLAYERDECISIONEND) {
-      // The modal dialog closes with the end, every departure with it: left
-      // up it would confine every click of the main menu.
-      CLIENTDEPARTUREENDSMATCH(MAINMENUENTER);
-      return;
-    }
     OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
     (void)CLIENTDEPARTUREDECIDED();
   }

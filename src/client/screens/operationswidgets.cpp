@@ -192,6 +192,9 @@ void OPERATIONSCREATEWIDGETS() {
   CLIENTADDBUTTON("relinquish", 520, 598, 130, 28, "Relinquish");
   CLIENTADDBUTTON("skip_remaining", 660, 598, 130, 28, "Skip Remaining");
   CLIENTADDBUTTON("return_simcon", 520, 598, 130, 28, "Return to Custom Game");
+  // The host waiting on another player's orders decides on that player.
+  CLIENTADDBUTTON("ops_decide", 660, 598, 130, 28, "Decide");
+  SETWIDGETACTIVE("ops_decide", 0);
   // The chart's button on the command bar, shown only under campaign pacing.
   CLIENTADDBUTTON("ops_campaign_chart", 0, 0, 0, 0, "Mission chart");
   SETWIDGETACTIVE("ops_campaign_chart", 0);

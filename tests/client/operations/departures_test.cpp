@@ -72,11 +72,17 @@ TEST_F(Departures, TheEndForgetsEveryDeparture) {
   ASSERT_EQ(CLIENTNOTEDEPARTURE(3), CLIENTDEPARTUREQUEUED);
   static int64_t menus = 0;
   menus = 0;
-  CLIENTDEPARTUREENDSMATCH([] { ++menus; });
+  // The leave sees the departures already gone.
+  static int64_t waitingWhenLeft = 0;
+  waitingWhenLeft = -1;
+  CLIENTDEPARTUREENDSMATCH([] {
+    ++menus;
+    waitingWhenLeft = OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT + (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0);
+  });
   EXPECT_EQ(menus, 1);
+  EXPECT_EQ(waitingWhenLeft, 0);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 0);
-  EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "The match was ended.");
   EXPECT_EQ(CLIENTNOTEDEPARTURE(3), CLIENTDEPARTUREASKED) << "a new match starts with an empty queue";
 }
 

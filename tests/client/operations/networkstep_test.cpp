@@ -363,6 +363,8 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
     int64_t phase;
     const char* status;
   };
+  static constexpr const char* BOTHDECIDED =
+      "Player 3 left; the computer took over their ship. Player 4 left; the host took their ship out of play.";
   const Step steps[] = {
       {"player 3 leaves", lobby("hhlh"), A, "Player 3 left; the host is deciding."},
       {"the host's state meanwhile", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDSNAPSHOT, 0, {}}, A,
@@ -376,12 +378,12 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
        "Player 3 left; the computer took over their ship. Player 4 left; the host is deciding."},
       {"the computer plays 3's ship at once", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}}, A,
        "Player 3 left; the computer took over their ship. Player 4 left; the host is deciding."},
-      {"player 4 removed", lobby("hhcx"), A, "Player 4 left; the host took their ship out of play."},
+      // A decision heard in the same stage joins those told before it.
+      {"player 4 removed", lobby("hhcx"), A, BOTHDECIDED},
       {"the checksum and snapshot that follow", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDCHECKSUMREPORT, 0, {}}, A,
-       "Player 4 left; the host took their ship out of play."},
-      {"the same lobby again", lobby("hhcx"), A, "Player 4 left; the host took their ship out of play."},
-      {"another order of the same phase", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}}, A,
-       "Player 4 left; the host took their ship out of play."},
+       BOTHDECIDED},
+      {"the same lobby again", lobby("hhcx"), A, BOTHDECIDED},
+      {"another order of the same phase", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}}, A, BOTHDECIDED},
       {"the next phase moves the match on", MULTIPLAYERQUEUEMESSAGE{NETWIREKINDEVENTS, 0, {}}, O, "In step."},
       {"nothing new in the next lobby", lobby("hhcx"), O, "In step."},
   };
@@ -423,7 +425,7 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 4 left the bridge. Player 3 left; the host is deciding.");
   DOUBLES::DELIVER(lobby("hhcx"));
   (void)CLIENTNETWORKSTEP(TEXTS);
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 3 left the bridge.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Players 3 and 4 left the bridge.");
   PRESENTATION.STANDALONEACTIVE = 0;
   CLIENTDEPARTURESCLEAR();
   EXPECT_EQ(CLIENTDEPARTURENOTICE(), "");

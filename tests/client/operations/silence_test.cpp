@@ -5,7 +5,9 @@
 // asked whether to leave. Over the disconnect dialog's own widgets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/clientstate.h"
@@ -18,6 +20,7 @@
 #include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
 #include "multiplayer/wire.h"
+#include "rules/rules.h"
 
 namespace {
 
@@ -191,4 +194,86 @@ TEST_F(SilenceDialog, AJoinedPlayerIsAskedWhetherToLeaveItsSilentHost) {
   press(SILENCEENDBUTTON);
   EXPECT_TRUE(CLIENTHOSTSILENCELEAVES());
   EXPECT_FALSE(dialogShown());
+}
+
+namespace {
+
+// The hosted match waits on peer 0's allocation of ship 1 (the host's own
+// ship is 0), the no-action limit `limit` ms.
+void waitsOnPeerZero(int64_t limit) {
+  MULTIPLAYERHOSTMATCH& match = PRESENTATION.HOSTMATCH;
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(match.STATE));
+  match.STARTED = -1;
+  match.STATE.PHASE = PHASE_ALLOCATION;
+  match.STATE.ALLOCATINGSHIP = 1;
+  for (int64_t ship = 0; ship < match.STATE.SHIPCOUNT; ++ship) {
+    match.STATE.SHIPS[ship].ROBOT = 0;
+    match.AUTHORITY.SHIPOWNER[ship] = ship;
+  }
+  CLIENTSETNOACTIONLIMIT(limit);
+}
+
+void pastTheLimit() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  CLIENTWATCHWAITEDPLAYER();
+}
+
+}  // namespace
+
+// A seated player who keeps alive but takes no action on its own turn: the
+// host is asked about it after the no-action limit, with the cause and the
+// choice to keep waiting; waiting asks again only after another limit; the
+// player's action withdraws the question; nobody is waited on for the
+// host's own ship or the computer's.
+TEST_F(SilenceDialog, APlayerWhoTakesNoActionIsAskedAboutAfterTheLimit) {
+  hostedMatch();
+  waitsOnPeerZero(60000);
+  CLIENTWATCHWAITEDPLAYER();
+  EXPECT_EQ(CLIENTWAITEDPEER(), 0);
+  pastTheLimit();
+  EXPECT_FALSE(dialogShown()) << "asked before the limit";
+  CLIENTSETNOACTIONLIMIT(1);
+  pastTheLimit();
+  ASSERT_TRUE(dialogShown());
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
+  EXPECT_EQ(text("multiplayer_disconnect_title"), "No orders");
+  EXPECT_EQ(text("multiplayer_disconnect_detail"), "Player 2 has not acted for 1 s. Transfer to CPU or end the match.");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 2 has not acted for 1 s.");
+  EXPECT_TRUE(shown(SILENCEWAITBUTTON));
+  // Keep Waiting: closed, and asked again only after another limit.
+  press(SILENCEWAITBUTTON);
+  CLIENTREFRESHDEPARTUREDIALOG();
+  EXPECT_FALSE(dialogShown());
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  CLIENTSETNOACTIONLIMIT(60000);
+  pastTheLimit();
+  EXPECT_FALSE(dialogShown()) << "asked again before another whole limit";
+  CLIENTSETNOACTIONLIMIT(1);
+  pastTheLimit();
+  ASSERT_TRUE(dialogShown());
+  // The player acts (the host takes an order of theirs): the question goes.
+  PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE += 1;
+  CLIENTWATCHWAITEDPLAYER();
+  EXPECT_FALSE(dialogShown());
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  // The host at any time: the same question.
+  CLIENTSETNOACTIONLIMIT(60000);
+  EXPECT_TRUE(CLIENTDECIDEONWAITEDPLAYER());
+  EXPECT_TRUE(dialogShown());
+  EXPECT_EQ(text("multiplayer_disconnect_title"), "No orders");
+  CLIENTDEPARTURESCLEAR();
+  // Nobody is waited on for the host's own ship, nor for the computer's.
+  struct Case { const char* what; int64_t allocating, cpu; };
+  for (const Case& c : {Case{"the host's own ship", 0, 0}, Case{"a slot the computer plays", 1, -1}}) {
+    SCOPED_TRACE(c.what);
+    PRESENTATION.HOSTMATCH.STATE.ALLOCATINGSHIP = c.allocating;
+    PRESENTATION.HOSTMATCH.SLOTCPU[1] = c.cpu;
+    CLIENTSETNOACTIONLIMIT(1);
+    CLIENTWATCHWAITEDPLAYER();
+    pastTheLimit();
+    EXPECT_EQ(CLIENTWAITEDPEER(), -1);
+    EXPECT_FALSE(dialogShown());
+    EXPECT_FALSE(CLIENTDECIDEONWAITEDPLAYER());
+  }
+  CLIENTSETNOACTIONLIMIT(0);
 }

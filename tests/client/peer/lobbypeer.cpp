@@ -54,15 +54,32 @@
 //                              match is in step with the host's report of
 //                              command N, "ended ..." on the debrief, and
 //                              exits 0 once "bridge-done" appears
-//   lobbypeer silent-host PORT MS
+//   lobbypeer silent-host PORT MS [IDLEMS]
 //                              hosts with a silence limit of MS
-//                              milliseconds, starts the match once the
-//                              joined player is ready, prints "screen N";
-//                              asked about a silent player it prints
+//                              milliseconds (and a no-action limit of
+//                              IDLEMS, when given), starts the match once
+//                              the joined player is ready, prints "screen
+//                              N" and plays its own ship as "play" does;
+//                              asked about a player it prints
 //                              "dialog TITLE | DETAIL", keeps waiting and
 //                              prints "waited"; asked again, it gives the
 //                              player's ship to the computer, prints
 //                              "decided" and runs on until the test ends it
+//   lobbypeer hang-join PORT MS
+//                              joins with a silence limit of MS
+//                              milliseconds, readies, prints "screen N",
+//                              then "hung", and its frame loop stops while
+//                              its network thread runs on, until the test
+//                              ends it
+//   lobbypeer trickle-join PORT MS
+//                              as hang-join, and while hung writes one byte
+//                              of a line that never ends to the host every
+//                              quarter of MS
+//   lobbypeer hang-host PORT MS
+//                              hosts with a silence limit of MS
+//                              milliseconds, starts the match once the
+//                              joined player is ready, prints "screen N",
+//                              then "hung", and hangs as hang-join does
 //   lobbypeer silent-join PORT MS
 //                              joins with a silence limit of MS
 //                              milliseconds, readies, prints "screen N";
@@ -73,6 +90,12 @@
 // a line on standard error after 60 s without progress (a player that plays:
 // after 60 s without an order of its own); a host whose listener cannot open
 // prints "host failed: STATUS" (the lobby's own words) and exits 1 at once.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +112,7 @@
 #include "client/clientstate.h"
 #include "client/campaign/bridgematch.h"
 #include "client/operations/commandslots.h"
+#include "client/operations/departures.h"
 #include "client/operations/operationsstate.h"
 #include "client/operations/orderpath.h"
 #include "client/presentation/presentationstate.h"
@@ -300,22 +324,89 @@ std::string dialogText(const char* id) { return LABEL_GETTEXT(GUI_FINDWIDGET(id)
 
 bool asked() { return shown("multiplayer_disconnect_backdrop_fill"); }
 
-int silentHost(int64_t limit) {
+// The host's own ship played as "play" plays it, until it is asked about a
+// player; true once asked.
+bool playsOwnUntilAsked() {
+  static std::string given;
+  if (asked()) return true;
+  if (shown("ops_confirmation_yes")) {
+    pending = "ops_confirmation_yes";
+    return false;
+  }
+  const char* button = nullptr;
+  const std::string moment = ownMoment(button);
+  if (button && moment != given) {
+    pending = button;
+    given = moment;
+  }
+  return false;
+}
+
+// The frame loop stops; the network thread runs on. `trickle` writes a
+// byte of a line that never ends to the host's connection every `every` ms.
+int hang(bool trickle, int64_t every) {
+  say("hung");
+  int connection = -1;
+  if (trickle) {
+    const int64_t port = OPERATIONSSTATE.MULTIPLAYERWORKER.port;
+    for (int fd = 3; fd < 1024 && connection < 0; ++fd) {
+      sockaddr_in peer{};
+      socklen_t length = sizeof peer;
+      if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_family == AF_INET &&
+          ntohs(peer.sin_port) == port)
+        connection = fd;
+    }
+    if (connection < 0) return fail("trickle-join");
+  }
+  const auto until = std::chrono::steady_clock::now() + LIMIT;
+  while (std::chrono::steady_clock::now() < until) {
+    if (connection >= 0 && ::send(connection, "0", 1, MSG_NOSIGNAL) != 1) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max<int64_t>(1, every)));
+  }
+  return fail(trickle ? "trickle-join" : "hang");
+}
+
+int hangJoin(int64_t limit, bool trickle) {
+  press("multiplayer_join_button");
+  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERCLIENT) return fail("hang-join");
+  OPERATIONSSTATE.MULTIPLAYERWORKER.silenceLimitMs = limit;
+  if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("hang-join");
+  press("multiplayer_ready_button");
+  if (!runUntil(inMatch)) return fail("hang-join");
+  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  return hang(trickle, limit / 4);
+}
+
+int hangHost(int64_t limit) {
+  press("multiplayer_host_button");
+  if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERHOST) return fail("hang-host");
+  OPERATIONSSTATE.MULTIPLAYERWORKER.silenceLimitMs = limit;
+  say("hosting");
+  if (!runUntil([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[1] && PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1]; }))
+    return fail("hang-host");
+  press("multiplayer_start_button");
+  if (!runUntil(inMatch)) return fail("hang-host");
+  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  return hang(false, limit);
+}
+
+int silentHost(int64_t limit, int64_t idleLimit) {
   press("multiplayer_host_button");
   if (OPERATIONSSTATE.MULTIPLAYERWORKER.mode != MULTIPLAYERWORKERHOST) return fail("silent-host");
   OPERATIONSSTATE.MULTIPLAYERWORKER.silenceLimitMs = limit;
+  CLIENTSETNOACTIONLIMIT(idleLimit);
   say("hosting");
   if (!runUntil([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[1] && PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1]; }))
     return fail("silent-host");
   press("multiplayer_start_button");
   if (!runUntil(inMatch)) return fail("silent-host");
   say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
-  if (!runUntil(asked)) return fail("silent-host");
+  if (!runUntil(playsOwnUntilAsked)) return fail("silent-host");
   say("dialog " + dialogText("multiplayer_disconnect_title") + " | " + dialogText("multiplayer_disconnect_detail"));
   press("multiplayer_disconnect_wait");
   if (asked()) return fail("silent-host");
   say("waited");
-  if (!runUntil(asked)) return fail("silent-host");
+  if (!runUntil(playsOwnUntilAsked)) return fail("silent-host");
   press("multiplayer_disconnect_cpu");
   if (asked()) return fail("silent-host");
   say("decided");
@@ -538,7 +629,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: lobbypeer host PORT [MAP [MS]] | join PORT | play PORT [MS] | scan PORT"
                  " | lobby-host PORT | knock PORT"
-                 " | bridge-host PORT MAP | bridge-join PORT | silent-host PORT MS | silent-join PORT MS\n");
+                 " | bridge-host PORT MAP | bridge-join PORT | silent-host PORT MS [IDLEMS] | silent-join PORT MS"
+                 " | hang-join PORT MS | trickle-join PORT MS | hang-host PORT MS\n");
     return 1;
   }
   const std::string role = argv[1];
@@ -566,7 +658,10 @@ int main(int argc, char** argv) {
   if (role == "play") status = play();
   if (role == "bridge-host" && argc > 3) status = bridgeHost(argv[3]);
   if (role == "bridge-join") status = bridgeJoin();
-  if (role == "silent-host" && argc > 3) status = silentHost(std::atoll(argv[3]));
+  if (role == "silent-host" && argc > 3) status = silentHost(std::atoll(argv[3]), argc > 4 ? std::atoll(argv[4]) : 0);
+  if (role == "hang-join" && argc > 3) status = hangJoin(std::atoll(argv[3]), false);
+  if (role == "trickle-join" && argc > 3) status = hangJoin(std::atoll(argv[3]), true);
+  if (role == "hang-host" && argc > 3) status = hangHost(std::atoll(argv[3]));
   if (role == "silent-join" && argc > 3) status = silentJoin(std::atoll(argv[3]));
   CLIENTSHUTDOWN();
   return status;

@@ -74,9 +74,9 @@ TEST_F(DisconnectDialog, TheShownButtonsShareTheRow) {
       {"four side by side", 750, 422, true, {36, 219, 163, 46}, {207, 219, 163, 46}, {378, 219, 163, 46},
        {549, 219, 163, 46}},
       {"two side by side", 750, 422, false, UNMOVED, UNMOVED, {36, 219, 335, 46}, {379, 219, 335, 46}},
-      {"four two by two", 380, 500, true, {36, 204, 150, 46}, {194, 204, 150, 46}, {36, 258, 150, 46},
-       {194, 258, 150, 46}},
-      {"two stacked", 380, 500, false, UNMOVED, UNMOVED, {36, 204, 308, 46}, {36, 258, 308, 46}},
+      {"four two by two", 380, 500, true, {36, 231, 150, 46}, {194, 231, 150, 46}, {36, 285, 150, 46},
+       {194, 285, 150, 46}},
+      {"two stacked", 380, 500, false, UNMOVED, UNMOVED, {36, 231, 308, 46}, {36, 285, 308, 46}},
   };
   SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(true);
   for (const Case& c : cases) {
@@ -89,7 +89,7 @@ TEST_F(DisconnectDialog, TheShownButtonsShareTheRow) {
     }
     SETWIDGETACTIVE("multiplayer_disconnect_wait", -1);
     CLIENTLAYOUTMULTIPLAYERDISCONNECT();
-    EXPECT_EQ(bounds("multiplayer_disconnect_panel_fill").HEIGHT, CLIENTMULTIPLAYERDISCONNECTHEIGHT(c.width));
+    EXPECT_EQ(bounds("multiplayer_disconnect_panel_fill").HEIGHT, CLIENTMULTIPLAYERDISCONNECTHEIGHT(c.width, c.decisions ? 4 : 2));
     EXPECT_EQ(bounds("multiplayer_disconnect_remove"), c.remove);
     EXPECT_EQ(bounds("multiplayer_disconnect_cpu"), c.cpu);
     EXPECT_EQ(bounds("multiplayer_disconnect_end"), c.end);
@@ -100,9 +100,13 @@ TEST_F(DisconnectDialog, TheShownButtonsShareTheRow) {
 }
 
 TEST_F(DisconnectDialog, PanelHeightRule) {
-  EXPECT_EQ(CLIENTMULTIPLAYERDISCONNECTHEIGHT(599), 252);
-  EXPECT_EQ(CLIENTMULTIPLAYERDISCONNECTHEIGHT(600), 144);
-  EXPECT_EQ(CLIENTMULTIPLAYERDISCONNECTHEIGHT(380), 252);
+  // The stacked panel holds the rows of the buttons shown: a joined
+  // player's two no higher than the host's four.
+  struct Case { int64_t width, buttons, height; };
+  const Case cases[] = {{599, 3, 252}, {600, 3, 144}, {600, 2, 144}, {380, 3, 252},
+                        {380, 4, 198}, {412, 2, 198}, {380, 1, 144}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CLIENTMULTIPLAYERDISCONNECTHEIGHT(c.width, c.buttons), c.height) << c.width << " " << c.buttons;
 }
 
 TEST_F(DisconnectDialog, HiddenItIsNotLaidOut) {

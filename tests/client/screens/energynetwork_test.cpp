@@ -143,6 +143,8 @@ class EnergyNetwork : public EnergyScreenTest {
     GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_remove", "Remove", 280, 340, 100, 30, nullptr));
     GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_cpu", "CPU", 400, 340, 100, 30, nullptr));
     GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_end", "End", 520, 340, 100, 30, nullptr));
+    GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_wait", "Wait", 640, 340, 100, 30, nullptr));
+    GUI_ADDWIDGET(LABEL_CREATE("multiplayer_disconnect_title", "", 400, 270, 0xFFFFFFFF, 0));
     CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
   }
   // The message as the worker's thread would have queued it for the frame.
@@ -424,12 +426,39 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"Cpu", "multiplayer_disconnect_cpu", true, 2, "Player transferred to CPU control.", -1,
                      SCREENENERGYALLOCATION, false},
         DecisionCase{"CpuRefused", "multiplayer_disconnect_cpu", false, 2,
-                     "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION, false},
-        DecisionCase{"End", "multiplayer_disconnect_end", true, 3, "Match ended by the host.", -1, SCREENMAINMENU,
-                     false},
-        DecisionCase{"EndRefused", "multiplayer_disconnect_end", false, 3, "The match could not be ended safely.", 1,
-                     SCREENENERGYALLOCATION, false}),
+                     "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION, false}),
     [](const auto& c) { return std::string(c.param.what); });
+
+// The dialog's "End Match" ends the match as every other way the host ends
+// it, whether or not the lobby would take a decision about the player: the
+// network ended, the host on Multiplayer with the same words, no dialog.
+TEST_F(EnergyNetwork, TheDialogsEndMatchEndsAsTheHostsOtherEndingsDo) {
+  for (const bool seated : {true, false}) {
+    SCOPED_TRACE(seated ? "seated" : "not seated");
+    startEnergy();
+    addDisconnectDialog();
+    HOSTEDLOBBY::LISTENONLOOPBACK();
+    if (seated)
+      HOSTEDLOBBY::SEATS({0, 1});
+    else
+      HOSTEDLOBBY::SEATS({0});
+    enterMatch(true);
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    CLIENT.MATCHFROMLOBBY = -1;
+    seatEveryPeer();
+    arrive(QUEUECONTROLPEERDISCONNECTED, 1);
+    frame();
+    ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
+    click("multiplayer_disconnect_end");
+    EXPECT_TRUE(HOSTEDLOBBY::NETWORKENDED());
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
+    EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, "You ended the match for every player. You are back in Multiplayer.");
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+    EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+  }
+}
 
 // Campaign pacing, with the test flags: the launch from the chart lands here
 // and the ship's power and DONE happen without a press.
@@ -543,6 +572,52 @@ struct SUBMITTED {
     return true;
   }
 };
+
+// The host waiting on a joined player's allocation may decide on that
+// player at any time: "Decide (D)" stands where Self-Destruct stands and
+// opens the departure dialog with how long the player has not acted, which
+// "Keep Waiting" closes; on the host's own ship Self-Destruct is back.
+TEST_F(EnergyNetwork, TheHostDecidesOnThePlayerItWaitsOn) {
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "by D" : "by the button");
+    TearDown();
+    SetUp();
+    startAs(true);
+    addDisconnectDialog();
+    OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = 1;
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    for (int64_t ship = 0; ship < 2; ++ship) PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[ship] = ship;
+    seatEveryPeer();
+    PRESENTATION.HOSTMATCH.STARTED = -1;
+    frame();
+    ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, 1);
+    EXPECT_TRUE(visibleFlag("energy_decide"));
+    EXPECT_FALSE(visibleFlag("energy_destruct"));
+    if (byKey) {
+      INPUT_MOCKKEY(SCANCODE_D, 1);
+      frame();
+      INPUT_MOCKKEY(SCANCODE_D, 0);
+      frame();
+    } else {
+      click("energy_decide");
+    }
+    ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
+    EXPECT_TRUE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+    EXPECT_EQ(text("multiplayer_disconnect_title"), "No orders");
+    EXPECT_EQ(text("multiplayer_disconnect_detail").rfind("Player 2 has not acted for ", 0), 0u)
+        << text("multiplayer_disconnect_detail");
+    EXPECT_TRUE(visibleFlag("multiplayer_disconnect_wait"));
+    click("multiplayer_disconnect_wait");
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+    EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+    // The host's own ship: its own Self-Destruct again.
+    OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = 0;
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    frame();
+    EXPECT_FALSE(visibleFlag("energy_decide"));
+    EXPECT_TRUE(visibleFlag("energy_destruct"));
+  }
+}
 
 // The allocation's controls belong to the allocating ship's own player: for
 // another player's ship the screen says whose turn it is, DONE and the

@@ -550,6 +550,36 @@ TEST_F(LobbyScreen, ADepartedPlayersSlotWaitsForTheHost) {
   EXPECT_NE(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(second.worker), 0);
 }
 
+// A seated player whose program stops answering in the lobby is told to the
+// host there (the lobby asks nothing), and so is its answer once it plays
+// on; a connection that never joined is not told.
+TEST_F(LobbyScreen, ASeatedPlayerWhoStopsAnsweringIsToldToTheHost) {
+  host();
+  OPERATIONSSTATE.MULTIPLAYERWORKER.silenceLimitMs = 300;
+  LOBBYPEER player;
+  player.worker.silenceLimitMs = 300;
+  joinPeer(player, 1);
+  ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT.rfind("Player 2 has not answered for ", 0) == 0; }))
+      << CLIENT.LOBBYSTATUSTEXT;
+  EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT.substr(CLIENT.LOBBYSTATUSTEXT.size() - 3), " s.");
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1) << "the lobby asks nothing";
+  ASSERT_TRUE(pump([&] {
+    MULTIPLAYERNETWORKWORKERALIVE(player.worker);  // its program plays on: its keep-alives come
+    return CLIENT.LOBBYSTATUSTEXT == "Player 2 answered again.";
+  })) << CLIENT.LOBBYSTATUSTEXT;
+  // A connection that never joined stays untold.
+  CLIENT.LOBBYSTATUSTEXT = "unchanged";
+  LOBBYPEER passer;
+  passer.worker.silenceLimitMs = 300;
+  ASSERT_TRUE(passer.connect(port));
+  for (int i = 0; i < 40; ++i) {
+    MULTIPLAYERNETWORKWORKERALIVE(player.worker);
+    frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT.find("has not answered"), std::string::npos) << CLIENT.LOBBYSTATUSTEXT;
+}
+
 // A player who presses Join again while connected: its old connection ends
 // and a new one opens at once. The new one gets the lobby whatever the host
 // does about the old, before its decision and after it.

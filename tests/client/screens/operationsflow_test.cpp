@@ -2026,13 +2026,41 @@ INSTANTIATE_TEST_SUITE_P(
         DISCONNECTROW{"multiplayer_disconnect_cpu", 2, true, "Player transferred to CPU control.", false,
                       SCREENOPERATIONS},
         DISCONNECTROW{"multiplayer_disconnect_cpu", 2, false, "The player could not be transferred safely.", true,
-                      SCREENOPERATIONS},
-        DISCONNECTROW{"multiplayer_disconnect_end", 3, true, "Match ended by the host.", false, SCREENMAINMENU},
-        DISCONNECTROW{"multiplayer_disconnect_end", 3, false, "The match could not be ended safely.", true,
                       SCREENOPERATIONS}),
     [](const auto& c) {
       return std::string(c.param.button + 23) + (c.param.decides ? "Succeeds" : "Fails");
     });
+
+// The dialog's "End Match" ends the match as every other way the host ends
+// it: the players told, the host back on Multiplayer with the same words,
+// the dialog and every departure gone; whether the lobby would seat the
+// player or refuse a decision about them.
+TEST_F(OperationsNetwork, TheDialogsEndMatchEndsAsTheHostsOtherEndingsDo) {
+  for (const bool seated : {true, false}) {
+    SCOPED_TRACE(seated ? "seated" : "not seated");
+    const int64_t peer = seated ? 1 : 0;
+    networkMatch(true);
+    addDisconnectDialog();
+    HOSTEDLOBBY::LISTENONLOOPBACK();
+    if (seated)
+      HOSTEDLOBBY::SEATS({0, 1});
+    else
+      HOSTEDLOBBY::SEATS({1});
+    seatPeer(peer, 1);
+    CLIENT.MATCHFROMLOBBY = -1;
+    PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
+    receive(QUEUECONTROLPEERDISCONNECTED, peer);
+    ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, peer);
+    press("multiplayer_disconnect_end");
+    OPERATIONSINPUTSTAGE();
+    EXPECT_TRUE(HOSTEDLOBBY::NETWORKENDED());
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
+    EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, "You ended the match for every player. You are back in Multiplayer.");
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+    EXPECT_FALSE(shown("multiplayer_disconnect_backdrop_fill"));
+    EXPECT_FALSE(GUI_ISMODALOPEN());
+  }
+}
 
 // A match decided while departures still wait for the host: the waiting
 // decisions are settled with it, the result shows and leads out.

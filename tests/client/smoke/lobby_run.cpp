@@ -5,7 +5,8 @@
 // dialog offers the decisions over the lobby, where "Remove Player" closes
 // the slot; the player joins again, the host starts a training match and the
 // player's drop brings the dialog over the match screen, where "End Match"
-// returns to the main menu; then Join shows the lobby a joined player sees.
+// returns to the Multiplayer screen as the host's other endings do; then
+// Join shows the lobby a joined player sees.
 // Every screenshot is compared with the page the client presented. Only
 // loopback is used, and the adapter list is loopback only.
 #include <X11/Xlib.h>
@@ -139,8 +140,9 @@ bool run(int64_t width, int64_t height) {
   check(until(dialogShown), "The player's drop did not bring up the host's dialog over the match.");
   frames(2);
   screenshot("match_disconnect_" + shape);
-  check(click("multiplayer_disconnect_end", true) && CLIENT.CURRENTSCREEN == SCREENMAINMENU,
-        "End Match did not return to the main menu.");
+  check(click("multiplayer_disconnect_end", true) && CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY &&
+            CLIENT.LOBBYSTATUSTEXT == "You ended the match for every player. You are back in Multiplayer.",
+        "End Match did not end the match as the host's other endings do: \"" + CLIENT.LOBBYSTATUSTEXT + "\".");
 
   // A joined player's lobby: a host of this program's own answers the join.
   MULTIPLAYERNETWORKWORKER remote;
@@ -150,7 +152,6 @@ bool run(int64_t width, int64_t height) {
             nettest::waitFor([&] { return remote.listening != 0; }),
         "The other host did not listen.");
   frames(3);
-  check(click("main_multiplayer", true), "Multiplayer could not be clicked again.");
   SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
   SETTEXTBOXTEXT("multiplayer_port", std::to_string(remotePort));
   check(click("multiplayer_join_button", true) && OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT,

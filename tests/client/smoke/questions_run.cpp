@@ -12,7 +12,11 @@
 // larger window shows around it too, and every settled frame shows only the
 // screen's widgets and the open question (windowrun.h).
 // After the last shape the dialog must still answer: a click on a choice,
-// a key. Screenshots (binary PPM) at 390 x 844 and 640 x 360 go under
+// a key. Then two questions arriving together in a network match: the
+// leave question open when a departure (or a joined player's "No answer")
+// arrives, the quit question over the departure, Q over the departure;
+// each time the question drawn on top is the one a click on the centre of
+// each of its buttons answers. Screenshots (binary PPM) at 390 x 844 and 640 x 360 go under
 // out/screenshots. Exit code 0 when every step holds, 1 with a message.
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +31,8 @@
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/damagecontrol.h"
+#include "client/operations/departures.h"
+#include "multiplayer/wire.h"
 #include "client/operations/sensorreport.h"
 #include "client/operations/statusdialog.h"
 #include "client/operations/transporterteam.h"
@@ -261,16 +267,23 @@ bool quitTheMatch() {
                "After the resizes C did not continue the match.");
 }
 
-// The energy screen's self-destruct prompt, answered by a key and by a click
-// after the resizes.
-bool selfDestruct() {
-  SETMAINMENUWIDGETSACTIVE(false);
+// The training match on its energy screen; false (the failure kept) when
+// it cannot be set up.
+bool trainingOnEnergy() {
   if (!check(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE), "The training match could not be set up."))
     return false;
   PRESENTATION.CAMPAIGNACTIVE = 0;
   CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
   SETENERGYALLOCATIONWIDGETSACTIVE(true);
   frames(5);
+  return true;
+}
+
+// The energy screen's self-destruct prompt, answered by a key and by a click
+// after the resizes.
+bool selfDestruct() {
+  SETMAINMENUWIDGETSACTIVE(false);
+  if (!trainingOnEnergy()) return false;
   for (const bool byKey : {true, false}) {
     if (!check(click("energy_destruct", true) && CLIENT.SELFDESTRUCTPROMPTSHIP >= 0,
                "The self-destruct button did not ask to confirm."))
@@ -292,6 +305,108 @@ bool selfDestruct() {
   return true;
 }
 
+// The hosted match's departure dialog over the leave question, the quit
+// question over the dialog, Q over it, and a joined player's "No answer"
+// over its leave question: each click lands on the question on top.
+bool twoQuestions() {
+  auto m = FIXTURECRUISERPAIRUNDERREPAIR();
+  if (!check(m != nullptr, "The fixture match could not be set up.")) return false;
+  OPERATIONSSTATE.CLIENTGAMESTATE = *m;
+  enter();
+  if (!on(SCREENOPERATIONS, "The fixture match did not open on the operations screen")) return false;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+  key(XK_q);
+  if (!check(shown("ops_leave_question_choice_0"), "Q did not ask \"End the match for every player?\".")) return false;
+  // A player leaves while the host reads the question: the question closes
+  // and the departure asks, on top and taking the clicks.
+  if (!check(CLIENTNOTEDEPARTURE(0) == CLIENTDEPARTUREASKED, "The departure was not asked about.")) return false;
+  frames(3);
+  if (!check(!shown("ops_leave_question_choice_0") && shown("multiplayer_disconnect_cpu"),
+             "The departure did not replace the leave question."))
+    return false;
+  // Q over the departure asks nothing.
+  key(XK_q);
+  if (!check(!shown("ops_leave_question_choice_0"), "Q opened the leave question over the departure dialog."))
+    return false;
+  // The quit question over the departure takes the clicks: its keep choice
+  // closes it and the departure is asked about still.
+  if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;
+  frames(3);
+  if (!check(CLIENT.QUITDIALOG != nullptr && click("client_quit_choice_0", true),
+             "Closing the window over the departure did not ask \"Quit game?\"."))
+    return false;
+  if (!check(CLIENT.QUITDIALOG == nullptr && CLIENT.CLIENTRUNNING && OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 0 &&
+                 shown("multiplayer_disconnect_cpu"),
+             "\"Keep playing\" over the departure did not answer the quit question alone."))
+    return false;
+  // Each of the departure's own buttons acts on a click at its centre:
+  // the transfer is tried (the fixture's lobby refuses it, said in the
+  // dialog), then the end leaves the match.
+  if (!click("multiplayer_disconnect_cpu", true)) return false;
+  if (!check(caption("multiplayer_disconnect_detail").find("could not be transferred") != std::string::npos,
+             "A click on \"Transfer to CPU\" did not act: \"" + caption("multiplayer_disconnect_detail") + "\"."))
+    return false;
+  if (!click("multiplayer_disconnect_end", true)) return false;
+  if (!check(CLIENT.CURRENTSCREEN != SCREENOPERATIONS && !shown("multiplayer_disconnect_end") &&
+                 PRESENTATION.MULTIPLAYERMATCHACTIVE == 0,
+             "A click on \"End Match\" did not end the match."))
+    return false;
+  // On the energy screen: the self-destruct prompt open when a departure
+  // arrives; the departure is on top and takes the keys and clicks (N and a
+  // click where the prompt's NO lies leave the prompt as it was), and Q over
+  // it asks nothing.
+  if (!trainingOnEnergy()) return false;
+  if (!check(click("energy_destruct", true) && CLIENT.SELFDESTRUCTPROMPTSHIP >= 0,
+             "The self-destruct button did not ask to confirm."))
+    return false;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+  if (!check(CLIENTNOTEDEPARTURE(0) == CLIENTDEPARTUREASKED, "The departure was not asked about on the energy screen."))
+    return false;
+  frames(3);
+  const WIDGET_STRUCT_* no = GUI_FINDWIDGET("energy_destruct_no");
+  if (!check(no != nullptr && shown("multiplayer_disconnect_end"), "The departure did not show over the prompt."))
+    return false;
+  key(XK_n);
+  clickAt(no->ABSX + no->WIDTH / 2, no->ABSY + no->HEIGHT / 2);
+  key(XK_q);
+  if (!check(CLIENT.SELFDESTRUCTPROMPTSHIP >= 0 && !shown("ops_leave_question_choice_0") &&
+                 OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 0,
+             "A key or click meant for the departure answered the prompt under it, or Q asked over it."))
+    return false;
+  if (!click("multiplayer_disconnect_end", true)) return false;
+  if (!check(CLIENT.CURRENTSCREEN != SCREENENERGYALLOCATION && PRESENTATION.MULTIPLAYERMATCHACTIVE == 0,
+             "A click on \"End Match\" over the prompt did not end the match."))
+    return false;
+  CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+  SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
+  // A joined player's leave question, then its host falls silent.
+  OPERATIONSSTATE.CLIENTGAMESTATE = *m;
+  enter();
+  if (!on(SCREENOPERATIONS, "The fixture match did not open again")) return false;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+  PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+  key(XK_q);
+  if (!check(shown("ops_leave_question_choice_0"), "Q did not ask \"Leave the match?\".")) return false;
+  std::vector<uint8_t> seconds;
+  NETWIREAPPENDU32(seconds, 31);
+  if (!check(CLIENTSILENCEHEARD(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERSILENT, -1, seconds}),
+             "The host's silence was not taken."))
+    return false;
+  frames(3);
+  if (!check(!shown("ops_leave_question_choice_0") && shown("multiplayer_disconnect_wait"),
+             "\"No answer\" did not replace the leave question."))
+    return false;
+  if (!click("multiplayer_disconnect_wait", true)) return false;
+  if (!check(!shown("multiplayer_disconnect_wait") && CLIENT.CURRENTSCREEN == SCREENOPERATIONS &&
+                 OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "Waiting for the host.",
+             "A click on \"Keep Waiting\" did not answer \"No answer\"."))
+    return false;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+  return true;
+}
+
 int fail() {
   std::fprintf(stderr, "%s\n", failure.c_str());
   if (CLIENT.CLIENTRUNNING) CLIENTSHUTDOWN();
@@ -306,7 +421,7 @@ int main() {
   std::filesystem::create_directories("OpenData/maps");
   if (!open(1280, 720)) return fail();
   frames(5);
-  if (!startOver() || !leaveTheEditor() || !quitTheMatch() || !selfDestruct()) return fail();
+  if (!startOver() || !leaveTheEditor() || !quitTheMatch() || !selfDestruct() || !twoQuestions()) return fail();
   CLIENTSHUTDOWN();
   std::printf("every question followed the window through the six shapes and answered\n");
   return 0;

@@ -45,20 +45,24 @@ namespace {
 
 constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5, HEADING = 0xFF96BEFF;
 
-// The question before unsaved map edits are left behind for the custom game.
+// The ways out of the map editor's edits: back to the custom game, the play
+// test (its match ends on the custom game, which has no way back to the
+// edited model) and the reload of the saved map. Each asks first while the
+// map holds unsaved edits.
+enum WAYOUT : int64_t { LEAVEFORCUSTOMGAME, LEAVEFORPLAY, RELOADMAP };
+struct WAYOUTQUESTION {
+  std::string_view TITLE, MESSAGE, DISCARD;
+};
+const WAYOUTQUESTION WAYOUTQUESTIONS[] = {
+    {"Leave the editor?", "Any unsaved map edits will be lost.", "Discard edits"},
+    {"Play without saving?", "The play test ends on Custom Game: unsaved map edits will be lost.", "Play and discard"},
+    {"Reload the map?", "The saved map replaces this one: unsaved map edits will be lost.", "Reload and discard"},
+};
 constexpr std::string_view LEAVEDIALOGID = "editor_leave";
-constexpr std::string_view LEAVETITLE = "Leave the editor?";
-constexpr std::string_view LEAVEMESSAGE = "Any unsaved map edits will be lost.";
 constexpr std::string_view LEAVEKEEP = "Keep editing";
-constexpr std::string_view LEAVEDISCARD = "Discard edits";
 constexpr std::string_view LEAVEUNASKED = "Could not ask before leaving: save the map or try again.";
-// The play test leaves them as surely: its match ends on the custom game,
-// which has no way back to the edited model.
-constexpr std::string_view PLAYTITLE = "Play without saving?";
-constexpr std::string_view PLAYMESSAGE = "The play test ends on Custom Game: unsaved map edits will be lost.";
-constexpr std::string_view PLAYANYWAY = "Play and discard";
 WIDGET_STRUCT_* LEAVEDIALOG = nullptr;
-bool LEAVEFORPLAY = false;  // what the open question's yes does: play, or leave for the custom game
+WAYOUT LEAVEWAY = LEAVEFORCUSTOMGAME;  // what the open question's yes does
 
 // The play test's refusal, in either editor.
 constexpr std::string_view NEEDSHIP = "Add at least one valid ship before playing.";
@@ -174,12 +178,13 @@ void enterScreen() {
   SETEDITORPRESENTATIONWIDGETSACTIVE(true);
 }
 
-// The play test, or the way back to the custom game.
-void leaveFor(bool play) {
-  if (play)
-    playTest();
-  else
-    leaveForCustomGame();
+// Takes the way out, the edits left behind.
+void takeWayOut(WAYOUT way) {
+  switch (way) {
+    case LEAVEFORCUSTOMGAME: leaveForCustomGame(); return;
+    case LEAVEFORPLAY: playTest(); return;
+    case RELOADMAP: mapeditor::reload(); return;
+  }
 }
 
 // The open leave question takes the editor's input until it is answered:
@@ -190,8 +195,7 @@ bool leaveQuestion() {
   if (answer == 0) return true;
   (void)GUI_REMOVEWIDGETPTR(LEAVEDIALOG);  // a dialog closed already has nothing to remove
   LEAVEDIALOG = nullptr;
-  if (answer != 1) return true;
-  leaveFor(LEAVEFORPLAY);
+  if (answer == 1) takeWayOut(LEAVEWAY);
   return true;
 }
 
@@ -205,17 +209,20 @@ bool playable() {
   return false;
 }
 
-// Unsaved edits of an own map are asked about before they are left behind;
+// Every way out of the edits passes here: a way the map cannot take is
+// refused with its reason before anything is asked; unsaved edits of an own
+// map (typed text among them) are asked about before they are left behind;
 // the copy editor's buttons say themselves that they leave without saving.
-void leaveOrAsk(bool play) {
-  if (play && !playable()) return;
+void leaveOrAsk(WAYOUT way) {
+  if (way == LEAVEFORPLAY && !playable()) return;
+  if (way == RELOADMAP && !mapeditor::reloadable()) return;
   if (!unsaved()) {
-    leaveFor(play);
+    takeWayOut(way);
     return;
   }
-  LEAVEFORPLAY = play;
-  LEAVEDIALOG = play ? CLIENTCONFIRMLEAVE(LEAVEDIALOGID, PLAYTITLE, PLAYMESSAGE, LEAVEKEEP, PLAYANYWAY)
-                     : CLIENTCONFIRMLEAVE(LEAVEDIALOGID, LEAVETITLE, LEAVEMESSAGE, LEAVEKEEP, LEAVEDISCARD);
+  const WAYOUTQUESTION& q = WAYOUTQUESTIONS[way];
+  LEAVEWAY = way;
+  LEAVEDIALOG = CLIENTCONFIRMLEAVE(LEAVEDIALOGID, q.TITLE, q.MESSAGE, LEAVEKEEP, q.DISCARD);
   if (!LEAVEDIALOG) status(std::string(LEAVEUNASKED));
 }
 
@@ -338,11 +345,17 @@ void EDITORINPUT() {
   if (palette >= 0) CLIENT.EDITORPALETTEINDEX = palette;
   editorInput();
   if (CLIENT.CURRENTSCREEN != SCREENEDITOR) return;  // a saved copy went back to the custom game
-  if (GUI_BUTTONPRESSED("editor_return")) {
-    leaveOrAsk(false);
+  // The map editor's reload replaces the edited model; the copy editor's
+  // input took its own reload above.
+  if (ownMap() && GUI_BUTTONPRESSED("editor_load")) {
+    leaveOrAsk(RELOADMAP);
     return;
   }
-  if (GUI_BUTTONPRESSED("editor_play")) leaveOrAsk(true);
+  if (GUI_BUTTONPRESSED("editor_return")) {
+    leaveOrAsk(LEAVEFORCUSTOMGAME);
+    return;
+  }
+  if (GUI_BUTTONPRESSED("editor_play")) leaveOrAsk(LEAVEFORPLAY);
 }
 
 bool EDITORENTERNEW() {
@@ -367,6 +380,6 @@ void EDITORINSTALL() {
 
 CLIENTQUITLOSS EDITORQUITLOSS() {
   // The earlier game's scenario editor keeps no mark of a change: it asks.
-  if (!CLIENTUSESORIGINALDATA() && CLIENT.MAPEDITOR.MODIFIED == 0) return {};
-  return {"Any unsaved map edits will be lost.", -1};
+  if (ownMap() && !mapeditor::unsaved()) return {};
+  return {WAYOUTQUESTIONS[LEAVEFORCUSTOMGAME].MESSAGE, -1};
 }

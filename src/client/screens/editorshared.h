@@ -48,10 +48,14 @@ void updateProperties();
 void input();
 // True when the selection is a nebula marker, whose overlaps shape a cloud.
 bool selectionShapesCloud();
-// True when leaving would lose edits the player is asked about first (the
-// compatibility editor's return button says itself that it leaves without
-// saving).
+// True when leaving would lose edits the player is asked about first: the
+// map's own, or text typed into a field and not applied (the compatibility
+// editor's return button says itself that it leaves without saving).
 bool unsaved();
+// "Reload Map": whether the map has a file to reload (the status says why
+// not), and the reload itself, which replaces the edited model.
+bool reloadable();
+void reload();
 // The play test's world and the match's title.
 bool buildWorld(SCENARIOWORLDSTATE& world);
 std::string matchTitle();

@@ -15,16 +15,9 @@
 
 #include "campaign/catalogrecords.h"
 
-// Longest line of a catalog or record file, and largest catalog file.
-constexpr size_t CAMPAIGNCATALOGLINELIMIT = 2048;
+// Largest catalog file (the longest line and the fields' limits are in
+// catalogrecords.h).
 constexpr size_t CAMPAIGNCATALOGFILELIMIT = 131072;
-
-// The longest text of each field of a profile line (fields 0..10) and of a
-// mission line (fields 0..12); 0 for a field that holds no free text.
-constexpr int64_t CAMPAIGNPROFILETEXTLIMIT[11] = {0, 0, 24, 48, 48, 64, 64, 0, 32, 160, 768};
-constexpr int64_t CAMPAIGNMISSIONTEXTLIMIT[13] = {0, 0, 0, 64, 64, 512, 768, 0, 0, 0, 0, 512, 512};
-// A mission's mechanics mask lies in 1..511 with the movement bit (1) set.
-constexpr int64_t CAMPAIGNMECHANICSMASKHIGHEST = 511;
 
 // Splits `text` at `separator` into exactly `n` fields (n >= 1, `fields`
 // holds n); 0 for fewer or more. The fields view `text`.

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "campaign/catalog.h"
-#include "campaign/catalogparser.h"
 #include "campaign/missiondesign.h"
 #include "campaign/missionscript.h"
 #include "campaign/playeredition.h"
@@ -197,28 +196,17 @@ std::string missionRow(int64_t mission, std::string_view title) {
 // The first rule a shown field breaks, in the order the fields are shown,
 // as the status says it; empty when the draft keeps every rule of its save.
 std::string fieldRefusal(const std::string& line) {
+  const int64_t mission = CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION;
   for (int64_t i = 0; i < shownSlots(); ++i) {
     const SLOTUSE& use = slotUse(i);
-    const std::string& text = CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD[use.FIELD];
-    const std::string limit = std::to_string(slotLimit(use));
-    const std::string field = std::string("The ") + use.NAME;
+    if (CAMPAIGNEDITFIELDISVALID(mission, use.FIELD, CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD[use.FIELD])) continue;
+    const std::string field = std::string("The ") + use.NAME, limit = std::to_string(slotLimit(use));
     switch (use.KIND) {
-      case REQUIREDTEXT:
-        if (!CAMPAIGNCATALOGTEXTISVALID(text, slotLimit(use)))
-          return field + " must be 1 to " + limit + " printable characters, without \"|\".";
-        break;
-      case OPTIONALTEXT:
-        if (!text.empty() && !CAMPAIGNCATALOGTEXTISVALID(text, slotLimit(use)))
-          return field + " may be empty or up to " + limit + " printable characters, without \"|\".";
-        break;
-      case MECHANICSMASK: {
-        int64_t mask = 0;
-        if (!CAMPAIGNCATALOGPARSEINTEGER(text, mask) || mask < 1 || mask > CAMPAIGNMECHANICSMASKHIGHEST ||
-            (mask & 1) == 0)
-          return field + " must be an odd number from 1 to " + std::to_string(CAMPAIGNMECHANICSMASKHIGHEST) +
-                 " (move = 1).";
-        break;
-      }
+      case REQUIREDTEXT: return field + " must be 1 to " + limit + " printable characters, without \"|\".";
+      case OPTIONALTEXT: return field + " may be empty or up to " + limit + " printable characters, without \"|\".";
+      case MECHANICSMASK:
+        return field + " must be an odd number from 1 to " + std::to_string(CAMPAIGNMECHANICSMASKHIGHEST) +
+               " (move = 1).";
     }
   }
   if (line.size() > CAMPAIGNCATALOGLINELIMIT)

@@ -265,6 +265,7 @@ void editorshared::leaveForCustomGame(const std::string& notice) {
 
 void EDITORCREATEWIDGETS() {
   LEAVEDIALOG = nullptr;  // a dialog of an earlier start went with its widgets
+  mapeditor::forgetFields();
   CLIENTADDLABEL("editor_title", 36, 32, "", HEADING);
   CLIENTADDLABEL("editor_instructions", 36, 56, "", 0xFFB4B4B4);
   CLIENTADDLABEL("editor_status_summary", 36, 82, "", 0xFFE6E6B4);

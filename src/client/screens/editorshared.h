@@ -43,6 +43,9 @@ EDITOROBJECT object(int64_t i);
 void drawNebulae(const EDITORMAPTRANSFORM& transform);
 // The text fields and the property line from the model.
 void syncFields();
+// The text fields were made anew, empty: nothing the editor filled in
+// them before stands there any more.
+void forgetFields();
 void updateProperties();
 // The editor's own buttons and map clicks, after the screen's own steps.
 void input();

@@ -112,6 +112,10 @@ void drawNebulae(const EDITORMAPTRANSFORM& t) {
   CLIENTDRAWNEBULAFIELDS(*nebulae, CLIENTMAPVIEW{t.ORIGINX, t.ORIGINY, t.SCALEX, t.SCALEY});
 }
 
+void forgetFields() {
+  for (std::string& text : FILLEDTEXT) text.clear();
+}
+
 // A selection that moves refills the object's field; a map name or a
 // description typed and not applied stays as it was typed (and typed).
 void syncFields() {

@@ -58,6 +58,9 @@ const WAYOUTQUESTION WAYOUTQUESTIONS[] = {
     {"Play without saving?", "The play test ends on Custom Game: unsaved map edits will be lost.", "Play and discard"},
     {"Reload the map?", "The saved map replaces this one: unsaved map edits will be lost.", "Reload and discard"},
 };
+// The copy editor's reload reads its copy back.
+const WAYOUTQUESTION COPYRELOAD = {"Reload the copy?", "The saved copy replaces this one: unsaved edits will be lost.",
+                                   "Reload and discard"};
 constexpr std::string_view LEAVEDIALOGID = "editor_leave";
 constexpr std::string_view LEAVEKEEP = "Keep editing";
 constexpr std::string_view LEAVEUNASKED = "Could not ask before leaving: save the map or try again.";
@@ -80,7 +83,9 @@ void syncFields() { ownMap() ? mapeditor::syncFields() : compatibilityeditor::sy
 void updateProperties() { ownMap() ? mapeditor::updateProperties() : compatibilityeditor::updateProperties(); }
 void editorInput() { ownMap() ? mapeditor::input() : compatibilityeditor::input(); }
 bool selectionShapesCloud() { return ownMap() && mapeditor::selectionShapesCloud(); }
-bool unsaved() { return ownMap() && mapeditor::unsaved(); }
+bool unsaved() { return ownMap() ? mapeditor::unsaved() : compatibilityeditor::unsaved(); }
+bool reloadable() { return ownMap() ? mapeditor::reloadable() : compatibilityeditor::reloadable(); }
+void reload() { ownMap() ? mapeditor::reload() : compatibilityeditor::reload(); }
 bool buildWorld(SCENARIOWORLDSTATE& world) {
   return ownMap() ? mapeditor::buildWorld(world) : compatibilityeditor::buildWorld(world);
 }
@@ -183,7 +188,7 @@ void takeWayOut(WAYOUT way) {
   switch (way) {
     case LEAVEFORCUSTOMGAME: leaveForCustomGame(); return;
     case LEAVEFORPLAY: playTest(); return;
-    case RELOADMAP: mapeditor::reload(); return;
+    case RELOADMAP: reload(); return;
   }
 }
 
@@ -210,17 +215,16 @@ bool playable() {
 }
 
 // Every way out of the edits passes here: a way the map cannot take is
-// refused with its reason before anything is asked; unsaved edits of an own
-// map (typed text among them) are asked about before they are left behind;
-// the copy editor's buttons say themselves that they leave without saving.
+// refused with its reason before anything is asked; unsaved edits (typed
+// text among them) are asked about before they are left behind.
 void leaveOrAsk(WAYOUT way) {
   if (way == LEAVEFORPLAY && !playable()) return;
-  if (way == RELOADMAP && !mapeditor::reloadable()) return;
+  if (way == RELOADMAP && !reloadable()) return;
   if (!unsaved()) {
     takeWayOut(way);
     return;
   }
-  const WAYOUTQUESTION& q = WAYOUTQUESTIONS[way];
+  const WAYOUTQUESTION& q = way == RELOADMAP && !ownMap() ? COPYRELOAD : WAYOUTQUESTIONS[way];
   LEAVEWAY = way;
   LEAVEDIALOG = CLIENTCONFIRMLEAVE(LEAVEDIALOGID, q.TITLE, q.MESSAGE, LEAVEKEEP, q.DISCARD);
   if (!LEAVEDIALOG) status(std::string(LEAVEUNASKED));
@@ -229,6 +233,27 @@ void leaveOrAsk(WAYOUT way) {
 }  // namespace
 
 void editorshared::status(std::string text) { CLIENT.EDITORSTATUSTEXT = std::move(text); }
+
+namespace {
+std::string FILLEDTEXT[TEXTFIELDCOUNT];
+}  // namespace
+
+const std::string_view editorshared::TEXTFIELDIDS[TEXTFIELDCOUNT] = {"editor_map_name", "editor_description",
+                                                                     "editor_object_name"};
+
+void editorshared::noteFilledFields() {
+  for (int64_t i = 0; i < TEXTFIELDCOUNT; ++i) FILLEDTEXT[i] = GETTEXTBOXTEXT(TEXTFIELDIDS[i]);
+}
+
+bool editorshared::typedInto(int64_t field, const std::string* held) {
+  if (!held || field < 0 || field >= TEXTFIELDCOUNT) return false;
+  const std::string shown = GETTEXTBOXTEXT(TEXTFIELDIDS[field]);
+  return shown != FILLEDTEXT[field] && shown != *held;
+}
+
+void editorshared::forgetFilledFields() {
+  for (std::string& text : FILLEDTEXT) text.clear();
+}
 
 const std::string& editorshared::selectedName() {
   static const std::string none;
@@ -265,7 +290,8 @@ void editorshared::leaveForCustomGame(const std::string& notice) {
 
 void EDITORCREATEWIDGETS() {
   LEAVEDIALOG = nullptr;  // a dialog of an earlier start went with its widgets
-  mapeditor::forgetFields();
+  forgetFilledFields();
+  compatibilityeditor::forgetChanges();
   CLIENTADDLABEL("editor_title", 36, 32, "", HEADING);
   CLIENTADDLABEL("editor_instructions", 36, 56, "", 0xFFB4B4B4);
   CLIENTADDLABEL("editor_status_summary", 36, 82, "", 0xFFE6E6B4);
@@ -346,9 +372,8 @@ void EDITORINPUT() {
   if (palette >= 0) CLIENT.EDITORPALETTEINDEX = palette;
   editorInput();
   if (CLIENT.CURRENTSCREEN != SCREENEDITOR) return;  // a saved copy went back to the custom game
-  // The map editor's reload replaces the edited model; the copy editor's
-  // input took its own reload above.
-  if (ownMap() && GUI_BUTTONPRESSED("editor_load")) {
+  // The reload replaces the edited model.
+  if (GUI_BUTTONPRESSED("editor_load")) {
     leaveOrAsk(RELOADMAP);
     return;
   }
@@ -380,7 +405,6 @@ void EDITORINSTALL() {
 }
 
 CLIENTQUITLOSS EDITORQUITLOSS() {
-  // The earlier game's scenario editor keeps no mark of a change: it asks.
-  if (ownMap() && !mapeditor::unsaved()) return {};
+  if (!unsaved()) return {};
   return {WAYOUTQUESTIONS[LEAVEFORCUSTOMGAME].MESSAGE, -1};
 }

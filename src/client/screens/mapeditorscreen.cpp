@@ -51,35 +51,26 @@ constexpr std::string_view NEWMAP = "New authored map. Edit metadata, ships, and
 constexpr std::string_view EDITING = "Editing ";
 constexpr std::string_view UNLOADABLE = "The selected authored map could not be loaded.";
 
-// The three text fields, and the text each showed when the editor last
-// filled it from the map: a field that shows other text since, and differs
-// from what the map holds, holds typed text not applied yet (the object's
+// The text typed into the three fields and not applied yet (the object's
 // field only while an object is selected, as the apply reads it).
-constexpr std::string_view FIELDIDS[] = {"editor_map_name", "editor_description", "editor_object_name"};
-enum : int64_t { NAMEFIELD, DESCRIPTIONFIELD, OBJECTNAMEFIELD, FIELDCOUNT };
-std::string FILLEDTEXT[FIELDCOUNT];
-
 struct TYPEDTEXT {
-  bool FIELD[FIELDCOUNT];
+  bool FIELD[TEXTFIELDCOUNT];
   bool any() const { return FIELD[NAMEFIELD] || FIELD[DESCRIPTIONFIELD] || FIELD[OBJECTNAMEFIELD]; }
 };
 TYPEDTEXT typedText() {
   const VARDANEMAPEDITORSTATE& editor = CLIENT.MAPEDITOR;
   const bool selected = editor.SELECTED >= 0 && editor.SELECTED < editor.MAP.OBJECTCOUNT;
-  const std::string* held[FIELDCOUNT] = {&editor.MAP.NAME, &editor.MAP.DESCRIPTION,
-                                         selected ? &editor.MAP.OBJECTS[editor.SELECTED].NAME : nullptr};
+  const std::string* held[TEXTFIELDCOUNT] = {&editor.MAP.NAME, &editor.MAP.DESCRIPTION,
+                                             selected ? &editor.MAP.OBJECTS[editor.SELECTED].NAME : nullptr};
   TYPEDTEXT typed{};
-  for (int64_t i = 0; i < FIELDCOUNT; ++i) {
-    const std::string shown = GETTEXTBOXTEXT(FIELDIDS[i]);
-    typed.FIELD[i] = held[i] && shown != FILLEDTEXT[i] && shown != *held[i];
-  }
+  for (int64_t i = 0; i < TEXTFIELDCOUNT; ++i) typed.FIELD[i] = typedInto(i, held[i]);
   return typed;
 }
 
 // The fields filled from the map, nothing typed in them any more.
 void fillFields() {
   SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR);
-  for (int64_t i = 0; i < FIELDCOUNT; ++i) FILLEDTEXT[i] = GETTEXTBOXTEXT(FIELDIDS[i]);
+  noteFilledFields();
 }
 
 }  // namespace
@@ -112,18 +103,14 @@ void drawNebulae(const EDITORMAPTRANSFORM& t) {
   CLIENTDRAWNEBULAFIELDS(*nebulae, CLIENTMAPVIEW{t.ORIGINX, t.ORIGINY, t.SCALEX, t.SCALEY});
 }
 
-void forgetFields() {
-  for (std::string& text : FILLEDTEXT) text.clear();
-}
-
 // A selection that moves refills the object's field; a map name or a
 // description typed and not applied stays as it was typed (and typed).
 void syncFields() {
   const TYPEDTEXT typed = typedText();
-  const std::string kept[] = {GETTEXTBOXTEXT(FIELDIDS[NAMEFIELD]), GETTEXTBOXTEXT(FIELDIDS[DESCRIPTIONFIELD])};
+  const std::string kept[] = {GETTEXTBOXTEXT(TEXTFIELDIDS[NAMEFIELD]), GETTEXTBOXTEXT(TEXTFIELDIDS[DESCRIPTIONFIELD])};
   fillFields();
   for (const int64_t i : {NAMEFIELD, DESCRIPTIONFIELD})
-    if (typed.FIELD[i]) SETTEXTBOXTEXT(FIELDIDS[i], kept[i]);
+    if (typed.FIELD[i]) SETTEXTBOXTEXT(TEXTFIELDIDS[i], kept[i]);
 }
 void updateProperties() { UPDATEOPENEDITORPROPERTYWIDGETS(CLIENT.MAPEDITOR); }
 
@@ -188,7 +175,7 @@ std::string_view applyText() {
 // moves on; a name its rule refuses keeps the selection, and says why.
 bool settleObjectName() {
   if (!typedText().FIELD[OBJECTNAMEFIELD]) return true;
-  if (VARDANEMAPEDITORSETSELECTEDNAME(CLIENT.MAPEDITOR, GETTEXTBOXTEXT(FIELDIDS[OBJECTNAMEFIELD]))) return true;
+  if (VARDANEMAPEDITORSETSELECTEDNAME(CLIENT.MAPEDITOR, GETTEXTBOXTEXT(TEXTFIELDIDS[OBJECTNAMEFIELD]))) return true;
   status(std::string(OBJECTNAMEREFUSED));
   return false;
 }

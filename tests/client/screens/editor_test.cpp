@@ -112,10 +112,11 @@ class EditorScreen : public CustomGameTest {
     EXPECT_TRUE(LISTBOX_GETITEM(list(id), i, &text));
     return text;
   }
-  // "Play and discard" answered to the play test's question.
-  void playAnyway() {
+  // The discarding answer ("Play and discard", "Reload and discard", ...)
+  // to the open question.
+  void discardEdits() {
     WIDGET_STRUCT_* question = GUI_FINDWIDGET("editor_leave");
-    ASSERT_NE(question, nullptr) << "the play test did not ask";
+    ASSERT_NE(question, nullptr) << "nothing asked";
     CONFIRMDIALOG_ONCHOICE(CONFIRMDIALOG_GETACTIONBUTTON(question, 1));
     editorFrame();
   }
@@ -382,6 +383,10 @@ bool sameScenario(const CLONESCENARIO& a, const CLONESCENARIO& b) {
 // The compatibility editor on a scenario of one ship and one asteroid field.
 class CompatibilityEditor : public EditorScreen {
  protected:
+  // The fields filled from the copy, as the screen's own steps fill them.
+  static void compatibilityeditorSync() {
+    SYNCCOMPATIBILITYEDITORTEXTFIELDS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSELECTEDOBJECT);
+  }
   void SetUp() override {
     EditorScreen::SetUp();
     PRESENTATION.CONTENTSELECTION = 0;
@@ -405,7 +410,8 @@ TEST_F(CompatibilityEditor, ANewCopyIsNamedAndPathedUnderBuild) {
   editorFrame();
   EXPECT_EQ(text("editor_title"), "Morvek - Scenario Editor");
   EXPECT_EQ(text("editor_return"), "Exit Without Saving");
-  EXPECT_EQ(text("editor_status_summary"), "Objects: 2  Selected: None");
+  // The two objects the test added are changes of the new copy.
+  EXPECT_EQ(text("editor_status_summary"), "Objects: 2  Selected: None  Unsaved changes");
   EXPECT_EQ(CLIENT.FRAME.EDITORMAPTRANSFORM.ORIGINX, 36);
   EXPECT_EQ(row("editor_scenario_list", 0), "1. Vigil  [FCA]  Human");
 }
@@ -536,6 +542,10 @@ TEST_F(CompatibilityEditor, EditsSaveTheCopyAndReloadIt) {
   CLONESCENARIOINITIALIZE(CLIENT.EDITORSCENARIO);
   press("editor_load");
   editorFrame();
+  ASSERT_NE(GUI_FINDWIDGET("editor_leave"), nullptr) << "the emptied copy is a change: the reload asks";
+  EXPECT_EQ(SUBWINDOW_GETTITLE(CONFIRMDIALOG_GETWINDOW(GUI_FINDWIDGET("editor_leave"))), "Reload the copy?");
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTCOUNT, 0) << "nothing is read while it asks";
+  discardEdits();
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Loaded build/copy1.mvc");
   EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *saved));
   EXPECT_EQ(CLIENT.EDITORSELECTEDOBJECT, 2);
@@ -553,7 +563,71 @@ TEST_F(CompatibilityEditor, EditsSaveTheCopyAndReloadIt) {
   CLIENT.EDITORSCENARIOPATH = "build/none.mvc";
   press("editor_load");
   editorFrame();
+  discardEdits();  // the removals were changes
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not load build/none.mvc");
+  // Read (or not), the copy holds no change: the next reload asks nothing.
+  press("editor_load");
+  editorFrame();
+  EXPECT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr);
+}
+
+// The copy editor's changes are what differs from the copy as it was made,
+// read or saved, typed text among them: with changes, "Reload Copy", "Play
+// Test", "Exit Without Saving" and closing the window ask first ("Keep
+// editing" keeps the copy); a saved copy goes at once.
+TEST_F(CompatibilityEditor, EveryWayOutAsksWhileTheCopyHoldsChanges) {
+  SCRATCHFOLDER folder;
+  struct WAY { const char* BUTTON; const char* TITLE; };
+  const WAY ways[] = {{"editor_load", "Reload the copy?"},
+                      {"editor_play", "Play without saving?"},
+                      {"editor_return", "Leave the editor?"}};
+  const auto saveAndReturn = [this] {
+    type("editor_map_name", "copy2");
+    press("editor_save");
+    editorFrame();
+    ASSERT_EQ(CLIENT.EDITORSTATUSTEXT, "Saved build/copy2.mvc");
+    CLIENT.CURRENTSCREEN = SCREENEDITOR;
+    SETEDITORPRESENTATIONWIDGETSACTIVE(true);
+    CLIENT.EDITORSELECTEDOBJECT = 0;
+    compatibilityeditorSync();
+  };
+  for (const WAY& w : ways) {
+    for (const bool typed : {false, true}) {
+      SCOPED_TRACE(std::string(w.BUTTON) + (typed ? ", a name typed" : ", a ship moved"));
+      saveAndReturn();
+      EXPECT_TRUE(EDITORQUITLOSS().TEXT.empty()) << "a saved copy loses nothing on closing";
+      // A name the copy's object does not have yet (each save applies it).
+      const std::string name = std::string("Warden ") + w.BUTTON[7];
+      if (typed) {
+        type("editor_object_name", name);
+      } else {
+        press("editor_move_east");
+        editorFrame();
+      }
+      editorFrame();
+      EXPECT_NE(text("editor_status_summary").find("Unsaved changes"), std::string::npos);
+      EXPECT_EQ(EDITORQUITLOSS().TEXT, "Any unsaved map edits will be lost.");
+      const auto changed = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);
+      press(w.BUTTON);
+      editorFrame();
+      WIDGET_STRUCT_* question = GUI_FINDWIDGET("editor_leave");
+      ASSERT_NE(question, nullptr) << "not asked";
+      EXPECT_EQ(SUBWINDOW_GETTITLE(CONFIRMDIALOG_GETWINDOW(question)), w.TITLE);
+      CONFIRMDIALOG_ONCHOICE(CONFIRMDIALOG_GETACTIONBUTTON(question, 0));
+      editorFrame();
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR) << "Keep editing";
+      EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *changed));
+      if (typed) {
+        EXPECT_EQ(field("editor_object_name"), name);
+      }
+    }
+  }
+  // Saved, the reload reads the copy back at once.
+  saveAndReturn();
+  press("editor_load");
+  editorFrame();
+  EXPECT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Loaded build/copy2.mvc");
 }
 
 TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
@@ -562,6 +636,8 @@ TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
   const auto before = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);
   press("editor_play");
   editorFrame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR) << "the changed copy asks first";
+  discardEdits();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION) << CLIENT.EDITORSTATUSTEXT;
   EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "Editor Scenario");
   EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
@@ -574,6 +650,7 @@ TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
     (void)CLONESCENARIOSETOBJECTROBOTCONTROLLED(CLIENT.EDITORSCENARIO, i, true);  // a non-ship refuses
   press("editor_play");
   editorFrame();
+  discardEdits();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << CLIENT.EDITORSTATUSTEXT;
   for (int64_t i = 0; i < OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT; ++i)
     EXPECT_NE(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[i].ROBOT, 0);
@@ -795,7 +872,7 @@ TEST_F(EditorScreen, ReloadAndPlayNeedWhatTheyNeed) {
   CLIENT.MAPEDITOR.MODIFIED = -1;  // as the controller buttons leave it
   press("editor_play");
   editorFrame();
-  playAnyway();
+  discardEdits();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << CLIENT.EDITORSTATUSTEXT;
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
   for (int64_t i = 0; i < OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT; ++i)

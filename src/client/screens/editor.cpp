@@ -45,10 +45,10 @@ namespace {
 
 constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5, HEADING = 0xFF96BEFF;
 
-// The ways out of the map editor's edits: back to the custom game, the play
+// The ways out of either editor's edits: back to the custom game, the play
 // test (its match ends on the custom game, which has no way back to the
-// edited model) and the reload of the saved map. Each asks first while the
-// map holds unsaved edits.
+// edited model) and the reload of the saved file. Each asks first while the
+// editor holds unsaved edits.
 enum WAYOUT : int64_t { LEAVEFORCUSTOMGAME, LEAVEFORPLAY, RELOADMAP };
 struct WAYOUTQUESTION {
   std::string_view TITLE, MESSAGE, DISCARD;

@@ -223,9 +223,8 @@ int64_t CAMPAIGNCATALOGPARSEPROFILE(CAMPAIGNCONTENTCATALOG& catalog, std::string
   if (!integerIn(f[1], 0, CAMPAIGNFACTIONCOUNT - 1, faction) || catalog.PROFILEPRESENT[faction]) return 0;
   int64_t tier = 0;
   if (!CAMPAIGNCATALOGPARSEINTEGER(f[7], tier) || tier != faction + 1) return 0;
-  const int64_t limits[11] = {0, 0, 24, 48, 48, 64, 64, 0, 32, 160, 768};
   for (int i = 2; i < 11; ++i)
-    if (i != 7 && !CAMPAIGNCATALOGTEXTISVALID(f[i], limits[i])) return 0;
+    if (i != 7 && !CAMPAIGNCATALOGTEXTISVALID(f[i], CAMPAIGNPROFILETEXTLIMIT[i])) return 0;
   CAMPAIGNFACTIONPROFILE& profile = catalog.PROFILES[faction];
   profile.KEY = f[2];
   profile.CAMPAIGNNAME = f[3];
@@ -251,17 +250,17 @@ int64_t CAMPAIGNCATALOGPARSEMISSION(CAMPAIGNCONTENTCATALOG& catalog, std::string
   if (!integerIn(f[2], 0, CAMPAIGNMISSIONCOUNT - 1, mission)) return 0;
   const int64_t slot = CAMPAIGNCATALOGSLOT(faction, mission);
   if (catalog.MISSIONPRESENT[slot]) return 0;
-  if (!CAMPAIGNCATALOGTEXTISVALID(f[3], 64) || !CAMPAIGNCATALOGTEXTISVALID(f[4], 64) ||
-      !CAMPAIGNCATALOGTEXTISVALID(f[5], 512) || !CAMPAIGNCATALOGTEXTISVALID(f[6], 768))
-    return 0;
+  for (int i = 3; i < 7; ++i)
+    if (!CAMPAIGNCATALOGTEXTISVALID(f[i], CAMPAIGNMISSIONTEXTLIMIT[i])) return 0;
   int64_t fleet = 0, rank = 0, mask = 0, training = 0;
   if (!CAMPAIGNCATALOGPARSEINTEGER(f[7], fleet) || fleet != CAMPAIGNCATALOGEXPECTEDFLEETCOUNT(mission)) return 0;
   if (!CAMPAIGNCATALOGPARSEINTEGER(f[8], rank) || rank != CAMPAIGNCATALOGEXPECTEDRANK(mission)) return 0;
-  if (!integerIn(f[9], 1, 511, mask) || (mask & 1) == 0) return 0;
+  if (!integerIn(f[9], 1, CAMPAIGNMECHANICSMASKHIGHEST, mask) || (mask & 1) == 0) return 0;
   if (!CAMPAIGNCATALOGPARSEINTEGER(f[10], training) || training != (mission <= 5 ? -1 : 0)) return 0;
   if (fieldCount == 13) {
     for (int i = 11; i < 13; ++i) {
-      const bool ok = allowEmptyTail ? optionalText(f[i], 512) : CAMPAIGNCATALOGTEXTISVALID(f[i], 512) != 0;
+      const int64_t limit = CAMPAIGNMISSIONTEXTLIMIT[i];
+      const bool ok = allowEmptyTail ? optionalText(f[i], limit) : CAMPAIGNCATALOGTEXTISVALID(f[i], limit) != 0;
       if (!ok) return 0;
     }
   }

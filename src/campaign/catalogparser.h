@@ -15,8 +15,8 @@
 
 #include "campaign/catalogrecords.h"
 
-// Longest line of a catalog or record file, and largest catalog file.
-constexpr size_t CAMPAIGNCATALOGLINELIMIT = 2048;
+// Largest catalog file (the longest line and the fields' limits are in
+// catalogrecords.h).
 constexpr size_t CAMPAIGNCATALOGFILELIMIT = 131072;
 
 // Splits `text` at `separator` into exactly `n` fields (n >= 1, `fields`

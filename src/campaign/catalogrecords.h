@@ -10,6 +10,7 @@
 // A catalog is large (216 missions and 216 designs in fixed arrays): it lives
 // in global or heap storage, never on a call stack.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,16 @@ enum : int64_t {
   CAMPAIGNFACTIONPASSAGE = 8,
 };
 constexpr int64_t CAMPAIGNMISSIONCOUNT = 24;
+
+// Longest line of a catalog or record file.
+constexpr size_t CAMPAIGNCATALOGLINELIMIT = 2048;
+// The longest text of each field of a profile line (fields 0..10) and of a
+// mission line (fields 0..12); 0 for a field that holds no free text.
+constexpr int64_t CAMPAIGNPROFILETEXTLIMIT[11] = {0, 0, 24, 48, 48, 64, 64, 0, 32, 160, 768};
+constexpr int64_t CAMPAIGNMISSIONTEXTLIMIT[13] = {0, 0, 0, 64, 64, 512, 768, 0, 0, 0, 0, 512, 512};
+// A mission's mechanics mask (field 9) lies in 1..511 with the movement bit
+// (1) set.
+constexpr int64_t CAMPAIGNMECHANICSMASKHIGHEST = 511;
 constexpr int64_t CAMPAIGNCATALOGSLOTCOUNT = CAMPAIGNFACTIONCOUNT * CAMPAIGNMISSIONCOUNT;
 
 // One faction (the catalog's "P" line).

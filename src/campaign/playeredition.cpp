@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,27 @@ std::string CAMPAIGNEDITBASERECORD(int64_t faction, int64_t mission) {
                      std::to_string(m.MECHANICSMASK) + "|" + std::to_string(m.TRAINING);
   if (!m.DEBRIEF.empty() || !m.RADIOCALL.empty()) line += "|" + m.DEBRIEF + "|" + m.RADIOCALL;
   return line;
+}
+
+int64_t CAMPAIGNEDITFIELDISVALID(int64_t mission, int64_t field, std::string_view text) {
+  constexpr int64_t MASKFIELD = 9, DEBRIEFFIELD = 11;
+  if (mission < 0) {
+    if (field < 0 || field >= static_cast<int64_t>(std::size(CAMPAIGNPROFILETEXTLIMIT))) return 0;
+    const int64_t limit = CAMPAIGNPROFILETEXTLIMIT[field];
+    return limit > 0 && CAMPAIGNCATALOGTEXTISVALID(text, limit) ? -1 : 0;
+  }
+  if (field == MASKFIELD) {
+    int64_t mask = 0;
+    return CAMPAIGNCATALOGPARSEINTEGER(text, mask) && mask >= 1 && mask <= CAMPAIGNMECHANICSMASKHIGHEST &&
+                   (mask & 1) != 0
+               ? -1
+               : 0;
+  }
+  if (field < 0 || field >= static_cast<int64_t>(std::size(CAMPAIGNMISSIONTEXTLIMIT))) return 0;
+  const int64_t limit = CAMPAIGNMISSIONTEXTLIMIT[field];
+  if (limit == 0) return 0;
+  if (field >= DEBRIEFFIELD && text.empty()) return -1;
+  return CAMPAIGNCATALOGTEXTISVALID(text, limit) ? -1 : 0;
 }
 
 int64_t CAMPAIGNEDITPARSE(CAMPAIGNCONTENTCATALOG& catalog, int64_t faction, int64_t mission, std::string_view line) {

@@ -41,6 +41,13 @@ int64_t CAMPAIGNCATALOGUSINGPLAYEREDITION();
 // mission -1..23.
 [[nodiscard]] int64_t CAMPAIGNEDITSLOTISVALID(int64_t faction, int64_t mission);
 
+// Whether `text` may stand in field `field` of a profile (mission -1) or
+// mission line, by the rule the save checks it with: a free text within its
+// limit of bytes 32..126 without "|" (a mission's debrief and radio call may
+// also be empty), a mission's mechanics mask by its range; 0 for a field that
+// holds no free text.
+[[nodiscard]] int64_t CAMPAIGNEDITFIELDISVALID(int64_t mission, int64_t field, std::string_view text);
+
 // "P|f|" or "M|f|m|".
 std::string CAMPAIGNEDITPREFIX(int64_t faction, int64_t mission);
 

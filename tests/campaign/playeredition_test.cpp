@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "campaign/catalog.h"
 #include "campaign/standalone.h"
@@ -88,6 +90,53 @@ TEST_F(PlayerEdition, ParseKeepsTheKeys) {
                                           : catalog->MISSIONPRESENT[CAMPAIGNCATALOGSLOT(c.faction, c.mission)];
     EXPECT_EQ(present, c.ok);
   }
+}
+
+// The field rule the editor checks each field by agrees with the save's own
+// check of the whole line, for every field a player edits and texts at and
+// past their edges.
+TEST_F(PlayerEdition, TheFieldRuleAgreesWithTheSave) {
+  const int64_t profileFields[] = {3, 4, 5, 6, 8, 9, 10};
+  const int64_t missionFields[] = {4, 5, 6, 9, 11, 12};
+  const auto probes = [](int64_t limit) {
+    return std::vector<std::string>{std::string(static_cast<size_t>(limit), 'W'),
+                                    std::string(static_cast<size_t>(limit + 1), 'W'),
+                                    "", "a|b", "tab\there", "caf\xC3\xA9", "0", "1", "2", "511", "513", "-1", "x"};
+  };
+  const auto field = [](const std::string& line, int64_t index, const std::string& text) {
+    std::string out;
+    int64_t at = 0;
+    size_t start = 0;
+    for (;;) {
+      const size_t bar = line.find('|', start);
+      const std::string part = line.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+      out += at == index ? text : part;
+      if (bar == std::string::npos) break;
+      out += '|';
+      start = bar + 1;
+      ++at;
+    }
+    return out;
+  };
+  for (const bool mission : {false, true}) {
+    const std::string base = mission ? TESTCATALOGMISSIONLINE(3, 7) : TESTCATALOGPROFILELINE(3);
+    for (const int64_t f : mission ? std::vector<int64_t>(std::begin(missionFields), std::end(missionFields))
+                                   : std::vector<int64_t>(std::begin(profileFields), std::end(profileFields))) {
+      const int64_t limit = mission ? (f == 9 ? 3 : CAMPAIGNMISSIONTEXTLIMIT[f]) : CAMPAIGNPROFILETEXTLIMIT[f];
+      for (const std::string& text : probes(limit)) {
+        SCOPED_TRACE(testing::Message() << (mission ? "mission" : "profile") << " field " << f << " \"" << text << "\"");
+        const std::string line = field(base, f, text);
+        if (line.size() > CAMPAIGNCATALOGLINELIMIT) continue;  // the line's own limit, not the field's
+        auto catalog = std::make_unique<CAMPAIGNCONTENTCATALOG>();
+        EXPECT_EQ(CAMPAIGNEDITFIELDISVALID(mission ? 7 : -1, f, text), CAMPAIGNEDITPARSE(*catalog, 3, mission ? 7 : -1, line));
+      }
+    }
+  }
+  // Fields that hold no free text, and fields past the line, are no field.
+  EXPECT_EQ(CAMPAIGNEDITFIELDISVALID(-1, 7, "4"), 0);
+  EXPECT_EQ(CAMPAIGNEDITFIELDISVALID(-1, 11, "x"), 0);
+  EXPECT_EQ(CAMPAIGNEDITFIELDISVALID(7, 8, "1"), 0);
+  EXPECT_EQ(CAMPAIGNEDITFIELDISVALID(7, 13, "x"), 0);
 }
 
 TEST_F(PlayerEdition, ReadingRecordFiles) {

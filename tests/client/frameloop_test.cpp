@@ -582,7 +582,9 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
       {"map editor, unmodified", 3, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
       {"map editor, modified", 3, 0, 0, 0, true, true, false, 1, "Any unsaved map edits will be lost.",
        "Keep editing", "Quit"},
-      {"scenario editor of the earlier game", 3, 0, 0, 0, true, false, false, 0,
+      {"scenario editor of the earlier game, unchanged", 3, 0, 0, 0, true, false, false, 0, nullptr, nullptr,
+       nullptr},
+      {"scenario editor of the earlier game, changed", 3, 0, 0, 0, true, true, false, 0,
        "Any unsaved map edits will be lost.", "Keep editing", "Quit"},
       {"campaign editor, saved", 10, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
       {"campaign editor, dirty", 10, 0, 0, 0, true, false, true, 1,
@@ -596,6 +598,8 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
     PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
     SAVEWORKS = c.saveWorks;
     CLIENT.MAPEDITOR.MODIFIED = c.editorModified ? -1 : 0;
+    // The earlier game's copy is changed when it differs from the one made.
+    CLIENT.EDITORSCENARIO.DESCRIPTION = c.editorModified && c.content == 0 ? "Changed" : "";
     DIRTY = c.campaignEditorDirty;
     PRESENTATION.CONTENTSELECTION = c.content;
     INPUTS = 0;

@@ -13,7 +13,9 @@
 #include "campaign/playeredition.h"
 #include "client/campaign/campaignscreenstate.h"
 #include "client/clientshared.h"
+#include "client/presentation/leaveconfirm.h"
 #include "client/presentation/widgetaccess.h"
+#include "gui/widgets/confirmdialog.h"
 #include "gui/core/button.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/label.h"
@@ -36,7 +38,7 @@ WIDGET_STRUCT_* CAMPAIGNEDITORFIELD[CAMPAIGNEDITORSLOTCOUNT] = {};
 WIDGET_STRUCT_* CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORBUTTONCOUNT] = {};
 
 constexpr uint32_t TITLECOLOUR = 0xFF91D7FF, STATUSCOLOUR = 0xFFFFD788, TEXTCOLOUR = 0xFFCEDFEF;
-constexpr int32_t SCRIPTINPUTLIMIT = 32768, FIELDINPUTLIMIT = 2048;
+constexpr int32_t SCRIPTINPUTLIMIT = static_cast<int32_t>(CAMPAIGNEDITSCRIPTLIMIT), FIELDINPUTLIMIT = 2048;
 constexpr int64_t LISTROWHEIGHT = 34;
 constexpr int64_t MISSIONSPERCAMPAIGN = 24;
 constexpr int64_t PROFILESLOTS = 7, MISSIONSLOTS = 6;
@@ -53,20 +55,38 @@ const char* const BUTTONCAPTIONS[CAMPAIGNEDITORBUTTONCOUNT] = {
     "Discard draft",     "Back",               "Export skirmish", "Save standalone mission", "Browse campaigns",
 };
 
-// What each slot shows of a profile and of a mission: its label and its
-// record field.
+// What each slot shows of a profile and of a mission: its label, its record
+// field, what the field holds and whether it is one line (the short fields)
+// or several.
+enum FIELDKIND : int64_t { REQUIREDTEXT, OPTIONALTEXT, MECHANICSMASK };
 struct SLOTUSE {
   const char* LABEL;
   int64_t FIELD;
+  const char* NAME;  // the field in a sentence: "The campaign name must ..."
+  FIELDKIND KIND;
+  bool ONELINE;
 };
 const SLOTUSE PROFILESLOT[CAMPAIGNEDITORSLOTCOUNT] = {
-    {"Campaign name", 3},    {"Protagonist", 4},     {"Organization", 5}, {"Story title", 6},
-    {"Complexity label", 8}, {"Specialization", 9}, {"Backstory", 10},
+    {"Campaign name", 3, "campaign name", REQUIREDTEXT, true},
+    {"Protagonist", 4, "protagonist", REQUIREDTEXT, true},
+    {"Organization", 5, "organization", REQUIREDTEXT, true},
+    {"Story title", 6, "story title", REQUIREDTEXT, true},
+    {"Complexity label", 8, "complexity label", REQUIREDTEXT, true},
+    {"Specialization", 9, "specialization", REQUIREDTEXT, false},
+    {"Backstory", 10, "backstory", REQUIREDTEXT, false},
 };
 const SLOTUSE MISSIONSLOT[CAMPAIGNEDITORSLOTCOUNT] = {
-    {"Mission title", 4},      {"Story context", 5},          {"Briefing", 6}, {"Mechanics mask (move = 1)", 9},
-    {"Opening radio call", 12}, {"Debrief after success", 11}, {"", -1},
+    {"Mission title", 4, "mission title", REQUIREDTEXT, true},
+    {"Story context", 5, "story context", REQUIREDTEXT, false},
+    {"Briefing", 6, "briefing", REQUIREDTEXT, false},
+    {"Mechanics mask (move = 1)", 9, "mechanics mask", MECHANICSMASK, true},
+    {"Opening radio call", 12, "opening radio call", OPTIONALTEXT, false},
+    {"Debrief after success", 11, "debrief after success", OPTIONALTEXT, false},
+    {"", -1, "", OPTIONALTEXT, false},
 };
+// The longest mechanics mask typed: its highest value's digits.
+constexpr int64_t MASKDIGITS = 3;
+static_assert(CAMPAIGNMECHANICSMASKHIGHEST < 1000, "the mask's digits");
 
 // The record fields that name things the rest of the editor shows.
 constexpr int64_t PROFILENAMEFIELD = 3, MISSIONTITLEFIELD = 4, BRIEFINGFIELD = 6, FLEETFIELD = 7;
@@ -78,6 +98,13 @@ const int64_t ACTIONORDER[] = {1, 8, 7, 2, 3, 4, 5, 6};
 bool draftOpen() { return CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION >= 0; }
 bool missionDraft() { return draftOpen() && CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION >= 0; }
 int64_t shownSlots() { return missionDraft() ? MISSIONSLOTS : PROFILESLOTS; }
+const SLOTUSE& slotUse(int64_t slot) { return missionDraft() ? MISSIONSLOT[slot] : PROFILESLOT[slot]; }
+
+// The most characters the slot's field takes: what the save accepts of it.
+int64_t slotLimit(const SLOTUSE& use) {
+  if (use.KIND == MECHANICSMASK) return MASKDIGITS;
+  return missionDraft() ? CAMPAIGNMISSIONTEXTLIMIT[use.FIELD] : CAMPAIGNPROFILETEXTLIMIT[use.FIELD];
+}
 
 void add(WIDGET_STRUCT_*& slot, WIDGET_STRUCT_* w) {
   slot = w;
@@ -166,9 +193,35 @@ std::string missionRow(int64_t mission, std::string_view title) {
   return std::to_string(mission + 1) + ". " + std::string(title);
 }
 
+// The first rule a shown field breaks, in the order the fields are shown,
+// as the status says it; empty when the draft keeps every rule of its save.
+std::string fieldRefusal(const std::string& line) {
+  const int64_t mission = CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION;
+  for (int64_t i = 0; i < shownSlots(); ++i) {
+    const SLOTUSE& use = slotUse(i);
+    if (CAMPAIGNEDITFIELDISVALID(mission, use.FIELD, CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD[use.FIELD])) continue;
+    const std::string field = std::string("The ") + use.NAME, limit = std::to_string(slotLimit(use));
+    switch (use.KIND) {
+      case REQUIREDTEXT: return field + " must be 1 to " + limit + " printable characters, without \"|\".";
+      case OPTIONALTEXT: return field + " may be empty or up to " + limit + " printable characters, without \"|\".";
+      case MECHANICSMASK:
+        return field + " must be an odd number from 1 to " + std::to_string(CAMPAIGNMECHANICSMASKHIGHEST) +
+               " (move = 1).";
+    }
+  }
+  if (line.size() > CAMPAIGNCATALOGLINELIMIT)
+    return "The texts of this record come to more than " + std::to_string(CAMPAIGNCATALOGLINELIMIT) +
+           " characters together: shorten one of them.";
+  return {};
+}
+
 void save() {
   const std::string line = CAMPAIGNEDITORRECORD();
   const std::string script = boxText(CAMPAIGNEDITORRULES);
+  if (const std::string refusal = fieldRefusal(line); !refusal.empty()) {
+    setStatus(CLIENTSAVEFAILURETEXT(CAMPAIGNEDITORSAVEREFUSED, refusal));
+    return;
+  }
   if (!script.empty()) {
     auto parsed = std::make_unique<MISSIONSCRIPT>();
     if (!MISSIONSCRIPTPARSE(*parsed, script) || parsed->RULECOUNT < 1) {
@@ -176,8 +229,8 @@ void save() {
       return;
     }
   }
-  // The draft's own faults send the player to its fields; any other cause is
-  // said as it is.
+  // The fields' own faults were named above; any other cause is said as it
+  // is.
   std::string reason;
   if (!CAMPAIGNCATALOGEDITSAVE(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION, CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION,
                                line, script, &reason)) {
@@ -237,20 +290,64 @@ void exportMap(bool standalone) {
   setStatus("Exported " + fileName + ". Open it in Custom Game or host it from Multiplayer.");
 }
 
-// Back or Open selection: both refused while the draft is dirty.
-bool leaveOrOpen(bool back) {
-  if (CAMPAIGNEDITORDIRTY()) {
-    setStatus(CAMPAIGNEDITORLEAVEDIRTY);
-    return false;
+// The ways out of the draft: each leaves the editor or replaces the draft's
+// fields and script, and asks first while the draft holds unsaved changes.
+struct WAYOUT {
+  int64_t BUTTON;
+  std::string_view TITLE, LEAVE;
+};
+constexpr WAYOUT LEAVEEDITOR = {CAMPAIGNEDITORBACKBUTTON, "Leave the editor?", "Discard and leave"};
+constexpr WAYOUT OPENRECORD = {CAMPAIGNEDITOROPENBUTTON, "Open another record?", "Discard and open"};
+constexpr WAYOUT LOADBUNDLED = {CAMPAIGNEDITORBUNDLEDBUTTON, "Load the bundled values?", "Discard and load"};
+constexpr WAYOUT DISCARDDRAFT = {CAMPAIGNEDITORDISCARDBUTTON, "Discard the draft?", "Discard draft"};
+constexpr std::string_view QUESTIONID = "campaign_edit_question";
+constexpr std::string_view QUESTIONMESSAGE = "Your changes to this draft have not been saved.";
+constexpr std::string_view QUESTIONKEEP = "Keep editing";
+WIDGET_STRUCT_* QUESTION = nullptr;
+int64_t QUESTIONBUTTON = -1;  // the way out the open question asks about
+
+// Takes the way out of the draft; true when it left the editor.
+bool takeWayOut(int64_t button) {
+  const int64_t faction = CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION, mission = CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION;
+  switch (button) {
+    case CAMPAIGNEDITORBACKBUTTON:
+      CAMPAIGNEDITORSHOW(false, false, false);
+      return true;
+    case CAMPAIGNEDITOROPENBUTTON: {
+      const int64_t selected = selectedRow(CAMPAIGNEDITORFACTIONS);
+      // A record that cannot be read says so in the status line and keeps the draft.
+      if (selected >= 0) (void)CAMPAIGNEDITORREADDRAFT(selected, selectedRow(CAMPAIGNEDITORMISSIONS) - 1, true);
+      return false;
+    }
+    case CAMPAIGNEDITORBUNDLEDBUTTON:
+      // Only a record that was read is announced as loaded: a failed read
+      // keeps its own message.
+      if (CAMPAIGNEDITORREADDRAFT(faction, mission, false)) setStatus(CAMPAIGNEDITORBUNDLEDLOADED);
+      return false;
+    case CAMPAIGNEDITORDISCARDBUTTON:
+      (void)CAMPAIGNEDITORREADDRAFT(faction, mission, true);  // says its failure
+      return false;
+    default:
+      return false;
   }
-  if (back) {
-    CAMPAIGNEDITORSHOW(false, false, false);
-    return true;
-  }
-  const int64_t faction = selectedRow(CAMPAIGNEDITORFACTIONS);
-  // A record that cannot be read says so in the status line and keeps the draft.
-  if (faction >= 0) (void)CAMPAIGNEDITORREADDRAFT(faction, selectedRow(CAMPAIGNEDITORMISSIONS) - 1, true);
+}
+
+// Every way out of the draft passes here: a draft without unsaved changes
+// goes at once, a dirty one is asked about first. True when the editor was
+// left.
+bool wayOut(const WAYOUT& way) {
+  if (!CAMPAIGNEDITORDIRTY()) return takeWayOut(way.BUTTON);
+  QUESTION = CLIENTCONFIRMLEAVE(QUESTIONID, way.TITLE, QUESTIONMESSAGE, QUESTIONKEEP, way.LEAVE);
+  // A question that cannot be made keeps the draft and says how to go on.
+  if (!QUESTION) setStatus(CAMPAIGNEDITORLEAVEDIRTY);
+  QUESTIONBUTTON = QUESTION ? way.BUTTON : -1;
   return false;
+}
+
+void removeQuestion() {
+  if (QUESTION) (void)GUI_REMOVEWIDGETPTR(QUESTION);  // a dialog closed already has nothing to remove
+  QUESTION = nullptr;
+  QUESTIONBUTTON = -1;
 }
 
 }  // namespace
@@ -272,7 +369,9 @@ void CAMPAIGNEDITORCREATE() {
   for (int64_t n = 0; n < CAMPAIGNEDITORBUTTONCOUNT; ++n)
     add(CAMPAIGNEDITORBUTTON[n],
         BUTTON_CREATE("campaign_edit_button_" + std::to_string(n), BUTTONCAPTIONS[n], 0, 0, 100, 42, nullptr));
-  // Back refuses while the draft has unsaved changes, and so does Escape.
+  // Escape takes Back, which asks first while the draft has unsaved changes.
+  QUESTION = nullptr;  // a question of an earlier start went with its widgets
+  QUESTIONBUTTON = -1;
   CLIENTSETWAYBACK("campaign_edit_button_" + std::to_string(CAMPAIGNEDITORBACKBUTTON));
   CAMPAIGNEDITORSHOW(false, false, false);
 }
@@ -291,9 +390,11 @@ void CAMPAIGNEDITORDESTROY() {
     remove(CAMPAIGNEDITORLABEL[i]);
   }
   for (WIDGET_STRUCT_*& w : CAMPAIGNEDITORBUTTON) remove(w);
+  removeQuestion();
 }
 
 void CAMPAIGNEDITOROPEN(int64_t faction) {
+  removeQuestion();  // an opening starts on a draft of its own
   CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP.clear();
   if (CAMPAIGNEDITORFACTIONS) {
     LISTBOX_CLEAR(CAMPAIGNEDITORFACTIONS);
@@ -334,10 +435,16 @@ bool CAMPAIGNEDITORREADDRAFT(int64_t faction, int64_t mission, bool usesaved) {
   CAMPAIGNSCREEN.CAMPAIGNEDITORSHOWRULES = 0;
   CAMPAIGNSCREEN.CAMPAIGNEDITORBROWSEONLY = 0;
   CAMPAIGNEDITORSPLIT(line, CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD, CAMPAIGNEDITORFIELDCOUNT);
-  const SLOTUSE* slots = missionDraft() ? MISSIONSLOT : PROFILESLOT;
   for (int64_t i = 0; i < shownSlots(); ++i) {
-    if (CAMPAIGNEDITORLABEL[i]) (void)LABEL_SETTEXT(CAMPAIGNEDITORLABEL[i], slots[i].LABEL);  // the editor's own labels
-    replaceText(CAMPAIGNEDITORFIELD[i], CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD[slots[i].FIELD]);
+    const SLOTUSE& use = slotUse(i);
+    if (CAMPAIGNEDITORLABEL[i]) (void)LABEL_SETTEXT(CAMPAIGNEDITORLABEL[i], use.LABEL);  // the editor's own labels
+    if (WIDGET_STRUCT_* box = CAMPAIGNEDITORFIELD[i]) {
+      // A short field is one line that scrolls sideways; each field takes
+      // no more than its save accepts. Both are the editor's own boxes.
+      (void)TEXTBOX_SETLINEMODE(box, use.ONELINE ? 0 : -1, -1);
+      (void)TEXTBOX_SETINPUTLIMIT(box, static_cast<int32_t>(slotLimit(use)));
+    }
+    replaceText(CAMPAIGNEDITORFIELD[i], CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD[use.FIELD]);
   }
   replaceText(CAMPAIGNEDITORRULES, script);
   if (usesaved) {
@@ -394,7 +501,7 @@ void CAMPAIGNEDITORSPLIT(std::string_view text, std::string* fields, int64_t cou
 
 int64_t CAMPAIGNEDITORFIELDINDEX(int64_t slot) {
   if (slot < 0 || slot >= CAMPAIGNEDITORSLOTCOUNT) return -1;
-  return missionDraft() ? MISSIONSLOT[slot].FIELD : PROFILESLOT[slot].FIELD;
+  return slotUse(slot).FIELD;
 }
 
 bool CAMPAIGNEDITORPRESSED(int64_t button) {
@@ -402,6 +509,16 @@ bool CAMPAIGNEDITORPRESSED(int64_t button) {
 }
 
 bool CAMPAIGNEDITORUPDATE() {
+  // An open question takes the editor's input until it is answered: a
+  // button pressed meanwhile is spent, so that it does not act later.
+  if (QUESTION) {
+    for (int64_t n = 0; n < CAMPAIGNEDITORBUTTONCOUNT; ++n) (void)CAMPAIGNEDITORPRESSED(n);
+    const int64_t answer = CONFIRMDIALOG_GETRESULTSTATE(QUESTION);
+    if (answer == 0) return false;
+    const int64_t button = QUESTIONBUTTON;
+    removeQuestion();
+    return answer == 1 && takeWayOut(button);
+  }
   if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORBROWSEBUTTON)) {
     CAMPAIGNSCREEN.CAMPAIGNEDITORBROWSEONLY = CAMPAIGNSCREEN.CAMPAIGNEDITORBROWSEONLY ? 0 : -1;
     return false;
@@ -411,8 +528,8 @@ bool CAMPAIGNEDITORUPDATE() {
   const int64_t faction = selectedRow(CAMPAIGNEDITORFACTIONS);
   if (faction >= 0 && faction != CAMPAIGNSCREEN.CAMPAIGNEDITORBROWSEFACTION) CAMPAIGNEDITORPOPULATEMISSIONS(faction);
 
-  if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORBACKBUTTON)) return leaveOrOpen(true);
-  if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITOROPENBUTTON)) return leaveOrOpen(false);
+  if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORBACKBUTTON)) return wayOut(LEAVEEDITOR);
+  if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITOROPENBUTTON)) return wayOut(OPENRECORD);
   if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORSAVEBUTTON)) {
     save();
   } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORVIEWBUTTON)) {
@@ -420,14 +537,9 @@ bool CAMPAIGNEDITORUPDATE() {
   } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORTEMPLATEBUTTON)) {
     loadTemplate();
   } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORBUNDLEDBUTTON)) {
-    // Only a record that was read is announced as loaded: a failed read
-    // keeps its own message.
-    if (CAMPAIGNEDITORREADDRAFT(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION, CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION,
-                                false))
-      setStatus(CAMPAIGNEDITORBUNDLEDLOADED);
+    (void)wayOut(LOADBUNDLED);  // stays in the editor
   } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORDISCARDBUTTON)) {
-    (void)CAMPAIGNEDITORREADDRAFT(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTFACTION, CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION,
-                                  true);  // says its failure
+    (void)wayOut(DISCARDDRAFT);  // stays in the editor
   } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORSTANDALONEBUTTON)) {
     exportMap(true);
   } else if (CAMPAIGNEDITORPRESSED(CAMPAIGNEDITORSKIRMISHBUTTON)) {

@@ -9,10 +9,14 @@
 // except while the editor is on screen; each frame the layout shows and
 // places them for the logical canvas and the update handles at most one
 // button. Every failure is a sentence in the status label and leaves the
-// draft and the saved files as they were: a refused save keeps the draft
-// dirty, a record that cannot be read keeps the previous draft open. A
-// dirty draft (its fields or script differ from what was last read or saved)
-// refuses leaving it, opening another record and both exports.
+// draft and the saved files as they were: a refused save names the field and
+// the rule it broke and keeps the draft dirty, a record that cannot be read
+// keeps the previous draft open. Each field takes no more characters than its
+// save accepts, and the short ones are one line. A dirty draft (its fields or
+// script differ from what was last read or saved) refuses both exports, and
+// every way out of it (Back and Escape, Open selection, Use bundled values,
+// Discard draft) asks first; the question takes the editor's input until it
+// is answered.
 //
 // Truth values in the state are -1 and 0. Main thread only.
 #pragma once
@@ -71,8 +75,8 @@ void CAMPAIGNEDITOROPEN(int64_t faction);
 // Shows the right widgets and places them for the logical canvas; `phone`
 // is the layout fit's phone design.
 void CAMPAIGNEDITORLAYOUT(bool phone);
-// Handles at most one button of the frame; true when the editor was left
-// with "Back" (every widget is then hidden).
+// Handles at most one button of the frame, or the open question's answer;
+// true when the editor was left with "Back" (every widget is then hidden).
 bool CAMPAIGNEDITORUPDATE();
 // A draft is open and its record line (from the fields) or its script
 // differs from the last read or saved one, byte for byte.

@@ -97,8 +97,9 @@ void CONFIGUREEDITORWIDGETCAPTIONS(bool own) {
   SETBUTTONCAPTION("editor_load", own ? "Reload Map" : "Reload Copy");
   SETBUTTONCAPTION("editor_play", "Play Test");
   SETBUTTONCAPTION("editor_return", own ? "Custom Game" : "Exit Without Saving");
-  // The map editor asks before it leaves unsaved changes behind; the
-  // compatibility editor's way out discards them, so Escape does not take it.
+  // Both editors ask before they leave unsaved changes behind; the
+  // compatibility editor's way out is named for discarding them, so Escape
+  // does not take it.
   CLIENTSETWAYBACK("editor_return", own);
   const int64_t text = static_cast<int64_t>(VARDANEMAPEDITORTEXTLIMIT);
   limitField("editor_map_name", own ? static_cast<int64_t>(VARDANEMAPEDITORNAMELIMIT) : COMPATIBILITYFILENAMELIMIT);

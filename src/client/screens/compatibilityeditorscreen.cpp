@@ -30,6 +30,25 @@ constexpr std::string_view PREFIXTOOLONG = "The selected name is too long to add
 constexpr std::string_view NEWCOPY = "New empty MVC1 scenario. Choose an available object.";
 constexpr std::string_view NOPALETTE = "No validated compatibility objects are available.";
 
+// The copy as it was last made, read or saved, with its file name: the
+// player's changes are what differs from it.
+CLONESCENARIO KEPTSCENARIO;
+std::string KEPTNAME;
+
+void keepCopy() {
+  KEPTSCENARIO = CLIENT.EDITORSCENARIO;
+  KEPTNAME = CLIENT.EDITORSCENARIONAME;
+}
+
+bool sameCopy(const CLONESCENARIO& a, const CLONESCENARIO& b) {
+  if (a.DESCRIPTION != b.DESCRIPTION || a.OBJECTCOUNT != b.OBJECTCOUNT) return false;
+  for (int64_t i = 0; i < a.OBJECTCOUNT && i < CLONESCENARIOMAXOBJECTS; ++i) {
+    const CLONESCENARIOOBJECT &o = a.OBJECTS[i], &p = b.OBJECTS[i];
+    if (o.NAME != p.NAME || o.CODE != p.CODE || o.KIND != p.KIND || o.X != p.X || o.Y != p.Y) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace editorshared::compatibilityeditor {
@@ -46,6 +65,35 @@ EDITOROBJECT object(int64_t i) {
 
 void syncFields() {
   SYNCCOMPATIBILITYEDITORTEXTFIELDS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSELECTEDOBJECT);
+  noteFilledFields();
+}
+
+bool unsaved() {
+  const CLONESCENARIO& scenario = CLIENT.EDITORSCENARIO;
+  const int64_t selected = CLIENT.EDITORSELECTEDOBJECT;
+  const bool valid = selected >= 0 && selected < scenario.OBJECTCOUNT;
+  return !sameCopy(scenario, KEPTSCENARIO) || CLIENT.EDITORSCENARIONAME != KEPTNAME ||
+         typedInto(NAMEFIELD, &CLIENT.EDITORSCENARIONAME) || typedInto(DESCRIPTIONFIELD, &scenario.DESCRIPTION) ||
+         typedInto(OBJECTNAMEFIELD, valid ? &scenario.OBJECTS[selected].NAME : nullptr);
+}
+
+void forgetChanges() { keepCopy(); }
+
+// The copy always has its file: "Reload Copy" reads it, or says it could not.
+bool reloadable() { return true; }
+
+void reload() {
+  CLONESCENARIO& scenario = CLIENT.EDITORSCENARIO;
+  // A refused file leaves the scenario empty, as the load does.
+  if (CLONESCENARIOLOAD(scenario, CLIENT.EDITORSCENARIOPATH)) {
+    CLIENT.EDITORSELECTEDOBJECT = scenario.OBJECTCOUNT - 1;
+    status("Loaded " + CLIENT.EDITORSCENARIOPATH);
+  } else {
+    CLIENT.EDITORSELECTEDOBJECT = -1;
+    status("Could not load " + CLIENT.EDITORSCENARIOPATH);
+  }
+  keepCopy();
+  syncFields();
 }
 void updateProperties() {
   UPDATECOMPATIBILITYEDITORPROPERTYWIDGETS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSELECTEDOBJECT);
@@ -121,22 +169,12 @@ void input() {
       status(std::string(CORRECTBEFORESAVE));
     } else if (std::string reason; CLONESCENARIOSAVE(scenario, CLIENT.EDITORSCENARIOPATH, &reason)) {
       // Save & Exit: the editor's status goes with the screen.
+      keepCopy();
       status("Saved " + CLIENT.EDITORSCENARIOPATH);
       leaveForCustomGame(CLIENT.EDITORSTATUSTEXT);
       return;
     } else {
       status(reason.empty() ? "Could not save " + CLIENT.EDITORSCENARIOPATH : reason);
-    }
-  }
-  if (GUI_BUTTONPRESSED("editor_load")) {
-    // A refused file leaves the scenario empty, as the load does.
-    if (CLONESCENARIOLOAD(scenario, CLIENT.EDITORSCENARIOPATH)) {
-      selected = scenario.OBJECTCOUNT - 1;
-      status("Loaded " + CLIENT.EDITORSCENARIOPATH);
-      syncFields();
-    } else {
-      selected = -1;
-      status("Could not load " + CLIENT.EDITORSCENARIOPATH);
     }
   }
 }
@@ -160,6 +198,7 @@ void prepareNew() {
   const bool palette = CLONESCENARIOPALETTELOADORIGINAL(CLIENT.EDITORPALETTE);
   CLIENT.EDITORSELECTEDOBJECT = -1;
   nameCopy("CUSTOM");
+  keepCopy();
   status(std::string(palette && CLIENT.EDITORPALETTE.COUNT > 0 ? NEWCOPY : NOPALETTE));
 }
 
@@ -171,6 +210,7 @@ bool prepareSelected(int64_t entry) {
   CLIENT.EDITORSELECTEDOBJECT = -1;
   (void)CLONESCENARIOPALETTELOADORIGINAL(CLIENT.EDITORPALETTE);  // an empty palette still edits the copy
   nameCopy("COPY");
+  keepCopy();
   status("Imported " + CLIENT.SELECTEDSCENARIOTITLE + " into a MVC1 editor copy");
   return true;
 }

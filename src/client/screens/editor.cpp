@@ -45,20 +45,27 @@ namespace {
 
 constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5, HEADING = 0xFF96BEFF;
 
-// The question before unsaved map edits are left behind for the custom game.
+// The ways out of either editor's edits: back to the custom game, the play
+// test (its match ends on the custom game, which has no way back to the
+// edited model) and the reload of the saved file. Each asks first while the
+// editor holds unsaved edits.
+enum WAYOUT : int64_t { LEAVEFORCUSTOMGAME, LEAVEFORPLAY, RELOADMAP };
+struct WAYOUTQUESTION {
+  std::string_view TITLE, MESSAGE, DISCARD;
+};
+const WAYOUTQUESTION WAYOUTQUESTIONS[] = {
+    {"Leave the editor?", "Any unsaved map edits will be lost.", "Discard edits"},
+    {"Play without saving?", "The play test ends on Custom Game: unsaved map edits will be lost.", "Play and discard"},
+    {"Reload the map?", "The saved map replaces this one: unsaved map edits will be lost.", "Reload and discard"},
+};
+// The copy editor's reload reads its copy back.
+const WAYOUTQUESTION COPYRELOAD = {"Reload the copy?", "The saved copy replaces this one: unsaved edits will be lost.",
+                                   "Reload and discard"};
 constexpr std::string_view LEAVEDIALOGID = "editor_leave";
-constexpr std::string_view LEAVETITLE = "Leave the editor?";
-constexpr std::string_view LEAVEMESSAGE = "Any unsaved map edits will be lost.";
 constexpr std::string_view LEAVEKEEP = "Keep editing";
-constexpr std::string_view LEAVEDISCARD = "Discard edits";
 constexpr std::string_view LEAVEUNASKED = "Could not ask before leaving: save the map or try again.";
-// The play test leaves them as surely: its match ends on the custom game,
-// which has no way back to the edited model.
-constexpr std::string_view PLAYTITLE = "Play without saving?";
-constexpr std::string_view PLAYMESSAGE = "The play test ends on Custom Game: unsaved map edits will be lost.";
-constexpr std::string_view PLAYANYWAY = "Play and discard";
 WIDGET_STRUCT_* LEAVEDIALOG = nullptr;
-bool LEAVEFORPLAY = false;  // what the open question's yes does: play, or leave for the custom game
+WAYOUT LEAVEWAY = LEAVEFORCUSTOMGAME;  // what the open question's yes does
 
 // The play test's refusal, in either editor.
 constexpr std::string_view NEEDSHIP = "Add at least one valid ship before playing.";
@@ -76,7 +83,9 @@ void syncFields() { ownMap() ? mapeditor::syncFields() : compatibilityeditor::sy
 void updateProperties() { ownMap() ? mapeditor::updateProperties() : compatibilityeditor::updateProperties(); }
 void editorInput() { ownMap() ? mapeditor::input() : compatibilityeditor::input(); }
 bool selectionShapesCloud() { return ownMap() && mapeditor::selectionShapesCloud(); }
-bool unsaved() { return ownMap() && mapeditor::unsaved(); }
+bool unsaved() { return ownMap() ? mapeditor::unsaved() : compatibilityeditor::unsaved(); }
+bool reloadable() { return ownMap() ? mapeditor::reloadable() : compatibilityeditor::reloadable(); }
+void reload() { ownMap() ? mapeditor::reload() : compatibilityeditor::reload(); }
 bool buildWorld(SCENARIOWORLDSTATE& world) {
   return ownMap() ? mapeditor::buildWorld(world) : compatibilityeditor::buildWorld(world);
 }
@@ -174,12 +183,13 @@ void enterScreen() {
   SETEDITORPRESENTATIONWIDGETSACTIVE(true);
 }
 
-// The play test, or the way back to the custom game.
-void leaveFor(bool play) {
-  if (play)
-    playTest();
-  else
-    leaveForCustomGame();
+// Takes the way out, the edits left behind.
+void takeWayOut(WAYOUT way) {
+  switch (way) {
+    case LEAVEFORCUSTOMGAME: leaveForCustomGame(); return;
+    case LEAVEFORPLAY: playTest(); return;
+    case RELOADMAP: reload(); return;
+  }
 }
 
 // The open leave question takes the editor's input until it is answered:
@@ -190,8 +200,7 @@ bool leaveQuestion() {
   if (answer == 0) return true;
   (void)GUI_REMOVEWIDGETPTR(LEAVEDIALOG);  // a dialog closed already has nothing to remove
   LEAVEDIALOG = nullptr;
-  if (answer != 1) return true;
-  leaveFor(LEAVEFORPLAY);
+  if (answer == 1) takeWayOut(LEAVEWAY);
   return true;
 }
 
@@ -205,23 +214,46 @@ bool playable() {
   return false;
 }
 
-// Unsaved edits of an own map are asked about before they are left behind;
-// the copy editor's buttons say themselves that they leave without saving.
-void leaveOrAsk(bool play) {
-  if (play && !playable()) return;
+// Every way out of the edits passes here: a way the map cannot take is
+// refused with its reason before anything is asked; unsaved edits (typed
+// text among them) are asked about before they are left behind.
+void leaveOrAsk(WAYOUT way) {
+  if (way == LEAVEFORPLAY && !playable()) return;
+  if (way == RELOADMAP && !reloadable()) return;
   if (!unsaved()) {
-    leaveFor(play);
+    takeWayOut(way);
     return;
   }
-  LEAVEFORPLAY = play;
-  LEAVEDIALOG = play ? CLIENTCONFIRMLEAVE(LEAVEDIALOGID, PLAYTITLE, PLAYMESSAGE, LEAVEKEEP, PLAYANYWAY)
-                     : CLIENTCONFIRMLEAVE(LEAVEDIALOGID, LEAVETITLE, LEAVEMESSAGE, LEAVEKEEP, LEAVEDISCARD);
+  const WAYOUTQUESTION& q = way == RELOADMAP && !ownMap() ? COPYRELOAD : WAYOUTQUESTIONS[way];
+  LEAVEWAY = way;
+  LEAVEDIALOG = CLIENTCONFIRMLEAVE(LEAVEDIALOGID, q.TITLE, q.MESSAGE, LEAVEKEEP, q.DISCARD);
   if (!LEAVEDIALOG) status(std::string(LEAVEUNASKED));
 }
 
 }  // namespace
 
 void editorshared::status(std::string text) { CLIENT.EDITORSTATUSTEXT = std::move(text); }
+
+namespace {
+std::string FILLEDTEXT[TEXTFIELDCOUNT];
+}  // namespace
+
+const std::string_view editorshared::TEXTFIELDIDS[TEXTFIELDCOUNT] = {"editor_map_name", "editor_description",
+                                                                     "editor_object_name"};
+
+void editorshared::noteFilledFields() {
+  for (int64_t i = 0; i < TEXTFIELDCOUNT; ++i) FILLEDTEXT[i] = GETTEXTBOXTEXT(TEXTFIELDIDS[i]);
+}
+
+bool editorshared::typedInto(int64_t field, const std::string* held) {
+  if (!held || field < 0 || field >= TEXTFIELDCOUNT) return false;
+  const std::string shown = GETTEXTBOXTEXT(TEXTFIELDIDS[field]);
+  return shown != FILLEDTEXT[field] && shown != *held;
+}
+
+void editorshared::forgetFilledFields() {
+  for (std::string& text : FILLEDTEXT) text.clear();
+}
 
 const std::string& editorshared::selectedName() {
   static const std::string none;
@@ -258,6 +290,8 @@ void editorshared::leaveForCustomGame(const std::string& notice) {
 
 void EDITORCREATEWIDGETS() {
   LEAVEDIALOG = nullptr;  // a dialog of an earlier start went with its widgets
+  forgetFilledFields();
+  compatibilityeditor::forgetChanges();
   CLIENTADDLABEL("editor_title", 36, 32, "", HEADING);
   CLIENTADDLABEL("editor_instructions", 36, 56, "", 0xFFB4B4B4);
   CLIENTADDLABEL("editor_status_summary", 36, 82, "", 0xFFE6E6B4);
@@ -338,11 +372,16 @@ void EDITORINPUT() {
   if (palette >= 0) CLIENT.EDITORPALETTEINDEX = palette;
   editorInput();
   if (CLIENT.CURRENTSCREEN != SCREENEDITOR) return;  // a saved copy went back to the custom game
-  if (GUI_BUTTONPRESSED("editor_return")) {
-    leaveOrAsk(false);
+  // The reload replaces the edited model.
+  if (GUI_BUTTONPRESSED("editor_load")) {
+    leaveOrAsk(RELOADMAP);
     return;
   }
-  if (GUI_BUTTONPRESSED("editor_play")) leaveOrAsk(true);
+  if (GUI_BUTTONPRESSED("editor_return")) {
+    leaveOrAsk(LEAVEFORCUSTOMGAME);
+    return;
+  }
+  if (GUI_BUTTONPRESSED("editor_play")) leaveOrAsk(LEAVEFORPLAY);
 }
 
 bool EDITORENTERNEW() {
@@ -366,7 +405,6 @@ void EDITORINSTALL() {
 }
 
 CLIENTQUITLOSS EDITORQUITLOSS() {
-  // The earlier game's scenario editor keeps no mark of a change: it asks.
-  if (!CLIENTUSESORIGINALDATA() && CLIENT.MAPEDITOR.MODIFIED == 0) return {};
-  return {"Any unsaved map edits will be lost.", -1};
+  if (!unsaved()) return {};
+  return {WAYOUTQUESTIONS[LEAVEFORCUSTOMGAME].MESSAGE, -1};
 }

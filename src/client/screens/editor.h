@@ -26,5 +26,6 @@ void EDITORINPUT();
 // Installs the three blocks, the creation group and the quit question's ask.
 void EDITORINSTALL();
 // What closing the window loses on the screen: the map's edits, when it
-// has any (the earlier game's editor is always taken to have some).
+// has any, typed text among them (the earlier game's editor: changes of
+// its copy since it was made, read or saved).
 [[nodiscard]] CLIENTQUITLOSS EDITORQUITLOSS();

@@ -48,10 +48,14 @@ void updateProperties();
 void input();
 // True when the selection is a nebula marker, whose overlaps shape a cloud.
 bool selectionShapesCloud();
-// True when leaving would lose edits the player is asked about first (the
-// compatibility editor's return button says itself that it leaves without
-// saving).
+// True when leaving would lose edits the player is asked about first: the
+// map's own, or text typed into a field and not applied (the compatibility
+// editor's return button says itself that it leaves without saving).
 bool unsaved();
+// "Reload Map": whether the map has a file to reload (the status says why
+// not), and the reload itself, which replaces the edited model.
+bool reloadable();
+void reload();
 // The play test's world and the match's title.
 bool buildWorld(SCENARIOWORLDSTATE& world);
 std::string matchTitle();
@@ -62,8 +66,9 @@ void prepareNew();
 bool prepareSelected(int64_t entry);
 }  // namespace mapeditor
 
-// The same steps on CLIENT.EDITORSCENARIO, without the nebulae, the cloud
-// and the unsaved question.
+// The same steps on CLIENT.EDITORSCENARIO, without the nebulae and the
+// cloud. Its unsaved edits are the copy's changes since it was made, read
+// or saved, and text typed into a field.
 namespace compatibilityeditor {
 int64_t objectCount();
 int64_t selectedObject();
@@ -71,6 +76,12 @@ EDITOROBJECT object(int64_t i);
 void syncFields();
 void updateProperties();
 void input();
+bool unsaved();
+bool reloadable();
+void reload();
+// The copy as it stands becomes the one its changes are told from (the
+// program's start keeps its first, empty copy).
+void forgetChanges();
 bool buildWorld(SCENARIOWORLDSTATE& world);
 std::string matchTitle();
 void prepareNew();
@@ -78,6 +89,16 @@ bool prepareSelected(int64_t entry);
 }  // namespace compatibilityeditor
 
 void status(std::string text);
+// The three text fields both editors fill: the map's (or file) name, the
+// description and the selected object's name. The editor notes what it has
+// just filled into them; a field that shows other text since, differing
+// from what the model holds (`held`, none when the field is not read), holds
+// typed text not applied yet. Made anew, the fields hold nothing filled.
+enum : int64_t { NAMEFIELD, DESCRIPTIONFIELD, OBJECTNAMEFIELD, TEXTFIELDCOUNT };
+extern const std::string_view TEXTFIELDIDS[TEXTFIELDCOUNT];
+void noteFilledFields();
+bool typedInto(int64_t field, const std::string* held);
+void forgetFilledFields();
 // The selected object's name, or an empty text when nothing is selected.
 const std::string& selectedName();
 // This frame's pointer over the map: inside it or not, the new presses of

@@ -12,6 +12,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/editorshared.h"
 #include "gui/core/button.h"
+#include "gui/widgets/listbox.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapeditor.h"
 #include "maps/mapwriter.h"
@@ -62,6 +63,28 @@ constexpr std::string_view NEWMAP = "New authored map. Edit metadata, ships, and
 constexpr std::string_view EDITING = "Editing ";
 constexpr std::string_view UNLOADABLE = "The selected authored map could not be loaded.";
 
+// The text typed into the three fields and not applied yet (the object's
+// field only while an object is selected, as the apply reads it).
+struct TYPEDTEXT {
+  bool FIELD[TEXTFIELDCOUNT];
+  bool any() const { return FIELD[NAMEFIELD] || FIELD[DESCRIPTIONFIELD] || FIELD[OBJECTNAMEFIELD]; }
+};
+TYPEDTEXT typedText() {
+  const VARDANEMAPEDITORSTATE& editor = CLIENT.MAPEDITOR;
+  const bool selected = editor.SELECTED >= 0 && editor.SELECTED < editor.MAP.OBJECTCOUNT;
+  const std::string* held[TEXTFIELDCOUNT] = {&editor.MAP.NAME, &editor.MAP.DESCRIPTION,
+                                             selected ? &editor.MAP.OBJECTS[editor.SELECTED].NAME : nullptr};
+  TYPEDTEXT typed{};
+  for (int64_t i = 0; i < TEXTFIELDCOUNT; ++i) typed.FIELD[i] = typedInto(i, held[i]);
+  return typed;
+}
+
+// The fields filled from the map, nothing typed in them any more.
+void fillFields() {
+  SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR);
+  noteFilledFields();
+}
+
 }  // namespace
 
 namespace editorshared::mapeditor {
@@ -92,7 +115,15 @@ void drawNebulae(const EDITORMAPTRANSFORM& t) {
   CLIENTDRAWNEBULAFIELDS(*nebulae, CLIENTMAPVIEW{t.ORIGINX, t.ORIGINY, t.SCALEX, t.SCALEY});
 }
 
-void syncFields() { SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR); }
+// A selection that moves refills the object's field; a map name or a
+// description typed and not applied stays as it was typed (and typed).
+void syncFields() {
+  const TYPEDTEXT typed = typedText();
+  const std::string kept[] = {GETTEXTBOXTEXT(TEXTFIELDIDS[NAMEFIELD]), GETTEXTBOXTEXT(TEXTFIELDIDS[DESCRIPTIONFIELD])};
+  fillFields();
+  for (const int64_t i : {NAMEFIELD, DESCRIPTIONFIELD})
+    if (typed.FIELD[i]) SETTEXTBOXTEXT(TEXTFIELDIDS[i], kept[i]);
+}
 void updateProperties() { UPDATEOPENEDITORPROPERTYWIDGETS(CLIENT.MAPEDITOR); }
 
 bool selectionShapesCloud() {
@@ -101,7 +132,8 @@ bool selectionShapesCloud() {
          WORLDNEBULARADIUS(editor.MAP.OBJECTS[editor.SELECTED].KIND) != 0;
 }
 
-bool unsaved() { return CLIENT.MAPEDITOR.MODIFIED != 0; }
+// Typed text is an edit as much as a moved ship.
+bool unsaved() { return CLIENT.MAPEDITOR.MODIFIED != 0 || typedText().any(); }
 bool buildWorld(SCENARIOWORLDSTATE& world) { return VARDANEMAPBUILDSCENARIO(CLIENT.MAPEDITOR.MAP, world); }
 std::string matchTitle() { return CLIENT.MAPEDITOR.MAP.NAME; }
 
@@ -131,8 +163,9 @@ void selectSavedMap() {
   }
 }
 
-// Text is applied to a copy, and kept only when every field is accepted.
-void applyText() {
+// Text is applied to a copy, and kept only when every field is accepted;
+// the rule the first refused field breaks, or nothing.
+std::string_view applyText() {
   auto scratch = std::make_unique<VARDANEMAPEDITORSTATE>(CLIENT.MAPEDITOR);
   const std::string name = GETTEXTBOXTEXT("editor_map_name");
   const std::string description = GETTEXTBOXTEXT("editor_description");
@@ -141,13 +174,22 @@ void applyText() {
   if (!named || (scratch->SELECTED >= 0 && !VARDANEMAPEDITORSETSELECTEDNAME(*scratch, objectName))) {
     // The field that broke its rule is named; the map name's rule is the
     // save's own.
-    std::string_view why = saveRule(VARDANEMAPEDITORNAMEREFUSAL(name));
-    if (why.empty()) why = named ? OBJECTNAMEREFUSED : DESCRIPTIONREFUSED;
-    status(std::string(why));
-    return;
+    const std::string_view why = saveRule(VARDANEMAPEDITORNAMEREFUSAL(name));
+    if (!why.empty()) return why;
+    return named ? OBJECTNAMEREFUSED : DESCRIPTIONREFUSED;
   }
   CLIENT.MAPEDITOR = *scratch;
-  status(std::string(APPLIED));
+  fillFields();  // the fields show the text as the map keeps it
+  return {};
+}
+
+// A name typed for the selected object goes to it before the selection
+// moves on; a name its rule refuses keeps the selection, and says why.
+bool settleObjectName() {
+  if (!typedText().FIELD[OBJECTNAMEFIELD]) return true;
+  if (VARDANEMAPEDITORSETSELECTEDNAME(CLIENT.MAPEDITOR, GETTEXTBOXTEXT(TEXTFIELDIDS[OBJECTNAMEFIELD]))) return true;
+  status(std::string(OBJECTNAMEREFUSED));
+  return false;
 }
 
 struct CYCLE {
@@ -170,10 +212,19 @@ namespace editorshared::mapeditor {
 // The map editor's input; every item is tested in every frame.
 void input() {
   VARDANEMAPEDITORSTATE& editor = CLIENT.MAPEDITOR;
-  rosterSelects(editor.SELECTED, editor.MAP.OBJECTCOUNT);
   const MAPPOINTER p = mapPointer();
   const double scale = CLIENT.FRAME.EDITORMAPTRANSFORM.SCALEX;
-  if (p.INSIDE && p.LEFT && !p.RIGHT && scale > 0) {
+  const bool pick = p.INSIDE && p.LEFT && !p.RIGHT && scale > 0;
+  const int64_t row = LISTBOX_GETSELECTEDINDEX(GUI_FINDWIDGET("editor_scenario_list"));
+  const bool addShip = GUI_BUTTONPRESSED("editor_add_ship");
+  const bool addTerrain = GUI_BUTTONPRESSED("editor_add_asteroid");
+  // Every step that moves the selection to another object waits for the
+  // name typed for this one (a removed object takes its name with it).
+  const bool moves = pick || addShip || addTerrain || (row >= 0 && row < editor.MAP.OBJECTCOUNT && row != editor.SELECTED);
+  const bool settled = !moves || settleObjectName();
+
+  if (settled) rosterSelects(editor.SELECTED, editor.MAP.OBJECTCOUNT);
+  if (settled && pick) {
     // 20 pixels, in map units.
     (void)VARDANEMAPEDITORSELECTNEAREST(editor, p.X, p.Y, 20 / scale);
     status(editor.SELECTED < 0 ? std::string(NOOBJECTNEAR) : "Selected " + selectedName());
@@ -182,7 +233,7 @@ void input() {
   if (p.INSIDE && p.RIGHT && VARDANEMAPEDITORMOVESELECTED(editor, p.X, p.Y))
     status("Moved " + selectedName());
 
-  if (GUI_BUTTONPRESSED("editor_add_ship")) {
+  if (settled && addShip) {
     if (VARDANEMAPEDITORADDPALETTEOBJECT(editor, CLIENT.EDITORPALETTEINDEX) < 0) {
       status(addRefusal(editor));
     } else {
@@ -190,7 +241,7 @@ void input() {
       syncFields();
     }
   }
-  if (GUI_BUTTONPRESSED("editor_add_asteroid")) {
+  if (settled && addTerrain) {
     if (VARDANEMAPEDITORADDTERRAIN(editor, WORLDKIND_PLANET) < 0) {
       status(std::string(TRANSIENTSLOTS));
     } else {
@@ -206,14 +257,21 @@ void input() {
     status(std::string(REMOVED));
     syncFields();
   }
-  if (GUI_BUTTONPRESSED("editor_apply_text")) applyText();
+  if (GUI_BUTTONPRESSED("editor_apply_text")) {
+    const std::string_view refusal = applyText();
+    status(std::string(refusal.empty() ? APPLIED : refusal));
+  }
   for (const CYCLE& c : CYCLES)
     if (GUI_BUTTONPRESSED(c.ID) && c.STEP(editor)) status(std::string(c.DONE));
   if (GUI_BUTTONPRESSED("editor_save")) {
-    // A broken save rule is named; the file system's refusal is said as it
-    // is (a full disk is no fault of the map).
+    // Typed text is saved with the map, or the save says which field keeps
+    // it from being saved; a broken save rule is named; the file system's
+    // refusal is said as it is (a full disk is no fault of the map).
     std::string reason;
-    if (VARDANEMAPEDITORSAVE(editor, &reason)) {
+    const std::string_view refused = typedText().any() ? applyText() : std::string_view();
+    if (!refused.empty()) {
+      status(std::string(SAVEPREFIX) + std::string(refused));
+    } else if (VARDANEMAPEDITORSAVE(editor, &reason)) {
       status("Saved and verified " + editor.PATH);
       selectSavedMap();
     } else {
@@ -221,14 +279,22 @@ void input() {
       status(!reason.empty() ? reason : rule.empty() ? std::string(SAVEREFUSED) : std::string(SAVEPREFIX) + std::string(rule));
     }
   }
-  if (GUI_BUTTONPRESSED("editor_load")) {
-    const std::string path = editor.PATH;
-    if (!path.empty() && VARDANEMAPEDITORLOAD(editor, path)) {
-      status("Reloaded " + path);
-      syncFields();
-    } else {
-      status(std::string(RELOADFIRST));
-    }
+}
+
+bool reloadable() {
+  if (!CLIENT.MAPEDITOR.PATH.empty()) return true;
+  status(std::string(RELOADFIRST));
+  return false;
+}
+
+void reload() {
+  VARDANEMAPEDITORSTATE& editor = CLIENT.MAPEDITOR;
+  const std::string path = editor.PATH;
+  if (!path.empty() && VARDANEMAPEDITORLOAD(editor, path)) {
+    status("Reloaded " + path);
+    fillFields();
+  } else {
+    status(std::string(RELOADFIRST));
   }
 }
 
@@ -237,6 +303,7 @@ void prepareNew() {
   // The new map is the editor's starting point, not an edit: nothing is
   // unsaved, and nothing is lost by leaving, until the player changes it.
   CLIENT.MAPEDITOR.MODIFIED = 0;
+  fillFields();
   status(std::string(NEWMAP));
 }
 
@@ -245,6 +312,7 @@ bool prepareSelected(int64_t entry) {
     status(std::string(UNLOADABLE));
     return false;
   }
+  fillFields();
   status(std::string(EDITING) + CLIENT.SELECTEDSCENARIOTITLE + ".");
   return true;
 }

@@ -148,6 +148,28 @@ void TEXTBOX_SETSCROLLBARCOLORS(WIDGET_STRUCT_* w, uint32_t track, uint32_t thum
   SCROLLBAR_SETCOLORS(d->HSCROLLBAR, track, thumb, border);
 }
 
+bool TEXTBOX_SETLINEMODE(WIDGET_STRUCT_* w, int64_t multiline, int64_t wordwrap) {
+  TEXTBOXDATA* d = TEXTBOX_DATA(w);
+  if (!d || (multiline != 0 && d->MASKCHAR != 0)) return false;
+  const int64_t lines = truth(multiline);
+  const int64_t wrap = lines ? truth(wordwrap) : 0;
+  if (d->MULTILINE == lines && d->WORDWRAP == wrap) return true;
+  d->MULTILINE = lines;
+  d->WORDWRAP = wrap;
+  w->CONSUMESENTER = lines;
+  if (!lines) {
+    // What only a multi-line box may have goes with its lines.
+    d->ACCEPTSTAB = d->LINENUMBERS = d->LINENUMBERGUTTERWIDTH = d->BLOCKINDENT = 0;
+    refreshConsumesTab(w, d);
+  }
+  // The rows and bars were measured for the other mode.
+  d->SCROLLX = d->SCROLLY = 0;
+  d->METRICSVALID = 0;
+  d->LAYOUTDIRTY = -1;
+  TEXTBOX_ENSURECURSORVISIBLE(w, d);
+  return true;
+}
+
 bool TEXTBOX_SETACCEPTSTAB(WIDGET_STRUCT_* w, int64_t flag) {
   TEXTBOXDATA* d = TEXTBOX_DATA(w);
   if (!d) return false;

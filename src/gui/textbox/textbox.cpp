@@ -50,7 +50,10 @@ void setCreationValues(TEXTBOXDATA* d, WIDGET_STRUCT_* w, int64_t len, int64_t m
                        int64_t scrollbarmode) {
   d->OWNER = w;
   d->MULTILINE = multiline;
-  d->WORDWRAP = wordwrap;
+  // A one-line box holds its text on one row: it never wraps (wrapped, the
+  // rest of the text would sit on rows it cannot show), it scrolls sideways
+  // to keep the caret in view.
+  d->WORDWRAP = multiline != 0 ? wordwrap : 0;
   d->CARET = d->SELSTART = d->SELEND = d->ANCHOR = len;
   d->VSCROLLBARMODE = scrollbarmode;
   d->VISUALLINECOUNT = 1;

@@ -194,6 +194,11 @@ int64_t TEXTBOX_GETREADONLY(const WIDGET_STRUCT_* w);
 void TEXTBOX_SETSURFACECOLORS(WIDGET_STRUCT_* w, uint32_t frame, uint32_t background, uint32_t text);
 void TEXTBOX_SETCARETCOLOR(WIDGET_STRUCT_* w, uint32_t colour);
 void TEXTBOX_SETSCROLLBARCOLORS(WIDGET_STRUCT_* w, uint32_t track, uint32_t thumb, uint32_t border);
+// Switches the box between one line and several, with word wrap for several
+// (a one-line box never wraps: it scrolls sideways). Going to one line also
+// switches off Tab, line numbers and block indent, which need lines. Refused
+// (false, nothing changed) for a masked box asked for several lines.
+[[nodiscard]] bool TEXTBOX_SETLINEMODE(WIDGET_STRUCT_* w, int64_t multiline, int64_t wordwrap);
 [[nodiscard]] bool TEXTBOX_SETACCEPTSTAB(WIDGET_STRUCT_* w, int64_t flag);
 int64_t TEXTBOX_GETACCEPTSTAB(const WIDGET_STRUCT_* w);
 [[nodiscard]] bool TEXTBOX_SETLINENUMBERS(WIDGET_STRUCT_* w, int64_t flag);

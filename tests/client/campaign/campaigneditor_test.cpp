@@ -24,6 +24,7 @@
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/listbox.h"
+#include "gui/widgets/subwindow.h"
 #include "maps/maploader.h"
 #include "reportfixture.h"
 
@@ -85,6 +86,28 @@ class CampaignEditor : public ReportTest {
     EXPECT_NE(w, nullptr) << n;
     if (w) static_cast<BUTTONDATA*>(w->DATA)->CLICKED = -1;
     return CAMPAIGNEDITORUPDATE();
+  }
+  static WIDGET_STRUCT_* question() { return W("campaign_edit_question"); }
+  static std::string questionMessage() {
+    const WIDGET_STRUCT_* text = CONFIRMDIALOG_GETMESSAGELABEL(question());
+    return text ? GUITEXT_VIEW(*static_cast<const GUITEXT*>(text->DATA)).data() : "";
+  }
+  static std::string choiceCaption(int64_t choice) {
+    return std::string(BUTTON_GETTEXT(CONFIRMDIALOG_GETACTIONBUTTON(question(), choice)));
+  }
+  // The open question answered (0 keeps the draft, 1 takes the way out),
+  // then the editor's frame that reads the answer.
+  static bool answer(int64_t choice) {
+    WIDGET_STRUCT_* q = question();
+    EXPECT_NE(q, nullptr) << "no question open";
+    if (!q) return false;
+    CONFIRMDIALOG_ONCHOICE(CONFIRMDIALOG_GETACTIONBUTTON(q, choice));
+    return CAMPAIGNEDITORUPDATE();
+  }
+  // "Discard draft", confirmed when it asks.
+  static void discard() {
+    press(CAMPAIGNEDITORDISCARDBUTTON);
+    if (question()) answer(1);
   }
   // The editor opened on faction f, then its mission m through the list.
   static void openMission(int64_t f, int64_t m) {
@@ -167,7 +190,7 @@ TEST_F(CampaignEditor, CreatesItsWidgetsInOrderAndHidden) {
                             "Save standalone mission", "Browse campaigns"};
   for (int64_t n = 0; n < CAMPAIGNEDITORBUTTONCOUNT; ++n) EXPECT_EQ(caption(buttonId(n)), captions[n]) << n;
   EXPECT_EQ(TEXTBOX_GETINPUTLIMIT(W("campaign_edit_rules")), 32768);
-  for (int64_t i = 0; i < CAMPAIGNEDITORSLOTCOUNT; ++i) EXPECT_EQ(TEXTBOX_GETINPUTLIMIT(W(fieldId(i))), 2048);
+  for (int64_t i = 0; i < CAMPAIGNEDITORSLOTCOUNT; ++i) EXPECT_EQ(TEXTBOX_GETINPUTLIMIT(W(fieldId(i))), 2048) << "no draft read yet";
   for (const char* list : {"campaign_edit_factions", "campaign_edit_missions"})
     EXPECT_EQ(LISTBOX_ROWHEIGHT(LISTBOX_DATA(W(list))), 34) << list;
 
@@ -268,7 +291,7 @@ TEST_F(CampaignEditor, TheRecordLineFromTheFields) {
     const std::string line = CAMPAIGNEDITORRECORD();
     EXPECT_EQ(fieldCount(line), c.fields);
     EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD[CAMPAIGNEDITORFIELDINDEX(c.slot)], c.field);
-    press(CAMPAIGNEDITORDISCARDBUTTON);
+    discard();
   }
 }
 
@@ -293,33 +316,99 @@ TEST_F(CampaignEditor, DebriefAndRadioCallAreWrittenTogether) {
   }
 }
 
-TEST_F(CampaignEditor, ADirtyDraftOnlySetsTheStatus) {
-  struct Case { const char* what; int64_t button; const char* status; };
+TEST_F(CampaignEditor, ExportsOfADirtyDraftOnlySetTheStatus) {
+  for (const int64_t button : {CAMPAIGNEDITORSKIRMISHBUTTON, CAMPAIGNEDITORSTANDALONEBUTTON}) {
+    SCOPED_TRACE(button);
+    openMission(2, 1);
+    type(fieldId(0), "Renamed");
+    const DRAFTSNAPSHOT before = snapshot();
+    EXPECT_FALSE(press(button));
+    EXPECT_EQ(status(), "Save the player edit first so the file includes your changes.");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(question(), nullptr) << "an export loses nothing: it asks nothing";
+    EXPECT_TRUE(std::filesystem::is_empty("OpenData/maps"));
+  }
+}
+
+// Every way out of a draft with unsaved changes asks first: "Keep editing"
+// leaves the draft, its status and the editor exactly as they were; the
+// other choice takes the way out. A draft without changes goes at once. The
+// question takes the editor's input while it is open.
+TEST_F(CampaignEditor, EveryWayOutOfADirtyDraftAsksFirst) {
+  struct Case {
+    const char* what;
+    int64_t button;
+    const char* title;
+    const char* leave;
+    bool leaves;          // the editor is left
+    int64_t mission;      // the draft's mission afterwards
+    const char* field0;   // its first field afterwards
+    const char* status;   // its status afterwards
+  };
   const Case cases[] = {
-      {"Back", CAMPAIGNEDITORBACKBUTTON, "Save or discard your draft before leaving this record."},
-      {"Open selection", CAMPAIGNEDITOROPENBUTTON, "Save or discard your draft before leaving this record."},
-      {"Export skirmish", CAMPAIGNEDITORSKIRMISHBUTTON, "Save the player edit first so the file includes your changes."},
-      {"Save standalone mission", CAMPAIGNEDITORSTANDALONEBUTTON,
-       "Save the player edit first so the file includes your changes."},
+      {"Back", CAMPAIGNEDITORBACKBUTTON, "Leave the editor?", "Discard and leave", true, 1, "Renamed", nullptr},
+      {"Open selection", CAMPAIGNEDITOROPENBUTTON, "Open another record?", "Discard and open", false, 9,
+       "Mission 2-9", "Edits are saved to the player edition."},
+      {"Use bundled values", CAMPAIGNEDITORBUNDLEDBUTTON, "Load the bundled values?", "Discard and load", false, 1,
+       "Mission 2-1", "Bundled values loaded into the draft. Save to apply them to the player edition."},
+      {"Discard draft", CAMPAIGNEDITORDISCARDBUTTON, "Discard the draft?", "Discard draft", false, 1, "Saved title",
+       "Edits are saved to the player edition."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // A saved edit, so that the saved state and the bundled values differ.
     openMission(2, 1);
+    type(fieldId(0), "Saved title");
+    press(CAMPAIGNEDITORSAVEBUTTON);
+    ASSERT_FALSE(CAMPAIGNEDITORDIRTY()) << status();
     type(fieldId(0), "Renamed");
     EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 10));
     const DRAFTSNAPSHOT before = snapshot();
+    const std::string statusBefore = status();
+
     EXPECT_FALSE(press(c.button));
-    EXPECT_EQ(status(), c.status);
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(std::filesystem::is_empty("OpenData/maps"));
-    press(CAMPAIGNEDITORDISCARDBUTTON);
-    EXPECT_FALSE(CAMPAIGNEDITORDIRTY());
+    ASSERT_NE(question(), nullptr) << "not asked";
+    EXPECT_EQ(SUBWINDOW_GETTITLE(CONFIRMDIALOG_GETWINDOW(question())), c.title);
+    EXPECT_EQ(questionMessage(), "Your changes to this draft have not been saved.");
+    EXPECT_EQ(choiceCaption(0), "Keep editing");
+    EXPECT_EQ(choiceCaption(1), c.leave);
+    EXPECT_EQ(snapshot(), before) << "nothing changes while it asks";
+    // Another button while the question is open does nothing.
+    EXPECT_FALSE(press(CAMPAIGNEDITORSAVEBUTTON));
+    EXPECT_EQ(savedLine(2, 1).find("Renamed"), std::string::npos);
+
+    EXPECT_FALSE(answer(0));
+    EXPECT_EQ(question(), nullptr) << "answered, the question goes";
+    EXPECT_EQ(snapshot(), before) << "Keep editing keeps the draft";
+    EXPECT_EQ(status(), statusBefore);
+    EXPECT_TRUE(CAMPAIGNEDITORDIRTY());
+
+    EXPECT_FALSE(press(c.button));
+    EXPECT_EQ(answer(1), c.leaves);
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION, c.mission);
+    EXPECT_EQ(text(fieldId(0)), c.field0);
+    if (c.leaves) {
+      EXPECT_FALSE(shown("campaign_edit_title")) << "left, the editor is hidden";
+    } else {
+      EXPECT_EQ(status(), c.status);
+    }
+  }
+  // Without unsaved changes each way goes at once.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " of a clean draft");
+    openMission(2, 1);
+    EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 10));
+    EXPECT_EQ(press(c.button), c.leaves);
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION, c.mission);
   }
   // A script typed into the script view is a change as well.
   openMission(2, 1);
   type("campaign_edit_rules", bundled(1));
   EXPECT_TRUE(CAMPAIGNEDITORDIRTY());
   EXPECT_FALSE(press(CAMPAIGNEDITORBACKBUTTON));
+  EXPECT_NE(question(), nullptr);
 }
 
 TEST_F(CampaignEditor, EveryStatusText) {
@@ -333,8 +422,6 @@ TEST_F(CampaignEditor, EveryStatusText) {
       {"a record that cannot be read", [] { EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), -1)); },
        CAMPAIGNEDITOROPENBUTTON, "The campaign catalog could not be read."},
       {"a record read", [] {}, CAMPAIGNEDITORDISCARDBUTTON, "Edits are saved to the player edition."},
-      {"leaving a dirty draft", [] { type(fieldId(0), "Changed"); }, CAMPAIGNEDITORBACKBUTTON,
-       "Save or discard your draft before leaving this record."},
       {"rules that do not parse", [] { type("campaign_edit_rules", "not|a|rule"); }, CAMPAIGNEDITORSAVEBUTTON,
        "Invalid mission rules. Check the rule fields or load the template."},
       {"rules of comments only", [] { type("campaign_edit_rules", "# nothing\n"); }, CAMPAIGNEDITORSAVEBUTTON,
@@ -342,9 +429,9 @@ TEST_F(CampaignEditor, EveryStatusText) {
       {"a save", [] { type(fieldId(0), "Changed"); }, CAMPAIGNEDITORSAVEBUTTON,
        "Saved. Switch to the player edition at the main menu to play your changes."},
       {"a bar typed into a field", [] { type(fieldId(0), "Split|title"); }, CAMPAIGNEDITORSAVEBUTTON,
-       "Save failed. Check field lengths, the mechanics mask, and the player folder."},
+       "Save failed. The mission title must be 1 to 64 printable characters, without \"|\"."},
       {"a mechanics mask that is no number", [] { type(fieldId(3), "many"); }, CAMPAIGNEDITORSAVEBUTTON,
-       "Save failed. Check field lengths, the mechanics mask, and the player folder."},
+       "Save failed. The mechanics mask must be an odd number from 1 to 511 (move = 1)."},
       {"a template into empty rules", [] { press(CAMPAIGNEDITORVIEWBUTTON); }, CAMPAIGNEDITORTEMPLATEBUTTON,
        "Template loaded into the draft. An empty rules field uses the bundled rules."},
       {"a template over rules",
@@ -403,6 +490,82 @@ TEST_F(CampaignEditor, EveryStatusText) {
   std::filesystem::remove_all("build");
 }
 
+// Every field of both drafts takes no more characters than its save accepts
+// (the short ones on one line that scrolls sideways), saves a text at that
+// limit of the widest letters, and a save it refuses names the field and
+// its rule, leaving the saved record as it was.
+TEST_F(CampaignEditor, EveryFieldTakesWhatItsSaveAcceptsAndARefusalNamesIt) {
+  const std::string TEXT = " must be 1 to ", PRINTABLE = " printable characters, without \"|\".";
+  struct Case {
+    int64_t mission;  // -1: the profile
+    int64_t slot;
+    int64_t limit;
+    bool oneLine;
+    const char* refused;  // what the save refuses in this field
+    std::string rule;     // the refusal after "Save failed. "
+  };
+  const auto required = [&](const char* name, int64_t limit) {
+    return std::string("The ") + name + TEXT + std::to_string(limit) + PRINTABLE;
+  };
+  const auto optional = [&](const char* name) {
+    return std::string("The ") + name + " may be empty or up to 512" + PRINTABLE;
+  };
+  const std::string mask = "The mechanics mask must be an odd number from 1 to 511 (move = 1).";
+  const Case cases[] = {
+      {-1, 0, 48, true, "", required("campaign name", 48)},
+      {-1, 1, 48, true, "Two|parts", required("protagonist", 48)},
+      {-1, 2, 64, true, "", required("organization", 64)},
+      {-1, 3, 64, true, "Tab\there", required("story title", 64)},
+      {-1, 4, 32, true, "", required("complexity label", 32)},
+      {-1, 5, 160, false, "", required("specialization", 160)},
+      {-1, 6, 768, false, "", required("backstory", 768)},
+      {4, 0, 64, true, "", required("mission title", 64)},
+      {4, 1, 512, false, "", required("story context", 512)},
+      {4, 2, 768, false, "a|b", required("briefing", 768)},
+      {4, 3, 3, true, "2", mask},
+      {4, 4, 512, false, "a|b", optional("opening radio call")},
+      {4, 5, 512, false, "caf\xC3\xA9", optional("debrief after success")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mission " << c.mission << " slot " << c.slot);
+    // Each field on the catalog's record: the rows' saves do not add up.
+    std::filesystem::remove_all("build");
+    CAMPAIGNCATALOGUSEPLAYEREDITION(0);
+    openMission(3, c.mission);
+    WIDGET_STRUCT_* box = W(fieldId(c.slot));
+    EXPECT_EQ(TEXTBOX_GETINPUTLIMIT(box), c.limit);
+    EXPECT_EQ(box->CONSUMESENTER, c.oneLine ? 0 : -1) << "a one-line field does not take Enter";
+    // Typed over the whole field, one character more than the limit: the
+    // field keeps the limit, and the save takes it.
+    const std::string longest = c.slot == 3 && c.mission >= 0 ? std::string("5111") : std::string(c.limit + 1, 'W');
+    ASSERT_TRUE(TEXTBOX_SETSELECTIONRANGE(box, 0, TEXTBOX_GETTEXTLENGTH(box)));
+    std::string typed = longest;
+    ASSERT_TRUE(TEXTBOX_REPLACESELECTION(box, typed));
+    EXPECT_EQ(text(fieldId(c.slot)), longest.substr(0, static_cast<size_t>(c.limit)));
+    press(CAMPAIGNEDITORSAVEBUTTON);
+    EXPECT_EQ(status(), "Saved. Switch to the player edition at the main menu to play your changes.");
+    EXPECT_NE(savedLine(3, c.mission).find("|" + longest.substr(0, static_cast<size_t>(c.limit))), std::string::npos);
+
+    const std::string saved = savedLine(3, c.mission);
+    type(fieldId(c.slot), c.refused);
+    press(CAMPAIGNEDITORSAVEBUTTON);
+    EXPECT_EQ(status(), "Save failed. " + c.rule);
+    EXPECT_EQ(savedLine(3, c.mission), saved) << "a refused save writes nothing";
+    EXPECT_TRUE(CAMPAIGNEDITORDIRTY());
+  }
+  // Every field within its own limit, a mission's texts may still be too
+  // long for one record together: the save says so.
+  std::filesystem::remove_all("build");
+  CAMPAIGNCATALOGUSEPLAYEREDITION(0);
+  openMission(3, 6);
+  for (const int64_t slot : {1, 2, 4, 5}) type(fieldId(slot), std::string(TEXTBOX_GETINPUTLIMIT(W(fieldId(slot))), 'W'));
+  press(CAMPAIGNEDITORSAVEBUTTON);
+  EXPECT_EQ(status(),
+            "Save failed. The texts of this record come to more than 2048 characters together: shorten one of them.");
+  EXPECT_EQ(savedLine(3, 6), TESTCATALOGMISSIONLINE(3, 6));
+  std::filesystem::remove_all("build");
+}
+
 TEST_F(CampaignEditor, SavingStoresTheDraftAndNamesItInTheLists) {
   openMission(5, 7);
   type(fieldId(0), "  Renamed\nwatch ");
@@ -457,7 +620,7 @@ TEST_F(CampaignEditor, BundledValuesAndDiscardingTheDraft) {
   EXPECT_EQ(text(fieldId(1)), "Context 3-9");
   EXPECT_TRUE(CAMPAIGNEDITORDIRTY());
   // Discarding goes back to the saved edit.
-  press(CAMPAIGNEDITORDISCARDBUTTON);
+  discard();
   EXPECT_EQ(text(fieldId(1)), "Edited context");
   EXPECT_EQ(text("campaign_edit_rules"), bundled(9));
   EXPECT_FALSE(CAMPAIGNEDITORDIRTY());
@@ -491,6 +654,7 @@ TEST_F(CampaignEditor, BundledValuesThatCannotBeReadSayNothingLoaded) {
   CAMPAIGNCATALOGRESETFORTESTS();
   const DRAFTSNAPSHOT before = snapshot();
   press(CAMPAIGNEDITORBUNDLEDBUTTON);
+  answer(1);  // the draft has a change: it asks first
   EXPECT_EQ(status(), "The campaign catalog could not be read.");
   EXPECT_EQ(snapshot(), before);
 }

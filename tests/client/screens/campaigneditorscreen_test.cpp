@@ -18,6 +18,7 @@
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/listbox.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -49,6 +50,21 @@ class CampaignEditorScreen : public ClientTest {
   static std::string messageOf(const WIDGET_STRUCT_* dialog) {
     const WIDGET_STRUCT_* text = CONFIRMDIALOG_GETMESSAGELABEL(dialog);
     return text ? GUITEXT_VIEW(*static_cast<const GUITEXT*>(text->DATA)).data() : "";
+  }
+  // Escape pressed for one frame.
+  void escape() {
+    INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
+    frame();
+    frame();
+  }
+  // The open question's choice clicked at its centre as it shows.
+  void clickChoice(int64_t choice) {
+    WIDGET_STRUCT_* question = GUI_FINDWIDGET("campaign_edit_question");
+    ASSERT_NE(question, nullptr) << "no question open";
+    const WIDGET_STRUCT_* button = CONFIRMDIALOG_GETACTIONBUTTON(question, choice);
+    ASSERT_TRUE(button && button->EFFECTIVEVISIBLE);
+    clickAt(button->ABSX + button->WIDTH / 2, button->ABSY + button->HEIGHT / 2);
+    frame();
   }
   // The editor entered from the main menu on campaign f.
   void enterEditor(int64_t f) {
@@ -107,13 +123,22 @@ TEST_F(CampaignEditorScreen, BackLeavesForTheMainMenuWithTheExport) {
   frame();
   click("campaign_edit_button_8");
   ASSERT_EQ(CAMPAIGNSCREEN.CAMPAIGNEDITOREXPORTEDMAP, "CM0502.VDM") << label("campaign_edit_status");
-  // A dirty draft keeps the editor.
+  // A dirty draft asks before Back leaves it, and Escape takes Back.
   SETTEXTBOXTEXT("campaign_edit_field_1", "Unsaved");
   click("campaign_edit_button_6");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNEDITOR);
-  EXPECT_EQ(label("campaign_edit_status"), "Save or discard your draft before leaving this record.");
-  SETTEXTBOXTEXT("campaign_edit_field_1", "Context 4-1");
-  click("campaign_edit_button_6");
+  clickChoice(0);  // "Keep editing", clicked where it shows
+  EXPECT_EQ(GUI_FINDWIDGET("campaign_edit_question"), nullptr);
+  EXPECT_EQ(GETTEXTBOXTEXT("campaign_edit_field_1"), "Unsaved");
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNEDITOR);
+  escape();
+  ASSERT_NE(GUI_FINDWIDGET("campaign_edit_question"), nullptr) << "Escape asks as Back does";
+  escape();
+  EXPECT_EQ(GUI_FINDWIDGET("campaign_edit_question"), nullptr) << "Escape on the question keeps editing";
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNEDITOR);
+  EXPECT_EQ(GETTEXTBOXTEXT("campaign_edit_field_1"), "Unsaved");
+  escape();
+  clickChoice(1);  // "Discard and leave"
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   frame();
   EXPECT_EQ(GETTEXTBOXTEXT("multiplayer_map"), "CM0502.VDM");

@@ -23,6 +23,7 @@
 #include "gui/core/guialloc.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/listbox.h"
+#include "gui/widgets/subwindow.h"
 #include "maps/mapeditor.h"
 #include "maps/mapwriter.h"
 #include "platform/drawrecord.h"
@@ -111,10 +112,11 @@ class EditorScreen : public CustomGameTest {
     EXPECT_TRUE(LISTBOX_GETITEM(list(id), i, &text));
     return text;
   }
-  // "Play and discard" answered to the play test's question.
-  void playAnyway() {
+  // The discarding answer ("Play and discard", "Reload and discard", ...)
+  // to the open question.
+  void discardEdits() {
     WIDGET_STRUCT_* question = GUI_FINDWIDGET("editor_leave");
-    ASSERT_NE(question, nullptr) << "the play test did not ask";
+    ASSERT_NE(question, nullptr) << "nothing asked";
     CONFIRMDIALOG_ONCHOICE(CONFIRMDIALOG_GETACTIONBUTTON(question, 1));
     editorFrame();
   }
@@ -381,6 +383,10 @@ bool sameScenario(const CLONESCENARIO& a, const CLONESCENARIO& b) {
 // The compatibility editor on a scenario of one ship and one asteroid field.
 class CompatibilityEditor : public EditorScreen {
  protected:
+  // The fields filled from the copy, as the screen's own steps fill them.
+  static void compatibilityeditorSync() {
+    SYNCCOMPATIBILITYEDITORTEXTFIELDS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSELECTEDOBJECT);
+  }
   void SetUp() override {
     EditorScreen::SetUp();
     PRESENTATION.CONTENTSELECTION = 0;
@@ -404,7 +410,8 @@ TEST_F(CompatibilityEditor, ANewCopyIsNamedAndPathedUnderBuild) {
   editorFrame();
   EXPECT_EQ(text("editor_title"), "Morvek - Scenario Editor");
   EXPECT_EQ(text("editor_return"), "Exit Without Saving");
-  EXPECT_EQ(text("editor_status_summary"), "Objects: 2  Selected: None");
+  // The two objects the test added are changes of the new copy.
+  EXPECT_EQ(text("editor_status_summary"), "Objects: 2  Selected: None  Unsaved changes");
   EXPECT_EQ(CLIENT.FRAME.EDITORMAPTRANSFORM.ORIGINX, 36);
   EXPECT_EQ(row("editor_scenario_list", 0), "1. Vigil  [FCA]  Human");
 }
@@ -535,6 +542,10 @@ TEST_F(CompatibilityEditor, EditsSaveTheCopyAndReloadIt) {
   CLONESCENARIOINITIALIZE(CLIENT.EDITORSCENARIO);
   press("editor_load");
   editorFrame();
+  ASSERT_NE(GUI_FINDWIDGET("editor_leave"), nullptr) << "the emptied copy is a change: the reload asks";
+  EXPECT_EQ(SUBWINDOW_GETTITLE(CONFIRMDIALOG_GETWINDOW(GUI_FINDWIDGET("editor_leave"))), "Reload the copy?");
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTCOUNT, 0) << "nothing is read while it asks";
+  discardEdits();
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Loaded build/copy1.mvc");
   EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *saved));
   EXPECT_EQ(CLIENT.EDITORSELECTEDOBJECT, 2);
@@ -552,7 +563,71 @@ TEST_F(CompatibilityEditor, EditsSaveTheCopyAndReloadIt) {
   CLIENT.EDITORSCENARIOPATH = "build/none.mvc";
   press("editor_load");
   editorFrame();
+  discardEdits();  // the removals were changes
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not load build/none.mvc");
+  // Read (or not), the copy holds no change: the next reload asks nothing.
+  press("editor_load");
+  editorFrame();
+  EXPECT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr);
+}
+
+// The copy editor's changes are what differs from the copy as it was made,
+// read or saved, typed text among them: with changes, "Reload Copy", "Play
+// Test", "Exit Without Saving" and closing the window ask first ("Keep
+// editing" keeps the copy); a saved copy goes at once.
+TEST_F(CompatibilityEditor, EveryWayOutAsksWhileTheCopyHoldsChanges) {
+  SCRATCHFOLDER folder;
+  struct WAY { const char* BUTTON; const char* TITLE; };
+  const WAY ways[] = {{"editor_load", "Reload the copy?"},
+                      {"editor_play", "Play without saving?"},
+                      {"editor_return", "Leave the editor?"}};
+  const auto saveAndReturn = [this] {
+    type("editor_map_name", "copy2");
+    press("editor_save");
+    editorFrame();
+    ASSERT_EQ(CLIENT.EDITORSTATUSTEXT, "Saved build/copy2.mvc");
+    CLIENT.CURRENTSCREEN = SCREENEDITOR;
+    SETEDITORPRESENTATIONWIDGETSACTIVE(true);
+    CLIENT.EDITORSELECTEDOBJECT = 0;
+    compatibilityeditorSync();
+  };
+  for (const WAY& w : ways) {
+    for (const bool typed : {false, true}) {
+      SCOPED_TRACE(std::string(w.BUTTON) + (typed ? ", a name typed" : ", a ship moved"));
+      saveAndReturn();
+      EXPECT_TRUE(EDITORQUITLOSS().TEXT.empty()) << "a saved copy loses nothing on closing";
+      // A name the copy's object does not have yet (each save applies it).
+      const std::string name = std::string("Warden ") + w.BUTTON[7];
+      if (typed) {
+        type("editor_object_name", name);
+      } else {
+        press("editor_move_east");
+        editorFrame();
+      }
+      editorFrame();
+      EXPECT_NE(text("editor_status_summary").find("Unsaved changes"), std::string::npos);
+      EXPECT_EQ(EDITORQUITLOSS().TEXT, "Any unsaved map edits will be lost.");
+      const auto changed = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);
+      press(w.BUTTON);
+      editorFrame();
+      WIDGET_STRUCT_* question = GUI_FINDWIDGET("editor_leave");
+      ASSERT_NE(question, nullptr) << "not asked";
+      EXPECT_EQ(SUBWINDOW_GETTITLE(CONFIRMDIALOG_GETWINDOW(question)), w.TITLE);
+      CONFIRMDIALOG_ONCHOICE(CONFIRMDIALOG_GETACTIONBUTTON(question, 0));
+      editorFrame();
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR) << "Keep editing";
+      EXPECT_TRUE(sameScenario(CLIENT.EDITORSCENARIO, *changed));
+      if (typed) {
+        EXPECT_EQ(field("editor_object_name"), name);
+      }
+    }
+  }
+  // Saved, the reload reads the copy back at once.
+  saveAndReturn();
+  press("editor_load");
+  editorFrame();
+  EXPECT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr);
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Loaded build/copy2.mvc");
 }
 
 TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
@@ -561,6 +636,8 @@ TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
   const auto before = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);
   press("editor_play");
   editorFrame();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR) << "the changed copy asks first";
+  discardEdits();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION) << CLIENT.EDITORSTATUSTEXT;
   EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "Editor Scenario");
   EXPECT_NE(CLIENT.MATCHHASROBOTSHIPS, 0);
@@ -573,6 +650,7 @@ TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
     (void)CLONESCENARIOSETOBJECTROBOTCONTROLLED(CLIENT.EDITORSCENARIO, i, true);  // a non-ship refuses
   press("editor_play");
   editorFrame();
+  discardEdits();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << CLIENT.EDITORSTATUSTEXT;
   for (int64_t i = 0; i < OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT; ++i)
     EXPECT_NE(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[i].ROBOT, 0);
@@ -750,6 +828,7 @@ TEST_F(EditorScreen, AddsRemovesAndCyclesReportInTheStatusLine) {
   // Past the limits the model refuses, and so does the screen.
   while (VARDANEMAPEDITORADDTERRAIN(e, 1) >= 0) {
   }
+  SYNCOPENEDITORTEXTFIELDS(e);  // the fields as the screen's own adds leave them
   const auto full = std::make_unique<VARDANEMAPEDITORSTATE>(e);
   press("editor_add_asteroid");
   editorFrame();
@@ -813,7 +892,7 @@ TEST_F(EditorScreen, ReloadAndPlayNeedWhatTheyNeed) {
   CLIENT.MAPEDITOR.MODIFIED = -1;  // as the controller buttons leave it
   press("editor_play");
   editorFrame();
-  playAnyway();
+  discardEdits();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS) << CLIENT.EDITORSTATUSTEXT;
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
   for (int64_t i = 0; i < OPERATIONSSTATE.CLIENTGAMESTATE.SHIPCOUNT; ++i)
@@ -888,17 +967,20 @@ TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {
   // A name the save path cannot take (a map loaded with it) is refused by
   // the rule it breaks.
   CLIENT.MAPEDITOR.MAP.NAME = "ridge.7";
+  SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR);
   press("editor_save");
   editorFrame();
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT,
             "Could not save. The map name may hold only letters, digits, spaces, \"-\" and \"_\".");
   CLIENT.MAPEDITOR.MAP.NAME = "Ridge Seven of the Outer Arm";  // 28 characters
+  SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR);
   press("editor_save");
   editorFrame();
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Could not save. The map name is longer than 27 characters.");
 
   // A full disk is no fault of the map: the reason is said, the file stays.
   ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(CLIENT.MAPEDITOR, "Ridge 7", "x"));
+  SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR);
   const auto before = std::filesystem::file_size("OpenData/maps/RIDGE_7.VDM");
   ATOMICFILESETFAULTHOOK([](ATOMICFILESTEP step) { return step == ATOMICFILESTEP::WRITE ? ENOSPC : 0; });
   press("editor_save");
@@ -908,6 +990,7 @@ TEST_F(EditorScreen, SavingSelectsTheSavedMapInTheCustomGame) {
   EXPECT_EQ(std::filesystem::file_size("OpenData/maps/RIDGE_7.VDM"), before);
   EXPECT_EQ(CLIENT.MAPEDITOR.MODIFIED, -1);
   ASSERT_TRUE(VARDANEMAPEDITORSETMETADATA(CLIENT.MAPEDITOR, "ridge 8", "x"));
+  SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR);
 
   // Return with the edit unsaved asks first: keeping stays in the editor,
   // leaving goes to the custom game screen, the edits kept in the model.
@@ -984,6 +1067,234 @@ TEST_F(EditorScreen, PackedObjectsKeepTheirTagsOffEverySymbol) {
   }
   EXPECT_GT(tags, 0);
   EXPECT_LE(tags, 24);
+}
+
+}  // namespace
+
+namespace {
+
+// What each of the map editor's edits leaves for the ways out to find: an
+// edit of the map itself, or text typed into one of the three fields and not
+// applied. Each is made on the map as the screen has just synced it.
+struct EDIT {
+  const char* WHAT;
+  const char* FIELD;  // typed into this field; none: the map itself moved
+  const char* TYPED;
+};
+const EDIT EDITS[] = {
+    {"a ship moved", nullptr, nullptr},
+    {"a map name typed", "editor_map_name", "Ridge Eight"},
+    {"a description typed", "editor_description", "A longer ridge"},
+    {"an object name typed", "editor_object_name", "Flagship"},
+};
+
+class MapEditorEdits : public EditorScreen {
+ protected:
+  // A saved map of its own, open in the editor with its first object
+  // selected: every way out, the reload too, has somewhere to go.
+  void openSavedMap() {
+    if (!CLIENT.MAPEDITOR.PATH.empty()) {
+      // The map saved on the first call, opened again from the custom game.
+      CLIENT.SELECTEDSCENARIOINDEX = 0;
+      ASSERT_TRUE(EDITORENTERSELECTED());
+    } else {
+      ASSERT_TRUE(EDITORENTERNEW());
+      type("editor_map_name", "Ridge 7");
+      press("editor_save");
+      editorFrame();
+      ASSERT_EQ(CLIENT.EDITORSTATUSTEXT, "Saved and verified OpenData/maps/RIDGE_7.VDM");
+    }
+    CLIENT.MAPEDITOR.SELECTED = 0;
+    SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR);
+    editorFrame();
+    ASSERT_EQ(CLIENT.MAPEDITOR.MODIFIED, 0);
+    ASSERT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr);
+  }
+  void make(const EDIT& e) {
+    if (e.FIELD) {
+      type(e.FIELD, e.TYPED);
+    } else {
+      press("editor_move_east");
+      editorFrame();
+    }
+  }
+  static std::string summary() { return text("editor_status_summary"); }
+};
+
+// Every way out of the map editor's edits asks first while the map holds
+// edits, typed text among them: the window's close, "Custom Game" (which
+// Escape presses), "Play Test" and "Reload Map". "Keep editing" keeps the
+// map and every typed text; the other answer takes the way. A map without
+// edits goes at once.
+TEST_F(MapEditorEdits, EveryWayOutAsksWhileTheMapHoldsEdits) {
+  SCRATCHFOLDER folder;
+  CLIENTSEAMRESET();  // the real map catalog and files
+  struct WAY {
+    const char* BUTTON;
+    const char* TITLE;
+    const char* DISCARD;
+    int64_t SCREEN;  // where the discarding answer lands
+  };
+  const WAY ways[] = {
+      {"editor_return", "Leave the editor?", "Discard edits", SCREENCUSTOMGAME},
+      {"editor_play", "Play without saving?", "Play and discard", SCREENENERGYALLOCATION},
+      {"editor_load", "Reload the map?", "Reload and discard", SCREENEDITOR},
+  };
+  for (const WAY& w : ways) {
+    for (const EDIT& e : EDITS) {
+      SCOPED_TRACE(std::string(w.BUTTON) + ", " + e.WHAT);
+      openSavedMap();
+      EXPECT_TRUE(GUI_GETCANCELACTION(GUI_FINDWIDGET("editor_return"))) << "Escape presses Custom Game";
+      EXPECT_EQ(summary().find("Unsaved changes"), std::string::npos);
+      EXPECT_TRUE(EDITORQUITLOSS().TEXT.empty()) << "nothing to lose on closing";
+      make(e);
+      editorFrame();
+      EXPECT_NE(summary().find("Unsaved changes"), std::string::npos) << summary();
+      EXPECT_EQ(EDITORQUITLOSS().TEXT, "Any unsaved map edits will be lost.") << "closing the window asks";
+      const auto edited = std::make_unique<VARDANEMAPEDITORSTATE>(CLIENT.MAPEDITOR);
+      const std::string typed = e.FIELD ? field(e.FIELD) : std::string();
+
+      press(w.BUTTON);
+      editorFrame();
+      WIDGET_STRUCT_* question = GUI_FINDWIDGET("editor_leave");
+      ASSERT_NE(question, nullptr) << "not asked";
+      EXPECT_EQ(SUBWINDOW_GETTITLE(CONFIRMDIALOG_GETWINDOW(question)), w.TITLE);
+      EXPECT_EQ(BUTTON_GETTEXT(CONFIRMDIALOG_GETACTIONBUTTON(question, 1)), w.DISCARD);
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
+      CONFIRMDIALOG_ONCHOICE(CONFIRMDIALOG_GETACTIONBUTTON(question, 0));
+      editorFrame();
+      EXPECT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr);
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR) << "Keep editing";
+      EXPECT_TRUE(sameEditor(CLIENT.MAPEDITOR, *edited));
+      if (e.FIELD) {
+        EXPECT_EQ(field(e.FIELD), typed) << "the typed text is kept";
+      }
+
+      press(w.BUTTON);
+      editorFrame();
+      question = GUI_FINDWIDGET("editor_leave");
+      ASSERT_NE(question, nullptr);
+      CONFIRMDIALOG_ONCHOICE(CONFIRMDIALOG_GETACTIONBUTTON(question, 1));
+      editorFrame();
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, w.SCREEN);
+      if (w.SCREEN == SCREENEDITOR) {
+        EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Reloaded OpenData/maps/RIDGE_7.VDM");
+        EXPECT_EQ(CLIENT.MAPEDITOR.MODIFIED, 0);
+        EXPECT_EQ(field("editor_map_name"), "Ridge 7") << "the fields show the saved map";
+        editorFrame();
+        EXPECT_EQ(summary().find("Unsaved changes"), std::string::npos);
+      }
+    }
+    // Without edits the way is taken at once.
+    SCOPED_TRACE(std::string(w.BUTTON) + ", no edit");
+    openSavedMap();
+    press(w.BUTTON);
+    editorFrame();
+    EXPECT_EQ(GUI_FINDWIDGET("editor_leave"), nullptr);
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, w.SCREEN);
+  }
+}
+
+// Text typed into any of the three fields counts as an edit: "Save .VDM"
+// applies it and saves it, or names the field and its rule and saves
+// nothing, the typed text kept for the player to correct.
+TEST_F(MapEditorEdits, SaveAppliesTypedTextOrSaysWhy) {
+  SCRATCHFOLDER folder;
+  CLIENTSEAMRESET();
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* refusal;  // none: saved
+  };
+  const Case cases[] = {
+      {"editor_map_name", "Ridge 7", nullptr},
+      {"editor_description", "A ridge of thirty-two characters", nullptr},
+      {"editor_object_name", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", nullptr},
+      {"editor_map_name", "Ridge.7", "Could not save. The map name may hold only letters, digits, spaces, \"-\" and \"_\"."},
+      {"editor_description", "", "Could not save. The description must be 1 to 32 printable characters."},
+      {"editor_object_name", "", "Could not save. The object name must be 1 to 32 printable characters."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " \"" + c.typed + "\"");
+    openSavedMap();
+    const auto before = std::filesystem::last_write_time("OpenData/maps/RIDGE_7.VDM");
+    const auto saved = std::make_unique<VARDANEMAPEDITORSTATE>(CLIENT.MAPEDITOR);
+    type(c.field, c.typed);
+    press("editor_save");
+    editorFrame();
+    if (c.refusal) {
+      EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, c.refusal);
+      EXPECT_TRUE(sameEditor(CLIENT.MAPEDITOR, *saved)) << "nothing applied";
+      EXPECT_EQ(std::filesystem::last_write_time("OpenData/maps/RIDGE_7.VDM"), before) << "nothing written";
+      EXPECT_EQ(field(c.field), c.typed) << "the typed text stays to be corrected";
+      EXPECT_NE(text("editor_status_summary").find("Unsaved changes"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Saved and verified OpenData/maps/RIDGE_7.VDM");
+    EXPECT_EQ(CLIENT.MAPEDITOR.MODIFIED, 0);
+    EXPECT_EQ(field(c.field), c.typed);
+    auto read = std::make_unique<VARDANEMAPEDITORSTATE>();
+    ASSERT_TRUE(VARDANEMAPEDITORLOAD(*read, "OpenData/maps/RIDGE_7.VDM"));
+    const std::string& stored = std::string_view(c.field) == "editor_map_name"      ? read->MAP.NAME
+                                : std::string_view(c.field) == "editor_description" ? read->MAP.DESCRIPTION
+                                                                                    : read->MAP.OBJECTS[0].NAME;
+    EXPECT_EQ(stored, c.typed) << "the file holds the typed text";
+    editorFrame();
+    EXPECT_EQ(text("editor_status_summary").find("Unsaved changes"), std::string::npos);
+    EXPECT_TRUE(EDITORQUITLOSS().TEXT.empty());
+  }
+}
+
+// A selection that moves keeps what was typed: the map's name and
+// description stay in their fields, and a name typed for the selected object
+// goes to that object before another is selected, or, refused by its rule,
+// keeps the selection where it was and says why.
+TEST_F(MapEditorEdits, ASelectionThatMovesLosesNoTypedText) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  CLIENT.MAPEDITOR.SELECTED = 0;
+  SYNCOPENEDITORTEXTFIELDS(CLIENT.MAPEDITOR);
+  editorFrame();
+  type("editor_map_name", "Ridge Eight");
+  type("editor_description", "Typed first");
+  type("editor_object_name", "Flagship");
+  press("editor_add_ship");
+  editorFrame();
+  EXPECT_EQ(CLIENT.MAPEDITOR.MAP.OBJECTS[0].NAME, "Flagship") << "the typed name went to its object";
+  EXPECT_EQ(CLIENT.MAPEDITOR.SELECTED, 2) << "the new ship is selected";
+  EXPECT_EQ(field("editor_object_name"), CLIENT.MAPEDITOR.MAP.OBJECTS[2].NAME);
+  EXPECT_EQ(field("editor_map_name"), "Ridge Eight");
+  EXPECT_EQ(field("editor_description"), "Typed first");
+
+  // A name the rule refuses keeps the selection: a click on another
+  // object, or on its roster row, waits.
+  type("editor_object_name", "");
+  int64_t sx = 0, sy = 0;
+  screenPoint(CLIENT.MAPEDITOR.MAP.OBJECTS[0].X, CLIENT.MAPEDITOR.MAP.OBJECTS[0].Y, sx, sy);
+  mouse(sx, sy, MOUSEBUTTON_PRIMARY);
+  editorFrame();
+  mouse(-1, -1, 0);
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "The object name must be 1 to 32 printable characters.");
+  EXPECT_EQ(CLIENT.MAPEDITOR.SELECTED, 2);
+  EXPECT_EQ(field("editor_object_name"), "");
+  ASSERT_TRUE(LISTBOX_SETSELECTEDINDEX(list("editor_scenario_list"), 0));
+  EDITORINPUT();  // the roster's click, read before the next frame's list refresh
+  EXPECT_EQ(CLIENT.MAPEDITOR.SELECTED, 2);
+  editorFrame();
+  EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(list("editor_scenario_list")), 2) << "the roster shows the selection kept";
+  // Corrected, the name goes with its object and the click selects.
+  type("editor_object_name", "Tender");
+  ASSERT_TRUE(LISTBOX_SETSELECTEDINDEX(list("editor_scenario_list"), 0));
+  EDITORINPUT();
+  EXPECT_EQ(CLIENT.MAPEDITOR.SELECTED, 0);
+  EXPECT_EQ(CLIENT.MAPEDITOR.MAP.OBJECTS[2].NAME, "Tender");
+  EXPECT_EQ(field("editor_object_name"), "Flagship");
+  // Removing the object takes its typed name with it.
+  press("editor_remove");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Removed selected object and any owned slot");
+  EXPECT_EQ(field("editor_object_name"), CLIENT.MAPEDITOR.MAP.OBJECTS[CLIENT.MAPEDITOR.SELECTED].NAME);
+  EXPECT_EQ(field("editor_map_name"), "Ridge Eight");
 }
 
 }  // namespace

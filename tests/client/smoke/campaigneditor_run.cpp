@@ -3,7 +3,9 @@
 // each of three window shapes (1280 x 720, a phone held upright 390 x 844 and
 // a short landscape 844 x 390), with the test catalog and script bundle
 // installed as OpenData in the run's own scratch folder: the main menu's
-// "Campaign Editor" opens the chosen campaign's profile; a mission is chosen
+// "Campaign Editor" opens the chosen campaign's profile, whose name field
+// holds a name at its limit on one row that scrolls sideways, and whose
+// changed draft asks before Back or Discard draft loses it; a mission is chosen
 // in the lists (on the phone behind "Browse campaigns") and opened, its title
 // changed and saved into the player edition, and the mission exported as a
 // standalone mission map; "Back" leads to the main menu with the map named in
@@ -14,6 +16,7 @@
 // each compared with the page the client presented, and on every settled
 // frame no widget of another screen shows. Exit code 0 when every step
 // holds, 1 with a message.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -27,7 +30,10 @@
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/listbox.h"
+#include "gui/widgets/confirmdialog.h"
+#include "platform/drawrecord.h"
 #include "support/xwindow.h"
+#include "client/smoke/drawntext.h"
 #include "client/smoke/testcontent.h"
 #include "client/smoke/windowrun.h"
 
@@ -74,6 +80,63 @@ bool openMission(const std::string& shape) {
                    CAMPAIGNSCREEN.CAMPAIGNEDITORDRAFTMISSION == MISSION,
                "Open selection did not open the mission (" + editorStatus() + ").") &&
          check(!browse || shown("campaign_edit_field_0"), "Opening a record did not return to the draft.");
+}
+
+// The open question's choice clicked where it shows; false when no question
+// shows.
+bool clickChoice(const char* question, int64_t choice) {
+  WIDGET_STRUCT_* dialog = GUI_FINDWIDGET(question);
+  const WIDGET_STRUCT_* button = dialog ? CONFIRMDIALOG_GETACTIONBUTTON(dialog, choice) : nullptr;
+  if (!check(button && button->EFFECTIVEVISIBLE, std::string("No question \"") + question + "\" shows."))
+    return false;
+  clickAt(button->ABSX + button->WIDTH / 2, button->ABSY + button->HEIGHT / 2);
+  frames(2);
+  return true;
+}
+
+// The campaign name at its limit, of the widest letter and one word: its
+// field holds it on one row and, typed at its end, scrolls sideways so that
+// the end shows at the field's right edge. Then the ways out of the changed
+// draft ask first: "Back" asks and "Keep editing", clicked where it shows,
+// keeps the name; "Discard draft" asks and its own answer restores the
+// profile.
+bool longName(const std::string& shape) {
+  const std::string name(48, 'W');
+  SETTEXTBOXTEXT("campaign_edit_field_0", name);
+  if (!click("campaign_edit_field_0", true)) return false;
+  key(XK_End);
+  // The frames record what they draw: the next one presented is read.
+  const int64_t shown = CLIENT.FRAMESSHOWN;
+  for (int i = 0; i < 120 && CLIENT.FRAMESSHOWN == shown; ++i) frames(1);
+  check(CLIENT.FRAMESSHOWN != shown, "No frame was presented after the End key.");
+  const WIDGET_STRUCT_* field = GUI_FINDWIDGET("campaign_edit_field_0");
+  int64_t rows = 0, lastRow = -1, left = 1 << 30, right = -1;
+  for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG()) {
+    drawntext::BOX t;
+    if (!drawntext::textBox(e, t) || e.TEXT.find('W') == std::string::npos) continue;
+    const int64_t mx = t.X + t.WIDTH / 2, my = t.Y + t.HEIGHT / 2;
+    if (my < field->ABSY || my >= field->ABSY + field->HEIGHT || mx < field->ABSX - t.WIDTH ||
+        mx > field->ABSX + field->WIDTH + t.WIDTH)
+      continue;
+    if (t.Y != lastRow) ++rows;
+    lastRow = t.Y;
+    left = std::min(left, t.X);
+    right = std::max(right, t.X + t.WIDTH);
+  }
+  check(rows == 1, "The 48-letter name is drawn on " + std::to_string(rows) + " rows of its one-line field.");
+  check(left < field->ABSX, "The typed-at name does not scroll sideways (it starts at " + std::to_string(left) +
+                                ", the field at " + std::to_string(field->ABSX) + ").");
+  check(right <= field->ABSX + field->WIDTH && right >= field->ABSX + field->WIDTH - 24,
+        "The name's end is not at the field's right edge (it ends at " + std::to_string(right) + ", the field at " +
+            std::to_string(field->ABSX + field->WIDTH) + ").");
+  screenshot("campaigneditor_" + shape + "_longname", true);
+
+  if (!clickButton("campaign_edit_button_6") || !clickChoice("campaign_edit_question", 0)) return false;
+  check(CLIENT.CURRENTSCREEN == SCREENCAMPAIGNEDITOR && GETTEXTBOXTEXT("campaign_edit_field_0") == name,
+        "\"Keep editing\" did not keep the draft.");
+  if (!clickButton("campaign_edit_button_5") || !clickChoice("campaign_edit_question", 1)) return false;
+  return check(GETTEXTBOXTEXT("campaign_edit_field_0") == "Campaign 0" && !CAMPAIGNEDITORDIRTY(),
+               "\"Discard draft\" left \"" + GETTEXTBOXTEXT("campaign_edit_field_0") + "\".");
 }
 
 // The title changed and saved, then the mission exported standalone.
@@ -156,7 +219,7 @@ bool run(int64_t width, int64_t height) {
   check(editorStatus() == "Edits are saved to the player edition.", "The editor says \"" + editorStatus() + "\".");
   screenshot("campaigneditor_" + shape + "_profile", true);
 
-  if (!openMission(shape) || !editAndExport(shape)) return false;
+  if (!longName(shape) || !openMission(shape) || !editAndExport(shape)) return false;
   if (!clickButton("campaign_edit_button_6")) return false;
   if (!on(SCREENMAINMENU, "Back did not lead to the main menu")) return false;
   check(GETTEXTBOXTEXT("multiplayer_map") == EXPORTED,

@@ -12,7 +12,8 @@
 // map's names) is held to the same rule as a label or a button's caption.
 // A text wholly outside the canvas or its clip (a list row scrolled away) is
 // not seen and not checked; neither is the field being typed in, which
-// scrolls its text under its caret.
+// scrolls its text under its caret, nor a one-line field, which scrolls its
+// text sideways (the caption check holds it to its own rule).
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -107,10 +108,20 @@ inline const WIDGET_STRUCT_* roomOf(const BOX& t, const std::vector<const WIDGET
   return best;
 }
 
-// The field being typed in, whose text scrolls under its caret.
-inline bool inFocusedField(const BOX& t) {
-  const WIDGET_STRUCT_* f = WIDGET_FOCUS;
-  return f && TEXTBOX_DATA(f) && holds(BOX{f->ABSX, f->ABSY, f->WIDTH, f->HEIGHT}, t.X + t.WIDTH / 2, t.Y + t.HEIGHT / 2);
+// The field being typed in, whose text scrolls under its caret, or a
+// one-line field, whose text scrolls sideways inside the field's own clip.
+inline bool inScrollingField(const BOX& t, const BOX& clip, const std::vector<const WIDGET_STRUCT_*>& order) {
+  // A scrolled text's middle may lie far outside its field: the field's own
+  // clip says where it is drawn.
+  const BOX& where = clip.WIDTH > 0 && clip.HEIGHT > 0 ? clip : t;
+  const auto holdsText = [&](const WIDGET_STRUCT_* f) {
+    return holds(BOX{f->ABSX, f->ABSY, f->WIDTH, f->HEIGHT}, where.X + where.WIDTH / 2, where.Y + where.HEIGHT / 2);
+  };
+  const WIDGET_STRUCT_* focus = WIDGET_FOCUS;
+  if (focus && TEXTBOX_DATA(focus) && holdsText(focus)) return true;
+  for (const WIDGET_STRUCT_* w : order)
+    if (const TEXTBOXDATA* d = TEXTBOX_DATA(w); d && !d->MULTILINE && holdsText(w)) return true;
+  return false;
 }
 
 // A filled, opaque rectangle the record paints, within its clip: what is
@@ -176,7 +187,7 @@ inline std::string faults(const std::vector<DRAWRECORDENTRY>& log, int64_t canva
     if (coveredLater(painted, i, seen)) continue;
     const BOX clip{e.CLIPX, e.CLIPY, e.CLIPWIDTH, e.CLIPHEIGHT};
     if (e.CLIPWIDTH > 0 && e.CLIPHEIGHT > 0 && !meets(t, clip)) continue;
-    if (inFocusedField(t)) continue;
+    if (inScrollingField(t, clip, order)) continue;
     const std::string text = "the text \"" + e.TEXT + "\" (" + boxText(t) + ")";
     if (t.X < -SLACK || t.Y < -SLACK || t.X + t.WIDTH > canvasWidth + SLACK || t.Y + t.HEIGHT > canvasHeight + SLACK) {
       fault(text + " leaves the " + std::to_string(canvasWidth) + " x " + std::to_string(canvasHeight) + " canvas");

@@ -364,12 +364,12 @@ inline std::string captionFaults() {
       continue;
     }
     if (const TEXTBOXDATA* t = TEXTBOX_DATA(w)) {
-      // A one-line field shows what it holds whole while it is not being
-      // typed in (a field being typed in scrolls with its caret).
+      // A one-line field holds its text on one row as tall as the text; a
+      // text longer than the field scrolls sideways inside it.
       if (coveredAfter(order, index, own) || t->MULTILINE || w == WIDGET_FOCUS) continue;
       const std::string_view text = TEXTBOX_TEXT(t);
       const int64_t tw = BACKEND_GETTEXTWIDTHFONT(text, t->FONT), th = BACKEND_GETTEXTHEIGHTFONT(t->FONT);
-      if (!text.empty() && (tw > w->WIDTH - 4 || th > w->HEIGHT))
+      if (!text.empty() && th > w->HEIGHT)
         fault("the field " + quoted(w, text) + " is " + std::to_string(w->WIDTH) + " x " + std::to_string(w->HEIGHT) +
               ", its text " + std::to_string(tw) + " x " + std::to_string(th));
       continue;

@@ -64,14 +64,17 @@ TEST_F(TextBoxApiTest, PlaceholderLimit) {
 }
 
 TEST_F(TextBoxApiTest, PasswordCharacter) {
+  // A one-line box takes no word wrap, so masking and unmasking it leave it
+  // on one row.
   MAKE("abc", 0, -1);
+  EXPECT_EQ(D->WORDWRAP, 0);
   EXPECT_FALSE(TEXTBOX_SETPASSWORDCHAR(W, 32));
   EXPECT_FALSE(TEXTBOX_SETPASSWORDCHAR(W, 127));
   EXPECT_TRUE(TEXTBOX_SETPASSWORDCHAR(W, 42));
   EXPECT_EQ(D->WORDWRAP, 0);
   EXPECT_EQ(TEXTBOX_GETPASSWORDCHAR(W), 42);
   EXPECT_TRUE(TEXTBOX_SETPASSWORDCHAR(W, 0));
-  EXPECT_EQ(D->WORDWRAP, -1);
+  EXPECT_EQ(D->WORDWRAP, 0);
   MAKE("abc", -1);
   EXPECT_FALSE(TEXTBOX_SETPASSWORDCHAR(W, 42)) << "multi-line";
 }

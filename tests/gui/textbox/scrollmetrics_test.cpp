@@ -4,6 +4,7 @@
 
 #include "gui/widgets/scrollbar.h"
 #include "platform/input.h"
+#include "gui/textbox/textbox.h"
 #include "textboxfixture.h"
 
 namespace {
@@ -364,6 +365,88 @@ TEST_F(ScrollMetricsTest, SameLengthOutsideWritesOfLongTextsRefreshTheRows) {
     WRITE(before);
     EXPECT_EQ(TEXTBOX_VISUALLINEFORPOSITION(TEXTBOX_VISUALTEXT(D), 8000, wrap, width, D), 8000 / 30);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A one-line field holds its text on one row whatever it was asked for: a
+// name wider than the box scrolls sideways to keep the caret in view, shows
+// no bar and puts nothing on hidden rows; a click at the box's right edge
+// lands at the name's end. A box switched to one line does the same, and
+// switched back to several lines with word wrap wraps again.
+class OneLineField : public TextBoxFixture {
+ protected:
+  // The caret at `at`, kept in view; the text box's view afterwards.
+  struct VIEW { int64_t SCROLLX, SCROLLY, ROWS, VBAR, HBAR; };
+  VIEW caretAt(int64_t at) {
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    TEXTBOX_COLLAPSESELECTION(D, at);
+    TEXTBOX_ENSURECURSORVISIBLE(W, D);
+    return {D->SCROLLX, D->SCROLLY, D->VISUALLINECOUNT, D->VSCROLLBARSHOWN, D->HSCROLLBARSHOWN};
+  }
+};
+
+TEST_F(OneLineField, ScrollsSidewaysAndNeverWraps) {
+  const std::string name(32, 'W');  // a one-word name at its limit, the widest letters
+  struct Case { const char* what; int64_t multiline, wrap; bool switchToOneLine; };
+  const Case cases[] = {
+      {"one line, no wrap asked", 0, 0, false},
+      {"one line, wrap asked at creation", 0, -1, false},
+      {"several wrapped lines switched to one", -1, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(MAKE(name, c.multiline, c.wrap, 150, 34), nullptr);
+    if (c.switchToOneLine) {
+      ASSERT_TRUE(TEXTBOX_SETLINEMODE(W, 0, -1));
+    }
+    EXPECT_EQ(D->MULTILINE, 0);
+    EXPECT_EQ(D->WORDWRAP, 0);
+    EXPECT_EQ(W->CONSUMESENTER, 0);
+    const int64_t width = TEXTBOX_CONTENTWIDTH(W, D);
+    const int64_t full = TEXTBOX_TEXTWIDTH(D, name);
+    ASSERT_GT(full, width) << "the name must be wider than the box";
+    const VIEW end = caretAt(32);
+    EXPECT_EQ(end.SCROLLX, full - width + 2) << "the name's end in view";
+    EXPECT_EQ(end.SCROLLY, 0);
+    EXPECT_EQ(end.ROWS, 1);
+    EXPECT_EQ(end.VBAR, 0);
+    EXPECT_EQ(end.HBAR, 0);
+    int64_t columns = 0;
+    EXPECT_EQ(TEXTBOX_POSITIONFROMPOINT(W, D, W->ABSX + W->WIDTH - 4, W->ABSY + 10, &columns), 32)
+        << "the right edge shows the end";
+    const VIEW start = caretAt(0);
+    EXPECT_EQ(start.SCROLLX, 0);
+    EXPECT_EQ(start.ROWS, 1);
+  }
+  // Back to several lines with word wrap, the name wraps and the view does
+  // not scroll sideways.
+  ASSERT_TRUE(TEXTBOX_SETLINEMODE(W, -1, -1));
+  EXPECT_EQ(W->CONSUMESENTER, -1);
+  const VIEW wrapped = caretAt(32);
+  EXPECT_EQ(wrapped.SCROLLX, 0);
+  EXPECT_GT(wrapped.ROWS, 1);
+}
+
+TEST_F(OneLineField, SwitchingLineModeDropsWhatNeedsLinesAndRefusesAMaskedBox) {
+  ASSERT_NE(MAKE("line one\nline two", -1, 0, 200, 100), nullptr);
+  ASSERT_TRUE(TEXTBOX_SETACCEPTSTAB(W, -1));
+  ASSERT_TRUE(TEXTBOX_SETLINENUMBERS(W, -1));
+  ASSERT_TRUE(TEXTBOX_SETBLOCKINDENT(W, true));
+  ASSERT_TRUE(TEXTBOX_SETLINEMODE(W, 0, 0));
+  EXPECT_EQ(TEXTBOX_GETACCEPTSTAB(W), 0);
+  EXPECT_EQ(W->CONSUMESTAB, 0);
+  EXPECT_EQ(TEXTBOX_GETLINENUMBERS(W), 0);
+  EXPECT_EQ(TEXTBOX_GETBLOCKINDENT(W), 0);
+  EXPECT_EQ(TEXT(), "line one\nline two") << "the text is kept as it is";
+
+  ASSERT_NE(MAKE("secret", 0, 0, 200, 30), nullptr);
+  ASSERT_TRUE(TEXTBOX_SETPASSWORDCHAR(W, '*'));
+  EXPECT_FALSE(TEXTBOX_SETLINEMODE(W, -1, 0));
+  EXPECT_EQ(D->MULTILINE, 0);
+  EXPECT_FALSE(TEXTBOX_SETLINEMODE(nullptr, 0, 0));
 }
 
 }  // namespace

@@ -451,6 +451,12 @@ void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPRO
   OPERATIONSMAPDRAWGRID(shell);
   const int64_t active = validShip(game, activeShip) ? activeShip : -1;
   const bool closeUp = OPERATIONSMAPPLACECLOSEUP(game, active, impulseRange, moveRange);
+  // Nor under the close-up, which is drawn over the map: a tag there (the
+  // mission target's number) would be hidden.
+  if (closeUp) {
+    const OPERATIONSMOVEMENTCLOSEUPRECORD& c = OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP;
+    OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSSTATE.MAPRESERVEDRECTANGLES, c.X, c.Y, c.X + c.WIDTH, c.Y + c.HEIGHT);
+  }
   uint32_t colour = shell.SECONDARYTEXT;  // the text may change it: chosen first
   const std::string instruction =
       OPERATIONSMAPINSTRUCTIONTEXT(closeUp, statusCompact, statusPending, impulseRange, moveRange, colour);

@@ -633,6 +633,24 @@ TEST_F(TacticalMapCloseUp, DrawnLastAtItsOwnScaleAwayFromTheShip) {
       << "without impulse the movement range fills the plot";
 }
 
+// A ship beside the close-up keeps its number tag in sight: no tag is
+// placed where the inset is drawn over the map (here the "Near" ship stands
+// just left of the inset at the map's top right, where its tag would go).
+TEST_F(TacticalMapCloseUp, NoTagIsPlacedUnderTheCloseUp) {
+  WORLDOBJECT& near = match->WORLD.OBJECTS[match->SHIPS[1].WORLDOBJECT];
+  near.X = 960, near.Y = 200;
+  map(0, 20, 40);
+  const OPERATIONSMOVEMENTCLOSEUPRECORD& c = OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP;
+  ASSERT_GT(c.SCALE, 0);
+  const OPERATIONSMAPPLOT& plot = OPERATIONSSTATE.MAPSHIPPLOTS[1];
+  ASSERT_NE(plot.DRAWN, 0);
+  ASSERT_FALSE(CLIENTMOVEMENTCLOSEUPCONTAINS(c, plot.X, plot.Y)) << "the ship stands beside the inset";
+  ASSERT_NE(plot.TAGPLACED, 0);
+  const int64_t w = BACKEND_GETTEXTWIDTH(plot.TAGTEXT), h = BACKEND_GETTEXTHEIGHT();
+  const bool apart = plot.TAGX + w <= c.X || plot.TAGX >= c.X + c.WIDTH || plot.TAGY + h <= c.Y || plot.TAGY >= c.Y + c.HEIGHT;
+  EXPECT_TRUE(apart) << "the tag at " << plot.TAGX << "," << plot.TAGY << " under the inset at " << c.X << "," << c.Y;
+}
+
 // "Fit map" stands in the map's top right corner (640 - 66, 4, 62 x 46 here)
 // whenever the camera is away from its fit: an inset on the right of a map
 // this wide then stands just left of it, so that its title shows and no

@@ -21,6 +21,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/shiplook.h"
 #include "client/presentation/vocabulary.h"
+#include "gui/core/widget.h"
 #include "client/operations/display.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -487,7 +488,11 @@ void OPERATIONSMAPDRAWINSTRUCTION(std::string text, uint32_t colour, const INTER
     BACKEND_RESETCLIP();
     return;
   }
-  const int64_t headingWidth = OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 ? width - 100 : width;
+  // The heading keeps clear of "Map view" whenever the button shows, also
+  // while a question over the map holds it.
+  const WIDGET_STRUCT_* toggle = GUI_FINDWIDGET("ops_map_view");
+  const bool toggleShows = toggle && toggle->VISIBLE && toggle->WIDTH > 0;
+  const int64_t headingWidth = OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 || toggleShows ? width - 100 : width;
   CLIENTDRAWOPERATIONSHEADING(CLIENTOPERATIONSTITLE(OPERATIONSSTATE.MATCHTITLE), text, headingWidth,
                               OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0, shell.HEADINGTEXT, colour);
 }

@@ -24,6 +24,7 @@
 #include "campaign/missionruntime.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
+#include "gui/core/button.h"
 #include "platform/draw.h"
 #include "platform/drawrecord.h"
 #include "rules/sensors.h"
@@ -181,6 +182,36 @@ TEST_F(TacticalMap, ShipTagsByModeAndTheirDrawing) {
   EXPECT_EQ(log[1].ARGS[4], 0xFF020202);
   EXPECT_EQ(log[2].TEXT, "BX-2");
   EXPECT_EQ(log[2].ARGS[2], 0xFF030303);
+}
+
+// While a question holds the map, "Map view" still shows at the top right:
+// the heading keeps clear of it as it does while the button answers.
+TEST_F(TacticalMap, TheHeadingKeepsClearOfMapViewWhileAQuestionHoldsIt) {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  WIDGET_STRUCT_* toggle = BUTTON_CREATE("ops_map_view", "Map view", W - 94, 2, 90, 46, nullptr);
+  ASSERT_NE(toggle, nullptr);
+  GUI_ADDWIDGET(toggle);
+  const std::string title = OPERATIONSSTATE.MATCHTITLE;
+  OPERATIONSSTATE.MATCHTITLE = std::string(60, 'W');
+  OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE = 0;
+  for (const int64_t phone : {0, -1}) {
+    SCOPED_TRACE(phone);
+    OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT = phone;
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWINSTRUCTION("Select an available command or Relinquish.", 0xFF010101, shell);
+    DRAWRECORD_STOP();
+    int64_t printed = 0;
+    for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG()) {
+      if (e.CALL != "BACKEND_PRINT") continue;
+      ++printed;
+      EXPECT_LE(e.ARGS[0] + BACKEND_GETTEXTWIDTH(e.TEXT), W - 94) << e.TEXT;
+    }
+    EXPECT_GE(printed, 2);
+  }
+  OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT = 0;
+  OPERATIONSSTATE.MATCHTITLE = title;
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(toggle));
 }
 
 // The instruction line, row by row: each row sets its condition on a clean

@@ -13,9 +13,10 @@
 // low wide 1150 x 480, the sizes new players played it at (1280 x 800,
 // 1600 x 900, 768 x 1024, 412 x 915, 915 x 412, 2048 x 1152, 600 x 900,
 // 1100 x 620) and the screen's own design size. Every name a player gives
-// is at its limit in the widest letters: the first campaign's name (32, one
-// word), its missions' titles (32, several words), the callsign (24,
-// several words) and the long map's name (27, several words) and its
+// is at its limit in the widest letters: the first two campaigns' names
+// (32, one word and several words), the first campaign's missions' titles
+// (32, several words for the first, one word for the next), the callsign
+// (24, several words) and the long map's name (27, several words) and its
 // objects' names (32, one word). At each size every
 // caption fits its box, every text drawn fits its room (drawntext::faults),
 // every control stands inside the window and the design block and over no
@@ -102,8 +103,11 @@ constexpr const char* LONGMISSIONTITLE = "WWWWWWW MMMMMMM WWWWWWW MMMMMMMM";
 constexpr const char* LONGCALLSIGN = "WWWWWWWWWWWW MMMMMMMMMMM";
 constexpr const char* LONGOBJECTNAME = "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM";
 
-// The catalog with the first campaign's name and its missions' titles at
-// their limits, as the campaign editor saves them.
+// The catalog with the first campaigns' names and the first campaign's
+// missions' titles at their limits, as the campaign editor saves them: one
+// word for the first campaign's name and the titles after its first (the
+// debrief's next mission), several words for the second campaign's name and
+// the first mission's title.
 bool lengthenCatalog(const std::filesystem::path& path) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return false;
@@ -122,7 +126,9 @@ bool lengthenCatalog(const std::filesystem::path& path) {
     if (end == std::string::npos) end = text.size();
     line = text.substr(at, end - at);
     if (line.rfind("P|0|", 0) == 0) field(line, 3, LONGCAMPAIGNNAME);
-    if (line.rfind("M|0|", 0) == 0) field(line, 4, LONGMISSIONTITLE);
+    if (line.rfind("P|1|", 0) == 0) field(line, 3, LONGMISSIONTITLE);
+    if (line.rfind("M|0|0|", 0) == 0) field(line, 4, LONGMISSIONTITLE);
+    else if (line.rfind("M|0|", 0) == 0) field(line, 4, LONGOBJECTNAME);
     out += line;
     if (end < text.size()) out += '\n';
     at = end + 1;

@@ -10,6 +10,7 @@
 #include "gui/widgets/label.h"
 #include "gui/widgets/subwindow.h"
 #include "platform/text.h"
+#include "support/contrast.h"
 #include "support/guitest.h"
 
 namespace {
@@ -43,10 +44,6 @@ uint32_t fillUnder(const std::vector<DRAWRECORDENTRY>& log, size_t at, int64_t x
     if (x >= a[0] && x < a[0] + a[2] && y >= a[1] && y < a[1] + a[3]) return static_cast<uint32_t>(a[4]);
   }
   return 0;
-}
-
-double contrast(uint32_t a, uint32_t b) {
-  return BUTTON_LUMINANCECONTRAST(BUTTON_RELATIVELUMINANCE(a), BUTTON_RELATIVELUMINANCE(b));
 }
 
 // The question's title and message read against the band and the face
@@ -86,7 +83,7 @@ TEST_F(ConfirmDialogTest, TitleAndMessageCanBeRead) {
       if (e.CALL.rfind("BACKEND_PRINT", 0) != 0 || (e.TEXT != "Title" && e.TEXT != "It is not saved.")) continue;
       ++seen;
       const uint32_t fill = fillUnder(log, i, e.ARGS[0] + 2, e.ARGS[1] + 2);
-      EXPECT_GE(contrast(static_cast<uint32_t>(e.ARGS[2]), fill), 4.5) << e.TEXT;
+      EXPECT_GE(TESTCONTRAST(static_cast<uint32_t>(e.ARGS[2]), fill), 4.5) << e.TEXT;
     }
     EXPECT_EQ(seen, 2);
     EXPECT_TRUE(GUI_REMOVEWIDGETPTR(d));

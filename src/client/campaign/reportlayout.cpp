@@ -137,6 +137,15 @@ void placeLabel(int64_t screen, const char* suffix, int64_t x, int64_t y) {
   SETWIDGETBOUNDS(idOf(screen, suffix), x, y, 0, 0);
 }
 
+// A row of the detail panel, placed just after the panel: it keeps to the
+// panel's inside (a callsign or a mission's title at its limit ends in
+// "..." there instead of running over the frame).
+void placeDetailLabel(int64_t screen, const char* suffix, int64_t x, int64_t y) {
+  const WIDGET_STRUCT_* fill = GUI_FINDWIDGET("campaign_report_detail_fill");
+  const int64_t room = fill && fill->WIDTH > 0 ? fill->X + fill->WIDTH - x - 12 : 0;
+  CLIENTPLACEWRAPPEDLABEL(idOf(screen, suffix), x, y, room, 1);
+}
+
 void noWrap(const std::string& id) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) LABEL_SETWORDWRAP(w, 0, 0);
 }
@@ -149,11 +158,11 @@ void placeLabels(int64_t screen, int64_t mainx, int64_t detailx, int64_t detailt
     const REPORTLABEL& l = labels[i];
     if (compact) {
       if (l.COLUMN == DETAILCOLUMN)
-        placeLabel(screen, l.SUFFIX, detailx, detailtop + l.COMPACTY);
+        placeDetailLabel(screen, l.SUFFIX, detailx, detailtop + l.COMPACTY);
       else
         placeLabel(screen, l.SUFFIX, mainx, l.COMPACTY);
     } else if (l.COLUMN == DETAILCOLUMN) {
-      placeLabel(screen, l.SUFFIX, detailx, l.DESKTOPY);
+      placeDetailLabel(screen, l.SUFFIX, detailx, l.DESKTOPY);
     } else if (l.COLUMN == BESIDETITLE) {
       placeLabel(screen, l.SUFFIX, offset + 994, l.DESKTOPY);
     } else {
@@ -219,7 +228,7 @@ void campaignreport::placeBriefingDetailBelow(int64_t bottom, int64_t W, int64_t
   const int64_t top = std::max(PORTRAITBRIEFINGDETAILTOP, bottom + 3);
   CLIENTPLACEFRAME("campaign_report_detail", 24, top, W - 48, (H - 98) - top - STATUSGAP);
   for (const REPORTLABEL& l : BRIEFINGLABELS)
-    if (l.COLUMN == DETAILCOLUMN) placeLabel(BRIEFING, l.SUFFIX, 36, top + l.COMPACTY);
+    if (l.COLUMN == DETAILCOLUMN) placeDetailLabel(BRIEFING, l.SUFFIX, 36, top + l.COMPACTY);
 }
 
 namespace {

@@ -527,22 +527,36 @@ OPERATIONSHEADINGLINES CLIENTFITOPERATIONSHEADING(std::string_view heading, std:
   out.HEADINGX = margin;
   if (!phone) {
     out.HEADINGY = 16;
-    out.LINE1 = fit(instruction);
+    out.LINE1 = fit(CLIENTFITCAUSE(instruction, inner, 1, 0));
     out.LINE1Y = 36;
     return out;
   }
   out.HEADINGY = 12;
   if (instruction.empty()) return out;
-  std::string first = CLIENTOPSTEXTPREFIX(instruction, inner);
-  out.LINE1Y = 34;
-  if (first.size() < instruction.size()) {
-    const size_t blank = first.rfind(' ');
-    if (blank != std::string::npos) {
-      first.erase(blank);
-      while (!first.empty() && first.back() == ' ') first.pop_back();
+  // A message whose point is its cause keeps the cause whole on the phone's
+  // two lines. They break at the last blank that fits, or, when what is left
+  // would not fit the second line then, as a wrapped label breaks (after a
+  // "/" or "-" as well).
+  const std::string message = CLIENTFITCAUSE(instruction, inner, 2, 0);
+  const auto split = [&](bool blanksOnly, std::string& first, std::string_view& rest) {
+    rest = message;
+    first = CLIENTOPSTEXTPREFIX(rest, inner);
+    if (!blanksOnly) first = std::string(rest.substr(0, static_cast<size_t>(std::max<int64_t>(
+                                                         1, LABEL_FITCHARACTERCOUNT(rest, inner, 0, 100)))));
+    if (blanksOnly && first.size() < rest.size()) {
+      const size_t blank = first.rfind(' ');
+      if (blank != std::string::npos) first.erase(blank);
     }
-    std::string_view rest = instruction.substr(first.size());
+    rest.remove_prefix(std::min(first.size(), rest.size()));
+    while (!first.empty() && first.back() == ' ') first.pop_back();
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  };
+  std::string first;
+  std::string_view rest;
+  split(true, first, rest);
+  if (BACKEND_GETTEXTWIDTH(rest) > inner) split(false, first, rest);
+  out.LINE1Y = 34;
+  if (!rest.empty()) {
     out.LINE2 = fit(rest);
     out.LINE2Y = BACKEND_GETTEXTHEIGHT() + 36;
   }

@@ -21,6 +21,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/shiplook.h"
 #include "client/presentation/vocabulary.h"
+#include "gui/core/widget.h"
 #include "client/operations/display.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -451,6 +452,12 @@ void OPERATIONSMAPDRAWTACTICALMAP(const GAMESTATE& game, const INTERFACETHEMEPRO
   OPERATIONSMAPDRAWGRID(shell);
   const int64_t active = validShip(game, activeShip) ? activeShip : -1;
   const bool closeUp = OPERATIONSMAPPLACECLOSEUP(game, active, impulseRange, moveRange);
+  // Nor under the close-up, which is drawn over the map: a tag there (the
+  // mission target's number) would be hidden.
+  if (closeUp) {
+    const OPERATIONSMOVEMENTCLOSEUPRECORD& c = OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP;
+    OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSSTATE.MAPRESERVEDRECTANGLES, c.X, c.Y, c.X + c.WIDTH, c.Y + c.HEIGHT);
+  }
   uint32_t colour = shell.SECONDARYTEXT;  // the text may change it: chosen first
   const std::string instruction =
       OPERATIONSMAPINSTRUCTIONTEXT(closeUp, statusCompact, statusPending, impulseRange, moveRange, colour);
@@ -481,7 +488,11 @@ void OPERATIONSMAPDRAWINSTRUCTION(std::string text, uint32_t colour, const INTER
     BACKEND_RESETCLIP();
     return;
   }
-  const int64_t headingWidth = OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 ? width - 100 : width;
+  // The heading keeps clear of "Map view" whenever the button shows, also
+  // while a question over the map holds it.
+  const WIDGET_STRUCT_* toggle = GUI_FINDWIDGET("ops_map_view");
+  const bool toggleShows = toggle && toggle->VISIBLE && toggle->WIDTH > 0;
+  const int64_t headingWidth = OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 || toggleShows ? width - 100 : width;
   CLIENTDRAWOPERATIONSHEADING(CLIENTOPERATIONSTITLE(OPERATIONSSTATE.MATCHTITLE), text, headingWidth,
                               OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0, shell.HEADINGTEXT, colour);
 }

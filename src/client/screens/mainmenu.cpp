@@ -330,7 +330,12 @@ void CLIENTUPDATECAMPAIGNBACKSTORY(const CAMPAIGNFACTIONPROFILE& profile) {
   WIDGET_STRUCT_* intro = GUI_FINDWIDGET("main_campaign_intro");
   WIDGET_STRUCT_* instruction = GUI_FINDWIDGET("main_campaign_instruction");
   WIDGET_STRUCT_* arc = GUI_FINDWIDGET("main_campaign_arc");
-  if (intro && instruction && arc && intro->WIDTH > 0) {
+  // Only an arrangement that lets the headings wrap stacks them by their
+  // lines; one that keeps them to a line each (the desktop's, which only
+  // gives them their room) keeps its authored rows.
+  const bool headingswrap = intro && intro->WIDTH > 0 && LABEL_ISLABEL(intro) &&
+                            static_cast<const LABELDATA*>(intro->DATA)->MAXLINES > 1;
+  if (instruction && arc && headingswrap) {
     const int64_t step = h + 2;
     instruction->Y = intro->Y + LABEL_GETRENDEREDLINECOUNT(intro) * step + 4;
     arc->Y = instruction->Y + LABEL_GETRENDEREDLINECOUNT(instruction) * step + 4;

@@ -317,10 +317,15 @@ void CLIENTLAYOUTMAINMENU(int64_t selectedfaction) {
   CLIENTPLACEFRAME("main_campaign_panel", p.PX, p.PY, p.PW, p.PH);
   SETWIDGETBOUNDS("campaign_faction_label", p.FX, p.FY - 24, 0, 0);
   SETWIDGETBOUNDS("campaign_faction_list", p.FX, p.FY, p.FW, p.FH);
-  CLIENTPLACEWRAPPEDLABEL("main_campaign_intro", p.DX, p.IY, p.HEADINGWRAP, 2);
-  CLIENTPLACEWRAPPEDLABEL("main_campaign_instruction", p.DX, p.IY + 30, p.HEADINGWRAP, 2);
-  CLIENTPLACEWRAPPEDLABEL("main_campaign_arc", p.DX, p.IY + p.A, p.HEADINGWRAP, 2);
-  for (int64_t i = 0; i < 9; ++i) SETWIDGETBOUNDS(STORYLINES[i], p.DX, p.IY + p.A + p.S * (i + 1), 0, 0);
+  // The campaign's texts name the campaign and its people: each keeps to
+  // the panel beside the list, on the lines its arrangement gives it.
+  const int64_t room = p.PX + p.PW - p.DX - 16;
+  const int64_t headingwrap = p.HEADINGWRAP > 0 ? std::min(p.HEADINGWRAP, room) : room;
+  const int64_t headinglines = p.HEADINGWRAP > 0 ? 2 : 1;
+  CLIENTPLACEWRAPPEDLABEL("main_campaign_intro", p.DX, p.IY, headingwrap, headinglines);
+  CLIENTPLACEWRAPPEDLABEL("main_campaign_instruction", p.DX, p.IY + 30, headingwrap, headinglines);
+  CLIENTPLACEWRAPPEDLABEL("main_campaign_arc", p.DX, p.IY + p.A, headingwrap, headinglines);
+  for (int64_t i = 0; i < 9; ++i) CLIENTPLACEWRAPPEDLABEL(STORYLINES[i], p.DX, p.IY + p.A + p.S * (i + 1), room, 1);
   CLIENTPLACEFITTEDLABEL("main_campaign_status", p.PX, p.STATUSY, p.STATUSWRAP,
                          a == PORTRAIT ? NOTICELINESPORTRAIT : NOTICELINESWIDE);
   SETWIDGETBOUNDS("main_custom_game_heading", p.NX, p.PY + p.PH - 82, 0, 0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/core/fittext.h"
 #include "gui/core/focus.h"
 #include "gui/core/navigation.h"
 #include "gui/core/owncolour.h"
@@ -180,7 +181,7 @@ void BUTTON_RENDERCONTENT(WIDGET_STRUCT_* w, uint32_t colour, int64_t alpha) {
     BACKEND_LINEEX(cx, cy + 2 * a, cx + 4, cy - 2 * a, colour, 1, alpha);
     return;
   }
-  const std::string_view caption = GUITEXT_VIEW(b->CAPTION);
+  const std::string caption = BUTTON_SHOWNCAPTION(w);
   BACKEND_PRINTALIGNEDALPHA(x, y, width, height, colour, caption, 0, 1, 1, alpha);
   if (alpha == 255) {
     const int64_t th = BACKEND_GETTEXTHEIGHTFONT(0);
@@ -237,7 +238,7 @@ void BUTTON_RENDER(WIDGET_STRUCT_* w) {
   BACKEND_RECT(x + 2, y + 2, width - 4, height - 4, face, true);
   if (w->DEFAULTACTION && b->DEFAULTOUTLINE && width > 8 && height > 8)
     BACKEND_RECT(x + 3, y + 3, width - 6, height - 6, t.BORDER, false);
-  const std::string_view caption = GUITEXT_VIEW(b->CAPTION);
+  const std::string caption = BUTTON_SHOWNCAPTION(w);
   BACKEND_PRINTALIGNED(x, y, width, height, text, caption, 0, TEXTALIGNCENTRE, TEXTALIGNCENTRE);
   const int64_t th = BACKEND_GETTEXTHEIGHTFONT(0);
   GUI_RENDERMNEMONICUNDERLINE(w, caption, x + (width - BACKEND_GETTEXTWIDTH(caption)) / 2, y + (height - th) / 2, th);
@@ -253,6 +254,16 @@ bool BUTTON_SETTEXT(WIDGET_STRUCT_* w, std::string_view text) {
 std::string_view BUTTON_GETTEXT(const WIDGET_STRUCT_* w) {
   const BUTTONDATA* b = dataOf(w);
   return b ? GUITEXT_VIEW(b->CAPTION) : std::string_view();
+}
+
+std::string BUTTON_SHOWNCAPTION(const WIDGET_STRUCT_* w) {
+  const BUTTONDATA* b = dataOf(w);
+  if (!b) return std::string();
+  const std::string_view caption = GUITEXT_VIEW(b->CAPTION);
+  // A caption is cut only when it would reach the frame; the cut leaves the
+  // air of a caption inset each side, so "..." never touches the border.
+  if (BACKEND_GETTEXTWIDTH(caption) <= w->WIDTH - 4) return std::string(caption);
+  return GUI_FITTEXT(caption, w->WIDTH - 2 * BUTTONCAPTIONINSET);
 }
 
 void BUTTON_SETFLATSTYLE(WIDGET_STRUCT_* w, uint32_t face, uint32_t text, uint32_t hoverface, uint32_t hovertext,

@@ -8,6 +8,7 @@
 // for flat dialogs) or bevelled, the bevelled caption coloured for contrast.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "gui/core/controlkeys.h"
@@ -42,6 +43,9 @@ struct BUTTONDATA {
 
 extern int64_t BUTTON_KEY_EVENT_DEPTH;
 
+// The air a cut caption keeps each side of it inside the button.
+constexpr int64_t BUTTONCAPTIONINSET = 6;
+
 WIDGET_STRUCT_* BUTTON_CREATE(std::string_view name, std::string_view caption, int64_t x, int64_t y, int64_t width,
                               int64_t height, WIDGETPROC onclick);
 [[nodiscard]] bool GUI_BUTTONPRESSED(std::string_view name);
@@ -62,6 +66,12 @@ void BUTTON_RENDERCONTENT(WIDGET_STRUCT_* w, uint32_t colour, int64_t alpha);
 // kind's record is never written.
 [[nodiscard]] bool BUTTON_SETTEXT(WIDGET_STRUCT_* w, std::string_view text);
 std::string_view BUTTON_GETTEXT(const WIDGET_STRUCT_* w);
+// The caption as the button paints it: whole while it stays clear of the
+// frame (its width at most the button's less 4), else cut at a character and
+// ended with "..." within the button's width less an inset each side. What a
+// caller sets is kept whole in the record; a caller that wants another cut
+// (a short form of its own) sets that instead.
+std::string BUTTON_SHOWNCAPTION(const WIDGET_STRUCT_* w);
 void BUTTON_SETFLATSTYLE(WIDGET_STRUCT_* w, uint32_t face, uint32_t text, uint32_t hoverface, uint32_t hovertext,
                          uint32_t activeface, uint32_t activetext);
 void BUTTON_SETSELECTED(WIDGET_STRUCT_* w, int64_t flag);

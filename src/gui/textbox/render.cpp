@@ -5,6 +5,7 @@
 // painted, in syntax mode by the syntax line painting.
 #include <algorithm>
 
+#include "gui/core/button.h"
 #include "gui/core/focus.h"
 #include "gui/textbox/textboxinternal.h"
 #include "platform/clock.h"
@@ -17,18 +18,20 @@ constexpr int64_t BARSIZE = 17;
 
 int64_t spaceWidth(const TEXTBOXDATA* d) { return std::max<int64_t>(1, TEXTBOX_TEXTWIDTH(d, " ")); }
 
-uint32_t textColour(const TEXTBOXDATA* d) {
-  uint32_t c = textBoxThemeWord(4);
-  if (d->HASFORECOLOR) c = d->FORECOLOR;
-  if (d->SURFACECOLOR3 != TEXTBOX_NOCOLOUR) c = d->SURFACECOLOR3;
-  return c;
-}
-
 uint32_t backgroundColour(const TEXTBOXDATA* d) {
   uint32_t c = textBoxThemeWord(3);
   if (d->HASBACKCOLOR) c = d->BACKCOLOR;
   if (d->SURFACECOLOR2 != TEXTBOX_NOCOLOUR) c = d->SURFACECOLOR2;
   return c;
+}
+
+// The theme's text is read against the box's fill: where the theme's two
+// colours are too close, black or white takes its place. A colour the
+// caller chose is painted as chosen.
+uint32_t textColour(const TEXTBOXDATA* d) {
+  if (d->SURFACECOLOR3 != TEXTBOX_NOCOLOUR) return d->SURFACECOLOR3;
+  if (d->HASFORECOLOR) return d->FORECOLOR;
+  return BUTTON_READABLETEXTCOLOR(textBoxThemeWord(4), backgroundColour(d));
 }
 
 uint32_t borderColour(const TEXTBOXDATA* d) {
@@ -217,8 +220,11 @@ void TEXTBOX_RENDER(WIDGET_STRUCT_* w) {
   const int64_t areax = w->ABSX + gutter + 2;
   BACKEND_SETCLIP(areax, w->ABSY + 2, std::max<int64_t>(1, innerw - gutter), innerh);
   const std::string_view placeholder = GUITEXT_VIEW(d->PLACEHOLDER);
+  // The placeholder is muted but still read against the box's fill, as a
+  // disabled caption is.
   if (shownText.empty() && !d->ACTIVE && !placeholder.empty())
-    BACKEND_PRINT(areax + 2, w->ABSY + 5, textBoxThemeWord(26), placeholder);
+    BACKEND_PRINT(areax + 2, w->ABSY + 5, BUTTON_READABLEDISABLEDTEXTCOLOR(textBoxThemeWord(26), backgroundColour(d)),
+                  placeholder);
   d->CARET = std::clamp<int64_t>(d->CARET, 0, static_cast<int64_t>(shownText.size()));
   d->RENDERSTATE1 = 0;
   d->RENDERSTATE2 = 0;

@@ -151,7 +151,10 @@ WIDGET_STRUCT_* CONFIRMDIALOG_CREATECONFIGURED(std::string_view name, std::strin
 
   d->WINDOW = SUBWINDOW_CREATE(base + "_window", title, 0, 0, W, H, -1);
   if (d->WINDOW) SUBWINDOW_SETMOVEPARENT(d->WINDOW, -1);
-  d->MESSAGE = LABEL_CREATE(base + "_message", message, MX, 38, 0, 0);
+  // The message is painted in the theme's text colour, the colour the theme
+  // chose to read against the window's face it stands on (a literal black
+  // would vanish on a dark face).
+  d->MESSAGE = LABEL_CREATE(base + "_message", message, MX, 38, 0xFFFFFFFFu, 0);
   if (!d->WINDOW || !d->MESSAGE) return refuse();
 
   int64_t th = 0;

@@ -6,6 +6,7 @@
 #include "gui/core/focus.h"
 #include "gui/core/wide.h"
 #include "gui/widgets/label.h"
+#include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "platform/theme.h"
@@ -46,6 +47,12 @@ std::string_view withoutTrailingSpaces(std::string_view s) {
   return s;
 }
 
+int64_t canvasRight() {
+  int64_t w = 0, h = 0;
+  BACKEND_GETSIZE(&w, &h);
+  return w;
+}
+
 int64_t textHeight(const LABELDATA* d) { return LABEL_MEASURETEXTHEIGHT(d->FONT, d->SCALEPERCENT); }
 
 int64_t lineLimit(const LABELDATA* d) {
@@ -78,6 +85,20 @@ void printLine(const WIDGET_STRUCT_* w, const LABELDATA* d, const BOX& box, std:
   }
 }
 
+// The bytes of the line, whole characters from its start, whose widths
+// together fit the width: where a hard cut without a break would fall.
+int64_t fittingBytes(std::string_view line, int64_t width, int64_t font, int64_t scale) {
+  const int64_t length = static_cast<int64_t>(line.size());
+  GUIWIDE sum = 0;
+  for (int64_t pos = 0; pos < length;) {
+    const int64_t size = characterLength(line, pos);
+    sum += LABEL_MEASURETEXTWIDTH(line.substr(static_cast<size_t>(pos), static_cast<size_t>(size)), font, scale);
+    if (sum > width) return pos;
+    pos += size;
+  }
+  return length;
+}
+
 int64_t layoutText(const WIDGET_STRUCT_* w, const LABELDATA* d, const BOX& box, bool paint, int64_t yoffset,
                    int64_t* widest) {
   if (widest) *widest = 0;
@@ -85,8 +106,21 @@ int64_t layoutText(const WIDGET_STRUCT_* w, const LABELDATA* d, const BOX& box, 
   if (d->ALIGNED && static_cast<int64_t>(text.size()) > LABEL_TEXTCAP) return 0;
   const int64_t font = d->FONT, scale = d->SCALEPERCENT;
   if ((!d->WORDWRAP || box.WIDTH < 1) && !d->ALIGNED) {
-    if (widest) *widest = LABEL_MEASURETEXTWIDTH(text, font, scale);
-    if (paint) LABEL_PRINTSTYLEDTEXT(box.X, box.Y, d->TEXTCOLOR, text, font, scale, d->TEXTSTYLE, d->USETHEMECOLOR);
+    // One run has a room too: what is left of the canvas to its right (a
+    // width set without wrapping is a placement, not a room). A run wider
+    // than that ends in "..." inside the window, so that no caller can let a
+    // long name run off the window by forgetting to fit it.
+    const int64_t room = canvasRight() - box.X;
+    std::string cut;
+    std::string_view run = text;
+    int64_t width = LABEL_MEASURETEXTWIDTH(text, font, scale);
+    if (room > 0 && width > room) {
+      cut = LABEL_ELLIPSIZETEXT(text, room, font, scale);
+      run = cut;
+      width = LABEL_MEASURETEXTWIDTH(run, font, scale);
+    }
+    if (widest) *widest = width;
+    if (paint) LABEL_PRINTSTYLEDTEXT(box.X, box.Y, d->TEXTCOLOR, run, font, scale, d->TEXTSTYLE, d->USETHEMECOLOR);
     return text.empty() ? 0 : 1;
   }
   const int64_t limit = lineLimit(d);
@@ -124,10 +158,16 @@ int64_t layoutText(const WIDGET_STRUCT_* w, const LABELDATA* d, const BOX& box, 
         const std::string_view trimmed = withoutTrailingSpaces(piece);
         if (!trimmed.empty()) piece = trimmed;
       }
+      // The last line the limit allows is cut at a character, not at its
+      // last break: a long one-word name keeps what fits of itself before
+      // the dots instead of vanishing behind them.
+      const std::string_view whole = line;
       line.remove_prefix(static_cast<size_t>(k));
       while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
       if (n + 1 >= limit && (!line.empty() || !rest.empty())) {
-        emit(LABEL_ELLIPSIZETEXT(piece, box.WIDTH, font, scale));
+        const std::string_view cut =
+            d->WORDWRAP ? whole.substr(0, static_cast<size_t>(fittingBytes(whole, box.WIDTH, font, scale))) : piece;
+        emit(LABEL_ELLIPSIZETEXT(cut.size() > piece.size() ? cut : piece, box.WIDTH, font, scale));
       } else {
         emit(piece);
       }

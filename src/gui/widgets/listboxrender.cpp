@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gui/core/button.h"
 #include "gui/core/wide.h"
 #include "gui/widgets/checkbox.h"
 #include "gui/widgets/label.h"
@@ -32,6 +33,11 @@ ROWCOLOURS coloursOf(const LISTBOXDATA* d) {
   c.BORDER = d->BORDERCOLORSET ? d->BORDERCOLOR : (t.STYLE == THEMESTYLEFLAT ? t.SHADOW : THEME_GETCOLOR(0));
   c.SELECTION = d->SELECTIONCOLORSET ? d->SELECTIONCOLOR : THEME_GETCOLOR(3);
   c.SELECTEDTEXT = d->SELECTEDTEXTCOLORSET ? d->SELECTEDTEXTCOLOR : THEME_GETCOLOR(4);
+  // A row is read against the fill it stands on: where the theme's text and
+  // fill are too close, black or white takes the theme's place. A colour
+  // the caller chose is painted as chosen.
+  if (!d->TEXTCOLORSET) c.TEXT = BUTTON_READABLETEXTCOLOR(c.TEXT, c.BACKGROUND);
+  if (!d->SELECTEDTEXTCOLORSET) c.SELECTEDTEXT = BUTTON_READABLETEXTCOLOR(c.SELECTEDTEXT, c.SELECTION);
   return c;
 }
 

@@ -6,6 +6,8 @@
 #include <new>
 
 #include "gui/core/anchors.h"
+#include "gui/core/button.h"
+#include "gui/core/fittext.h"
 #include "gui/core/focus.h"
 #include "gui/core/guialloc.h"
 #include "gui/core/owncolour.h"
@@ -590,9 +592,18 @@ void paintCloseGlyph(int64_t bx, int64_t by, uint32_t colour) {
 
 void paintMinGlyph(int64_t bx, int64_t by, uint32_t colour) { BACKEND_LINE(bx + 3, by + 10, bx + 10, by + 10, colour); }
 
-void paintTitle(const WIDGET_STRUCT_* w, const SUBWINDOWDATA* d, uint32_t colour) {
+// The title, over the band of colour `band`: in a colour that reads against
+// it, and ended with "..." before the first title button (or the frame) when
+// it is longer than the band leaves it.
+void paintTitle(const WIDGET_STRUCT_* w, const SUBWINDOWDATA* d, uint32_t colour, uint32_t band) {
   const int64_t ty = w->ABSY + (d->TITLEBARHEIGHT - BACKEND_GETTEXTHEIGHT()) / 2 + d->TITLETEXTYOFFSET;
-  BACKEND_PRINT(w->ABSX + d->TITLETEXTX, ty, colour, GUITEXT_VIEW(d->TITLE));
+  int64_t right = w->ABSX + w->WIDTH - 4;
+  for (int64_t kind : {KIND_CLOSE, KIND_MAX, KIND_MIN}) {
+    int64_t bx = 0, by = 0;
+    if (SUBWINDOW_GETTITLEBUTTONRECTANGLE(w, kind, &bx, &by)) right = std::min(right, bx - 4);
+  }
+  const int64_t left = w->ABSX + d->TITLETEXTX;
+  BACKEND_PRINT(left, ty, BUTTON_READABLETEXTCOLOR(colour, band), GUI_FITTEXT(GUITEXT_VIEW(d->TITLE), right - left));
 }
 
 void paintFlat(const WIDGET_STRUCT_* w, const SUBWINDOWDATA* d, uint32_t client) {
@@ -604,7 +615,7 @@ void paintFlat(const WIDGET_STRUCT_* w, const SUBWINDOWDATA* d, uint32_t client)
     if (d->TITLEBARHEIGHT > 6)
       BACKEND_RECT(w->ABSX + 1, w->ABSY + 6, w->WIDTH - 2, d->TITLEBARHEIGHT - 6, CURRENT_THEME.TITLEFACE, true);
   }
-  paintTitle(w, d, text);
+  paintTitle(w, d, text, CURRENT_THEME.TITLEFACE);
   int64_t bx, by;
   if (SUBWINDOW_GETTITLEBUTTONRECTANGLE(w, KIND_CLOSE, &bx, &by)) {
     const bool hot = SUBWINDOW_POINTINTITLEBUTTON(w, KIND_CLOSE, INPUT_MOUSEX(), INPUT_MOUSEY());
@@ -628,7 +639,7 @@ void paintClassic(const WIDGET_STRUCT_* w, const SUBWINDOWDATA* d, uint32_t clie
   const int64_t ix = wd > 4 ? 2 : 0, iy = ht > 2 ? 2 : 0;
   const int64_t bw = wd - 2 * ix, bh = std::min(d->TITLEBARHEIGHT - 2, ht - iy);
   if (bw >= 1 && bh >= 1) BACKEND_RECT(x + ix, y + iy, bw, bh, band, true);
-  if (wd > 5 && ht > 4) paintTitle(w, d, titletext);
+  if (wd > 5 && ht > 4) paintTitle(w, d, titletext, band);
   for (int64_t kind : {KIND_CLOSE, KIND_MAX, KIND_MIN}) {
     int64_t bx, by;
     if (!SUBWINDOW_GETTITLEBUTTONRECTANGLE(w, kind, &bx, &by)) continue;

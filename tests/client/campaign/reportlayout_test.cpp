@@ -121,7 +121,7 @@ TEST_F(ReportLayout, DesktopCentresThePanel) {
         {"campaign_briefing_title", {O + 124, 82, 0, 0}, true},
         {"campaign_briefing_progress", {O + 994, 112, 0, 0}, true},
         {"campaign_briefing_objective_2", {O + 124, 442, 0, 0}, true},
-        {"campaign_briefing_difficulty", {O + 808, 270, 0, 0}, true},
+        {"campaign_briefing_difficulty", {O + 808, 270, 336, 0}, true},
         {"campaign_briefing_status", {O + 808, 530, 0, 0}, true},
         {"campaign_briefing_begin", {O + 808, H - 130, 150, 44}, true},
         {"campaign_briefing_return", {O + 974, H - 130, 166, 44}, true},
@@ -131,7 +131,7 @@ TEST_F(ReportLayout, DesktopCentresThePanel) {
   layout(SCREENCAMPAIGNDEBRIEF, 1280, 720);
   expectPlaces({
       {"campaign_debrief_score", {124, 184, 0, 0}, true},
-      {"campaign_debrief_review_3", {808, 258, 0, 0}, true},
+      {"campaign_debrief_review_3", {808, 258, 336, 0}, true},
       {"campaign_debrief_continue", {124, 590, 280, 44}, true},
       {"campaign_debrief_retry", {420, 590, 200, 44}, true},
       {"campaign_debrief_exit", {636, 590, 280, 44}, true},
@@ -151,8 +151,8 @@ TEST_F(ReportLayout, CompactPacksFromTheCorner) {
       {"campaign_briefing_title", {24, 25, 0, 0}, true},
       {"campaign_briefing_progress", {24, 65, 0, 0}, true},
       {"campaign_briefing_objective_2", {24, 267, 0, 0}, true},
-      {"campaign_briefing_officer", {36, 339, 0, 0}, true},
-      {"campaign_briefing_note_2", {36, 505, 0, 0}, true},
+      {"campaign_briefing_officer", {36, 339, 488, 0}, true},
+      {"campaign_briefing_note_2", {36, 505, 488, 0}, true},
       {"campaign_briefing_status", {24, 552, 0, 0}, true},
       {"campaign_briefing_begin", {24, 580, 250, 46}, true},
       {"campaign_briefing_return", {286, 580, 250, 46}, true},
@@ -161,7 +161,7 @@ TEST_F(ReportLayout, CompactPacksFromTheCorner) {
   layout(SCREENCAMPAIGNDEBRIEF, 700, 700);
   expectPlaces({
       {"campaign_report_detail_fill", {24, 280, 652, 316}, true},
-      {"campaign_debrief_review_1", {36, 313, 0, 0}, true},
+      {"campaign_debrief_review_1", {36, 313, 628, 0}, true},
       {"campaign_debrief_continue", {24, 630, 209, 46}, true},
       {"campaign_debrief_exit", {466, 630, 209, 46}, true},
   });
@@ -170,7 +170,7 @@ TEST_F(ReportLayout, CompactPacksFromTheCorner) {
   expectPlaces({
       {"campaign_report_detail_border", {644, 62, 332, 434}, true},
       {"campaign_debrief_damage", {24, 245, 0, 0}, true},
-      {"campaign_debrief_next_3", {656, 279, 0, 0}, true},
+      {"campaign_debrief_next_3", {656, 279, 308, 0}, true},
       {"campaign_debrief_status", {24, 502, 0, 0}, true},
       {"campaign_debrief_continue", {24, 530, 210, 46}, true},
       {"campaign_debrief_retry", {246, 530, 210, 46}, true},

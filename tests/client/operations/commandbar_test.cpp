@@ -375,6 +375,34 @@ TEST_F(CloseUp, TextPrefixAndHeading) {
   EXPECT_EQ(words.LINE2, "ghij");
 }
 
+// A message whose point is its cause keeps the cause whole on the phone's
+// two lines, as on the desktop's one: the file's path gives way first.
+TEST_F(CloseUp, AHeadingsCauseIsWhole) {
+  const std::string message = "build/vardane_campaign_freewing.vdc: Read-only file system";
+  const std::string cause = ": Read-only file system";
+  struct Case {
+    const char* what;
+    int64_t inner;
+    bool phone;
+  } cases[] = {
+      {"a phone", BACKEND_GETTEXTWIDTH("build/vardane_campaign_"), true},
+      {"a narrow phone", BACKEND_GETTEXTWIDTH("Read-only file system") + 8, true},
+      {"a narrow desktop", BACKEND_GETTEXTWIDTH("build/vardane: Read-only file system"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t margin = c.phone ? 12 : 36;
+    const OPERATIONSHEADINGLINES lines = CLIENTFITOPERATIONSHEADING("H", message, c.inner + 2 * margin, c.phone);
+    ASSERT_TRUE(lines.DRAWN);
+    const std::string shown = lines.LINE2.empty() ? lines.LINE1 : lines.LINE1 + " " + lines.LINE2;
+    EXPECT_LE(BACKEND_GETTEXTWIDTH(lines.LINE1), c.inner);
+    EXPECT_LE(BACKEND_GETTEXTWIDTH(lines.LINE2), c.inner);
+    ASSERT_GE(shown.size(), cause.size());
+    EXPECT_EQ(shown.substr(shown.size() - std::string("Read-only file system").size()), "Read-only file system")
+        << "shown: " << lines.LINE1 << " | " << lines.LINE2;
+  }
+}
+
 // Every place the bar gives, at every canvas the fitting chooses and for the
 // command sets a ship, a campaign and the held layout give, is the stored
 // page's: the page was taken from the arrangement the players have, so that

@@ -24,6 +24,7 @@
 #include "campaign/missionruntime.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
+#include "gui/core/button.h"
 #include "platform/draw.h"
 #include "platform/drawrecord.h"
 #include "rules/sensors.h"
@@ -181,6 +182,36 @@ TEST_F(TacticalMap, ShipTagsByModeAndTheirDrawing) {
   EXPECT_EQ(log[1].ARGS[4], 0xFF020202);
   EXPECT_EQ(log[2].TEXT, "BX-2");
   EXPECT_EQ(log[2].ARGS[2], 0xFF030303);
+}
+
+// While a question holds the map, "Map view" still shows at the top right:
+// the heading keeps clear of it as it does while the button answers.
+TEST_F(TacticalMap, TheHeadingKeepsClearOfMapViewWhileAQuestionHoldsIt) {
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  WIDGET_STRUCT_* toggle = BUTTON_CREATE("ops_map_view", "Map view", W - 94, 2, 90, 46, nullptr);
+  ASSERT_NE(toggle, nullptr);
+  GUI_ADDWIDGET(toggle);
+  const std::string title = OPERATIONSSTATE.MATCHTITLE;
+  OPERATIONSSTATE.MATCHTITLE = std::string(60, 'W');
+  OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE = 0;
+  for (const int64_t phone : {0, -1}) {
+    SCOPED_TRACE(phone);
+    OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT = phone;
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWINSTRUCTION("Select an available command or Relinquish.", 0xFF010101, shell);
+    DRAWRECORD_STOP();
+    int64_t printed = 0;
+    for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG()) {
+      if (e.CALL != "BACKEND_PRINT") continue;
+      ++printed;
+      EXPECT_LE(e.ARGS[0] + BACKEND_GETTEXTWIDTH(e.TEXT), W - 94) << e.TEXT;
+    }
+    EXPECT_GE(printed, 2);
+  }
+  OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT = 0;
+  OPERATIONSSTATE.MATCHTITLE = title;
+  EXPECT_TRUE(GUI_REMOVEWIDGETPTR(toggle));
 }
 
 // The instruction line, row by row: each row sets its condition on a clean
@@ -631,6 +662,24 @@ TEST_F(TacticalMapCloseUp, DrawnLastAtItsOwnScaleAwayFromTheShip) {
   ASSERT_GE(warpOnly.size(), 3u);
   EXPECT_EQ(warpOnly[warpOnly.size() - 2].ARGS, (std::vector<int64_t>{cx, cy, radius, 0xFF66DFFF, 0}))
       << "without impulse the movement range fills the plot";
+}
+
+// A ship beside the close-up keeps its number tag in sight: no tag is
+// placed where the inset is drawn over the map (here the "Near" ship stands
+// just left of the inset at the map's top right, where its tag would go).
+TEST_F(TacticalMapCloseUp, NoTagIsPlacedUnderTheCloseUp) {
+  WORLDOBJECT& near = match->WORLD.OBJECTS[match->SHIPS[1].WORLDOBJECT];
+  near.X = 960, near.Y = 200;
+  map(0, 20, 40);
+  const OPERATIONSMOVEMENTCLOSEUPRECORD& c = OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP;
+  ASSERT_GT(c.SCALE, 0);
+  const OPERATIONSMAPPLOT& plot = OPERATIONSSTATE.MAPSHIPPLOTS[1];
+  ASSERT_NE(plot.DRAWN, 0);
+  ASSERT_FALSE(CLIENTMOVEMENTCLOSEUPCONTAINS(c, plot.X, plot.Y)) << "the ship stands beside the inset";
+  ASSERT_NE(plot.TAGPLACED, 0);
+  const int64_t w = BACKEND_GETTEXTWIDTH(plot.TAGTEXT), h = BACKEND_GETTEXTHEIGHT();
+  const bool apart = plot.TAGX + w <= c.X || plot.TAGX >= c.X + c.WIDTH || plot.TAGY + h <= c.Y || plot.TAGY >= c.Y + c.HEIGHT;
+  EXPECT_TRUE(apart) << "the tag at " << plot.TAGX << "," << plot.TAGY << " under the inset at " << c.X << "," << c.Y;
 }
 
 // "Fit map" stands in the map's top right corner (640 - 66, 4, 62 x 46 here)

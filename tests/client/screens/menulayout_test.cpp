@@ -62,15 +62,15 @@ TEST_F(MenuLayout, TheDesktopAt1280x720) {
       {"campaign_faction_list", {548, 218, 236, 336}},
       {"campaign_faction_label", {548, 194, 0, 0}},
       {"campaign_callsign", {96, 166, 360, 42}},
-      {"main_campaign_intro", {812, 220, 0, 0}},
-      {"main_campaign_arc", {812, 294, 0, 0}},
+      {"main_campaign_intro", {812, 220, 312, 0}},
+      {"main_campaign_arc", {812, 294, 312, 0}},
       {"vdc_title", {96, 82, 0, 0}},
       {"vdc_subtitle", {96, 124, 0, 0}},
   });
   const char* lines[9] = {"main_campaign_missions",    "main_campaign_features",    "main_campaign_story",
                           "main_campaign_backstory_4", "main_campaign_backstory_5", "main_campaign_backstory_6",
                           "main_campaign_backstory_7", "main_campaign_backstory_8", "main_campaign_backstory_9"};
-  for (int64_t i = 0; i < 9; ++i) EXPECT_EQ(bounds(lines[i]), (MENURECT{812, 318 + 24 * i, 0, 0})) << lines[i];
+  for (int64_t i = 0; i < 9; ++i) EXPECT_EQ(bounds(lines[i]), (MENURECT{812, 318 + 24 * i, 312, 0})) << lines[i];
   EXPECT_EQ(titleScale(), 180);
 }
 

@@ -7,6 +7,12 @@
 // bar's box) is a fault: it was drawn past its room. A text that a later
 // opaque fill covers at its middle (a dialog over the screen) is not seen.
 //
+// Every text seen must also be readable: its colour has a contrast of at
+// least 4.5 : 1 against the fill painted last under its middle (an opaque
+// rectangle, rounded or not, or the canvas's clear colour). A text drawn
+// faded on purpose (a disabled caption) or over something the record does
+// not know the colour of (a translucent veil, nothing at all) is not judged.
+//
 // This reads the drawn texts, not the widgets' records, so that what a
 // screen paints for itself (the command bar's lines, the chart's labels, the
 // map's names) is held to the same rule as a label or a button's caption.
@@ -16,6 +22,7 @@
 // text sideways (the caption check holds it to its own rule).
 #pragma once
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +30,7 @@
 
 #include "client/clientstate.h"
 #include "client/smoke/screenlook.h"
+#include "gui/core/button.h"
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/label.h"
@@ -131,21 +139,30 @@ struct COVER {
   BOX AREA;
 };
 
+// A filled rectangle the entry paints (plain, rounded, or with an alpha of
+// its own): true with its area, colour and alpha.
+inline bool filledRectangle(const DRAWRECORDENTRY& e, BOX& area, uint32_t& colour, int64_t& alpha) {
+  const std::vector<int64_t>& a = e.ARGS;
+  bool filled = false;
+  alpha = 255;
+  if (e.CALL == "BACKEND_RECT" && a.size() >= 6)
+    filled = a[5] != 0, colour = static_cast<uint32_t>(a[4]);
+  else if (e.CALL == "BACKEND_ROUNDRECT" && a.size() >= 7)
+    filled = a[6] != 0, colour = static_cast<uint32_t>(a[5]);
+  else if (e.CALL == "BACKEND_RECTEX" && a.size() >= 8)
+    filled = a[5] != 0, colour = static_cast<uint32_t>(a[4]), alpha = a[7];
+  if (filled) area = BOX{a[0], a[1], a[2], a[3]};
+  return filled;
+}
+
 inline std::vector<COVER> covers(const std::vector<DRAWRECORDENTRY>& log) {
   std::vector<COVER> found;
   for (size_t i = 0; i < log.size(); ++i) {
     const DRAWRECORDENTRY& e = log[i];
-    const std::vector<int64_t>& a = e.ARGS;
-    bool filled = false;
+    BOX r;
     uint32_t colour = 0;
-    if (e.CALL == "BACKEND_RECT" && a.size() >= 6)
-      filled = a[5] != 0, colour = static_cast<uint32_t>(a[4]);
-    else if (e.CALL == "BACKEND_ROUNDRECT" && a.size() >= 7)
-      filled = a[6] != 0, colour = static_cast<uint32_t>(a[5]);
-    else if (e.CALL == "BACKEND_RECTEX" && a.size() >= 8)
-      filled = a[5] != 0 && a[7] >= 255, colour = static_cast<uint32_t>(a[4]);
-    if (!filled || (colour >> 24) != 0xFF) continue;
-    BOX r{a[0], a[1], a[2], a[3]};
+    int64_t alpha = 0;
+    if (!filledRectangle(e, r, colour, alpha) || alpha < 255 || (colour >> 24) != 0xFF) continue;
     if (e.CLIPWIDTH > 0 && e.CLIPHEIGHT > 0) {
       const int64_t l = std::max(r.X, e.CLIPX), t = std::max(r.Y, e.CLIPY);
       const int64_t rr = std::min(r.X + r.WIDTH, e.CLIPX + e.CLIPWIDTH), b = std::min(r.Y + r.HEIGHT, e.CLIPY + e.CLIPHEIGHT);
@@ -161,6 +178,58 @@ inline bool coveredLater(const std::vector<COVER>& all, size_t at, const BOX& t)
     if (holds(c->AREA, t.X + t.WIDTH / 2, t.Y + t.HEIGHT / 2)) return true;
   return false;
 }
+
+// The colour a recorded printer's text is drawn in, and whether it is drawn
+// faded (an alpha below 255 given to the printer).
+inline uint32_t textColour(const DRAWRECORDENTRY& e, bool& faded) {
+  const std::vector<int64_t>& a = e.ARGS;
+  const bool aligned = e.CALL.rfind("BACKEND_PRINTALIGNED", 0) == 0;
+  faded = e.CALL.size() > 5 && e.CALL.compare(e.CALL.size() - 5, 5, "ALPHA") == 0 && !a.empty() && a.back() < 255;
+  return static_cast<uint32_t>(a[aligned ? 4 : 2]);
+}
+
+// The fill under the point painted last before entry `at`: true with its
+// colour for an opaque one; false when the last thing painted there is
+// translucent or nothing is known to be there.
+inline bool fillUnder(const std::vector<DRAWRECORDENTRY>& log, size_t at, int64_t x, int64_t y, uint32_t& colour) {
+  for (size_t i = at; i-- > 0;) {
+    const DRAWRECORDENTRY& e = log[i];
+    const std::vector<int64_t>& a = e.ARGS;
+    if (e.CALL == "BACKEND_CLEAR" && !a.empty()) {
+      colour = static_cast<uint32_t>(a[0]);
+      return (colour >> 24) == 0xFF;
+    }
+    BOX area;
+    uint32_t c = 0;
+    int64_t alpha = 255;
+    if (!filledRectangle(e, area, c, alpha) || !holds(area, x, y)) continue;
+    if (e.CLIPWIDTH > 0 && e.CLIPHEIGHT > 0 && !holds(BOX{e.CLIPX, e.CLIPY, e.CLIPWIDTH, e.CLIPHEIGHT}, x, y)) continue;
+    colour = c;
+    return alpha >= 255 && (c >> 24) == 0xFF;
+  }
+  return false;
+}
+
+inline std::string hexColour(uint32_t c) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "#%06X", static_cast<unsigned>(c & 0xFFFFFFu));
+  return buffer;
+}
+
+// The contrast of a text drawn in `text` over an opaque `fill`, the text's
+// own alpha blended over the fill first.
+inline double contrastOver(uint32_t text, uint32_t fill) {
+  const uint32_t alpha = text >> 24;
+  uint32_t seen = 0xFF000000u;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t t = (text >> shift) & 0xFF, f = (fill >> shift) & 0xFF;
+    seen |= ((t * alpha + f * (255 - alpha) + 127) / 255) << shift;
+  }
+  return BUTTON_LUMINANCECONTRAST(BUTTON_RELATIVELUMINANCE(seen), BUTTON_RELATIVELUMINANCE(fill));
+}
+
+// The least contrast a text must have against what is beneath it.
+constexpr double LEASTCONTRAST = 4.5;
 
 // "" when every text in the record fits its room; otherwise the faults, one
 // a line, each named once. `canvasWidth` x `canvasHeight` is the logical
@@ -197,6 +266,25 @@ inline std::string faults(const std::vector<DRAWRECORDENTRY>& log, int64_t canva
       fault(text + " is cut by its clip " + boxText(clip));
       continue;
     }
+    // Read where the text shows: its part inside the clip.
+    BOX shown = seen;
+    if (e.CLIPWIDTH > 0 && e.CLIPHEIGHT > 0) {
+      const int64_t l = std::max(seen.X, clip.X), tp = std::max(seen.Y, clip.Y);
+      shown = BOX{l, tp, std::min(seen.X + seen.WIDTH, clip.X + clip.WIDTH) - l,
+                  std::min(seen.Y + seen.HEIGHT, clip.Y + clip.HEIGHT) - tp};
+    }
+    bool faded = false;
+    const uint32_t colour = textColour(e, faded);
+    uint32_t fill = 0;
+    if (!faded && fillUnder(log, i, shown.X + shown.WIDTH / 2, shown.Y + shown.HEIGHT / 2, fill)) {
+      const double contrast = contrastOver(colour, fill);
+      if (contrast < LEASTCONTRAST) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.1f", contrast);
+        fault(text + " in " + hexColour(colour) + " on " + hexColour(fill) + " has a contrast of " + ratio +
+              " : 1, below 4.5 : 1");
+      }
+    }
     const WIDGET_STRUCT_* room = roomOf(t, order);
     if (room && (t.X < room->ABSX - SLACK || t.X + t.WIDTH > room->ABSX + room->WIDTH + SLACK))
       fault(text + " is wider than \"" + std::string(GUITEXT_VIEW(room->NAME)) + "\" (" +
@@ -216,7 +304,7 @@ inline std::string frameFaults() {
   const std::string found = faults(DRAWRECORD_LOG(), W, H);
   if (found.empty()) return "";
   return "On the " + screenlook::screenName(CLIENT.CURRENTSCREEN) + " screen at " + std::to_string(W) + " x " +
-         std::to_string(H) + " texts are drawn past their room:" + found;
+         std::to_string(H) + " texts are drawn past their room or cannot be read:" + found;
 }
 
 }  // namespace drawntext

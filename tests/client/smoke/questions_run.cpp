@@ -5,7 +5,8 @@
 // match, and the operations screen's dialogs (the status, the sensor
 // report, damage control, the transporter team, the halt, the earlier
 // game's scenario exit and the turn completion) and the energy screen's
-// self-destruct prompt. Each is opened at 1280 x 720, the window then
+// self-destruct prompt; "Start over?" is also asked over each campaign, in
+// its faction's theme. Each is opened at 1280 x 720, the window then
 // resized through 844 x 390, 640 x 360, 1000 x 1000, 2560 x 1440 and
 // 390 x 844: after each resize every part of the dialog that shows lies
 // inside the window, a backdrop that covers the canvas covers the room a
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +44,9 @@
 #include "client/smoke/testcontent.h"
 #include "client/smoke/windowrun.h"
 #include "gui/core/widget.h"
+#include "gui/widgets/listbox.h"
 #include "gui/widgets/themeframe.h"
+#include "platform/theme.h"
 #include "platform/displaypage.h"
 #include "rules/rules.h"
 #include "ships/setup.h"
@@ -143,6 +147,43 @@ bool startOver() {
   return check(CLIENT.RESTARTDIALOG == nullptr && CLIENT.CURRENTSCREEN == SCREENMAINMENU,
                "After the resizes a click on the keep choice did not answer \"Start over?\".") &&
          backToDesktop();
+}
+
+// "Start over?" asked over every campaign of the catalog, each in its
+// faction's theme: every frame holds the question's texts to 4.5 : 1 against
+// what is beneath them (windowrun.h), the title on its band and the message
+// on the window's face included.
+bool startOverInEveryTheme() {
+  std::set<uint32_t> faces;
+  for (int64_t campaign = 1; campaign < 9; ++campaign) {
+    WIDGET_STRUCT_* list = GUI_FINDWIDGET("campaign_faction_list");
+    if (!check(list && LISTBOX_SETSELECTEDINDEX(list, campaign), "Campaign " + std::to_string(campaign) +
+                                                                     " could not be chosen."))
+      return false;
+    frames(3);
+    if (!click("main_new_campaign", true) || !on(SCREENCAMPAIGNBRIEFING, "New Campaign did not open the briefing"))
+      return false;
+    if (!click("campaign_briefing_return", true) || !on(SCREENMAINMENU, "Save and Main Menu did not leave"))
+      return false;
+    if (!click("main_new_campaign", true)) return false;
+    frames(3);
+    if (!check(CLIENT.RESTARTDIALOG != nullptr,
+               "New Campaign over campaign " + std::to_string(campaign) + "'s save did not ask \"Start over?\"."))
+      return false;
+    faces.insert(CURRENT_THEME.FACE);
+    if (!click("career_restart_choice_0", true)) return false;
+  }
+  // The first campaign is taken up again, as the questions after this one
+  // expect it.
+  WIDGET_STRUCT_* list = GUI_FINDWIDGET("campaign_faction_list");
+  if (!check(list && LISTBOX_SETSELECTEDINDEX(list, 0), "The first campaign could not be chosen again.")) return false;
+  frames(3);
+  if (!click("main_continue_campaign", true) || !on(SCREENCAMPAIGNBRIEFING, "Resume did not open the briefing"))
+    return false;
+  if (!click("campaign_briefing_return", true) || !on(SCREENMAINMENU, "Save and Main Menu did not leave"))
+    return false;
+  return check(faces.size() >= 5, "The campaigns' questions showed only " + std::to_string(faces.size()) +
+                                      " themes.");
 }
 
 bool leaveTheEditor() {
@@ -421,7 +462,9 @@ int main() {
   std::filesystem::create_directories("OpenData/maps");
   if (!open(1280, 720)) return fail();
   frames(5);
-  if (!startOver() || !leaveTheEditor() || !quitTheMatch() || !selfDestruct() || !twoQuestions()) return fail();
+  if (!startOver() || !startOverInEveryTheme() || !leaveTheEditor() || !quitTheMatch() || !selfDestruct() ||
+      !twoQuestions())
+    return fail();
   CLIENTSHUTDOWN();
   std::printf("every question followed the window through the six shapes and answered\n");
   return 0;

@@ -338,7 +338,7 @@ inline std::string captionFaults() {
     const TEXTRECT own{w->ABSX, w->ABSY, std::max<int64_t>(w->WIDTH, 1), std::max<int64_t>(w->HEIGHT, 1)};
     if (BUTTON_ISBUTTON(w)) {
       if (coveredAfter(order, index, own)) continue;
-      const std::string_view text = BUTTON_GETTEXT(w);
+      const std::string text = BUTTON_SHOWNCAPTION(w);
       const int64_t tw = BACKEND_GETTEXTWIDTHFONT(text, 0), th = BACKEND_GETTEXTHEIGHTFONT(0);
       if (!text.empty() && tw > w->WIDTH - 4)
         fault("the button " + quoted(w, text) + " is " + std::to_string(w->WIDTH) + " wide, its caption " +

@@ -10,7 +10,14 @@
 // each size in turn: 1280 x 720, a phone upright (390 x 844) and on its side
 // (844 x 390), 640 x 360, 1000 x 1000, 2560 x 1440, 1366 x 768, 1920 x 1080,
 // 800 x 600, 1024 x 1366, 360 x 640, 3440 x 1440, 500 x 500, 3840 x 2160, a
-// low wide 1150 x 480 and the screen's own design size. At each size every
+// low wide 1150 x 480, the sizes new players played it at (1280 x 800,
+// 1600 x 900, 768 x 1024, 412 x 915, 915 x 412, 2048 x 1152, 600 x 900,
+// 1100 x 620) and the screen's own design size. Every name a player gives
+// is at its limit in the widest letters: the first two campaigns' names
+// (32, one word and several words), the first campaign's missions' titles
+// (32, several words for the first, one word for the next), the callsign
+// (24, several words) and the long map's name (27, several words) and its
+// objects' names (32, one word). At each size every
 // caption fits its box, every text drawn fits its room (drawntext::faults),
 // every control stands inside the window and the design block and over no
 // other (screenlook::controlFaults), and the window shows the page the
@@ -31,6 +38,7 @@
 #include "client/smoke/windowrun.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/textfit.h"
+#include "client/presentation/widgetaccess.h"
 #include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/label.h"
 #include "maps/maploader.h"
@@ -70,7 +78,8 @@ bool everySize(const std::string& name, int64_t screen, ALSO also) {
   const int64_t sizes[][2] = {{1280, 720}, {390, 844},   {844, 390},   {640, 360},  {1000, 1000},
                               {2560, 1440}, {1366, 768},  {1920, 1080}, {800, 600},  {1024, 1366},
                               {360, 640},   {3440, 1440}, {500, 500},   {3840, 2160}, {1150, 480},
-                              {dw, dh}};
+                              {1280, 800},  {1600, 900},  {768, 1024},  {412, 915},   {915, 412},
+                              {2048, 1152}, {600, 900},   {1100, 620},  {dw, dh}};
   for (const auto& s : sizes) {
     if (!fitsAt(name, s[0], s[1]) || !also(std::to_string(s[0]) + "x" + std::to_string(s[1]))) return false;
     if (!check(CLIENT.CURRENTSCREEN == screen, "At " + std::to_string(s[0]) + "x" + std::to_string(s[1]) + " the " +
@@ -86,16 +95,60 @@ bool everySize(const std::string& name, int64_t screen) {
   return everySize(name, screen, [](const std::string&) { return true; });
 }
 
-// The game's content, with one map more whose name is as long as the editor
-// takes (26 characters of wide letters): its button must show it cut, not
-// run over the next column.
-constexpr const char* LONGMAPNAME = "WWWWW MMMMM WWWWW MMMMM WW";
+// The names a player gives, each as long as the game takes it, in its
+// widest letters.
+constexpr const char* LONGMAPNAME = "WWWWW MMMMM WWWWW MMMMM WWW";
+constexpr const char* LONGCAMPAIGNNAME = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+constexpr const char* LONGMISSIONTITLE = "WWWWWWW MMMMMMM WWWWWWW MMMMMMMM";
+constexpr const char* LONGCALLSIGN = "WWWWWWWWWWWW MMMMMMMMMMM";
+constexpr const char* LONGOBJECTNAME = "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM";
 
+// The catalog with the first campaigns' names and the first campaign's
+// missions' titles at their limits, as the campaign editor saves them: one
+// word for the first campaign's name and the titles after its first (the
+// debrief's next mission), several words for the second campaign's name and
+// the first mission's title.
+bool lengthenCatalog(const std::filesystem::path& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  std::string text, line, out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+  std::fclose(in);
+  const auto field = [](std::string& row, size_t index, const std::string& value) {
+    size_t from = 0;
+    for (size_t i = 0; i < index && from != std::string::npos; ++i) from = row.find('|', from) + 1;
+    const size_t to = row.find('|', from);
+    if (from != 0 && to != std::string::npos) row.replace(from, to - from, value);
+  };
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    line = text.substr(at, end - at);
+    if (line.rfind("P|0|", 0) == 0) field(line, 3, LONGCAMPAIGNNAME);
+    if (line.rfind("P|1|", 0) == 0) field(line, 3, LONGMISSIONTITLE);
+    if (line.rfind("M|0|0|", 0) == 0) field(line, 4, LONGMISSIONTITLE);
+    else if (line.rfind("M|0|", 0) == 0) field(line, 4, LONGOBJECTNAME);
+    out += line;
+    if (end < text.size()) out += '\n';
+    at = end + 1;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  const bool written = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return (f ? std::fclose(f) == 0 : false) && written;
+}
+
+// The game's content with its names at their limits, and one map more whose
+// name and objects' names are as long as the editor takes: its button must
+// show it cut, not run over the next column.
 bool installContent() {
   if (!windowrun::installContent(VARDANE_OPENDATA, CONTENTLIBRARYCAMPAIGNCATALOGPATH())) return false;
+  if (!check(lengthenCatalog(CONTENTLIBRARYCAMPAIGNCATALOGPATH()), "The catalog could not be rewritten."))
+    return false;
   VARDANEMAPSTATE map;
   if (!check(VARDANEMAPLOAD(map, "OpenData/maps/RIDGE_DUEL.VDM"), "The duel map could not be read.")) return false;
   map.NAME = LONGMAPNAME;
+  for (int64_t i = 0; i < map.OBJECTCOUNT; ++i) map.OBJECTS[i].NAME = LONGOBJECTNAME;
   return check(VARDANEMAPSAVE(map, "OpenData/maps/AAA_LONG_NAME.VDM"), "The long-named map could not be written.");
 }
 
@@ -150,7 +203,18 @@ bool run() {
   bool listed = false;
   for (int64_t i = 0; i < CLIENT.MAPCATALOG.COUNT; ++i) listed = listed || CLIENT.MAPCATALOG.MAPNAME[i] == LONGMAPNAME;
   if (!check(listed, "The long-named map is not in the custom game's list.")) return false;
-  click("scenario_0");
+  // The long-named map is chosen, so that its name and its objects' names
+  // show on the custom game and the map inspection.
+  // (A row shows the name cut to its button, so its front is looked for.)
+  bool chosen = false;
+  for (int64_t page = 0; page < 4 && !chosen; ++page) {
+    for (int64_t i = 0; i < 32 && !chosen; ++i) {
+      const std::string row = "scenario_" + std::to_string(i);
+      if (GUI_FINDWIDGET(row) && caption(row).rfind("WWWWW MMMMM", 0) == 0) chosen = click(row.c_str());
+    }
+    if (!chosen) click("simcon_next_maps");
+  }
+  if (!check(chosen, "The long-named map's row could not be chosen.")) return false;
   if (!everySize("custom_game", SCREENCUSTOMGAME)) return false;
   reach("inspect_selected_map", SCREENMAPINSPECTION);
   if (!everySize("map_inspection", SCREENMAPINSPECTION)) return false;
@@ -177,7 +241,11 @@ bool run() {
     return false;
 
   if (!failedSave()) return false;
+  SETTEXTBOXTEXT("campaign_callsign", LONGCALLSIGN);
   reach("main_new_campaign", SCREENCAMPAIGNBRIEFING);
+  if (!check(PRESENTATION.PLAYERCAMPAIGN.CALLSIGN == LONGCALLSIGN,
+             "The new campaign's callsign is \"" + PRESENTATION.PLAYERCAMPAIGN.CALLSIGN + "\"."))
+    return false;
   if (!everySize("briefing", SCREENCAMPAIGNBRIEFING)) return false;
   reach("campaign_briefing_begin", SCREENCAMPAIGNCHART);
   if (!everySize("chart", SCREENCAMPAIGNCHART)) return false;

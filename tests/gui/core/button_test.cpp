@@ -459,3 +459,39 @@ TEST_F(Button, GoldenPixelsOfTheLooksAndChevrons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A caption wider than the button is painted cut with "..." inside it, in
+// every look, while the record keeps what the caller set.
+TEST_F(Button, ACaptionTooWideForTheButtonIsPaintedCut) {
+  struct CASE {
+    const char* what;
+    const char* caption;
+    int64_t width;
+    const char* painted;
+  } cases[] = {
+      {"a caption clear of the frame is whole", "ABCDEFGHIJ", 104, "ABCDEFGHIJ"},
+      {"a caption that would touch the frame is cut with air", "ABCDEFGHIJ", 103, "ABCDEF..."},
+      {"a one-word name keeps what fits of itself", "WWWWWWWWWWWWWWWWWWWWWWWW", 120, "WWWWWWW..."},
+      {"too narrow even for the dots keeps one", "ABCDEFGHIJ", 30, "."},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool flat : {false, true}) {
+      WIDGET_STRUCT_* w = make("cut", 100, 100, c.width, 28, nullptr, c.caption);
+      ASSERT_NE(w, nullptr);
+      if (flat) BUTTON_SETFLATSTYLE(w, 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006);
+      recordRender(w);
+      const DRAWRECORDENTRY* print = lastCall(flat ? "BACKEND_PRINTALIGNEDALPHA" : "BACKEND_PRINTALIGNED");
+      ASSERT_NE(print, nullptr);
+      EXPECT_EQ(print->TEXT, c.painted);
+      EXPECT_EQ(BUTTON_SHOWNCAPTION(w), c.painted);
+      EXPECT_EQ(BUTTON_GETTEXT(w), c.caption);
+      EXPECT_LE(BACKEND_GETTEXTWIDTH(print->TEXT), std::max<int64_t>(c.width - 4, 10));
+      EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
+    }
+  }
+}
+
+}  // namespace

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "gui/core/button.h"
 #include "gui/core/focus.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/scrollbar.h"
+#include "platform/theme.h"
 #include "platform/host.h"
 #include "platform/input.h"
+#include "support/contrast.h"
 #include "support/drawlog.h"
 #include "textboxfixture.h"
 
@@ -462,6 +465,33 @@ TEST_F(TextBoxOptionsTest, TheGameSettings) {
   EXPECT_EQ(log.at(1).ARGS,
             (std::vector<int64_t>{W->ABSX + 1, W->ABSY + 1, W->WIDTH - 2, W->HEIGHT - 2, 0xFF445566, 1}));
   EXPECT_EQ(DRAWLOGPRINTS(log, "Hail").at(0).ARGS[2], 0xFF778899);
+}
+
+}  // namespace
+
+namespace {
+
+// In a theme whose text and field colours are too close (the blue faction's
+// light text and dark placeholder on its mid-blue field), the text and the
+// placeholder read at 4.5 : 1 against the field.
+TEST_F(TextBoxOptionsTest, ThemeTextAndPlaceholderReadAgainstTheField) {
+  THEMECOLORS t;
+  THEME_GETCURRENT(t);
+  const THEMECOLORS saved = t;
+  t.WINDOW = 0xFF367CA4u, t.TEXT = 0xFFE6F6FFu, t.SHADOW = 0xFF0C2238u;
+  THEME_SETCURRENT(t);
+  PLACE("Hail");
+  const uint32_t field = textBoxThemeWord(3);
+  auto log = PAINT();
+  ASSERT_EQ(DRAWLOGPRINTS(log, "Hail").size(), 1u);
+  EXPECT_GE(TESTCONTRAST(static_cast<uint32_t>(DRAWLOGPRINTS(log, "Hail").at(0).ARGS[2]), field), 4.5);
+  (void)TEXTBOX_SETTEXT(W, "", true);  // emptied for the placeholder; its answer is not what is held here
+  ASSERT_TRUE(TEXTBOX_SETPLACEHOLDER(W, "Wayfinder"));
+  GUI_SETFOCUS(nullptr);
+  log = PAINT();
+  ASSERT_EQ(DRAWLOGPRINTS(log, "Wayfinder").size(), 1u);
+  EXPECT_GE(TESTCONTRAST(static_cast<uint32_t>(DRAWLOGPRINTS(log, "Wayfinder").at(0).ARGS[2]), field), 4.5);
+  THEME_SETCURRENT(saved);
 }
 
 }  // namespace

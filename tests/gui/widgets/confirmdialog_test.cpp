@@ -10,6 +10,7 @@
 #include "gui/widgets/label.h"
 #include "gui/widgets/subwindow.h"
 #include "platform/text.h"
+#include "support/contrast.h"
 #include "support/guitest.h"
 
 namespace {
@@ -33,6 +34,62 @@ class ConfirmDialogTest : public GuiTest {
     GUIFIXTUREPOINTERFRAME(w->ABSX + 5, w->ABSY + 5, 0);
   }
 };
+
+// The fill painted last under a point before the print at `at`.
+uint32_t fillUnder(const std::vector<DRAWRECORDENTRY>& log, size_t at, int64_t x, int64_t y) {
+  for (size_t i = at; i-- > 0;) {
+    const DRAWRECORDENTRY& e = log[i];
+    if (e.CALL != "BACKEND_RECT" || e.ARGS.size() < 6 || !e.ARGS[5]) continue;
+    const std::vector<int64_t>& a = e.ARGS;
+    if (x >= a[0] && x < a[0] + a[2] && y >= a[1] && y < a[1] + a[3]) return static_cast<uint32_t>(a[4]);
+  }
+  return 0;
+}
+
+// The question's title and message read against the band and the face
+// beneath them in the plain theme and in dark faction looks whose title
+// band is bright (brown, green and blue, where a black message and a white
+// title were 1.7 to 2.6 : 1).
+TEST_F(ConfirmDialogTest, TitleAndMessageCanBeRead) {
+  struct LOOK {
+    const char* what;
+    uint32_t face, text, highlight, highlighttext;
+  } looks[] = {
+      {"the plain theme", 0, 0, 0, 0},
+      {"brown", 0xFF58281Cu, 0xFFFFEAD2u, 0xFFE15236u, 0xFFFFF8EBu},
+      {"green", 0xFF1C4A39u, 0xFFE0FFEBu, 0xFF52E29Eu, 0xFFF6FFFAu},
+      {"blue", 0xFF1C4868u, 0xFFE6F6FFu, 0xFF36AEE2u, 0xFFFFFFFFu},
+  };
+  for (const LOOK& look : looks) {
+    SCOPED_TRACE(look.what);
+    THEME_INITCLASSIC();
+    if (look.face) {
+      THEMECOLORS t;
+      THEME_GETCURRENT(t);
+      t.FACE = look.face, t.TEXT = look.text, t.HIGHLIGHT = look.highlight, t.HIGHLIGHTTEXT = look.highlighttext;
+      THEME_SETCURRENT(t);
+    }
+    CONFIRMDIALOGOPTIONS options;
+    WIDGET_STRUCT_* d = TWO(&options, "It is not saved.");
+    ASSERT_NE(d, nullptr);
+    GUI_RESOLVELAYOUT();
+    DRAWRECORD_START();
+    GUI_RENDERALL();
+    DRAWRECORD_STOP();
+    const std::vector<DRAWRECORDENTRY> log = DRAWRECORD_LOG();
+    int64_t seen = 0;
+    for (size_t i = 0; i < log.size(); ++i) {
+      const DRAWRECORDENTRY& e = log[i];
+      if (e.CALL.rfind("BACKEND_PRINT", 0) != 0 || (e.TEXT != "Title" && e.TEXT != "It is not saved.")) continue;
+      ++seen;
+      const uint32_t fill = fillUnder(log, i, e.ARGS[0] + 2, e.ARGS[1] + 2);
+      EXPECT_GE(TESTCONTRAST(static_cast<uint32_t>(e.ARGS[2]), fill), 4.5) << e.TEXT;
+    }
+    EXPECT_EQ(seen, 2);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(d));
+  }
+  THEME_INITCLASSIC();
+}
 
 TEST_F(ConfirmDialogTest, OptionRefusals) {
   const auto with = [](auto change) {

@@ -209,6 +209,11 @@ TEST_F(LabelTest, WrappingTable) {
       {"abc def", 25, 1, {".."}},
       {"abc def", 15, 1, {"."}},
       {"abc def", 5, 1, {""}},
+      // The last line keeps what fits of the word after its last break.
+      {"Ship: Wider", 100, 1, {"Ship: W..."}},
+      {"SHIP: Averylongname", 150, 1, {"SHIP: Averyl..."}},
+      {"aaa bbbbbbbb", 85, 1, {"aaa b..."}},
+      {"aaa bbbbbbbb", 75, 1, {"aaa..."}},
   };
   for (const CASE& c : cases) {
     WIDGET_STRUCT_* w = LABEL(c.text, c.width, c.lines);
@@ -246,6 +251,32 @@ TEST_F(LabelTest, UnwrappedLabelIsOneRun) {
   LABEL_SETWORDWRAP(w, 5, 0);
   EXPECT_TRUE(LABEL_GETTEXTSIZE(w, &width, &height));
   EXPECT_EQ(height, 3 * 16 - 2 + 4);
+}
+
+// A label without a room of its own ends inside the canvas: a run that
+// would pass its right edge is cut with "...", and measures as painted.
+TEST_F(LabelTest, AnUnwrappedRunEndsInsideTheCanvas) {
+  struct CASE {
+    const char* what;
+    int64_t x;
+    const char* painted;
+  } cases[] = {
+      {"clear of the edge, whole", 1160, "ABCDEFGHIJKL"},
+      {"past the edge, cut", 1200, "ABCDE..."},
+      {"a pixel short of the room, cut", 1161, "ABCDEFGH..."},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    WIDGET_STRUCT_* w = LABEL("ABCDEFGHIJKL");
+    w->X = c.x;
+    GUI_SYNCHRONIZELAYOUT();
+    EXPECT_EQ(PRINTED(w), LINES{c.painted});
+    int64_t width = 0, height = 0;
+    ASSERT_TRUE(LABEL_GETTEXTSIZE(w, &width, &height));
+    EXPECT_EQ(width, LABEL_MEASURETEXTWIDTH(c.painted, 0, 100));
+    EXPECT_EQ(LABEL_GETTEXT(w), "ABCDEFGHIJKL");
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
+  }
 }
 
 TEST_F(LabelTest, AlignedLayout) {

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "gui/core/button.h"
 #include "gui/core/focus.h"
 #include "gui/core/update.h"
 #include "gui/widgets/listbox.h"
 #include "gui/widgets/standardkinds.h"
 #include "platform/text.h"
+#include "support/contrast.h"
 #include "support/drawlog.h"
 #include "support/guitest.h"
 
@@ -273,6 +275,33 @@ TEST_F(ListBoxRenderTest, PixelsOnThePage) {
   EXPECT_EQ(PIXEL(10, 10), CURRENT_THEME.BORDER);
   EXPECT_EQ(PIXEL(100, 31), THEME_GETCOLOR(3));  // inside the highlight of row 1
   EXPECT_EQ(PIXEL(100, 55 + 20), CURRENT_THEME.WINDOW);  // below the rows
+}
+
+}  // namespace
+
+namespace {
+
+// In a theme whose text and field colours are too close (the blue faction's
+// light text on its mid-blue field, white on its bright highlight), the rows
+// and the selected row read at 4.5 : 1 or more; a colour the caller chose is
+// painted as chosen.
+TEST_F(ListBoxRenderTest, ThemeRowsReadAgainstTheirFill) {
+  THEMECOLORS t;
+  THEME_GETCURRENT(t);
+  const THEMECOLORS saved = t;
+  t.WINDOW = 0xFF367CA4u, t.TEXT = 0xFFE6F6FFu, t.HIGHLIGHT = 0xFF36AEE2u, t.HIGHLIGHTTEXT = 0xFFFFFFFFu;
+  THEME_SETCURRENT(t);
+  WIDGET_STRUCT_* w = LIST(3);
+  ASSERT_TRUE(LISTBOX_SETSELECTEDINDEX(w, 1));
+  auto rows = PRINTS(PAINT(w));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_GE(TESTCONTRAST(static_cast<uint32_t>(rows[0].ARGS[2]), 0xFF367CA4u), 4.5);
+  EXPECT_GE(TESTCONTRAST(static_cast<uint32_t>(rows[1].ARGS[2]), 0xFF36AEE2u), 4.5);
+  ASSERT_TRUE(LISTBOX_SETFOREGROUNDCOLOR(w, 0xFF4080C0u));
+  rows = PRINTS(PAINT(w));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(static_cast<uint32_t>(rows[0].ARGS[2]), 0xFF4080C0u);
+  THEME_SETCURRENT(saved);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // states, closing, the setters' refusals and the scroll strip.
 #include "gui/widgets/subwindow.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "gui/core/button.h"
 #include "gui/core/focus.h"
 #include "gui/widgets/standardkinds.h"
 #include "platform/drawrecord.h"
+#include "support/contrast.h"
 #include "support/guitest.h"
 
 namespace {
@@ -251,6 +254,30 @@ TEST_F(SubWindowTest, ScrollStripAfterResponsiveFitting) {
   GUIFIXTUREPOINTERFRAME(sx, w->ABSY + 20, 1);
   EXPECT_EQ(w->SCROLLY, 0);
   GUIFIXTUREPOINTERFRAME(sx, w->ABSY + 20, 0);
+}
+
+// A title longer than its band ends in "..." before the first title button,
+// in a colour that reads against the band in a theme whose title colours
+// are too close (white on a bright band).
+TEST_F(SubWindowTest, ALongTitleEndsBeforeTheButtonsAndReads) {
+  WIDGET_STRUCT_* w = WINDOW(100, 50, 200, 120);
+  ASSERT_TRUE(SUBWINDOW_SETTITLE(w, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+  ASSERT_TRUE(SUBWINDOW_SETTITLECOLORS(w, 0xFF36AEE2u, 0xFFFFFFFFu));
+  GUI_SYNCHRONIZELAYOUT();
+  int64_t right = w->ABSX + w->WIDTH;
+  for (int64_t kind : {1, 2, 3})
+    if (BUTTONX(w, kind) >= 0) right = std::min(right, BUTTONX(w, kind));
+  DRAWRECORD_START();
+  SUBWINDOW_RENDER(w);
+  DRAWRECORD_STOP();
+  const DRAWRECORDENTRY* title = nullptr;
+  for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG())
+    if (e.CALL == "BACKEND_PRINT" && e.TEXT.rfind("WW", 0) == 0) title = &e;
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->TEXT.substr(title->TEXT.size() - 3), "...");
+  EXPECT_LE(title->ARGS[0] + BACKEND_GETTEXTWIDTH(title->TEXT), right);
+  EXPECT_GE(TESTCONTRAST(static_cast<uint32_t>(title->ARGS[2]), 0xFF36AEE2u), 4.5);
+  EXPECT_EQ(SUBWINDOW_GETTITLE(w), "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
 }
 
 TEST_F(SubWindowTest, OtherKindsAreRefused) {

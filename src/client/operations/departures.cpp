@@ -38,63 +38,22 @@ constexpr const char* TITLEIDLE = "No orders";
 constexpr const char* ENDCAPTION = "End Match";
 constexpr const char* LEAVECAPTION = "Leave Match";
 
-// Since when (steady milliseconds) each peer asked about (or waiting to be)
-// for its silence has been silent, by the worker's last word, so that the
-// dialog counts the seconds on while it is open; 0 for a peer asked about
-// because its connection closed, or not asked about at all. For a joined
-// player, the same of its host while the dialog asks about it.
-int64_t silentSinceMs[MULTIPLAYERMAXPEERS] = {};
-int64_t hostSilentSinceMs = 0;
-// Since when each peer asked about (or waiting to be) because it took no
-// action on its own turn has not acted; 0 when that is not why.
-int64_t idleSinceMs[MULTIPLAYERMAXPEERS] = {};
-
-// The player the host waits on now: whose ship allocates or acts, the stage
-// of the match and the host's count of orders taken. Any change of them is
-// an action, and the wait is counted again from it.
-struct WAITEDON {
-  int64_t PEER = -1, SHIP = -1, PHASE = -1, SUBTURN = -1, TURN = -1, SEQUENCE = -1;
-  int64_t SINCEMS = 0;
-};
-WAITEDON waitedOn;
-int64_t noActionLimitMs = MULTIPLAYERNOACTIONLIMITMS;
-
-// The reason the last decision on the peer asked about was refused; empty
-// when none was.
-std::string departureRefusal;
-
 // What a joined player last heard of each slot that started the match with
 // a player in it.
 enum : int64_t { SEATPLAYING = 0, SEATLEFT = 1, SEATCOMPUTER = 2, SEATREMOVED = 3 };
-int64_t seatsHeard[MULTIPLAYERLOBBYSLOTS] = {};
-// What the host has just decided, dropped when the match moves on; the
-// departures it still decides on; the two told together. The slots decided
-// on since the line last moved on, each told once, so that decisions heard
-// one after another in one stage are all named.
-std::string decidedPart, waitingPart, departureNotice;
-std::vector<int64_t> decidedComputer, decidedRemoved;
-// The match's stage (its phase, and whether the turn has ended) when the
-// decision was heard. The decision is told until the match reaches another
-// stage: the computer often plays a ship handed to it at once, and its move
-// alone would take the line away before the player could read it.
-int64_t decidedPhase = PHASE_ALLOCATION, decidedTurnEnd = 0;
+
+// The dialog's state, in the operations floor's record.
+OPERATIONSDEPARTURESTATE& departureState() { return OPERATIONSSTATE.DEPARTURESTATE; }
 
 bool sameStage(const GAMESTATE& match) {
-  return match.PHASE == decidedPhase && (match.TURNCOMPLETE != 0) == (decidedTurnEnd != 0);
+  OPERATIONSDEPARTURESTATE& state = departureState();
+  return match.PHASE == state.DECIDEDPHASE && (match.TURNCOMPLETE != 0) == (state.DECIDEDTURNEND != 0);
 }
 
 void joinNotice() {
-  departureNotice = decidedPart;
-  if (!waitingPart.empty()) departureNotice += (departureNotice.empty() ? "" : " ") + waitingPart;
-}
-
-void forgetNotice() {
-  for (int64_t& seat : seatsHeard) seat = SEATPLAYING;
-  decidedComputer.clear();
-  decidedRemoved.clear();
-  decidedPart.clear();
-  waitingPart.clear();
-  departureNotice.clear();
+  OPERATIONSDEPARTURESTATE& state = departureState();
+  state.NOTICE = state.DECIDEDPART;
+  if (!state.WAITINGPART.empty()) state.NOTICE += (state.NOTICE.empty() ? "" : " ") + state.WAITINGPART;
 }
 
 int64_t seatOf(const MULTIPLAYERLOBBYSTATE& start, const MULTIPLAYERLOBBYSTATE& heard, int64_t slot) {
@@ -135,8 +94,8 @@ std::string idleText(int64_t peer, int64_t seconds) {
   return playerOf(peer) + " has not acted for " + span;
 }
 
-bool silentPeer(int64_t peer) { return peerIndex(peer) && silentSinceMs[peer] != 0; }
-bool idlePeer(int64_t peer) { return peerIndex(peer) && idleSinceMs[peer] != 0; }
+bool silentPeer(int64_t peer) { return peerIndex(peer) && departureState().SILENTSINCEMS[peer] != 0; }
+bool idlePeer(int64_t peer) { return peerIndex(peer) && departureState().IDLESINCEMS[peer] != 0; }
 
 void showDialog() {
   // A departure decision cannot wait behind the player's own leave question:
@@ -152,12 +111,13 @@ void showDialog() {
 // the cause first (a closed connection, or how long the player has been
 // silent, with the choice to keep waiting for it).
 void askAboutDeparture() {
+  OPERATIONSDEPARTURESTATE& state = departureState();
   const int64_t peer = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
   const bool remove = CLIENTDEPARTUREREMOVEOFFERED();
   const bool silent = silentPeer(peer), idle = !silent && idlePeer(peer);
-  const std::string said = departureRefusal.empty() ? (remove ? OFFERSEVERYTHING : OFFERSNOREMOVAL) : departureRefusal;
-  const std::string cause = silent ? silenceText(playerOf(peer), secondsSince(silentSinceMs[peer]))
-                            : idle ? idleText(peer, secondsSince(idleSinceMs[peer]))
+  const std::string said = state.REFUSAL.empty() ? (remove ? OFFERSEVERYTHING : OFFERSNOREMOVAL) : state.REFUSAL;
+  const std::string cause = silent ? silenceText(playerOf(peer), secondsSince(state.SILENTSINCEMS[peer]))
+                            : idle ? idleText(peer, secondsSince(state.IDLESINCEMS[peer]))
                                    : playerOf(peer) + " disconnected.";
   SETLABELCAPTION(DEPARTURETITLE, silent ? TITLESILENT : idle ? TITLEIDLE : TITLELOST);
   SETLABELCAPTION(DEPARTUREDETAIL, cause + " " + said);
@@ -174,7 +134,8 @@ void askAboutDeparture() {
 void askAboutHost() {
   SETLABELCAPTION(DEPARTURETITLE, TITLESILENT);
   SETLABELCAPTION(DEPARTUREDETAIL,
-                  silenceText("The host", secondsSince(hostSilentSinceMs)) + " Leave the match, or keep waiting.");
+                  silenceText("The host", secondsSince(departureState().HOSTSILENTSINCEMS)) +
+                      " Leave the match, or keep waiting.");
   SETWIDGETACTIVE(DEPARTUREREMOVE, 0);
   SETWIDGETACTIVE(DEPARTURECPU, 0);
   SETBUTTONCAPTION(DEPARTUREEND, LEAVECAPTION);
@@ -185,8 +146,9 @@ void askAboutHost() {
 // The peer drops out of the departures without a decision (it answered
 // again, or the host chose to keep waiting for it).
 void withdrawDeparture(int64_t peer) {
-  silentSinceMs[peer] = 0;
-  idleSinceMs[peer] = 0;
+  OPERATIONSDEPARTURESTATE& state = departureState();
+  state.SILENTSINCEMS[peer] = 0;
+  state.IDLESINCEMS[peer] = 0;
   if (peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) {
     (void)CLIENTDEPARTUREDECIDED();
     return;
@@ -204,8 +166,8 @@ bool matchUndecided() { return OPERATIONSSTATE.MATCHRESULTSHOWN == MATCHOUTCOME_
 // allocation, or its orders during operations), with the stage; PEER -1
 // when the host waits on nobody's orders (its own ship, the computer's, a
 // turn's end, a shared bridge, a decided match).
-WAITEDON waitedOnNow() {
-  WAITEDON now;
+OPERATIONSWAITEDON waitedOnNow() {
+  OPERATIONSWAITEDON now;
   const MULTIPLAYERHOSTMATCH& m = PRESENTATION.HOSTMATCH;
   if (!hostedMatch() || !matchUndecided() || m.INITIALIZED == 0 || m.STARTED == 0 || m.AUTHORITY.SHAREDBRIDGE != 0)
     return now;
@@ -229,7 +191,7 @@ WAITEDON waitedOnNow() {
   return now;
 }
 
-bool sameWait(const WAITEDON& a, const WAITEDON& b) {
+bool sameWait(const OPERATIONSWAITEDON& a, const OPERATIONSWAITEDON& b) {
   return a.PEER == b.PEER && a.SHIP == b.SHIP && a.PHASE == b.PHASE && a.SUBTURN == b.SUBTURN && a.TURN == b.TURN &&
          a.SEQUENCE == b.SEQUENCE;
 }
@@ -237,9 +199,10 @@ bool sameWait(const WAITEDON& a, const WAITEDON& b) {
 // The player is asked about for taking no action since `since`; false when
 // the departures are full.
 bool askAboutIdle(int64_t peer, int64_t since) {
-  idleSinceMs[peer] = since;
+  OPERATIONSDEPARTURESTATE& state = departureState();
+  state.IDLESINCEMS[peer] = since;
   if (CLIENTNOTEDEPARTURE(peer) != CLIENTDEPARTUREREFUSED) return true;
-  idleSinceMs[peer] = 0;
+  state.IDLESINCEMS[peer] = 0;
   return false;
 }
 
@@ -248,18 +211,19 @@ bool askAboutIdle(int64_t peer, int64_t since) {
 // connection closed is asked about for that, and a decided match asks
 // nothing.
 void hostHearsSilence(int64_t peer, int64_t seconds) {
+  OPERATIONSDEPARTURESTATE& state = departureState();
   const MULTIPLAYERHOSTMATCH& match = PRESENTATION.HOSTMATCH;
   if (!hostedMatch() || !matchUndecided() || peer < 0 || peer > DEPARTURELASTPEER || match.PEERBOUND[peer] == 0 ||
       match.PEERDEPARTED[peer] != 0)
     return;
   const bool known = CLIENTDEPARTUREWAITS(peer);
   // Already asked about for its closed connection.
-  if (known && silentSinceMs[peer] == 0 && idleSinceMs[peer] == 0) return;
+  if (known && state.SILENTSINCEMS[peer] == 0 && state.IDLESINCEMS[peer] == 0) return;
   const int64_t heard = static_cast<int64_t>(seconds < 1 ? 1 : seconds);
-  silentSinceMs[peer] = MULTIPLAYERSTEADYMS() - heard * 1000;
+  state.SILENTSINCEMS[peer] = MULTIPLAYERSTEADYMS() - heard * 1000;
   const int64_t noted = known ? CLIENTDEPARTUREKNOWN : CLIENTNOTEDEPARTURE(peer);
   if (noted == CLIENTDEPARTUREREFUSED) {
-    silentSinceMs[peer] = 0;
+    state.SILENTSINCEMS[peer] = 0;
     return;
   }
   if (peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) askAboutDeparture();
@@ -273,7 +237,7 @@ void hostHearsAgain(int64_t peer) {
   // A player asked about for taking no action as well is still asked about
   // for that.
   if (idlePeer(peer)) {
-    silentSinceMs[peer] = 0;
+    departureState().SILENTSINCEMS[peer] = 0;
     if (peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) askAboutDeparture();
   } else {
     withdrawDeparture(peer);
@@ -282,18 +246,20 @@ void hostHearsAgain(int64_t peer) {
 }
 
 void clientHearsSilence(int64_t seconds) {
+  OPERATIONSDEPARTURESTATE& state = departureState();
   if (!matchUndecided()) return;
-  const bool first = hostSilentSinceMs == 0;
+  const bool first = state.HOSTSILENTSINCEMS == 0;
   const int64_t heard = static_cast<int64_t>(seconds < 1 ? 1 : seconds);
-  hostSilentSinceMs = MULTIPLAYERSTEADYMS() - heard * 1000;
+  state.HOSTSILENTSINCEMS = MULTIPLAYERSTEADYMS() - heard * 1000;
   askAboutHost();
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = silenceText("The host", heard);
   if (first) SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
 }
 
 void clientHearsAgain() {
-  if (hostSilentSinceMs == 0) return;
-  hostSilentSinceMs = 0;
+  OPERATIONSDEPARTURESTATE& state = departureState();
+  if (state.HOSTSILENTSINCEMS == 0) return;
+  state.HOSTSILENTSINCEMS = 0;
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "The host answered again.";
 }
@@ -301,44 +267,47 @@ void clientHearsAgain() {
 }  // namespace
 
 void CLIENTWATCHWAITEDPLAYER() {
-  const WAITEDON now = waitedOnNow();
+  OPERATIONSDEPARTURESTATE& state = departureState();
+  const OPERATIONSWAITEDON now = waitedOnNow();
   const int64_t at = MULTIPLAYERSTEADYMS();
-  if (!sameWait(now, waitedOn)) {
+  if (!sameWait(now, state.WAITEDON)) {
     // The player waited on acted (or the match moved on without it): a
     // question about its lack of action is withdrawn, one about its silence
     // stays.
-    const int64_t before = waitedOn.PEER;
+    const int64_t before = state.WAITEDON.PEER;
     if (idlePeer(before)) {
       if (silentPeer(before)) {
-        idleSinceMs[before] = 0;
+        state.IDLESINCEMS[before] = 0;
         if (before == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) askAboutDeparture();
       } else {
         withdrawDeparture(before);
       }
     }
-    waitedOn = now;
-    waitedOn.SINCEMS = at;
+    state.WAITEDON = now;
+    state.WAITEDON.SINCEMS = at;
     return;
   }
-  const int64_t peer = waitedOn.PEER;
-  if (peer < 0 || idlePeer(peer) || CLIENTDEPARTUREWAITS(peer) || at - waitedOn.SINCEMS < noActionLimitMs) return;
-  if (!askAboutIdle(peer, waitedOn.SINCEMS)) return;
-  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = idleText(peer, secondsSince(waitedOn.SINCEMS));
+  const int64_t peer = state.WAITEDON.PEER;
+  if (peer < 0 || idlePeer(peer) || CLIENTDEPARTUREWAITS(peer) || at - state.WAITEDON.SINCEMS < state.NOACTIONLIMITMS)
+    return;
+  if (!askAboutIdle(peer, state.WAITEDON.SINCEMS)) return;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = idleText(peer, secondsSince(state.WAITEDON.SINCEMS));
   SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
 }
 
 int64_t CLIENTWAITEDPEER() { return waitedOnNow().PEER; }
 
 bool CLIENTDECIDEONWAITEDPLAYER() {
+  OPERATIONSDEPARTURESTATE& state = departureState();
   CLIENTWATCHWAITEDPLAYER();
-  const int64_t peer = waitedOn.PEER;
+  const int64_t peer = state.WAITEDON.PEER;
   if (peer < 0) return false;
   if (CLIENTDEPARTUREWAITS(peer)) return peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
-  return askAboutIdle(peer, waitedOn.SINCEMS);
+  return askAboutIdle(peer, state.WAITEDON.SINCEMS);
 }
 
 void CLIENTSETNOACTIONLIMIT(int64_t milliseconds) {
-  noActionLimitMs = milliseconds > 0 ? milliseconds : MULTIPLAYERNOACTIONLIMITMS;
+  departureState().NOACTIONLIMITMS = milliseconds > 0 ? milliseconds : MULTIPLAYERNOACTIONLIMITMS;
 }
 
 bool CLIENTDEPARTUREDIALOGSHOWN() {
@@ -359,7 +328,7 @@ int64_t CLIENTNOTEDEPARTURE(int64_t peer) {
   if (CLIENTDEPARTUREWAITS(peer)) return CLIENTDEPARTUREKNOWN;
   if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0) {
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = peer;
-    departureRefusal.clear();
+    departureState().REFUSAL.clear();
     askAboutDeparture();
     return CLIENTDEPARTUREASKED;
   }
@@ -370,10 +339,11 @@ int64_t CLIENTNOTEDEPARTURE(int64_t peer) {
 }
 
 bool CLIENTDEPARTUREDECIDED() {
+  OPERATIONSDEPARTURESTATE& state = departureState();
   MULTIPLAYERDEPARTUREQUEUE& queue = OPERATIONSSTATE.MULTIPLAYERDEPARTURES;
-  departureRefusal.clear();
+  state.REFUSAL.clear();
   const int64_t decided = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
-  if (peerIndex(decided)) silentSinceMs[decided] = idleSinceMs[decided] = 0;
+  if (peerIndex(decided)) state.SILENTSINCEMS[decided] = state.IDLESINCEMS[decided] = 0;
   if (queue.COUNT <= 0) {
     queue.COUNT = 0;
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
@@ -388,14 +358,14 @@ bool CLIENTDEPARTUREDECIDED() {
 }
 
 void CLIENTDEPARTURESCLEAR() {
-  forgetNotice();
-  for (int64_t& since : silentSinceMs) since = 0;
-  for (int64_t& since : idleSinceMs) since = 0;
-  hostSilentSinceMs = 0;
-  waitedOn = WAITEDON{};
+  // Everything of the dialog's record starts afresh but the no-action limit,
+  // which a test may have set.
+  OPERATIONSDEPARTURESTATE& state = departureState();
+  const int64_t limit = state.NOACTIONLIMITMS;
+  state = OPERATIONSDEPARTURESTATE{};
+  state.NOACTIONLIMITMS = limit;
   OPERATIONSSTATE.MULTIPLAYERDEPARTURES = MULTIPLAYERDEPARTUREQUEUE{};
   OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = -1;
-  departureRefusal.clear();
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
 }
 
@@ -406,7 +376,7 @@ void CLIENTDEPARTUREENDSMATCH(void (*leave)()) {
 
 void CLIENTDEPARTUREREFUSEDDECISION(std::string_view reason) {
   if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0) return;
-  departureRefusal = reason;
+  departureState().REFUSAL = reason;
   askAboutDeparture();
 }
 
@@ -427,6 +397,7 @@ bool CLIENTDEPARTUREREMOVEOFFERED() {
 }
 
 void CLIENTREFRESHDEPARTUREDIALOG() {
+  OPERATIONSDEPARTURESTATE& state = departureState();
   const int64_t peer = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
   if (peer < 0) return;
   if ((silentPeer(peer) || idlePeer(peer)) && GUI_BUTTONPRESSED(DEPARTUREWAIT)) {
@@ -435,7 +406,7 @@ void CLIENTREFRESHDEPARTUREDIALOG() {
     // still takes no action after another whole limit.
     if (silentPeer(peer))
       (void)MULTIPLAYERNETWORKWORKERKEEPWAITING(OPERATIONSSTATE.MULTIPLAYERWORKER, peer);  // peer 0..6 is taken
-    if (peer == waitedOn.PEER) waitedOn.SINCEMS = MULTIPLAYERSTEADYMS();
+    if (peer == state.WAITEDON.PEER) state.WAITEDON.SINCEMS = MULTIPLAYERSTEADYMS();
     withdrawDeparture(peer);
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Waiting for " + playerOf(peer) + ".";
     return;
@@ -471,15 +442,16 @@ std::string CLIENTLOBBYSILENCETEXT(const MULTIPLAYERQUEUEMESSAGE& message, const
 }
 
 bool CLIENTHOSTSILENCELEAVES() {
-  if (hostSilentSinceMs == 0 || PRESENTATION.MULTIPLAYERHOSTROLE) return false;
+  OPERATIONSDEPARTURESTATE& state = departureState();
+  if (state.HOSTSILENTSINCEMS == 0 || PRESENTATION.MULTIPLAYERHOSTROLE) return false;
   if (GUI_BUTTONPRESSED(DEPARTUREEND)) {
-    hostSilentSinceMs = 0;
+    state.HOSTSILENTSINCEMS = 0;
     CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
     return true;
   }
   if (GUI_BUTTONPRESSED(DEPARTUREWAIT)) {
     (void)MULTIPLAYERNETWORKWORKERKEEPWAITING(OPERATIONSSTATE.MULTIPLAYERWORKER, -1);  // -1 is taken
-    hostSilentSinceMs = 0;
+    state.HOSTSILENTSINCEMS = 0;
     CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Waiting for the host.";
     return false;
@@ -490,23 +462,24 @@ bool CLIENTHOSTSILENCELEAVES() {
 }
 
 void CLIENTDEPARTURENOTICEHEARD(const MULTIPLAYERLOBBYSTATE& start, const MULTIPLAYERLOBBYSTATE& heard) {
+  OPERATIONSDEPARTURESTATE& state = departureState();
   std::vector<int64_t> waiting, toComputer, removed;
   bool changed = false;
   for (int64_t slot = 1; slot < MULTIPLAYERLOBBYSLOTS; ++slot) {
     const int64_t seat = seatOf(start, heard, slot);
     if (seat == SEATLEFT) waiting.push_back(slot);
-    if (seat == seatsHeard[slot]) continue;
+    if (seat == state.SEATSHEARD[slot]) continue;
     changed = true;
     if (seat == SEATCOMPUTER) toComputer.push_back(slot);
     if (seat == SEATREMOVED) removed.push_back(slot);
-    seatsHeard[slot] = seat;
+    state.SEATSHEARD[slot] = seat;
   }
   if (!changed) return;
   // A decision heard in another stage than the last begins the line anew;
   // in the same stage it joins those already told.
-  if (decidedPart.empty() || !sameStage(OPERATIONSSTATE.CLIENTGAMESTATE)) {
-    decidedComputer.clear();
-    decidedRemoved.clear();
+  if (state.DECIDEDPART.empty() || !sameStage(OPERATIONSSTATE.CLIENTGAMESTATE)) {
+    state.DECIDEDCOMPUTER.clear();
+    state.DECIDEDREMOVED.clear();
   }
   const auto join = [](std::vector<int64_t>& into, std::vector<int64_t>& other, const std::vector<int64_t>& told) {
     for (const int64_t slot : told) {
@@ -515,40 +488,41 @@ void CLIENTDEPARTURENOTICEHEARD(const MULTIPLAYERLOBBYSTATE& start, const MULTIP
     }
     std::sort(into.begin(), into.end());
   };
-  join(decidedComputer, decidedRemoved, toComputer);
-  join(decidedRemoved, decidedComputer, removed);
-  toComputer = decidedComputer;
-  removed = decidedRemoved;
-  decidedPart.clear();
+  join(state.DECIDEDCOMPUTER, state.DECIDEDREMOVED, toComputer);
+  join(state.DECIDEDREMOVED, state.DECIDEDCOMPUTER, removed);
+  toComputer = state.DECIDEDCOMPUTER;
+  removed = state.DECIDEDREMOVED;
+  state.DECIDEDPART.clear();
   if (PRESENTATION.STANDALONEACTIVE) {
     // The crew shares one ship: a departed crew member's decision leaves the
     // ship where it was.
     std::vector<int64_t> gone = toComputer;
     gone.insert(gone.end(), removed.begin(), removed.end());
     std::sort(gone.begin(), gone.end());
-    if (!gone.empty()) decidedPart = playersNamed(gone) + " left the bridge.";
+    if (!gone.empty()) state.DECIDEDPART = playersNamed(gone) + " left the bridge.";
     toComputer.clear();
     removed.clear();
   }
   if (!toComputer.empty())
-    decidedPart = playersNamed(toComputer) + " left; the computer took over " +
+    state.DECIDEDPART = playersNamed(toComputer) + " left; the computer took over " +
                   (toComputer.size() == 1 ? "their ship." : "their ships.");
   if (!removed.empty())
-    decidedPart += (decidedPart.empty() ? "" : " ") + playersNamed(removed) + " left; the host took " +
+    state.DECIDEDPART += (state.DECIDEDPART.empty() ? "" : " ") + playersNamed(removed) + " left; the host took " +
                    (removed.size() == 1 ? "their ship" : "their ships") + " out of play.";
-  waitingPart = waiting.empty() ? std::string() : playersNamed(waiting) + " left; the host is deciding.";
-  decidedPhase = OPERATIONSSTATE.CLIENTGAMESTATE.PHASE;
-  decidedTurnEnd = OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE;
+  state.WAITINGPART = waiting.empty() ? std::string() : playersNamed(waiting) + " left; the host is deciding.";
+  state.DECIDEDPHASE = OPERATIONSSTATE.CLIENTGAMESTATE.PHASE;
+  state.DECIDEDTURNEND = OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE;
   joinNotice();
 }
 
-const std::string& CLIENTDEPARTURENOTICE() { return departureNotice; }
+const std::string& CLIENTDEPARTURENOTICE() { return departureState().NOTICE; }
 
 void CLIENTDEPARTURENOTICEMOVEDON() {
+  OPERATIONSDEPARTURESTATE& state = departureState();
   if (sameStage(OPERATIONSSTATE.CLIENTGAMESTATE)) return;
-  decidedPart.clear();
-  decidedComputer.clear();
-  decidedRemoved.clear();
+  state.DECIDEDPART.clear();
+  state.DECIDEDCOMPUTER.clear();
+  state.DECIDEDREMOVED.clear();
   joinNotice();
 }
 
@@ -564,10 +538,11 @@ void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPL
 }
 
 bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
+  OPERATIONSDEPARTURESTATE& state = departureState();
   if (!MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(match, peer)) return false;
   // A silent or idle player whose connection then closed is asked about for
   // that: there is nothing left to wait for.
-  if (peerIndex(peer)) silentSinceMs[peer] = idleSinceMs[peer] = 0;
+  if (peerIndex(peer)) state.SILENTSINCEMS[peer] = state.IDLESINCEMS[peer] = 0;
   const int64_t slot = match.PEERSLOT[peer];
   MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   if (slot >= 1 && slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS &&

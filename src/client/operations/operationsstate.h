@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/operations/commandbar.h"
 #include "client/operations/contacts.h"
@@ -26,6 +27,7 @@
 #include "client/operations/statusreport.h"
 #include "client/operations/tacticalmap.h"
 #include "client/operations/terrain.h"
+#include "multiplayer/lobby.h"
 #include "multiplayer/worker.h"
 #include "rules/rules.h"
 
@@ -51,6 +53,48 @@ enum CAMPAIGNACTION : int64_t {
 
 // The per-frame values of the operations screen the frame prelude starts
 // afresh every frame and the layout fit sets.
+// The player the host waits on now: whose ship allocates or acts, the stage
+// of the match and the host's count of orders taken. Any change of them is
+// an action, and the wait is counted again from it (SINCEMS, steady
+// milliseconds).
+struct OPERATIONSWAITEDON {
+  int64_t PEER = -1, SHIP = -1, PHASE = -1, SUBTURN = -1, TURN = -1, SEQUENCE = -1;
+  int64_t SINCEMS = 0;
+};
+
+// The departure dialog's state (client/operations/departures.h).
+struct OPERATIONSDEPARTURESTATE {
+  // Since when (steady milliseconds) each peer asked about (or waiting to
+  // be) for its silence has been silent, by the worker's last word, so that
+  // the dialog counts the seconds on while it is open; 0 for a peer asked
+  // about because its connection closed, or not asked about at all. For a
+  // joined player, the same of its host while the dialog asks about it.
+  int64_t SILENTSINCEMS[MULTIPLAYERMAXPEERS] = {};
+  int64_t HOSTSILENTSINCEMS = 0;
+  // Since when each peer asked about (or waiting to be) because it took no
+  // action on its own turn has not acted; 0 when that is not why.
+  int64_t IDLESINCEMS[MULTIPLAYERMAXPEERS] = {};
+  OPERATIONSWAITEDON WAITEDON;
+  int64_t NOACTIONLIMITMS = MULTIPLAYERNOACTIONLIMITMS;
+  // The reason the last decision on the peer asked about was refused; empty
+  // when none was.
+  std::string REFUSAL;
+  // What a joined player last heard of each slot that started the match
+  // with a player in it (departures.cpp's seat codes).
+  int64_t SEATSHEARD[MULTIPLAYERLOBBYSLOTS] = {};
+  // What the host has just decided, dropped when the match moves on; the
+  // departures it still decides on; the two told together. The slots
+  // decided on since the line last moved on, each told once, so that
+  // decisions heard one after another in one stage are all named.
+  std::string DECIDEDPART, WAITINGPART, NOTICE;
+  std::vector<int64_t> DECIDEDCOMPUTER, DECIDEDREMOVED;
+  // The match's stage (its phase, and whether the turn has ended) when the
+  // decision was heard. The decision is told until the match reaches
+  // another stage: the computer often plays a ship handed to it at once, and
+  // its move alone would take the line away before the player could read it.
+  int64_t DECIDEDPHASE = PHASE_ALLOCATION, DECIDEDTURNEND = 0;
+};
+
 struct CLIENTOPERATIONSFRAMEFIELDS {
   int64_t FRAMESTARTCAMPAIGNACTIONS = 0;
   int64_t MAPVIEWTOGGLEAVAILABLE = 0;
@@ -77,6 +121,7 @@ struct CLIENTOPERATIONSSTATE {
   MULTIPLAYERNETWORKWORKER MULTIPLAYERWORKER;
   int64_t MULTIPLAYERDISCONNECTPEER = -1;  // -1 none
   MULTIPLAYERDEPARTUREQUEUE MULTIPLAYERDEPARTURES;
+  OPERATIONSDEPARTURESTATE DEPARTURESTATE;
   int64_t CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;  // CAMPAIGNACTION*
 
   CLIENTMAPCAMERA BRIDGECAMERA;      // the operations map

@@ -457,6 +457,8 @@ TEST_F(EnergyNetwork, TheDialogsEndMatchEndsAsTheHostsOtherEndingsDo) {
     EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, "You ended the match for every player. You are back in Multiplayer.");
     EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
     EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
+    // Each case starts the program afresh: this one's widgets go with it.
+    shutDown();
   }
 }
 

@@ -2059,6 +2059,8 @@ TEST_F(OperationsNetwork, TheDialogsEndMatchEndsAsTheHostsOtherEndingsDo) {
     EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
     EXPECT_FALSE(shown("multiplayer_disconnect_backdrop_fill"));
     EXPECT_FALSE(GUI_ISMODALOPEN());
+    // Each case starts the program afresh: this one's widgets go with it.
+    shutDown();
   }
 }
 

@@ -15,6 +15,7 @@
 #include "gui/widgets/label.h"
 #include "gui/widgets/standardkinds.h"
 #include "gui/widgets/subwindow.h"
+#include "platform/input.h"
 #include "platform/scancodes.h"
 #include "support/guifixture.h"
 #include "support/headlessdisplay.h"
@@ -25,6 +26,8 @@ class InputDialog : public HeadlessDisplayOn<> {
  protected:
   void SetUp() override {
     HeadlessDisplayOn<>::SetUp();
+    // A pointer or key another test left held would press into the dialog.
+    INPUT_RESETFORTEST();
     OPENVIEW(1280, 720, 1280, 720);
     GUI_INIT();
     GUI_RESETFORTEST();

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+struct WIDGET_STRUCT_;
+
 #include "client/campaign/campaigneditor.h"
 
 struct CLIENTCAMPAIGNSCREENSTATE {
@@ -20,6 +22,24 @@ struct CLIENTCAMPAIGNSCREENSTATE {
   std::string CAMPAIGNEDITORINITIALSCRIPT;   // the script likewise
   std::string CAMPAIGNEDITOREXPORTEDMAP;     // file name of the last export since the editor opened
   std::string CAMPAIGNEDITORRECORDFIELD[CAMPAIGNEDITORFIELDCOUNT];
+  // The editor's widgets as it made them: the title and status lines, the
+  // lists and their headings, the script view, and the draft's labels,
+  // fields and buttons by slot (null before they are made).
+  WIDGET_STRUCT_* CAMPAIGNEDITORTITLE = nullptr;
+  WIDGET_STRUCT_* CAMPAIGNEDITORSTATUS = nullptr;
+  WIDGET_STRUCT_* CAMPAIGNEDITORRULEHELP = nullptr;
+  WIDGET_STRUCT_* CAMPAIGNEDITORFACTIONSHEADING = nullptr;
+  WIDGET_STRUCT_* CAMPAIGNEDITORMISSIONSHEADING = nullptr;
+  WIDGET_STRUCT_* CAMPAIGNEDITORFACTIONS = nullptr;
+  WIDGET_STRUCT_* CAMPAIGNEDITORMISSIONS = nullptr;
+  WIDGET_STRUCT_* CAMPAIGNEDITORRULES = nullptr;
+  WIDGET_STRUCT_* CAMPAIGNEDITORLABEL[CAMPAIGNEDITORSLOTCOUNT] = {};
+  WIDGET_STRUCT_* CAMPAIGNEDITORFIELD[CAMPAIGNEDITORSLOTCOUNT] = {};
+  WIDGET_STRUCT_* CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORBUTTONCOUNT] = {};
+  // The question a way out of a changed draft asks, while it is open, and
+  // the way out it asks about (the button; -1 when none is open).
+  WIDGET_STRUCT_* CAMPAIGNEDITORQUESTION = nullptr;
+  int64_t CAMPAIGNEDITORQUESTIONBUTTON = -1;
 };
 
 extern CLIENTCAMPAIGNSCREENSTATE CAMPAIGNSCREEN;

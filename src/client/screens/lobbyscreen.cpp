@@ -618,7 +618,7 @@ void hostEdits() {
 // 8, or none, does not stay on the host's screen as a team the players do
 // not have. The field being typed in is left alone.
 void settleLeftTeamField() {
-  static int64_t typedIn = -1;
+  int64_t& typedIn = SCREENSTATE.LOBBYTEAMTYPEDIN;
   const WIDGET_STRUCT_* focus = GUI_GETFOCUS();
   int64_t now = -1;
   for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS && focus; ++i)
@@ -749,7 +749,7 @@ void CLIENTLOBBYPRESENT() {
   // A paged lobby opens on the page that holds the player's own row, and
   // turns to it when the host gives the player a slot; after that the
   // player pages as they like.
-  static int64_t pagedTo = -1;
+  int64_t& pagedTo = SCREENSTATE.LOBBYPAGEDTO;
   if (CLIENT.LOBBYPAGEROW < 0) pagedTo = own;
   if (own != pagedTo) {
     pagedTo = own;

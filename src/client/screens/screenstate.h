@@ -1,7 +1,7 @@
 // The screens' state, one record (SCREENSTATE): the screen the campaign
 // chart returns to, the network discovery and the host's adapters the lobby
 // shows, the operations screen's remembered command bar values and its save
-// line, and the main menu's campaign panel. Only the screens and the client
+// line, the main menu's campaign panel, and the lobby's team field and page. Only the screens and the client
 // main program (frame loop, start-up) reach it.
 //
 // A constructed record holds every load value; start-up gives the fields it
@@ -35,6 +35,12 @@ struct CLIENTSCREENSTATE {
   int64_t CAMPAIGNMENUHASSAVE = 0;             // a save exists for the selected campaign
   int64_t CAMPAIGNMENUNEEDSREFRESH = 0;        // the next selection update refills the panel
   int64_t CAMPAIGNMENUPREVIOUSSELECTION = -1;  // the faction last applied, -1 at start
+
+  // The lobby: the slot whose team field the host was typing in at the last
+  // frame, and the slot of the player's own row the page last turned to
+  // (-1 for none).
+  int64_t LOBBYTEAMTYPEDIN = -1;
+  int64_t LOBBYPAGEDTO = -1;
 };
 
 extern CLIENTSCREENSTATE SCREENSTATE;

@@ -6,8 +6,7 @@
 #   tools/check-layering.sh SRCDIR
 #
 # A layer is a folder of SRCDIR (the longest one listed below that holds the
-# file; the scenario-world record, maps/scenarioworld.*, is a layer of its
-# own). Prints one line per forbidden include and exits 1 when there is any;
+# file). Prints one line per forbidden include and exits 1 when there is any;
 # a file in a folder the table does not know is reported too, so that a new
 # library has to be given its place here.
 #
@@ -52,7 +51,7 @@ src=${1:?usage: check-layering.sh SRCDIR}
 [ -d "$src" ] || { echo "check-layering: no such folder: $src" >&2; exit 2; }
 
 gui="common platform gui/core gui/widgets gui/textbox imaging gui/extra gui/viewers gui/dialogs"
-rules="common maps/scenarioworld rules weapons robots"
+rules="common scenarioworld rules weapons robots"
 declare -A may=(
   [common]="common"
   [platform]="common platform"
@@ -63,7 +62,7 @@ declare -A may=(
   [gui/extra]="common platform gui/core gui/widgets gui/textbox imaging gui/extra"
   [gui/viewers]="common platform gui/core gui/widgets imaging gui/viewers"
   [gui/dialogs]="$gui"
-  [maps/scenarioworld]="common maps/scenarioworld"
+  [scenarioworld]="common scenarioworld"
   [rules]="$rules"
   [weapons]="$rules"
   [robots]="$rules"
@@ -90,7 +89,6 @@ layerOf() {
   local path=$1 dir
   found=
   case $path in
-    maps/scenarioworld.*) found=maps/scenarioworld; return ;;
     */*) dir=${path%/*} ;;
     *) found=main; return ;;
   esac

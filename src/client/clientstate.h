@@ -40,7 +40,7 @@
 #include "maps/mapeditor.h"
 #include "maps/mapfile.h"
 #include "maps/mapinspection.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/rules.h"
 #include "ships/interfacetheme.h"
 

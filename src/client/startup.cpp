@@ -33,7 +33,7 @@
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
 #include "maps/scenariocatalog.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "multiplayer/adapters.h"
 #include "multiplayer/discovery.h"
 #include "multiplayer/worker.h"

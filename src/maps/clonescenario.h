@@ -25,7 +25,7 @@
 #include <string>
 
 #include "maps/earlierfile.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 
 constexpr int64_t CLONESCENARIOMAXOBJECTS = 30;
 constexpr int64_t CLONESCENARIOMAXDESCRIPTION = 45;

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "maps/earlierfile.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 
 constexpr int64_t SCENARIOFILEMAXOBJECTS = 30;
 // Where the plasma and seeker blocks lie within a record (a ship file is one

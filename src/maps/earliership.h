@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 
 constexpr uint64_t SHIPASSETFILESIZE = 473;
 

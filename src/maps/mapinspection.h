@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "maps/mapfile.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 
 // ---- The inspection overlay -------------------------------------------------
 

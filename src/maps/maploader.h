@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "maps/mapfile.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 
 // Reads and parses a map file; on false `map` is the empty state.
 [[nodiscard]] bool VARDANEMAPLOAD(VARDANEMAPSTATE& map, std::string_view path);

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "multiplayer/queue.h"
 #include "multiplayer/worker.h"
 #include "rules/rules.h"

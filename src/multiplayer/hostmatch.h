@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "multiplayer/command.h"
 #include "multiplayer/queue.h"
 #include "multiplayer/worker.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "maps/mapfile.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "multiplayer/lobby.h"
 
 // True when the map was loaded, matches the lobby (received bytes must carry

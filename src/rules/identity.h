@@ -13,7 +13,7 @@
 #pragma once
 #include <cstdint>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/records.h"
 
 struct GAMEOBJECTIDENTITYTABLE {

@@ -2,7 +2,7 @@
 // action and the continue after a turn.
 #include "rules/turncycle.h"
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/energy.h"
 #include "rules/gamestate.h"
 #include "rules/gamestateinternal.h"

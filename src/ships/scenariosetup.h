@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "ships/definitions.h"
 #include "ships/setup.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/random.h"
 #include "rules/world.h"
 #include "ships/scenariosetup.h"

@@ -17,7 +17,7 @@
 #include "maps/mapeditor.h"
 #include "maps/mapfixture.h"
 #include "maps/maploader.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/matchrun.h"
 #include "rules/rules.h"
 #include "ships/scenariosetup.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "maps/mapfixture.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/rules.h"
 
 namespace {

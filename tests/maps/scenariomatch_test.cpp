@@ -6,7 +6,7 @@
 
 #include "maps/mapfixture.h"
 #include "maps/maploader.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/gamestate.h"
 #include "rules/identity.h"
 #include "rules/world.h"

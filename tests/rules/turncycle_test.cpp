@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/rulesinternal.h"
 #include "support/match_builder.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/world.h"
 
 // A fresh, empty world on the heap (the record is large).

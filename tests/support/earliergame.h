@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 
 constexpr int EARLIERGAMERECORDSIZE = 473;
 constexpr int EARLIERGAMESLOTS = 30;

@@ -63,8 +63,8 @@ client/screen.cpp:2: client reaches the rules past their door: include rules/rul
 gui/core/widget.cpp:1: gui/core may not include rules/records.h (rules lies above it or beside it)
 gui/extra/notes.cpp:2: gui/extra reaches the text box past its door: include gui/textbox/textbox.h, not gui/textbox/textboxinternal.h
 maps/missionmap.cpp:2: maps reaches the campaign past its door: campaign/catalogparser.h is not one of its public headers
-maps/scenarioworld.h:2: maps/scenarioworld may not include rules/records.h (rules lies above it or beside it)
 rules/matchrun.cpp:2: rules may not include ships/setup.h (ships lies above it or beside it)
+scenarioworld/scenarioworld.h:2: scenarioworld may not include rules/records.h (rules lies above it or beside it)
 shiny/thing.cpp: no layer for its folder; give the library its place in tools/check-layering.sh
 ships/look.cpp:2: ships may not include platform/draw.h (platform lies above it or beside it)
 ships/setup.cpp:2: includes rules/executorinternal.h, an internal header of the rules

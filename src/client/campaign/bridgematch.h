@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "maps/mapfile.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/rules.h"
 
 // Sets up the host match (host true) or the client match for `slot` on the

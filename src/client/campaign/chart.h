@@ -10,7 +10,7 @@
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
 #include "client/clientshared.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/rules.h"
 
 // Contact levels.

@@ -8,7 +8,7 @@
 #include "client/operations/terrain.h"
 #include "client/presentation/inspectionfooter.h"
 #include "common/ascii.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "ships/interfacetheme.h"

@@ -8,7 +8,7 @@
 #include "client/operations/shipsymbol.h"
 #include "client/presentation/shiplook.h"
 #include "client/presentation/vocabulary.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/image.h"

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/rules.h"
 #include "ships/interfacetheme.h"
 

@@ -19,7 +19,7 @@
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
 #include "maps/scenariocatalog.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 
 // The detail line of the earlier game's library: with scenarios, with no
 // scenario file, and with a file that cannot be read (which empties the list).

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "maps/mapfile.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "multiplayer/hostmatch.h"
 #include "multiplayer/lobby.h"
 #include "multiplayer/worker.h"

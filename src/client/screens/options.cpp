@@ -17,7 +17,7 @@
 #include "gui/core/widget.h"
 #include "maps/mapcatalog.h"
 #include "maps/mapfile.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "platform/display.h"
 #include "platform/input.h"
 

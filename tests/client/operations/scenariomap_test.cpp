@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "platform/drawrecord.h"
 #include "ships/interfacetheme.h"
 #include "support/drawlog.h"

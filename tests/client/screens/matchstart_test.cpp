@@ -17,7 +17,7 @@
 #include "client/screens/operationsflow.h"
 #include "maps/mapfixture.h"
 #include "maps/maploader.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "ships/scenariosetup.h"
 
 namespace {

@@ -1,2 +1,2 @@
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "ships/setup.h"

@@ -1,3 +1,3 @@
 #pragma once
 #include "common/numeric.h"
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"

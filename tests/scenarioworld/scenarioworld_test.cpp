@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 #include "rules/world.h"
 
 // Every field of a profile added up: 0 exactly when every field is 0.

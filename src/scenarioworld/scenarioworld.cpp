@@ -1,5 +1,5 @@
 // The scenario world record: its empty state and the layout check.
-#include "maps/scenarioworld.h"
+#include "scenarioworld/scenarioworld.h"
 
 #include <cstring>
 

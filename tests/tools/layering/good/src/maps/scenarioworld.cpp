@@ -1,1 +1,0 @@
-#include "maps/scenarioworld.h"

@@ -1,0 +1,1 @@
+#include "scenarioworld/scenarioworld.h"

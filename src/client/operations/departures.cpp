@@ -35,6 +35,8 @@ constexpr const char* OFFERSNOREMOVAL = "Transfer to CPU or end the match.";
 constexpr const char* TITLELOST = "Connection lost";
 constexpr const char* TITLESILENT = "No answer";
 constexpr const char* TITLEIDLE = "No orders";
+// A player the host dropped because it read too little of what was sent.
+constexpr const char* STUCKCAUSE = " stopped reading and was disconnected.";
 constexpr const char* ENDCAPTION = "End Match";
 constexpr const char* LEAVECAPTION = "Leave Match";
 
@@ -118,7 +120,8 @@ void askAboutDeparture() {
   const std::string said = state.REFUSAL.empty() ? (remove ? OFFERSEVERYTHING : OFFERSNOREMOVAL) : state.REFUSAL;
   const std::string cause = silent ? silenceText(playerOf(peer), secondsSince(state.SILENTSINCEMS[peer]))
                             : idle ? idleText(peer, secondsSince(state.IDLESINCEMS[peer]))
-                                   : playerOf(peer) + " disconnected.";
+                            : peerIndex(peer) && state.STUCK[peer] ? playerOf(peer) + STUCKCAUSE
+                                                                   : playerOf(peer) + " disconnected.";
   SETLABELCAPTION(DEPARTURETITLE, silent ? TITLESILENT : idle ? TITLEIDLE : TITLELOST);
   SETLABELCAPTION(DEPARTUREDETAIL, cause + " " + said);
   SETWIDGETACTIVE(DEPARTUREREMOVE, -1);
@@ -537,12 +540,15 @@ void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPL
   }
 }
 
-bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
+bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t cause) {
   OPERATIONSDEPARTURESTATE& state = departureState();
   if (!MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(match, peer)) return false;
   // A silent or idle player whose connection then closed is asked about for
   // that: there is nothing left to wait for.
-  if (peerIndex(peer)) state.SILENTSINCEMS[peer] = state.IDLESINCEMS[peer] = 0;
+  if (peerIndex(peer)) {
+    state.SILENTSINCEMS[peer] = state.IDLESINCEMS[peer] = 0;
+    state.STUCK[peer] = cause == MULTIPLAYERGONESTUCK ? -1 : 0;
+  }
   const int64_t slot = match.PEERSLOT[peer];
   MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   if (slot >= 1 && slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS &&

@@ -132,5 +132,7 @@ void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPL
 // A connection closed during a hosted match: true, as
 // MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED, when it was a seated player's;
 // the players are then told at once through the lobby, the departed slot
-// shown as no longer connected while the host decides.
-[[nodiscard]] bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer);
+// shown as no longer connected while the host decides. `cause` is the
+// worker's (MULTIPLAYERGONECAUSE): a player dropped because it stopped
+// reading is asked about with that cause.
+[[nodiscard]] bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t cause = 0);

@@ -25,9 +25,9 @@ constexpr int64_t DISCONNECTPEERLAST = 6;
 // a LAN probe's short connection closing, or a peer the host never seated,
 // changes nothing. A departure while another waits for its decision waits
 // its turn behind it.
-void hostPeerGone(const CLIENTNETWORKSTEPTEXTS& texts, int64_t peer) {
+void hostPeerGone(const CLIENTNETWORKSTEPTEXTS& texts, int64_t peer, int64_t cause) {
   if (peer < 0 || peer > DISCONNECTPEERLAST) return;
-  if (!CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, peer)) return;
+  if (!CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, peer, cause)) return;
   if (CLIENTNOTEDEPARTURE(peer) == CLIENTDEPARTUREREFUSED) return;
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = texts.DISCONNECTSTATUS;
   SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
@@ -35,7 +35,7 @@ void hostPeerGone(const CLIENTNETWORKSTEPTEXTS& texts, int64_t peer) {
 
 void hostMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEUEMESSAGE& message) {
   if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
-    hostPeerGone(texts, message.peer);
+    hostPeerGone(texts, message.peer, MULTIPLAYERGONECAUSE(message.payload));
     return;
   }
   // The host answers a peer's command (where the screen takes them) and a

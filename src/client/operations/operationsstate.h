@@ -74,6 +74,9 @@ struct OPERATIONSDEPARTURESTATE {
   // Since when each peer asked about (or waiting to be) because it took no
   // action on its own turn has not acted; 0 when that is not why.
   int64_t IDLESINCEMS[MULTIPLAYERMAXPEERS] = {};
+  // Each peer asked about because the host dropped it when it stopped
+  // reading (-1), not because its connection closed by itself.
+  int64_t STUCK[MULTIPLAYERMAXPEERS] = {};
   OPERATIONSWAITEDON WAITEDON;
   int64_t NOACTIONLIMITMS = MULTIPLAYERNOACTIONLIMITMS;
   // The reason the last decision on the peer asked about was refused; empty

@@ -127,6 +127,30 @@ TEST_F(SilenceDialog, APlayerHeardAgainDropsOutOfTheQuestion) {
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 2 answered again.");
 }
 
+// A player the host dropped because it stopped reading is asked about for
+// that, not as a connection that closed by itself.
+TEST_F(SilenceDialog, APlayerDroppedForNotReadingIsAskedAboutWithThatCause) {
+  struct Case { const char* what; int64_t cause; const char* detail; };
+  const Case cases[] = {
+      {"a closed connection", 0, "Player 3 disconnected. "},
+      {"a hello never said", MULTIPLAYERGONEIDLE, "Player 3 disconnected. "},
+      {"a reader that stopped", MULTIPLAYERGONESTUCK, "Player 3 stopped reading and was disconnected. "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENTDEPARTURESCLEAR();
+    hostedMatch();
+    PRESENTATION.HOSTMATCH.PEERDEPARTED[1] = 0;
+    PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
+    // As the network step takes the worker's report of the closed connection.
+    ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, 1, c.cause));
+    ASSERT_NE(CLIENTNOTEDEPARTURE(1), CLIENTDEPARTUREREFUSED);
+    CLIENTREFRESHDEPARTUREDIALOG();
+    EXPECT_EQ(text("multiplayer_disconnect_title"), "Connection lost");
+    EXPECT_EQ(text("multiplayer_disconnect_detail").rfind(c.detail, 0), 0u) << text("multiplayer_disconnect_detail");
+  }
+}
+
 TEST_F(SilenceDialog, AClosedConnectionTakesOverTheCause) {
   hostedMatch();
   PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;

@@ -96,6 +96,10 @@ struct CLIENTSTATE {
   VARDANEMAPSTATE NETWORKMAP;
   std::string NETWORKMAPBYTES;
   CLONESCENARIO EDITORSCENARIO;        // the compatibility editor's scenario
+  // The copy as it was last made, read or saved, with its file name: the
+  // player's changes are what differs from it (a fresh start has none).
+  CLONESCENARIO EDITORSCENARIOKEPT;
+  std::string EDITORSCENARIONAMEKEPT = "CUSTOM";
   CLONESCENARIOPALETTE EDITORPALETTE;  // and the objects it can place
   INTERFACETHEMEPROFILE SHELLTHEMEPROFILE;
   INTERFACETHEMEPROFILE SHIPTHEMEPROFILE;

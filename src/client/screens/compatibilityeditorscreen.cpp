@@ -30,14 +30,9 @@ constexpr std::string_view PREFIXTOOLONG = "The selected name is too long to add
 constexpr std::string_view NEWCOPY = "New empty MVC1 scenario. Choose an available object.";
 constexpr std::string_view NOPALETTE = "No validated compatibility objects are available.";
 
-// The copy as it was last made, read or saved, with its file name: the
-// player's changes are what differs from it.
-CLONESCENARIO KEPTSCENARIO;
-std::string KEPTNAME;
-
 void keepCopy() {
-  KEPTSCENARIO = CLIENT.EDITORSCENARIO;
-  KEPTNAME = CLIENT.EDITORSCENARIONAME;
+  CLIENT.EDITORSCENARIOKEPT = CLIENT.EDITORSCENARIO;
+  CLIENT.EDITORSCENARIONAMEKEPT = CLIENT.EDITORSCENARIONAME;
 }
 
 bool sameCopy(const CLONESCENARIO& a, const CLONESCENARIO& b) {
@@ -63,16 +58,21 @@ EDITOROBJECT object(int64_t i) {
   return {&o.NAME, &o.CODE, o.KIND, SHIPVISUALCLASSCODEFORTEMPLATE(o.CODE), i + 1, o.X, o.Y};
 }
 
-void syncFields() {
+// The fields filled from the copy, nothing typed in them any more.
+void fillFields() {
   SYNCCOMPATIBILITYEDITORTEXTFIELDS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSELECTEDOBJECT);
   noteFilledFields();
 }
+
+// A selection that moves refills the object's field; a file name or a
+// description typed and not applied stays as it was typed (and typed).
+void syncFields() { refillKeepingTyped(fillFields, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSCENARIO.DESCRIPTION); }
 
 bool unsaved() {
   const CLONESCENARIO& scenario = CLIENT.EDITORSCENARIO;
   const int64_t selected = CLIENT.EDITORSELECTEDOBJECT;
   const bool valid = selected >= 0 && selected < scenario.OBJECTCOUNT;
-  return !sameCopy(scenario, KEPTSCENARIO) || CLIENT.EDITORSCENARIONAME != KEPTNAME ||
+  return !sameCopy(scenario, CLIENT.EDITORSCENARIOKEPT) || CLIENT.EDITORSCENARIONAME != CLIENT.EDITORSCENARIONAMEKEPT ||
          typedInto(NAMEFIELD, &CLIENT.EDITORSCENARIONAME) || typedInto(DESCRIPTIONFIELD, &scenario.DESCRIPTION) ||
          typedInto(OBJECTNAMEFIELD, valid ? &scenario.OBJECTS[selected].NAME : nullptr);
 }
@@ -93,7 +93,7 @@ void reload() {
     status("Could not load " + CLIENT.EDITORSCENARIOPATH);
   }
   keepCopy();
-  syncFields();
+  fillFields();
 }
 void updateProperties() {
   UPDATECOMPATIBILITYEDITORPROPERTYWIDGETS(CLIENT.EDITORSCENARIO, CLIENT.EDITORSELECTEDOBJECT);
@@ -149,7 +149,7 @@ void input() {
   if (GUI_BUTTONPRESSED("editor_apply_text")) {
     if (APPLYCOMPATIBILITYEDITORTEXTFIELDS(scenario, CLIENT.EDITORSCENARIONAME, CLIENT.EDITORSCENARIOPATH, selected)) {
       status(std::string(APPLIEDCOPY));
-      syncFields();
+      fillFields();  // the copy holds what was typed now, as it normalised it
     } else {
       status(std::string(COPYTEXTREFUSED));
     }

@@ -251,6 +251,14 @@ bool editorshared::typedInto(int64_t field, const std::string* held) {
   return shown != FILLEDTEXT[field] && shown != *held;
 }
 
+void editorshared::refillKeepingTyped(void (*fill)(), const std::string& name, const std::string& description) {
+  const bool typed[] = {typedInto(NAMEFIELD, &name), typedInto(DESCRIPTIONFIELD, &description)};
+  const std::string kept[] = {GETTEXTBOXTEXT(TEXTFIELDIDS[NAMEFIELD]), GETTEXTBOXTEXT(TEXTFIELDIDS[DESCRIPTIONFIELD])};
+  fill();
+  for (const int64_t i : {NAMEFIELD, DESCRIPTIONFIELD})
+    if (typed[i]) SETTEXTBOXTEXT(TEXTFIELDIDS[i], kept[i]);
+}
+
 void editorshared::forgetFilledFields() {
   for (std::string& text : FILLEDTEXT) text.clear();
 }

@@ -99,6 +99,11 @@ extern const std::string_view TEXTFIELDIDS[TEXTFIELDCOUNT];
 void noteFilledFields();
 bool typedInto(int64_t field, const std::string* held);
 void forgetFilledFields();
+// The fields filled again by `fill` (which notes what it filled) when the
+// selection moves: the object's field follows the selection, while a name
+// or a description typed and not applied (against `name` and
+// `description`, what the model holds) stays as it was typed, and typed.
+void refillKeepingTyped(void (*fill)(), const std::string& name, const std::string& description);
 // The selected object's name, or an empty text when nothing is selected.
 const std::string& selectedName();
 // This frame's pointer over the map: inside it or not, the new presses of

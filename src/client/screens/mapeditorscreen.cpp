@@ -117,13 +117,7 @@ void drawNebulae(const EDITORMAPTRANSFORM& t) {
 
 // A selection that moves refills the object's field; a map name or a
 // description typed and not applied stays as it was typed (and typed).
-void syncFields() {
-  const TYPEDTEXT typed = typedText();
-  const std::string kept[] = {GETTEXTBOXTEXT(TEXTFIELDIDS[NAMEFIELD]), GETTEXTBOXTEXT(TEXTFIELDIDS[DESCRIPTIONFIELD])};
-  fillFields();
-  for (const int64_t i : {NAMEFIELD, DESCRIPTIONFIELD})
-    if (typed.FIELD[i]) SETTEXTBOXTEXT(TEXTFIELDIDS[i], kept[i]);
-}
+void syncFields() { refillKeepingTyped(fillFields, CLIENT.MAPEDITOR.MAP.NAME, CLIENT.MAPEDITOR.MAP.DESCRIPTION); }
 void updateProperties() { UPDATEOPENEDITORPROPERTYWIDGETS(CLIENT.MAPEDITOR); }
 
 bool selectionShapesCloud() {

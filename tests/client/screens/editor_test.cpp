@@ -492,6 +492,26 @@ TEST_F(CompatibilityEditor, TheSelectionsButtonsAndTheRobotPrefix) {
   EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[0].NAME, "Fifteen letters");
 }
 
+// A selection that moves refills the object's field and keeps a file name
+// and a description typed and not applied, as the map editor does; a reload
+// reads every field from the file again.
+TEST_F(CompatibilityEditor, ASelectionThatMovesKeepsTypedText) {
+  CLIENT.EDITORSELECTEDOBJECT = 0;
+  compatibilityeditorSync();
+  editorFrame();
+  type("editor_map_name", "typedname");
+  type("editor_description", "Typed first");
+  type("editor_object_name", "Unapplied");
+  ASSERT_TRUE(LISTBOX_SETSELECTEDINDEX(list("editor_scenario_list"), 1));
+  EDITORINPUT();  // the roster's click, read before the next frame's list refresh
+  ASSERT_EQ(CLIENT.EDITORSELECTEDOBJECT, 1);
+  EXPECT_EQ(field("editor_object_name"), CLIENT.EDITORSCENARIO.OBJECTS[1].NAME) << "the field follows the selection";
+  EXPECT_EQ(field("editor_map_name"), "typedname");
+  EXPECT_EQ(field("editor_description"), "Typed first");
+  editorFrame();
+  EXPECT_NE(text("editor_status_summary").find("Unsaved changes"), std::string::npos) << "still typed";
+}
+
 TEST_F(CompatibilityEditor, EditsSaveTheCopyAndReloadIt) {
   SCRATCHFOLDER folder;
   CLIENT.EDITORSELECTEDOBJECT = 0;

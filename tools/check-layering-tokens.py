@@ -97,9 +97,6 @@ class Tok:
     def __init__(self, kind, text, line):
         self.kind, self.text, self.line = kind, text, line
 
-    def __repr__(self):
-        return f"{self.text}@{self.line}"
-
 
 def tokenize(text):
     """The file's tokens with their lines, preprocessor lines, comments and
@@ -139,7 +136,7 @@ def tokenize(text):
             line += 1
             start_of_line = True
             continue
-        if kind in ("space",):
+        if kind == "space":
             continue
         start_of_line = False
         if kind == "comment":
@@ -148,8 +145,6 @@ def tokenize(text):
         if kind in ("raw", "string"):
             tokens.append(Tok("string", '""', line))
             line += value.count("\n")
-            continue
-        if kind == "delim":
             continue
         tokens.append(Tok(kind, value, line))
     return tokens
@@ -189,8 +184,8 @@ def opening(tokens, j):
 
 class FileModel:
     """A file's tokens with what the rules need of its structure: the
-    procedure each token is in, the switches and their case labels, enums,
-    and the lambdas that fill a slot."""
+    procedure each token is in, the switches and their case labels, and
+    enums."""
 
     def __init__(self, rel, text):
         self.rel = rel
@@ -200,7 +195,6 @@ class FileModel:
         self.proc = [None] * n        # the key of the procedure a token is in
         self.enum_bodies = []         # (open, close) of each enum's braces
         self.switches = []            # (subject tokens range, body open, body close)
-        self.lambdas = {}             # index of a lambda's '{' -> its close
         self.procs = []               # (key, name, open, close, parameter names)
         self.structure()
 
@@ -237,7 +231,7 @@ class FileModel:
             if t in (";", "}"):
                 statement_start = i + 1
             i += 1
-        # switches, lambdas: anywhere
+        # switches: anywhere
         for i, tok in enumerate(toks):
             if tok.text == "switch" and i + 1 < n and toks[i + 1].text == "(":
                 shut = matching(toks, i + 1)

@@ -10,7 +10,7 @@
 #include "robots/relationshipsinternal.h"
 #include "robots/robotslots.h"
 #include "robots/utility.h"
-#include "rules/executorinternal.h"
+#include "rules/executor.h"
 #include "rules/gamestate.h"
 #include "rules/gamestateinternal.h"
 #include "rules/schedule.h"

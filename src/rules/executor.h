@@ -68,6 +68,18 @@ int64_t GAMECOMMANDNEXTSCANSTAGE(const GAMESTATE& game, int64_t team, int64_t sl
 // earlier-game class. words is set only when true.
 [[nodiscard]] bool GAMECOMMANDRESOLVERRANDOMSEED(const GAMESTATE& game, const GAMECOMMAND& command, RANDOMWORDS& words);
 
+// The one weapon dispatch: the fire-control procedures of a weapon kind
+// (WEAPONKIND), shared by the executor's weapon branch, the robot driver and
+// a local match's fire orders, so that every fire order takes the same step.
+// Begin and commit give false (0) and cancel does nothing for a kind outside
+// 0..4. The commit is all-or-nothing as a whole (one copy of the match serves
+// every shot, its damage and the destructions it causes) and gives the rounds
+// fired; only the pulser, disruptor and photon commits take words (nullptr:
+// the match's own).
+[[nodiscard]] bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, int64_t kind);
+int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS* words);
+void GAMECOMMANDCANCELWEAPON(GAMESTATE& game, int64_t kind);
+
 // The ship's plan of a weapon kind, nullptr for a kind outside 0..4.
 const FIRECONTROLRECORD* GAMECOMMANDFIREPLAN(const CLONESHIP& ship, int64_t kind);
 // Adds to aimed the bit of every active slot the ship's plan of that kind

@@ -3,7 +3,7 @@
 //
 // Internal to the command executor: the messages of every refusal and of the
 // accepted branches that set their own, what the frame hands the branch of a
-// kind, and the weapon dispatch the robot driver shares. executor.cpp holds the frame and the turn-driving kinds,
+// kind. executor.cpp holds the frame and the turn-driving kinds,
 // executoractions.cpp the kinds that act on other objects.
 #pragma once
 #include <cstdint>
@@ -14,13 +14,6 @@
 // Clears what one command gathers: the tactical effects and critical notices,
 // both player masks, and the count (only) of both campaign-hit slots.
 void GAMECLEARPERCOMMANDFIELDS(GAMESTATE& game);
-
-// The fire-control procedures of a weapon kind (WEAPONKIND). Begin and commit
-// give false (0) and cancel does nothing for a kind outside 0..4; only the
-// pulser, disruptor and photon commits take words (nullptr: the match's own).
-[[nodiscard]] bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, int64_t kind);
-int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS* words);
-void GAMECOMMANDCANCELWEAPON(GAMESTATE& game, int64_t kind);
 
 enum EXECUTORMESSAGE : int {
   MSG_BADKIND,

@@ -282,15 +282,7 @@ bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, in
 bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence) {
   if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 || PRESENTATION.CAMPAIGNACTIVE != 0)
     return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_BEGIN, status, sequence);
-  bool begun = false;
-  switch (weapon) {
-    case WEAPON_PULSER: begun = GAMEBEGINACTIVEPULSERFIRECONTROL(match); break;
-    case WEAPON_DISRUPTOR: begun = GAMEBEGINACTIVEDISRUPTORFIRECONTROL(match); break;
-    case WEAPON_PHOTON: begun = GAMEBEGINACTIVEPHOTONFIRECONTROL(match); break;
-    case WEAPON_DRONE: begun = GAMEBEGINACTIVEDRONEFIRECONTROL(match); break;
-    case WEAPON_PLASMA: begun = GAMEBEGINACTIVEPLASMAFIRECONTROL(match); break;
-    default: break;
-  }
+  const bool begun = GAMECOMMANDBEGINWEAPON(match, weapon);
   SOUNDEFFECTSPLAYCUE(begun ? SOUNDCUEFIRECONTROL : SOUNDCUEREFUSED);
   return begun;
 }
@@ -298,14 +290,7 @@ bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& s
 bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence) {
   if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 || PRESENTATION.CAMPAIGNACTIVE != 0)
     return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_CANCEL, status, sequence);
-  switch (weapon) {
-    case WEAPON_PULSER: GAMECANCELACTIVEPULSERFIRECONTROL(match); break;
-    case WEAPON_DISRUPTOR: GAMECANCELACTIVEDISRUPTORFIRECONTROL(match); break;
-    case WEAPON_PHOTON: GAMECANCELACTIVEPHOTONFIRECONTROL(match); break;
-    case WEAPON_DRONE: GAMECANCELACTIVEDRONEFIRECONTROL(match); break;
-    case WEAPON_PLASMA: GAMECANCELACTIVEPLASMAFIRECONTROL(match); break;
-    default: break;
-  }
+  GAMECOMMANDCANCELWEAPON(match, weapon);
   SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   return true;
 }

@@ -81,8 +81,9 @@ struct ORDERPATHBOOKS {
 [[nodiscard]] bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, int64_t action, std::string& status,
                             int64_t& sequence);
 // A weapon's fire control begins or ends. Inside a campaign or a network
-// match that is a weapon plan command; otherwise the rules are called
-// directly, with a cue and neither the status line nor the counter touched.
+// match that is a weapon plan command; otherwise the rules' one weapon
+// dispatch is called directly (the step the executor's weapon branch takes),
+// with a cue and neither the status line nor the counter touched.
 [[nodiscard]] bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
 [[nodiscard]] bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
 // Weapon targeting modes (the client's WEAPONCONTROLMODE): which weapon's

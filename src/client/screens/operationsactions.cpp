@@ -412,15 +412,8 @@ void handoffOrders() {
 int64_t OPERATIONSCOMMITLOCALFIRECONTROL(GAMESTATE& match, int64_t kind) {
   const int64_t effects = std::clamp<int64_t>(match.TACTICALEFFECTS.COUNT, 0, GAMEMAXEFFECTS);
   const int64_t notices = std::clamp<int64_t>(match.CRITICALNOTICES.COUNT, 0, GAMEMAXNOTICES);
-  int64_t rounds = 0;
-  switch (kind) {
-    case WEAPON_PULSER: rounds = GAMECOMMITACTIVEPULSERFIRECONTROL(match, nullptr); break;
-    case WEAPON_DISRUPTOR: rounds = GAMECOMMITACTIVEDISRUPTORFIRECONTROL(match, nullptr); break;
-    case WEAPON_PHOTON: rounds = GAMECOMMITACTIVEPHOTONFIRECONTROL(match, nullptr); break;
-    case WEAPON_DRONE: rounds = GAMECOMMITACTIVEDRONEFIRECONTROL(match); break;
-    case WEAPON_PLASMA: rounds = GAMECOMMITACTIVEPLASMAFIRECONTROL(match); break;
-    default: return 0;
-  }
+  // The same all-or-nothing commit the executor's weapon branch takes.
+  const int64_t rounds = GAMECOMMANDCOMMITWEAPON(match, kind, nullptr);
   if (rounds < 1) return 0;
   // Only what this commit added: the batches hold every direct call's
   // entries since the last command cleared them.

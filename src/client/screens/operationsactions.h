@@ -14,7 +14,9 @@
 struct GAMESTATE;
 
 // Fires the acting ship's open plan of the weapon kind on the match itself,
-// outside campaigns and network matches: the rounds fired or launched, 0
+// outside campaigns and network matches, by the rules' one weapon commit (the
+// all-or-nothing step a network or campaign commit takes in the executor):
+// the rounds fired or launched, 0
 // when nothing was fired (the match then unchanged). The tactical effects
 // and critical notices the commit added to the match's own batches go to the
 // presentation queues, and only those: a direct call does not clear the

@@ -438,6 +438,72 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
   }
 }
 
+// A local match's fire order takes the step a peer's commit takes on the
+// host: the same match afterwards, shot for shot, and the same effects and
+// notices shown.
+TEST_F(OperationsActions, ALocalCommitTakesThePeersStep) {
+  struct Case {
+    const char* what;
+    int64_t shortcut, kind, rounds;
+    bool rigelToo;  // Rigel turned to Altair's team takes a round as well
+  };
+  const Case cases[] = {
+      {"one burst missile", 5, WEAPON_PHOTON, 1, false},
+      {"two pulse cannon rounds", 3, WEAPON_PULSER, 2, false},
+      {"pulse cannon rounds at two ships", 3, WEAPON_PULSER, 1, true},
+      {"one arc cannon shot", 4, WEAPON_DISRUPTOR, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto fresh = FIXTUREEXECUTORMATCH();
+    GAMESTATE& g = game();
+    g = *fresh;
+    g.SHIPS[0].SENSORRADIUS = 100;
+    CLONESHIP& vega = g.SHIPS[0];
+    ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.WARPBANK, -vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED));
+    if (c.kind == WEAPON_PHOTON) {
+      ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.PHOTONBANK, vega.PHOTONENERGY));
+    }
+    if (c.kind == WEAPON_DISRUPTOR) {
+      ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.DISRUPTORBANK, vega.DISRUPTORENERGY));
+    }
+    if (c.rigelToo) g.TEAM[2] = 1;
+    order(c.shortcut);
+    ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), c.kind) << status();
+    for (int64_t r = 0; r < c.rounds; ++r) ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUND(g, 1, c.kind));
+    if (c.rigelToo) {
+      ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(g, 2, c.kind, CONTACT_CLEAR));
+    }
+    // A refused command clears what one command gathers, as every command
+    // does before its checks: both matches start the commit from nothing
+    // gathered.
+    GAMECOMMANDRESULT result;
+    GAMEEVENTBATCH events;
+    ASSERT_FALSE(GAMEAPPLYCOMMAND(g, GAMECOMMAND{}, result, events, 0));
+    auto peer = std::make_unique<GAMESTATE>(g);
+    OPERATIONSPRESENTATIONQUEUESCLEAR();
+    order(0, "photon_commit");
+    ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODENONE) << status();
+    const OPERATIONSTACTICALEFFECTQUEUE localEffects = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS;
+    const OPERATIONSCRITICALNOTICEQUEUE localNotices = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES;
+
+    GAMECOMMAND commit;
+    GAMECOMMANDINITIALIZE(commit, COMMAND_WEAPON);
+    commit.SHIP = 0;
+    commit.PHASE = peer->PHASE;
+    commit.TARGET = -1;
+    commit.VALUE1 = c.kind;
+    commit.VALUE2 = WEAPONACTION_COMMIT;
+    ASSERT_TRUE(GAMEAPPLYCOMMANDFROMPEER(*peer, commit, result, events, 0)) << result.MESSAGE.CSTR();
+    EXPECT_TRUE(GAMESTATEEQUAL(g, *peer));
+    OPERATIONSPRESENTATIONQUEUESCLEAR();
+    CLIENTCAPTURETACTICALEVENTBATCH(*peer, events);
+    EXPECT_GT(localEffects.COUNT, 0);
+    EXPECT_EQ(std::memcmp(&localEffects, &OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, sizeof localEffects), 0);
+    EXPECT_EQ(std::memcmp(&localNotices, &OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, sizeof localNotices), 0);
+  }
+}
+
 // A commit without rounds keeps the control so that rounds can be allocated.
 TEST_F(OperationsActions, ACommitWithoutRoundsKeepsTheControl) {
   order(3);

@@ -5,6 +5,7 @@
 
 #include "campaign/catalog.h"
 #include "campaign/playeredition.h"
+#include "common/textcut.h"
 
 namespace {
 
@@ -113,9 +114,13 @@ std::string CAMPAIGNGETMISSIONCONTACTNAME(int64_t faction, int64_t mission, int6
   CAMPAIGNMISSIONDEFINITION definition;
   if (!CAMPAIGNGETMISSIONFORFACTION(faction, mission, definition)) return {};
   const std::string role = CAMPAIGNGETMISSIONCONTACTROLE(mission, contact, faction);
-  if (role.empty()) return {};
-  std::string name = definition.TITLE + " " + role;
-  return name.size() > CAMPAIGNCONTACTNAMELIMIT ? std::string() : name;
+  if (role.empty() || role.size() + 1 >= CAMPAIGNCONTACTNAMELIMIT) return {};
+  // A title that leaves the role no room is cut by the rule of every derived
+  // name, and the role stays whole: the orders and objectives call the
+  // contact by its role, and the player's title of up to 64 characters must
+  // still give a mission that starts.
+  const size_t room = CAMPAIGNCONTACTNAMELIMIT - 1 - role.size();
+  return VDWORDSTHATFIT(definition.TITLE, room) + " " + role;
 }
 
 int64_t CAMPAIGNGETCOMBATORDER(int64_t mission, int64_t& count, std::string& name, int64_t faction) {

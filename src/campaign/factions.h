@@ -51,8 +51,8 @@ int64_t CAMPAIGNGETMISSIONSITECOUNT(int64_t faction, int64_t mission);
 // The role of contact 0 or 1: the design's site name, else the fixed role.
 std::string CAMPAIGNGETMISSIONCONTACTROLE(int64_t mission, int64_t contact, int64_t faction);
 
-// The design's site name, else the mission title, a space and the role (empty
-// when longer than 48 bytes). Its signature is the match setup's contact-name
+// The design's site name, else the mission title, a space and the role, at
+// most 48 bytes: a longer title is cut to its words that fit, with "...". Its signature is the match setup's contact-name
 // lookup, so it is passed there as is.
 std::string CAMPAIGNGETMISSIONCONTACTNAME(int64_t faction, int64_t mission, int64_t contact);
 

@@ -36,6 +36,10 @@ constexpr REVIEWROW REVIEWSENTENCES[8] = {
     {"No damage on the books. There's berth money left for the next passage.",
      "Set aside the yard fee before anyone divides the proceeds."},
 };
+// The adaptive faction's undamaged sentence speaks of docking; a return
+// without a dock checks again before signing off instead.
+constexpr int64_t DOCKINGREVIEWFACTION = CAMPAIGNFACTIONADAPTIVE;
+constexpr const char* REVIEWUNDOCKED = "My damage reading is zero. I checked again before signing off.";
 constexpr const char* REVIEWTRAINING = "The instructor has signed off on this exercise.";
 constexpr const char* REVIEWROSTER = "Ship back on the roster. Dispatch can reach you here.";
 constexpr const char* REVIEWREPAIRED = "Damage control got to work before the watch ended.";
@@ -143,7 +147,9 @@ std::string CAMPAIGNMISSIONGETPERFORMANCEMESSAGE(const CAMPAIGNMISSIONRUNTIME& r
   const bool damaged = runtime.PERFORMANCE.DAMAGE > 0;
   if (runtime.FACTION >= 1 && runtime.FACTION <= 8) {
     const REVIEWROW& row = REVIEWSENTENCES[runtime.FACTION - 1];
-    return damaged ? row.DAMAGED : row.UNDAMAGED;
+    if (damaged) return row.DAMAGED;
+    if (runtime.FACTION == DOCKINGREVIEWFACTION && runtime.PERFORMANCE.DOCKS == 0) return REVIEWUNDOCKED;
+    return row.UNDAMAGED;
   }
   if (damaged) return runtime.PERFORMANCE.REPAIRS > 0 ? REVIEWREPAIRED : REVIEWDAMAGED;
   return runtime.MISSION <= LASTTRAININGMISSION ? REVIEWTRAINING : REVIEWROSTER;

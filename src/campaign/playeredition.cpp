@@ -10,11 +10,14 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "campaign/catalogstore.h"
+#include "campaign/catalog.h"
 #include "campaign/catalogparser.h"
 #include "campaign/factiontables.h"
+#include "campaign/standalone.h"
 #include "common/atomicfile.h"
 
 int64_t PLAYEREDITION = 0;
@@ -48,6 +51,37 @@ std::unique_ptr<CAMPAIGNCONTENTCATALOG> freshCatalog() {
   auto catalog = std::make_unique<CAMPAIGNCONTENTCATALOG>();
   CAMPAIGNCATALOGINITIALIZE(*catalog);
   return catalog;
+}
+
+// The free texts of a profile and of a mission, by their record fields.
+template <typename RECORD>
+struct FIELDTEXT {
+  int64_t FIELD;
+  std::string RECORD::*TEXT;
+};
+constexpr FIELDTEXT<CAMPAIGNFACTIONPROFILE> PROFILETEXTS[] = {
+    {3, &CAMPAIGNFACTIONPROFILE::CAMPAIGNNAME},    {4, &CAMPAIGNFACTIONPROFILE::PROTAGONIST},
+    {5, &CAMPAIGNFACTIONPROFILE::ORGANIZATION},    {6, &CAMPAIGNFACTIONPROFILE::STORYTITLE},
+    {8, &CAMPAIGNFACTIONPROFILE::COMPLEXITYLABEL}, {9, &CAMPAIGNFACTIONPROFILE::SPECIALIZATION},
+    {10, &CAMPAIGNFACTIONPROFILE::BACKSTORY},
+};
+constexpr FIELDTEXT<CAMPAIGNMISSIONDEFINITION> MISSIONTEXTS[] = {
+    {4, &CAMPAIGNMISSIONDEFINITION::TITLE},    {5, &CAMPAIGNMISSIONDEFINITION::STORYCONTEXT},
+    {6, &CAMPAIGNMISSIONDEFINITION::BRIEFING}, {11, &CAMPAIGNMISSIONDEFINITION::DEBRIEF},
+    {12, &CAMPAIGNMISSIONDEFINITION::RADIOCALL},
+};
+constexpr int64_t MASKFIELD = 9;
+
+// Whether the mission starts with `edited` holding `base` for a moment; the
+// edited value is back in place afterwards.
+template <typename T>
+bool startsWithBase(T& edited, const T& base, CAMPAIGNEDITSTARTPROC starts, void* context) {
+  if (edited == base) return false;
+  T kept = base;
+  std::swap(edited, kept);
+  const bool started = starts(context);
+  std::swap(edited, kept);
+  return started;
 }
 
 }  // namespace
@@ -95,7 +129,7 @@ std::string CAMPAIGNEDITBASERECORD(int64_t faction, int64_t mission) {
 }
 
 int64_t CAMPAIGNEDITFIELDISVALID(int64_t mission, int64_t field, std::string_view text) {
-  constexpr int64_t MASKFIELD = 9, DEBRIEFFIELD = 11;
+  constexpr int64_t DEBRIEFFIELD = 11;
   if (mission < 0) {
     if (field < 0 || field >= static_cast<int64_t>(std::size(CAMPAIGNPROFILETEXTLIMIT))) return 0;
     const int64_t limit = CAMPAIGNPROFILETEXTLIMIT[field];
@@ -249,4 +283,38 @@ std::string CAMPAIGNCATALOGPLAYERRULESKEY(int64_t faction) {
   char key[10];
   std::snprintf(key, sizeof key, "_%08X", static_cast<unsigned>(h));
   return key;
+}
+
+int64_t CAMPAIGNEDITFINDFAULT(int64_t faction, int64_t mission, CAMPAIGNEDITSTARTPROC starts, void* context,
+                              int64_t& faultMission, int64_t& faultField) {
+  faultMission = faultField = -1;
+  if (!PLAYEREDITION || starts == nullptr || STANDALONEFACTION >= 0 || mission < 0 ||
+      !CAMPAIGNEDITSLOTISVALID(faction, mission) || !CAMPAIGNCATALOGENSUREPRODUCTION())
+    return 0;
+  // The lookups fill both caches; only a slot read as edited has fields to try.
+  CAMPAIGNFACTIONPROFILE unused;
+  (void)CAMPAIGNCATALOGGETPRODUCTIONPROFILE(faction, unused);
+  CAMPAIGNEDITCACHEMISSION(faction, mission);
+  const int64_t slot = CAMPAIGNCATALOGSLOT(faction, mission);
+  const auto found = [&](int64_t m, int64_t field) {
+    faultMission = m;
+    faultField = field;
+    return -1;
+  };
+  if (EDITEDMISSIONS[slot] == -1) {
+    if (startsWithBase(EDITEDSCRIPTS[slot], std::string(), starts, context))
+      return found(mission, CAMPAIGNEDITRULESFIELD);
+    CAMPAIGNMISSIONDEFINITION& edited = EDITEDCATALOG.MISSIONS[slot];
+    const CAMPAIGNMISSIONDEFINITION& base = PRODUCTIONCATALOG.MISSIONS[slot];
+    for (const auto& t : MISSIONTEXTS)
+      if (startsWithBase(edited.*t.TEXT, base.*t.TEXT, starts, context)) return found(mission, t.FIELD);
+    if (startsWithBase(edited.MECHANICSMASK, base.MECHANICSMASK, starts, context)) return found(mission, MASKFIELD);
+  }
+  if (EDITEDPROFILES[faction] == -1) {
+    CAMPAIGNFACTIONPROFILE& edited = EDITEDCATALOG.PROFILES[faction];
+    const CAMPAIGNFACTIONPROFILE& base = PRODUCTIONCATALOG.PROFILES[faction];
+    for (const auto& t : PROFILETEXTS)
+      if (startsWithBase(edited.*t.TEXT, base.*t.TEXT, starts, context)) return found(-1, t.FIELD);
+  }
+  return 0;
 }

@@ -90,6 +90,22 @@ void CAMPAIGNEDITCACHEMISSION(int64_t faction, int64_t mission);
 [[nodiscard]] int64_t CAMPAIGNCATALOGEDITSAVE(int64_t faction, int64_t mission, std::string_view line, std::string_view script,
                                               std::string* message = nullptr);
 
+// The record field a diagnosis names for an edited mission's rules (its
+// script); the other fields keep their record line numbers.
+constexpr int64_t CAMPAIGNEDITRULESFIELD = 13;
+using CAMPAIGNEDITSTARTPROC = bool (*)(void* context);
+
+// Which edited field keeps faction `faction`'s mission `mission` from
+// starting under the player edition: each edited field of the mission (its
+// rules first) and of the faction's profile is given the catalog's value in
+// turn, and the first with which `starts` succeeds is named, as the slot's
+// mission (-1 for the profile) and its record field (or
+// CAMPAIGNEDITRULESFIELD). Every field is put back as it was read. 0 (both
+// -1) when the player edition is off, a standalone mission is open, or no
+// single field is at fault.
+[[nodiscard]] int64_t CAMPAIGNEDITFINDFAULT(int64_t faction, int64_t mission, CAMPAIGNEDITSTARTPROC starts,
+                                            void* context, int64_t& faultMission, int64_t& faultField);
+
 // "_" and eight upper-case hex digits naming the faction's edited scripts;
 // empty when it has none or the player edition is off.
 std::string CAMPAIGNCATALOGPLAYERRULESKEY(int64_t faction);

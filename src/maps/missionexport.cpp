@@ -13,6 +13,7 @@
 #include "campaign/missionscript.h"
 #include "campaign/playeredition.h"
 #include "campaign/standalone.h"
+#include "common/textcut.h"
 #include "maps/mapwriter.h"
 #include "ships/definitions.h"
 #include "ships/setup.h"
@@ -32,9 +33,8 @@ constexpr const char* EXPORTFACTION4TEMPLATE = "KST-GUARD";
 constexpr const char* EXPORTRIVALNAME = "Rival Patrol";
 // A skirmish export is named apart from the standalone mission of the same
 // title, which keeps the title as it stands; map texts are printable ASCII,
-// so the cut's ellipsis is the three dots every cut caption ends in.
+// so a cut ends in the three dots every cut caption ends in.
 constexpr std::string_view EXPORTSKIRMISHSUFFIX = " (Skirmish)";
-constexpr std::string_view EXPORTELLIPSIS = "...";
 constexpr const char* EXPORTRIVALTEMPLATE = "KST-GUARD";
 constexpr uint8_t EXPORTRIVALCLASS = 'K';
 constexpr int64_t EXPORTRIVALX = 650;
@@ -42,31 +42,6 @@ constexpr int64_t EXPORTRIVALY = 400;
 constexpr uint8_t EXPORTRIVALTEAM = 1;
 
 CAMPAIGNMISSIONEXPORTSETUPHOOK setupHook = nullptr;
-
-// At most `count` bytes of the text, cut before a character rather than
-// inside one: a UTF-8 sequence that would not fit whole is left out.
-std::string firstBytes(std::string_view text, size_t count) {
-  if (text.size() <= count) return std::string(text);
-  while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80) --count;
-  return std::string(text.substr(0, count));
-}
-
-// The text whole when it fits in `count` bytes; otherwise its words up to
-// the last one that fits whole with the ellipsis after it (a single word too
-// long for the room is cut before a character), so a briefing never stops
-// in the middle of a word or a character.
-std::string wordsThatFit(std::string_view text, size_t count) {
-  if (text.size() <= count) return std::string(text);
-  if (count <= EXPORTELLIPSIS.size()) return firstBytes(text, count);
-  std::string kept = firstBytes(text, count - EXPORTELLIPSIS.size());
-  if (text[kept.size()] != ' ') {
-    const size_t space = kept.find_last_of(' ');
-    if (space != std::string::npos) kept.resize(space);
-  }
-  while (!kept.empty() && (kept.back() == ' ' || kept.back() == ',' || kept.back() == ';' || kept.back() == ':'))
-    kept.pop_back();
-  return kept + std::string(EXPORTELLIPSIS);
-}
 
 // Halves go to the even neighbour, so 100.5 and 101.5 land on 100 and 102.
 int64_t roundHalfEven(double value) {
@@ -136,7 +111,7 @@ void addWorldObjects(const GAMESTATE& match, VARDANEMAPSTATE& map) {
     o.SCANPROFILE = match.SCANLIMIT[i];
     o.X = roundHalfEven(w.X);
     o.Y = roundHalfEven(w.Y);
-    o.NAME = firstBytes(match.OBJECTNAME[i].VIEW(), VARDANEMAPTEXTWIDTH);
+    o.NAME = VDFIRSTBYTES(match.OBJECTNAME[i].VIEW(), VARDANEMAPTEXTWIDTH);
     if (w.KIND == WORLDKIND_SHIP)
       o.TEMPLATECODE = EXPORTPLAINSHIPTEMPLATE;
     else if (w.KIND == WORLDKIND_STARBASE)
@@ -154,7 +129,7 @@ bool addShips(const GAMESTATE& match, int64_t faction, VARDANEMAPSTATE& map) {
     if (w < 0 || w >= map.OBJECTCOUNT || map.OBJECTS[w].STABLEID != w + 1) return false;
     VARDANEMAPOBJECT& o = map.OBJECTS[w];
     o.TAGS = 0;
-    o.NAME = firstBytes(ship.NAME.VIEW(), VARDANEMAPTEXTWIDTH);
+    o.NAME = VDFIRSTBYTES(ship.NAME.VIEW(), VARDANEMAPTEXTWIDTH);
     o.TEMPLATECODE = ship.CLASSCODE.STR();
     SHIPDEFINITION definition;
     if (SHIPDEFINITIONFIND(o.TEMPLATECODE, definition) != 1) o.TEMPLATECODE = defaultTemplate(faction);
@@ -218,10 +193,10 @@ int64_t CAMPAIGNMISSIONBUILDEXPORT(int64_t faction, int64_t mission, int64_t fle
 
   VARDANEMAPINITIALIZE(map);
   map.VERSION = VARDANEMAPVERSIONPLAIN;
-  map.NAME = isStandalone ? firstBytes(mapName, VARDANEMAPTEXTWIDTH)
-                          : wordsThatFit(mapName, VARDANEMAPTEXTWIDTH - EXPORTSKIRMISHSUFFIX.size()) +
+  map.NAME = isStandalone ? VDFIRSTBYTES(mapName, VARDANEMAPTEXTWIDTH)
+                          : VDWORDSTHATFIT(mapName, VARDANEMAPTEXTWIDTH - EXPORTSKIRMISHSUFFIX.size()) +
                                 std::string(EXPORTSKIRMISHSUFFIX);
-  map.DESCRIPTION = wordsThatFit(mapDescription, VARDANEMAPTEXTWIDTH);
+  map.DESCRIPTION = VDWORDSTHATFIT(mapDescription, VARDANEMAPTEXTWIDTH);
   addWorldObjects(*match, map);
   if (!addShips(*match, faction, map)) return VDFALSE;
   fileName = std::string(isStandalone ? EXPORTSTANDALONEPREFIX : EXPORTSKIRMISHPREFIX) + twoDigits(faction + 1) +

@@ -104,6 +104,11 @@ TEST_F(Lookups, SitesRolesAndNamesWithoutDesigns) {
   m10.replace(m10.find("Mission 0-10"), 12, std::string(34, 'T'));
   std::string& m11 = lines[lineIndex(lines, "M|0|11|")];
   m11.replace(m11.find("Mission 0-11"), 12, std::string(35, 'T'));  // 49 with " Drone Control"
+  // The longest title the editor takes, in words: 64 bytes before the role.
+  const std::string words = "Alpha Bravo Charlie Delta Echo Foxtrot Golf Hotel India Juliet K";
+  ASSERT_EQ(words.size(), 64u);
+  std::string& m13 = lines[lineIndex(lines, "M|0|13|")];
+  m13.replace(m13.find("Mission 0-13"), 12, words);
   installCatalog(TESTCATALOGJOIN(lines));
 
   EXPECT_EQ(CAMPAIGNGETMISSIONSITECOUNT(0, 9), 2);
@@ -122,7 +127,12 @@ TEST_F(Lookups, SitesRolesAndNamesWithoutDesigns) {
   EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTNAME(0, 4, 0), "Mission 0-4 Disabled Craft");
   EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTNAME(0, 4, 1), "") << "no second role before mission 9";
   EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTNAME(0, 10, 1), std::string(34, 'T') + " Signal Origin");
-  EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTNAME(0, 11, 1), "") << "49 bytes";
+  // A name that would pass 48 bytes keeps its role whole and cuts the title
+  // to its words that fit, with "..."; one long word is cut inside.
+  EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTNAME(0, 11, 1), std::string(31, 'T') + "... Drone Control");
+  EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTNAME(0, 11, 0), std::string(29, 'T') + "... Civilian Convoy");
+  EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTNAME(0, 13, 0), "Alpha Bravo Charlie Delta... Research Vessel");
+  EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTNAME(0, 13, 1), "Alpha Bravo Charlie Delta Echo... Orbital Sensor");
   EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTNAME(0, 4, 2), "");
   EXPECT_EQ(CAMPAIGNGETMISSIONCONTACTNAME(9, 4, 0), "");
 

@@ -135,7 +135,9 @@ TEST(MissionPerformance, TheSlotPastTheCountAddsNothing) {
 }
 
 TEST(MissionPerformance, ReviewSentences) {
-  struct Case { int64_t faction, mission, damage, repairs; const char* sentence; };
+  // Docks: the return docked that often (the adaptive faction's undamaged
+  // sentence speaks of docking only after a dock).
+  struct Case { int64_t faction, mission, damage, repairs; const char* sentence; int64_t docks = 1; };
   const Case cases[] = {
       {0, 3, 0, 0, "The instructor has signed off on this exercise."},
       {0, 0, 0, 0, "The instructor has signed off on this exercise."},
@@ -159,6 +161,9 @@ TEST(MissionPerformance, ReviewSentences) {
       {6, 8, 0, 0, "The shift came in with a sound hull. Sign off and get warm."},
       {6, 8, 2, 0, "Mark the hits in chalk. The next shift needs to know where to look."},
       {7, 8, 0, 0, "My damage reading is zero. I checked again after docking."},
+      {7, 8, 0, 0, "My damage reading is zero. I checked again before signing off.", 0},
+      {7, 8, 2, 0, "I have kept the damage readings with the result. Both belong in the record.", 0},
+      {6, 8, 0, 0, "The shift came in with a sound hull. Sign off and get warm.", 0},
       {7, 8, 2, 0, "I have kept the damage readings with the result. Both belong in the record."},
       {8, 8, 0, 0, "No damage on the books. There's berth money left for the next passage."},
       {8, 8, 2, 3, "Set aside the yard fee before anyone divides the proceeds."},
@@ -169,7 +174,8 @@ TEST(MissionPerformance, ReviewSentences) {
     r.MISSION = c.mission;
     r.PERFORMANCE.DAMAGE = c.damage;
     r.PERFORMANCE.REPAIRS = c.repairs;
-    EXPECT_EQ(CAMPAIGNMISSIONGETPERFORMANCEMESSAGE(r), c.sentence) << c.faction << "/" << c.mission;
+    r.PERFORMANCE.DOCKS = c.docks;
+    EXPECT_EQ(CAMPAIGNMISSIONGETPERFORMANCEMESSAGE(r), c.sentence) << c.faction << "/" << c.mission << "/" << c.docks;
     r.SUCCEEDED = -1;
     EXPECT_EQ(CAMPAIGNMISSIONGETPERFORMANCEMESSAGE(r), c.sentence) << "the same when succeeded";
   }

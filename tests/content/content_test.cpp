@@ -257,12 +257,15 @@ std::vector<std::string> catalogProblems(const std::string& text) {
       fault(where(f, -1), "the complexity label repeats the doctrine's name beside it");
     for (int64_t m = 0; m < 24; ++m) {
       const CAMPAIGNMISSIONDEFINITION& d = catalog.MISSIONS[f * 24 + m];
-      // A contact is the title and its role, or a design's own site name,
-      // and the setup refuses one above 48 bytes.
+      // A contact is the title and its role, or a design's own site name;
+      // a title too long for the 48 bytes is cut, and the briefing then no
+      // longer names the contact.
       for (int64_t c = 0; c < CAMPAIGNGETMISSIONSITECOUNT(f, m); ++c) {
         const std::string contact = CAMPAIGNGETMISSIONCONTACTNAME(f, m, c);
         if (contact.empty())
           fault(where(f, m), "contact " + std::to_string(c) + " has no usable name beside the title " + d.TITLE);
+        else if (contact.find("...") != std::string::npos)
+          fault(where(f, m), "contact " + std::to_string(c) + " is cut to " + contact + " beside the title " + d.TITLE);
         else if (repeatsAWord(contact))
           fault(where(f, m), "the contact name repeats a word: " + contact);
         else if (c == 0 && d.BRIEFING.find(contact) == std::string::npos)
@@ -366,7 +369,7 @@ TEST_F(ContentTest, CatalogRulesFindBrokenContent) {
       {"a faction key no save file can carry", "P|0|service|", "P|0|ser/vice|", "save file"},
       {"an even mechanics mask", "|1|0|1|-1|A clean launch", "|1|0|2|-1|A clean launch", "mask is even"},
       {"a title too long for its contact", "|First Launch|", "|First Launch of the Academy Term Trials|",
-       "no usable name"},
+       "is cut to First Launch of the Academy... Docking Frame"},
       {"a radio call cut in its label", "|Warden Ilse here. Take the Academy Shuttle out and bring her home.",
        "|Warden Ilse here. Take the Academy Shuttle out past the outer markers and bring her home again.",
        "radio call is cut"},

@@ -484,6 +484,13 @@ void CAMPAIGNEDITORREFRESHTITLE() {
   (void)LABEL_SETTEXT(CAMPAIGNSCREEN.CAMPAIGNEDITORTITLE, title);  // the editor's own label
 }
 
+std::string CAMPAIGNEDITORFIELDLABEL(int64_t mission, int64_t field) {
+  if (mission >= 0 && field == CAMPAIGNEDITRULESFIELD) return std::string(RULESCAPTION);
+  for (const SLOTUSE& use : mission < 0 ? PROFILESLOT : MISSIONSLOT)
+    if (use.FIELD >= 0 && use.FIELD == field) return use.LABEL;
+  return {};
+}
+
 void CAMPAIGNEDITORSPLIT(std::string_view text, std::string* fields, int64_t count) {
   for (int64_t i = 0; i < count; ++i) fields[i].clear();
   int64_t at = 0;

@@ -108,6 +108,10 @@ void CAMPAIGNEDITORREFRESHTITLE();
 // Splits the text at each "|" into fields[0..count-1]; missing fields are
 // empty and fields beyond count dropped.
 void CAMPAIGNEDITORSPLIT(std::string_view text, std::string* fields, int64_t count);
+// The label the editor shows for record field `field` of a profile (mission
+// -1) or a mission, "Mission rules" for CAMPAIGNEDITRULESFIELD; empty for a
+// field the editor does not show.
+std::string CAMPAIGNEDITORFIELDLABEL(int64_t mission, int64_t field);
 // The record field a slot shows for the open draft; -1 for none.
 int64_t CAMPAIGNEDITORFIELDINDEX(int64_t slot);
 // GUI_BUTTONPRESSED of "campaign_edit_button_" + number.

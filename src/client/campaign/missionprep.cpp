@@ -8,6 +8,8 @@
 #include "campaign/missionbridge.h"
 #include "campaign/missionevents.h"
 #include "campaign/missionsetup.h"
+#include "campaign/playeredition.h"
+#include "client/campaign/campaigneditor.h"
 
 bool CLIENTPREPARECAMPAIGNMISSION(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
                                   GAMEEVENTBATCH& events) {
@@ -35,4 +37,35 @@ bool CLIENTPREPARECAMPAIGNMISSION(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAI
   runtime = std::move(builtRuntime);
   events = *builtEvents;
   return true;
+}
+
+namespace {
+
+// A trial start of the mission on copies: the records a failed start would
+// have left alone are never touched.
+struct TRIALSTART {
+  const GAMESTATE* MATCH;
+  const CAMPAIGNSTATE* STATE;
+};
+
+bool trialStarts(void* context) {
+  const TRIALSTART& trial = *static_cast<const TRIALSTART*>(context);
+  auto match = std::make_unique<GAMESTATE>(*trial.MATCH);
+  CAMPAIGNSTATE state = *trial.STATE;
+  CAMPAIGNMISSIONRUNTIME runtime;
+  auto events = std::make_unique<GAMEEVENTBATCH>();
+  GAMEEVENTBATCHINITIALIZE(*events);
+  return CLIENTPREPARECAMPAIGNMISSION(*match, state, runtime, *events);
+}
+
+}  // namespace
+
+std::string CLIENTCAMPAIGNMISSIONFAULTTEXT(const GAMESTATE& match, const CAMPAIGNSTATE& state) {
+  TRIALSTART trial{&match, &state};
+  int64_t mission = -1, field = -1;
+  if (!CAMPAIGNEDITFINDFAULT(state.FACTION, state.CURRENTMISSION, trialStarts, &trial, mission, field)) return {};
+  const std::string label = CAMPAIGNEDITORFIELDLABEL(mission, field);
+  if (label.empty()) return {};
+  return "Mission " + std::to_string(state.CURRENTMISSION + 1) + " of the player edition cannot start with its " +
+         (mission < 0 ? "campaign's " : "") + "edited \"" + label + "\" field. Change it in the campaign editor.";
 }

@@ -1,8 +1,11 @@
 // Campaign mission preparation: the campaign's current mission turned into a
 // playable match (set up, the running mission built and started, its logged
-// repair work applied). No message of its own; callers report failure in
-// their words. Main thread only.
+// repair work applied), and the cause of a failure an edited field of the
+// player edition brings; callers report failure in their words. Main thread
+// only.
 #pragma once
+#include <string>
+
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
 #include "rules/rules.h"
@@ -16,3 +19,11 @@
 // reseeded.
 [[nodiscard]] bool CLIENTPREPARECAMPAIGNMISSION(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
                                   GAMEEVENTBATCH& events);
+
+// Why the campaign's current mission cannot start, when one field edited in
+// the player edition is the cause: "Mission n of the player edition cannot
+// start with its edited <field label> field. Change it in the campaign
+// editor." (the profile's fields are "its campaign's ..."). Empty when the
+// player edition is off or no single edited field is the cause; every record
+// is left as it was.
+std::string CLIENTCAMPAIGNMISSIONFAULTTEXT(const GAMESTATE& match, const CAMPAIGNSTATE& state);

@@ -82,6 +82,19 @@ void OPERATIONSMAPDRAWGRID(const INTERFACETHEMEPROFILE& shell) {
     BACKEND_LINE(0, y, width - 1, y, colour);
 }
 
+namespace {
+
+// The number a ship's tag shows: its world object's, so that ships and the
+// other contacts share the world's one numbering and no site repeats the
+// number of a ship (a campaign's opponents come after its sites).
+int64_t shipTagIndex(const GAMESTATE& game, int64_t s, int64_t ships) {
+  if (s >= ships) return s;
+  const int64_t w = game.SHIPS[s].WORLDOBJECT;
+  return w >= 0 && w < GAMEMAXOBJECTS ? w : s;
+}
+
+}  // namespace
+
 void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
   const int64_t mode = OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE;
   if (mode == OPERATIONSTAGOFF) return;
@@ -90,10 +103,11 @@ void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
     OPERATIONSMAPPLOT& plot = OPERATIONSSTATE.MAPSHIPPLOTS[s];
     if (plot.DRAWN == 0) continue;
     std::string text;
-    if (mode == OPERATIONSTAGNUMBER) text = std::to_string(s + 1);
+    const int64_t number = shipTagIndex(game, s, ships);
+    if (mode == OPERATIONSTAGNUMBER) text = std::to_string(number + 1);
     else if (s < ships && mode == OPERATIONSTAGNAME) text = game.SHIPS[s].NAME.STR();
     else if (s < ships && mode == OPERATIONSTAGCONFIGURATION) text = game.SHIPS[s].CLASSCODE.STR();
-    placeOne(plot, s, std::move(text));
+    placeOne(plot, number, std::move(text));
   }
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
   for (int64_t i = 0; i < count; ++i) {

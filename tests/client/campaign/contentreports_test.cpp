@@ -10,13 +10,18 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 
+#include "campaign/catalogstore.h"
 #include "campaign/factions.h"
 #include "campaign/missionevents.h"
 #include "campaign/missionsetup.h"
+#include "campaign/playeredition.h"
 #include "client/campaign/briefing.h"
+#include "client/campaign/campaigneditor.h"
 #include "client/campaign/debrief.h"
+#include "client/campaign/missionprep.h"
 #include "client/campaign/reportlayout.h"
 #include "client/clientstate.h"
 #include "gui/textbox/textbox.h"
@@ -281,6 +286,91 @@ TEST_F(ContentReports, EveryDebriefAfterSuccess) {
       if (HasFatalFailure()) return;
     }
   }
+}
+
+// A text of exactly `limit` bytes of the widest letter, as one word or as
+// words of four letters with a space between.
+std::string widest(int64_t limit, bool words) {
+  std::string text(static_cast<size_t>(limit), 'W');
+  if (words)
+    for (size_t i = 4; i + 1 < text.size(); i += 5) text[i] = ' ';
+  return text;
+}
+
+// Field `field` of the slot's catalog record replaced by `text`, checked by
+// the rule the editor's save checks it with and written as the player's
+// record file.
+::testing::AssertionResult editField(int64_t f, int64_t m, int64_t field, const std::string& text) {
+  std::string fields[13];
+  const std::string base = CAMPAIGNEDITBASERECORD(f, m);
+  CAMPAIGNEDITORSPLIT(base, fields, 13);
+  fields[field] = text;
+  std::string line = fields[0];
+  for (int64_t i = 1; i < (m < 0 ? 11 : 13); ++i) line += "|" + fields[i];
+  if (!CAMPAIGNEDITFIELDISVALID(m, field, text)) return ::testing::AssertionFailure() << "the field refuses it";
+  auto scratch = std::make_unique<CAMPAIGNCONTENTCATALOG>();
+  CAMPAIGNCATALOGINITIALIZE(*scratch);
+  if (!CAMPAIGNEDITPARSE(*scratch, f, m, line)) return ::testing::AssertionFailure() << "the save refuses " << line;
+  std::filesystem::create_directories("build");
+  std::ofstream(CAMPAIGNEDITPATH(f, m), std::ios::binary | std::ios::trunc) << line << '\n';
+  return ::testing::AssertionSuccess();
+}
+
+// Every text field of the player edition at its limit, in the widest letters,
+// as one word and as several: every mission of every campaign still starts,
+// and its contacts carry their roles within the name's 48 bytes.
+TEST_F(ContentReports, EveryMissionStartsWithEveryEditedFieldAtItsLimit) {
+  struct Field {
+    int64_t mission;  // -1: the profile's field, on every faction
+    int64_t field;
+  };
+  const Field fields[] = {
+      {-1, 3}, {-1, 4}, {-1, 5}, {-1, 6}, {-1, 8}, {-1, 9}, {-1, 10},  // the profile's texts
+      {0, 4},  {0, 5},  {0, 6},  {0, 11}, {0, 12},                      // a mission's texts
+  };
+  for (const Field& edit : fields) {
+    const int64_t limit =
+        edit.mission < 0 ? CAMPAIGNPROFILETEXTLIMIT[edit.field] : CAMPAIGNMISSIONTEXTLIMIT[edit.field];
+    for (const bool words : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (edit.mission < 0 ? "profile" : "mission") << " field " << edit.field
+                                      << (words ? " in words" : " as one word"));
+      std::filesystem::remove_all("build");
+      CAMPAIGNCATALOGUSEPLAYEREDITION(0);
+      const std::string text = widest(limit, words);
+      for (int64_t f = 0; f < CAMPAIGNFACTIONCOUNT; ++f) {
+        if (edit.mission < 0) {
+          ASSERT_TRUE(editField(f, -1, edit.field, text)) << "faction " << f;
+          continue;
+        }
+        for (int64_t m = 0; m < CAMPAIGNMISSIONCOUNT; ++m)
+          ASSERT_TRUE(editField(f, m, edit.field, text)) << "faction " << f << " mission " << m;
+      }
+      CAMPAIGNCATALOGUSEPLAYEREDITION(1);
+      for (int64_t f = 0; f < CAMPAIGNFACTIONCOUNT; ++f) {
+        for (int64_t m = 0; m < CAMPAIGNMISSIONCOUNT; ++m) {
+          SCOPED_TRACE(testing::Message() << "faction " << f << " mission " << m);
+          ASSERT_TRUE(CAMPAIGNINITIALIZE(state, "Checker", f));
+          state.CURRENTMISSION = state.CHECKPOINTMISSION = m;
+          auto match = std::make_unique<GAMESTATE>();
+          CAMPAIGNMISSIONRUNTIME built;
+          auto events = std::make_unique<GAMEEVENTBATCH>();
+          GAMEEVENTBATCHINITIALIZE(*events);
+          ASSERT_TRUE(CLIENTPREPARECAMPAIGNMISSION(*match, state, built, *events));
+          ASSERT_TRUE(CAMPAIGNGETMISSIONFORFACTION(f, m, definition));
+          EXPECT_EQ(definition.TITLE.size() == static_cast<size_t>(limit), edit.mission >= 0 && edit.field == 4)
+              << "the edit is what the mission plays";
+          for (int64_t site = 0; site < built.SITECOUNT; ++site) {
+            const std::string role = CAMPAIGNGETMISSIONCONTACTROLE(m, site, f);
+            const std::string name = match->OBJECTNAME[built.FLEETCOUNT + site].STR();
+            EXPECT_LE(name.size(), 48u) << name;
+            EXPECT_TRUE(name.size() >= role.size() && name.compare(name.size() - role.size(), role.size(), role) == 0)
+                << name << " has lost its role " << role;
+          }
+        }
+      }
+    }
+  }
+  std::filesystem::remove_all("build");
 }
 
 }  // namespace

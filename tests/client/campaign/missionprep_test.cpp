@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "campaign/campaignfleet.h"
 #include "campaign/factions.h"
+#include "campaign/missiondesign.h"
+#include "campaign/playeredition.h"
+#include "campaign/standalone.h"
 #include "reportfixture.h"
 #include "ships/setup.h"
 
@@ -146,6 +152,100 @@ TEST_F(MissionPrep, AMissionItsRuntimeRefusesLeavesEverythingAsItWas) {
     EXPECT_EQ(runtime.MISSION, 2);
     EXPECT_NE(runtime.ACTIVE, 0);
   }
+}
+
+// The mission the fault below lives in, and the edited value that breaks it.
+constexpr int64_t BROKENFACTION = 3, BROKENMISSION = 4;
+int64_t brokenField = -1;  // a mission's record field, a profile's + 100, or the rules field
+
+// Refuses to build faction 3's mission 4 while the served records hold the
+// broken value in the field under test, as content the mission cannot use
+// would.
+bool refuseTheBrokenField(CAMPAIGNMISSIONSTEP step) {
+  if (step != CAMPAIGNMISSIONSTEP::INITIALIZE) return false;
+  CAMPAIGNMISSIONDEFINITION d;
+  CAMPAIGNFACTIONPROFILE p;
+  std::string script;
+  if (!CAMPAIGNGETMISSIONFORFACTION(BROKENFACTION, BROKENMISSION, d) || !CAMPAIGNGETFACTIONPROFILE(BROKENFACTION, p))
+    return false;
+  switch (brokenField) {
+    case 4: return d.TITLE == "Broken";
+    case 9: return d.MECHANICSMASK == 7;
+    case 12: return d.RADIOCALL == "Broken";
+    case 103: return p.CAMPAIGNNAME == "Broken";
+    case 110: return p.BACKSTORY == "Broken";
+    case CAMPAIGNEDITRULESFIELD:
+      return CAMPAIGNCATALOGPLAYERSCRIPT(BROKENFACTION, BROKENMISSION, script) != 0 && !script.empty();
+    default: return true;  // broken whatever the edits hold
+  }
+}
+
+// The slot's catalog record with field `field` replaced, saved as the
+// player's edit.
+void saveEdit(int64_t mission, int64_t field, const std::string& value, const std::string& script = "") {
+  std::string line = CAMPAIGNEDITBASERECORD(BROKENFACTION, mission);
+  std::vector<std::string> fields;
+  for (size_t start = 0;;) {
+    const size_t bar = line.find('|', start);
+    fields.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  if (field >= 0) fields[static_cast<size_t>(field)] = value;
+  line = fields[0];
+  for (size_t i = 1; i < fields.size(); ++i) line += "|" + fields[i];
+  ASSERT_TRUE(CAMPAIGNCATALOGEDITSAVE(BROKENFACTION, mission, line, script)) << line;
+}
+
+// A mission that an edited field keeps from starting is named with that
+// field, by the label the editor shows it under; the rules go first, then
+// the mission's fields, then the campaign's; the edits are served as before
+// afterwards, and a fault no single edit explains names nothing.
+TEST_F(MissionPrep, TheFaultOfAnEditedFieldNamesTheMissionAndTheField) {
+  std::string rules;
+  ASSERT_TRUE(CAMPAIGNMISSIONREADBUNDLEDSCRIPT(BROKENMISSION, rules));
+  const std::string mission5 = "Mission 5 of the player edition cannot start with its ";
+  struct Case {
+    const char* what;
+    int64_t broken;
+    int64_t slot, field;  // the edit that breaks it: slot -1 the profile
+    std::string value, script;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"its title", 4, BROKENMISSION, 4, "Broken", "", mission5 + "edited \"Mission title\" field. Change it in the campaign editor."},
+      {"its radio call", 12, BROKENMISSION, 12, "Broken", "",
+       mission5 + "edited \"Opening radio call\" field. Change it in the campaign editor."},
+      {"its mask", 9, BROKENMISSION, 9, "7", "",
+       mission5 + "edited \"Mechanics mask (move = 1)\" field. Change it in the campaign editor."},
+      {"its rules", CAMPAIGNEDITRULESFIELD, BROKENMISSION, -1, "", rules,
+       mission5 + "edited \"Mission rules\" field. Change it in the campaign editor."},
+      {"the campaign's name", 103, -1, 3, "Broken", "",
+       mission5 + "campaign's edited \"Campaign name\" field. Change it in the campaign editor."},
+      {"the campaign's backstory", 110, -1, 10, "Broken", "",
+       mission5 + "campaign's edited \"Backstory\" field. Change it in the campaign editor."},
+      {"no edit explains it", -1, BROKENMISSION, 4, "Broken", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("build");
+    CAMPAIGNCATALOGUSEPLAYEREDITION(0);
+    saveEdit(c.slot, c.field, c.value, c.script);
+    // An edit that breaks nothing beside it: the search passes over it.
+    saveEdit(BROKENMISSION == c.slot ? -1 : BROKENMISSION, c.slot == -1 ? 5 : 4, "Harmless");
+    CAMPAIGNCATALOGUSEPLAYEREDITION(1);
+    ASSERT_TRUE(CAMPAIGNINITIALIZE(state, "Kite", BROKENFACTION));
+    state.CURRENTMISSION = state.CHECKPOINTMISSION = BROKENMISSION;
+    brokenField = c.broken;
+    CAMPAIGNMISSIONSETFAULTHOOK(refuseTheBrokenField);
+    EXPECT_FALSE(CLIENTPREPARECAMPAIGNMISSION(*match, state, runtime, events));
+    EXPECT_EQ(CLIENTCAMPAIGNMISSIONFAULTTEXT(*match, state), c.text);
+    EXPECT_FALSE(CLIENTPREPARECAMPAIGNMISSION(*match, state, runtime, events)) << "every edit is back in place";
+    CAMPAIGNCATALOGUSEPLAYEREDITION(0);
+    EXPECT_EQ(CLIENTCAMPAIGNMISSIONFAULTTEXT(*match, state), "") << "the catalog's records name nothing";
+    CAMPAIGNMISSIONSETFAULTHOOK(nullptr);
+  }
+  std::filesystem::remove_all("build");
 }
 
 }  // namespace

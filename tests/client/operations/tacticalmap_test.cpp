@@ -154,6 +154,29 @@ TEST_F(TacticalMap, DuplicateContactTextsTagOnlyTheLowerIndex) {
   EXPECT_EQ(OPERATIONSSTATE.MAPOBJECTPLOTS[5].TAGTEXT, "SD");
 }
 
+// A campaign match numbers its world as fleet ships, then sites, then
+// opponents: a number tag is the world's number for a ship too, so the
+// opponent after two sites is never tagged with a site's number.
+TEST_F(TacticalMap, NumberTagsFollowTheWorldsOneNumbering) {
+  game->SHIPCOUNT = 3;
+  const int64_t shipObjects[] = {0, 1, 4};
+  for (int64_t s = 0; s < 3; ++s) {
+    const int64_t w = shipObjects[s];
+    game->SHIPS[s].WORLDOBJECT = w;
+    game->WORLD.OBJECTS[w] = WORLDOBJECT{-1, WORLDKIND_SHIP, 100.0 + 200 * s, 80.0, 0, 0};
+    OPERATIONSSTATE.MAPSHIPPLOTS[s] = OPERATIONSMAPPLOT{-1, 100 + 200 * s, 80, 0, 0, 0, {}};
+  }
+  object(2, WORLDKIND_PLANET, 150, 250, "First Site");
+  object(3, WORLDKIND_PLANET, 450, 250, "Second Site");
+  game->WORLD.COUNT = 5;
+  OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = OPERATIONSTAGNUMBER;
+  OPERATIONSMAPPLACETAGS(*game);
+  std::vector<std::string> tags;
+  for (int64_t s = 0; s < 3; ++s) tags.push_back(OPERATIONSSTATE.MAPSHIPPLOTS[s].TAGTEXT);
+  for (int64_t i = 2; i < 4; ++i) tags.push_back(OPERATIONSSTATE.MAPOBJECTPLOTS[i].TAGTEXT);
+  EXPECT_EQ(tags, (std::vector<std::string>{"1", "2", "5", "3", "4"}));
+}
+
 TEST_F(TacticalMap, ShipTagsByModeAndTheirDrawing) {
   game->SHIPCOUNT = 2;
   EXPECT_TRUE(game->SHIPS[0].NAME.SET("Warden"));

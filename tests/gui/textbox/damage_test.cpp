@@ -204,6 +204,72 @@ TEST_F(DamageTest, TrackedEditChecksTheSerials) {
   EXPECT_FALSE(TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(W, two, two, &r.X, &r.Y, &r.W, &r.H)) << "no edit";
 }
 
+void noHandler() {}
+int64_t keepByte(std::string_view, int64_t, int64_t&) { return 256; }
+int64_t everyLineShown(WIDGET_STRUCT_*, int64_t, int64_t) { return 1; }
+
+// A tracked edit's damage answers false when any one of its conditions fails,
+// each set alone after a single-line edit that gives the caret's band.
+TEST_F(DamageTest, TrackedEditRefusesEachConditionAlone) {
+  struct Case {
+    const char* what;
+    void (*change)(TEXTBOXDATA* d, std::string& previous, std::string& current);
+  } cases[] = {
+      {"nothing changed: the caret's band", nullptr},
+      {"word wrap", [](TEXTBOXDATA* d, std::string&, std::string&) { d->WORDWRAP = -1; }},
+      {"a shown horizontal bar", [](TEXTBOXDATA* d, std::string&, std::string&) { d->HSCROLLBARSHOWN = -1; }},
+      {"a display handler", [](TEXTBOXDATA* d, std::string&, std::string&) { d->TEXTDISPLAYHANDLER = keepByte; }},
+      {"a colour handler", [](TEXTBOXDATA* d, std::string&, std::string&) { d->TEXTCOLORHANDLER = noHandler; }},
+      {"a style handler", [](TEXTBOXDATA* d, std::string&, std::string&) { d->TEXTSTYLEHANDLER = noHandler; }},
+      {"an indicator handler",
+       [](TEXTBOXDATA* d, std::string&, std::string&) { d->TEXTINDICATORHANDLER = noHandler; }},
+      {"a fold handler", [](TEXTBOXDATA* d, std::string&, std::string&) { d->FOLDHANDLER = noHandler; }},
+      {"a line visibility handler",
+       [](TEXTBOXDATA* d, std::string&, std::string&) { d->LINEVISIBILITYHANDLER = everyLineShown; }},
+      {"a render state handler",
+       [](TEXTBOXDATA* d, std::string&, std::string&) { d->RENDERSTATEHANDLER = noHandler; }},
+      {"the semantic lookup", [](TEXTBOXDATA* d, std::string&, std::string&) { d->SEMANTICLOOKUP = -1; }},
+      {"a mask", [](TEXTBOXDATA* d, std::string&, std::string&) { d->MASKCHAR = '*'; }},
+      {"a syntax mode past the dialect", [](TEXTBOXDATA* d, std::string&, std::string&) { d->SYNTAXMODE = 2; }},
+      {"no recorded edit", [](TEXTBOXDATA* d, std::string&, std::string&) { d->OBSERVEDSINGLELINEEDIT = 0; }},
+      {"serial tracking off", [](TEXTBOXDATA* d, std::string&, std::string&) { d->OBSERVESERIALS = 0; }},
+      {"the kept length copy differs",
+       [](TEXTBOXDATA*, std::string& previous, std::string&) {
+         const int64_t at = static_cast<int64_t>(previous.size()) - TEXTBOX_OBSERVATIONMOVEMENTBYTES;
+         SETAT(previous, at, AT(previous, at) + 1);
+       }},
+      {"the present length copy differs",
+       [](TEXTBOXDATA*, std::string&, std::string& current) {
+         const int64_t at = static_cast<int64_t>(current.size()) - TEXTBOX_OBSERVATIONMOVEMENTBYTES;
+         SETAT(current, at, AT(current, at) - 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PLACED(tenLines());
+    FOCUS();
+    TRACK();
+    TEXTBOX_COLLAPSESELECTION(D, 25);
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    PAINT();
+    std::string before = AT025();
+    ASSERT_TRUE(TEXTBOX_INSERTTEXT(D, "x"));
+    std::string after = AT025();
+    if (c.change) c.change(D, before, after);
+    RECT r;
+    const bool damaged = TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(W, before, after, &r.X, &r.Y, &r.W, &r.H);
+    // the handlers are never called here: the box is not painted again
+    D->TEXTDISPLAYHANDLER = nullptr;
+    D->TEXTCOLORHANDLER = D->TEXTSTYLEHANDLER = D->TEXTINDICATORHANDLER = D->FOLDHANDLER = nullptr;
+    D->RENDERSTATEHANDLER = nullptr;
+    D->LINEVISIBILITYHANDLER = nullptr;
+    EXPECT_EQ(damaged, c.change == nullptr);
+    if (!c.change) {
+      EXPECT_EQ(r, BAND());
+    }
+  }
+}
+
 TEST_F(DamageTest, AdvancingAKeptObservation) {
   PLACED(tenLines());
   FOCUS();

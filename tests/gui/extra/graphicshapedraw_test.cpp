@@ -178,6 +178,14 @@ TEST_F(GraphicShapeDrawTest, ThickRoundedOutlineFollowsBothCurvesThroughItsCorne
       if (e.ARGS[1] == 10 + r.row) spans.push_back({e.ARGS[0], e.ARGS[2]});
     EXPECT_EQ(spans, r.spans) << "row " << r.row;
   }
+  // The faintest outline is still drawn, every span at its alpha; at 0 none.
+  for (const int64_t alpha : {int64_t{1}, int64_t{0}}) {
+    SCOPED_TRACE(testing::Message() << "stroke alpha " << alpha);
+    o.STROKEALPHA = alpha;
+    const auto faint = DRAWLOGCALLS(OPTIONSLOG(o, 10, 10, 60, 40), "BACKEND_LINEEX");
+    EXPECT_EQ(faint.size(), alpha > 0 ? drawn : 0u);
+    for (const DRAWRECORDENTRY& e : faint) EXPECT_EQ(e.ARGS[6], alpha);
+  }
 }
 
 TEST_F(GraphicShapeDrawTest, PolygonFillStopsAboveItsBottomVertex) {

@@ -117,6 +117,20 @@ TEST(PlainForms, EveryFormIsShortPrintableAscii) {
   EXPECT_EQ(found, 565);
 }
 
+// The letters a mark may follow, at the first and last code point of each
+// of their ranges and one outside either end.
+TEST(PlainForms, LetterRangesEndWhereTheyEnd) {
+  struct Case { int64_t cp; bool letter; };
+  const Case cases[] = {
+      {'@', false},   {'A', true},    {'Z', true},    {'[', false},   {'`', false},   {'a', true},
+      {'z', true},    {'{', false},   {0xBF, false},  {0xC0, true},   {0xD6, true},   {0xD7, false},
+      {0xD8, true},   {0xF6, true},   {0xF7, false},  {0xF8, true},   {0x24F, true},  {0x250, false},
+      {0x36F, false}, {0x370, true},  {0x3FF, true},  {0x400, true},  {0x52F, true},  {0x530, false},
+      {0x1DFF, false}, {0x1E00, true}, {0x1FFF, true}, {0x2000, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PLAINFORM_ISLETTER(c.cp), c.letter) << std::hex << "U+" << c.cp;
+}
+
 // A combining mark drops out after a letter, directly or after other marks
 // that did; after anything else it stays for the viewer to show.
 TEST(PlainForms, CombiningMarksAfterLetters) {

@@ -106,6 +106,31 @@ TEST_F(EarlierScenario, RecordRangeAndSlotForm) {
   EXPECT_TRUE(SCENARIOREADOBJECTPREVIEW("CODE3.MV", 1, p));
 }
 
+// A name fills the 20 bytes before the class character: all of them are
+// the name, the class character is not, and only trailing blanks go.
+TEST_F(EarlierScenario, ANameThatFillsItsTwentyBytes) {
+  struct Case { const char* what; const char* stored; const char* name; };
+  const Case cases[] = {
+      {"twenty letters", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},
+      {"nineteen letters and a blank", "ABCDEFGHIJKLMNOPQRS ", "ABCDEFGHIJKLMNOPQRS"},
+      {"a blank first, nineteen letters", " BCDEFGHIJKLMNOPQRST", " BCDEFGHIJKLMNOPQRST"},
+      {"one letter", "A", "A"},
+      {"twenty blanks", "                    ", ""},
+  };
+  EARLIERGAMESCENARIO scenario;
+  scenario.COUNT = 5;
+  for (int i = 0; i < 5; ++i) scenario.SLOTS[i] = EARLIERGAMEWARSHIPMAKE(cases[i].stored, 'F', "BB", 100, 100, i);
+  writeScenario("NAMES.MV", scenario);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    SCENARIOOBJECTPREVIEW p;
+    ASSERT_TRUE(SCENARIOREADOBJECTPREVIEW("NAMES.MV", i, p));
+    EXPECT_EQ(p.NAME, cases[i].name);
+    EXPECT_EQ(p.CLASSCHAR, 'F');
+    EXPECT_EQ(p.TEMPLATECODE, "FBB");
+  }
+}
+
 // A refused record leaves nothing of the one read before it.
 TEST_F(EarlierScenario, ARefusedRecordClearsThePreview) {
   SCENARIOOBJECTPREVIEW p;

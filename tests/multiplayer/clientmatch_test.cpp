@@ -85,6 +85,41 @@ TEST_F(ClientMatch, EventsRaiseTheNextSequence) {
   EXPECT_TRUE(sent().empty());
 }
 
+// A full batch of 32 events whose highest sequence is the last one: the
+// joined player's next order carries the sequence after it. A batch of 33
+// cannot be encoded and its bytes are refused, the sequence left as it was.
+TEST_F(ClientMatch, AFullBatchTeachesTheSequenceOfItsLastEvent) {
+  GAMEEVENTBATCH batch;
+  GAMEEVENTBATCHINITIALIZE(batch);
+  for (int64_t i = 0; i < GAMEMAXEVENTS; ++i) {
+    GAMEEVENT& event = batch.EVENTS[batch.COUNT++];
+    event.KIND = GAMEEVENT_COMMAND;
+    event.SEQUENCE = 10 + i;
+  }
+  std::vector<uint8_t> payload;
+  ASSERT_TRUE(MULTIPLAYEREVENTENCODE(batch, payload));
+  ASSERT_TRUE(receive(NETWIREKINDEVENTS, payload));
+  EXPECT_EQ(match->EVENTS.COUNT, GAMEMAXEVENTS);
+  EXPECT_EQ(match->NEXTSEQUENCE, 10 + GAMEMAXEVENTS);
+  ASSERT_TRUE(MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(*match, worker, COMMAND_HAIL, 0, 0, 0, 0, 0, 0, nullptr, nullptr));
+  const auto out = sent();
+  ASSERT_EQ(out.size(), 1u);
+  GAMECOMMAND command;
+  int64_t turn = 0;
+  ASSERT_TRUE(MULTIPLAYERCOMMANDDECODE(out[0].payload, command, turn));
+  EXPECT_EQ(command.SEQUENCE, 10 + GAMEMAXEVENTS);
+
+  batch.COUNT = GAMEMAXEVENTS + 1;
+  std::vector<uint8_t> refused;
+  EXPECT_FALSE(MULTIPLAYEREVENTENCODE(batch, refused));
+  // The same bytes with a count of 33 and one more event after them.
+  std::vector<uint8_t> longer = payload;
+  longer.insert(longer.end(), payload.end() - MULTIPLAYEREVENTBYTES, payload.end());
+  ASSERT_TRUE(MULTIPLAYEREVENTWRITEU16(longer, 1, GAMEMAXEVENTS + 1));
+  EXPECT_FALSE(receive(NETWIREKINDEVENTS, longer));
+  EXPECT_EQ(match->NEXTSEQUENCE, 10 + GAMEMAXEVENTS);
+}
+
 TEST_F(ClientMatch, ReportsCompareChecksumsOnly) {
   // Equal: in step.
   ASSERT_TRUE(receive(NETWIREKINDCHECKSUMREPORT, report(1, own())));

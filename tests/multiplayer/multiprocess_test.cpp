@@ -99,16 +99,22 @@ class MultiProcess : public ::testing::Test {
       if (!peer->exited) return false;
     return true;
   }
+  // What a program printed, for the message of a failure about it.
+  static std::string printed(const Peer& peer) {
+    std::string out = " (status " + std::to_string(peer.status) + ", printed:";
+    for (const std::string& line : peer.lines) out += " \"" + line + "\"";
+    return out + ")";
+  }
   // Every peer still running ended cleanly with the host's checksum and sequence.
   void expectSameEnd(const std::vector<size_t>& killed = {}) {
     ASSERT_TRUE(host.exited);
-    EXPECT_TRUE(WIFEXITED(host.status) && WEXITSTATUS(host.status) == 0) << host.status;
+    EXPECT_TRUE(WIFEXITED(host.status) && WEXITSTATUS(host.status) == 0) << "the host" << printed(host);
     const std::vector<std::string> hostEnd = words(doneLine(host));
     ASSERT_EQ(hostEnd.size(), 5u);
     for (size_t k = 0; k < clients.size(); ++k) {
       if (std::find(killed.begin(), killed.end(), k) != killed.end()) continue;
       const Peer& client = clients[k];
-      EXPECT_TRUE(WIFEXITED(client.status) && WEXITSTATUS(client.status) == 0) << "client " << k;
+      EXPECT_TRUE(WIFEXITED(client.status) && WEXITSTATUS(client.status) == 0) << "client " << k << printed(client);
       const std::vector<std::string> end = words(doneLine(client));
       ASSERT_EQ(end.size(), 5u) << "client " << k;
       // After every command the copy was back in step within a bounded
@@ -125,7 +131,9 @@ TEST_F(MultiProcess, SevenClientsOnATrainingFleetEndInStep) {
   ASSERT_TRUE(runUntil("every program to end the match", [&] { return allExited(); }));
   expectSameEnd();
   // The client put out of step on purpose was brought back by snapshots.
-  EXPECT_GE(std::stoll(words(doneLine(clients[3]))[3]), 1);
+  const std::vector<std::string> end = words(doneLine(clients[3]));
+  ASSERT_EQ(end.size(), 5u) << "client 3" << printed(clients[3]);
+  EXPECT_GE(std::stoll(end[3]), 1);
 }
 
 TEST_F(MultiProcess, SevenClientsOnAScenarioWorldEndInStep) {
@@ -147,6 +155,7 @@ TEST_F(MultiProcess, AHundredTurnsWithCpuSlotsEndInStep) {
   ASSERT_TRUE(runUntil("every program to end the match", [&] { return allExited(); }));
   expectSameEnd();
   const std::vector<std::string> end = words(doneLine(host));
+  ASSERT_EQ(end.size(), 5u) << "the host" << printed(host);
   EXPECT_GT(std::stoll(end[2]), 100 * 3);  // every turn: the continue and at least three orders
 }
 

@@ -432,6 +432,39 @@ TEST(Mines, AdvanceVisitsTheHighestSlotFirst) {
   EXPECT_EQ(lostStrength(*game, p3), 30);
 }
 
+// A world filled to all 30 slots: the walk and the mine's trigger both
+// reach the last slot, whether the mine or what it hits lies there.
+TEST(Mines, AFullWorldIsWalkedToItsLastSlot) {
+  struct Case { const char* what; bool mineLast; };
+  const Case cases[] = {{"the probe in the last slot", false}, {"the mine in the last slot", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = minefield();
+    while (game->WORLD.COUNT < GAMEMAXOBJECTS - 2) FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 3000, 3000, "Rock");
+    int64_t mine = lay(*game, HAZARDKINDMINE, 700, 700);
+    int64_t probe = addProbe(*game, 700, 720);
+    ASSERT_EQ(mine, GAMEMAXOBJECTS - 2);
+    ASSERT_EQ(probe, GAMEMAXOBJECTS - 1);
+    ASSERT_EQ(game->WORLD.COUNT, GAMEMAXOBJECTS);
+    if (c.mineLast) {
+      // the two change places, each record with its slot
+      std::swap(game->WORLD.OBJECTS[mine], game->WORLD.OBJECTS[probe]);
+      std::swap(game->DRONES[mine], game->DRONES[probe]);
+      std::swap(game->HAZARDS[mine], game->HAZARDS[probe]);
+      std::swap(game->CLASSCHAR[mine], game->CLASSCHAR[probe]);
+      game->HAZARDS[probe].SLOT = probe;
+      game->DRONES[mine].SLOT = mine;
+      std::swap(mine, probe);
+    }
+    ASSERT_TRUE(GAMEADVANCEENVIRONMENTALHAZARDS(*game, -1));
+    EXPECT_EQ(game->HAZARDS[mine].ACTIVE, 0);
+    EXPECT_EQ(game->WORLD.OBJECTS[mine].ACTIVE, 0);
+    ASSERT_EQ(game->TACTICALEFFECTS.COUNT, 1);
+    EXPECT_EQ(game->TACTICALEFFECTS.EFFECTS[0].TARGET, probe);
+    EXPECT_EQ(lostStrength(*game, probe), 30);
+  }
+}
+
 TEST(Mines, AnInconsistentRecordFailsTheWholeAdvance) {
   struct Case { const char* what; int mutate; };
   // 1 SLOT not its index, 2 world object out of play, 3 world kind not a projectile, 4 strength 11

@@ -50,6 +50,13 @@ TEST(Tractor, StrengthAndRange) {
       {"negative damage", 120, 2, 2, -2, 1, 90, -1, -1, false, 0, 0},
       {"less than one unit allocated", 120, 1, 2, -2, 1, 90, 0, -1, false, 0, 0},
       {"nothing allocated", 120, 0, 2, -2, 1, 90, 0, -1, false, 0, 0},
+      // The training ship's tractor: cost 1, a limit of one unit.
+      {"cost 1, one unit", 1, 1, 1, -2, 1, 90, 0, -1, true, 1, 1},
+      {"cost 1, one unit at 99 percent damage", 1, 1, 1, -2, 1, 100, 99, -1, true, 1, 1},
+      {"cost 1, one unit at 100 percent damage", 1, 1, 1, -2, 1, 100, 100, -1, true, 1, 0},
+      {"cost 1, one unit, nothing allocated", 1, 0, 1, -2, 1, 90, 0, -1, false, 0, 0},
+      {"a limit of exactly one unit of cost 2", 2, 2, 2, -2, 1, 90, 0, -1, true, 1, 1},
+      {"100 units at 1 percent lose one", 100, 1, 1, -2, 1, 90, 1, -1, true, 100, 99},
       {"a limit that is not a whole number of units", 121, 2, 2, -2, 1, 90, 0, -1, false, 0, 0},
       {"a plain bank has no limit", 0, 2, 2, -2, 1, 90, 0, -1, false, 0, 0},
       {"a deflector-mode bank", -1, 2, 2, -2, 1, 90, 0, -1, false, 0, 0},

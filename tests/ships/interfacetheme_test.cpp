@@ -195,6 +195,11 @@ TEST(InterfaceTheme, FactionOfTeamsAndShips) {
     alone->TEAM[0] = 4;
     alone->SHIPS[0].CLASSCHAR = 'K';
     EXPECT_EQ(INTERFACETHEMEFACTIONFORTEAM(*alone, 4), 5);
+    // the last team there is, and the first past it
+    alone->TEAM[0] = GAMEMAXTEAMS - 1;
+    EXPECT_EQ(INTERFACETHEMEFACTIONFORTEAM(*alone, GAMEMAXTEAMS - 1), 5);
+    alone->TEAM[0] = GAMEMAXTEAMS;
+    EXPECT_EQ(INTERFACETHEMEFACTIONFORTEAM(*alone, GAMEMAXTEAMS), 3);
   }
   // A ship whose world object is -1 or past the world count is not counted.
   game->SHIPS[1].WORLDOBJECT = -1;
@@ -214,6 +219,7 @@ TEST(InterfaceTheme, FactionOfTeamsAndShips) {
   EXPECT_EQ(INTERFACETHEMEFACTIONFORSHIP(*game, 0), 5) << "the first ship is a ship like the others";
   EXPECT_EQ(INTERFACETHEMEFACTIONFORSHIP(*game, 1), 5);
   EXPECT_EQ(INTERFACETHEMEFACTIONFORSHIP(*game, 2), 3);
+  EXPECT_EQ(INTERFACETHEMEFACTIONFORSHIP(*game, 3), 5) << "the last ship";
   EXPECT_EQ(INTERFACETHEMEFACTIONFORSHIP(*game, 4), 3);
   EXPECT_EQ(INTERFACETHEMEFACTIONFORSHIP(*game, -1), 3);
   game->SHIPS[1].CLASSCHAR = 'q';

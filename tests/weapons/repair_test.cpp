@@ -77,6 +77,11 @@ TEST(Repair, ApplyOneSlot) {
       {"budget 5, need 50, 10 points apply 5", 50, 5, 0, 10, 5, 55, 0},
       {"need limits", 95, 30, 0, 10, 5, 100, 25},
       {"points limit", 40, 30, 0, 10, 10, 50, 20},
+      {"a single point", 40, 10, 0, 1, 1, 41, 9},
+      {"a need of one point", 99, 10, 0, 10, 1, 100, 9},
+      {"points exactly the need", 90, 30, 0, 10, 10, 100, 20},
+      {"a budget of one point", 40, 1, 0, 10, 1, 41, 0},
+      {"points exactly the budget", 40, 10, 0, 10, 10, 50, 0},
       {"no budget", 40, 0, 0, 10, 0, 40, 0},
       {"no points", 40, 10, 0, 0, 0, 40, 10},
       {"slot beyond the roster", 40, 10, 1, 10, 0, 40, 10},
@@ -150,6 +155,8 @@ TEST(Repair, OneDeviceCondition) {
   };
   const Case cases[] = {
       {"warp drive", WARPDRIVE, 30, 20, 10, 10, 20, 80, 10},
+      {"warp drive, a single point", WARPDRIVE, 30, 20, 1, 1, 29, 71, 19},
+      {"warp drive, its last point", WARPDRIVE, 1, 20, 10, 1, 0, 100, 19},
       {"need limits", WARPDRIVE, 5, 20, 10, 5, 0, 100, 15},
       {"undamaged takes nothing", WARPDRIVE, 0, 20, 10, 0, 0, 100, 20},
       {"disrupted sensors at 110: budget limits", SENSORS, 110, 5, 30, 5, 105, 0, 0},

@@ -63,17 +63,22 @@ TEST_F(CriticalNotice, ShipIndexOfAWorldObject) {
 
 TEST_F(CriticalNotice, TitleAndContactInBothWordings) {
   create(1280, 720);
-  OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT,
-                                    match.SHIPS[1].WORLDOBJECT, 2, 5, 0, 0, 100);
   INTERFACETHEMEPROFILE given;
   ASSERT_TRUE(INTERFACETHEMEBUILDPROFILE(1, given));
-  UPDATECRITICALNOTICEWIDGETS(match, false, given);
-  const int64_t faction = INTERFACETHEMEFACTIONFORSHIP(match, 1);
-  std::string name(SHIPVISUALFACTIONNAME(faction));
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(caption("ops_critical_title"), "CRITICAL DAMAGE // " + name);
-  EXPECT_EQ(caption("ops_critical_ship"), "CONTACT: " + match.SHIPS[1].NAME.STR());
-  EXPECT_EQ(caption("ops_critical_footer"), "COMMAND INPUT PAUSED WHILE ALERT IS DISPLAYED");
+  // Ship 0, in every match, is named as any other.
+  for (const int64_t ship : {int64_t{1}, int64_t{0}}) {
+    SCOPED_TRACE(testing::Message() << "ship " << ship);
+    OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
+    OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT,
+                                      match.SHIPS[ship].WORLDOBJECT, 2, 5, 0, 0, 100);
+    UPDATECRITICALNOTICEWIDGETS(match, false, given);
+    const int64_t faction = INTERFACETHEMEFACTIONFORSHIP(match, ship);
+    std::string name(SHIPVISUALFACTIONNAME(faction));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(caption("ops_critical_title"), "CRITICAL DAMAGE // " + name);
+    EXPECT_EQ(caption("ops_critical_ship"), "CONTACT: " + match.SHIPS[ship].NAME.STR());
+    EXPECT_EQ(caption("ops_critical_footer"), "COMMAND INPUT PAUSED WHILE ALERT IS DISPLAYED");
+  }
   UPDATECRITICALNOTICEWIDGETS(match, true, given);
   EXPECT_EQ(caption("ops_critical_title"), "CRITICAL DAMAGE");
   EXPECT_EQ(caption("ops_critical_footer"), "COMMAND INPUT HELD FOR ORIGINAL ALERT TIMING");

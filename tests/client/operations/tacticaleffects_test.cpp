@@ -214,6 +214,56 @@ TEST_F(TacticalEffects, BurstFlashesThenIsEatenFromTheCentre) {
   }
 }
 
+// The small bursts on the frames where their stages begin: the core's flash
+// is m x 3 / 4 (none for magnitude 1), the ring m / 4 (none below 4), the
+// sparks fall inside the square of their own spread, and the black centre
+// is drawn only once its radius reaches one pixel.
+TEST_F(TacticalEffects, SmallBurstsDrawEachStageAtItsOwnRadius) {
+  OPERATIONSTACTICALEFFECT& burst = add(GAMEEFFECT_IMPACTBURST, 0, 1, 1, 50, 60, 0, 63);
+  const int64_t core = CLIENTVGAPALETTECOLOR(11), ring = CLIENTVGAPALETTECOLOR(14),
+                spark = CLIENTVGAPALETTECOLOR(12), black = 0xFF000000;
+  struct Row { int64_t magnitude, frame, coreRadius, ringRadius; size_t sparks; int64_t centreRadius; };
+  const Row rows[] = {
+      {1, 0, -1, -1, 0, -1},  {1, 2, -1, -1, 0, -1},  {1, 3, -1, -1, 0, -1},  {1, 13, -1, -1, 40, -1},
+      {1, 52, -1, -1, 40, -1}, {1, 53, -1, -1, 40, 1},
+      {2, 0, 1, -1, 0, -1},   {2, 2, 1, -1, 0, -1},   {2, 3, -1, -1, 0, -1},  {2, 33, -1, -1, 40, -1},
+      {2, 53, -1, -1, 40, 2},
+      {3, 0, 2, -1, 0, -1},   {3, 2, 2, -1, 0, -1},   {3, 3, -1, -1, 0, -1},  {3, 12, -1, -1, 0, -1},
+      {3, 13, -1, -1, 40, -1}, {3, 43, -1, -1, 40, -1}, {3, 53, -1, -1, 40, 3},
+      {8, 0, 6, -1, 0, -1},   {8, 2, 6, -1, 0, -1},   {8, 3, -1, 2, 0, -1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "magnitude " << r.magnitude << ", frame " << r.frame);
+    burst.MAGNITUDE = r.magnitude;
+    burst.FRAME = r.frame;
+    const std::vector<DRAWRECORDENTRY> log = draw();
+    std::vector<std::vector<int64_t>> discs;
+    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(log, "BACKEND_CIRCLE")) discs.push_back(e.ARGS);
+    std::vector<std::vector<int64_t>> expected;
+    if (r.coreRadius >= 0) expected.push_back({50, 60, r.coreRadius, core, 1});
+    if (r.ringRadius >= 0) expected.push_back({50, 60, r.ringRadius, ring, 1});
+    if (r.centreRadius >= 0) expected.push_back({50, 60, r.centreRadius, black, 1});
+    EXPECT_EQ(discs, expected);
+    const auto sparks = DRAWLOGCALLS(log, "BACKEND_PSET");
+    ASSERT_EQ(sparks.size(), r.sparks);
+    ASSERT_EQ(log.size(), discs.size() + sparks.size());
+    const int64_t m = r.magnitude;
+    for (size_t i = 0; i < sparks.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "spark " << i);
+      const std::vector<int64_t>& a = sparks[i].ARGS;
+      // the first twenty spread over m + 1 pixels up and left of (m / 2, m / 2),
+      // the other twenty over 2m pixels up and left of (m, m)
+      const bool inner = i < 20;
+      const int64_t hi = inner ? m / 2 : m, lo = inner ? m / 2 - m : 1 - m;
+      EXPECT_GE(a[0], 50 + lo);
+      EXPECT_LE(a[0], 50 + hi);
+      EXPECT_GE(a[1], 60 + lo);
+      EXPECT_LE(a[1], 60 + hi);
+      EXPECT_EQ(a[2], inner ? ring : spark);
+    }
+  }
+}
+
 TEST_F(TacticalEffects, ExplosionParticlesGrowTo400) {
   OPERATIONSTACTICALEFFECT& boom = add(GAMEEFFECT_ORIGINALEXPLOSION, 0, 1, 60, 0, 0, 4, 120);
   auto log = draw();

@@ -305,6 +305,39 @@ TEST_F(Navigation, InputScopes) {
   EXPECT_EQ(GUI_GETACTIVESCOPE(), nullptr);
 }
 
+// A scope needs at least one pixel either way; one pixel is a whole scope
+// that adopts what is made inside it.
+TEST_F(Navigation, AScopeOfOnePixelIsAScope) {
+  struct Case { const char* what; int64_t width, height; bool made; };
+  const Case cases[] = {
+      {"one pixel", 1, 1, true},    {"one pixel wide", 1, 40, true}, {"one pixel high", 40, 1, true},
+      {"no width", 0, 40, false},   {"no height", 40, 0, false},     {"a negative width", -1, 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI_SETACTIVESCOPE(nullptr);
+    WIDGET_STRUCT_* scope = GUI_BEGININPUTSCOPE("scope", 50, 60, c.width, c.height);
+    ASSERT_EQ(scope != nullptr, c.made);
+    if (!scope) {
+      EXPECT_EQ(GUI_GETACTIVESCOPE(), nullptr);
+      EXPECT_EQ(GUI_FINDWIDGET("scope"), nullptr);
+      WIDGET_STRUCT_* loose = GUIFIXTUREMAKE("loose", 0, 0, 10, 10, nullptr, GUIFIXTURE_BUTTON);
+      EXPECT_EQ(loose->PARENT, nullptr) << "no scope is being built";
+      EXPECT_TRUE(GUI_REMOVEWIDGETPTR(loose));
+      continue;
+    }
+    EXPECT_EQ(std::vector<int64_t>({scope->X, scope->Y, scope->WIDTH, scope->HEIGHT}),
+              std::vector<int64_t>({50, 60, c.width, c.height}));
+    EXPECT_EQ(GUI_GETACTIVESCOPE(), scope);
+    WIDGET_STRUCT_* inside = GUIFIXTUREMAKE("inside", 0, 0, 10, 10, nullptr, GUIFIXTURE_BUTTON);
+    GUI_ENDINPUTSCOPEBUILD();
+    EXPECT_EQ(inside->PARENT, scope);
+    EXPECT_TRUE(GUI_WIDGETISINACTIVESCOPE(inside));
+    GUI_SETACTIVESCOPE(nullptr);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(scope));
+  }
+}
+
 TEST_F(Navigation, DirectionalFocusFollowsNeighboursThenTabOrder) {
   WIDGET_STRUCT_* a = GUIFIXTUREMAKE("a", 0, 0, 10, 10, nullptr, GUIFIXTURE_BUTTON);
   WIDGET_STRUCT_* b = GUIFIXTUREMAKE("b", 0, 20, 10, 10, nullptr, GUIFIXTURE_BUTTON);

@@ -143,6 +143,51 @@ TEST_F(GraphicShapeDrawTest, RoundedBoxes) {
   EXPECT_EQ(GRAPHICSHAPE_ROUNDRECTINSET(39, 40, 8), 8);
 }
 
+// A 3-pixel outline of a 60 x 40 box of radius 8 at (10, 10), row by row
+// through its corners: the band's rows are one span from curve to curve,
+// the rows inside it two spans whose inner ends follow the inner curve of
+// radius 5, down to the straight sides three pixels wide. The insets come
+// from the quarter circle, rounded to the nearest pixel.
+TEST_F(GraphicShapeDrawTest, ThickRoundedOutlineFollowsBothCurvesThroughItsCorners) {
+  GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_ROUNDRECT);
+  o.CORNERRADIUS = 8;
+  o.LINEWIDTH = 3;
+  const auto log = OPTIONSLOG(o, 10, 10, 60, 40);
+  using Span = std::array<int64_t, 2>;
+  struct Row { int64_t row; std::vector<Span> spans; };
+  const Row rows[] = {
+      {0, {{18, 61}}},  {1, {{14, 65}}},  {2, {{13, 66}}},
+      {3, {{12, 17}, {62, 67}}},  {4, {{11, 14}, {65, 68}}},  {5, {{11, 13}, {66, 68}}},
+      {6, {{10, 12}, {67, 69}}},  {20, {{10, 12}, {67, 69}}}, {34, {{11, 13}, {66, 68}}}, {35, {{11, 14}, {65, 68}}},
+      {36, {{12, 17}, {62, 67}}}, {37, {{13, 66}}},           {39, {{18, 61}}},
+  };
+  size_t drawn = 0;
+  for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(log, "BACKEND_LINEEX")) {
+    ASSERT_EQ(e.ARGS[1], e.ARGS[3]) << "every span is one row";
+    EXPECT_EQ(e.ARGS[4], BLACK);
+    EXPECT_EQ(e.ARGS[5], 1);
+    EXPECT_EQ(e.ARGS[6], 255);
+    EXPECT_GE(e.ARGS[1], 10);
+    EXPECT_LE(e.ARGS[1], 49);
+    ++drawn;
+  }
+  EXPECT_EQ(drawn, 6u + 2u * 34u) << "three band rows at each end, two spans on each other row";
+  for (const Row& r : rows) {
+    std::vector<Span> spans;
+    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(log, "BACKEND_LINEEX"))
+      if (e.ARGS[1] == 10 + r.row) spans.push_back({e.ARGS[0], e.ARGS[2]});
+    EXPECT_EQ(spans, r.spans) << "row " << r.row;
+  }
+  // The faintest outline is still drawn, every span at its alpha; at 0 none.
+  for (const int64_t alpha : {int64_t{1}, int64_t{0}}) {
+    SCOPED_TRACE(testing::Message() << "stroke alpha " << alpha);
+    o.STROKEALPHA = alpha;
+    const auto faint = DRAWLOGCALLS(OPTIONSLOG(o, 10, 10, 60, 40), "BACKEND_LINEEX");
+    EXPECT_EQ(faint.size(), alpha > 0 ? drawn : 0u);
+    for (const DRAWRECORDENTRY& e : faint) EXPECT_EQ(e.ARGS[6], alpha);
+  }
+}
+
 TEST_F(GraphicShapeDrawTest, PolygonFillStopsAboveItsBottomVertex) {
   GRAPHICSHAPEOPTIONS o = OPTIONS(GRAPHICSHAPEKIND_POLYGON);
   o.FILLED = -1;

@@ -322,6 +322,56 @@ TEST_F(GraphicShapeInputTest, DropDownOpensUpwardOnlyInsideAClippingParent) {
   }
 }
 
+// The edges of that rule inside a clipping parent spanning 0..199, with and
+// without client insets: a list that ends exactly at the client area's
+// bottom opens below, one pixel more opens it upward; above, it must fit
+// with its top exactly on the client area's top, one pixel higher keeps it
+// below. Three items make a list too short to reach the top, five one that
+// overflows below wherever it has room above.
+TEST_F(GraphicShapeInputTest, DropDownOpensUpwardAtThePixelWhereItNoLongerFits) {
+  struct Case { const char* what; int64_t items, insettop, insetbottom, y, menus; bool up; };
+  // The shape's top is y + menus x the menu's height.
+  const Case cases[] = {
+      {"ends exactly at the bottom", 3, 0, 0, 180, -1, false},
+      {"overflows the bottom by one pixel", 3, 0, 0, 181, -1, true},
+      {"ends exactly at the inset bottom", 3, 0, 10, 170, -1, false},
+      {"overflows the inset bottom by one pixel", 3, 0, 10, 171, -1, true},
+      {"above, one pixel past the top", 5, 0, 0, -1, 1, false},
+      {"above, exactly at the top", 5, 0, 0, 0, 1, true},
+      {"above, one pixel past the inset top", 5, 10, 0, 9, 1, false},
+      {"above, exactly at the inset top", 5, 10, 0, 10, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t menuheight = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      GUI_RESETFORTEST();
+      WIDGET_STRUCT_* parent = GUIFIXTUREMAKE("parent", 0, 0, 300, 200, nullptr, GUIFIXTURE_LABEL);
+      parent->CLIPCHILDREN = -1;
+      const int64_t shapey = pass == 0 ? 20 : c.y + c.menus * menuheight;
+      WIDGET_STRUCT_* s = GRAPHICSHAPE_CREATEWITHOPTIONS("combo", 10, shapey, 100, 20, OPTIONS(18), "");
+      ASSERT_NE(s, nullptr);
+      for (int64_t i = 0; i < c.items; ++i) ASSERT_TRUE(GRAPHICSHAPE_ADDITEM(s, std::string(1, static_cast<char>('a' + i))));
+      GRAPHICSHAPE_SETINTERACTIVE(s, -1, nullptr);
+      ADD(s);
+      GUI_SETPARENT(s, parent);
+      GUI_SYNCHRONIZELAYOUT();
+      parent->CLIENTINSETS[1] = c.insettop;
+      parent->CLIENTINSETS[3] = c.insetbottom;
+      CLICK(20, shapey + 5);
+      ASSERT_TRUE(GRAPHICSHAPE_ISDROPDOWNOPEN(s));
+      const WIDGET_STRUCT_* m = D(s)->DROPDOWN;
+      if (pass == 0) {
+        menuheight = m->HEIGHT;
+        ASSERT_EQ(m->Y, 20) << "room below";
+        continue;
+      }
+      ASSERT_EQ(m->HEIGHT, menuheight);
+      EXPECT_EQ(m->Y, c.up ? -m->HEIGHT : 20) << "shape at " << shapey << ", list " << menuheight << " high";
+    }
+  }
+}
+
 // Every road that reports a change, with a change procedure that removes
 // the shape: nothing may touch the freed record afterwards (ASan).
 TEST_F(GraphicShapeInputTest, ChangeProcedureMayRemoveTheShape) {

@@ -266,6 +266,73 @@ TEST_F(PictureBoxTest, AnImageStaysInsideTheBorder) {
   }
 }
 
+// An image whose every pixel differs, copied into a bordered box: each
+// pixel of the client area shows the image's pixel at the same offset from
+// the client area's corner, so a read shifted by a row or a column shows.
+TEST_F(PictureBoxTest, AnImageIsDrawnFromItsFirstPixelAtTheClientCorner) {
+  const auto colourAt = [](int64_t column, int64_t row) {
+    return 0xFF000040u | static_cast<uint32_t>(column) << 16 | static_cast<uint32_t>(row) << 8;
+  };
+  struct Case { const char* what; int64_t style, inset; };
+  const Case cases[] = {{"single", PICTUREBOXBORDER_SINGLE, 1}, {"double", PICTUREBOXBORDER_DOUBLE, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WIDGET_STRUCT_* b = BOX(12, 10, c.style);
+    RASTERIMAGE* image = IMAGE(30, 20, 0, 30);
+    BACKENDIMAGEINFO info{};
+    ASSERT_EQ(IMAGE_QUERY(image->IMAGE, &info), 0);
+    for (int64_t row = 0; row < 20; ++row)
+      for (int64_t column = 0; column < 30; ++column) {
+        const uint32_t v = colourAt(column, row);
+        std::memcpy(info.PIXELS + row * info.PITCH + column * 4, &v, 4);
+      }
+    ASSERT_TRUE(PICTUREBOX_SETIMAGE(b, image));
+    RASTERIMAGE_DESTROY(image);
+    BACKEND_CLEAR(0);
+    PICTUREBOX_RENDER(b);
+    const int64_t i = c.inset;
+    for (int64_t row = 0; row < 10 - 2 * i; ++row)
+      for (int64_t column = 0; column < 12 - 2 * i; ++column)
+        ASSERT_EQ(PIXEL(10 + i + column, 20 + i + row), colourAt(column, row)) << "column " << column << ", row " << row;
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(b));
+  }
+}
+
+// The caption's box lies 4 pixels inside the client area: it is printed
+// while one pixel of it is left either way, and not at all at none.
+TEST_F(PictureBoxTest, TheCaptionNeedsOnePixelOfItsBox) {
+  struct Case { const char* what; int64_t style, w, h; std::vector<int64_t> box; };
+  const Case cases[] = {
+      {"no border, one row left", PICTUREBOXBORDER_NONE, 40, 9, {14, 24, 32, 1}},
+      {"no border, none left", PICTUREBOXBORDER_NONE, 40, 8, {}},
+      {"single, one row left", PICTUREBOXBORDER_SINGLE, 40, 11, {15, 25, 30, 1}},
+      {"single, no row left", PICTUREBOXBORDER_SINGLE, 40, 10, {}},
+      {"single, one column left", PICTUREBOXBORDER_SINGLE, 11, 30, {15, 25, 1, 20}},
+      {"single, no column left", PICTUREBOXBORDER_SINGLE, 10, 30, {}},
+      {"double, one row left", PICTUREBOXBORDER_DOUBLE, 40, 13, {16, 26, 28, 1}},
+      {"double, no row left", PICTUREBOXBORDER_DOUBLE, 40, 12, {}},
+      {"sunken, one column left", PICTUREBOXBORDER_SUNKEN, 13, 40, {16, 26, 1, 28}},
+      {"sunken, no column left", PICTUREBOXBORDER_SUNKEN, 12, 40, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WIDGET_STRUCT_* b = BOX(c.w, c.h, c.style, "Cap");
+    DRAWRECORD_START();
+    PICTUREBOX_RENDER(b);
+    DRAWRECORD_STOP();
+    const auto caption = DRAWLOGPRINTS(DRAWRECORD_LOG(), "Cap");
+    if (c.box.empty()) {
+      EXPECT_TRUE(caption.empty());
+    } else {
+      ASSERT_EQ(caption.size(), 1u);
+      std::vector<int64_t> box = c.box;
+      box.insert(box.end(), {CURRENT_THEME.TEXT, 0, 0, 0});
+      EXPECT_EQ(caption[0].ARGS, box);
+    }
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(b));
+  }
+}
+
 TEST_F(PictureBoxTest, PaintingOrderAndBorders) {
   WIDGET_STRUCT_* b = BOX(60, 40, PICTUREBOXBORDER_SUNKEN, "Cap");
   ASSERT_TRUE(PICTUREBOX_SETPIXELCANVAS(b, 10, 10, 1, 1));

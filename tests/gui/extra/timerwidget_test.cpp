@@ -98,6 +98,31 @@ TEST_F(TimerWidgetTest, GapsAndMidnight) {
   EXPECT_NEAR(D(hourly)->ELAPSED, 2000.0, 1e-6) << "a gap of exactly an hour is counted as it is: 514 intervals and 2 s";
 }
 
+// Advances at the ends of their range: exactly one interval ticks, just
+// under it does not, and exactly one day is still accepted with its whole
+// intervals dropped.
+TEST_F(TimerWidgetTest, AdvancesAtTheEndsOfTheirRange) {
+  struct Case { const char* what; int64_t interval; double ms; bool ticked; double elapsed; };
+  const Case cases[] = {
+      {"exactly one interval", 100, 100.0, true, 0.0},
+      {"just under one interval", 100, 99.5, false, 99.5},
+      {"one day on an interval of one day", 86400000, 86400000.0, true, 0.0},
+      {"one day on an interval of 100 ms", 100, 86400000.0, true, 0.0},
+      {"one day on an interval of 7 ms", 7, 86400000.0, true, 1.0},
+      {"one millisecond on an interval of one", 1, 1.0, true, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CALLS = 0;
+    WIDGET_STRUCT_* t = TIMER(c.interval);
+    EXPECT_EQ(TIMERWIDGET_ADVANCE(t, c.ms), c.ticked);
+    EXPECT_EQ(CALLS, c.ticked ? 1 : 0);
+    EXPECT_EQ(TIMERWIDGET_GETTICKCOUNT(t), c.ticked ? 1 : 0);
+    EXPECT_NEAR(D(t)->ELAPSED, c.elapsed, 1e-9);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(t));
+  }
+}
+
 TEST_F(TimerWidgetTest, RefusedAdvancesChangeNothing) {
   WIDGET_STRUCT_* t = TIMER(100);
   ASSERT_FALSE(TIMERWIDGET_ADVANCE(t, 30));

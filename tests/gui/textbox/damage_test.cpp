@@ -204,6 +204,84 @@ TEST_F(DamageTest, TrackedEditChecksTheSerials) {
   EXPECT_FALSE(TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(W, two, two, &r.X, &r.Y, &r.W, &r.H)) << "no edit";
 }
 
+uint32_t blackText(std::string_view, int64_t, int64_t&) { return 0xFF000000u; }
+int64_t plainStyle(std::string_view, int64_t, int64_t&, TEXTBOXTEXTSTYLE&) { return 0; }
+int64_t noIndicator(WIDGET_STRUCT_*, int64_t, uint32_t&, int64_t&, int64_t&) { return 0; }
+int64_t noFoldBox(WIDGET_STRUCT_*, int64_t, int64_t) { return 0; }
+int64_t noRenderState(WIDGET_STRUCT_*, int64_t, int64_t&, int64_t&) { return 0; }
+int64_t keepByte(std::string_view, int64_t, int64_t&) { return 256; }
+int64_t everyLineShown(WIDGET_STRUCT_*, int64_t, int64_t) { return 1; }
+
+// A tracked edit's damage answers false when any one of its conditions fails,
+// each set alone on a box whose single-line edit gives the caret's band
+// otherwise: the box's settings before it is painted and observed, so that
+// both observations agree with the box, and with the edit taken as recorded;
+// the edit's record and the kept length copies after.
+TEST_F(DamageTest, TrackedEditRefusesEachConditionAlone) {
+  using Before = void (*)(WIDGET_STRUCT_* w, TEXTBOXDATA* d);
+  using After = void (*)(TEXTBOXDATA* d, std::string& previous, std::string& current);
+  struct Case {
+    const char* what;
+    Before before;
+    After after;
+  } cases[] = {
+      {"nothing changed: the caret's band", nullptr, nullptr},
+      {"word wrap", [](WIDGET_STRUCT_*, TEXTBOXDATA* d) { d->WORDWRAP = -1; }, nullptr},
+      {"a shown horizontal bar",
+       [](WIDGET_STRUCT_* w, TEXTBOXDATA*) { TEXTBOX_SETHORIZONTALSCROLLBAR(w, TEXTBOXSCROLLBARALWAYS); }, nullptr},
+      {"a display handler", [](WIDGET_STRUCT_* w, TEXTBOXDATA*) { TEXTBOX_SETTEXTDISPLAYHANDLER(w, keepByte); }, nullptr},
+      {"a colour handler", [](WIDGET_STRUCT_* w, TEXTBOXDATA*) { TEXTBOX_SETTEXTCOLORHANDLER(w, blackText); }, nullptr},
+      {"a style handler", [](WIDGET_STRUCT_* w, TEXTBOXDATA*) { TEXTBOX_SETTEXTSTYLEHANDLER(w, plainStyle); }, nullptr},
+      {"an indicator handler",
+       [](WIDGET_STRUCT_* w, TEXTBOXDATA*) { TEXTBOX_SETTEXTINDICATORHANDLER(w, noIndicator); }, nullptr},
+      {"a fold handler", [](WIDGET_STRUCT_* w, TEXTBOXDATA*) { TEXTBOX_SETFOLDGUTTER(w, 12, noFoldBox, nullptr); },
+       nullptr},
+      {"a line visibility handler",
+       [](WIDGET_STRUCT_* w, TEXTBOXDATA*) { TEXTBOX_SETLINEVISIBILITYHANDLER(w, everyLineShown); }, nullptr},
+      {"a render state handler",
+       [](WIDGET_STRUCT_* w, TEXTBOXDATA*) { TEXTBOX_SETRENDERSTATEHANDLER(w, noRenderState); }, nullptr},
+      {"the semantic lookup", [](WIDGET_STRUCT_*, TEXTBOXDATA* d) { d->SEMANTICLOOKUP = -1; }, nullptr},
+      {"a mask", [](WIDGET_STRUCT_*, TEXTBOXDATA* d) { d->MASKCHAR = '*'; }, nullptr},
+      {"a syntax mode past the dialect", [](WIDGET_STRUCT_*, TEXTBOXDATA* d) { d->SYNTAXMODE = 2; }, nullptr},
+      {"no recorded edit", nullptr, [](TEXTBOXDATA* d, std::string&, std::string&) { d->OBSERVEDSINGLELINEEDIT = 0; }},
+      {"serial tracking off", nullptr, [](TEXTBOXDATA* d, std::string&, std::string&) { d->OBSERVESERIALS = 0; }},
+      {"the kept length copy differs", nullptr,
+       [](TEXTBOXDATA*, std::string& previous, std::string&) {
+         const int64_t at = static_cast<int64_t>(previous.size()) - TEXTBOX_OBSERVATIONMOVEMENTBYTES;
+         SETAT(previous, at, AT(previous, at) + 1);
+       }},
+      {"the present length copy differs", nullptr,
+       [](TEXTBOXDATA*, std::string&, std::string& current) {
+         const int64_t at = static_cast<int64_t>(current.size()) - TEXTBOX_OBSERVATIONMOVEMENTBYTES;
+         SETAT(current, at, AT(current, at) - 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PLACED(tenLines());
+    FOCUS();
+    if (c.before) c.before(W, D);
+    TRACK();
+    TEXTBOX_COLLAPSESELECTION(D, 25);
+    TEXTBOX_UPDATESCROLLMETRICS(W, D);
+    PAINT();
+    std::string before = AT025();
+    ASSERT_TRUE(TEXTBOX_INSERTTEXT(D, "x"));
+    // The edit is taken as recorded, so that the setting alone is what the
+    // damage has to refuse (the editing step records none in some of them).
+    D->OBSERVEDSINGLELINEEDIT = -1;
+    std::string after = AT025();
+    if (c.after) c.after(D, before, after);
+    RECT r;
+    const bool damaged = TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(W, before, after, &r.X, &r.Y, &r.W, &r.H);
+    const bool plain = !c.before && !c.after;
+    EXPECT_EQ(damaged, plain);
+    if (plain) {
+      EXPECT_EQ(r, BAND());
+    }
+  }
+}
+
 TEST_F(DamageTest, AdvancingAKeptObservation) {
   PLACED(tenLines());
   FOCUS();

@@ -98,4 +98,33 @@ TEST_F(HitTest, MultiByteRowMovesByPixelColumn) {
   EXPECT_EQ(D->CARET, 3);
 }
 
+// Between two ASCII lines the step copies the byte column only while the
+// caret has no virtual columns; with some it keeps the caret's pixel column,
+// lands inside a longer line and keeps the rest as virtual columns past a
+// shorter one (10-px characters).
+TEST_F(HitTest, VirtualCaretKeepsItsColumnsBetweenAsciiLines) {
+  struct Case {
+    const char* what;
+    int64_t from, virtualColumns, rows, caret, caretVirtual;
+  } cases[] = {
+      {"no virtual columns: the byte column", 3, 0, 1, 7, 0},
+      {"two virtual columns land inside the longer line", 3, 2, 1, 9, 0},
+      {"four virtual columns pass its end by one", 3, 4, 1, 10, 1},
+      {"down to a shorter line", 10, 1, 1, 13, 5},
+      {"up to a shorter line", 10, 2, -1, 3, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MAKE("abc\nabcdef\nab");
+    D->VIRTUALSPACE = -1;
+    TEXTBOX_COLLAPSESELECTIONAT(D, c.from, c.virtualColumns);
+    ASSERT_EQ(D->CARETVIRTUAL, c.virtualColumns);
+    TEXTBOX_MOVECURSORVERTICAL(W, D, c.rows, false);
+    EXPECT_EQ(D->CARET, c.caret);
+    EXPECT_EQ(D->CARETVIRTUAL, c.caretVirtual);
+    EXPECT_EQ(D->SELSTART, c.caret);
+    EXPECT_EQ(D->SELEND, c.caret);
+  }
+}
+
 }  // namespace

@@ -98,6 +98,12 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
   for (int64_t ship = clients + 1; ship < ships; ++ship)
     if (cpuSlots <= 0 || !MULTIPLAYERHOSTMATCHASSIGNCPU(*match, clients + 1 + (ship - clients - 1) % cpuSlots, 0, ship))
       return 2;
+  // The scripted clients introduce themselves with a kind-2 message, not
+  // with the lobby's hello, so the host would close each of them as
+  // ungreeted once the hello limit has passed: a match that outlasts it (one
+  // under a sanitizer on a loaded machine) lost its players there. The limit
+  // is put past the program's own last resort.
+  worker.helloLimitMs = std::chrono::duration_cast<std::chrono::milliseconds>(SAFETY).count();
   const std::string where = "127.0.0.1:" + std::to_string(port);
   if (!MULTIPLAYERNETWORKWORKERSTARTHOST(worker, "127.0.0.1", port))
     return startFailed(worker, "the host worker for " + where + " could not be started");

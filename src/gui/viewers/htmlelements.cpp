@@ -292,16 +292,10 @@ void HTMLVIEW_RECORDANCHOR(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::st
   std::string name = HTMLVIEW_GETATTRIBUTE(attributes, "id");
   if (name.empty() && tag == "a") name = HTMLVIEW_GETATTRIBUTE(attributes, "name");
   if (name.empty()) return;
-  // Compared in place: a page of thousands of ids (an index, its table
-  // cells) would otherwise lower-case every recorded name for every new one.
-  const auto sameName = [&name](std::string_view recorded) {
-    if (recorded.size() != name.size()) return false;
-    for (size_t k = 0; k < name.size(); ++k)
-      if (VDASCIILOWER(recorded[k]) != VDASCIILOWER(name[k])) return false;
-    return true;
-  };
+  // Ids that differ in letter case are different places ("head" and
+  // "HEAD" on one glossary): only the same name as written is a repeat.
   for (int64_t i = 0; i < d->ANCHORCOUNT; ++i)
-    if (sameName(HTMLVIEW_ANCHORNAME(*d, i))) return;
+    if (HTMLVIEW_ANCHORNAME(*d, i) == name) return;
   if (d->ANCHORCOUNT >= HTMLVIEW_MAXANCHORS) return;
   // A document laid out again starts its anchors over by their count alone;
   // the names of the last layout go with the first new one.

@@ -313,11 +313,15 @@ TEST_F(HtmlElementsTest, Anchors) {
   run("<p>first</p>");
   const int64_t y = s->PENY;
   run("<h2 id=intro>Intro</h2><p id=INTRO>x</p><a name=top>t</a><a>none</a><span id=''>e</span>");
-  ASSERT_EQ(doc->ANCHORCOUNT, 2);
+  // Ids that differ in letter case are two places.
+  ASSERT_EQ(doc->ANCHORCOUNT, 3);
   EXPECT_EQ(HTMLVIEW_ANCHORNAME(*doc, 0), "intro");
   EXPECT_EQ(doc->ANCHORS[0].Y, y);
   EXPECT_LT(doc->ANCHORS[0].Y, itemWith("Intro")->Y);
-  EXPECT_EQ(HTMLVIEW_ANCHORNAME(*doc, 1), "top");
+  EXPECT_EQ(HTMLVIEW_ANCHORNAME(*doc, 1), "INTRO");
+  EXPECT_EQ(HTMLVIEW_ANCHORNAME(*doc, 2), "top");
+  run("<p id=top>again</p>");
+  EXPECT_EQ(doc->ANCHORCOUNT, 3);
   for (int i = 0; i < HTMLVIEW_MAXANCHORS; ++i) HTMLVIEW_RECORDANCHOR(*s, "p", " id=a" + std::to_string(i));
   EXPECT_EQ(doc->ANCHORCOUNT, HTMLVIEW_MAXANCHORS);
 }

@@ -175,7 +175,18 @@ bool mayChangeFace(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::stri
 void openCellElement(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_view tag, std::string_view attributes) {
   if (s.REFUSEDDEPTH != 0 || s.STYLEDEPTH >= HTMLVIEW_MAXSTYLEDEPTH - 1 || t.OPENED >= HTMLVIEW_MAXSTYLEDEPTH) return;
   if (!mayChangeFace(s, tag, attributes)) return;
+  // An inline element's left padding is space before its first word, in a
+  // cell as in the flow: a padded code word needs it beside its letters.
+  const int64_t space = t.SPACE && t.WORD == 0 ? HTMLVIEW_TEXTWIDTH(s.STYLE, " ") : 0;
+  const int64_t pen = s.PENX;
   HTMLVIEW_OPENSTYLEDTAG(s, tag, attributes);
+  if (s.PENX > pen) {
+    const int64_t padding = s.PENX - pen;
+    s.PENX = pen;
+    t.WHOLE += space + padding;
+    t.WORD += padding;
+    t.SPACE = false;
+  }
   if (tag == "pre") s.STYLE.FONT = BACKEND_DEFAULTFONT;
   t.OPENEDTAGS[t.OPENED++].assign(tag);
 }

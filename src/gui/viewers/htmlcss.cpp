@@ -234,6 +234,23 @@ bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag
   return s == tag;
 }
 
+namespace {
+
+// A value without its "!important" ("2em !important" is 2em): the viewer
+// weighs no declaration above another.
+std::string_view withoutImportance(std::string_view value) {
+  constexpr std::string_view IMPORTANT = "important";
+  const size_t bang = value.rfind('!');
+  if (bang == std::string_view::npos) return value;
+  const std::string_view word = htmlTrimmed(value.substr(bang + 1));
+  if (word.size() != IMPORTANT.size()) return value;
+  for (size_t k = 0; k < word.size(); ++k)
+    if (VDASCIILOWER(word[k]) != IMPORTANT[k]) return value;
+  return htmlTrimmed(value.substr(0, bang));
+}
+
+}  // namespace
+
 std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view property) {
   // Names are compared without case in place: every element's style is
   // asked for a dozen properties, and a lowered copy of each name made the
@@ -251,7 +268,7 @@ std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view
     const std::string_view piece = htmlTrimmed(declarations.substr(start, end - start));
     const size_t colon = piece.find(':');
     if (colon != std::string_view::npos && colon >= 1 && sameName(htmlTrimmed(piece.substr(0, colon))))
-      return std::string(htmlTrimmed(piece.substr(colon + 1)));
+      return std::string(withoutImportance(htmlTrimmed(piece.substr(colon + 1))));
     if (semicolon == std::string_view::npos) break;
     start = semicolon + 1;
   }
@@ -265,6 +282,8 @@ int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value, int64_t containing, int
   // A formatter's indent of 11% is a tenth of the page, not 11 pixels.
   if (text.ends_with("%"))
     number *= static_cast<double>(containing) / 100.0;
+  else if (text.ends_with("vw"))
+    number *= static_cast<double>(containing) / 100.0;  // the flow area stands for the viewport
   else if (text.ends_with("em"))
     number *= static_cast<double>(em);  // and rem: the document's face is the regular one
   else if (text.ends_with("ex"))
@@ -287,7 +306,9 @@ int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations, int64_t containin
     const std::string value = HTMLVIEW_GETCSSVALUE(declarations, property);
     if (!value.empty()) return HTMLVIEW_CSSLENGTHPIXELS(value, containing, em);
   }
-  const std::string padding = HTMLVIEW_GETCSSVALUE(declarations, "padding");
+  // The padding shorthand, else the margin's ("margin: 1em 40px").
+  std::string padding = HTMLVIEW_GETCSSVALUE(declarations, "padding");
+  if (padding.empty()) padding = HTMLVIEW_GETCSSVALUE(declarations, "margin");
   std::string_view words[5];
   size_t count = 0;
   for (size_t i = 0; i < padding.size() && count < 5;) {

@@ -249,7 +249,11 @@ void HTMLVIEW_HANDLETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::strin
       HTMLVIEW_HANDLEDEFINITIONTAG(s, tag, closing);
       break;
     case HTMLVIEW_TAGINLINE:
+      // A quotation is drawn between its quotation marks, which belong to
+      // its first and last words.
+      if (tag == "q" && closing) HTMLVIEW_LAYOUTNORMALTEXT(s, "\"", false);
       inlineTag(s, tag, attributes, closing, selfclosing);
+      if (tag == "q" && !closing && !selfclosing) HTMLVIEW_LAYOUTNORMALTEXT(s, "\"", false);
       break;
     default:
       if (htmlIsControlBox(tag) && s.LINEHASCONTENT) s.PENDINGSPACE = -1;

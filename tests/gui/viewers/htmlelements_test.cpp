@@ -287,7 +287,7 @@ TEST_F(HtmlElementsTest, InlineTagsAddNoSpace) {
       {"every inline tag between two letters",
        "a<i>b</i><small>c</small><s>d</s><del>e</del><sub>f</sub><sup>g</sup><q>h</q><abbr>i</abbr><time>j</time>"
        "<data>k</data><var>l</var><dfn>m</dfn><bdi>n</bdi><bdo>o</bdo><span>p</span><code>q</code>",
-       "abcdefghijklmnopq"},
+       "abcdefg\"h\"ijklmnopq"},
       {"the source's space before an emphasis", "a <em>b</em>", "a b"},
       {"the source's space inside an emphasis", "a<em> b</em>", "a b"},
       {"the source's space after a citation", "<cite>a</cite> b", "a b"},
@@ -297,6 +297,8 @@ TEST_F(HtmlElementsTest, InlineTagsAddNoSpace) {
        "Show all some x !"},
       {"a text area after a word", "Note:<textarea>here</textarea>", "Note: here"},
       {"a button at a line's start adds no space", "<button>a</button>b", "a b"},
+      {"a quotation between its marks", "He said <q>go <b>now</b></q>.", "He said \"go now\"."},
+      {"a quotation nested in one", "<q>a <q>b</q></q>", "\"a \"b\"\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -79,8 +79,13 @@ bool htmlIsControlBox(std::string_view tag);
 // words: no white space, so that it neither collapses nor breaks a line.
 constexpr char HTMLVIEW_NOBREAK = '\x01';
 
+// What stands for a soft hyphen (U+00AD) there: a place the word may break,
+// drawn as a hyphen only where it does.
+constexpr char HTMLVIEW_SOFTHYPHEN = '\x02';
+
 // The display-safe form of the text with each no-break space (U+00A0,
-// U+202F) kept as HTMLVIEW_NOBREAK. Defined with the flow layout.
+// U+202F) kept as HTMLVIEW_NOBREAK and each soft hyphen as
+// HTMLVIEW_SOFTHYPHEN. Defined with the flow layout.
 std::string htmlDisplaySafeKeepingNoBreak(std::string_view text);
 
 // The character set a document is written in: its byte order mark, its

@@ -118,11 +118,21 @@ void measureCellText(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_vie
     word.assign(safe, start, i - start);
     for (char& c : word)
       if (c == HTMLVIEW_NOBREAK) c = ' ';
-    const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
     if (t.SPACE && t.WORD == 0) t.WHOLE += HTMLVIEW_TEXTWIDTH(s.STYLE, " ");
     t.SPACE = false;
-    t.WHOLE += w;
-    t.WORD += w;
+    // A soft hyphen is where the word may break: the piece before it needs
+    // room for the hyphen drawn there, and the piece after it starts anew.
+    for (size_t from = 0;;) {
+      const size_t mark = word.find(HTMLVIEW_SOFTHYPHEN, from);
+      const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, std::string_view(word).substr(from, mark - from));
+      t.WHOLE += w;
+      t.WORD += w;
+      if (mark == std::string::npos) break;
+      t.WORD += HTMLVIEW_TEXTWIDTH(s.STYLE, "-");
+      if (t.WORD > t.WIDEST) t.WIDEST = t.WORD;
+      t.WORD = 0;
+      from = mark + 1;
+    }
   }
 }
 

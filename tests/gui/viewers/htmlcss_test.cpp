@@ -214,7 +214,13 @@ TEST(HtmlCss, DeclarationsAndLengths) {
                           {".5px", 0},    {"1.5", 2},     {"+8px", 8},    {"inf", 0},     {"nan", 0},
                           {"1e3px", 1},   {"", 0},        {"768pt", 1024}, {"11%", 22},   {"1.5rem", 20},
                           {"2EX", 13},    {"1in", 96},    {"2.54cm", 96}, {"10mm", 38},   {"-5%", 0},
-                          {"900%", 1024}, {"0.5em", 6}, {"10vw", 20}};
+                          {"900%", 1024}, {"0.5em", 6}, {"10vw", 20},
+                          {"2pc", 32},    {"4ch", 26},
+                          // calc() of lengths, numbers and their operators
+                          {"calc(50% - 2em)", 74}, {"CALC(1em + 4px)", 17}, {"calc(2 * 1em)", 26},
+                          {"calc(10px*3)", 30}, {"calc(100% / 4)", 50}, {"calc(1em - 2em)", 0},
+                          {"calc(10px / 0)", 0}, {"calc((1em + 2px) * 2)", 0}, {"calc(1em +)", 0},
+                          {"calc(1em 2px)", 0}, {"calc()", 0}};
   for (const Case& c : lengths) EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS(c.value, 200, 13), c.pixels) << c.value;
 
   struct Padding { const char* declarations; int64_t left; };

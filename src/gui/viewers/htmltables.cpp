@@ -253,12 +253,16 @@ void HTMLVIEW_TABLEINSPECTTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std:
       if (t.WORD > t.WIDEST) t.WIDEST = t.WORD;
       t.WORD = 0;
     }
+    // A quotation's marks are drawn on its first and last words.
+    const bool quotation = tag == "q";
+    if (quotation && closing) measureCellText(s, t, "\"");
     if (kind == HTMLVIEW_TAGINLINE || tag == "pre") {
       if (closing)
         closeCellElement(s, t, tag);
       else if (!selfclosing)
         openCellElement(s, t, tag, attributes);
     }
+    if (quotation && !closing && !selfclosing) measureCellText(s, t, "\"");
   }
 }
 

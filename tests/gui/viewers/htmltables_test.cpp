@@ -119,6 +119,8 @@ TEST_F(HtmlTableTest, AColumnIsAsWideAsItsWidestWordAsDrawn) {
        drawn("un", BACKEND_ARIAL10FONT) + drawn("believ", BACKEND_ARIAL12BOLDFONT) + drawn("able", BACKEND_ARIAL10FONT)},
       {"a no-break space joins two words", "<td><code>a&nbsp;bcdef</code>", drawn("a bcdef", BACKEND_DEFAULTFONT)},
       {"a break ends a word", "<td><code>abcdef<br>ghi</code>", drawn("abcdef", BACKEND_DEFAULTFONT)},
+      {"a quotation's marks", "<td><q>quoted</q>", drawn("\"quoted\"", BACKEND_ARIAL10FONT)},
+      {"a padded span", "<td><span style=\"padding-left: 12px\">padded</span>", drawn("padded", BACKEND_ARIAL10FONT) + 12},
   };
   std::string filler;
   for (int i = 0; i < 40; ++i) filler += "words ";

@@ -121,9 +121,9 @@ bool styleSheetForScreen(std::string_view attributes) {
 }
 
 // The document in UTF-8, in place: decoded from UTF-16 after its byte order
-// mark or from the single-byte character set it declares; false with the message where it declares a set the
-// viewer cannot decode (which would only draw garbage) or where decoding
-// takes it past the size limit.
+// mark or from the single-byte character set it declares; false with the
+// message where it declares a set the viewer cannot decode (which would
+// only draw garbage) or where decoding takes it past the size limit.
 bool decodeDocument(std::string* html, std::string* message) {
   std::string name;
   const int64_t page = htmlDeclaredCharset(*html, &name);

@@ -764,6 +764,47 @@ namespace {
 
 bool noImage(const std::string&, int64_t, RASTERIMAGE**, std::string*) { return false; }
 
+// The UTF-16 form of an ASCII text after its byte order mark.
+std::string utf16(const std::string& ascii, bool bigendian) {
+  std::string out = bigendian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : ascii) {
+    out += bigendian ? '\0' : c;
+    out += bigendian ? c : '\0';
+  }
+  return out;
+}
+
+// A UTF-16 page's links are read from its decoded text, by every way in;
+// a refused page changes neither the base nor the rules of the shown one.
+TEST_F(HtmlLoad, AUtf16PageReadsItsStylesheets) {
+  write("site.css", "p{color:#00ff00}");
+  const std::string html = "<link rel=stylesheet href=site.css><p>green";
+  for (const bool bigendian : {false, true}) {
+    SCOPED_TRACE(bigendian);
+    const std::string page = write("page.html", utf16(html, bigendian));
+    HTMLVIEW_CLEAR(view);
+    ASSERT_TRUE(HTMLVIEW_LOADFILE(view, page)) << HTMLVIEW_GETLOADERROR(view);
+    EXPECT_EQ(data()->STYLESHEET, "p{color:#00ff00}");
+    EXPECT_EQ(HTMLVIEW_GETPLAINTEXT(view), "green");
+    HTMLVIEW_CLEAR(view);
+    ASSERT_TRUE(HTMLVIEW_BEGINLOADFILE(view, page));
+    finishLoad();
+    EXPECT_EQ(data()->STYLESHEET, "p{color:#00ff00}");
+    HTMLVIEW_CLEAR(view);
+    ASSERT_TRUE(HTMLVIEW_BEGINSETHTMLATPATH(view, utf16(html, bigendian), folder.string()));
+    finishLoad();
+    EXPECT_EQ(data()->STYLESHEET, "p{color:#00ff00}");
+  }
+  const std::string base = data()->BASEPATH;
+  std::filesystem::create_directories(path("other"));
+  write("other/site.css", "p{color:#ff0000}");
+  const std::string refused = "<link rel=stylesheet href=site.css><meta charset=koi8-r><p>x";
+  EXPECT_FALSE(HTMLVIEW_LOADFILE(view, write("other/page.html", refused)));
+  EXPECT_EQ(data()->BASEPATH, base);
+  EXPECT_EQ(data()->STYLESHEET, "p{color:#00ff00}");
+  EXPECT_EQ(HTMLVIEW_GETPLAINTEXT(view), "green");
+}
+
 // A load's failure and its message outlast every reflow of what is shown
 // (a resize seen by the frame's update, each setter that lays out again)
 // and every later call, until the next load.

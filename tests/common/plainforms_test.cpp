@@ -87,6 +87,22 @@ TEST(PlainForms, CharactersTheFacesLack) {
       {"the numero sign of Cyrillic text", 0x2116, true, "No."},
       {"a black diamond, Doxygen's permalink", 0x25C6, true, "*"},
       {"a white diamond", 0x25C7, true, "*"},
+      // The symbols of logic, mathematics and keyboards in technical pages.
+      {"not", 0xAC, true, "~"},
+      {"and", 0x2227, true, "/\\"},
+      {"or", 0x2228, true, "\\/"},
+      {"for all", 0x2200, true, "(A)"},
+      {"there exists", 0x2203, true, "(E)"},
+      {"a square root", 0x221A, true, "sqrt"},
+      {"a sum", 0x2211, true, "Sum"},
+      {"per mille", 0x2030, true, "o/oo"},
+      {"the command key", 0x2318, true, "Cmd-"},
+      {"the option key", 0x2325, true, "Opt-"},
+      {"the shift key", 0x21E7, true, "Sh-"},
+      {"the tab key", 0x21E5, true, "Tab"},
+      {"the return key", 0x23CE, true, "RET"},
+      {"a return arrow", 0x21B5, true, "RET"},
+      {"the erase key", 0x232B, true, "Bksp"},
       {"a combining mark has no form of its own", 0x308, false, "x"},
       {"ASCII is not the table's", 'A', false, "x"},
       {"a letter without a plain form", 0x3B1, false, "x"},
@@ -114,7 +130,7 @@ TEST(PlainForms, EveryFormIsShortPrintableAscii) {
   }
   // Every code point of every row: a row out of order would hide rows from
   // the search.
-  EXPECT_EQ(found, 565);
+  EXPECT_EQ(found, 580);
 }
 
 // The letters a mark may follow, at the first and last code point of each

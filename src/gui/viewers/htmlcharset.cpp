@@ -1,5 +1,5 @@
 // The character set an HTML document declares, and its bytes decoded from
-// the single-byte sets the viewers have tables for.
+// the single-byte sets the viewers have tables for or from UTF-16.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -13,45 +13,112 @@
 
 namespace {
 
-// A declaration stands at the top of a document: the search ends here, or
-// at the body's start tag.
-constexpr size_t PRESCAN = 4096;
 constexpr std::string_view METATAG = "<meta";
+constexpr std::string_view BODYTAG = "<body";
+constexpr std::string_view COMMENTOPEN = "<!--";
+constexpr std::string_view COMMENTCLOSE = "-->";
 constexpr std::string_view XMLDECLARATION = "<?xml";
+// Elements whose content is text, not tags: a "<meta" inside a script's
+// string or a style's comment declares nothing.
+constexpr std::string_view RAWTEXTTAGS[] = {"script", "style", "title", "textarea"};
 
 struct CHARSETNAME {
   std::string_view NAME;
   int64_t PAGE;
 };
-// The names a page gives the sets, lower case. UTF-8, ASCII and Latin-1 are
-// read as they always were: bytes in UTF-8 where they form it, any other
-// byte as the Latin-1 (or Windows-1252) character of its value.
+// The labels browsers accept for the sets the viewer decodes, lower case.
+// ASCII and Latin-1 are read as Windows-1252, their superset, as browsers
+// read them; a UTF-16 label inside a page whose bytes are ASCII (its
+// declaration could be read) names UTF-8, as browsers take it.
 constexpr CHARSETNAME CHARSETNAMES[] = {
-    {"utf-8", HTMLVIEW_CHARSETASIS},          {"utf8", HTMLVIEW_CHARSETASIS},
-    {"unicode-1-1-utf-8", HTMLVIEW_CHARSETASIS}, {"us-ascii", HTMLVIEW_CHARSETASIS},
-    {"ascii", HTMLVIEW_CHARSETASIS},          {"ansi_x3.4-1968", HTMLVIEW_CHARSETASIS},
-    {"iso-8859-1", HTMLVIEW_CHARSETASIS},     {"iso8859-1", HTMLVIEW_CHARSETASIS},
-    {"iso_8859-1", HTMLVIEW_CHARSETASIS},     {"latin1", HTMLVIEW_CHARSETASIS},
-    {"l1", HTMLVIEW_CHARSETASIS},             {"windows-1252", HTMLVIEW_CHARSETASIS},
-    {"cp1252", HTMLVIEW_CHARSETASIS},         {"x-cp1252", HTMLVIEW_CHARSETASIS},
-    {"windows-1250", CODEPAGE_WINDOWS1250},   {"cp1250", CODEPAGE_WINDOWS1250},
-    {"x-cp1250", CODEPAGE_WINDOWS1250},       {"windows-1251", CODEPAGE_WINDOWS1251},
-    {"cp1251", CODEPAGE_WINDOWS1251},         {"x-cp1251", CODEPAGE_WINDOWS1251},
-    {"iso-8859-2", CODEPAGE_ISO88592},        {"iso8859-2", CODEPAGE_ISO88592},
-    {"iso_8859-2", CODEPAGE_ISO88592},        {"latin2", CODEPAGE_ISO88592},
+    {"utf-8", HTMLVIEW_CHARSETASIS},
+    {"utf8", HTMLVIEW_CHARSETASIS},
+    {"unicode-1-1-utf-8", HTMLVIEW_CHARSETASIS},
+    {"unicode11utf8", HTMLVIEW_CHARSETASIS},
+    {"unicode20utf8", HTMLVIEW_CHARSETASIS},
+    {"x-unicode20utf8", HTMLVIEW_CHARSETASIS},
+    {"utf-16", HTMLVIEW_CHARSETASIS},
+    {"utf-16le", HTMLVIEW_CHARSETASIS},
+    {"utf-16be", HTMLVIEW_CHARSETASIS},
+    {"unicode", HTMLVIEW_CHARSETASIS},
+    {"unicodefeff", HTMLVIEW_CHARSETASIS},
+    {"unicodefffe", HTMLVIEW_CHARSETASIS},
+    {"csunicode", HTMLVIEW_CHARSETASIS},
+    {"ucs-2", HTMLVIEW_CHARSETASIS},
+    {"iso-10646-ucs-2", HTMLVIEW_CHARSETASIS},
+    {"windows-1252", CODEPAGE_WINDOWS1252},
+    {"cp1252", CODEPAGE_WINDOWS1252},
+    {"x-cp1252", CODEPAGE_WINDOWS1252},
+    {"iso-8859-1", CODEPAGE_WINDOWS1252},
+    {"iso8859-1", CODEPAGE_WINDOWS1252},
+    {"iso88591", CODEPAGE_WINDOWS1252},
+    {"iso_8859-1", CODEPAGE_WINDOWS1252},
+    {"iso_8859-1:1987", CODEPAGE_WINDOWS1252},
+    {"iso-ir-100", CODEPAGE_WINDOWS1252},
+    {"csisolatin1", CODEPAGE_WINDOWS1252},
+    {"latin1", CODEPAGE_WINDOWS1252},
+    {"l1", CODEPAGE_WINDOWS1252},
+    {"ibm819", CODEPAGE_WINDOWS1252},
+    {"cp819", CODEPAGE_WINDOWS1252},
+    {"us-ascii", CODEPAGE_WINDOWS1252},
+    {"ascii", CODEPAGE_WINDOWS1252},
+    {"ansi_x3.4-1968", CODEPAGE_WINDOWS1252},
+    {"windows-1250", CODEPAGE_WINDOWS1250},
+    {"cp1250", CODEPAGE_WINDOWS1250},
+    {"x-cp1250", CODEPAGE_WINDOWS1250},
+    {"windows-1251", CODEPAGE_WINDOWS1251},
+    {"cp1251", CODEPAGE_WINDOWS1251},
+    {"x-cp1251", CODEPAGE_WINDOWS1251},
+    {"iso-8859-2", CODEPAGE_ISO88592},
+    {"iso8859-2", CODEPAGE_ISO88592},
+    {"iso88592", CODEPAGE_ISO88592},
+    {"iso_8859-2", CODEPAGE_ISO88592},
+    {"iso_8859-2:1987", CODEPAGE_ISO88592},
+    {"iso-ir-101", CODEPAGE_ISO88592},
+    {"csisolatin2", CODEPAGE_ISO88592},
+    {"latin2", CODEPAGE_ISO88592},
     {"l2", CODEPAGE_ISO88592},
 };
 
-// The position of the next "<" that begins the tag (any case), or npos.
-size_t findTag(std::string_view html, std::string_view tag, size_t from, size_t end) {
-  for (size_t k = html.find('<', from); k != std::string_view::npos && k < end; k = html.find('<', k + 1)) {
-    if (html.size() - k < tag.size()) return std::string_view::npos;
-    size_t same = 1;
-    while (same < tag.size() && VDASCIILOWER(html[k + same]) == tag[same]) ++same;
-    const size_t after = k + tag.size();
-    if (same == tag.size() && (after == html.size() || HTMLVIEW_ISWHITESPACE(html[after]) || html[after] == '/' ||
-                               html[after] == '>'))
-      return k;
+// Whether the tag (lower case, with its "<") begins at k, in any case, and
+// ends its name there.
+bool tagAt(std::string_view html, size_t k, std::string_view tag) {
+  if (html.size() - k < tag.size()) return false;
+  for (size_t same = 1; same < tag.size(); ++same)
+    if (VDASCIILOWER(html[k + same]) != tag[same]) return false;
+  const size_t after = k + tag.size();
+  return after == html.size() || HTMLVIEW_ISWHITESPACE(html[after]) || html[after] == '/' || html[after] == '>';
+}
+
+// Where the text of a raw text element opened at k ends (its end tag's
+// "<"), or npos when no such element opens at k.
+size_t rawTextEnd(std::string_view html, size_t k) {
+  for (const std::string_view name : RAWTEXTTAGS) {
+    if (!tagAt(html, k, "<" + std::string(name))) continue;
+    const std::string close = "</" + std::string(name);
+    for (size_t e = html.find("</", k + 1); e != std::string_view::npos; e = html.find("</", e + 2))
+      if (html.size() - e >= close.size() && htmlLowered(html.substr(e, close.size())) == close) return e;
+    return html.size();
+  }
+  return std::string_view::npos;
+}
+
+// The next meta tag of the head from `from` on, or npos: comments and the
+// text of scripts, styles, titles and text areas are passed over, and the
+// head ends at the body's start tag.
+size_t nextHeadMeta(std::string_view html, size_t from) {
+  for (size_t k = html.find('<', from); k != std::string_view::npos; k = html.find('<', k + 1)) {
+    if (html.substr(k, COMMENTOPEN.size()) == COMMENTOPEN) {
+      const size_t close = html.find(COMMENTCLOSE, k + COMMENTOPEN.size());
+      if (close == std::string_view::npos) return std::string_view::npos;
+      k = close + COMMENTCLOSE.size() - 1;
+      continue;
+    }
+    if (tagAt(html, k, BODYTAG)) return std::string_view::npos;
+    if (tagAt(html, k, METATAG)) return k;
+    const size_t raw = rawTextEnd(html, k);
+    if (raw == html.size()) return std::string_view::npos;
+    if (raw != std::string_view::npos) k = raw;
   }
   return std::string_view::npos;
 }
@@ -86,8 +153,10 @@ int64_t pageOf(const std::string& declared, std::string* name) {
 
 int64_t htmlDeclaredCharset(std::string_view html, std::string* name) {
   name->clear();
-  // A byte order mark says UTF-8 whatever the page declares.
+  // A byte order mark says what the bytes are whatever the page declares.
   if (html.substr(0, 3) == "\xEF\xBB\xBF") return HTMLVIEW_CHARSETASIS;
+  if (html.substr(0, 2) == "\xFF\xFE") return HTMLVIEW_CHARSETUTF16LE;
+  if (html.substr(0, 2) == "\xFE\xFF") return HTMLVIEW_CHARSETUTF16BE;
   // An XHTML page may name its encoding in its XML declaration.
   if (html.substr(0, XMLDECLARATION.size()) == XMLDECLARATION) {
     const int64_t close = HTMLVIEW_FINDTAGEND(html, 1);
@@ -99,11 +168,7 @@ int64_t htmlDeclaredCharset(std::string_view html, std::string* name) {
       if (!declared.empty()) return pageOf(declared, name);
     }
   }
-  size_t end = std::min(html.size(), PRESCAN);
-  const size_t body = findTag(html, "<body", 0, end);
-  if (body != std::string_view::npos) end = body;
-  for (size_t k = findTag(html, METATAG, 0, end); k != std::string_view::npos;
-       k = findTag(html, METATAG, k + 1, end)) {
+  for (size_t k = nextHeadMeta(html, 0); k != std::string_view::npos; k = nextHeadMeta(html, k + 1)) {
     const int64_t close = HTMLVIEW_FINDTAGEND(html, static_cast<int64_t>(k) + 1);
     if (close <= 0) break;
     const size_t after = k + METATAG.size();
@@ -116,6 +181,33 @@ int64_t htmlDeclaredCharset(std::string_view html, std::string* name) {
     if (!declared.empty()) return pageOf(declared, name);
   }
   return HTMLVIEW_CHARSETASIS;
+}
+
+std::string htmlDecodeUtf16(std::string_view html, bool bigendian) {
+  std::string out;
+  out.reserve(html.size() + html.size() / 2);
+  const auto unit = [html, bigendian](size_t at) {
+    const auto first = static_cast<unsigned char>(html[at]), second = static_cast<unsigned char>(html[at + 1]);
+    return bigendian ? (first << 8 | second) : (second << 8 | first);
+  };
+  // The byte order mark itself is not text.
+  size_t at = 2;
+  for (; at + 1 < html.size(); at += 2) {
+    const int64_t high = unit(at);
+    if (high >= 0xD800 && high <= 0xDBFF && at + 3 < html.size()) {
+      const int64_t low = unit(at + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        out += HTMLVIEW_UTF8CODEPOINT(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
+        at += 2;
+        continue;
+      }
+    }
+    // A lone surrogate encodes as "?".
+    out += HTMLVIEW_UTF8CODEPOINT(static_cast<uint32_t>(high));
+  }
+  // A last odd byte is half a character.
+  if (at < html.size()) out += '?';
+  return out;
 }
 
 std::string htmlDecodeCodePage(std::string_view html, int64_t page) {

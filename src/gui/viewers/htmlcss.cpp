@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "common/ascii.h"
 #include "gui/viewers/htmlinternal.h"
@@ -234,6 +236,23 @@ bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag
   return s == tag;
 }
 
+namespace {
+
+// A value without its "!important" ("2em !important" is 2em): the viewer
+// weighs no declaration above another.
+std::string_view withoutImportance(std::string_view value) {
+  constexpr std::string_view IMPORTANT = "important";
+  const size_t bang = value.rfind('!');
+  if (bang == std::string_view::npos) return value;
+  const std::string_view word = htmlTrimmed(value.substr(bang + 1));
+  if (word.size() != IMPORTANT.size()) return value;
+  for (size_t k = 0; k < word.size(); ++k)
+    if (VDASCIILOWER(word[k]) != IMPORTANT[k]) return value;
+  return htmlTrimmed(value.substr(0, bang));
+}
+
+}  // namespace
+
 std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view property) {
   // Names are compared without case in place: every element's style is
   // asked for a dozen properties, and a lowered copy of each name made the
@@ -251,23 +270,26 @@ std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view
     const std::string_view piece = htmlTrimmed(declarations.substr(start, end - start));
     const size_t colon = piece.find(':');
     if (colon != std::string_view::npos && colon >= 1 && sameName(htmlTrimmed(piece.substr(0, colon))))
-      return std::string(htmlTrimmed(piece.substr(colon + 1)));
+      return std::string(withoutImportance(htmlTrimmed(piece.substr(colon + 1))));
     if (semicolon == std::string_view::npos) break;
     start = semicolon + 1;
   }
   return std::string();
 }
 
-int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value, int64_t containing, int64_t em) {
-  const std::string t = htmlLowered(htmlTrimmed(value));
-  double number = htmlLeadingNumber(t);
-  const std::string_view text = t;
+namespace {
+
+// One length in pixels, unclamped: a number and its unit.
+double lengthPixels(std::string_view text, int64_t containing, int64_t em) {
+  double number = htmlLeadingNumber(text);
   // A formatter's indent of 11% is a tenth of the page, not 11 pixels.
   if (text.ends_with("%"))
     number *= static_cast<double>(containing) / 100.0;
+  else if (text.ends_with("vw"))
+    number *= static_cast<double>(containing) / 100.0;  // the flow area stands for the viewport
   else if (text.ends_with("em"))
     number *= static_cast<double>(em);  // and rem: the document's face is the regular one
-  else if (text.ends_with("ex"))
+  else if (text.ends_with("ex") || text.ends_with("ch"))
     number *= static_cast<double>(em) / 2.0;
   else if (text.ends_with("in"))
     number *= PIXELSPERINCH;
@@ -275,9 +297,78 @@ int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value, int64_t containing, int
     number *= PIXELSPERINCH / 2.54;
   else if (text.ends_with("mm"))
     number *= PIXELSPERINCH / 25.4;
-  else if (t.find("pt") != std::string::npos)
+  else if (text.ends_with("pc"))
+    number *= PIXELSPERINCH / 6.0;
+  else if (text.find("pt") != std::string_view::npos)
     number *= PIXELSPERPOINT;
-  if (number < 0) return 0;
+  return number;
+}
+
+// The value of a calc() body of lengths and numbers joined by + and -
+// (spaced, as a sheet must write them) and by * and /; 0 for one the viewer
+// cannot read (a nested group, a missing term).
+double calcPixels(std::string_view body, int64_t containing, int64_t em) {
+  std::string spaced;
+  for (char c : body) {
+    if (c == '*' || c == '/') {
+      spaced += ' ';
+      spaced += c;
+      spaced += ' ';
+    } else {
+      spaced += c;
+    }
+  }
+  std::vector<std::string_view> tokens;
+  const std::string_view all = spaced;
+  for (size_t i = 0; i < all.size();) {
+    while (i < all.size() && HTMLVIEW_ISWHITESPACE(all[i])) ++i;
+    const size_t start = i;
+    while (i < all.size() && !HTMLVIEW_ISWHITESPACE(all[i])) ++i;
+    if (i > start) tokens.push_back(all.substr(start, i - start));
+  }
+  double total = 0, term = 0, sign = 1;
+  bool expectvalue = true;
+  char product = 0;  // the * or / waiting for its number
+  for (const std::string_view token : tokens) {
+    if (token.find_first_of("()") != std::string_view::npos) return 0;
+    if (!expectvalue) {
+      if (token == "+" || token == "-") {
+        total += sign * term;
+        sign = token == "-" ? -1 : 1;
+      } else if (token == "*" || token == "/") {
+        product = token[0];
+      } else {
+        return 0;
+      }
+      expectvalue = true;
+      continue;
+    }
+    const double value = lengthPixels(token, containing, em);
+    if (product == '*') {
+      term *= value;
+    } else if (product == '/') {
+      if (value == 0) return 0;
+      term /= value;
+    } else {
+      term = value;
+    }
+    product = 0;
+    expectvalue = false;
+  }
+  if (expectvalue) return 0;
+  return total + sign * term;
+}
+
+}  // namespace
+
+int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value, int64_t containing, int64_t em) {
+  const std::string t = htmlLowered(htmlTrimmed(value));
+  const std::string_view text = t;
+  constexpr std::string_view CALC = "calc(";
+  const double number = text.starts_with(CALC) && text.ends_with(")")
+                            ? calcPixels(text.substr(CALC.size(), text.size() - CALC.size() - 1), containing, em)
+                            : lengthPixels(text, containing, em);
+  if (!(number >= 0)) return 0;
   if (number > static_cast<double>(HTMLVIEW_MAXCSSLENGTH)) return HTMLVIEW_MAXCSSLENGTH;
   return static_cast<int64_t>(std::nearbyint(number));
 }
@@ -287,7 +378,9 @@ int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations, int64_t containin
     const std::string value = HTMLVIEW_GETCSSVALUE(declarations, property);
     if (!value.empty()) return HTMLVIEW_CSSLENGTHPIXELS(value, containing, em);
   }
-  const std::string padding = HTMLVIEW_GETCSSVALUE(declarations, "padding");
+  // The padding shorthand, else the margin's ("margin: 1em 40px").
+  std::string padding = HTMLVIEW_GETCSSVALUE(declarations, "padding");
+  if (padding.empty()) padding = HTMLVIEW_GETCSSVALUE(declarations, "margin");
   std::string_view words[5];
   size_t count = 0;
   for (size_t i = 0; i < padding.size() && count < 5;) {

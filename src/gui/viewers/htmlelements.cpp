@@ -249,7 +249,11 @@ void HTMLVIEW_HANDLETAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::strin
       HTMLVIEW_HANDLEDEFINITIONTAG(s, tag, closing);
       break;
     case HTMLVIEW_TAGINLINE:
+      // A quotation is drawn between its quotation marks, which belong to
+      // its first and last words.
+      if (tag == "q" && closing) HTMLVIEW_LAYOUTNORMALTEXT(s, "\"", false);
       inlineTag(s, tag, attributes, closing, selfclosing);
+      if (tag == "q" && !closing && !selfclosing) HTMLVIEW_LAYOUTNORMALTEXT(s, "\"", false);
       break;
     default:
       if (htmlIsControlBox(tag) && s.LINEHASCONTENT) s.PENDINGSPACE = -1;
@@ -292,16 +296,10 @@ void HTMLVIEW_RECORDANCHOR(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::st
   std::string name = HTMLVIEW_GETATTRIBUTE(attributes, "id");
   if (name.empty() && tag == "a") name = HTMLVIEW_GETATTRIBUTE(attributes, "name");
   if (name.empty()) return;
-  // Compared in place: a page of thousands of ids (an index, its table
-  // cells) would otherwise lower-case every recorded name for every new one.
-  const auto sameName = [&name](std::string_view recorded) {
-    if (recorded.size() != name.size()) return false;
-    for (size_t k = 0; k < name.size(); ++k)
-      if (VDASCIILOWER(recorded[k]) != VDASCIILOWER(name[k])) return false;
-    return true;
-  };
+  // Ids that differ in letter case are different places ("head" and
+  // "HEAD" on one glossary): only the same name as written is a repeat.
   for (int64_t i = 0; i < d->ANCHORCOUNT; ++i)
-    if (sameName(HTMLVIEW_ANCHORNAME(*d, i))) return;
+    if (HTMLVIEW_ANCHORNAME(*d, i) == name) return;
   if (d->ANCHORCOUNT >= HTMLVIEW_MAXANCHORS) return;
   // A document laid out again starts its anchors over by their count alone;
   // the names of the last layout go with the first new one.

@@ -29,6 +29,7 @@ constexpr int64_t ROLEBORDER = 0;
 constexpr int64_t PRETABSTOP = 8;
 // The no-break spaces of UTF-8 text: U+00A0 and the narrow U+202F.
 constexpr std::string_view NOBREAKSPACES[] = {"\xC2\xA0", "\xE2\x80\xAF"};
+constexpr std::string_view SOFTHYPHEN = "\xC2\xAD";
 
 void fail(HTMLVIEWLAYOUTSTATE& s, const char* message) {
   s.DOCUMENT->LAYOUTFAILED = -1;
@@ -60,27 +61,33 @@ HTMLVIEWITEM* appendItem(HTMLVIEWLAYOUTSTATE& s, int64_t kind, const char* nomem
 
 }  // namespace
 
-// Text without a no-break space (nearly all) goes through the step whole.
+// Text without a no-break space or a soft hyphen (nearly all) goes through
+// the step whole.
 std::string htmlDisplaySafeKeepingNoBreak(std::string_view text) {
-  const auto next = [text](size_t from, size_t* length) {
+  struct KEPT { std::string_view CHARACTER; char MARKER; };
+  static constexpr KEPT KEPTCHARACTERS[] = {
+      {NOBREAKSPACES[0], HTMLVIEW_NOBREAK}, {NOBREAKSPACES[1], HTMLVIEW_NOBREAK}, {SOFTHYPHEN, HTMLVIEW_SOFTHYPHEN}};
+  const auto next = [text](size_t from, size_t* length, char* marker) {
     size_t found = std::string_view::npos;
-    for (std::string_view space : NOBREAKSPACES) {
-      const size_t at = text.find(space, from);
+    for (const KEPT& k : KEPTCHARACTERS) {
+      const size_t at = text.find(k.CHARACTER, from);
       if (at < found) {
         found = at;
-        *length = space.size();
+        *length = k.CHARACTER.size();
+        *marker = k.MARKER;
       }
     }
     return found;
   };
   size_t length = 0;
-  size_t at = next(0, &length);
+  char marker = 0;
+  size_t at = next(0, &length, &marker);
   if (at == std::string_view::npos) return HTMLVIEW_DISPLAYSAFETEXT(text);
   std::string out;
   size_t from = 0;
-  for (; at != std::string_view::npos; at = next(from, &length)) {
+  for (; at != std::string_view::npos; at = next(from, &length, &marker)) {
     out += HTMLVIEW_DISPLAYSAFETEXT(text.substr(from, at - from));
-    out.push_back(HTMLVIEW_NOBREAK);
+    out.push_back(marker);
     from = at + length;
   }
   out += HTMLVIEW_DISPLAYSAFETEXT(text.substr(from));
@@ -348,6 +355,42 @@ bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
   return buffer.empty() || HTMLVIEW_ADDTEXTITEM(s, buffer);
 }
 
+namespace {
+
+// A word whose soft hyphens are where it may break: a piece that does not
+// fit after the one before it goes to the next line, and the line it
+// leaves ends in a hyphen (where the hyphen fits). The plain text keeps the
+// word without hyphens.
+bool addHyphenatedWord(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
+  size_t mark = word.find(HTMLVIEW_SOFTHYPHEN);
+  if (mark == std::string_view::npos) return HTMLVIEW_ADDWORD(s, word);
+  if (!HTMLVIEW_ADDWORD(s, word.substr(0, mark))) return false;
+  while (mark != std::string_view::npos) {
+    const size_t from = mark + 1;
+    mark = word.find(HTMLVIEW_SOFTHYPHEN, from);
+    const std::string_view piece = word.substr(from, mark == std::string_view::npos ? mark : mark - from);
+    if (piece.empty()) continue;
+    HTMLVIEWITEM* last = s.DOCUMENT->LASTITEM;
+    if (s.LINEHASCONTENT && !s.PENDINGSPACE && s.PENX + HTMLVIEW_TEXTWIDTH(s.STYLE, piece) > s.RIGHTEDGE) {
+      const int64_t hyphen = HTMLVIEW_TEXTWIDTH(s.STYLE, "-");
+      if (last && last == s.WORDLASTITEM && last->KIND == HTMLVIEW_ITEMTEXT && s.PENX + hyphen <= s.RIGHTEDGE) {
+        last->TEXT += '-';
+        const int64_t width = BACKEND_GETTEXTWIDTHSCALEDFONT(last->TEXT, last->FONT, last->SCALEX);
+        s.PENX += width - last->WIDTH;
+        last->WIDTH = width;
+      }
+      HTMLVIEW_NEXTLINE(s, 0);
+    }
+    // The word starts over at the break opportunity: a piece that does not
+    // fit later carries only itself to the next line.
+    s.WORDFIRSTITEM = nullptr;
+    if (!HTMLVIEW_ADDWORD(s, piece)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bool decode) {
   const std::string decoded = decode ? HTMLVIEW_DECODEENTITIES(text) : std::string(text);
   const std::string safe = htmlDisplaySafeKeepingNoBreak(decoded);
@@ -363,7 +406,7 @@ void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bo
     while (i < safe.size() && !HTMLVIEW_ISWHITESPACE(safe[i])) ++i;
     word.assign(safe, start, i - start);
     std::replace(word.begin(), word.end(), HTMLVIEW_NOBREAK, ' ');
-    if (!HTMLVIEW_ADDWORD(s, word)) return;
+    if (!addHyphenatedWord(s, word)) return;
   }
 }
 

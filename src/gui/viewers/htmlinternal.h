@@ -79,20 +79,32 @@ bool htmlIsControlBox(std::string_view tag);
 // words: no white space, so that it neither collapses nor breaks a line.
 constexpr char HTMLVIEW_NOBREAK = '\x01';
 
+// What stands for a soft hyphen (U+00AD) there: a place the word may break,
+// drawn as a hyphen only where it does.
+constexpr char HTMLVIEW_SOFTHYPHEN = '\x02';
+
 // The display-safe form of the text with each no-break space (U+00A0,
-// U+202F) kept as HTMLVIEW_NOBREAK. Defined with the flow layout.
+// U+202F) kept as HTMLVIEW_NOBREAK and each soft hyphen as
+// HTMLVIEW_SOFTHYPHEN. Defined with the flow layout.
 std::string htmlDisplaySafeKeepingNoBreak(std::string_view text);
 
-// The character set a document declares in its XML declaration or in a
-// meta element of its head (a charset attribute, or the content of an
-// http-equiv content-type): one of
-// the code pages of codepages.h to decode it from, HTMLVIEW_CHARSETASIS for
-// UTF-8, ASCII and Latin-1 (read as they always were) or for no
-// declaration, or HTMLVIEW_CHARSETUNKNOWN with the name as declared (display
-// safe, at most 40 bytes) for a set the viewer cannot decode. Defined with
-// the character sets.
-constexpr int64_t HTMLVIEW_CHARSETASIS = 0, HTMLVIEW_CHARSETUNKNOWN = -1;
+// The character set a document is written in: its byte order mark, its
+// XML declaration, or the first meta element of its head that names one (a
+// charset attribute, or the content of an http-equiv content-type; comments
+// and the text of scripts and styles declare nothing, and the head ends at
+// the body's start tag). One of the code pages of codepages.h to decode it
+// from, HTMLVIEW_CHARSETUTF16LE or HTMLVIEW_CHARSETUTF16BE for a page that
+// begins with a UTF-16 byte order mark, HTMLVIEW_CHARSETASIS for UTF-8 or
+// for no declaration, or HTMLVIEW_CHARSETUNKNOWN with the name as declared
+// (display safe, at most 40 bytes) for a set the viewer cannot decode.
+// Defined with the character sets.
+constexpr int64_t HTMLVIEW_CHARSETASIS = 0, HTMLVIEW_CHARSETUNKNOWN = -1, HTMLVIEW_CHARSETUTF16LE = -2,
+                  HTMLVIEW_CHARSETUTF16BE = -3;
 constexpr size_t HTMLVIEW_MAXCHARSETNAME = 40;
 int64_t htmlDeclaredCharset(std::string_view html, std::string* name);
 // The document's bytes decoded from the code page into UTF-8.
 std::string htmlDecodeCodePage(std::string_view html, int64_t page);
+// The document's bytes after its two-byte order mark decoded from UTF-16 in
+// the byte order given into UTF-8; a lone surrogate and a last odd byte
+// read "?".
+std::string htmlDecodeUtf16(std::string_view html, bool bigendian);

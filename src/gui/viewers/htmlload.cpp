@@ -120,10 +120,10 @@ bool styleSheetForScreen(std::string_view attributes) {
   return false;
 }
 
-// The document in UTF-8, in place: decoded from the single-byte character
-// set it declares; false with the message where it declares a set the
-// viewer cannot decode (which would only draw garbage) or where decoding
-// takes it past the size limit.
+// The document in UTF-8, in place: decoded from UTF-16 after its byte order
+// mark or from the single-byte character set it declares; false with the
+// message where it declares a set the viewer cannot decode (which would
+// only draw garbage) or where decoding takes it past the size limit.
 bool decodeDocument(std::string* html, std::string* message) {
   std::string name;
   const int64_t page = htmlDeclaredCharset(*html, &name);
@@ -132,7 +132,9 @@ bool decodeDocument(std::string* html, std::string* message) {
     return false;
   }
   if (page == HTMLVIEW_CHARSETASIS) return true;
-  std::string decoded = htmlDecodeCodePage(*html, page);
+  std::string decoded = page == HTMLVIEW_CHARSETUTF16LE || page == HTMLVIEW_CHARSETUTF16BE
+                            ? htmlDecodeUtf16(*html, page == HTMLVIEW_CHARSETUTF16BE)
+                            : htmlDecodeCodePage(*html, page);
   if (static_cast<int64_t>(decoded.size()) > HTMLVIEW_MAXSOURCE) {
     *message = DOCUMENTLIMIT;
     return false;
@@ -227,17 +229,42 @@ int64_t continueFileLoad(WIDGET_STRUCT_* w, HTMLVIEWDATA* d, HTMLVIEWLOADCONTEXT
   return HTMLVIEW_LOADING;
 }
 
-// A file is read, its stylesheets joined against its folder; false with the
-// failure recorded when the file cannot be read.
-bool readDocumentFile(HTMLVIEWDATA* d, std::string_view path, std::string* text, std::string* base,
-                      std::string* stylesheet) {
-  std::string error;
-  if (!HTMLVIEW_READFILETEXT(path, text, &error)) {
-    failAtStart(d, error);
+// The source in UTF-8 when it is within the limit and its text decodes;
+// false with the failure recorded, nothing else changed, otherwise.
+bool decodedSource(HTMLVIEWDATA* d, std::string_view html, std::string* text) {
+  if (static_cast<int64_t>(html.size()) > HTMLVIEW_MAXSOURCE) {
+    failAtStart(d, DOCUMENTLIMIT);
     return false;
   }
-  *base = HTMLVIEW_PATHDIRECTORY(path);
-  *stylesheet = HTMLVIEW_LOADLINKEDSTYLESHEETS(d, *text, *base);
+  text->assign(html);
+  std::string message;
+  if (decodeDocument(text, &message)) return true;
+  failAtStart(d, message);
+  return false;
+}
+
+// A decoded source becomes the shown document, laid out at once.
+bool showDecoded(WIDGET_STRUCT_* w, HTMLVIEWDATA* d, std::string text) {
+  d->SOURCE = std::move(text);
+  d->SCROLLY = 0;
+  d->ACTIVATEDLINK.clear();
+  d->PRESSEDLINK.clear();
+  // A new load: the failure of the last one is no longer what is shown.
+  d->LOADSTATE = HTMLVIEW_LOADIDLE;
+  d->LOADERROR.clear();
+  return HTMLVIEW_REFLOW(w);
+}
+
+// A decoded source begins to load in a context of its own.
+bool beginDecoded(WIDGET_STRUCT_* w, HTMLVIEWDATA* d, std::string_view text, std::string_view base,
+                  std::string_view stylesheet) {
+  HTMLVIEWLOADCONTEXT* c =
+      HTMLVIEW_CREATELOADCONTEXT(d, text, base, stylesheet, HTMLVIEW_CALCULATELAYOUTWIDTH(w, d));
+  if (!c) {
+    failAtStart(d, NOCONTEXT);
+    return false;
+  }
+  startLoad(d, c);
   return true;
 }
 
@@ -266,6 +293,11 @@ bool HTMLVIEW_REFLOW(WIDGET_STRUCT_* w) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d) return false;
   HTMLVIEW_CANCELLOAD(w);
+  // A load that failed stays failed, with its own message, through every
+  // reflow of what is shown (a resize, a colour, base or image handler
+  // change) until another load: the page on screen is not the one asked for.
+  const bool loadfailed = d->LOADSTATE == HTMLVIEW_LOADFAILED;
+  const std::string loaderror = loadfailed ? d->LOADERROR : std::string();
   const int64_t width = HTMLVIEW_CALCULATELAYOUTWIDTH(w, d);
   const int64_t scroll = d->SCROLLY;
   HTMLVIEW_DELETEITEMS(d);
@@ -281,7 +313,12 @@ bool HTMLVIEW_REFLOW(WIDGET_STRUCT_* w) {
   HTMLVIEW_PARSEANDLAYOUT(d, width);
   d->SCROLLY = scroll;
   HTMLVIEW_CLAMPSCROLL(w);
-  if (d->LAYOUTFAILED) {
+  const bool laidout = d->LAYOUTFAILED == 0;
+  if (loadfailed) {
+    HTMLVIEW_SETLOADFAILURE(d, loaderror);
+    return laidout;
+  }
+  if (!laidout) {
     d->LOADPROGRESS = 0;
     HTMLVIEW_SETLOADFAILURE(d, std::string(d->LASTERROR));
     return false;
@@ -296,31 +333,26 @@ bool HTMLVIEW_SETHTML(WIDGET_STRUCT_* w, std::string_view html) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d) return false;
   HTMLVIEW_CANCELLOAD(w);
-  if (static_cast<int64_t>(html.size()) > HTMLVIEW_MAXSOURCE) {
-    failAtStart(d, DOCUMENTLIMIT);
-    return false;
-  }
-  std::string text(html), message;
-  if (!decodeDocument(&text, &message)) {
-    failAtStart(d, message);
-    return false;
-  }
-  d->SOURCE = std::move(text);
-  d->SCROLLY = 0;
-  d->ACTIVATEDLINK.clear();
-  d->PRESSEDLINK.clear();
-  return HTMLVIEW_REFLOW(w);
+  std::string text;
+  if (!decodedSource(d, html, &text)) return false;
+  return showDecoded(w, d, std::move(text));
 }
 
 bool HTMLVIEW_LOADFILE(WIDGET_STRUCT_* w, std::string_view path) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d) return false;
   HTMLVIEW_CANCELLOAD(w);
-  std::string text, base, stylesheet;
-  if (!readDocumentFile(d, path, &text, &base, &stylesheet)) return false;
-  d->BASEPATH = base;
-  HTMLVIEW_PARSESTYLESHEET(d, stylesheet);
-  return HTMLVIEW_SETHTML(w, text);
+  std::string bytes, error, text;
+  if (!HTMLVIEW_READFILETEXT(path, &bytes, &error)) {
+    failAtStart(d, error);
+    return false;
+  }
+  // The links are read from the decoded text (a UTF-16 page's among them),
+  // and a page refused changes neither the base nor the rules.
+  if (!decodedSource(d, bytes, &text)) return false;
+  d->BASEPATH = HTMLVIEW_PATHDIRECTORY(path);
+  HTMLVIEW_PARSESTYLESHEET(d, HTMLVIEW_LOADLINKEDSTYLESHEETS(d, text, d->BASEPATH));
+  return showDecoded(w, d, std::move(text));
 }
 
 bool HTMLVIEW_BEGINSETHTML(WIDGET_STRUCT_* w, std::string_view html) {
@@ -330,10 +362,13 @@ bool HTMLVIEW_BEGINSETHTML(WIDGET_STRUCT_* w, std::string_view html) {
 }
 
 bool HTMLVIEW_BEGINSETHTMLATPATH(WIDGET_STRUCT_* w, std::string_view html, std::string_view base) {
-  const HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
+  HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d) return false;
-  const std::string stylesheet = HTMLVIEW_LOADLINKEDSTYLESHEETS(d, html, base);
-  return HTMLVIEW_BEGINDOCUMENT(w, html, base, stylesheet);
+  HTMLVIEW_CANCELLOAD(w);
+  std::string text;
+  if (!decodedSource(d, html, &text)) return false;
+  const std::string stylesheet = HTMLVIEW_LOADLINKEDSTYLESHEETS(d, text, base);
+  return beginDecoded(w, d, text, base, stylesheet);
 }
 
 bool HTMLVIEW_BEGINLOADFILE(WIDGET_STRUCT_* w, std::string_view path) {
@@ -370,23 +405,9 @@ bool HTMLVIEW_BEGINDOCUMENT(WIDGET_STRUCT_* w, std::string_view html, std::strin
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d) return false;
   HTMLVIEW_CANCELLOAD(w);
-  if (static_cast<int64_t>(html.size()) > HTMLVIEW_MAXSOURCE) {
-    failAtStart(d, DOCUMENTLIMIT);
-    return false;
-  }
-  std::string text(html), message;
-  if (!decodeDocument(&text, &message)) {
-    failAtStart(d, message);
-    return false;
-  }
-  HTMLVIEWLOADCONTEXT* c =
-      HTMLVIEW_CREATELOADCONTEXT(d, text, base, stylesheet, HTMLVIEW_CALCULATELAYOUTWIDTH(w, d));
-  if (!c) {
-    failAtStart(d, NOCONTEXT);
-    return false;
-  }
-  startLoad(d, c);
-  return true;
+  std::string text;
+  if (!decodedSource(d, html, &text)) return false;
+  return beginDecoded(w, d, text, base, stylesheet);
 }
 
 HTMLVIEWLOADCONTEXT* HTMLVIEW_CREATELOADCONTEXT(const HTMLVIEWDATA* viewer, std::string_view html,
@@ -445,19 +466,21 @@ int64_t HTMLVIEW_UPDATELOAD(WIDGET_STRUCT_* w, int64_t budgetms) {
     d->LOADPROGRESS = progress < 0 ? 0 : progress > 99 ? 99 : progress;
   }
   if (!done) return HTMLVIEW_LOADING;
-  if (c->DOCUMENT->LAYOUTFAILED) {
-    const std::string message = c->DOCUMENT->LASTERROR;
-    dropContext(d);
-    HTMLVIEW_SETLOADFAILURE(d, message);
-    return HTMLVIEW_LOADFAILED;
-  }
   // The commit frees the shown document's items and takes the new ones: a
   // step whose parse spent half its budget leaves it to the next step, whose
   // parse answers at once that it is done.
   if (!parsed && HTMLVIEW_PARSEELAPSEDSECONDS(start) * 1000.0 >= static_cast<double>(stepBudget(budgetms)) / 2)
     return HTMLVIEW_LOADING;
+  // A document the layout gave up on is shown as far as it was laid out,
+  // with the message, as a whole load of it shows it.
+  const bool failed = c->DOCUMENT->LAYOUTFAILED != 0;
+  const std::string message = failed ? c->DOCUMENT->LASTERROR : std::string();
+  const int64_t progress = d->LOADPROGRESS;
   HTMLVIEW_COMMITLOAD(w, c);
-  return HTMLVIEW_LOADED;
+  if (!failed) return HTMLVIEW_LOADED;
+  d->LOADPROGRESS = progress;
+  HTMLVIEW_SETLOADFAILURE(d, message);
+  return HTMLVIEW_LOADFAILED;
 }
 
 bool HTMLVIEW_RESTARTLOADFORWIDTH(WIDGET_STRUCT_* w, int64_t width) {

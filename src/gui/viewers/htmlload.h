@@ -18,9 +18,12 @@
 // fails as a failed read.
 //
 // Load states: 0 idle, 1 loading, 2 loaded, -1 failed (the message in both
-// LOADERROR and LASTERROR), -2 cancelled. A failed incremental load leaves the
-// shown document untouched; a failed synchronous load keeps what it laid out.
-// Main thread only.
+// LOADERROR and LASTERROR), -2 cancelled. A load refused or unread leaves the
+// shown document untouched; a document whose layout gives up (a safety limit)
+// shows what was laid out with the message, whether loaded whole or
+// incrementally. A failure and its message outlast every reflow of what is
+// shown (a resize, the colour, base path and image handler setters) until
+// the next load or a clear. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -33,8 +33,12 @@ bool HTMLVIEW_PATHHASSCHEME(std::string_view path) {
 }
 
 std::string HTMLVIEW_RESOLVEIMAGEPATH(std::string_view base, std::string_view source) {
-  const std::string_view s = htmlTrimmed(source);
+  std::string_view s = htmlTrimmed(source);
   if (s.empty() || s[0] == '#') return std::string();
+  // A query or a fragment is no part of the file's name ("logo.png?v=2",
+  // "icons.png#small"); a "?" or "#" in a name is written escaped.
+  s = htmlTrimmed(s.substr(0, s.find_first_of("?#")));
+  if (s.empty()) return std::string();
   if (s.size() > 1 && ((s[0] == '/' && s[1] == '/') || (s[0] == '\\' && s[1] == '\\'))) return std::string();
   if (HTMLVIEW_PATHHASSCHEME(s)) return std::string();
   if (HTMLVIEW_PATHISABSOLUTE(s) || base.empty()) return std::string(s);

@@ -107,7 +107,11 @@ void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, st
   if (!align.empty()) st.ALIGNMENT = HTMLVIEW_PARSEALIGNMENT(align);
   // A percentage is of the flow area the element stands in; an em is the
   // height of its face.
-  const int64_t padding = HTMLVIEW_CSSPADDINGLEFT(declarations, s.RIGHTEDGE - st.LEFTEDGE, HTMLVIEW_TEXTHEIGHT(st));
+  // A padding takes at most half the room it stands in, so that an indent
+  // of 1000% still leaves its words a line to be read on.
+  const int64_t room = s.RIGHTEDGE - st.LEFTEDGE;
+  const int64_t padding =
+      std::min(HTMLVIEW_CSSPADDINGLEFT(declarations, room, HTMLVIEW_TEXTHEIGHT(st)), std::max<int64_t>(room / 2, 0));
   if (padding > 0 && HTMLVIEW_TAGKIND(element) == HTMLVIEW_TAGINLINE) {
     // An inline element opens where the pen stands: its padding is space
     // before its first word, never a move back to the line's start over

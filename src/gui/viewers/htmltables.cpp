@@ -118,11 +118,21 @@ void measureCellText(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_vie
     word.assign(safe, start, i - start);
     for (char& c : word)
       if (c == HTMLVIEW_NOBREAK) c = ' ';
-    const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, word);
     if (t.SPACE && t.WORD == 0) t.WHOLE += HTMLVIEW_TEXTWIDTH(s.STYLE, " ");
     t.SPACE = false;
-    t.WHOLE += w;
-    t.WORD += w;
+    // A soft hyphen is where the word may break: the piece before it needs
+    // room for the hyphen drawn there, and the piece after it starts anew.
+    for (size_t from = 0;;) {
+      const size_t mark = word.find(HTMLVIEW_SOFTHYPHEN, from);
+      const int64_t w = HTMLVIEW_TEXTWIDTH(s.STYLE, std::string_view(word).substr(from, mark - from));
+      t.WHOLE += w;
+      t.WORD += w;
+      if (mark == std::string::npos) break;
+      t.WORD += HTMLVIEW_TEXTWIDTH(s.STYLE, "-");
+      if (t.WORD > t.WIDEST) t.WIDEST = t.WORD;
+      t.WORD = 0;
+      from = mark + 1;
+    }
   }
 }
 
@@ -175,7 +185,18 @@ bool mayChangeFace(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::stri
 void openCellElement(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_view tag, std::string_view attributes) {
   if (s.REFUSEDDEPTH != 0 || s.STYLEDEPTH >= HTMLVIEW_MAXSTYLEDEPTH - 1 || t.OPENED >= HTMLVIEW_MAXSTYLEDEPTH) return;
   if (!mayChangeFace(s, tag, attributes)) return;
+  // An inline element's left padding is space before its first word, in a
+  // cell as in the flow: a padded code word needs it beside its letters.
+  const int64_t space = t.SPACE && t.WORD == 0 ? HTMLVIEW_TEXTWIDTH(s.STYLE, " ") : 0;
+  const int64_t pen = s.PENX;
   HTMLVIEW_OPENSTYLEDTAG(s, tag, attributes);
+  if (s.PENX > pen) {
+    const int64_t padding = s.PENX - pen;
+    s.PENX = pen;
+    t.WHOLE += space + padding;
+    t.WORD += padding;
+    t.SPACE = false;
+  }
   if (tag == "pre") s.STYLE.FONT = BACKEND_DEFAULTFONT;
   t.OPENEDTAGS[t.OPENED++].assign(tag);
 }
@@ -232,12 +253,16 @@ void HTMLVIEW_TABLEINSPECTTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std:
       if (t.WORD > t.WIDEST) t.WIDEST = t.WORD;
       t.WORD = 0;
     }
+    // A quotation's marks are drawn on its first and last words.
+    const bool quotation = tag == "q";
+    if (quotation && closing) measureCellText(s, t, "\"");
     if (kind == HTMLVIEW_TAGINLINE || tag == "pre") {
       if (closing)
         closeCellElement(s, t, tag);
       else if (!selfclosing)
         openCellElement(s, t, tag, attributes);
     }
+    if (quotation && !closing && !selfclosing) measureCellText(s, t, "\"");
   }
 }
 

@@ -43,9 +43,9 @@ struct HTMLVIEWITEM {
   HTMLVIEWITEM* NEXT;
 };
 
-// A named anchor. Its name (compared without regard to letter case) is held
-// in the document's ANCHORNAMES, so a document record makes no string per
-// anchor it could hold.
+// A named anchor. Its name (matched as written first, then without regard
+// to letter case) is held in the document's ANCHORNAMES, so a document
+// record makes no string per anchor it could hold.
 struct HTMLVIEWANCHOR {
   int32_t NAMESTART;
   int32_t NAMELENGTH;

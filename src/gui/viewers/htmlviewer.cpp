@@ -279,16 +279,26 @@ void HTMLVIEW_SETSCROLL(WIDGET_STRUCT_* w, int64_t y) {
 bool HTMLVIEW_GOTOANCHOR(WIDGET_STRUCT_* w, std::string_view name) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d) return false;
-  const std::string wanted = htmlLowered(name);
-  // A fragment is looked up as written, then percent-decoded: a generator
-  // writes href="#add(int%5B%5D,int)" for the id "add(int[],int)".
-  const auto find = [d](const std::string& lowered) {
-    for (int64_t i = 0; !lowered.empty() && i < d->ANCHORCOUNT; ++i)
-      if (htmlLowered(HTMLVIEW_ANCHORNAME(*d, i)) == lowered) return i;
+  // An id that matches as written wins over one that differs only in letter
+  // case ("#def_HEAD" beside "head", "Timeout" beside "timeout"); the
+  // case-blind match serves a link written in another case than its target.
+  // A fragment is tried as written, then percent-decoded: a generator writes
+  // href="#add(int%5B%5D,int)" for the id "add(int[],int)".
+  const std::string written(name);
+  const std::string decoded = written.find('%') != std::string::npos ? htmlPercentDecoded(written) : std::string();
+  const auto find = [d](const std::string& wanted, bool exact) {
+    const std::string lowered = exact ? wanted : htmlLowered(wanted);
+    for (int64_t i = 0; !wanted.empty() && i < d->ANCHORCOUNT; ++i) {
+      const std::string_view anchor = HTMLVIEW_ANCHORNAME(*d, i);
+      if (exact ? anchor == wanted : htmlLowered(anchor) == lowered) return i;
+    }
     return int64_t{-1};
   };
-  int64_t found = find(wanted);
-  if (found < 0 && wanted.find('%') != std::string::npos) found = find(htmlPercentDecoded(wanted));
+  int64_t found = -1;
+  for (const bool exact : {true, false}) {
+    if (found < 0) found = find(written, exact);
+    if (found < 0 && !decoded.empty()) found = find(decoded, exact);
+  }
   if (found >= 0) {
     d->SCROLLY = d->ANCHORS[found].Y;
     HTMLVIEW_CLAMPSCROLL(w);
@@ -296,7 +306,7 @@ bool HTMLVIEW_GOTOANCHOR(WIDGET_STRUCT_* w, std::string_view name) {
   }
   // A bare "#" names the top of the page, and so does "#top" where no
   // element is called that, as in every browser ("Back to top").
-  if (!wanted.empty() && wanted != "top") return false;
+  if (!written.empty() && htmlLowered(written) != "top") return false;
   d->SCROLLY = 0;
   HTMLVIEW_CLAMPSCROLL(w);
   return true;

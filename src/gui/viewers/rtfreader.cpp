@@ -85,7 +85,24 @@ struct READER {
   int64_t SAVEDCOUNT;
   int64_t CODEPAGE;   // the document's (\ansicpg): 1250, 1251, 1252 or unknown
   int64_t CELLBREAK;  // a paragraph ended inside a table cell: a space before the cell's next character
+  // A paragraph number group (\pn) being read: the group depth it is read
+  // at (0 when none), its style, start and the texts before and after the
+  // number (the depth of the one being read, 0 when none); and the number
+  // the paragraph after a numbered one continues with.
+  int64_t NUMBERDEPTH;
+  int64_t NUMBERSTYLE;
+  int64_t NUMBERSTART;
+  int64_t NUMBERTEXTDEPTH;
+  int64_t NUMBERTEXTAFTER;
+  std::string NUMBERBEFORE, NUMBERAFTER;
+  int64_t CONTINUESAT;  // the paragraph after the one last numbered (0 none)
+  int64_t NEXTNUMBER;
 };
+
+// The ways a \pn group numbers its paragraph.
+constexpr int64_t NUMBERDECIMAL = 0, NUMBERUPPERLETTER = 1, NUMBERLOWERLETTER = 2, NUMBERUPPERROMAN = 3,
+                  NUMBERLOWERROMAN = 4, NUMBERBULLET = 5, NUMBERNONE = 6;
+constexpr size_t MAXNUMBERTEXT = 32;
 
 bool RTFVIEW_ISALPHA(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool RTFVIEW_ISDIGIT(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -532,6 +549,77 @@ bool RTFVIEW_READCONTROLWORD(std::string_view src, int64_t& pos, int64_t length,
   return true;
 }
 
+// A word of a \pn group: its style, start and the groups of its texts.
+void numberControl(READER& r, std::string_view word, int64_t parameter, bool hasparameter) {
+  struct STYLEWORD { std::string_view WORD; int64_t STYLE; };
+  static constexpr STYLEWORD STYLEWORDS[] = {
+      {"pndec", NUMBERDECIMAL},        {"pnucltr", NUMBERUPPERLETTER}, {"pnlcltr", NUMBERLOWERLETTER},
+      {"pnucrm", NUMBERUPPERROMAN},    {"pnlcrm", NUMBERLOWERROMAN},   {"pnlvlblt", NUMBERBULLET},
+      {"pnlvlcont", NUMBERNONE}};
+  for (const STYLEWORD& w : STYLEWORDS)
+    if (word == w.WORD) {
+      r.NUMBERSTYLE = w.STYLE;
+      return;
+    }
+  if (word == "pnstart" && hasparameter && parameter >= 0) {
+    r.NUMBERSTART = parameter;
+  } else if (word == "pntxtb" || word == "pntxta") {
+    r.NUMBERTEXTDEPTH = r.SAVEDCOUNT;
+    r.NUMBERTEXTAFTER = word == "pntxta" ? -1 : 0;
+  }
+}
+
+// A number in letters (1 a, 26 z, 27 aa) or in roman numerals, lower case.
+std::string letteredNumber(int64_t n) {
+  std::string out;
+  for (; n > 0; n = (n - 1) / 26) out.insert(out.begin(), static_cast<char>('a' + (n - 1) % 26));
+  return out;
+}
+std::string romanNumber(int64_t n) {
+  struct ROMAN { int64_t VALUE; const char* DIGITS; };
+  static constexpr ROMAN ROMANS[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
+                                     {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},   {5, "v"},   {4, "iv"},
+                                     {1, "i"}};
+  std::string out;
+  if (n > 3999) return std::to_string(n);
+  for (const ROMAN& d : ROMANS)
+    for (; n >= d.VALUE; n -= d.VALUE) out += d.DIGITS;
+  return out;
+}
+
+// The number a \pn group gives its paragraph, shown before the paragraph's
+// text (where none is shown yet: a writer that also gives the number as
+// text has shown it), followed by a tab. A paragraph after a numbered one
+// counts on; any other starts at the group's start.
+bool showNumber(READER& r) {
+  RTFVIEWDATA* d = r.D;
+  if (r.NUMBERSTYLE == NUMBERNONE) return true;
+  if (d->PARAGRAPHCOUNT > 0 && d->PARAGRAPHS[d->PARAGRAPHCOUNT - 1].RUNCOUNT > 0) return true;
+  const int64_t paragraph = d->PARAGRAPHCOUNT > 0 ? d->PARAGRAPHCOUNT - 1 : 0;
+  std::string number;
+  if (r.NUMBERSTYLE == NUMBERBULLET && r.NUMBERBEFORE.empty() && r.NUMBERAFTER.empty()) {
+    if (!RTFVIEW_APPENDCODEPOINT(r, 0x2022)) return false;
+  } else if (r.NUMBERSTYLE != NUMBERBULLET) {
+    const bool counts = paragraph >= 1 && r.CONTINUESAT == paragraph;
+    const int64_t n = counts ? r.NEXTNUMBER : r.NUMBERSTART;
+    r.CONTINUESAT = paragraph + 1;
+    r.NEXTNUMBER = n + 1;
+    switch (r.NUMBERSTYLE) {
+      case NUMBERUPPERLETTER:
+      case NUMBERLOWERLETTER: number = letteredNumber(n); break;
+      case NUMBERUPPERROMAN:
+      case NUMBERLOWERROMAN: number = romanNumber(n); break;
+      default: number = std::to_string(n); break;
+    }
+    if (r.NUMBERSTYLE == NUMBERUPPERLETTER || r.NUMBERSTYLE == NUMBERUPPERROMAN)
+      for (char& c : number) c = VDASCIIUPPER(c);
+  }
+  for (const std::string* part : {&r.NUMBERBEFORE, &number, &r.NUMBERAFTER})
+    for (const char c : *part)
+      if (!RTFVIEW_APPENDCODEPOINT(r, decodeByte(r, static_cast<unsigned char>(c)))) return false;
+  return RTFVIEW_APPENDTAB(r);
+}
+
 bool RTFVIEW_PARSECONTROLWORD(READER& r, std::string_view src, int64_t& pos, int64_t length) {
   RTFVIEWPARSERSTATE& s = r.STATE;
   char buffer[33];
@@ -548,6 +636,18 @@ bool RTFVIEW_PARSECONTROLWORD(READER& r, std::string_view src, int64_t& pos, int
     s.SKIPGROUP = -1;
   } else if (s.TABLEKIND != RTFVIEWTABLE_NONE) {
     ok = RTFVIEW_TABLECONTROL(r, word, parameter, hasparameter);
+  } else if (r.NUMBERDEPTH > 0) {
+    numberControl(r, word, parameter, hasparameter);
+  } else if (!s.SKIPGROUP && word == "pn") {
+    // A paragraph number, as older writers give it (with "\*" or without):
+    // read for its style and texts, shown as the paragraph's first text.
+    s.SKIPGROUP = -1;
+    r.NUMBERDEPTH = r.SAVEDCOUNT;
+    r.NUMBERSTYLE = NUMBERDECIMAL;
+    r.NUMBERSTART = 1;
+    r.NUMBERTEXTDEPTH = 0;
+    r.NUMBERBEFORE.clear();
+    r.NUMBERAFTER.clear();
   } else if (!s.SKIPGROUP) {
     if ((s.IGNORABLEPENDING && !shownDestination(word)) || RTFVIEW_ISDESTINATION(word))
       s.SKIPGROUP = -1;
@@ -573,6 +673,12 @@ bool RTFVIEW_PARSECONTROLSYMBOL(READER& r, std::string_view src, int64_t& pos, i
     const int64_t low = RTFVIEW_HEXVALUE(static_cast<unsigned char>(src[pos + 1]));
     if (high < 0 || low < 0) return RTFVIEW_SETERROR(r.D, HEXINVALID);
     pos += 2;
+    if (r.NUMBERTEXTDEPTH > 0) {
+      // A number's text keeps its bytes, decoded when it is shown.
+      std::string& text = r.NUMBERTEXTAFTER ? r.NUMBERAFTER : r.NUMBERBEFORE;
+      if (text.size() < MAXNUMBERTEXT) text.push_back(static_cast<char>(high * 16 + low));
+      return true;
+    }
     cp = decodeByte(r, high * 16 + low);
   } else if (c == '\\' || c == '{' || c == '}') {
     cp = c;
@@ -590,6 +696,11 @@ bool RTFVIEW_PARSETEXTCHARACTER(READER& r, int64_t& pos, unsigned char c) {
   ++pos;
   s.IGNORABLEPENDING = 0;
   if (s.TABLEKIND != RTFVIEWTABLE_NONE) return RTFVIEW_TABLECHARACTER(r, c);
+  if (r.NUMBERTEXTDEPTH > 0) {
+    std::string& text = r.NUMBERTEXTAFTER ? r.NUMBERAFTER : r.NUMBERBEFORE;
+    if (c >= 32 && text.size() < MAXNUMBERTEXT) text.push_back(static_cast<char>(c));
+    return true;
+  }
   if (consumeFallback(s) || s.SKIPGROUP || c == 0) return true;
   return RTFVIEW_APPENDCODEPOINT(r, decodeByte(r, c));
 }
@@ -618,6 +729,11 @@ bool closeGroup(READER& r, std::string_view rest) {
   }
   const bool wasintable = r.STATE.TABLEKIND != RTFVIEWTABLE_NONE;
   r.STATE = r.SAVED[--r.SAVEDCOUNT];
+  if (r.NUMBERTEXTDEPTH > r.SAVEDCOUNT) r.NUMBERTEXTDEPTH = 0;
+  if (r.NUMBERDEPTH > r.SAVEDCOUNT) {
+    r.NUMBERDEPTH = 0;
+    if (!showNumber(r)) return false;
+  }
   // The font table is now known: fonts resolved before it must be worked
   // out again.
   if (wasintable && r.STATE.TABLEKIND == RTFVIEWTABLE_NONE) r.STATE.RESOLVEDFONT = -1;

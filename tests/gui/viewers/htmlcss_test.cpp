@@ -202,7 +202,9 @@ TEST(HtmlCss, DeclarationsAndLengths) {
   EXPECT_EQ(HTMLVIEW_GETCSSVALUE("x:1;color:green", "Color"), "green");
   EXPECT_EQ(HTMLVIEW_GETCSSVALUE(":red; color", "color"), "");
   EXPECT_EQ(HTMLVIEW_GETCSSVALUE("background-color: red", "color"), "");
-  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("color: red !important", "color"), "red !important");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("color: red !important", "color"), "red");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("padding-left: 2em! IMPORTANT; x: 1", "padding-left"), "2em");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("content: 'wow!'", "content"), "'wow!'");
   EXPECT_EQ(HTMLVIEW_GETCSSVALUE("\n  color:\tred\n", "color"), "red");
 
   // Lengths in a containing width of 200 pixels and a face 13 pixels high.
@@ -212,14 +214,21 @@ TEST(HtmlCss, DeclarationsAndLengths) {
                           {".5px", 0},    {"1.5", 2},     {"+8px", 8},    {"inf", 0},     {"nan", 0},
                           {"1e3px", 1},   {"", 0},        {"768pt", 1024}, {"11%", 22},   {"1.5rem", 20},
                           {"2EX", 13},    {"1in", 96},    {"2.54cm", 96}, {"10mm", 38},   {"-5%", 0},
-                          {"900%", 1024}, {"0.5em", 6}};
+                          {"900%", 1024}, {"0.5em", 6}, {"10vw", 20},
+                          {"2pc", 32},    {"4ch", 26},
+                          // calc() of lengths, numbers and their operators
+                          {"calc(50% - 2em)", 74}, {"CALC(1em + 4px)", 17}, {"calc(2 * 1em)", 26},
+                          {"calc(10px*3)", 30}, {"calc(100% / 4)", 50}, {"calc(1em - 2em)", 0},
+                          {"calc(10px / 0)", 0}, {"calc((1em + 2px) * 2)", 0}, {"calc(1em +)", 0},
+                          {"calc(1em 2px)", 0}, {"calc()", 0}};
   for (const Case& c : lengths) EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS(c.value, 200, 13), c.pixels) << c.value;
 
   struct Padding { const char* declarations; int64_t left; };
   const Padding paddings[] = {{"padding: 1px 2px 3px 4px", 4}, {"padding: 1px 2px", 2},
                               {"padding-left: 7px; padding: 1px", 7}, {"padding: 1px 2px 3px", 2},
                               {"padding: 9px", 9}, {"padding: 1px 2px 3px 4px 5px", 0},
-                              {"margin-left: 6px; padding: 1px", 6}, {"margin: 1px 2px 3px 4px", 0},
+                              {"margin-left: 6px; padding: 1px", 6}, {"margin: 1px 2px 3px 4px", 4},
+                              {"margin: 1em 40px", 40}, {"margin: 0 auto", 0}, {"padding-left: 2em !important", 26},
                               {"padding:\t1px\t5px", 5}, {"", 0}, {"margin-left: 11%", 22},
                               {"padding: 0 1em", 13}};
   for (const Padding& p : paddings)

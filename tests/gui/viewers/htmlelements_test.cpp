@@ -287,7 +287,7 @@ TEST_F(HtmlElementsTest, InlineTagsAddNoSpace) {
       {"every inline tag between two letters",
        "a<i>b</i><small>c</small><s>d</s><del>e</del><sub>f</sub><sup>g</sup><q>h</q><abbr>i</abbr><time>j</time>"
        "<data>k</data><var>l</var><dfn>m</dfn><bdi>n</bdi><bdo>o</bdo><span>p</span><code>q</code>",
-       "abcdefghijklmnopq"},
+       "abcdefg\"h\"ijklmnopq"},
       {"the source's space before an emphasis", "a <em>b</em>", "a b"},
       {"the source's space inside an emphasis", "a<em> b</em>", "a b"},
       {"the source's space after a citation", "<cite>a</cite> b", "a b"},
@@ -297,6 +297,8 @@ TEST_F(HtmlElementsTest, InlineTagsAddNoSpace) {
        "Show all some x !"},
       {"a text area after a word", "Note:<textarea>here</textarea>", "Note: here"},
       {"a button at a line's start adds no space", "<button>a</button>b", "a b"},
+      {"a quotation between its marks", "He said <q>go <b>now</b></q>.", "He said \"go now\"."},
+      {"a quotation nested in one", "<q>a <q>b</q></q>", "\"a \"b\"\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -313,11 +315,15 @@ TEST_F(HtmlElementsTest, Anchors) {
   run("<p>first</p>");
   const int64_t y = s->PENY;
   run("<h2 id=intro>Intro</h2><p id=INTRO>x</p><a name=top>t</a><a>none</a><span id=''>e</span>");
-  ASSERT_EQ(doc->ANCHORCOUNT, 2);
+  // Ids that differ in letter case are two places.
+  ASSERT_EQ(doc->ANCHORCOUNT, 3);
   EXPECT_EQ(HTMLVIEW_ANCHORNAME(*doc, 0), "intro");
   EXPECT_EQ(doc->ANCHORS[0].Y, y);
   EXPECT_LT(doc->ANCHORS[0].Y, itemWith("Intro")->Y);
-  EXPECT_EQ(HTMLVIEW_ANCHORNAME(*doc, 1), "top");
+  EXPECT_EQ(HTMLVIEW_ANCHORNAME(*doc, 1), "INTRO");
+  EXPECT_EQ(HTMLVIEW_ANCHORNAME(*doc, 2), "top");
+  run("<p id=top>again</p>");
+  EXPECT_EQ(doc->ANCHORCOUNT, 3);
   for (int i = 0; i < HTMLVIEW_MAXANCHORS; ++i) HTMLVIEW_RECORDANCHOR(*s, "p", " id=a" + std::to_string(i));
   EXPECT_EQ(doc->ANCHORCOUNT, HTMLVIEW_MAXANCHORS);
 }

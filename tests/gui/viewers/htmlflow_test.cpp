@@ -491,6 +491,34 @@ TEST_F(HtmlFlowTest, AWordBreakOpportunityBreaksWithoutASpace) {
   EXPECT_EQ(HTMLVIEW_TRIMPLAINEND(doc->PLAINTEXT), "xx java.util.\nList");
 }
 
+// A soft hyphen is where a long word may break: the line it leaves ends in
+// a visible hyphen, a word that fits shows none, and the plain text keeps
+// the word whole.
+TEST_F(HtmlFlowTest, ASoftHyphenBreaksAWordWithAHyphen) {
+  struct Case { const char* what; std::string edge; std::vector<std::string> lines; std::string plain; };
+  const Case cases[] = {
+      {"the word fits", "xx supercalifragilistic", {"xx supercalifragilistic"}, "xx supercalifragilistic"},
+      {"one break", "xx supercali-", {"xx supercali-", "fragilistic"}, "xx supercali\nfragilistic"},
+      {"a break at each hyphen", "super-", {"xx", "super-", "cali-", "fragi-", "listic"},
+       "xx\nsuper\ncali\nfragi\nlistic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(width(c.edge));
+    run("xx super&shy;cali&shy;fragi\xC2\xADlistic");
+    std::vector<std::string> lines;
+    int64_t y = -1;
+    for (const HTMLVIEWITEM* i : items()) {
+      if (i->Y != y) lines.emplace_back();
+      y = i->Y;
+      lines.back() += i->TEXT;
+      EXPECT_LE(i->X + i->WIDTH, s->RIGHTEDGE) << i->TEXT;
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(HTMLVIEW_TRIMPLAINEND(doc->PLAINTEXT), c.plain);
+  }
+}
+
 // A word longer than its line is cut where the edge falls, its pieces in
 // their own faces, none of them past the edge.
 TEST_F(HtmlFlowTest, AWordLongerThanItsLineIsCutAtTheEdge) {

@@ -662,7 +662,38 @@ TEST_F(HtmlLoad, DeclaredCharacterSetsDecode) {
        "<head><meta http-equiv=content-type content='text/html;charset=iso-8859-2'></head>\xC4\x85\xC5\xA1"},
       {"a name in capitals with blanks", "<meta charset=' CP1251 '>\xE0", "<meta charset=' CP1251 '>\xD0\xB0"},
       {"UTF-8 stays", "<meta charset=utf-8>\xC3\xA9\xE9", "<meta charset=utf-8>\xC3\xA9\xE9"},
-      {"Latin-1 stays", "<meta charset=ISO-8859-1>\xE9", "<meta charset=ISO-8859-1>\xE9"},
+      // A declared single-byte set is read as declared, never as UTF-8
+      // where two of its letters happen to form it.
+      {"Latin-1 with pairs that look like UTF-8", "<meta charset=ISO-8859-1><p>Fu\xDF\xAB \xC3\xA9",
+       "<meta charset=ISO-8859-1><p>Fu\xC3\x9F\xC2\xAB \xC3\x83\xC2\xA9"},
+      {"Windows-1252's own punctuation", "<meta charset=windows-1252>\x93q\x94 \x80",
+       "<meta charset=windows-1252>\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC"},
+      {"ASCII reads as Windows-1252", "<meta charset=us-ascii>\x97", "<meta charset=us-ascii>\xE2\x80\x94"},
+      {"a label of Latin-1 without hyphens", "<meta charset=iso88591>\xE9", "<meta charset=iso88591>\xC3\xA9"},
+      {"the registered name of Latin-1", "<meta charset=ISO_8859-1:1987>\xE9",
+       "<meta charset=ISO_8859-1:1987>\xC3\xA9"},
+      {"Latin-1 as l1", "<meta charset=l1>\xE9", "<meta charset=l1>\xC3\xA9"},
+      {"Latin-2 without hyphens", "<meta charset=iso88592>\xB1", "<meta charset=iso88592>\xC4\x85"},
+      // UTF-16 after its byte order mark, in either order; a pair of
+      // surrogates is one character.
+      {"UTF-16, little end first", std::string("\xFF\xFE<\0p\0>\0\xE9\0\x3D\xD8\x00\xDE", 14),
+       "<p>\xC3\xA9\xF0\x9F\x98\x80"},
+      {"UTF-16, big end first", std::string("\xFE\xFF\0<\0p\0>\0\xE9\xD8\x3D\xDE\x00", 14),
+       "<p>\xC3\xA9\xF0\x9F\x98\x80"},
+      {"UTF-16 with a lone surrogate and half a character", std::string("\xFF\xFE" "a\0\x00\xD8" "b\0c", 9), "a?b?"},
+      {"a UTF-16 label in an ASCII page names UTF-8", "<meta charset=utf-16>\xC3\xA9",
+       "<meta charset=utf-16>\xC3\xA9"},
+      // Where the declaration is looked for: the head, past comments and
+      // the text of scripts and styles, however long it is.
+      {"a declaration in a comment is none", "<!-- <meta charset=koi8-r> --><meta charset=windows-1251>\xE0",
+       "<!-- <meta charset=koi8-r> --><meta charset=windows-1251>\xD0\xB0"},
+      {"a declaration in a script is none",
+       "<script>var m = '<meta charset=koi8-r>';</script><meta charset=windows-1251>\xE0",
+       "<script>var m = '<meta charset=koi8-r>';</script><meta charset=windows-1251>\xD0\xB0"},
+      {"a declaration after a long style", "<style>" + std::string(5000, ' ') + "</style><meta charset=cp1251>\xE0",
+       "<style>" + std::string(5000, ' ') + "</style><meta charset=cp1251>\xD0\xB0"},
+      {"an unclosed comment hides the rest", "<!-- <meta charset=windows-1251>\xE0",
+       "<!-- <meta charset=windows-1251>\xE0"},
       {"no declaration", "<p>\xCF\xF0", "<p>\xCF\xF0"},
       {"a declaration in the body is none", "<body><meta charset=windows-1251>\xCF", "<body><meta charset=windows-1251>\xCF"},
       {"a byte order mark says UTF-8", "\xEF\xBB\xBF<meta charset=windows-1251>\xCF",
@@ -724,6 +755,136 @@ TEST_F(HtmlLoad, UndecodableCharacterSetsAreRefused) {
     EXPECT_FALSE(HTMLVIEW_LOADFILE(view, path("page.html")));
     EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), c.message);
     EXPECT_EQ(HTMLVIEW_GETPLAINTEXT(view), "kept");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+bool noImage(const std::string&, int64_t, RASTERIMAGE**, std::string*) { return false; }
+
+// The UTF-16 form of an ASCII text after its byte order mark.
+std::string utf16(const std::string& ascii, bool bigendian) {
+  std::string out = bigendian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : ascii) {
+    out += bigendian ? '\0' : c;
+    out += bigendian ? c : '\0';
+  }
+  return out;
+}
+
+// A UTF-16 page's links are read from its decoded text, by every way in;
+// a refused page changes neither the base nor the rules of the shown one.
+TEST_F(HtmlLoad, AUtf16PageReadsItsStylesheets) {
+  write("site.css", "p{color:#00ff00}");
+  const std::string html = "<link rel=stylesheet href=site.css><p>green";
+  for (const bool bigendian : {false, true}) {
+    SCOPED_TRACE(bigendian);
+    const std::string page = write("page.html", utf16(html, bigendian));
+    HTMLVIEW_CLEAR(view);
+    ASSERT_TRUE(HTMLVIEW_LOADFILE(view, page)) << HTMLVIEW_GETLOADERROR(view);
+    EXPECT_EQ(data()->STYLESHEET, "p{color:#00ff00}");
+    EXPECT_EQ(HTMLVIEW_GETPLAINTEXT(view), "green");
+    HTMLVIEW_CLEAR(view);
+    ASSERT_TRUE(HTMLVIEW_BEGINLOADFILE(view, page));
+    finishLoad();
+    EXPECT_EQ(data()->STYLESHEET, "p{color:#00ff00}");
+    HTMLVIEW_CLEAR(view);
+    ASSERT_TRUE(HTMLVIEW_BEGINSETHTMLATPATH(view, utf16(html, bigendian), folder.string()));
+    finishLoad();
+    EXPECT_EQ(data()->STYLESHEET, "p{color:#00ff00}");
+  }
+  const std::string base = data()->BASEPATH;
+  std::filesystem::create_directories(path("other"));
+  write("other/site.css", "p{color:#ff0000}");
+  const std::string refused = "<link rel=stylesheet href=site.css><meta charset=koi8-r><p>x";
+  EXPECT_FALSE(HTMLVIEW_LOADFILE(view, write("other/page.html", refused)));
+  EXPECT_EQ(data()->BASEPATH, base);
+  EXPECT_EQ(data()->STYLESHEET, "p{color:#00ff00}");
+  EXPECT_EQ(HTMLVIEW_GETPLAINTEXT(view), "green");
+}
+
+// A load's failure and its message outlast every reflow of what is shown
+// (a resize seen by the frame's update, each setter that lays out again)
+// and every later call, until the next load.
+TEST_F(HtmlLoad, AFailureOutlastsEveryReflow) {
+  const std::string refused = "HTML document is written in the character set \"koi8-r\", which the viewer cannot decode";
+  const std::string missing = path("missing.html");
+  const std::string nested = "<p>kept" + repeatHtml("<b>", 70) + "x";
+  const std::string nesting = "HTML nesting reached the 64-level style safety limit";
+  struct Failure { const char* what; std::function<void()> fail; std::string message; };
+  const Failure failures[] = {
+      {"a refused set", [this] { EXPECT_FALSE(HTMLVIEW_SETHTML(view, "<meta charset=koi8-r><p>\xF0")); }, refused},
+      {"a refused set, begun", [this] { EXPECT_FALSE(HTMLVIEW_BEGINSETHTML(view, "<meta charset=koi8-r>")); },
+       refused},
+      {"a missing file", [&] { EXPECT_FALSE(HTMLVIEW_LOADFILE(view, missing)); }, "cannot open HTML file: " + missing},
+      {"a layout limit, whole", [&] { EXPECT_FALSE(HTMLVIEW_SETHTML(view, nested)); }, nesting},
+      // The width changes while the load runs: the load restarts, fails, and
+      // the frame's update that sees the new width reflows what is shown.
+      {"a layout limit, incremental, resized while it loads",
+       [&] {
+         ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, nested));
+         view->WIDTH = 320;
+         HTMLVIEW_UPDATE(view);
+         finishLoad();
+       },
+       nesting},
+  };
+  struct Later { const char* what; std::function<void()> act; };
+  int64_t width = 400;
+  const Later laters[] = {
+      {"a resize", [&] { view->WIDTH = (width += 10); HTMLVIEW_UPDATE(view); }},
+      {"the colours", [this] { (void)HTMLVIEW_SETCOLORS(view, 0xFF000000u, 0xFFFFFFFFu, 0xFF00FF00u); }},
+      {"the base path", [this] { (void)HTMLVIEW_SETBASEPATH(view, folder.string()); }},
+      {"the image handler", [this] { (void)HTMLVIEW_SETIMAGEHANDLER(view, noImage, 0); }},
+      {"a reflow", [this] { (void)HTMLVIEW_REFLOW(view); }},
+      {"scrolling and anchors", [this] { HTMLVIEW_SETSCROLL(view, 5); (void)HTMLVIEW_GOTOANCHOR(view, "x"); }},
+  };
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.what);
+    view->WIDTH = width = 400;
+    ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>before"));
+    f.fail();
+    ASSERT_EQ(HTMLVIEW_GETLOADSTATE(view), HTMLVIEW_LOADFAILED);
+    ASSERT_EQ(HTMLVIEW_GETLOADERROR(view), f.message);
+    const std::vector<std::string> shown = texts();
+    for (const Later& l : laters) {
+      SCOPED_TRACE(l.what);
+      l.act();
+      EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), HTMLVIEW_LOADFAILED);
+      EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), f.message);
+      EXPECT_EQ(HTMLVIEW_GETLASTERROR(view), f.message);
+      EXPECT_EQ(texts(), shown);
+    }
+    // The next load is its own.
+    ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>after"));
+    EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), HTMLVIEW_LOADED);
+    EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), "");
+    EXPECT_EQ(HTMLVIEW_GETLASTERROR(view), "");
+  }
+}
+
+// A document over a layout limit shows the same, loaded whole or in steps:
+// what was laid out before the limit, with the message.
+TEST_F(HtmlLoad, AnOverLimitDocumentShowsTheSameByEveryLoad) {
+  const std::string nested = "<p>kept" + repeatHtml("<b>", 70) + "x";
+  std::string manual;  // one paragraph of more words than the viewer holds items
+  for (int64_t i = 0; i < HTMLVIEW_MAXITEMS + 100; ++i) manual += "<b>w</b> ";
+  for (const std::string& html : {nested, manual}) {
+    SCOPED_TRACE(html.substr(0, 20));
+    ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>before"));
+    EXPECT_FALSE(HTMLVIEW_SETHTML(view, html));
+    const std::string whole = itemDump(data()), message = HTMLVIEW_GETLOADERROR(view);
+    ASSERT_FALSE(message.empty());
+    ASSERT_NE(data()->FIRSTITEM, nullptr);
+    ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<p>before"));
+    ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, html));
+    finishLoad();
+    EXPECT_EQ(HTMLVIEW_GETLOADSTATE(view), HTMLVIEW_LOADFAILED);
+    EXPECT_EQ(HTMLVIEW_GETLOADERROR(view), message);
+    EXPECT_EQ(itemDump(data()), whole);
+    EXPECT_EQ(listLength(data()), data()->ITEMCOUNT);
   }
 }
 

@@ -47,6 +47,12 @@ TEST(HtmlPaths, ImagesAndResources) {
       {"", "a.png", "a.png"},
       {"docs", "C:/x.png", "docs/C:/x.png"},
       {"docs", "a\\b.png", "docs/a\\b.png"},
+      // A query or a fragment names no part of the file.
+      {"docs", "img/a.png?v=3", "docs/img/a.png"},
+      {"docs", "sprites.png#small", "docs/sprites.png"},
+      {"docs", "a.png?x#y", "docs/a.png"},
+      {"docs", "?only", ""},
+      {"docs", "a%3Fb.png", "docs/a%3Fb.png"},
   };
   for (const Case& c : images) {
     SCOPED_TRACE(std::string(c.base) + " + " + c.source);

@@ -30,6 +30,7 @@ constexpr const char* REFERENCECHAPTER = "/usr/share/debian-reference/ch01.en.ht
 constexpr const char* POLICYCHECKLIST = "/usr/share/doc/debian-policy/policy.html/upgrading-checklist.html";
 constexpr const char* NODEURL = "/usr/share/doc/nodejs/api/url.html";
 constexpr const char* NODEHTTP = "/usr/share/doc/nodejs/api/http.html";
+constexpr const char* NODEFS = "/usr/share/doc/nodejs/api/fs.html";
 
 // The text of every line of the document: items joined by their Y, in order.
 std::map<int64_t, std::string> realFaultLines(const HTMLVIEWDATA* d) {
@@ -121,6 +122,27 @@ TEST_F(HtmlRealFaults, ABoxDrawnDiagramKeepsItsColumns) {
   EXPECT_NE(std::find(rows.begin(), rows.end(),
                       "| protocol |  |        auth         |          host          |           path            | hash  |"),
             rows.end());
+}
+
+// The file system page's table of copy constants, whose sheet pads code:
+// at a phone's width and a window's, each constant keeps its last letter
+// on its line.
+TEST_F(HtmlRealFaults, APaddedCodeWordOfARealTableStaysWhole) {
+  if (!std::filesystem::exists(NODEFS)) GTEST_SKIP() << NODEFS << " is missing (the nodejs package)";
+  for (const int64_t width : {390, 640, 1280}) {
+    SCOPED_TRACE(width);
+    view->WIDTH = width;
+    ASSERT_TRUE(HTMLVIEW_LOADFILE(view, NODEFS)) << HTMLVIEW_GETLOADERROR(view);
+    int64_t whole = 0;
+    for (const HTMLVIEWITEM* i = data()->FIRSTITEM; i; i = i->NEXT) {
+      if (i->TEXT.find("COPYFILE_") == std::string::npos) continue;
+      EXPECT_TRUE(i->TEXT.find("COPYFILE_FICLONE_FORC") == std::string::npos ||
+                  i->TEXT.find("COPYFILE_FICLONE_FORCE") != std::string::npos)
+          << i->TEXT;
+      if (i->TEXT == "COPYFILE_FICLONE_FORCE") ++whole;
+    }
+    EXPECT_GE(whole, 1);
+  }
 }
 
 // A literal question mark is kept, two in a row too.

@@ -202,12 +202,18 @@ TEST_F(HtmlStyleTest, LeftPaddingMovesTheEdgeAndReturns) {
   EXPECT_EQ(s->STYLE.LEFTEDGE, 40);
   HTMLVIEW_POPSTYLE(*s, "p");
   EXPECT_EQ(s->STYLE.LEFTEDGE, 0);
-  // A padding wider than the flow stops 8 pixels before the right edge.
-  HTMLVIEW_APPLYCSSDECLARATIONS(*s, "padding: 0 1000px", "p");
-  EXPECT_EQ(s->STYLE.LEFTEDGE, 400 - 8);
-  EXPECT_EQ(s->PENX, 392);
+  // A padding wider than the flow takes half of it, however it is written,
+  // and leaves the other half to the words.
+  for (const char* declarations : {"padding: 0 1000px", "padding-left: 1000%", "margin: 0 0 0 120vw"}) {
+    SCOPED_TRACE(declarations);
+    s->STYLE.LEFTEDGE = 0;
+    s->PENX = 0;
+    HTMLVIEW_APPLYCSSDECLARATIONS(*s, declarations, "p");
+    EXPECT_EQ(s->STYLE.LEFTEDGE, 200);
+    EXPECT_EQ(s->PENX, 200);
+  }
   HTMLVIEW_APPLYCSSDECLARATIONS(*s, "padding-left: 0", "p");
-  EXPECT_EQ(s->STYLE.LEFTEDGE, 392);
+  EXPECT_EQ(s->STYLE.LEFTEDGE, 200);
 }
 
 // An inline element opens where the pen stands: its left padding, from its

@@ -119,6 +119,8 @@ TEST_F(HtmlTableTest, AColumnIsAsWideAsItsWidestWordAsDrawn) {
        drawn("un", BACKEND_ARIAL10FONT) + drawn("believ", BACKEND_ARIAL12BOLDFONT) + drawn("able", BACKEND_ARIAL10FONT)},
       {"a no-break space joins two words", "<td><code>a&nbsp;bcdef</code>", drawn("a bcdef", BACKEND_DEFAULTFONT)},
       {"a break ends a word", "<td><code>abcdef<br>ghi</code>", drawn("abcdef", BACKEND_DEFAULTFONT)},
+      {"a quotation's marks", "<td><q>quoted</q>", drawn("\"quoted\"", BACKEND_ARIAL10FONT)},
+      {"a padded span", "<td><span style=\"padding-left: 12px\">padded</span>", drawn("padded", BACKEND_ARIAL10FONT) + 12},
   };
   std::string filler;
   for (int i = 0; i < 40; ++i) filler += "words ";
@@ -168,6 +170,34 @@ TEST_F(HtmlTableTest, CodeWordsOfANarrowColumnStayWhole) {
     }
   }
   EXPECT_EQ(firstcolumn, std::vector<std::string>(std::begin(levels), std::end(levels)));
+}
+
+// A sheet that pads code: a code word in a narrow column keeps all its
+// letters, its padding counted in the column's minimum, whether the
+// padding comes from a rule or from the element's own style.
+TEST_F(HtmlTableTest, APaddedCodeWordInACellStaysWhole) {
+  struct Case { const char* what; const char* sheet; const char* open; };
+  const Case cases[] = {
+      {"a rule for code", "code { padding: 1px 6px }", "<code>"},
+      {"padding-left in a class", ".api { padding-left: 0.5em; font-family: monospace }", "<span class=api>"},
+      {"an inline style", "", "<code style=\"padding: 0 9px\">"},
+  };
+  std::string filler;
+  for (int i = 0; i < 60; ++i) filler += "words ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HTMLVIEW_DELETEITEMS(doc.get());
+    HTMLVIEW_PARSESTYLESHEET(doc.get(), c.sheet);
+    doc->SOURCE = std::string("<table border=1><tr><th>Constant</th><th>Meaning</th></tr><tr><td>") + c.open +
+                  "COPYFILE_FICLONE_FORCE</code></span></td><td>" + filler + "</td></tr></table>";
+    HTMLVIEW_PARSEANDLAYOUT(doc.get(), 420);
+    std::vector<std::string> code;
+    for (const HTMLVIEWITEM* i : items())
+      if (i->KIND == HTMLVIEW_ITEMTEXT && i->TEXT.find("COPYFILE") != std::string::npos) code.push_back(i->TEXT);
+    for (const HTMLVIEWITEM* i : items())
+      if (i->KIND == HTMLVIEW_ITEMTEXT && (i->TEXT == "E" || i->TEXT == "CE")) code.push_back(i->TEXT);
+    EXPECT_EQ(code, std::vector<std::string>{"COPYFILE_FICLONE_FORCE"});
+  }
 }
 
 // The look-ahead's tag scan at its edges: an empty tag "<>" anywhere in a

@@ -3,6 +3,7 @@
 // disabled viewer, painting of the items and the loading bar, and a link
 // handler that closes the viewer. Every frame runs through the GUI core on
 // the fixture's fake clock with the input doubles.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -337,16 +338,21 @@ TEST_F(HtmlViewer, AnchorsIgnoreLetterCaseOnly) {
   EXPECT_EQ(HTMLVIEW_GETSCROLL(view), data()->ANCHORS[0].Y);
 }
 
+// A page of headings with the ids, in order, 30 lines apart.
+std::string pageOfIds(std::initializer_list<const char*> ids) {
+  std::string page;
+  for (const char* id : ids) {
+    for (int i = 0; i < 30; ++i) page += "<p>line " + std::to_string(i) + "</p>";
+    page += "<h3 id=\"" + std::string(id) + "\">entry</h3>";
+  }
+  for (int i = 0; i < 30; ++i) page += "<p>line " + std::to_string(i) + "</p>";
+  return page;
+}
+
 // A fragment is looked up as written, then percent-decoded as UTF-8: the
 // member links of an API page, a name with an accent.
 TEST_F(HtmlViewer, PercentEncodedFragmentsFindTheirAnchors) {
-  std::string page;
-  const char* ids[] = {"add(int[],int)", "&lt;init&gt;()", "caf\xC3\xA9", "50%41"};
-  for (const char* id : ids) {
-    for (int i = 0; i < 30; ++i) page += "<p>line " + std::to_string(i) + "</p>";
-    page += "<h3 id=\"" + std::string(id) + "\">member</h3>";
-  }
-  for (int i = 0; i < 30; ++i) page += "<p>line " + std::to_string(i) + "</p>";
+  const std::string page = pageOfIds({"add(int[],int)", "&lt;init&gt;()", "caf\xC3\xA9", "50%41"});
   ASSERT_TRUE(HTMLVIEW_SETHTML(view, page));
   ASSERT_EQ(data()->ANCHORCOUNT, 4);
   struct Case { const char* what; const char* fragment; int64_t anchor; };
@@ -366,6 +372,33 @@ TEST_F(HtmlViewer, PercentEncodedFragmentsFindTheirAnchors) {
     EXPECT_EQ(HTMLVIEW_GOTOANCHOR(view, c.fragment), c.anchor >= 0);
     EXPECT_EQ(HTMLVIEW_GETSCROLL(view), c.anchor >= 0 ? data()->ANCHORS[c.anchor].Y : 3);
   }
+}
+
+// Ids that differ only in letter case are different places: a fragment
+// lands on the id written as it is, and on one of another case only where
+// no id is written so (a glossary's "head" and "HEAD", an index's "index-c"
+// and "index-C").
+TEST_F(HtmlViewer, AFragmentLandsOnItsOwnIdBeforeAnotherCase) {
+  const std::string page =
+      pageOfIds({"head", "HEAD", "index-c", "index-C", "Timeout", "timeout()", "caf%C3%A9", "caf\xC3\xA9"});
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, page));
+  ASSERT_EQ(data()->ANCHORCOUNT, 8);
+  struct Case { const char* fragment; int64_t anchor; };
+  const Case cases[] = {
+      {"head", 0}, {"HEAD", 1}, {"Head", 0}, {"index-c", 2}, {"index-C", 3}, {"INDEX-C", 2},
+      {"Timeout", 4}, {"timeout", 4}, {"timeout()", 5},
+      // An id written with an escape is its own before the decoded name.
+      {"caf%C3%A9", 6}, {"caf%c3%a9", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fragment);
+    HTMLVIEW_SETSCROLL(view, 3);
+    EXPECT_TRUE(HTMLVIEW_GOTOANCHOR(view, c.fragment));
+    EXPECT_EQ(HTMLVIEW_GETSCROLL(view), data()->ANCHORS[c.anchor].Y);
+  }
+  // The same id written twice is one place, the first.
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, page + "<h3 id=HEAD>again</h3>"));
+  EXPECT_EQ(data()->ANCHORCOUNT, 8);
 }
 
 TEST_F(HtmlViewer, ADisabledViewerNeitherScrollsNorLoads) {

@@ -347,6 +347,37 @@ TEST_F(RtfTest, VisibleTextLimit) {
   EXPECT_EQ(data()->DISPLAYCAPACITY, RTFVIEW_MAXDISPLAY);
 }
 
+// Paragraph numbers that older writers give as \pn groups (some without
+// the number as text): decimal, letters, roman numerals and bullets, with
+// their texts before and after; a paragraph after a numbered one counts
+// on; a writer that also gives the number as text is shown once.
+TEST_F(RtfTest, ParagraphNumberGroupsShowTheirNumbers) {
+  const std::string item = "\\pard{\\*\\pn\\pnlvlbody\\ilvl0\\ls1\\pnrnot0";
+  struct Case { const char* what; std::string rtf; Paragraphs shown; };
+  const Case cases[] = {
+      {"decimal, counting on",
+       item + "\\pndec\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}one\\par" + item +
+           "\\pndec\\pnstart1{\\pntxta .}}two\\par" + item + "\\pndec\\pnstart1{\\pntxta .}}three",
+       {"1.    one", "2.    two", "3.    three"}},
+      {"a start and texts on both sides", item + "\\pndec\\pnstart4{\\pntxtb (}{\\pntxta )}}x", {"(4)    x"}},
+      {"letters", item + "\\pnlcltr\\pnstart27{\\pntxta )}}x", {"aa)    x"}},
+      {"upper-case roman numerals", item + "\\pnucrm\\pnstart14{\\pntxta .}}x", {"XIV.    x"}},
+      {"a bullet from its text", "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb \\'b7}}x", {"\xC2\xB7    x"}},
+      {"a bullet without text", "\\pard{\\*\\pn\\pnlvlblt}x", {"\xE2\x80\xA2    x"}},
+      {"a continuation paragraph has no number", "\\pard{\\*\\pn\\pnlvlcont}x", {"x"}},
+      {"the number also as text is shown once",
+       "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}x", {"1.    x"}},
+      {"a paragraph between starts over",
+       item + "\\pndec{\\pntxta .}}a\\par\\pard b\\par" + item + "\\pndec{\\pntxta .}}c",
+       {"1.    a", "b", "1.    c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\rtf1 " + c.rtf + "}")) << RTFVIEW_GETERROR(view);
+    EXPECT_EQ(paragraphs(), c.shown);
+  }
+}
+
 TEST_F(RtfTest, PlainText) {
   struct Case { const char* what; std::string text; Paragraphs shown; };
   const Case cases[] = {

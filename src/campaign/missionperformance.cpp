@@ -141,7 +141,7 @@ std::string CAMPAIGNMISSIONGETPERFORMANCEMESSAGE(const CAMPAIGNMISSIONRUNTIME& r
     return REVIEWFAILED;
   }
   const bool damaged = runtime.PERFORMANCE.DAMAGE > 0;
-  if (runtime.FACTION >= 1 && runtime.FACTION <= 8) {
+  if (runtime.FACTION >= CAMPAIGNFACTIONANCHOR && runtime.FACTION < CAMPAIGNFACTIONCOUNT) {
     const REVIEWROW& row = REVIEWSENTENCES[runtime.FACTION - 1];
     return damaged ? row.DAMAGED : row.UNDAMAGED;
   }

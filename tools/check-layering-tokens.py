@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
-"""The token rules of tools/check-layering.sh: two rules that need to read
+"""The token rules of tools/check-layering.sh: the rules that need to read
 C++ as tokens, not as lines.
 
+    check-layering-tokens.py check SRCDIR [EARLIER]  every token rule: one FILE:LINE: MESSAGE a fault
     check-layering-tokens.py codes SRCDIR   one FILE:LINE: a bare number a code is written as
     check-layering-tokens.py table SRCDIR   one FILE:LINE: MESSAGE a call through the hook table
 
-Both read every .h and .cpp file below SRCDIR (the generated faces, in
-folders named facedata, hold only glyph data and are left out), print what
-they find sorted by file and line, and exit 0; a SRCDIR that is not a folder
-ends them with status 2. Comments, string and character literals and
-preprocessor lines are set aside by the tokenizer, so a statement, a
-comparison or a call may run over as many lines as it likes.
+They read every .h and .cpp file below SRCDIR (the generated faces, in
+folders named facedata, hold only glyph data and are left out) and print
+what they find sorted by file and line. `check` is the layering check's last
+step (the shell script hands over to it with the count of the include faults
+it found, EARLIER): it prints the hook table's faults, then the bare codes
+and the private second names of keys, modifiers and mouse buttons, and exits
+1 when it or the include rules found any, 0 when none did. `codes` and
+`table` print one rule's findings and exit 0. A SRCDIR that is not a folder
+ends any of them with status 2, and a checker that stops on the way (a file
+it cannot read, a fault of its own) with status 3: what it has not read it
+has not passed. Comments, string and character literals and preprocessor
+lines are set aside by the tokenizer, so a statement, a comparison or a call
+may run over as many lines as it likes.
 
 Codes by their names. A family of codes is an enum, or integer constants
 that something is compared with for equality (==, !=, a case label) and that
@@ -37,7 +45,24 @@ spelt only in its comment ("// 0 none, 1 a winner, 2 a draw") is reported
 too. A file-local helper's arguments are not codes because a caller hands it
 one: a range helper takes codes and bounds in the same places; its parameter
 holds what it is handed, and a caller's number is reported only where the
-helper's own body compares the parameter with a named code.
+helper's own body compares the parameter with a named code; but a bound
+handed to a range helper (a procedure that orders one parameter against
+others) beside a named code is a code written as a number.
+
+A number is also refused where the names say which it is, though 0 and -1
+pass elsewhere: a zero given to, compared with or ordered against a subject
+that itself meets a named code whose value is 0 (the family names its zero:
+`WEAPONCONTROLMODE != 0` beside `CLIENTWEAPONMODENONE`), and a number other
+than 0 ordered against a subject that holds codes (`command.KIND < 1`,
+`>= 4`) where it is the value of a code that subject meets. A field's name is
+shared by many records, so there the codes counted are those met by the
+field of the same record (the variable's declared record); a subject that
+meets two names of that value has no one name for it, and a name the file
+cannot see (it includes no header that gives it) is no name it could have
+written. A default argument is given to its argument place; a `?:` whose
+one side is a named code gives both sides; a designated (`.KIND = 3`) or a
+positional (`COMMAND{2, 5}`) record literal gives the record's fields in
+their order; and a macro's replacement is read as a statement of its own.
 
 The hook table. `CLIENTHOOK` (client/clienthooks.h) is the screens' export
 table: the client's root (the files of client/ itself: start-up, the frame
@@ -52,11 +77,15 @@ operations, the campaign helpers) that names the table or calls one calls up
 through it. One part fills each slot: a slot (or a block of slots) that two
 screens' files fill is refused in the later file, and so is a slot filled
 with nothing (the table is made with a do-nothing procedure in every slot).
+The table is total in the root and the installer too: neither makes it but
+with CLIENTHOOKSEMPTY() (`CLIENTHOOK = CLIENTHOOKS{};` empties it), fills a
+slot with nothing, nor asks whether a slot is filled.
 """
 import os
 import re
 import sys
 
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
 INTEGER = re.compile(r"^(0[xX][0-9A-Fa-f']+|[0-9][0-9']*)[uUlL]*$")
 UPPER = re.compile(r"^[A-Z][A-Z0-9_]*$")
 TOKEN = re.compile(
@@ -111,6 +140,7 @@ def tokenize(text):
             m = re.match(r"[ \t]*#", text[at:at + 200])
             if m:
                 # a directive runs to the end of its line and its continuations
+                first_line = line
                 end = at
                 while True:
                     nl = text.find("\n", end)
@@ -123,6 +153,7 @@ def tokenize(text):
                         continue
                     end = nl
                     break
+                tokens += macro_body(text[at:end], first_line)
                 at = end
                 continue
         m = TOKEN.match(text, at)
@@ -148,6 +179,33 @@ def tokenize(text):
             continue
         tokens.append(Tok(kind, value, line))
     return tokens
+
+
+DEFINE = re.compile(r"[ \t]*#[ \t]*define[ \t]+[A-Za-z_][A-Za-z0-9_]*(\([^)]*\))?")
+
+
+def macro_body(directive, line):
+    """A macro's replacement read as a statement of its own, every token on
+    the line the definition starts on, so that a code written as a number
+    inside a macro is found as it is anywhere else; nothing for any other
+    directive, or for a body whose brackets do not pair."""
+    m = DEFINE.match(directive)
+    if not m:
+        return []
+    body = tokenize(directive[m.end():].replace("\\\n", " \n").replace("\n", " "))
+    depth = 0
+    for t in body:
+        if t.text in ("(", "[", "{"):
+            depth += 1
+        elif t.text in (")", "]", "}"):
+            depth -= 1
+        if depth < 0:
+            return []
+    if depth != 0 or not body:
+        return []
+    for t in body:
+        t.line = line
+    return body + [Tok("punct", ";", line)]
 
 
 BRACKETS = {"(": ")", "[": "]", "{": "}", ")": "(", "]": "[", "}": "{"}
@@ -196,7 +254,42 @@ class FileModel:
         self.enum_bodies = []         # (open, close) of each enum's braces
         self.switches = []            # (subject tokens range, body open, body close)
         self.procs = []               # (key, name, open, close, parameter names)
+        self.head_of = {}             # a token of a procedure's head -> the procedure's key
+        self.records = []             # (open, close, name) of each record's braces
+        self.declared = {}            # (procedure key or None, variable) -> the record it is declared as
         self.structure()
+        self.declarations()
+
+    def declarations(self):
+        """The records a file's variables and parameters are declared as
+        (`const COMMAND& command`, `GAMESTATE game{}`), and its records'
+        bodies."""
+        toks = self.tokens
+        n = len(toks)
+        for i, t in enumerate(toks):
+            if t.text in ("struct", "class") and i + 2 < n and toks[i + 1].kind == "name":
+                o = i + 2
+                while o < n and toks[o].text not in ("{", ";", "("):
+                    o += 1
+                if o < n and toks[o].text == "{":
+                    shut = matching(toks, o)
+                    if shut > 0:
+                        self.records.append((o, shut, toks[i + 1].text))
+            if t.kind != "name" or i + 1 >= n or toks[i + 1].text not in (",", ")", ";", "=", "{", "[", ":"):
+                continue
+            k = i - 1
+            while k >= 0 and toks[k].text in ("&", "*", "&&", "const"):
+                k -= 1
+            if k < 0 or k == i - 1 and toks[k].kind != "name":
+                continue
+            if toks[k].kind != "name" or not UPPER.match(toks[k].text) or (k >= 1 and toks[k - 1].text in (".", "->")):
+                continue
+            self.declared.setdefault((self.proc[i] or self.head_of.get(i), t.text), toks[k].text)
+
+    def record_at(self, i):
+        """The innermost record whose body holds the token at i, or None."""
+        inside = [(o, name) for o, shut, name in self.records if o < i < shut]
+        return max(inside)[1] if inside else None
 
     def structure(self):
         toks = self.tokens
@@ -217,9 +310,11 @@ class FileModel:
                     statement_start = i
                     continue
                 if kind[0] == "proc":
-                    _, name, params = kind
+                    _, name, params, head = kind
                     key = self.proc_key(name)
                     self.procs.append((key, name, i, close, params))
+                    for k in range(head, i):
+                        self.head_of[k] = key
                     for k in range(i, close + 1):
                         self.proc[k] = key
                     i = close + 1
@@ -262,7 +357,7 @@ class FileModel:
         name = toks[o - 1].text
         if name in NOT_CALLS or name in ("struct", "class", "namespace", "union", "enum"):
             return ("other",)
-        return ("proc", name, self.parameters(o, j))
+        return ("proc", name, self.parameters(o, j), o)
 
     def parameters(self, o, shut):
         """The names of a procedure's parameters, in order (None where a
@@ -311,7 +406,8 @@ class Atom:
         self.kind, self.value, self.line, self.first, self.last = kind, value, line, first, last
 
 
-def plain(number, case_label):
+def integer(number):
+    """The value of an integer literal (with its sign, if any)."""
     digits = number.replace("'", "").rstrip("uUlL")
     negative = digits.startswith("-")
     digits = digits.lstrip("-")
@@ -321,7 +417,22 @@ def plain(number, case_label):
         value = int(digits, 8)
     else:
         value = int(digits)
-    value = -value if negative else value
+    return -value if negative else value
+
+
+def number_value(toks):
+    """The value of a bare integer (or a negated one) at the head of toks,
+    when it stands alone before a comma or the end; None otherwise."""
+    if toks and toks[0].kind == "number" and INTEGER.match(toks[0].text):
+        if len(toks) == 1 or toks[1].text in (",", "}"):
+            return integer(toks[0].text)
+    if len(toks) >= 2 and toks[0].text == "-" and toks[1].kind == "number" and INTEGER.match(toks[1].text):
+        return -integer(toks[1].text)
+    return None
+
+
+def plain(number, case_label):
+    value = integer(number)
     return (value == 0 and not case_label) or value == -1
 
 
@@ -338,15 +449,33 @@ class Checker:
         self.checks = []       # (key, rel, line, number, case label)
         self.list_faults = set()
         self.faults = set()
+        self.values = {}       # a named code's value, where it is written as a number or counted in an enum
+        self.zero_names = set()  # codes whose value is 0: where one is named, 0 is written by its name
+        self.met = {}          # key -> the named codes it meets, is given or returns
+        self.fields = {}       # a record's fields in their order (None where a macro gives some)
+        self.ranges = {}       # a range helper's argument place -> its places that are ordered one with another
+        self.order_checks = []  # (key, rel, line, number, record's field) a subject ordered against a number
+        self.bounds = []       # (argument place, file, argument atoms) of every call
+        self.literal_checks = []  # (record's field, rel, line, number) a record literal gives
+        self.globals = {}      # a global's name -> the record it is declared as
+        self.homes = {}        # a named code -> the file that gives it its value
+        self.reading = None
+        self.seen = {}         # a file -> the files it includes, directly or not, and itself
+        self.includes = {f.rel: INCLUDE.findall(f.text) for f in files}
+        for f in files:
+            for (scope, name), record in f.declared.items():
+                if scope is None and UPPER.match(name):
+                    self.globals.setdefault(name, record)
 
     # ---- the families of codes ----
     def learn_names(self):
-        constants, equated, measured = set(), set(), set()
+        constants, equated, measured, zeros = set(), set(), set(), set()
         for f in self.files:
             toks = f.tokens
             for (o, c) in f.enum_bodies:
                 expect = True
                 depth = 0
+                value = -1
                 for k in range(o + 1, c):
                     t = toks[k]
                     if t.text in ("(", "{", "["):
@@ -357,10 +486,18 @@ class Checker:
                         expect = True
                         continue
                     if expect and t.kind == "name":
+                        given = number_value(toks[k + 2:k + 4]) if toks[k + 1].text == "=" else None
+                        value = given if given is not None else (
+                            value + 1 if value is not None and toks[k + 1].text != "=" else None)
                         if UPPER.match(t.text):
                             self.named.add(t.text)
+                            if value is not None:
+                                self.values[t.text] = value
+                                self.homes.setdefault(t.text, f.rel)
                         expect = False
+            self.record_fields(f)
             n = len(toks)
+            self.reading = f.rel
             for i, t in enumerate(toks):
                 if t.text == "constexpr":
                     k = i + 1
@@ -372,7 +509,7 @@ class Checker:
                             end += 1
                         body = toks[k + 1:end]
                         if not any(b.text == "(" for b in body):
-                            self.constant_names(body, constants)
+                            self.constant_names(body, constants, zeros)
                 if t.text in ("==", "!=", "case") and i + 1 < n:
                     k = i + 1
                     while k + 2 < n and toks[k].kind == "name" and toks[k + 1].text == "::":
@@ -393,9 +530,53 @@ class Checker:
                 if t.text == "<" and i + 2 < n and toks[i + 2].text == ">" and toks[i + 1].kind == "name":
                     measured.add(toks[i + 1].text)
         self.named |= {c for c in constants if c in equated and c not in measured}
+        # A constant 0 that something is compared with names the zero of its
+        # family (none of them, as a rule) though it is no code by itself.
+        self.zero_names = {z for z in zeros if z in equated and z not in measured}
+        self.zero_names |= {name for name, value in self.values.items() if value == 0}
 
-    @staticmethod
-    def constant_names(body, constants):
+    def record_fields(self, f):
+        """The fields of each record the file defines, in their order: a
+        positional brace list gives them its elements in that order."""
+        toks = f.tokens
+        for o, shut, record in f.records:
+            names = []
+            start = o + 1
+            for k in Checker.outside_brackets(toks, o + 1, shut - 1):
+                if toks[k].text != ";":
+                    continue
+                statement = toks[start:k]
+                start = k + 1
+                texts = [x.text for x in statement]
+                if not statement or texts[0] in ("static", "using", "friend", "typedef", "enum", "struct",
+                                                 "class", "constexpr") or "(" in texts[:texts.index("=")
+                                                                                      if "=" in texts else None]:
+                    continue
+                if len(statement) == 1:
+                    names = None  # a macro gives fields whose order is not read here
+                    break
+                # each declarator's name is the last name before its first
+                # value, its bound or its end
+                depth = 0
+                last = None
+                done = False
+                for x in statement + [Tok("punct", ",", 0)]:
+                    if depth == 0 and x.text == ",":
+                        names.append(last)
+                        last, done = None, False
+                        continue
+                    if x.text in ("(", "[", "{", "<"):
+                        done = done or (depth == 0 and x.text != "<")
+                        depth += 1
+                    elif x.text in (")", "]", "}", ">"):
+                        depth -= 1
+                    elif depth == 0 and x.text == "=":
+                        done = True
+                    elif depth == 0 and x.kind == "name" and not done:
+                        last = x.text
+            self.fields.setdefault(record, names)
+
+    def constant_names(self, body, constants, zeros):
         k = 0
         while k < len(body):
             if body[k].kind == "name" and k + 1 < len(body) and body[k + 1].text == "=":
@@ -405,8 +586,13 @@ class Checker:
                 while v < len(body) and body[v].text != ",":
                     value.append(body[v].text)
                     v += 1
+                if UPPER.match(name) and len(value) == 1 and INTEGER.match(value[0]):
+                    self.values.setdefault(name, integer(value[0]))
+                    self.homes.setdefault(name, self.reading)
                 if UPPER.match(name) and "".join(value) not in ("0", "-1"):
                     constants.add(name)
+                elif UPPER.match(name) and "".join(value) == "0":
+                    zeros.add(name)
                 k = v
             k += 1
 
@@ -595,19 +781,35 @@ class Checker:
             self.why.setdefault(key, f"{f.rel}:{line}" if f else "?")
         self.coded.add(key)
 
-    def check(self, key, atom, f, case_label=False):
-        if atom is not None and atom.kind == "number":
-            self.checks.append((key, f.rel, atom.line, atom.value, case_label))
+    def note(self, key, atom, f, typed=None):
+        """Remembers the named codes a subject meets (a zero among them
+        names its family's zero), a field under its record's name too."""
+        if atom is None or key is None:
+            return
+        if atom.kind == "name":
+            names = {t.text for t in f.tokens[atom.first:atom.last + 1] if t.text in self.named}
+        elif atom.kind == "subject" and atom.value in self.zero_names:
+            names = {atom.value}
+        else:
+            return
+        self.met.setdefault(key, set()).update(names)
+        if typed:
+            self.met.setdefault(typed, set()).update(names)
 
-    def meet(self, key, atom, f, case_label=False, link=True):
+    def check(self, key, atom, f, case_label=False, typed=None):
+        if atom is not None and atom.kind == "number":
+            self.checks.append((key, f.rel, atom.line, atom.value, case_label, typed))
+
+    def meet(self, key, atom, f, case_label=False, link=True, typed=None):
         """A subject meets an operand: a name teaches, a number is checked,
         a subject is linked."""
         if key is None or atom is None:
             return
+        self.note(key, atom, f, typed)
         if atom.kind == "name":
             self.learn(key, f, atom.line)
         elif atom.kind == "number":
-            self.check(key, atom, f, case_label)
+            self.check(key, atom, f, case_label, typed)
         elif link and atom.value != key:
             self.links.append((key, atom.value))
 
@@ -628,9 +830,20 @@ class Checker:
                 right = self.right_operand(f, i + 1)
                 if left and right:
                     if left.kind == "subject":
-                        self.meet(left.value, right, f, link=False)
+                        self.meet(left.value, right, f, link=False, typed=self.typed(f, left.first, left.last))
                     if right.kind == "subject":
-                        self.meet(right.value, left, f, link=False)
+                        self.meet(right.value, left, f, link=False, typed=self.typed(f, right.first, right.last))
+            elif text in ("<", ">", "<=", ">="):
+                # order on a code is written against its names too
+                left = self.left_operand(f, i - 1)
+                right = self.right_operand(f, i + 1)
+                if left and right:
+                    if left.kind == "subject" and right.kind == "number":
+                        self.order_checks.append((left.value, f.rel, right.line, right.value,
+                                                  self.typed(f, left.first, left.last)))
+                    if right.kind == "subject" and left.kind == "number":
+                        self.order_checks.append((right.value, f.rel, left.line, left.value,
+                                                  self.typed(f, right.first, right.last)))
             elif text == "[" and i >= 1 and (toks[i - 1].kind == "name" or toks[i - 1].text in (")", "]")):
                 if toks[i - 1].kind == "name" and (self.declares(toks, i - 1) or toks[i - 1].text in NOT_CALLS):
                     continue
@@ -665,10 +878,12 @@ class Checker:
                     end = k + 1
                     while end < close and toks[end].text != ":":
                         end += 1
-                    self.meet(key, self.operand(f, k + 1, end - 1), f, case_label=True, link=False)
+                    self.meet(key, self.operand(f, k + 1, end - 1), f, case_label=True, link=False,
+                              typed=self.typed(f, first, last - 1))
                     k = end
                 k += 1
         self.brace_lists(f)
+        self.positional(f)
 
     def call(self, f, i):
         """The arguments of the call whose '(' is at i."""
@@ -682,6 +897,7 @@ class Checker:
                                                                                  "override", ";"):
             if toks[shut + 1].text != ";" or (i >= 2 and toks[i - 2].kind == "name" and
                                               toks[i - 2].text not in ("return", "else")):
+                self.defaults(f, i, shut)
                 return
         member = i >= 2 and toks[i - 2].text in (".", "->")
         if member and not UPPER.match(name):
@@ -689,11 +905,22 @@ class Checker:
         place = ("." + name if member else (name if UPPER.match(name) else f.rel + ":" + name)) + "("
         upper = UPPER.match(name) is not None
         args = self.split_arguments(f, i + 1, shut - 1)
+        self.bounds.append((place, f, [self.operand(f, a, b) for a, b in args]))
         for k, (a, b) in enumerate(args, start=1):
-            atom = self.operand(f, a, b)
+            choice = self.branches(f, a, b)
+            atom = choice[0] if len(choice) == 1 else None
+            if len(choice) == 2:
+                # a choice handed as an argument: each side is handed
+                for side in choice:
+                    if side.kind == "name":
+                        self.learn(place + str(k) if upper else place + str(k) + ">", f, side.line)
+                    else:
+                        self.check(place + str(k), side, f)
             if atom is None:
                 continue
             key = place + str(k)
+            if atom.kind in ("name", "subject"):
+                self.note(key if upper else key + ">", atom, f)
             if atom.kind == "name":
                 if upper:
                     self.learn(key, f, atom.line)
@@ -703,6 +930,45 @@ class Checker:
                 self.check(key, atom, f)
             else:
                 self.links.append((key + ">", atom.value))
+
+    def defaults(self, f, i, shut):
+        """A procedure's head, its parameters' first values: a parameter
+        whose argument place holds codes is given its default by name."""
+        name = f.tokens[i - 1].text
+        place = (name if UPPER.match(name) else f.rel + ":" + name) + "("
+        toks = f.tokens
+        for k, (a, b) in enumerate(self.split_arguments(f, i + 1, shut - 1), start=1):
+            equals = [m for m in self.outside_brackets(toks, a, b) if toks[m].text == "="]
+            if equals:
+                self.check(place + str(k), self.operand(f, equals[0] + 1, b), f)
+
+    def ranges_of(self, f):
+        """The range helpers of a file: a procedure that orders one of its
+        parameters against others (`v >= low && v <= high`) takes codes and
+        their bounds in those places."""
+        toks = f.tokens
+        for key, name, o, c, params in f.procs:
+            places = set()
+            for k in range(o + 1, c):
+                if toks[k].text in ("<", ">", "<=", ">=") and toks[k - 1].text in params and \
+                        toks[k + 1].text in params and toks[k - 1].text != toks[k + 1].text:
+                    places |= {params.index(toks[k - 1].text) + 1, params.index(toks[k + 1].text) + 1}
+            if len(places) >= 2:
+                place = (name if UPPER.match(name) else f.rel + ":" + name) + "("
+                self.ranges[place] = places
+
+    def bound_faults(self):
+        """A bound handed to a range helper beside a named code is a code
+        too: the range is of codes, and so are its ends."""
+        for place, f, atoms in self.bounds:
+            places = self.ranges.get(place)
+            if not places:
+                continue
+            given = [atoms[k - 1] for k in sorted(places) if k <= len(atoms) and atoms[k - 1] is not None]
+            if any(a.kind == "name" for a in given):
+                for a in given:
+                    if a.kind == "number" and not plain(a.value, False):
+                        self.list_faults.add((f.rel, a.line))
 
     @staticmethod
     def outside_brackets(toks, first, last):
@@ -744,14 +1010,14 @@ class Checker:
                 colon = k
                 break
         if question >= 0 and colon > question:
-            # Either side of `?:` gives a code only when both are named
-            # (none beside a name counts as named): a choice between a code
-            # and a quantity, or between two numbers, teaches and checks
-            # nothing.
+            # Each side of `?:` is given where one is a named code: the name
+            # teaches and a number beside it is checked. A choice between a
+            # code and a quantity (a subject, or an expression), or between
+            # two numbers, teaches and checks nothing.
             sides = [self.operand(f, question + 1, colon - 1), self.operand(f, colon + 1, last)]
-            if all(a is not None and (a.kind == "name" or (a.kind == "number" and plain(a.value, False)))
-                   for a in sides) and any(a.kind == "name" for a in sides):
-                return [a for a in sides if a.kind == "name"][:1]
+            if all(a is not None and a.kind in ("name", "number") for a in sides) and any(
+                    a.kind == "name" for a in sides):
+                return sides
             return []
         return [self.operand(f, first, last)]
 
@@ -760,6 +1026,9 @@ class Checker:
         if i < 1:
             return
         if toks[i - 1].text == "operator" or (i >= 2 and toks[i - 2].text == "operator"):
+            return
+        if i >= 3 and toks[i - 1].kind == "name" and toks[i - 2].text == "." and toks[i - 3].text in ("{", ","):
+            self.designated(f, i)
             return
         end_left = i - 1
         array_declared = False
@@ -781,8 +1050,12 @@ class Checker:
         outside = f.proc[i] is None
         declared = self.declares(toks, first) if first == end_left else False
         keys = [key]
+        typed = self.typed(f, first, end_left)
+        record = None
         if outside and declared and UPPER.match(toks[end_left].text):
             keys = ["." + toks[end_left].text, toks[end_left].text]
+            record = f.record_at(i)
+            typed = record + "." + toks[end_left].text if record else None
         checked = [k for k in keys if k.startswith(".") or UPPER.match(k.split("[")[0])]
         if i + 1 >= len(toks):
             return
@@ -798,9 +1071,10 @@ class Checker:
             return  # a brace list: see brace_lists
         for atom in self.value_atoms(f, i):
             for k in keys:
+                self.note(k, atom, f, typed if k.startswith(".") else None)
                 if atom.kind == "number":
                     if k in checked:
-                        self.check(k, atom, f)
+                        self.check(k, atom, f, typed=typed if k.startswith(".") or record else None)
                 elif atom.kind == "name":
                     self.learn(k, f, atom.line)
                 else:
@@ -812,6 +1086,73 @@ class Checker:
                         self.links.append((k + "()", f.proc_key(name)))
                         self.returns.append((k + "()", f.proc_key(name)))
 
+    def literal_record(self, f, o):
+        """The record a brace list at o makes (`COMMAND{`, `COMMAND c{`,
+        `COMMAND c = {`), or None."""
+        toks = f.tokens
+        for back in (1, 2, 3):
+            k = o - back
+            if k < 0:
+                return None
+            if toks[k].kind == "name" and toks[k].text in self.fields:
+                if back == 1 or (back == 2 and toks[o - 1].kind == "name") or (
+                        back == 3 and toks[o - 2].kind == "name" and toks[o - 1].text == "="):
+                    return toks[k].text
+        return None
+
+    def designated(self, f, i):
+        """`.FIELD = value` in a designated record literal gives the field."""
+        toks = f.tokens
+        depth = 0
+        o = i - 3
+        while o >= 0:
+            if toks[o].text in (")", "]", "}"):
+                depth += 1
+            elif toks[o].text in ("(", "[", "{"):
+                if depth == 0:
+                    break
+                depth -= 1
+            o -= 1
+        if o < 0 or toks[o].text != "{":
+            return
+        field = toks[i - 1].text
+        if not UPPER.match(field):
+            return
+        record = self.literal_record(f, o)
+        self.give_field(f, "." + field, record + "." + field if record else None, self.value_atoms(f, i))
+
+    def give_field(self, f, key, typed, atoms):
+        """A record literal gives a field: a number is checked against the
+        codes that field of that record meets (a field's name alone is
+        shared by many records)."""
+        for atom in atoms:
+            self.note(key, atom, f, typed)
+            if atom.kind == "number" and typed:
+                self.literal_checks.append((typed, f.rel, atom.line, atom.value))
+            elif atom.kind == "name":
+                self.learn(key, f, atom.line)
+            else:
+                self.links.append((key, atom.value))
+
+    def positional(self, f):
+        """A positional record literal (`COMMAND{COMMAND_FIRE, 5}`) gives
+        its elements to the record's fields in their order."""
+        toks = f.tokens
+        for o, t in enumerate(toks):
+            if t.text != "{" or o + 1 >= len(toks) or toks[o + 1].text in (".", "}"):
+                continue
+            record = self.literal_record(f, o)
+            fields = self.fields.get(record) if record else None
+            if not fields:
+                continue
+            shut = matching(toks, o)
+            if shut < 0:
+                continue
+            for field, (a, b) in zip(fields, self.split_arguments(f, o + 1, shut - 1)):
+                if field and UPPER.match(field):
+                    self.give_field(f, "." + field, record + "." + field,
+                                    [x for x in self.branches(f, a, b) if x is not None])
+
     def value_atoms(self, f, i):
         """The atoms of the value that follows the token at i (an `=` or a
         `return`), up to the end of its expression."""
@@ -822,6 +1163,7 @@ class Checker:
 
     def give_return(self, f, i, proc):
         for atom in self.value_atoms(f, i):
+            self.note(proc, atom, f)
             if atom.kind == "name":
                 self.learn(proc, f, atom.line)
                 self.gives.add(proc)
@@ -921,13 +1263,63 @@ class Checker:
                             self.why.setdefault(here, "its parameter " + local)
                             changed = True
 
+    def named_value(self, key, rel, number, order=False, typed=None):
+        """Whether a number is the value of a named code that the subject
+        itself meets (is compared with, given, or returns): a zero where the
+        subject meets its family's named zero, and, in an order, a bound of
+        its range that is one of its codes (0 and -1 stay the floor there)."""
+        value = integer(number)
+        if value == -1 or (order and value == 0):
+            return False
+        # a field's name is shared by many records: only its own record's
+        # codes count, where the record is known
+        met = self.met.get(typed, ()) if typed or key.startswith(".") else self.met.get(key, ())
+        # a subject that meets two names of that value (a field of many uses,
+        # or the elements of a buffer) has no one name for it
+        names = [name for name in met if self.values.get(name) == value]
+        return len(names) == 1 and self.homes.get(names[0]) in self.visible(rel) and not (
+            order and key.endswith("[]"))
+
+    def visible(self, rel):
+        """The files whose names a file sees: itself and what it includes,
+        directly or through another header (a name its own floor cannot see
+        is no name it could have written)."""
+        if rel not in self.seen:
+            seen, todo = set(), [rel]
+            while todo:
+                here = todo.pop()
+                if here in seen:
+                    continue
+                seen.add(here)
+                folder = os.path.dirname(here)
+                for header in self.includes.get(here, ()):
+                    todo.append(header if "/" in header else os.path.join(folder, header))
+            self.seen[rel] = seen
+        return self.seen[rel]
+
+    def typed(self, f, first, last):
+        """The record and field (COMMAND.KIND) that tokens first..last name,
+        for a field of a variable whose declared record is known, or None."""
+        toks = f.tokens
+        if last - first != 2 or toks[first].kind != "name" or toks[first + 1].text not in (".", "->") or \
+                toks[last].kind != "name":
+            return None
+        if first >= 1 and toks[first - 1].text in (".", "->", "::"):
+            return None
+        name = toks[first].text
+        record = f.declared.get((f.proc[first], name)) or f.declared.get((None, name)) or (
+            self.globals.get(name) if UPPER.match(name) else None)
+        return record + "." + toks[last].text if record else None
+
     def codes(self):
         self.learn_names()
         for f in self.files:
             self.read(f)
+            self.ranges_of(f)
         self.settle()
-        for key, rel, line, number, case_label in self.checks:
-            if (key in self.coded or key in self.held) and not plain(number, case_label):
+        for key, rel, line, number, case_label, typed in self.checks:
+            if (key in self.coded or key in self.held) and (not plain(number, case_label) or
+                                                             self.named_value(key, rel, number, typed=typed)):
                 self.faults.add((rel, line))
                 if os.environ.get("VARDANE_CODES_WHY"):
                     chain, k = [], key
@@ -937,6 +1329,17 @@ class Checker:
                         k = w[5:] if w.startswith("from ") else (w[9:] if w.startswith("handed at ") else (
                             w[14:] if w.startswith("its parameter ") else None))
                     sys.stderr.write(f"{rel}:{line}: {number} <- " + " <- ".join(chain) + "\n")
+        # Order is written against the names too: a number ordered with a
+        # subject that holds codes is refused where it is the value of one of
+        # the codes the subject meets (a bound of their range, not a count).
+        for key, rel, line, number, typed in self.order_checks:
+            if (key in self.coded or key in self.held) and self.named_value(key, rel, number, order=True, typed=typed):
+                self.faults.add((rel, line))
+        for typed, rel, line, number in self.literal_checks:
+            if any(self.homes.get(name) in self.visible(rel) for name in self.met.get(typed, ())) and (
+                    not plain(number, False) or self.named_value(typed, rel, number, typed=typed)):
+                self.faults.add((rel, line))
+        self.bound_faults()
         self.faults |= self.list_faults
         for f in self.files:
             if not f.rel.endswith(".h"):
@@ -991,7 +1394,51 @@ class Checker:
                 "a lower one, or take what the screen passes down")
             out += [(f.rel, line, message) for line in lines]
         out += self.one_filler()
+        for f in root + [f for f in self.files if f.rel == INSTALLER]:
+            out += self.total_table(f)
         return sorted(out)
+
+    def total_table(self, f):
+        """The table is total where it is called too: the client's root and
+        the installer neither empty it (`CLIENTHOOK = CLIENTHOOKS{};`, a
+        table made but by CLIENTHOOKSEMPTY), nor fill a slot with nothing,
+        nor ask whether a slot is filled (`if (CLIENTHOOK.MATCHWATCH)`)."""
+        toks = f.tokens
+        n = len(toks)
+        out = []
+        for i, t in enumerate(toks):
+            if t.text != TABLE or (i >= 1 and toks[i - 1].text in (".", "->", "::")):
+                continue
+            # the path of slots the table is named by here
+            k = i + 1
+            while k < n:
+                if toks[k].text in (".", "->") and k + 1 < n and toks[k + 1].kind == "name":
+                    k += 2
+                elif toks[k].text == "[":
+                    k = matching(toks, k) + 1
+                    if k <= 0:
+                        break
+                else:
+                    break
+            after = toks[k].text if k < n else ""
+            before = toks[i - 1].text if i >= 1 else ""
+            declared = i >= 1 and toks[i - 1].text == "CLIENTHOOKS"
+            if after == "=" and k == i + 1 or declared and after in ("=", "{", ";"):
+                value = [x.text for x in toks[k + 1:k + 4]] if after == "=" else []
+                if value != ["CLIENTHOOKSEMPTY", "(", ")"] and not (declared and before == "CLIENTHOOKS" and
+                                                                    i >= 2 and toks[i - 2].text == "extern"):
+                    out.append((f.rel, t.line, "makes the hook table without its do-nothing procedures; it is "
+                                               "made by CLIENTHOOKSEMPTY() and only filled after"))
+            elif after == "=" and k + 1 < n and toks[k + 1].text in ("nullptr", "NULL", "0") and (
+                    k + 2 < n and toks[k + 2].text == ";"):
+                out.append((f.rel, t.line, "fills a slot with nothing; the table is made with a procedure that "
+                                           "does nothing in every slot"))
+            elif k > i + 1 and after != "(" and (before == "!" or after in ("&&", "||", "?", "==", "!=") or (
+                    before in ("&&", "||", "?")) or (before == "(" and after == ")" and i >= 2 and
+                                                     toks[i - 2].text in ("if", "while"))):
+                out.append((f.rel, t.line, "asks whether a slot of the hook table is filled; every slot holds a "
+                                           "procedure, so call it"))
+        return out
 
     def one_filler(self):
         """One part fills each slot, and none fills one with nothing: the
@@ -1066,14 +1513,23 @@ class Checker:
         return all(toks[m].text != TABLE for m in range(k + 1, end))
 
 
-def main(argv):
-    if len(argv) != 3 or argv[1] not in ("codes", "table"):
-        sys.stderr.write("usage: check-layering-tokens.py codes|table SRCDIR\n")
-        return 2
-    src = argv[2]
-    if not os.path.isdir(src):
-        sys.stderr.write(f"check-layering-tokens: no such folder: {src}\n")
-        return 2
+# A private second name for a key, a modifier or a mouse button, typed with
+# its number beside the name the platform gives it.
+KEY_NAME = (r"ESCAPE|ENTER|RETURN|SPACE|TAB|BACKSPACE|DELETE|INSERT|HOME|END|UP|DOWN|LEFT|RIGHT|PAGEUP|PAGEDOWN"
+            r"|CTRL|ALT|SHIFT|LEFTSHIFT|RIGHTSHIFT|F[0-9]+|[A-Z0-9]")
+SECOND_NAME = re.compile(r"\bconstexpr\b[^=;]*\b((KEY|SCAN)_?(" + KEY_NAME + r")|(MOD|MODIFIER)?_?(CTRL|CONTROL|ALT|SHIFT)"
+                         r"|(PRIMARY|SECONDARY|LEFT|RIGHT|MIDDLE)_?BUTTON)\s*=\s*[0-9]")
+BARE_CODE = "writes a code as a bare number; use the name its floor gives it"
+
+
+def second_names(files):
+    """The lines that give a key, a modifier or a mouse button its number
+    again under a private name."""
+    return {(f.rel, number) for f in files for number, raw in enumerate(f.text.split("\n"), start=1)
+            if SECOND_NAME.search(raw)}
+
+
+def read_tree(src):
     files = []
     for folder, dirs, names in os.walk(src):
         dirs[:] = sorted(d for d in dirs if d != "facedata")
@@ -1083,14 +1539,56 @@ def main(argv):
                 with open(path, encoding="utf-8", errors="replace") as handle:
                     files.append(FileModel(os.path.relpath(path, src), handle.read()))
     files.sort(key=lambda f: f.rel)
+    return files
+
+
+def check(src, earlier):
+    """Every token rule on the tree: prints each fault, and the count of
+    them and of the `earlier` faults the include rules found; 1 when there
+    is any."""
+    files = read_tree(src)
     checker = Checker(files)
-    if argv[1] == "codes":
-        for rel, line in checker.codes():
-            print(f"{rel}:{line}:")
-    else:
-        for rel, line, message in checker.table():
-            print(f"{rel}:{line}: {message}")
+    faults = earlier
+    for rel, line, message in checker.table():
+        print(f"{rel}:{line}: {message}")
+        faults += 1
+    for rel, line in sorted(set(checker.codes()) | second_names(files)):
+        print(f"{rel}:{line}: {BARE_CODE}")
+        faults += 1
+    sys.stdout.flush()
+    if faults:
+        sys.stderr.write(f"check-layering: {faults} fault(s) break the order of the libraries or write a named "
+                         "code as a number\n")
+        return 1
     return 0
+
+
+def main(argv):
+    if len(argv) not in (3, 4) or argv[1] not in ("codes", "table", "check") or (len(argv) == 4 and (
+            argv[1] != "check" or not argv[3].isdigit())):
+        sys.stderr.write("usage: check-layering-tokens.py codes|table SRCDIR\n"
+                         "       check-layering-tokens.py check SRCDIR [EARLIERFAULTS]\n")
+        return 2
+    src = argv[2]
+    if not os.path.isdir(src):
+        sys.stderr.write(f"check-layering: no such folder: {src}\n")
+        return 2
+    try:
+        if argv[1] == "check":
+            return check(src, int(argv[3]) if len(argv) == 4 else 0)
+        checker = Checker(read_tree(src))
+        if argv[1] == "codes":
+            for rel, line in checker.codes():
+                print(f"{rel}:{line}:")
+        else:
+            for rel, line, message in checker.table():
+                print(f"{rel}:{line}: {message}")
+        return 0
+    except Exception as failure:  # a checker that stops has checked nothing: the check fails
+        sys.stdout.flush()
+        sys.stderr.write(f"check-layering: the token checker stopped ({type(failure).__name__}: {failure}); "
+                         "nothing is checked\n")
+        return 3
 
 
 if __name__ == "__main__":

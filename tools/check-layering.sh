@@ -8,7 +8,12 @@
 # A layer is a folder of SRCDIR (the longest one listed below that holds the
 # file). Prints one line per forbidden include and exits 1 when there is any;
 # a file in a folder the table does not know is reported too, so that a new
-# library has to be given its place here.
+# library has to be given its place here. A file that declares by hand what
+# a header gives (`extern CLIENTSTATE CLIENT;`, `struct CLIENTSTATE;`, in a
+# .cpp file a procedure's prototype) is held to the floors as an include of
+# that header would be. The check ends with status 2 for a SRCDIR that is no
+# folder and 3 when a step of it fails (a file it cannot read, a checker
+# that stops): what it has not read it has not passed.
 #
 # The rules have a narrow door as well: above them, only the match setup and
 # the session file (ships) build states directly and may include any public
@@ -44,8 +49,17 @@
 # frame and shutdown, so a floor below the screens neither includes it nor
 # calls, fills or reads a slot of it (a call up through a slot): it calls a
 # procedure of its own floor or a lower one, or takes the value the screen
-# passes down.
-set -euo pipefail
+# # passes down. The last step, the token checker, runs in this script's place
+# and reports the faults of both and the check's status.
+set -Eeuo pipefail
+
+# A step that fails ends the check with status 3: what it did not read it
+# did not pass.
+broken() {
+  echo "check-layering: $1; nothing is checked" >&2
+  exit 3
+}
+trap 'broken "the check itself failed at line $LINENO"' ERR
 
 src=${1:?usage: check-layering.sh SRCDIR}
 [ -d "$src" ] || { echo "check-layering: no such folder: $src" >&2; exit 2; }
@@ -132,17 +146,17 @@ clientFloorBroken() {
   from=$found
   [ -n "$from" ] && [ -n "${clientMay[$from]+x}" ] || return 1
   if [[ $clientScreensOnly == *" $header "* ]]; then
-    report "$rel:$line: $from may not include $header (the client main program's state is the screens' alone)"
+    say "$from may not include $header (the client main program's state is the screens' alone)"
     return 0
   fi
   if [ "$header" = "$clientHookTable" ]; then
-    report "$rel:$line: $from may not include $header (the hook table is where the frame calls the screens)"
+    say "$from may not include $header (the hook table is where the frame calls the screens)"
     return 0
   fi
   clientFolderOf "$header"
   [ -n "$found" ] && [ "$found" != "$from" ] || return 1
   [[ " ${clientMay[$from]} " == *" $found "* ]] && return 1
-  report "$rel:$line: $from may not include $header ($found lies above it or beside it in the client)"
+  say "$from may not include $header ($found lies above it or beside it in the client)"
   return 0
 }
 # ---- end of the client's floors ---------------------------------------------
@@ -156,8 +170,39 @@ report() {
 # Every include line of every file comes from one grep, in the files' order
 # (a grep a file costs the check half a minute of process starts); the loop
 # below takes each file's lines from it as it reaches the file.
-files() { find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z; }
-exec 3< <(files | xargs -0 -r grep -HnE '^[[:space:]]*#[[:space:]]*include' || true)
+mapfile -d '' -t sources < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+wait $! || broken "the files of $src cannot be listed"
+# A file that declares by hand what a header gives (`extern CLIENTSTATE
+# CLIENT;`, `struct CLIENTSTATE;`, or in a .cpp file a procedure's own
+# prototype) reaches that header as an include of it would, and is held to
+# the same rules: its lines come in the same grep, and the header each name
+# lives in comes from one grep of the headers (a record where it is defined,
+# a global or a procedure where a header declares it).
+declared='^extern [A-Za-z_:<>]+[ *&]+[A-Za-z_][A-Za-z0-9_]*;|^(struct|class) [A-Z][A-Z0-9_]*;'
+declared+='|^[A-Za-z[][^(=;]*[ *&][A-Z][A-Z0-9_]*\([^{]*\)( const)?;'
+declare -A homeOf=()
+headers=()
+for file in "${sources[@]}"; do [[ $file == *.h ]] && headers+=("$file"); done
+while IFS= read -r entry; do
+  home=${entry%%:*}
+  home=${home#"$src"/}
+  text=${entry#*:}
+  if [[ $text =~ ^(struct|class)[[:space:]]+([A-Z][A-Z0-9_]*)[^\;]*$ ]]; then
+    name=${BASH_REMATCH[2]}
+  elif [[ $text =~ ^extern[[:space:]].*[^A-Za-z0-9_]([A-Z][A-Z0-9_]*)\; ]]; then
+    name=${BASH_REMATCH[1]}
+  elif [[ $text =~ [\ \*\&]([A-Z][A-Z0-9_]*)\( ]]; then
+    name=${BASH_REMATCH[1]}
+  else
+    continue
+  fi
+  [ -n "${homeOf[$name]+x}" ] || homeOf[$name]=$home
+done < <([ ${#headers[@]} -eq 0 ] || grep -HE "^(struct|class) [A-Z][A-Z0-9_]*( final)?( *:[^;]*)? *\{|$declared" \
+  -- "${headers[@]}" || [ $? -eq 1 ])
+wait $! || broken "the headers of $src cannot be read"
+exec 3< <([ ${#sources[@]} -eq 0 ] || grep -HnE "^[[:space:]]*#[[:space:]]*include|$declared" -- "${sources[@]}" ||
+  [ $? -eq 1 ])
+lister=$!
 nextFile=
 # Reads the next include line into nextFile, nextLine and nextText; nextFile
 # is empty at the end.
@@ -172,6 +217,69 @@ readNext() {
 }
 readNext
 
+# Holds one header that a file of `layer` reaches (`rel`, `line`) to the
+# include rules; `how` says how it reaches it when it is no include (a
+# declaration by hand is held to the floors, not to the doors).
+# ---- The include rules ------------------------------------------------------
+say() {
+  report "$rel:$line: $how$1"
+}
+includeRule() {
+  local header=$1 target
+  layerOf "$header"
+  target=$found
+  [ -n "$target" ] || { say "includes $header, which no layer holds"; return; }
+  # ---- The campaign's records floor (inside the campaign) ----
+  if [ "$layer:$target" = campaign:campaign ] && [[ $rel == campaign/*records.h ]] &&
+     [[ $header != campaign/*records.h ]]; then
+    say "a campaign records header includes $header; it may include only other records headers"
+    return
+  fi
+  # ---- end of the campaign's records floor ----
+  [ "$target" = client ] && [ "$layer" = client ] && clientFloorBroken "$rel" "$line" "$header" && return
+  [ "$target" = "$layer" ] && return
+  # The faction looks of the ships library carry a GUI colour theme: they
+  # take the plain record type of platform/theme.h and nothing else of the
+  # platform, which the ships library does not link.
+  [ "$layer:$header" = "ships:platform/theme.h" ] && return
+  allowed=" ${may[$layer]} "
+  if [[ $allowed != *" $target "* ]]; then
+    say "$layer may not include $header ($target lies above it or beside it)"
+    return
+  fi
+  # A name declared by hand is held to the floors alone: the doors below
+  # are for includes (a record of the rules is declared where rules/rules.h
+  # gives it).
+  [ -z "$how" ] || return 0
+  # ---- The campaign's door and the text box's door ----
+  case $target in
+    campaign)
+      if [[ $campaignDoor != *" $header "* ]]; then
+        say "$layer reaches the campaign past its door: $header is not one of its public headers"
+        return
+      fi ;;
+    gui/textbox)
+      if [ "$header" != gui/textbox/textbox.h ]; then
+        say "$layer reaches the text box past its door: include gui/textbox/textbox.h, not $header"
+        return
+      fi ;;
+  esac
+  # ---- end of the campaign's and the text box's doors ----
+  case $target in
+    rules|weapons|robots)
+      case $layer in rules|weapons|robots) return ;; esac
+      if [[ $header == *internal.h ]]; then
+        say "includes $header, an internal header of the rules"
+        return
+      fi
+      case $layer:$header in
+        ships:*|*:rules/rules.h|main:rules/matchrun.h) ;;
+        *) say "$layer reaches the rules past their door: include rules/rules.h, not $header" ;;
+      esac ;;
+  esac
+}
+# ---- end of the include rules ------------------------------------------------
+
 while IFS= read -r -d '' file; do
   rel=${file#"$src"/}
   layerOf "$rel"
@@ -185,6 +293,25 @@ while IFS= read -r -d '' file; do
     line=$nextLine
     text=$nextText
     readNext
+    how=
+    if [[ ! $text =~ ^[[:space:]]*#[[:space:]]*include ]]; then
+      # a declaration by hand of a name a header gives
+      names=()
+      if [[ $text =~ ^extern[[:space:]]+([A-Za-z_:]+)[^A-Za-z0-9_]+([A-Za-z_][A-Za-z0-9_]*)\; ]]; then
+        names=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")
+      elif [[ $text =~ ^(struct|class)[[:space:]]+([A-Z][A-Z0-9_]*)\; ]]; then
+        names=("${BASH_REMATCH[2]}")
+      elif [[ $rel == *.cpp && $text =~ [\ \*\&]([A-Z][A-Z0-9_]*)\( ]]; then
+        names=("${BASH_REMATCH[1]}")
+      fi
+      for name in "${names[@]}"; do
+        home=${homeOf[$name]-}
+        [ -n "$home" ] && [ "$home" != "$rel" ] || continue
+        how="declares $name by hand, which $home gives, and so: "
+        includeRule "$home"
+      done
+      continue
+    fi
     [[ $text =~ include[[:space:]]*[\<\"]([^\>\"]*)[\>\"] ]] || continue
     header=${BASH_REMATCH[1]}
     case $header in
@@ -205,56 +332,11 @@ while IFS= read -r -d '' file; do
     # folder is a neighbour in the same folder.
     [[ $text =~ \" ]] || continue
     [[ $header == */* ]] || continue
-    layerOf "$header"
-    target=$found
-    [ -n "$target" ] || { report "$rel:$line: includes $header, which no layer holds"; continue; }
-    # ---- The campaign's records floor (inside the campaign) ----
-    if [ "$layer:$target" = campaign:campaign ] && [[ $rel == campaign/*records.h ]] &&
-       [[ $header != campaign/*records.h ]]; then
-      report "$rel:$line: a campaign records header includes $header; it may include only other records headers"
-      continue
-    fi
-    # ---- end of the campaign's records floor ----
-    [ "$target" = client ] && [ "$layer" = client ] && clientFloorBroken "$rel" "$line" "$header" && continue
-    [ "$target" = "$layer" ] && continue
-    # The faction looks of the ships library carry a GUI colour theme: they
-    # take the plain record type of platform/theme.h and nothing else of the
-    # platform, which the ships library does not link.
-    [ "$layer:$header" = "ships:platform/theme.h" ] && continue
-    allowed=" ${may[$layer]} "
-    if [[ $allowed != *" $target "* ]]; then
-      report "$rel:$line: $layer may not include $header ($target lies above it or beside it)"
-      continue
-    fi
-    # ---- The campaign's door and the text box's door ----
-    case $target in
-      campaign)
-        if [[ $campaignDoor != *" $header "* ]]; then
-          report "$rel:$line: $layer reaches the campaign past its door: $header is not one of its public headers"
-          continue
-        fi ;;
-      gui/textbox)
-        if [ "$header" != gui/textbox/textbox.h ]; then
-          report "$rel:$line: $layer reaches the text box past its door: include gui/textbox/textbox.h, not $header"
-          continue
-        fi ;;
-    esac
-    # ---- end of the campaign's and the text box's doors ----
-    case $target in
-      rules|weapons|robots)
-        case $layer in rules|weapons|robots) continue ;; esac
-        if [[ $header == *internal.h ]]; then
-          report "$rel:$line: includes $header, an internal header of the rules"
-          continue
-        fi
-        case $layer:$header in
-          ships:*|*:rules/rules.h|main:rules/matchrun.h) ;;
-          *) report "$rel:$line: $layer reaches the rules past their door: include rules/rules.h, not $header" ;;
-        esac ;;
-    esac
+    includeRule "$header"
   done
-done < <(files)
+done < <(printf '%s\0' "${sources[@]}")
 exec 3<&-
+wait $lister || broken "the include lines of $src cannot be read"
 
 # ---- The hook table and codes by their names ----------------------------------
 # Both read the tree as tokens (check-layering-tokens.py beside this script,
@@ -263,30 +345,8 @@ exec 3<&-
 # it calls up a floor; a screen that does either, but to fill a slot, calls a
 # screen through the table; one part fills each slot, never with nothing; and
 # a code is written by its name wherever its family has names.
-tokens="$(dirname "$0")/check-layering-tokens.py"
-while IFS= read -r found; do
-  report "$found"
-done < <(python3 "$tokens" table "$src")
-# A private second name for a key, a modifier or a mouse button, typed with
-# its number beside the name the platform gives it.
-codeFiles() { find "$src" -type d -name facedata -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print | sort; }
-mapfile -t sources < <(codeFiles)
-sp='[[:space:]]*'
-keyname='ESCAPE|ENTER|RETURN|SPACE|TAB|BACKSPACE|DELETE|INSERT|HOME|END|UP|DOWN|LEFT|RIGHT|PAGEUP|PAGEDOWN'
-keyname+='|CTRL|ALT|SHIFT|LEFTSHIFT|RIGHTSHIFT|F[0-9]+|[A-Z0-9]'
-second="\\bconstexpr\\b[^=;]*\\b((KEY|SCAN)_?($keyname)|(MOD|MODIFIER)?_?(CTRL|CONTROL|ALT|SHIFT)"
-second+="|(PRIMARY|SECONDARY|LEFT|RIGHT|MIDDLE)_?BUTTON)$sp=$sp[0-9]"
-while IFS=: read -r file line _; do
-  report "${file#"$src"/}:$line: writes a code as a bare number; use the name its floor gives it"
-done < <({
-  [ ${#sources[@]} -eq 0 ] || grep -HnE "$second" "${sources[@]}" | while IFS= read -r hit; do
-    echo "${hit#"$src"/}"
-  done
-  python3 "$tokens" codes "$src"
-} | sort -t: -k1,1 -k2,2n -u)
+# The token checker reports its own faults and this script's, and its exit
+# status is the check's: it runs last, in this process's place, so nothing
+# it says or how it ends is lost on the way.
+exec python3 "$(dirname "$0")/check-layering-tokens.py" check "$src" "$faults"
 # ---- end of the hook table and codes by their names ---------------------------
-
-if [ "$faults" -gt 0 ]; then
-  echo "check-layering: $faults fault(s) break the order of the libraries or write a named code as a number" >&2
-  exit 1
-fi

@@ -281,7 +281,7 @@ int64_t CAMPAIGNSAVEDECODE(const uint8_t* bytes, size_t size, CAMPAIGNSTATE& cam
   if (version < 3 || version > 7) return 0;
   CAMPAIGNSTATE read;
   if (!CAMPAIGNSAVEREADTEXT(r, read.CALLSIGN, 24)) return 0;
-  read.FACTION = 0;
+  read.FACTION = CAMPAIGNFACTIONSERVICE;
   if (version >= 6 && !CAMPAIGNSAVEREADLONG(r, read.FACTION)) return 0;
   if (!CAMPAIGNSAVEREADLONG(r, read.CURRENTMISSION) || !CAMPAIGNSAVEREADLONG(r, read.CHECKPOINTMISSION) ||
       !CAMPAIGNSAVEREADLONG(r, read.RANKTIER))

@@ -145,7 +145,7 @@ std::string CAMPAIGNMISSIONGETPERFORMANCEMESSAGE(const CAMPAIGNMISSIONRUNTIME& r
     return REVIEWFAILED;
   }
   const bool damaged = runtime.PERFORMANCE.DAMAGE > 0;
-  if (runtime.FACTION >= 1 && runtime.FACTION <= 8) {
+  if (runtime.FACTION >= CAMPAIGNFACTIONANCHOR && runtime.FACTION < CAMPAIGNFACTIONCOUNT) {
     const REVIEWROW& row = REVIEWSENTENCES[runtime.FACTION - 1];
     if (damaged) return row.DAMAGED;
     if (runtime.FACTION == DOCKINGREVIEWFACTION && runtime.PERFORMANCE.DOCKS == 0) return REVIEWUNDOCKED;

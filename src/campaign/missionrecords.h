@@ -44,7 +44,7 @@ struct CAMPAIGNMISSIONPERFORMANCE {
 };
 
 struct CAMPAIGNMISSIONRUNTIME {
-  int64_t FACTION = 0;
+  int64_t FACTION = CAMPAIGNFACTIONSERVICE;
   int64_t MISSION = 0;  // 0..23; -1 once reset
   int64_t OBJECTIVECOUNT = 0;
   int64_t FLEETCOUNT = 0;  // also the world object of the first site

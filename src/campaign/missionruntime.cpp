@@ -38,7 +38,7 @@ void CAMPAIGNMISSIONSETFAULTHOOK(CAMPAIGNMISSIONFAULTHOOK hook) { faultHook = ho
 bool missionStepRefused(CAMPAIGNMISSIONSTEP step) { return faultHook != nullptr && faultHook(step); }
 
 void CAMPAIGNMISSIONRESETRUNTIME(CAMPAIGNMISSIONRUNTIME& runtime) {
-  runtime.FACTION = 0;
+  runtime.FACTION = CAMPAIGNFACTIONSERVICE;
   runtime.MISSION = -1;
   runtime.OBJECTIVECOUNT = 0;
   runtime.FLEETCOUNT = 0;

@@ -58,7 +58,7 @@ enum : int64_t {
 };
 
 struct MISSIONSCRIPTCONDITION {
-  int64_t KIND = 0;
+  int64_t KIND = MISSIONCONDITIONNONE;
   int64_t A = 0;
   int64_t B = 0;
 };

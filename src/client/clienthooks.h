@@ -38,14 +38,15 @@
 //                                     current): the next frame, given no input
 //                                     and nothing else changed, would draw the
 //                                     page it drew last, so the loop need not
-//                                     lay it out, draw or present it. Unfilled:
-//                                     the screen is drawn every frame;
+//                                     lay it out, draw or present it. As the
+//                                     table is made: never, the screen is
+//                                     drawn every frame;
 //   SCREENS[id].QUITLOSS()            what closing the window would lose on it
 //                                     (asked when the window is closed while
 //                                     it is current; a plain campaign's
 //                                     mission is saved first by the frame and
-//                                     not asked). Unfilled: nothing, the
-//                                     program ends at once;
+//                                     not asked). As the table is made:
+//                                     nothing, the program ends at once;
 // and its widgets: CREATEWIDGETS[group] at start-up in the creation order
 // below, REMOVEWIDGETS[group] at shutdown in the removal order below.
 //
@@ -53,7 +54,7 @@
 // never with SETWIDGETACTIVE alone: that leaves it on the modal-root stack,
 // where it would still confine every click and key.
 //
-// OBSERVE, when set, is told the name of every step start-up, the frame and
+// OBSERVE is told the name of every step start-up, the frame and
 // shutdown take, before it is taken: the tests record the order with it.
 #pragma once
 #include <cstdint>
@@ -114,8 +115,8 @@ struct CLIENTHOOKS {
   // False ends the program with "Could not create tactical prompt widgets."
   bool (*CREATETACTICALPROMPTS)();
   void (*HIDESCREENGROUPS)();  // the screens' SET...WIDGETSACTIVE(false) of the start-up hide list
-  // Entering the main menu (start-up, "exit"); unfilled: the screen becomes
-  // the main menu and nothing else.
+  // Entering the main menu (start-up, "exit"); as the table is made, the
+  // screen becomes the main menu and nothing else.
   void (*ENTERMAINMENU)();
   void (*UPDATEMAINCAMPAIGNSELECTION)();
 
@@ -149,11 +150,11 @@ void CLIENTINSTALLSCREENS();
 // operations screens, which those screens work out from the client's match,
 // and the custom game library's size, its outputs the per-frame values of
 // CLIENT.FRAME.
-void CLIENTFITAUTHOREDLAYOUTHOOK(int64_t screen, int64_t dialog, int64_t selfdestructprompt);
+void CLIENTFITFRAMELAYOUT(int64_t screen, int64_t dialog, int64_t selfdestructprompt);
 
-// Start-up's and the frame's way into the main menu, through its slot;
-// unfilled (a test that installs no screens) the screen only becomes the
-// main menu. A screen calls MAINMENUENTER (screens/mainmenu.h) instead.
+// Start-up's and the frame's way into the main menu, through its slot; as
+// the table is made (a test that installs no screens) the screen only
+// becomes the main menu. A screen calls MAINMENUENTER (screens/mainmenu.h) instead.
 void CLIENTENTERMAINMENU();
 
 // Shows (visible and enabled) or hides (through GUI_SETVISIBLE, which also

@@ -25,7 +25,7 @@ struct MULTIPLAYERHOSTMATCH;
 struct MULTIPLAYERNETWORKWORKER;
 struct MULTIPLAYERQUEUEMESSAGE;
 struct ORDERPATHBOOKS;
-struct ORDERPATHRECORDEDCOMMAND;
+struct ORDERPATHORDER;
 struct RANDOMWORDS;
 struct VARDANEMAPCATALOG;
 struct VARDANEMAPSTATE;
@@ -34,7 +34,7 @@ struct CLIENTSEAMS {
   // The order path's way out (client/operations/orderpath.h): every order
   // APPLYCLIENTCOMMAND is given goes to the rules, the host's authority or
   // the network from here; a test's recorder in its place keeps the orders.
-  bool (*ORDERPATHSEND)(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, const ORDERPATHBOOKS& books);
+  bool (*ORDERPATHSEND)(const ORDERPATHORDER& order, std::string& status, const ORDERPATHBOOKS& books);
 
   // The network worker.
   // The host's CPU step: true when a turn was played, the host match then

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "client/operations/operationsstate.h"
+#include "client/operations/orderpath.h"
 #include "client/presentation/presentationstate.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/screenstate.h"
@@ -28,7 +29,7 @@ void CLIENTSTATESETSTARTVALUES() {
   o.MATCHTITLE = "Training";
   o.COMMANDSEQUENCE = 0;
   o.SCANTARGETING = 0;
-  o.WEAPONCONTROLMODE = 0;
+  o.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
   o.OPERATIONSHALTED = 0;
   o.MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;
   o.MOUSERIGHTWASDOWN = 0;

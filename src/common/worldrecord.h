@@ -26,7 +26,7 @@ enum WORLDKIND : int64_t {
 
 struct WORLDOBJECT {
   int64_t ACTIVE = 0;
-  int64_t KIND = 0;
+  int64_t KIND = WORLDKIND_SHIP;
   double X = 0;
   double Y = 0;
   double VX = 0;

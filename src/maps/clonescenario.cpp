@@ -29,7 +29,7 @@ bool lengthWithin(const std::string& text, int64_t low, int64_t high) {
 void emptyObject(CLONESCENARIOOBJECT& object) {
   object.NAME.clear();
   object.CODE.clear();
-  object.KIND = 0;
+  object.KIND = WORLDKIND_SHIP;
   object.X = 0;
   object.Y = 0;
 }

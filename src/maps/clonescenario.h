@@ -36,7 +36,7 @@ constexpr int64_t CLONESCENARIOMAXCOORDINATE = 65535;  // the most a file holds
 struct CLONESCENARIOOBJECT {
   std::string NAME;  // 1 to 20 characters; a robot ship's begins with "Robot "
   std::string CODE;  // 1 to 3 characters, upper case
-  int64_t KIND = 0;  // world kind 0 to 5
+  int64_t KIND = WORLDKIND_SHIP;  // world kind 0 to 5
   int64_t X = 0;     // not negative
   int64_t Y = 0;
 };

@@ -29,7 +29,7 @@ void VARDANEMAPINITIALIZE(VARDANEMAPSTATE& map) {
   }
   for (VARDANEMAPOBJECT& object : map.OBJECTS) {
     object.STABLEID = 0;
-    object.KIND = 0;
+    object.KIND = WORLDKIND_SHIP;
     object.CLASSCODE = 0;
     object.TEAM = 0;
     object.TAGS = 0;

@@ -10,10 +10,12 @@
 #include "ships/scenariosetup.h"
 #include "ships/setup.h"
 
+bool MULTIPLAYERCLIENTBATCHACCEPT(GAMEEVENTBATCH&) { return true; }
+
 namespace {
 void beginSetUp(MULTIPLAYERCLIENTMATCH& match, int64_t localSlot) {
   match.INITIALIZED = VDFALSE;
-  match.BATCHHOOK = nullptr;
+  match.BATCHHOOK = MULTIPLAYERCLIENTBATCHACCEPT;
   match.SNAPSHOTPENDING = VDFALSE;
   match.LOCALSLOT = localSlot;
   match.NEXTSEQUENCE = 0;
@@ -96,7 +98,7 @@ bool MULTIPLAYERCLIENTMATCHPROCESSMESSAGE(MULTIPLAYERCLIENTMATCH& match, MULTIPL
     if (!MULTIPLAYEREVENTDECODE(message.payload, match.EVENTS)) return false;
     for (int64_t i = 0; i < match.EVENTS.COUNT; ++i)
       if (match.EVENTS.EVENTS[i].SEQUENCE >= match.NEXTSEQUENCE) match.NEXTSEQUENCE = match.EVENTS.EVENTS[i].SEQUENCE + 1;
-    return match.BATCHHOOK == nullptr || match.BATCHHOOK(match.EVENTS);
+    return match.BATCHHOOK(match.EVENTS);
   }
   if (message.kind == NETWIREKINDCHECKSUMREPORT) {
     MULTIPLAYERCHECKSUMREPORT report;

@@ -17,7 +17,12 @@
 #include "multiplayer/worker.h"
 #include "rules/rules.h"
 
+// Called with each batch of events the host sends; may add to them (the
+// campaign's mission progress). The slot always holds a procedure: a match
+// is made (and set up) with MULTIPLAYERCLIENTBATCHACCEPT, which takes the
+// batch as it is.
 using MULTIPLAYERCLIENTBATCHHOOK = bool (*)(GAMEEVENTBATCH& events);
+bool MULTIPLAYERCLIENTBATCHACCEPT(GAMEEVENTBATCH& events);
 
 struct MULTIPLAYERCLIENTMATCH {
   int64_t INITIALIZED = 0;
@@ -28,7 +33,7 @@ struct MULTIPLAYERCLIENTMATCH {
   GAMEOBJECTIDENTITYTABLE IDENTITIES;
   GAMESTATE STATE;
   GAMEEVENTBATCH EVENTS;
-  MULTIPLAYERCLIENTBATCHHOOK BATCHHOOK = nullptr;
+  MULTIPLAYERCLIENTBATCHHOOK BATCHHOOK = MULTIPLAYERCLIENTBATCHACCEPT;
   int64_t REPORTTURN = 0;
   int64_t REPORTCHECKSUM = 0;
 };

@@ -101,11 +101,13 @@ bool refuseBeforeStart(MULTIPLAYERHOSTMATCH& match) {
 }
 }  // namespace
 
+bool MULTIPLAYERHOSTBATCHACCEPT(GAMESTATE&, GAMEEVENTBATCH&) { return true; }
+
 void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match) {
   match.INITIALIZED = VDFALSE;
   match.STARTED = VDFALSE;
   match.LOCALSLOTASSIGNED = VDFALSE;
-  match.BATCHHOOK = nullptr;
+  match.BATCHHOOK = MULTIPLAYERHOSTBATCHACCEPT;
   MULTIPLAYERAUTHORITYINITIALIZE(match.AUTHORITY, 0);
   GAMEOBJECTIDENTITYINITIALIZE(match.IDENTITIES);
   GAMEEVENTBATCHINITIALIZE(match.EVENTS);
@@ -271,7 +273,7 @@ bool MULTIPLAYERHOSTMATCHAPPLYPAYLOAD(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNE
   // A refusing hook leaves the command applied; the peers still get the
   // events and the checksum, or they would fall behind and never learn the
   // next sequence number.
-  const bool hooked = match.BATCHHOOK == nullptr || match.BATCHHOOK(match.STATE, match.EVENTS);
+  const bool hooked = match.BATCHHOOK(match.STATE, match.EVENTS);
   if (!broadcast(match, worker, true)) return false;
   if (!hooked) return fail(match, "The match's batch hook refused the authoritative event batch.");
   return true;

@@ -25,8 +25,12 @@
 #include "rules/rules.h"
 
 // Called after each accepted peer or host command with the state and its
-// events; may add to the events (the campaign's mission progress).
+// events; may add to the events (the campaign's mission progress). The slot
+// always holds a procedure: a match is made (and reset) with
+// MULTIPLAYERHOSTBATCHACCEPT, which takes the batch as it is, so no caller
+// asks whether it is filled.
 using MULTIPLAYERHOSTBATCHHOOK = bool (*)(GAMESTATE& state, GAMEEVENTBATCH& events);
+bool MULTIPLAYERHOSTBATCHACCEPT(GAMESTATE& state, GAMEEVENTBATCH& events);
 
 constexpr int64_t MULTIPLAYERSENDATTEMPTS = 2000;
 
@@ -40,7 +44,7 @@ struct MULTIPLAYERHOSTMATCH {
   int64_t PEERSLOT[MULTIPLAYERMAXPEERS] = {};
   int64_t SLOTCPU[MULTIPLAYERMAXSLOTS] = {};
   GAMEEVENTBATCH EVENTS;
-  MULTIPLAYERHOSTBATCHHOOK BATCHHOOK = nullptr;
+  MULTIPLAYERHOSTBATCHHOOK BATCHHOOK = MULTIPLAYERHOSTBATCHACCEPT;
   GAMECOMMANDRESULT RESULT;
   // Set when a bound peer's connection dropped: the binding waits for the
   // host's decision and no longer answers for the index.

@@ -184,7 +184,7 @@ static bool applyCommand(GAMESTATE& game, const GAMECOMMAND& command, GAMECOMMAN
   GAMEEVENTBATCHINITIALIZE(events);
   GAMECLEARPERCOMMANDFIELDS(game);
   EXECUTORCOMMAND c{game, command, result, events, bridge, seedTrusted};
-  if (command.KIND < 1 || command.KIND > GAMECOMMANDKINDS) return EXECUTORREFUSE(c, GAMERESULT_BADKIND, MSG_BADKIND);
+  if (command.KIND < COMMAND_WARP || command.KIND > GAMECOMMANDKINDS) return EXECUTORREFUSE(c, GAMERESULT_BADKIND, MSG_BADKIND);
   if (command.SEEDMARKER != 0 && command.SEEDMARKER != -1)
     return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_BADSEEDMARKER);
   if (command.SEEDMARKER == -1 && command.KIND != COMMAND_WEAPON && command.KIND != COMMAND_ROBOT)

@@ -51,7 +51,7 @@ static bool profileIsEmpty(const SCENARIOSHIPPROFILE& p) {
 }
 
 static bool temporaryIsEmpty(const SCENARIOTEMPORARYRECORD& t) {
-  return t.KIND == 0 && t.DAMAGE == 0 && t.STRENGTH == 0 && t.LINK == 0 && t.TARGET == 0 && t.OWNER == 0 &&
+  return t.KIND == SCENARIOTEMPORARY_NONE && t.DAMAGE == 0 && t.STRENGTH == 0 && t.LINK == 0 && t.TARGET == 0 && t.OWNER == 0 &&
          t.DISTANCE == 0 && t.RANGE == 0;
 }
 
@@ -64,7 +64,7 @@ static bool cellsAreEmpty(const uint8_t (&cells)[TERRAINCELLCOUNT]) {
 // Entry i as SCENARIOWORLDINITIALIZE leaves it (the world slot included).
 static bool entryIsEmpty(const SCENARIOWORLDSTATE& w, int64_t i) {
   const WORLDOBJECT& o = w.WORLD.OBJECTS[i];
-  if (o.ACTIVE != 0 || o.KIND != 0 || o.X != 0 || o.Y != 0) return false;
+  if (o.ACTIVE != 0 || o.KIND != WORLDKIND_SHIP || o.X != 0 || o.Y != 0) return false;
   return w.NAMES[i].empty() && w.TEMPLATECODES[i].empty() && w.CLASSCHARS[i] == 0 && w.ROBOTCONTROLLED[i] == 0 &&
          w.NONPARTICIPANT[i] == 0 && w.STABLEIDS[i] == i + 1 && w.TEAMS[i] == 0 && w.TAGS[i] == 0 &&
          w.SCANPROFILES[i] == 0 && cellsAreEmpty(w.TERRAINCELLS[i]) && w.HASTERRAINCELLS[i] == 0 &&

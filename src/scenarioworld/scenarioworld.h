@@ -32,7 +32,7 @@ enum SCENARIOTEMPORARYKIND : int64_t {
 
 // The saved state of a drone, plasma torpedo, mine or countermeasure pod.
 struct SCENARIOTEMPORARYRECORD {
-  int64_t KIND = 0;
+  int64_t KIND = SCENARIOTEMPORARY_NONE;
   int16_t DAMAGE = 0;
   int16_t STRENGTH = 0;
   int16_t LINK = 0;      // target as the 1-based record slot of the earlier-game file

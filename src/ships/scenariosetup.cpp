@@ -100,7 +100,7 @@ void writeShipFields(CLONESHIP& ship, const GAMESTATE& state, int64_t slot, bool
   ship.ROBOT = robot != 0 ? VDTRUE : VDFALSE;
   ship.CLASSCHAR = classChar;
   ship.POSTURE = POSTUREUNALERTED;
-  ship.STRATEGY = 0;
+  ship.STRATEGY = STRATEGYUNPLANNED;
   ship.CONCEALED = VDFALSE;
   ship.STARBASE = state.WORLD.OBJECTS[slot].KIND == WORLDKIND_STARBASE ? VDTRUE : VDFALSE;
   ship.SELFDESTRUCT = VDFALSE;

@@ -260,7 +260,7 @@ bool SESSIONENERGYISVALID(const ENERGYPOOL& e) {
       if (bank.REQUIRED < 1 || bank.MODE < bank.REQUIRED || bank.MODE % bank.REQUIRED != 0 ||
           bank.ALLOCATED > bank.MODE || bank.ALLOCATED % bank.REQUIRED != 0)
         return false;
-    } else if (bank.MODE != 0) {
+    } else if (bank.MODE != ENERGYMODEPLAIN) {
       return false;
     }
     // A sum past the 64-bit range cannot be covered by any total either.

@@ -48,7 +48,7 @@ void GAMEINITIALIZEWORLDMETADATA(GAMESTATE& state) {
     state.OBJECTNAME[slot].CLEAR();
     state.CLASSCHAR[slot] = -1;
     state.COMBATSCORE[slot] = 0;
-    TERRAINDAMAGEINITIALIZE(state.TERRAIN[slot], 0);
+    TERRAINDAMAGEINITIALIZE(state.TERRAIN[slot], WORLDKIND_SHIP);
   }
 }
 

@@ -55,7 +55,7 @@ bool buildTrainingShip(CLONESHIP& ship, std::string_view name, bool robot, int64
   ship.ROBOT = robot ? VDTRUE : VDFALSE;
   ship.CLASSCHAR = classChar & 0xFF;
   ship.POSTURE = POSTUREUNALERTED;
-  ship.STRATEGY = 0;
+  ship.STRATEGY = STRATEGYUNPLANNED;
   ship.SENSORRADIUS = 1000.0;
   ship.SENSORACCURACY = 100;
   SIGNALMASKINGINITIALIZE(ship.MASKING);

@@ -229,4 +229,14 @@ TEST_F(ClientMatch, BatchHookAnswersForTheEvents) {
   EXPECT_EQ(match->NEXTSEQUENCE, 6);  // learned all the same
 }
 
+// The slot always holds a procedure: a match is set up with the one that
+// takes the batch as it is, over whatever an earlier match left there.
+TEST_F(ClientMatch, SetUpPutsTheAcceptingHookBack) {
+  EXPECT_EQ(match->BATCHHOOK, &MULTIPLAYERCLIENTBATCHACCEPT);
+  match->BATCHHOOK = refuseEvents;
+  ASSERT_TRUE(MULTIPLAYERCLIENTMATCHINITIALIZETRAINING(*match, 1, 4));
+  EXPECT_EQ(match->BATCHHOOK, &MULTIPLAYERCLIENTBATCHACCEPT);
+  EXPECT_TRUE(receive(NETWIREKINDEVENTS, events({2})));
+}
+
 }  // namespace

@@ -99,6 +99,7 @@ TEST_F(HostMatch, AResetLeavesNothingForTheNextMatch) {
     EXPECT_EQ(match->STARTED, fresh->STARTED);
     EXPECT_EQ(match->LOCALSLOTASSIGNED, fresh->LOCALSLOTASSIGNED);
     EXPECT_EQ(match->BATCHHOOK, fresh->BATCHHOOK);
+    EXPECT_EQ(match->BATCHHOOK, &MULTIPLAYERHOSTBATCHACCEPT);  // a procedure in the slot, never none
     EXPECT_EQ(match->EVENTS.COUNT, fresh->EVENTS.COUNT);
     EXPECT_EQ(match->RESULT.MESSAGE.STR(), fresh->RESULT.MESSAGE.STR());
     EXPECT_EQ(match->IDENTITIES.COUNT, fresh->IDENTITIES.COUNT);

@@ -6,16 +6,19 @@
 # the option, not a scratch folder below TMPDIR.
 #
 #   tests/tools/generator_arguments_test.sh EARLIERGAME_FIXTURES AUTHORED_MAPS CAMPAIGN_CONTENT FUZZ_SEEDS GOLDEN_REGENERATE
+#                                           CHMCMD_FIXTURE
 set -uo pipefail
 usage="usage: generator_arguments_test.sh EARLIERGAME_FIXTURES AUTHORED_MAPS CAMPAIGN_CONTENT FUZZ_SEEDS GOLDEN_REGENERATE"
+usage+=" CHMCMD_FIXTURE"
 fixtures=${1:?$usage}
 maps=${2:?$usage}
 content=${3:?$usage}
 seeds=${4:?$usage}
 golden=${5:?$usage}
+chmcmd=${6:?$usage}
 # the programs run in a folder of their own
 fixtures=$(readlink -f "$fixtures") maps=$(readlink -f "$maps") content=$(readlink -f "$content")
-seeds=$(readlink -f "$seeds") golden=$(readlink -f "$golden")
+seeds=$(readlink -f "$seeds") golden=$(readlink -f "$golden") chmcmd=$(readlink -f "$chmcmd")
 status=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -59,6 +62,13 @@ cases=(
   "$golden 2 err --bogus --bogus"
   "$golden 2 err --bogus data --bogus"
   "$golden 2 err - data more"
+  "$chmcmd 0 out - --help"
+  "$chmcmd 0 out - -h"
+  "$chmcmd 0 out - help --help"
+  "$chmcmd 2 err --bogus --bogus"
+  "$chmcmd 2 err --bogus help --bogus"
+  "$chmcmd 2 err - "
+  "$chmcmd 2 err - help more"
 )
 for row in "${cases[@]}"; do
   read -r program want usage named args <<<"$row"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The layering check tried on two small trees: one that keeps the order of
-# the libraries (it must pass, quietly) and one with one fault of each sort
-# (it must fail, naming exactly those faults and nothing else). Among them,
+# The layering check tried on three small trees: one that keeps the order of
+# the libraries (it must pass, quietly, with every rule run on it), one with
+# one fault of each sort (it must fail, naming exactly those faults and
+# nothing else), and one shaped like the real tree, with no private second
+# name and one bare code a road (it must fail on each road); and a checker
+# that stops on the way must fail the check. Among the faults,
 # codes written as bare numbers, one a line: fields, globals, locals,
 # results, arguments (a key, a modifier set, a latch bit, an edit group) and
 # elements that meet a named code elsewhere in the tree (common/named.cpp),
@@ -48,6 +51,20 @@ fail() {
   status=1
 }
 
+# A tree the check must refuse (exit 1), naming exactly `expected`.
+refused() {
+  local what=$1 out rc
+  out=$("$checker" "$fixtures/$2/src" 2>/dev/null)
+  rc=$?
+  [ $rc -eq 1 ] || fail "$what gave exit $rc, not 1"
+  if [ "$out" != "$expected" ]; then
+    fail "$what was reported as:"
+    echo "$out"
+    echo "-- expected:"
+    echo "$expected"
+  fi
+}
+
 out=$("$checker" "$fixtures/good/src" 2>&1)
 rc=$?
 [ $rc -eq 0 ] || fail "the ordered tree was refused (exit $rc): $out"
@@ -57,9 +74,14 @@ expected="campaign/designrecords.h:3: a campaign records header includes campaig
 client/campaign/report.cpp:2: client/campaign may not include client/clientstate.h (the client main program's state is the screens' alone)
 client/operations/notices.cpp:1: client/operations may not include client/clienthooks.h (the hook table is where the frame calls the screens)
 client/operations/targeting.cpp:2: client/operations may not include client/screens/panel.h (client/screens lies above it or beside it in the client)
+client/operations/watch.cpp:3: declares CLIENTSTATE by hand, which client/clientstate.h gives, and so: client/operations may not include client/clientstate.h (the client main program's state is the screens' alone)
+client/operations/watch.cpp:3: declares CLIENT by hand, which client/clientstate.h gives, and so: client/operations may not include client/clientstate.h (the client main program's state is the screens' alone)
+client/operations/watch.cpp:4: declares CLIENTSTATE by hand, which client/clientstate.h gives, and so: client/operations may not include client/clientstate.h (the client main program's state is the screens' alone)
+client/operations/watch.cpp:5: declares CLIENTRELOADSTATE by hand, which client/clientstate.h gives, and so: client/operations may not include client/clientstate.h (the client main program's state is the screens' alone)
 client/presentation/look.cpp:1: client/presentation may not include client/clientstate.h (the client main program's state is the screens' alone)
 client/presentation/look.cpp:2: client/presentation may not include client/campaign/pacing.h (client/campaign lies above it or beside it in the client)
 client/screen.cpp:2: client reaches the rules past their door: include rules/rules.h, not rules/movement.h
+gui/core/probe.cpp:2: declares FLEETRECORD by hand, which rules/fleet.h gives, and so: gui/core may not include rules/fleet.h (rules lies above it or beside it)
 gui/core/widget.cpp:1: gui/core may not include rules/records.h (rules lies above it or beside it)
 gui/extra/notes.cpp:2: gui/extra reaches the text box past its door: include gui/textbox/textbox.h, not gui/textbox/textboxinternal.h
 maps/missionmap.cpp:2: maps reaches the campaign past its door: campaign/catalogparser.h is not one of its public headers
@@ -82,6 +104,9 @@ client/screens/menu.cpp:12: calls a screen through the hook table, which only st
 client/screens/menu.cpp:14: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
 client/screens/options.cpp:4: fills a slot that client/screens/hooks.cpp fills too; one part fills each slot
 client/screens/options.cpp:4: fills a slot with nothing; the table is made with a procedure that does nothing in every slot
+client/teardown.cpp:5: fills a slot with nothing; the table is made with a procedure that does nothing in every slot
+client/teardown.cpp:6: makes the hook table without its do-nothing procedures; it is made by CLIENTHOOKSEMPTY() and only filled after
+client/teardown.cpp:7: asks whether a slot of the hook table is filled; every slot holds a procedure, so call it
 campaign/objectives.cpp:2: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:3: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:4: writes a code as a bare number; use the name its floor gives it
@@ -165,19 +190,48 @@ gui/widgets/modes.cpp:15: writes a code as a bare number; use the name its floor
 gui/widgets/modes.cpp:16: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:18: writes a code as a bare number; use the name its floor gives it
 gui/widgets/modes.cpp:19: writes a code as a bare number; use the name its floor gives it"
-out=$("$checker" "$fixtures/bad/src" 2>/dev/null)
-rc=$?
-[ $rc -eq 1 ] || fail "the tree with faults gave exit $rc, not 1"
-if [ "$out" != "$expected" ]; then
-  fail "the tree with faults was reported as:"
-  echo "$out"
-  echo "-- expected:"
-  echo "$expected"
-fi
+refused "the tree with faults" bad
+
+# A tree shaped like the real one: no private second name anywhere (so no
+# other rule's finding can start or stop the codes rule), and each road to a
+# bare code planted once: an order on a code, a bound handed to a range
+# helper beside a named code, designated and positional record literals, a
+# zero where its family names the zero, a macro, a default argument, a `?:`
+# branch and the plain comparison.
+expected="client/screens/clientstate.h:12: writes a code as a bare number; use the name its floor gives it
+client/screens/operations.cpp:2: writes a code as a bare number; use the name its floor gives it
+client/screens/operations.cpp:7: writes a code as a bare number; use the name its floor gives it
+client/screens/operations.cpp:8: writes a code as a bare number; use the name its floor gives it
+client/screens/operations.cpp:9: writes a code as a bare number; use the name its floor gives it
+rules/executor.cpp:6: writes a code as a bare number; use the name its floor gives it
+rules/executor.cpp:7: writes a code as a bare number; use the name its floor gives it
+rules/executor.cpp:8: writes a code as a bare number; use the name its floor gives it
+rules/executor.cpp:9: writes a code as a bare number; use the name its floor gives it
+rules/executor.cpp:10: writes a code as a bare number; use the name its floor gives it
+rules/executor.cpp:11: writes a code as a bare number; use the name its floor gives it"
+refused "the tree shaped like the real one" real
 
 "$checker" "$fixtures/no-such-tree" >/dev/null 2>&1
 rc=$?
 [ $rc -eq 2 ] || fail "a missing tree gave exit $rc, not 2"
 
-[ $status -eq 0 ] && echo "layering check: ordered tree passes, every fault reported"
+# A checker that stops on the way fails the check: a source the token
+# checker cannot read (a link to nothing), and a token checker that dies
+# (one put in its place beside a copy of the script) on the ordered tree.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp -r "$fixtures/good/src" "$scratch/src"
+ln -s "$scratch/nowhere.cpp" "$scratch/src/common/lost.cpp"
+out=$("$checker" "$scratch/src" 2>&1)
+rc=$?
+[ $rc -eq 3 ] || fail "a tree with an unreadable source gave exit $rc, not 3: $out"
+[[ $out == *"nothing is checked"* ]] || fail "an unreadable source was not reported: $out"
+mkdir "$scratch/tools"
+cp "$checker" "$scratch/tools/check-layering.sh"
+printf '%s\n' 'import os, signal' 'os.kill(os.getpid(), signal.SIGSEGV)' >"$scratch/tools/check-layering-tokens.py"
+bash -c '"$@" >/dev/null 2>&1' - "$scratch/tools/check-layering.sh" "$fixtures/good/src" 2>/dev/null
+rc=$?
+[ $rc -ne 0 ] || fail "a token checker that crashed passed the check"
+
+[ $status -eq 0 ] && echo "layering check: ordered tree passes, every fault reported, a stopped checker fails"
 exit $status

@@ -25,23 +25,23 @@ constexpr int64_t DISCONNECTPEERLAST = 6;
 // a LAN probe's short connection closing, or a peer the host never seated,
 // changes nothing. A departure while another waits for its decision waits
 // its turn behind it.
-void hostPeerGone(const CLIENTNETWORKSTEPTEXTS& texts, int64_t peer, int64_t cause) {
+void hostPeerGone(const CLIENTNETWORKSTEPSCREEN& screen, int64_t peer, int64_t cause) {
   if (peer < 0 || peer > DISCONNECTPEERLAST) return;
   if (!CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, peer, cause)) return;
   if (CLIENTNOTEDEPARTURE(peer) == CLIENTDEPARTUREREFUSED) return;
-  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = texts.DISCONNECTSTATUS;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = screen.DISCONNECTSTATUS;
   SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
 }
 
-void hostMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEUEMESSAGE& message) {
+void hostMessage(const CLIENTNETWORKSTEPSCREEN& screen, const MULTIPLAYERQUEUEMESSAGE& message) {
   if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
-    hostPeerGone(texts, message.peer, MULTIPLAYERGONECAUSE(message.payload));
+    hostPeerGone(screen, message.peer, MULTIPLAYERGONECAUSE(message.payload));
     return;
   }
   // The host answers a peer's command (where the screen takes them) and a
   // checksum request; nothing else a peer sends is the host's to act on.
   const bool answered = message.kind == NETWIREKINDCHECKSUMREQUEST ||
-                        (texts.ANSWERSCOMMANDS && message.kind == NETWIREKINDCOMMAND);
+                        (screen.ANSWERSCOMMANDS && message.kind == NETWIREKINDCOMMAND);
   if (!answered) return;
   MULTIPLAYERNETWORKWORKER& worker = OPERATIONSSTATE.MULTIPLAYERWORKER;
   if (!CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSMESSAGE(PRESENTATION.HOSTMATCH, worker, message)) {
@@ -54,9 +54,9 @@ void hostMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEUEMESS
   OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
   // A checksum answered is no command: the status line keeps what it said.
   if (message.kind != NETWIREKINDCOMMAND) return;
-  if (texts.CAPTUREEVENTS)
+  if (screen.CAPTUREEVENTS)
     CLIENTCAPTURETACTICALEVENTBATCH(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.HOSTMATCH.EVENTS);
-  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = texts.HOSTACCEPTED;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = screen.HOSTACCEPTED;
   SOUNDEFFECTSPLAYEVENTBATCH(PRESENTATION.HOSTMATCH.EVENTS);
 }
 
@@ -94,7 +94,7 @@ int64_t clientSeats(const MULTIPLAYERQUEUEMESSAGE& message) {
 }
 
 // The client side: a closed host connection ends the match's local side.
-int64_t clientMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEUEMESSAGE& message) {
+int64_t clientMessage(const CLIENTNETWORKSTEPSCREEN& screen, const MULTIPLAYERQUEUEMESSAGE& message) {
   if (message.kind == QUEUECONTROLPEERDISCONNECTED || message.kind == QUEUECONTROLSTOP) return hostGone(HOSTLOST);
   if (message.kind == NETWIREKINDLOBBY) return clientSeats(message);
   // The host removed this player (it had fallen silent): its reason, then
@@ -108,27 +108,27 @@ int64_t clientMessage(const CLIENTNETWORKSTEPTEXTS& texts, const MULTIPLAYERQUEU
   OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.CLIENTMATCH.STATE;
   if (message.kind == NETWIREKINDEVENTS) {
     CLIENTDEPARTURENOTICEMOVEDON();
-    if (texts.CAPTUREEVENTS)
+    if (screen.CAPTUREEVENTS)
       CLIENTCAPTURETACTICALEVENTBATCH(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.CLIENTMATCH.EVENTS);
     SOUNDEFFECTSPLAYEVENTBATCH(PRESENTATION.CLIENTMATCH.EVENTS);
   }
   // A departure the player was told of stays on the line over the host's
   // routine state until the match moves on to another phase or the turn's end.
-  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = CLIENTMATCHNOTICEOR(texts.SYNCHRONIZED);
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = CLIENTMATCHNOTICEOR(screen.SYNCHRONIZED);
   return CLIENTNETWORKTAKEN;
 }
 
 }  // namespace
 
-int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts) {
+int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSTEPSCREEN& screen) {
   if (!PRESENTATION.MULTIPLAYERMATCHACTIVE) return CLIENTNETWORKIDLE;
   if (CLIENTHOSTSILENCELEAVES()) return hostGone(HOSTSILENTLEFT);
   if (PRESENTATION.MULTIPLAYERHOSTROLE) CLIENTWATCHWAITEDPLAYER();
   MULTIPLAYERQUEUEMESSAGE message;
   if (!MULTIPLAYERNETWORKWORKERPOLL(OPERATIONSSTATE.MULTIPLAYERWORKER, message)) return CLIENTNETWORKIDLE;
   if (CLIENTSILENCEHEARD(message)) return CLIENTNETWORKTAKEN;
-  if (!PRESENTATION.MULTIPLAYERHOSTROLE) return clientMessage(texts, message);
-  hostMessage(texts, message);
+  if (!PRESENTATION.MULTIPLAYERHOSTROLE) return clientMessage(screen, message);
+  hostMessage(screen, message);
   return CLIENTNETWORKTAKEN;
 }
 

@@ -23,7 +23,7 @@
 #include "rules/rules.h"
 
 // What one screen's step says and does beyond the shared road.
-struct CLIENTNETWORKSTEPTEXTS {
+struct CLIENTNETWORKSTEPSCREEN {
   const char* DISCONNECTSTATUS;  // the status line when the host must decide
   const char* HOSTACCEPTED;      // the host took a peer's message
   const char* SYNCHRONIZED;      // the client took the host's message
@@ -40,7 +40,7 @@ enum : int64_t {
 };
 
 // Takes at most one message while a network match runs and answers it.
-int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts);
+int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSTEPSCREEN& screen);
 
 // The one line every screen of a network match gives first to what the
 // player must be told of the others (a departure, the host's decision on

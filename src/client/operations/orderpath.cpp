@@ -210,7 +210,7 @@ bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::str
 
 }  // namespace
 
-bool APPLYCLIENTCOMMAND(GAMESTATE& match, const ORDERPATHRECORDEDCOMMAND& order, std::string& status,
+bool APPLYCLIENTCOMMAND(GAMESTATE& match, const ORDERPATHORDER& order, std::string& status,
                         int64_t& sequence, const GAMEREPAIRPLAN* plan, int64_t* attention) {
   if (attention != nullptr) *attention = 0;
   const ORDERPATHBOOKS books{match, sequence, PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME,
@@ -218,7 +218,7 @@ bool APPLYCLIENTCOMMAND(GAMESTATE& match, const ORDERPATHRECORDEDCOMMAND& order,
   return CLIENTSEAM.ORDERPATHSEND(order, status, books);
 }
 
-bool ORDERPATHSEND(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, const ORDERPATHBOOKS& books) {
+bool ORDERPATHSEND(const ORDERPATHORDER& order, std::string& status, const ORDERPATHBOOKS& books) {
   GAMESTATE& match = books.MATCH;
   const int64_t kind = order.KIND, ship = order.SHIP, value1 = order.VALUE1, value2 = order.VALUE2;
   const GAMEREPAIRPLAN* plan = books.PLAN;

@@ -40,7 +40,7 @@
 // a target of -1 none), and the match and books it goes with. A test puts a
 // recorder into the slot, which keeps the order and answers for it, and
 // nothing reaches the rules, the network or the campaign.
-struct ORDERPATHRECORDEDCOMMAND {
+struct ORDERPATHORDER {
   int64_t KIND = 0, SHIP = -1;
   double X = 0, Y = 0;
   int64_t TARGET = -1, VALUE1 = 0, VALUE2 = 0;
@@ -57,7 +57,7 @@ struct ORDERPATHBOOKS {
 };
 // The real way out (the seam's slot holds it): fills the command, refuses
 // what the host would refuse, and takes one of the three routes above.
-[[nodiscard]] bool ORDERPATHSEND(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, const ORDERPATHBOOKS& books);
+[[nodiscard]] bool ORDERPATHSEND(const ORDERPATHORDER& order, std::string& status, const ORDERPATHBOOKS& books);
 
 // Sends one order on the caller's match, status line and counter; true when
 // it was applied, accepted by the host authority or queued for the host. The
@@ -66,7 +66,7 @@ struct ORDERPATHBOOKS {
 // campaign's save path (OPERATIONSSTATE). plan and attention may be null;
 // attention (set to -1 or 0) is written only on the local route, and a
 // caller that asks for it hears only the running mission's cues.
-[[nodiscard]] bool APPLYCLIENTCOMMAND(GAMESTATE& match, const ORDERPATHRECORDEDCOMMAND& order, std::string& status,
+[[nodiscard]] bool APPLYCLIENTCOMMAND(GAMESTATE& match, const ORDERPATHORDER& order, std::string& status,
                                       int64_t& sequence, const GAMEREPAIRPLAN* plan = nullptr,
                                       int64_t* attention = nullptr);
 // An order of a kind and a ship (-1 the acting participant) in the match the

@@ -122,7 +122,7 @@ void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
     else
       text = projectile ? CLIENTTRANSIENTCONTACTCONFIGURATION(game, i)
                         : CLIENTPASSIVECONTACTKINDCAPTION(game.WORLD.OBJECTS[i].KIND);
-    if (!projectile && mode != 0) {
+    if (!projectile && mode != OPERATIONSTAGNUMBER) {
       bool shown = false;
       for (int64_t j = 0; j < i && !shown; ++j)
         shown = OPERATIONSSTATE.MAPOBJECTPLOTS[j].TAGPLACED != 0 && OPERATIONSSTATE.MAPOBJECTPLOTS[j].TAGTEXT == text;
@@ -287,13 +287,13 @@ void OPERATIONSMAPDRAWSHIPS(const GAMESTATE& game, int64_t activeShip) {
     plot.X = x;
     plot.Y = y;
     OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSSTATE.MAPRESERVEDRECTANGLES, x - 21, y - 21, x + 21, y + 21);
-    if (OPERATIONSSTATE.WEAPONCONTROLMODE != 0)
+    if (OPERATIONSSTATE.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE)
       OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSSTATE.MAPRESERVEDRECTANGLES, x - 14, y - 24, x - 2, y - 8);
   }
 }
 
 void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShip) {
-  if (!validShip(game, activeShip) || OPERATIONSSTATE.WEAPONCONTROLMODE == 0) return;
+  if (!validShip(game, activeShip) || OPERATIONSSTATE.WEAPONCONTROLMODE == CLIENTWEAPONMODENONE) return;
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& o = game.WORLD.OBJECTS[i];

@@ -170,7 +170,7 @@ void matchWatch() {
 
 // The crew reading a report is asked the same about a departed player as on
 // allocation.
-const CLIENTNETWORKSTEPTEXTS CAMPAIGNREPORTNETWORKTEXTS = {
+const CLIENTNETWORKSTEPSCREEN CAMPAIGNREPORTNETWORKSTEP = {
     "A player disconnected. Host decision required.",
     "Host accepted a network command.",
     "Authoritative state synchronized.",
@@ -286,9 +286,9 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
 }
 
 void CLIENTREPORTNETWORKSTEP(bool acceptCommands) {
-  CLIENTNETWORKSTEPTEXTS texts = CAMPAIGNREPORTNETWORKTEXTS;
-  texts.ANSWERSCOMMANDS = acceptCommands ? -1 : 0;
-  if (CLIENTMATCHNETWORKSTEP(texts) == CLIENTNETWORKHOSTLOST) return;
+  CLIENTNETWORKSTEPSCREEN step = CAMPAIGNREPORTNETWORKSTEP;
+  step.ANSWERSCOMMANDS = acceptCommands ? -1 : 0;
+  if (CLIENTMATCHNETWORKSTEP(step) == CLIENTNETWORKHOSTLOST) return;
   OPERATIONSDISCONNECTDECISIONS();
 }
 

@@ -52,4 +52,4 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS();
 // client's match is that side's. Nothing outside a network match.
 void CLIENTREPORTNETWORKSTEP(bool acceptCommands);
 // What that step says (the briefing's words; the debrief answers no command).
-extern const CLIENTNETWORKSTEPTEXTS CAMPAIGNREPORTNETWORKTEXTS;
+extern const CLIENTNETWORKSTEPSCREEN CAMPAIGNREPORTNETWORKSTEP;

@@ -57,7 +57,7 @@ const CLONESHIP* shipAt(const GAMESTATE& game, int64_t ship) {
 
 }  // namespace
 
-const CLIENTNETWORKSTEPTEXTS ENERGYSCREENNETWORKTEXTS = {
+const CLIENTNETWORKSTEPSCREEN ENERGYSCREENNETWORKSTEP = {
     "A player disconnected during allocation. Host decision required.",
     "Host accepted a network allocation command.",
     "Authoritative allocation state synchronized.",
@@ -71,7 +71,7 @@ namespace {
 // operations phase, or the turn's end) takes the client there; the rest of
 // this frame still runs.
 void networkStep() {
-  if (CLIENTMATCHNETWORKSTEP(ENERGYSCREENNETWORKTEXTS) != CLIENTNETWORKTAKEN) return;
+  if (CLIENTMATCHNETWORKSTEP(ENERGYSCREENNETWORKSTEP) != CLIENTNETWORKTAKEN) return;
   if (CLIENTMATCHSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE) != SCREENENERGYALLOCATION) {
     CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
     enterLoadedSession();

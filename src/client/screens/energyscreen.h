@@ -15,7 +15,7 @@
 #include "rules/rules.h"
 
 // What the screen's network step says and does beyond the shared road.
-extern const CLIENTNETWORKSTEPTEXTS ENERGYSCREENNETWORKTEXTS;
+extern const CLIENTNETWORKSTEPSCREEN ENERGYSCREENNETWORKSTEP;
 
 // The frame's blocks.
 void CLIENTENERGYSCREENSHOWWIDGETS(bool current);

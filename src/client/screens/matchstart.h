@@ -12,12 +12,12 @@
 
 #include "rules/rules.h"
 
-struct CLIENTNETWORKSTEPTEXTS;
+struct CLIENTNETWORKSTEPSCREEN;
 
-// A match screen's network step (CLIENTNETWORKSTEP, with the screen's
-// texts): when the host is lost, the main menu is entered, where the step
+// A match screen's network step (CLIENTNETWORKSTEP, with what the screen's
+// step says and does): when the host is lost, the main menu is entered, where the step
 // has left its reason. Gives the step's result.
-int64_t CLIENTMATCHNETWORKSTEP(const CLIENTNETWORKSTEPTEXTS& texts);
+int64_t CLIENTMATCHNETWORKSTEP(const CLIENTNETWORKSTEPSCREEN& screen);
 
 // The match screen a match needs: operations while its turn is complete,
 // in its operations phase or decided (a decided match outside a campaign

@@ -16,7 +16,7 @@ struct INTERFACETHEMEPROFILE;
 struct OPERATIONSPROMPTSTATE;
 
 // What the stage's network step says and does beyond the shared road.
-extern const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS;
+extern const CLIENTNETWORKSTEPSCREEN OPERATIONSNETWORKSTEP;
 // The host's answer to a departed player's disconnect dialog, one button a
 // frame; the report screens take it the same way.
 void OPERATIONSDISCONNECTDECISIONS();

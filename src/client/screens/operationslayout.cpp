@@ -12,6 +12,7 @@
 #include "client/operations/labelwrap.h"
 #include "client/operations/mapbar.h"
 #include "client/operations/movementtargeting.h"
+#include "client/operations/orderpath.h"
 #include "client/screens/leavematch.h"
 #include "client/presentation/shiptheme.h"
 #include "client/presentation/vocabulary.h"
@@ -323,7 +324,7 @@ bool drawMap(const GAMESTATE& g, const LAYOUTFRAME& fr) {
       SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(false);
       SETCAMPAIGNACTIONWIDGETSACTIVE(false);
     }
-    CLIENTLAYOUTMAPBAR(maponly, W, H, OPERATIONSSTATE.WEAPONCONTROLMODE != 0 && INPUT_LASTDEVICE() == INPUTDEVICETOUCH);
+    CLIENTLAYOUTMAPBAR(maponly, W, H, OPERATIONSSTATE.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE && INPUT_LASTDEVICE() == INPUTDEVICETOUCH);
   }
   return statuspending;
 }

@@ -20,7 +20,7 @@
 using namespace operationsflow;
 
 // Accepted batches feed the map's tactical effects.
-const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
+const CLIENTNETWORKSTEPSCREEN OPERATIONSNETWORKSTEP = {
     "A player disconnected. Host decision required.",
     "Host accepted a network command.",
     "Authoritative state synchronized.",
@@ -30,7 +30,7 @@ const CLIENTNETWORKSTEPTEXTS OPERATIONSNETWORKTEXTS = {
 
 namespace operationsflow {
 
-void networkStep() { (void)CLIENTMATCHNETWORKSTEP(OPERATIONSNETWORKTEXTS); }
+void networkStep() { (void)CLIENTMATCHNETWORKSTEP(OPERATIONSNETWORKSTEP); }
 
 // The leave question, while it asks, takes the frame: nothing under it
 // acts, and keys held through it are latched so that they do not act after

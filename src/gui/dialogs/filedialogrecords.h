@@ -66,7 +66,7 @@ struct FILEDIALOGDATA {
   std::string FOLDER;
   std::string SELECTEDPATH;
   std::string FILTER;
-  int64_t MODE = 0;
+  int64_t MODE = FILEDIALOGMODEOPEN;
   int64_t RESULTSTATE = GUI_DIALOGOPEN;
   int64_t TOUCHLAYOUT = 0;
   WIDGET_STRUCT_* TOUCHPRESSEDBOX = nullptr;

@@ -21,13 +21,13 @@
 
 namespace {
 
-std::vector<ORDERPATHRECORDEDCOMMAND> PACEDSENT;
+std::vector<ORDERPATHORDER> PACEDSENT;
 GAMESTATE* WATCHED = nullptr;
 // What the recorder does on the n-th command (1 on), and whether it accepts.
 void (*STEP)(GAMESTATE& match, int64_t n, std::string& status) = nullptr;
 bool ACCEPTS = true;
 
-bool recordPaced(const ORDERPATHRECORDEDCOMMAND& c, std::string& status, const ORDERPATHBOOKS&) {
+bool recordPaced(const ORDERPATHORDER& c, std::string& status, const ORDERPATHBOOKS&) {
   PACEDSENT.push_back(c);
   if (!ACCEPTS) {
     status = "It is not this ship's sub-turn.";
@@ -153,7 +153,7 @@ TEST_F(CampaignPacing, TheWatchStopsAndSaysWhy) {
     EXPECT_EQ(watch(c.waitfordrive), c.result);
     EXPECT_EQ(static_cast<int64_t>(PACEDSENT.size()), c.commands);
     EXPECT_EQ(status, c.status);
-    for (const ORDERPATHRECORDEDCOMMAND& sent : PACEDSENT) {
+    for (const ORDERPATHORDER& sent : PACEDSENT) {
       EXPECT_EQ(sent.KIND, COMMAND_RELINQUISH);
       EXPECT_EQ(sent.SHIP, 0);
       EXPECT_EQ(sent.TARGET, -1);

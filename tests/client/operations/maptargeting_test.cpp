@@ -38,10 +38,10 @@
 
 namespace {
 
-std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
+std::vector<ORDERPATHORDER> SENT;
 bool ACCEPT = true;
 
-bool record(const ORDERPATHRECORDEDCOMMAND& command, std::string&, const ORDERPATHBOOKS&) {
+bool record(const ORDERPATHORDER& command, std::string&, const ORDERPATHBOOKS&) {
   SENT.push_back(command);
   return ACCEPT;
 }

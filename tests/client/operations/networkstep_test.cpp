@@ -89,7 +89,7 @@ struct DOUBLES {
   static int64_t MENUS() { return CLIENT.CURRENTSCREEN == SCREENMAINMENU ? 1 : 0; }
 };
 
-const CLIENTNETWORKSTEPTEXTS TEXTS = {"Host must decide.", "Host took it.", "In step.", -1, -1};
+const CLIENTNETWORKSTEPSCREEN TEXTS = {"Host must decide.", "Host took it.", "In step.", -1, -1};
 
 class NetworkStep : public ::testing::Test {
  protected:
@@ -292,7 +292,7 @@ TEST_F(NetworkStep, IdleWithoutAMatchOrAMessage) {
 // The allocation screen neither feeds the tactical effects nor offers to
 // remove a player; it still copies the match and plays the batch.
 TEST_F(NetworkStep, AScreenThatCapturesNothing) {
-  CLIENTNETWORKSTEPTEXTS plain = TEXTS;
+  CLIENTNETWORKSTEPSCREEN plain = TEXTS;
   plain.CAPTUREEVENTS = 0;
   for (bool host : {true, false}) {
     SCOPED_TRACE(host ? "host" : "client");
@@ -310,7 +310,7 @@ TEST_F(NetworkStep, AScreenThatCapturesNothing) {
 // The debrief's host keeps its peers in step but takes no more orders: a
 // command is dropped unanswered, a checksum request still answered.
 TEST_F(NetworkStep, AScreenThatTakesNoCommands) {
-  CLIENTNETWORKSTEPTEXTS reading = TEXTS;
+  CLIENTNETWORKSTEPSCREEN reading = TEXTS;
   reading.ANSWERSCOMMANDS = 0;
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = -1;
@@ -450,7 +450,7 @@ struct StepPeer {
 // client in slot k ship k.
 struct Net {
   int64_t port = nettest::freePort();
-  const CLIENTNETWORKSTEPTEXTS* texts = nullptr;
+  const CLIENTNETWORKSTEPSCREEN* texts = nullptr;
   // The step's side as client.
   MULTIPLAYERNETWORKWORKER host;
   std::unique_ptr<MULTIPLAYERHOSTMATCH> hostMatch = std::make_unique<MULTIPLAYERHOSTMATCH>();
@@ -566,14 +566,14 @@ enum SCENE : int64_t {
 TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
   struct Case {
     const char* what;
-    const CLIENTNETWORKSTEPTEXTS* texts;
+    const CLIENTNETWORKSTEPSCREEN* texts;
     SCENE scene;
     const char* status;
     std::vector<int64_t> heard;  // a relinquished turn's batch sounds as the acknowledgement
   };
-  const CLIENTNETWORKSTEPTEXTS* energy = &ENERGYSCREENNETWORKTEXTS;
-  const CLIENTNETWORKSTEPTEXTS* operations = &OPERATIONSNETWORKTEXTS;
-  const CLIENTNETWORKSTEPTEXTS* report = &CAMPAIGNREPORTNETWORKTEXTS;
+  const CLIENTNETWORKSTEPSCREEN* energy = &ENERGYSCREENNETWORKSTEP;
+  const CLIENTNETWORKSTEPSCREEN* operations = &OPERATIONSNETWORKSTEP;
+  const CLIENTNETWORKSTEPSCREEN* report = &CAMPAIGNREPORTNETWORKSTEP;
   const Case cases[] = {
       {"allocation: the host's order reaches the client", energy, HOSTCOMMANDREACHESCLIENT,
        "Authoritative allocation state synchronized.", {SOUNDCUEACKNOWLEDGE}},

@@ -112,7 +112,7 @@ class OrderPath : public OrderPathTest {};
 // What a recorder in the seam was handed.
 struct HANDED {
   int64_t CALLS = 0;
-  ORDERPATHRECORDEDCOMMAND ORDER{};
+  ORDERPATHORDER ORDER{};
   const GAMESTATE* MATCH = nullptr;
   const int64_t* SEQUENCE = nullptr;
   const CAMPAIGNSTATE* CAMPAIGN = nullptr;
@@ -122,7 +122,7 @@ struct HANDED {
   const int64_t* ATTENTION = nullptr;
 };
 HANDED RECORDED;
-bool recordOrder(const ORDERPATHRECORDEDCOMMAND& order, std::string& status, const ORDERPATHBOOKS& books) {
+bool recordOrder(const ORDERPATHORDER& order, std::string& status, const ORDERPATHBOOKS& books) {
   ++RECORDED.CALLS;
   RECORDED.ORDER = order;
   RECORDED.MATCH = &books.MATCH;
@@ -149,7 +149,7 @@ TEST_F(OrderPath, TheOrderLeavesThroughTheSeam) {
   int64_t attention = -1;
   EXPECT_FALSE(send(*game, COMMAND_WEAPON, 3, 2, WEAPON_PULSER, WEAPONACTION_COMMIT, &attention, -1, 40.5, -12.25));
   ASSERT_EQ(RECORDED.CALLS, 1);
-  const ORDERPATHRECORDEDCOMMAND& o = RECORDED.ORDER;
+  const ORDERPATHORDER& o = RECORDED.ORDER;
   EXPECT_EQ(o.KIND, COMMAND_WEAPON);
   EXPECT_EQ(o.SHIP, 3);
   EXPECT_EQ(o.X, 40.5);

@@ -89,7 +89,7 @@ class OperationsActions : public OperationsTest {
   }
   bool recordsCommands() const override { return false; }
   // Commands the recorder takes after the turn completes.
-  static bool completeTurn(const ORDERPATHRECORDEDCOMMAND& c, std::string& status, const ORDERPATHBOOKS& books) {
+  static bool completeTurn(const ORDERPATHORDER& c, std::string& status, const ORDERPATHBOOKS& books) {
     record(c, status, books);
     OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE = -1;
     return true;

@@ -196,7 +196,7 @@ TEST_F(DialogInput, CommitSendsTheRepairOrRefusedKeepsThePlan) {
   refuseOrders(false);
   click("damage_control_commit");
   ASSERT_EQ(SENT.size(), 2u);
-  const ORDERPATHRECORDEDCOMMAND& c = SENT[1];
+  const ORDERPATHORDER& c = SENT[1];
   EXPECT_EQ(c.KIND, COMMAND_REPAIR);
   EXPECT_EQ(c.SHIP, 0);
   EXPECT_EQ(c.TARGET, -1);

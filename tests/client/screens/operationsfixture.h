@@ -96,10 +96,10 @@ class OperationsTest : public MenuTest {
   // tests choose the path themselves answers false.
   virtual bool recordsCommands() const { return true; }
 
-  static inline std::vector<ORDERPATHRECORDEDCOMMAND> SENT;
+  static inline std::vector<ORDERPATHORDER> SENT;
   static inline std::string RECORDERTEXT;
   static inline bool RECORDERACCEPTS = true;
-  static bool record(const ORDERPATHRECORDEDCOMMAND& c, std::string& status, const ORDERPATHBOOKS&) {
+  static bool record(const ORDERPATHORDER& c, std::string& status, const ORDERPATHBOOKS&) {
     SENT.push_back(c);
     if (!RECORDERTEXT.empty()) status = RECORDERTEXT;
     return RECORDERACCEPTS;

@@ -1,6 +1,6 @@
 #include "client/clienthooks.h"
 void frameStep() {
-  if (CLIENTHOOK.LAYOUTPANEL) CLIENTHOOK.LAYOUTPANEL();
+  CLIENTHOOK.LAYOUTPANEL();
   // a slot whose procedure returns a quantity
   if (CLIENTHOOK.PANELWIDTH() == 320) CLIENTHOOK.LAYOUTPANEL();
 }

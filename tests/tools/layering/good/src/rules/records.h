@@ -1,3 +1,6 @@
 #pragma once
 #include "common/numeric.h"
 #include "scenarioworld/scenarioworld.h"
+struct MATCHINFO {
+  long TURN = 0;
+};

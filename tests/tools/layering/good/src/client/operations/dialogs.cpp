@@ -43,8 +43,8 @@ int64_t width(bool wide) {
 bool plainLook(int64_t status) { return status == LOOKSTATUSPLAIN; }
 bool wide(int64_t status) { return status == 3; }
 int64_t chosen(bool lit) {
-  const int64_t q = lit ? LOOKSTATUSLIT : 640;
   const int64_t widths[] = {320, 640};
+  const int64_t q = lit ? LOOKSTATUSLIT : widths[1];
   const int64_t looks[] = {LOOKSTATUSLIT, LOOKSTATUSDIM, 0};
   return q == 320 ? widths[1] : looks[0];
 }

@@ -3,5 +3,6 @@
 void installPanel();
 void installScreens() {
   installPanel();
-  if (!CLIENTHOOK.LAYOUTPANEL) CLIENTHOOK.LAYOUTPANEL = [] {};
+  CLIENTHOOK.LAYOUTPANEL = [] {};
+  CLIENTHOOK.PANELWIDTH = [] { return 320L; };
 }

@@ -1,0 +1,2 @@
+// The GUI declares a record of the rules by hand.
+struct FLEETRECORD;

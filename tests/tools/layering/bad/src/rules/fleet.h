@@ -1,0 +1,3 @@
+struct FLEETRECORD {
+  long SHIPS = 0;
+};

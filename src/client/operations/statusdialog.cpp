@@ -42,16 +42,13 @@ void unwrap(const char* id) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) LABEL_SETWORDWRAP(w, 0, 1);
 }
 
-// The air kept between the ship's name and the score beside it.
-constexpr int64_t SHIPGAP = 12;
-
-// The ship's line ends before the score on its right: a long name is cut
-// with "..." there rather than running into "Score: ".
-void shipBeforeScore(int64_t lines) {
+// The ship's line ends `gap` pixels before the score on its right: a long
+// name is cut with "..." there rather than running into "Score: ".
+void shipBeforeScore(int64_t gap, int64_t lines) {
   WIDGET_STRUCT_* ship = GUI_FINDWIDGET("operations_status_ship");
   const WIDGET_STRUCT_* score = GUI_FINDWIDGET("operations_status_active_score");
   if (ship && score && LABEL_ISLABEL(ship))
-    LABEL_SETWORDWRAP(ship, std::max<int64_t>(8, score->X - ship->X - SHIPGAP), lines);
+    LABEL_SETWORDWRAP(ship, std::max<int64_t>(8, score->X - ship->X - gap), lines);
 }
 
 }  // namespace
@@ -164,7 +161,7 @@ void CLIENTLAYOUTOPERATIONSSTATUS(int64_t rows) {
       for (const char* id : {"operations_status_detail", "operations_status_footer"}) unwrap(id);
       listShape(296, 24);
     }
-    shipBeforeScore(1);
+    shipBeforeScore(16, 1);
     LAID.WIDTH = W;
     LAID.HEIGHT = H;
     return;
@@ -191,7 +188,7 @@ void CLIENTLAYOUTOPERATIONSSTATUS(int64_t rows) {
   SETWIDGETBOUNDS("operations_status_ship", L, shipTop, 0, 0);
   SETWIDGETBOUNDS("operations_status_active_score", curX, shipTop, 0, 0);
   // Two lines fit above the detail on a phone only.
-  shipBeforeScore(phone ? 2 : 1);
+  shipBeforeScore(m, phone ? 2 : 1);
   CLIENTPLACEWRAPPEDLABEL("operations_status_detail", L, detailTop, phone ? W - 4 * m : 0, 1);
   SETWIDGETBOUNDS("operations_status_system_heading", L, headingTop, 0, 0);
   SETWIDGETBOUNDS("operations_status_condition_heading", condX, headingTop, 0, 0);

@@ -206,6 +206,9 @@ void SETCAMPAIGNWIDGETLAYOUT(int64_t screen, const OPERATIONSMISSIONMEASURE* mea
     operationsPlaces(p, measure);
   SETWIDGETBOUNDS("campaign_panel_fill", p.PX, p.PY, p.PW, p.PH);
   SETWIDGETBOUNDS("campaign_panel_border", p.PX, p.PY, p.PW, p.PH);
+  // Without a measured column the texts take the panel's inside: a wrap of
+  // 0 would let a long title run on to the canvas's edge, over the frame.
+  if (p.OW == 0) p.OW = p.PW - 2 * (p.CX - p.PX);
   if (p.TW == 0) p.TW = p.OW;
   CLIENTPLACEWRAPPEDLABEL("campaign_mission_title", p.CX, p.TY, p.TW, 1);
   if (p.RX == 0) p.RX = p.CX;

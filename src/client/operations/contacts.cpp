@@ -11,6 +11,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "gui/core/fittext.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "rules/rules.h"
@@ -158,6 +159,12 @@ void CLIENTPLACEMAPTAG(int64_t index, int64_t anchorX, int64_t anchorY, std::str
                        OPERATIONSRESERVEDRECTANGLETABLE& table, int64_t& tagX, int64_t& tagY, int64_t areaLeft,
                        int64_t areaTop, int64_t areaWidth, int64_t areaHeight) {
   if (text.empty()) return;
+  // A name wider than the area ends at its edge with "...", so that it stays
+  // a name; only where not even a letter is left does the number stand in.
+  if (const int64_t room = areaWidth - 10; BACKEND_GETTEXTWIDTH(text) > room) {
+    std::string cut = GUI_FITTEXT(text, room);
+    if (cut.size() > 3 && cut.compare(cut.size() - 3, 3, "...") == 0) text = std::move(cut);
+  }
   const int64_t h = BACKEND_GETTEXTHEIGHT();
   const int64_t reserved = table.COUNT < 0 ? 0 : (table.COUNT > OPERATIONSMAXRESERVEDRECTANGLES ? OPERATIONSMAXRESERVEDRECTANGLES : table.COUNT);
   // Each text is tried first where it stays beside its anchor, then where

@@ -42,8 +42,10 @@ int64_t CAMPAIGNFINDNEARESTTARGETSHIP(const GAMESTATE& game, double worldX, doub
 void OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSRESERVEDRECTANGLETABLE& table, int64_t left, int64_t top,
                                       int64_t right, int64_t bottom);
 // A free place for a tag near the anchor inside the area, its box reserved;
-// the text becomes the tag number when it does not fit, and "" (tag at 0, 0)
-// when nothing fits. An empty text stays empty and writes nothing.
+// a text wider than the area is first cut to it with "...", the text becomes
+// the tag number when it finds no place (or not even a letter of it fits),
+// and "" (tag at 0, 0) when nothing fits. An empty text stays empty and
+// writes nothing.
 void CLIENTPLACEMAPTAG(int64_t index, int64_t anchorX, int64_t anchorY, std::string& text,
                        OPERATIONSRESERVEDRECTANGLETABLE& table, int64_t& tagX, int64_t& tagY, int64_t areaLeft,
                        int64_t areaTop, int64_t areaWidth, int64_t areaHeight);

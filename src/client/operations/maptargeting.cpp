@@ -218,18 +218,46 @@ void deploymentInput(const CLICK& k) {
   }
 }
 
+int64_t nearestContact(const GAMESTATE& g, double x, double y);
+
+std::string unresolvedReport() {
+  return CLIENTPRESENTATIONTERM("Unable to resolve a survey report for that contact.",
+                                "Unable to resolve a sensor report for that contact.");
+}
+
+// A click that finds no ship to scan: why, when it fell on something the
+// array cannot read (beyond its range, or no clear return); the scan keeps
+// waiting for another choice.
+void scanMissed(const CLICK& k) {
+  const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  const int64_t object = nearestContact(g, k.wx, k.wy);
+  const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  if (object < 0 || ship < 0 || ship >= g.SHIPCOUNT || ship >= GAMEMAXSHIPS) return;
+  const int64_t own = g.SHIPS[ship].WORLDOBJECT;
+  if (own < 0 || own >= g.WORLD.COUNT || own >= GAMEMAXOBJECTS) return;
+  const WORLDOBJECT& from = g.WORLD.OBJECTS[own];
+  const WORLDOBJECT& to = g.WORLD.OBJECTS[object];
+  const double radius = GAMEGETACTIVESENSORRADIUS(g);
+  const double dx = to.X - from.X, dy = to.Y - from.Y;
+  if (dx * dx + dy * dy > radius * radius)
+    say(CLIENTPRESENTATIONTERM("The survey target is outside array range.",
+                               "The sensor target is outside sensor range."),
+        SOUNDCUEREFUSED);
+  else
+    say(unresolvedReport(), SOUNDCUEREFUSED);
+}
+
 void scanInput(const CLICK& k) {
   GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t t = GAMEFINDNEARESTACTIVESCANTARGET(g, k.wx, k.wy, TARGETRADIUS);
-  if (!k.click || t < 0) return;
+  if (!k.click) return;
+  if (t < 0) return scanMissed(k);
   if (SENSORREPORTOPEN(g, t)) {
     const std::string ship = t < g.SHIPCOUNT && t < GAMEMAXSHIPS ? std::string(g.SHIPS[t].NAME.VIEW()) : "";
     say(CLIENTPRESENTATIONTERM("Tactical survey report opened for ", "Tactical sensor report opened for ") + ship + ".",
         SOUNDCUESCAN);
   } else {
-    say(CLIENTPRESENTATIONTERM("Unable to resolve a survey report for that contact.",
-                               "Unable to resolve a sensor report for that contact."),
-        SOUNDCUEREFUSED);
+    say(unresolvedReport(), SOUNDCUEREFUSED);
   }
   OPERATIONSSTATE.SCANTARGETING = 0;
 }

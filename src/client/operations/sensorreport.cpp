@@ -134,7 +134,8 @@ void CLIENTLAYOUTSENSORREPORT(int64_t rows) {
   CLIENTPLACEFRAME("sensor_report_panel", PX, PY, PW, PH);
   const int64_t L = PX + 12, C = PW * (phone ? 50 : 56) / 100 + PX, P = PW * 80 / 100 + PX;
   SETWIDGETBOUNDS("sensor_report_title", L, PY + 12, 0, 0);
-  CLIENTPLACEWRAPPEDLABEL("sensor_report_ship", L, PY + 34, phone ? PW - 24 : 0, 2);
+  // The contact's line ends inside the panel: a long name is cut with "...".
+  CLIENTPLACEWRAPPEDLABEL("sensor_report_ship", L, PY + 34, PW - 24, phone ? 2 : 1);
   SETWIDGETBOUNDS("sensor_report_detail", L, PY + T - 45, 0, 0);
   SETWIDGETBOUNDS("sensor_report_system_heading", L, PY + T - 21, 0, 0);
   SETWIDGETBOUNDS("sensor_report_condition_heading", C, PY + T - 21, 0, 0);

@@ -42,6 +42,15 @@ void unwrap(const char* id) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET(id)) LABEL_SETWORDWRAP(w, 0, 1);
 }
 
+// The ship's line ends `gap` pixels before the score on its right: a long
+// name is cut with "..." there rather than running into "Score: ".
+void shipBeforeScore(int64_t gap, int64_t lines) {
+  WIDGET_STRUCT_* ship = GUI_FINDWIDGET("operations_status_ship");
+  const WIDGET_STRUCT_* score = GUI_FINDWIDGET("operations_status_active_score");
+  if (ship && score && LABEL_ISLABEL(ship))
+    LABEL_SETWORDWRAP(ship, std::max<int64_t>(8, score->X - ship->X - gap), lines);
+}
+
 }  // namespace
 
 std::string OPERATIONSSTATUSSCORECAPTION(const OPERATIONSSTATUSSCORE& row) {
@@ -149,10 +158,10 @@ void CLIENTLAYOUTOPERATIONSSTATUS(int64_t rows) {
     // The anchor pass has put every widget back; what it does not restore
     // is the phone variant's wrapping and list shape.
     if (LAID.WIDTH >= 1 && LAID.WIDTH <= 559) {
-      for (const char* id : {"operations_status_ship", "operations_status_detail", "operations_status_footer"})
-        unwrap(id);
+      for (const char* id : {"operations_status_detail", "operations_status_footer"}) unwrap(id);
       listShape(296, 24);
     }
+    shipBeforeScore(16, 1);
     LAID.WIDTH = W;
     LAID.HEIGHT = H;
     return;
@@ -176,8 +185,10 @@ void CLIENTLAYOUTOPERATIONSSTATUS(int64_t rows) {
   const int64_t F = H - 2 * m - 44;
   CLIENTPLACEFRAME("operations_status_panel", m, m, W - 2 * m, H - 2 * m);
   SETWIDGETBOUNDS("operations_status_title", L, titleTop, 0, 0);
-  CLIENTPLACEWRAPPEDLABEL("operations_status_ship", L, shipTop, phone ? curX - L - m : 0, 2);
+  SETWIDGETBOUNDS("operations_status_ship", L, shipTop, 0, 0);
   SETWIDGETBOUNDS("operations_status_active_score", curX, shipTop, 0, 0);
+  // Two lines fit above the detail on a phone only.
+  shipBeforeScore(m, phone ? 2 : 1);
   CLIENTPLACEWRAPPEDLABEL("operations_status_detail", L, detailTop, phone ? W - 4 * m : 0, 1);
   SETWIDGETBOUNDS("operations_status_system_heading", L, headingTop, 0, 0);
   SETWIDGETBOUNDS("operations_status_condition_heading", condX, headingTop, 0, 0);

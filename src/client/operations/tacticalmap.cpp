@@ -503,10 +503,14 @@ void OPERATIONSMAPDRAWINSTRUCTION(std::string text, uint32_t colour, const INTER
     return;
   }
   // The heading keeps clear of "Map view" whenever the button shows, also
-  // while a question over the map holds it.
+  // while a question over the map holds it. The map bar places and shows the
+  // button after the map is drawn, in every frame the phone's action panel
+  // does not cover the map: the heading cannot wait to see it shown.
   const WIDGET_STRUCT_* toggle = GUI_FINDWIDGET("ops_map_view");
   const bool toggleShows = toggle && toggle->VISIBLE && toggle->WIDTH > 0;
-  const int64_t headingWidth = OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 || toggleShows ? width - 100 : width;
+  const bool toggleComes = toggle && OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS == 0;
+  const int64_t headingWidth =
+      OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 || toggleShows || toggleComes ? width - 100 : width;
   CLIENTDRAWOPERATIONSHEADING(CLIENTOPERATIONSTITLE(OPERATIONSSTATE.MATCHTITLE), text, headingWidth,
                               OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0, shell.HEADINGTEXT, colour);
 }

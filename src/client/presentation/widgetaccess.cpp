@@ -214,7 +214,21 @@ void CLIENTPLACECAPTIONEDROW(const char* const* ids, int64_t count, int64_t x, i
     for (int64_t i = 0; i < count; ++i) needed += widths[static_cast<size_t>(i)] = captionNeed(ids[i], margin);
   }
   if (needed > room) {
-    std::fill(widths.begin(), widths.end(), std::max<int64_t>(room / count, 1));
+    // The captions cannot all fit: those that fit the fair share keep their
+    // width and stay whole, and the rest share what is left, so that one
+    // long caption does not cut every other ("ID: ..." beside "Grid...").
+    std::vector<int64_t> sorted = widths;
+    std::sort(sorted.begin(), sorted.end());
+    int64_t left = room, level = 1;
+    for (int64_t i = 0; i < count; ++i) {
+      level = std::max<int64_t>(left / (count - i), 1);
+      if (sorted[static_cast<size_t>(i)] > level) break;
+      left -= sorted[static_cast<size_t>(i)];
+    }
+    int64_t rest = room;
+    for (int64_t& w : widths) rest -= w = std::min(w, level);
+    for (int64_t i = 0; i < count && rest > 0; ++i)
+      if (widths[static_cast<size_t>(i)] == level) widths[static_cast<size_t>(i)] += 1, rest -= 1;
   } else {
     const int64_t spare = room - needed;
     for (int64_t i = 0; i < count; ++i) widths[static_cast<size_t>(i)] += spare / count + (i < spare % count ? 1 : 0);

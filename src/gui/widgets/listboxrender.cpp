@@ -105,23 +105,33 @@ void paintTableRow(const WIDGET_STRUCT_* w, const LISTBOXDATA* d, int64_t idx, i
   }
 }
 
+// The air kept between a row's name and its right-hand column.
+constexpr int64_t COLUMNGAP = 8;
+
+// A cell of a plain row printed at x within `room` pixels: a text too long
+// for it ends in "..." rather than running over the next column or being cut
+// off mid-letter at the list's edge.
+void printCell(const LISTBOXDATA* d, int64_t x, int64_t y, uint32_t colour, std::string_view text, int64_t room) {
+  const bool plainScale = d->TEXTSCALE != 1 && d->TEXTSCALE != 2;
+  if (plainScale && room > 0 && BACKEND_GETTEXTWIDTH(text) > room)
+    LISTBOX_PRINTTEXT(d, x, y, colour, LABEL_ELLIPSIZETEXT(text, room, 0, 100));
+  else
+    LISTBOX_PRINTTEXT(d, x, y, colour, text);
+}
+
 void paintPlainRow(const WIDGET_STRUCT_* w, const LISTBOXDATA* d, int64_t idx, int64_t y, int64_t rh,
                    uint32_t colour) {
   const std::string_view text = GUITEXT_VIEW(d->ITEMS[idx]);
   const size_t tab = text.find('\t');
   const int64_t ty = rowTextTop(d, y, rh);
+  const int64_t end = w->WIDTH - SB - 1;
   if (tab != std::string_view::npos && d->RIGHTCOLUMN >= 0) {
-    LISTBOX_PRINTTEXT(d, at(w->ABSX, d->TEXTINSET), ty, colour, text.substr(0, tab));
-    LISTBOX_PRINTTEXT(d, at(w->ABSX, d->RIGHTCOLUMN), ty, colour, text.substr(tab + 1));
+    // The name ends before the value's column, the value before the bar.
+    printCell(d, at(w->ABSX, d->TEXTINSET), ty, colour, text.substr(0, tab),
+              d->RIGHTCOLUMN - COLUMNGAP - d->TEXTINSET);
+    printCell(d, at(w->ABSX, d->RIGHTCOLUMN), ty, colour, text.substr(tab + 1), end - d->RIGHTCOLUMN);
   } else {
-    // A row too long for the list ends in "..." rather than being cut off
-    // mid-letter at the list's edge.
-    const int64_t room = w->WIDTH - SB - 1 - d->TEXTINSET;
-    const bool plainScale = d->TEXTSCALE != 1 && d->TEXTSCALE != 2;
-    if (plainScale && room > 0 && BACKEND_GETTEXTWIDTH(text) > room)
-      LISTBOX_PRINTTEXT(d, at(w->ABSX, d->TEXTINSET), ty, colour, LABEL_ELLIPSIZETEXT(text, room, 0, 100));
-    else
-      LISTBOX_PRINTTEXT(d, at(w->ABSX, d->TEXTINSET), ty, colour, text);
+    printCell(d, at(w->ABSX, d->TEXTINSET), ty, colour, text, end - d->TEXTINSET);
   }
 }
 

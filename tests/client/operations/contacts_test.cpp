@@ -181,13 +181,34 @@ TEST_F(Contacts, ATagKeepsFourPixelsFromWhatIsReserved) {
   }
 }
 
-TEST_F(Contacts, ATooWideTagBecomesItsNumberThenNothing) {
+// A name wider than the area ends at the area's edge with "...", one word
+// or several; where not even a letter and "..." fit, the tag becomes its
+// number, and where that does not fit either, nothing.
+TEST_F(Contacts, ATooWideTagEndsAtTheEdgeThenBecomesItsNumberThenNothing) {
   const std::string wide(40, 'W');
   const int64_t numberWidth = BACKEND_GETTEXTWIDTH("8");
-  const int64_t areaWidth = BACKEND_GETTEXTWIDTH(wide) + 9;  // one pixel short
+  for (const std::string& name : {wide, std::string("WWWWWWW MMMMMMM WWWWWWW MMMMMMMMMM Docking Frame")}) {
+    SCOPED_TRACE(name);
+    for (const int64_t areaWidth : {BACKEND_GETTEXTWIDTH(name) + 9, BACKEND_GETTEXTWIDTH(name) / 2}) {
+      SCOPED_TRACE(areaWidth);
+      table.COUNT = 0;
+      std::string text = name;
+      int64_t x = -1, y = -1;
+      CLIENTPLACEMAPTAG(7, 100, 100, text, table, x, y, 50, 50, areaWidth, 100);
+      ASSERT_GT(text.size(), 3u);
+      EXPECT_EQ(text.substr(text.size() - 3), "...");
+      EXPECT_EQ(name.rfind(text.substr(0, text.size() - 3), 0), 0u) << text;
+      EXPECT_GE(x, 55);
+      EXPECT_LE(x + BACKEND_GETTEXTWIDTH(text), 50 + areaWidth - 5) << "the tag ends inside the area";
+      EXPECT_EQ(table.COUNT, 1);
+    }
+  }
+  // Room for the number but not for a letter and "...".
+  ASSERT_GT(BACKEND_GETTEXTWIDTH("W..."), numberWidth);
+  table.COUNT = 0;
   std::string text = wide;
   int64_t x = -1, y = -1;
-  CLIENTPLACEMAPTAG(7, 100, 100, text, table, x, y, 50, 50, areaWidth, 100);
+  CLIENTPLACEMAPTAG(7, 100, 100, text, table, x, y, 50, 50, numberWidth + 10, 100);
   EXPECT_EQ(text, "8");
   EXPECT_EQ(table.COUNT, 1);
   table.COUNT = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/contentlibrary.h"
 #include "client/clientstate.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
@@ -27,6 +28,7 @@
 #include "rules/schedule.h"
 #include "rules/sensors.h"
 #include "rules/tractor.h"
+#include "rules/world.h"
 #include "rules/executor.h"
 #include "rules/gamestate.h"
 #include "rules/mines.h"
@@ -635,6 +637,62 @@ TEST_F(MapTargeting, TractorLockAndSensorReportOnTheOtherShip) {
   EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, -1);
   EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, 0);
   EXPECT_TRUE(SENT.empty());
+}
+
+// A sensor report click that finds no ship to scan says why when it fell on
+// something: a contact beyond the array's range, or one that gives no report
+// (an asteroid field beside the ship). A click on empty space says nothing.
+// Either way the mode keeps waiting, no report opens and nothing is sent.
+TEST_F(MapTargeting, SensorReportClickOnWhatCannotBeScannedSaysWhy) {
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  const int64_t own = g.SHIPS[ship].WORLDOBJECT;
+  const int64_t other = 1 - own;
+  const double radius = GAMEGETACTIVESENSORRADIUS(g);
+  ASSERT_GT(radius, 0);
+  WORLDOBJECT rocks;
+  rocks.ACTIVE = -1;
+  rocks.KIND = WORLDKIND_ASTEROIDS;
+  rocks.X = g.WORLD.OBJECTS[own].X + radius / 4;
+  rocks.Y = g.WORLD.OBJECTS[own].Y;
+  const int64_t field = WORLDADDOBJECT(g.WORLD, rocks);
+  ASSERT_GE(field, 0);
+  struct Case {
+    const char* what;
+    int64_t content;
+    double x, y;         // the click, in world units
+    double otherAway;    // the other ship's distance from the own one, in sensor radii
+    const char* status;  // what the status line reads after the click
+  };
+  const double ox = g.WORLD.OBJECTS[own].X, oy = g.WORLD.OBJECTS[own].Y;
+  const Case cases[] = {
+      {"empty space", CONTENTLIBRARYOWN, ox - 3 * radius, oy - 3 * radius, 0.5, "before"},
+      {"a ship beyond the array", CONTENTLIBRARYOWN, 0, 0, 2.0, "The survey target is outside array range."},
+      {"a ship beyond the sensors", CONTENTLIBRARYEARLIER, 0, 0, 2.0, "The sensor target is outside sensor range."},
+      {"a ship just past the rim", CONTENTLIBRARYOWN, 0, 0, 1.05, "The survey target is outside array range."},
+      {"an asteroid field in range", CONTENTLIBRARYOWN, rocks.X, rocks.Y, 3.0,
+       "Unable to resolve a survey report for that contact."},
+      {"an asteroid field in sensor range", CONTENTLIBRARYEARLIER, rocks.X, rocks.Y, 3.0,
+       "Unable to resolve a sensor report for that contact."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PRESENTATION.CONTENTSELECTION = c.content;
+    g.WORLD.OBJECTS[other].X = ox;
+    g.WORLD.OBJECTS[other].Y = oy - c.otherAway * radius;
+    const bool onShip = c.x == 0 && c.y == 0;
+    const double x = onShip ? g.WORLD.OBJECTS[other].X : c.x, y = onShip ? g.WORLD.OBJECTS[other].Y : c.y;
+    ASSERT_LT(GAMEFINDNEARESTACTIVESCANTARGET(g, x, y, 24.0), 0);
+    clearModes();
+    SENT.clear();
+    OPERATIONSSTATE.SENSORREPORTMODALACTIVE = 0;
+    OPERATIONSSTATE.SCANTARGETING = -1;
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
+    frame(static_cast<int64_t>(std::lround(x)), static_cast<int64_t>(std::lround(y)), true);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
+    EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, -1) << "the scan waits for another choice";
+    EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, 0);
+    EXPECT_TRUE(SENT.empty());
+  }
 }
 
 namespace {

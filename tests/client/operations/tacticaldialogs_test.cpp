@@ -161,8 +161,11 @@ TEST_F(StatusDialog, PhoneLayoutAndItsResetOnTheFullCanvas) {
   CLIENTLAYOUTOPERATIONSSTATUS(10);
   EXPECT_EQ(scores()->RIGHTCOLUMN, 296);
   EXPECT_EQ(scores()->ROWHEIGHT, 24);
-  for (const char* id : {"operations_status_ship", "operations_status_detail", "operations_status_footer"})
-    EXPECT_EQ(wrap(id), 0) << id;
+  for (const char* id : {"operations_status_detail", "operations_status_footer"}) EXPECT_EQ(wrap(id), 0) << id;
+  // The ship's line still ends before the score, the full canvas's margin
+  // short of it (the anchor pass, which puts both back, does not run here).
+  EXPECT_EQ(wrap("operations_status_ship"),
+            GUI_FINDWIDGET("operations_status_active_score")->X - GUI_FINDWIDGET("operations_status_ship")->X - 16);
 }
 
 TEST_F(StatusDialog, LaysOutAgainOnlyWhenSomethingChanged) {
@@ -379,13 +382,15 @@ TEST_F(SensorReport, MidSizeLayout) {
   EXPECT_EQ(at("sensor_report_power_9"), (MENURECT{746, 216 + 180, 0, 0}));
   EXPECT_EQ(at("sensor_report_footer"), (MENURECT{102, 116 + 368 - 68, 0, 0}));
   EXPECT_EQ(bounds("sensor_report_close"), (MENURECT{90 + 820 - 170, 116 + 368 - 48, 158, 42}));
-  EXPECT_EQ(wrap("sensor_report_ship"), 0);
-  // One pixel past the phone's width: the wider columns, no wrapping.
+  // The contact's line ends inside the panel, on one line.
+  EXPECT_EQ(wrap("sensor_report_ship"), 820 - 24);
+  // One pixel past the phone's width: the wider columns, the line still
+  // ending inside the narrower panel.
   canvas(500, 700);
   CLIENTLAYOUTSENSORREPORT(10);
   EXPECT_EQ(bounds("sensor_report_panel_fill"), (MENURECT{12, 166, 476, 368}));
   EXPECT_EQ(at("sensor_report_condition_heading"), (MENURECT{12 + 476 * 56 / 100, 166 + 79, 0, 0}));
-  EXPECT_EQ(wrap("sensor_report_ship"), 0);
+  EXPECT_EQ(wrap("sensor_report_ship"), 476 - 24);
 }
 
 // ---- the transporter team dialog ----

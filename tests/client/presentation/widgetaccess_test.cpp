@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "gui/core/button.h"
@@ -253,6 +254,56 @@ TEST_F(WidgetAccess, FrameFitScaleAndAnchors) {
   CLIENTANCHORWIDGET("options_panel_fill", 15);
   EXPECT_EQ(fill->ANCHORS, 15);
   CLIENTANCHORWIDGET("no_such_widget", 15);
+}
+
+// A row of captioned buttons: each as wide as its caption needs when they
+// all fit, the spare shared out; when they cannot all fit, the short ones
+// still show whole and only the longest are cut, never every one of them.
+TEST_F(WidgetAccess, ACaptionedRowCutsOnlyWhatCannotFit) {
+  const char* const ids[] = {"row_pause", "row_tag", "row_grid", "row_status", "row_save", "row_actions"};
+  const char* const captions[] = {"Pause", "ID: Config", "Grid: Off", "Status", "Save", "Actions"};
+  for (size_t i = 0; i < 6; ++i) CLIENTADDBUTTON(ids[i], 0, 0, 10, 10, captions[i]);
+  int64_t needs[6], total = 0;
+  for (size_t i = 0; i < 6; ++i) total += needs[i] = BACKEND_GETTEXTWIDTH(captions[i]) + 4;
+  int64_t sorted[6];
+  std::copy(needs, needs + 6, sorted);
+  std::sort(sorted, sorted + 6);
+  ASSERT_GT(sorted[5] - sorted[4], 2) << "the longest caption stands out";
+  struct Case {
+    const char* what;
+    int64_t width;  // the row's width, five gaps of 6 included
+    int64_t cut;    // how many captions the row shows cut
+  };
+  const Case cases[] = {
+      {"room to spare", total + 30 + 60, 0},
+      {"exactly enough", total + 30, 0},
+      {"one pixel short", total + 30 - 1, 1},
+      {"short by half the longest caption's lead", total + 30 - (sorted[5] - sorted[4]) / 2, 1},
+      {"short by far", 6 * sorted[1] + 30, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENTPLACECAPTIONEDROW(ids, 6, 8, 20, c.width, 40, 6);
+    int64_t x = 8, cut = 0;
+    for (size_t i = 0; i < 6; ++i) {
+      const WIDGET_STRUCT_* w = GUI_FINDWIDGET(ids[i]);
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->X, x) << ids[i];
+      EXPECT_EQ(w->Y, 20);
+      EXPECT_EQ(w->HEIGHT, 40);
+      x += w->WIDTH + 6;
+      const bool whole = BUTTON_SHOWNCAPTION(w) == captions[i];
+      if (!whole) ++cut;
+      // However short the row, a caption within the fair share shows whole.
+      if (needs[i] <= (c.width - 30) / 6) {
+        EXPECT_TRUE(whole) << ids[i];
+      }
+    }
+    EXPECT_EQ(x - 6, 8 + c.width) << "the row fills its width";
+    if (c.cut >= 0) {
+      EXPECT_EQ(cut, c.cut);
+    }
+  }
 }
 
 TEST(ClientCutText, NeverEndsInsideASequence) {

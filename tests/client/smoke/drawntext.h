@@ -4,8 +4,10 @@
 // against the canvas and the widget it stands in. A text that runs off the
 // canvas, is cut by the clip in force, or is wider than the smallest shown
 // widget under its middle (its button, its panel, the chart, the command
-// bar's box) is a fault: it was drawn past its room. A text that a later
-// opaque fill covers at its middle (a dialog over the screen) is not seen.
+// bar's box), or that runs over the lines of the framed panel it stands in
+// (a cut title's "..." over the frame), is a fault: it was drawn past its
+// room. A text that a later opaque fill covers at its middle (a dialog over
+// the screen) is not seen.
 //
 // Every text seen must also be readable: its colour has a contrast of at
 // least 4.5 : 1 against the fill painted last under its middle (an opaque
@@ -22,6 +24,7 @@
 // text sideways (the caption check holds it to its own rule).
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdint>
 #include <string>
@@ -34,6 +37,7 @@
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/label.h"
+#include "gui/widgets/themeframe.h"
 #include "platform/display.h"
 #include "platform/drawrecord.h"
 #include "platform/text.h"
@@ -95,26 +99,64 @@ inline std::string boxText(const BOX& b) {
          std::to_string(b.Y);
 }
 
-// The shown widget a text stands in: the smallest one with a size of its own
-// under the text's middle that is at least as tall as the text (a frame's
-// line or a swatch holds no text), among those painted from the last opaque
-// one there on (a dialog over the screen is the room of its own texts, not
-// the screen's buttons beneath it). Labels are texts, not rooms; null when
-// the text stands on the bare canvas.
-inline const WIDGET_STRUCT_* roomOf(const BOX& t, const std::vector<const WIDGET_STRUCT_*>& order) {
+// The widget's box.
+inline BOX boxOf(const WIDGET_STRUCT_* w) { return BOX{w->ABSX, w->ABSY, w->WIDTH, w->HEIGHT}; }
+
+// The widgets painted from the last opaque one under the text's middle on
+// (a dialog over the screen is the room of its own texts, not the screen's
+// buttons beneath it), in paint order.
+inline std::vector<const WIDGET_STRUCT_*> paintedOver(const BOX& t, const std::vector<const WIDGET_STRUCT_*>& order) {
   const int64_t mx = t.X + t.WIDTH / 2, my = t.Y + t.HEIGHT / 2;
-  const auto under = [&](const WIDGET_STRUCT_* w) { return holds(BOX{w->ABSX, w->ABSY, w->WIDTH, w->HEIGHT}, mx, my); };
   size_t from = 0;
   for (size_t i = 0; i < order.size(); ++i)
-    if (screenlook::paintsOpaque(order[i]) && under(order[i])) from = i;
+    if (screenlook::paintsOpaque(order[i]) && holds(boxOf(order[i]), mx, my)) from = i;
+  return std::vector<const WIDGET_STRUCT_*>(order.begin() + static_cast<std::ptrdiff_t>(from), order.end());
+}
+
+// The smallest of those widgets under the text's middle, at least as tall as
+// the text, that `takes`; null when none.
+template <class TAKES>
+const WIDGET_STRUCT_* smallestUnder(const BOX& t, const std::vector<const WIDGET_STRUCT_*>& order, TAKES takes) {
+  const int64_t mx = t.X + t.WIDTH / 2, my = t.Y + t.HEIGHT / 2;
   const WIDGET_STRUCT_* best = nullptr;
-  for (size_t i = from; i < order.size(); ++i) {
-    const WIDGET_STRUCT_* w = order[i];
-    if (w->WIDTH <= 0 || w->HEIGHT < t.HEIGHT || LABEL_ISLABEL(w) || !under(w)) continue;
+  for (const WIDGET_STRUCT_* w : paintedOver(t, order)) {
+    if (w->WIDTH <= 0 || w->HEIGHT < t.HEIGHT || !holds(boxOf(w), mx, my) || !takes(w)) continue;
     if (!best || w->WIDTH * w->HEIGHT < best->WIDTH * best->HEIGHT) best = w;
   }
   return best;
 }
+
+// The shown widget a text stands in: the smallest one with a size of its own
+// under the text's middle that is at least as tall as the text (a frame's
+// line or a swatch holds no text), among those painted over it. Labels are
+// texts, not rooms; null when the text stands on the bare canvas.
+inline const WIDGET_STRUCT_* roomOf(const BOX& t, const std::vector<const WIDGET_STRUCT_*>& order) {
+  return smallestUnder(t, order, [](const WIDGET_STRUCT_* w) { return !LABEL_ISLABEL(w); });
+}
+
+// The outlined themed frame a text stands in, found the same way; null when
+// the text stands in none. A frame paints its outer line on its edge and its
+// inner line three pixels in.
+inline const WIDGET_STRUCT_* frameOf(const BOX& t, const std::vector<const WIDGET_STRUCT_*>& order) {
+  return smallestUnder(t, order, [](const WIDGET_STRUCT_* w) {
+    return w->RENDER == THEMEFRAME_RENDER && w->DATA && w->WIDTH > 6 &&
+           static_cast<const THEMEFRAMEDATA*>(w->DATA)->FILLED == 0;
+  });
+}
+
+// A shown button painted over the text whose box the text meets, though the
+// text's middle lies outside it (so it is not the button's own caption);
+// null when none.
+inline const WIDGET_STRUCT_* buttonOver(const BOX& t, const std::vector<const WIDGET_STRUCT_*>& order) {
+  const int64_t mx = t.X + t.WIDTH / 2, my = t.Y + t.HEIGHT / 2;
+  for (const WIDGET_STRUCT_* w : paintedOver(t, order))
+    if (BUTTON_ISBUTTON(w) && w->WIDTH > 0 && w->HEIGHT > 0 && meets(t, boxOf(w)) && !holds(boxOf(w), mx, my))
+      return w;
+  return nullptr;
+}
+
+// The columns of a frame's inner line, which a text inside it keeps clear of.
+constexpr int64_t FRAMEINSET = 4;
 
 // The field being typed in, whose text scrolls under its caret, or a
 // one-line field, whose text scrolls sideways inside the field's own clip.
@@ -285,6 +327,18 @@ inline std::string faults(const std::vector<DRAWRECORDENTRY>& log, int64_t canva
               " : 1, below 4.5 : 1");
       }
     }
+    // A text inside a framed panel keeps clear of the frame's lines: its
+    // "..." is not drawn over them.
+    if (const WIDGET_STRUCT_* frame = frameOf(t, order);
+        frame && (t.X < frame->ABSX + FRAMEINSET - SLACK ||
+                  t.X + t.WIDTH > frame->ABSX + frame->WIDTH - FRAMEINSET + SLACK))
+      fault(text + " runs over the frame of \"" + std::string(GUITEXT_VIEW(frame->NAME)) + "\" (" +
+            boxText(BOX{frame->ABSX, frame->ABSY, frame->WIDTH, frame->HEIGHT}) + ")");
+    // Nor does it run under a shown button it is not the caption of (a
+    // heading under "Map view").
+    if (const WIDGET_STRUCT_* button = buttonOver(t, order))
+      fault(text + " runs under the button \"" + std::string(GUITEXT_VIEW(button->NAME)) + "\" (" +
+            boxText(BOX{button->ABSX, button->ABSY, button->WIDTH, button->HEIGHT}) + ")");
     const WIDGET_STRUCT_* room = roomOf(t, order);
     if (room && (t.X < room->ABSX - SLACK || t.X + t.WIDTH > room->ABSX + room->WIDTH + SLACK))
       fault(text + " is wider than \"" + std::string(GUITEXT_VIEW(room->NAME)) + "\" (" +

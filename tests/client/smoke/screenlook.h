@@ -276,10 +276,11 @@ inline bool excepted(const WIDGET_STRUCT_* a, const WIDGET_STRUCT_* b) {
 }
 
 // A list's rows in view, as the list draws them: a plain row too long for
-// the list is drawn cut, ending in "..."; a row of two columns (name, tab,
-// value) is drawn as two texts, each of which must fit its column; every
-// row's text must fit its row's height. Drop-down, check, navigation, table
-// and many-column lists draw their rows otherwise and are passed over.
+// the list is drawn cut, ending in "...", and so is each cell of a row of
+// two columns (name, tab, value) too long for its column; a scaled row of
+// two columns is drawn as two texts, each of which must fit its column;
+// every row's text must fit its row's height. Drop-down, check, navigation,
+// table and many-column lists draw their rows otherwise and are passed over.
 template <class FAULT>
 void listRowFaults(const WIDGET_STRUCT_* w, FAULT& fault) {
   const LISTBOXDATA* d = LISTBOX_DATA(w);
@@ -298,6 +299,9 @@ void listRowFaults(const WIDGET_STRUCT_* w, FAULT& fault) {
     if (th + 2 > rh) fault(row + " is " + std::to_string(th) + " high in a row of " + std::to_string(rh));
     const size_t tab = text.find('\t');
     if (tab != std::string_view::npos && d->RIGHTCOLUMN >= 0) {
+      // A plain-scale cell too long for its part is drawn cut with "..."
+      // (the drawn texts are held to their room); a scaled one is not cut.
+      if (!scaled) continue;
       const int64_t left = width(text.substr(0, tab)), right = width(text.substr(tab + 1));
       if (d->TEXTINSET + left > d->RIGHTCOLUMN - 4)
         fault(row + ": its first column is " + std::to_string(left) + " wide, the room " +

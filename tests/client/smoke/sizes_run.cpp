@@ -12,16 +12,22 @@
 // 800 x 600, 1024 x 1366, 360 x 640, 3440 x 1440, 500 x 500, 3840 x 2160, a
 // low wide 1150 x 480, the sizes new players played it at (1280 x 800,
 // 1600 x 900, 768 x 1024, 412 x 915, 915 x 412, 2048 x 1152, 600 x 900,
-// 1100 x 620) and the screen's own design size. Every name a player gives
-// is at its limit in the widest letters: the first two campaigns' names
-// (32, one word and several words), the first campaign's missions' titles
-// (32, several words for the first, one word for the next), the callsign
-// (24, several words) and the long map's name (27, several words) and its
-// objects' names (32, one word). At each size every
-// caption fits its box, every text drawn fits its room (drawntext::faults),
-// every control stands inside the window and the design block and over no
-// other (screenlook::controlFaults), and the window shows the page the
-// client presented, saved under out/screenshots/sizes_<screen>_<size>.ppm.
+// 1100 x 620, 1440 x 900) and the screen's own design size. Every name a
+// player gives is at its limit in the widest letters: the first two
+// campaigns' names (32, one word and several words), the first campaign's
+// missions' titles (34 for the first, several words, the longest whose
+// contact still takes the whole title; 32, one word, for the next), the
+// callsign (24, several words), the long map's name (27, several words) and
+// its objects' names (32, one word), and on the campaign's operations screen
+// the ships' names (32, one word and several). On both operations screens
+// every size also walks every tag mode and both grid states (the tag and
+// grid buttons show their state whole), and opens the leave question (the
+// custom match) or the status and the survey report (the campaign) over the
+// map. At each size every caption fits its box, every text drawn fits its
+// room (drawntext::faults), every control stands inside the window and the
+// design block and over no other (screenlook::controlFaults), and the window
+// shows the page the client presented, saved under
+// out/screenshots/sizes_<screen>_<size>.ppm.
 // Exit code 0 when all of that holds, 1 with a message otherwise.
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +43,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/smoke/windowrun.h"
 #include "client/operations/operationsstate.h"
+#include "client/operations/sensorreport.h"
 #include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/widgets/confirmdialog.h"
@@ -47,6 +54,17 @@
 namespace {
 
 using namespace windowrun;
+
+// The names a player gives, each as long as the game takes it, in its
+// widest letters.
+constexpr const char* LONGMAPNAME = "WWWWW MMMMM WWWWW MMMMM WWW";
+constexpr const char* LONGCAMPAIGNNAME = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+constexpr const char* LONGCAMPAIGNWORDS = "WWWWWWW MMMMMMM WWWWWWW MMMMMMMM";
+// The longest title whose mission's contact ("<title> Docking Frame") still
+// takes the whole title.
+constexpr const char* LONGMISSIONTITLE = "WWWWWWW MMMMMMM WWWWWWW MMMMMMMMMM";
+constexpr const char* LONGCALLSIGN = "WWWWWWWWWWWW MMMMMMMMMMM";
+constexpr const char* LONGOBJECTNAME = "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM";
 
 bool fitsAt(const std::string& name, int64_t width, int64_t height) {
   // The window stands in the screen's corner, so that the largest sizes lie
@@ -79,7 +97,7 @@ bool everySize(const std::string& name, int64_t screen, ALSO also) {
                               {2560, 1440}, {1366, 768},  {1920, 1080}, {800, 600},  {1024, 1366},
                               {360, 640},   {3440, 1440}, {500, 500},   {3840, 2160}, {1150, 480},
                               {1280, 800},  {1600, 900},  {768, 1024},  {412, 915},   {915, 412},
-                              {2048, 1152}, {600, 900},   {1100, 620},  {dw, dh}};
+                              {2048, 1152}, {600, 900},   {1100, 620},  {1440, 900},  {dw, dh}};
   for (const auto& s : sizes) {
     if (!fitsAt(name, s[0], s[1]) || !also(std::to_string(s[0]) + "x" + std::to_string(s[1]))) return false;
     if (!check(CLIENT.CURRENTSCREEN == screen, "At " + std::to_string(s[0]) + "x" + std::to_string(s[1]) + " the " +
@@ -95,13 +113,73 @@ bool everySize(const std::string& name, int64_t screen) {
   return everySize(name, screen, [](const std::string&) { return true; });
 }
 
-// The names a player gives, each as long as the game takes it, in its
-// widest letters.
-constexpr const char* LONGMAPNAME = "WWWWW MMMMM WWWWW MMMMM WWW";
-constexpr const char* LONGCAMPAIGNNAME = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
-constexpr const char* LONGMISSIONTITLE = "WWWWWWW MMMMMMM WWWWWWW MMMMMMMM";
-constexpr const char* LONGCALLSIGN = "WWWWWWWWWWWW MMMMMMMMMMM";
-constexpr const char* LONGOBJECTNAME = "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM";
+// The button shows its whole caption: the state it names ("ID: Name",
+// "Grid: Off") is not hidden behind "...".
+bool wholeCaption(const char* id, const std::string& shape) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  if (!w || !w->EFFECTIVEVISIBLE || w->WIDTH <= 0) return true;
+  const std::string whole(BUTTON_GETTEXT(w)), shown = BUTTON_SHOWNCAPTION(w);
+  return check(shown == whole, "At " + shape + " \"" + id + "\" shows \"" + shown + "\" for \"" + whole + "\".");
+}
+
+// Every tag mode and both grid states at the size: the tag and grid buttons
+// show the mode whole, and every frame's texts (the map's name tags among
+// them) stay in their room; the map is left as it was (numbers, no grid).
+bool everyDisplayMode(const std::string& shape) {
+  for (int i = 0; i < 4; ++i) {
+    key(XK_F2);
+    if (!wholeCaption("ops_tag", shape)) return false;
+  }
+  for (int i = 0; i < 2; ++i) {
+    key(XK_F3);
+    if (!wholeCaption("ops_grid", shape)) return false;
+  }
+  return true;
+}
+
+// The leave question (Q) open over the match at the size: every frame's
+// texts stay in their room (the heading above the map keeps clear of "Map
+// view"); Escape keeps playing.
+bool leaveQuestionAtSize(const std::string& shape) {
+  key(XK_q);
+  if (!check(GUI_FINDWIDGET("ops_leave_question") != nullptr, "At " + shape + " Q did not ask before leaving."))
+    return false;
+  frames(2);
+  screenshot("sizes_leave_question_" + shape, true);
+  key(XK_Escape);
+  return check(GUI_FINDWIDGET("ops_leave_question") == nullptr && CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
+               "At " + shape + " Escape did not keep playing.");
+}
+
+// The names the fleet shows at their limit, one word and several: the
+// status dialog (F4) shows them cut inside their room at the size, beside
+// "Score: " and above the fleet's score column, and closes on a key; the
+// survey report of the first ship shows its name inside its panel and
+// closes on Escape.
+bool dialogsAtSize(const std::string& shape) {
+  key(XK_F4);
+  if (!check(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE != 0, "At " + shape + " F4 did not open the status."))
+    return false;
+  frames(2);
+  screenshot("sizes_status_" + shape, true);
+  key(XK_x);
+  if (!check(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE == 0, "At " + shape + " a key did not close the status."))
+    return false;
+  if (!check(SENSORREPORTOPEN(OPERATIONSSTATE.CLIENTGAMESTATE, 0), "At " + shape + " the survey report did not open."))
+    return false;
+  frames(3);
+  screenshot("sizes_survey_report_" + shape, true);
+  key(XK_Escape);
+  return check(OPERATIONSSTATE.SENSORREPORTMODALACTIVE == 0, "At " + shape + " Escape did not close the report.");
+}
+
+// The ships' names at their limit, the first one word, the rest several.
+void lengthenShipNames() {
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  for (int64_t i = 0; i < g.SHIPCOUNT && i < GAMEMAXSHIPS; ++i)
+    (void)g.SHIPS[i].NAME.SET(i == 0 ? LONGCAMPAIGNNAME : LONGCAMPAIGNWORDS);
+}
+
 
 // The catalog with the first campaigns' names and the first campaign's
 // missions' titles at their limits, as the campaign editor saves them: one
@@ -126,7 +204,7 @@ bool lengthenCatalog(const std::filesystem::path& path) {
     if (end == std::string::npos) end = text.size();
     line = text.substr(at, end - at);
     if (line.rfind("P|0|", 0) == 0) field(line, 3, LONGCAMPAIGNNAME);
-    if (line.rfind("P|1|", 0) == 0) field(line, 3, LONGMISSIONTITLE);
+    if (line.rfind("P|1|", 0) == 0) field(line, 3, LONGCAMPAIGNWORDS);
     if (line.rfind("M|0|0|", 0) == 0) field(line, 4, LONGMISSIONTITLE);
     else if (line.rfind("M|0|", 0) == 0) field(line, 4, LONGOBJECTNAME);
     out += line;
@@ -227,7 +305,10 @@ bool run() {
   reach("start_training", SCREENENERGYALLOCATION);
   if (!everySize("custom_energy", SCREENENERGYALLOCATION)) return false;
   reach("energy_begin_ops", SCREENOPERATIONS);
-  if (!everySize("custom_operations", SCREENOPERATIONS)) return false;
+  if (!everySize("custom_operations", SCREENOPERATIONS, [](const std::string& shape) {
+        return everyDisplayMode(shape) && leaveQuestionAtSize(shape);
+      }))
+    return false;
 
   key(XK_q);
   frames(3);
@@ -252,7 +333,11 @@ bool run() {
   reach("campaign_chart_power", SCREENENERGYALLOCATION);
   if (!everySize("campaign_energy", SCREENENERGYALLOCATION)) return false;
   reach("energy_begin_ops", SCREENOPERATIONS);
-  if (!everySize("campaign_operations", SCREENOPERATIONS)) return false;
+  lengthenShipNames();
+  if (!everySize("campaign_operations", SCREENOPERATIONS, [](const std::string& shape) {
+        return everyDisplayMode(shape) && dialogsAtSize(shape);
+      }))
+    return false;
   // The movement prompt's lines stay inside its panel at every size. The
   // mission's pace offers the next move first ("Next Move (M)"), then the
   // move itself.

@@ -134,6 +134,52 @@ TEST_F(ListBoxRenderTest, RightColumnAndTextInset) {
   EXPECT_EQ(prints[1].ARGS[0], 210);
 }
 
+// With a right-hand column, a name too long for its part of the row ends in
+// "..." before the value's column (eight pixels clear of it), and a value
+// too long for the rest ends before the scroll bar; both are drawn whole
+// when they fit.
+TEST_F(ListBoxRenderTest, RightColumnCellsEndInAnEllipsisInsideTheirPart) {
+  WIDGET_STRUCT_* w = LIST(0, 300);
+  ASSERT_TRUE(LISTBOX_SETRIGHTCOLUMN(w, 200));
+  const int64_t nameRoom = 200 - 8 - 4, valueRoom = 300 - LISTBOX_SCROLLBARSIZE - 1 - 200;
+  struct Case {
+    const char* what;
+    std::string name, value;
+    bool nameCut, valueCut;
+  };
+  const Case cases[] = {
+      {"both fit", "Name", "12", false, false},
+      {"a name of one wide word", std::string(32, 'W'), "0", true, false},
+      {"a name of several words", "WWWWWWW MMMMMMM WWWWWWW MMMMMMMM", "-12", true, false},
+      {"a value too long for its column", "Name", "123456789012345678901234567890", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LISTBOX_CLEAR(w);
+    ASSERT_TRUE(LISTBOX_ADDITEM(w, c.name + "\t" + c.value));
+    const auto prints = PRINTS(PAINT(w));
+    ASSERT_EQ(prints.size(), 2u);
+    const struct {
+      const DRAWRECORDENTRY& print;
+      const std::string& whole;
+      bool cut;
+      int64_t x, room;
+    } cells[] = {{prints[0], c.name, c.nameCut, 14, nameRoom}, {prints[1], c.value, c.valueCut, 210, valueRoom}};
+    for (const auto& cell : cells) {
+      EXPECT_EQ(cell.print.ARGS[0], cell.x);
+      EXPECT_LE(BACKEND_GETTEXTWIDTH(cell.print.TEXT), cell.room) << cell.print.TEXT;
+      if (!cell.cut) {
+        EXPECT_EQ(cell.print.TEXT, cell.whole);
+        continue;
+      }
+      const std::string& cut = cell.print.TEXT;
+      ASSERT_GE(cut.size(), 4u);
+      EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+      EXPECT_EQ(cell.whole.rfind(cut.substr(0, cut.size() - 3), 0), 0u) << cut;
+    }
+  }
+}
+
 TEST_F(ListBoxRenderTest, TableCellsStripesAndHeader) {
   WIDGET_STRUCT_* w = LIST(0, 300, 200);
   LISTBOX_SETCOLUMN(w, 0, "Ship", 80);

@@ -14,6 +14,7 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
+#include "gui/core/focus.h"
 #include "gui/core/widget.h"
 #include "multiplayer/netclock.h"
 #include "multiplayer/wire.h"
@@ -103,8 +104,19 @@ void showDialog() {
   // A departure decision cannot wait behind the player's own leave question:
   // that closes, then the dialog asks. Behind any other question (the quit
   // question) it waits until that is answered.
-  if (!CLIENTDEPARTUREDIALOGSHOWN()) CLIENTCLOSEQUESTION(CLIENTLEAVEQUESTIONID);
+  const bool opening = !CLIENTDEPARTUREDIALOGSHOWN();
+  if (opening) CLIENTCLOSEQUESTION(CLIENTLEAVEQUESTIONID);
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, true, true);
+  // Every other choice decides on a player's ship or the match: the dialog
+  // opens with "Keep Waiting" focused and drawn so where it is offered, and
+  // else with no focus shown, so that no key pressed for the screen under it
+  // decides.
+  if (opening) {
+    WIDGET_STRUCT_* wait = GUI_FINDWIDGET(DEPARTUREWAIT);
+    const bool offered = wait && GUI_GETVISIBLE(wait);
+    GUI_SETFOCUS(offered ? wait : nullptr);
+    GUI_KEYBOARDFOCUSVISIBLE = offered ? -1 : 0;
+  }
   // Placed for the canvas before the frame that shows it is drawn.
   CLIENTLAYOUTMULTIPLAYERDISCONNECT();
 }

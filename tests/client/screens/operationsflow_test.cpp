@@ -781,6 +781,48 @@ TEST_F(ScenarioExit, ACampaignMissionIsSavedOnEveryWayOutOrAsksWithTheCause) {
   MENUFAKES::RESET();
 }
 
+// The match's result closes every question about the match it ends, in
+// every program: the leave question (its words no longer hold), a
+// self-destruct prompt left open, and a joined player's "No answer" (its
+// host has answered with the result).
+TEST_F(ScenarioExit, TheResultClosesTheQuestionsAboutTheMatch) {
+  struct Case {
+    const char* what;
+    bool network, host;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"solo", false, false, "Leave the match?"},
+      {"network host", true, true, "End the match for every player?"},
+      {"joined player", true, false, "Leave the match?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    human(1);
+    GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+    g.SHIPS[ACTING].DEPLOYSTOCK += 1;  // changed since saved: the leave asks
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network ? -1 : 0;
+    PRESENTATION.MULTIPLAYERHOSTROLE = c.host ? -1 : 0;
+    CLIENT.MATCHFROMLOBBY = c.network ? -1 : 0;
+    withKey(SCANCODE_Q);
+    ASSERT_EQ(questionTitle(), c.title);
+    CLIENT.SELFDESTRUCTPROMPTSHIP = ACTING;
+    // Every ship but one out of play: the match is decided under the question.
+    for (int64_t ship = 0; ship < g.SHIPCOUNT; ++ship)
+      if (ship != ACTING) g.OPERATIONS.AVAILABLE[ship] = VDFALSE;
+    frame();
+    ASSERT_NE(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
+    EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+    EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
+    EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
+    EXPECT_TRUE(visible("match_result_return")) << "the result is what is shown";
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+    CLIENT.MATCHFROMLOBBY = 0;
+    shutDown();
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
+  }
+}
+
 // A leave question open when the match ends under it (the host ended it,
 // and the player is taken to the main menu) goes with the match screens:
 // nothing of it stays to confine the menu's clicks.

@@ -15,6 +15,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/focus.h"
+#include "gui/core/navigation.h"
 #include "gui/core/widget.h"
 #include "multiplayer/netclock.h"
 #include "multiplayer/wire.h"
@@ -109,12 +110,14 @@ void showDialog() {
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, true, true);
   // Every other choice decides on a player's ship or the match: the dialog
   // opens with "Keep Waiting" focused and drawn so where it is offered, and
-  // else with no focus shown, so that no key pressed for the screen under it
-  // decides.
+  // else with the focus on its message and not shown, so that no Enter or
+  // Space meant for the screen under it decides (Tab reaches the choices).
   if (opening) {
     WIDGET_STRUCT_* wait = GUI_FINDWIDGET(DEPARTUREWAIT);
+    WIDGET_STRUCT_* detail = GUI_FINDWIDGET(DEPARTUREDETAIL);
     const bool offered = wait && GUI_GETVISIBLE(wait);
-    GUI_SETFOCUS(offered ? wait : nullptr);
+    if (!offered) GUI_SETFOCUSABLE(detail, -1);
+    GUI_SETFOCUS(offered ? wait : detail);
     GUI_KEYBOARDFOCUSVISIBLE = offered ? -1 : 0;
   }
   // Placed for the canvas before the frame that shows it is drawn.

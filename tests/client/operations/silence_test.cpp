@@ -321,9 +321,9 @@ void keyFrame(std::initializer_list<int64_t> keys) {
 
 // The departure dialog decides on a player's ship or on the match: it opens
 // with "Keep Waiting" focused and drawn so where that is offered, and else
-// with no focus shown. An Enter or a Space of the frame it opens in decides
-// nothing, nor does one pressed while no focus is drawn: that key only shows
-// where the focus is, and a key acts on what is then drawn.
+// with the focus on its message, not shown. An Enter or a Space of the frame
+// it opens in decides nothing, nor does one pressed while no choice is drawn
+// focused.
 TEST_F(SilenceDialog, TheDepartureDialogOpensOnItsHarmlessChoice) {
   // A canvas to draw on: what is drawn is what the keys act on.
   BACKEND_EXIT();
@@ -360,9 +360,12 @@ TEST_F(SilenceDialog, TheDepartureDialogOpensOnItsHarmlessChoice) {
       GUI_RENDERALL();
       EXPECT_EQ(GUI_DRAWNFOCUS == GUI_FINDWIDGET(SILENCEWAITBUTTON), c.silent);
       if (!c.silent) {
-        // No choice is harmless: the key only showed where the focus is.
-        EXPECT_NE(GUI_DRAWNFOCUS, nullptr);
-        EXPECT_EQ(GUI_DRAWNFOCUS, GUI_GETFOCUS());
+        // No choice is harmless: the focus is on the message, which the
+        // key only showed; a second key decides nothing either.
+        EXPECT_EQ(GUI_GETFOCUS(), GUI_FINDWIDGET("multiplayer_disconnect_detail"));
+        for (const char* id : decisions) EXPECT_NE(GUI_DRAWNFOCUS, GUI_FINDWIDGET(id)) << id;
+        keyFrame({key});
+        for (const char* id : decisions) EXPECT_FALSE(GUI_BUTTONPRESSED(id)) << id;
         EXPECT_NE(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1) << "nobody decided on";
         continue;
       }

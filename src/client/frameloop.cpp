@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "campaign/contentlibrary.h"
 #include "client/client.h"
 #include "client/clienthooks.h"
 #include "client/clientseam.h"
@@ -501,6 +502,15 @@ void CLIENTFRAMEPRELUDE() {
   // The on-entry test: every entry to the custom game screen looks for the
   // session save again.
   if (CLIENT.CURRENTSCREEN != CLIENT.LASTSEENSCREEN) {
+    // The main menu's line tells of what led to it: once the menu is left,
+    // the line is gone, so that every return to the menu says only what the
+    // way back wrote (a campaign's save, the host ending the match) and a
+    // menu without its content says so again.
+    if (CLIENT.LASTSEENSCREEN == SCREENMAINMENU) OPERATIONSSTATE.MAINMENUSTATUSTEXT.clear();
+    if (CLIENT.CURRENTSCREEN == SCREENMAINMENU && OPERATIONSSTATE.MAINMENUSTATUSTEXT.empty() &&
+        !CONTENTLIBRARYISAVAILABLE(PRESENTATION.CONTENTSELECTION))
+      OPERATIONSSTATE.MAINMENUSTATUSTEXT =
+          CLIENTUSESORIGINALDATA() ? CLIENTNOORIGINALDATAMESSAGE : CLIENTNOCONTENTMESSAGE;
     CLIENT.LASTSEENSCREEN = CLIENT.CURRENTSCREEN;
     if (CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME) {
       observe("session save lookup");

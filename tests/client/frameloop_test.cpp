@@ -18,6 +18,7 @@
 #include "client/screens/operationsflow.h"
 #include "clientfixture.h"
 #include "gui/core/button.h"
+#include "gui/core/render.h"
 #include "gui/core/update.h"
 #include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/subwindow.h"
@@ -892,7 +893,8 @@ TEST_F(QuitConfirmation, TheLeaveDialogSitsCentredWithItsFloor) {
       EXPECT_GE(choice->ABSX, 0);
       EXPECT_LE(choice->ABSX + choice->WIDTH, c.w);
     }
-    // Escape answers the keep choice.
+    // Escape answers the keep choice, once the question has been drawn.
+    GUI_RENDERALL();
     INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
     GUI_PREPAREUPDATEFRAME();
     GUI_UPDATEALL(-1, 0, -1, 0);

@@ -222,6 +222,14 @@ inline void GUIFIXTUREPOINTERFRAME(int64_t x, int64_t y, int64_t buttons) {
   GUIFIXTUREFRAME();
 }
 
+// The focus given to `w` and drawn with its ring, as keyboard navigation
+// leaves it: Enter and Space press only a button drawn focused.
+inline void GUIFIXTURESHOWFOCUS(WIDGET_STRUCT_* w) {
+  GUI_SETFOCUS(w);
+  GUI_KEYBOARDFOCUSVISIBLE = -1;
+  GUIFIXTUREFRAME();
+}
+
 // A frame in which the key is pressed with the modifier set.
 inline void GUIFIXTUREKEYFRAME(int64_t scancode, int64_t modifiers = 0) {
   INPUT_MOCKKEYPRESS(scancode, modifiers);

@@ -14,6 +14,8 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
+#include "gui/core/focus.h"
+#include "gui/core/navigation.h"
 #include "gui/core/widget.h"
 #include "multiplayer/netclock.h"
 #include "multiplayer/wire.h"
@@ -103,8 +105,21 @@ void showDialog() {
   // A departure decision cannot wait behind the player's own leave question:
   // that closes, then the dialog asks. Behind any other question (the quit
   // question) it waits until that is answered.
-  if (!CLIENTDEPARTUREDIALOGSHOWN()) CLIENTCLOSEQUESTION(CLIENTLEAVEQUESTIONID);
+  const bool opening = !CLIENTDEPARTUREDIALOGSHOWN();
+  if (opening) CLIENTCLOSEQUESTION(CLIENTLEAVEQUESTIONID);
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, true, true);
+  // Every other choice decides on a player's ship or the match: the dialog
+  // opens with "Keep Waiting" focused and drawn so where it is offered, and
+  // else with the focus on its message and not shown, so that no Enter or
+  // Space meant for the screen under it decides (Tab reaches the choices).
+  if (opening) {
+    WIDGET_STRUCT_* wait = GUI_FINDWIDGET(DEPARTUREWAIT);
+    WIDGET_STRUCT_* detail = GUI_FINDWIDGET(DEPARTUREDETAIL);
+    const bool offered = wait && GUI_GETVISIBLE(wait);
+    if (!offered) GUI_SETFOCUSABLE(detail, -1);
+    GUI_SETFOCUS(offered ? wait : detail);
+    GUI_KEYBOARDFOCUSVISIBLE = offered ? -1 : 0;
+  }
   // Placed for the canvas before the frame that shows it is drawn.
   CLIENTLAYOUTMULTIPLAYERDISCONNECT();
 }

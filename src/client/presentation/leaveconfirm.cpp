@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gui/core/focus.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/confirmdialog.h"
 #include "platform/display.h"
@@ -58,6 +59,9 @@ WIDGET_STRUCT_* CLIENTCONFIRMLEAVE(std::string_view id, std::string_view title, 
   WIDGET_STRUCT_* dialog = CONFIRMDIALOG_CREATECHOICESEX(id, title, message, 0, 0, &options, keep, -1, leave, 1, "", 0, -1);
   if (!dialog) return nullptr;
   place(dialog, w, h);
+  // The question opens on its keep choice, focused and drawn so: Enter and
+  // Space keep, once the question has been seen.
+  GUI_KEYBOARDFOCUSVISIBLE = -1;
   OPEN[OPENCOUNT++] = OPENCONFIRM{dialog, dialog->REGISTRYID};
   return dialog;
 }

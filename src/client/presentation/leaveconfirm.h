@@ -4,7 +4,8 @@
 // editor's leave and play questions). The caller polls
 // CONFIRMDIALOG_GETRESULTSTATE: 0 while open, -1 for the keep choice (also
 // Escape), 1 for the leave choice; it then removes the dialog with
-// GUI_REMOVEWIDGETPTR.
+// GUI_REMOVEWIDGETPTR. The dialog opens with the keep choice focused and the
+// focus ring shown; no key answers it before it has been drawn.
 //
 // Every such dialog is placed anew by every frame's layout pass from the
 // canvas it stands on, as the screens are: a window resized under an open

@@ -33,6 +33,7 @@
 #include "client/screens/operations.h"
 #include "client/screens/screenstate.h"
 #include "gui/core/button.h"
+#include "gui/core/focus.h"
 #include "gui/core/themes.h"
 #include "gui/core/widget.h"
 #include "multiplayer/disconnect.h"
@@ -227,6 +228,8 @@ void selfDestruct() {
     SETENERGYALLOCATIONWIDGETSACTIVE(false);
     SETLABELCAPTION("energy_confirm_ship", ship->NAME.VIEW());
     SETENERGYCONFIRMATIONWIDGETSACTIVE(true);
+    // The question opens on its harmless answer.
+    GUI_SETFOCUS(GUI_FINDWIDGET("energy_destruct_no"));
     return;
   }
   // A departure dialog over the prompt takes the keys as well as the clicks.

@@ -26,6 +26,9 @@ constexpr CLIENTLEAVEDECISION KEEPCAMPAIGN{LEAVEKEEPCAMPAIGN, "Leave the mission
                                            "Your current watch could not be saved.", KEEPPLAYING,
                                            "Leave without saving"};
 constexpr CLIENTLEAVEDECISION UNSAVED{LEAVEASK, "Leave the match?", "It is not saved.", KEEPPLAYING, "Leave"};
+// A standalone mission keeps no save: leaving it loses what was done.
+constexpr CLIENTLEAVEDECISION MISSIONUNSAVED{LEAVEASK, "Leave the mission?", "A standalone mission is not saved.",
+                                             KEEPPLAYING, "Leave"};
 constexpr CLIENTLEAVEDECISION ENDFORALL{LEAVEASK, "End the match for every player?",
                                         "Every other player's match ends with it.", KEEPPLAYING, "End Match"};
 constexpr CLIENTLEAVEDECISION LEAVENETWORK{LEAVEASK, "Leave the match?",
@@ -72,9 +75,10 @@ CLIENTLEAVEDECISION CLIENTDECIDELEAVE(int64_t kind, bool saved, bool decided, in
       if (decided || saved) return ATONCE;
       return window ? QUITUNSAVED : UNSAVED;
     case LEAVEMATCHMISSION:
-      // A mission is replayed from Custom Game; quitting the program still
-      // says that it ends.
-      return window && !decided ? QUITSESSION : ATONCE;
+      // A mission is replayed from Custom Game, but it keeps no save: every
+      // way out of an undecided one asks, quitting the program in its words.
+      if (decided) return ATONCE;
+      return window ? QUITSESSION : MISSIONUNSAVED;
     case LEAVEMATCHCAMPAIGN:
       // The quit question saves the campaign itself; every other way out,
       // decided or not, saves it here, so that no objective or turn since

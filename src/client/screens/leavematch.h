@@ -5,8 +5,8 @@
 // would be lost: a local match changed since its last save ("Leave the
 // match? It is not saved."), the host of a network match ("End the match for
 // every player?") and a joined player ("Leave the match?"); a saved match,
-// a decided match and a standalone mission (replayed from Custom Game)
-// leave at once. A campaign's mission is saved on every way out, as
+// a decided match leaves at once; a standalone mission, which keeps no
+// save, asks while it is undecided ("Leave the mission?"). A campaign's mission is saved on every way out, as
 // closing the window saves it, and asks only when that save fails, saying
 // why; it leads back to the main menu, which tells of the save. The earlier game's
 // command bar return keeps its own two questions (quit, then save). A

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
+#include "client/clientstate.h"
 #include "client/operations/commandslots.h"
+#include "client/operations/departures.h"
 #include "client/operations/dialogselect.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/presentation/presentationstate.h"
+#include "client/screens/leavematch.h"
 #include "client/screens/operations.h"
 #include "platform/display.h"
 #include "client/screens/operationsflowshared.h"
@@ -23,6 +27,13 @@ void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::stri
   if (outcome != MATCHOUTCOME_UNDECIDED) {
     SETLABELCAPTION("match_result_detail", detail);
     status = "Match complete.";
+    // The result closes every question about the match it ends: the leave
+    // and the self-destruct would no longer say what they do, and a joined
+    // player's host has answered with it.
+    CLIENTCLOSELEAVEQUESTION();
+    CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+    if (PRESENTATION.MULTIPLAYERMATCHACTIVE && !PRESENTATION.MULTIPLAYERHOSTROLE && CLIENTDEPARTUREDIALOGSHOWN())
+      CLIENTDEPARTURESCLEAR();
   }
   SETMATCHRESULTWIDGETSACTIVE(outcome != MATCHOUTCOME_UNDECIDED);
   if (outcome != MATCHOUTCOME_UNDECIDED) CLIENTLAYOUTMATCHRESULT();

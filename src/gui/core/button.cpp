@@ -109,6 +109,11 @@ constexpr SPECIALKEY SPECIALKEYS[4] = {
     {'\r', SCANCODE_ENTER}, {' ', SCANCODE_SPACE}, {'\b', SCANCODE_BACKSPACE}, {'\x1b', SCANCODE_ESCAPE}};
 }  // namespace
 
+// The last drawing showed the button with the focus ring.
+static bool drawnFocused(const WIDGET_STRUCT_* w) {
+  return w == GUI_DRAWNFOCUS && GUI_ISSAMEREGISTEREDWIDGET(GUI_DRAWNFOCUS, GUI_DRAWNFOCUSID);
+}
+
 bool BUTTON_KEYPRESSINPUT(WIDGET_STRUCT_* w, BUTTONDATA* record) {
   if (!record) return false;
   const int64_t id = w->REGISTRYID;
@@ -130,7 +135,8 @@ bool BUTTON_KEYPRESSINPUT(WIDGET_STRUCT_* w, BUTTONDATA* record) {
       for (const SPECIALKEY& k : SPECIALKEYS)
         if (k.CHARACTER == original && !INPUT_CONSUMEKEYPRESSEVENT(k.SCANCODE)) return false;
     if (!current) return false;
-    if (code == 13 || code == 32) {
+    // Enter and Space press only a button drawn focused.
+    if ((code == 13 || code == 32) && drawnFocused(w)) {
       record->CLICKED = 0;
       BUTTON_ACTIVATE(w);
       if (!BUTTON_KEYTARGETISCURRENT(w, record, id, serial)) return false;
@@ -162,7 +168,9 @@ void BUTTON_UPDATE(WIDGET_STRUCT_* w) {
   if (!BUTTON_KEYNOTIFICATIONS(w, b, false)) return;
   if (b->KEYPRESSHANDLER) {
     if (!BUTTON_KEYPRESSINPUT(w, b)) return;
-  } else if (INPUT_KEYPRESSEVENT(SCANCODE_ENTER) || INPUT_KEYPRESSEVENT(SCANCODE_SPACE)) {
+  } else if ((INPUT_KEYPRESSEVENT(SCANCODE_ENTER) || INPUT_KEYPRESSEVENT(SCANCODE_SPACE)) && drawnFocused(w)) {
+    // Only a button drawn focused: a focus given but not yet shown (a
+    // question just opened, the focus cue off since a click) presses nothing.
     BUTTON_ACTIVATE(w);
     if (!BUTTON_KEYTARGETISCURRENT(w, b, id, serial)) return;
   }

@@ -13,6 +13,14 @@
 #include "platform/theme.h"
 
 int64_t GUI_KEYBOARDFOCUSVISIBLE = 0;
+WIDGET_STRUCT_* GUI_DRAWNFOCUS = nullptr;
+int64_t GUI_DRAWNFOCUSID = 0;
+uint64_t GUI_DRAWNNEWESTID = 0;
+
+// The widget was registered before the last drawing: it has been seen.
+static bool seenByLastDrawing(const WIDGET_STRUCT_* w) {
+  return w->REGISTRYID > 0 && static_cast<uint64_t>(w->REGISTRYID) <= GUI_DRAWNNEWESTID;
+}
 
 bool GUI_CANFOCUS(WIDGET_STRUCT_* w) { return w && w->FOCUSABLE && guiWidgetLive(w); }
 
@@ -138,9 +146,11 @@ WIDGET_STRUCT_* GUI_DIALOGACTIONSCOPE() {
   return last;
 }
 
-// The candidate may still be activated by its dialog key.
+// The candidate may still be activated by its dialog key: a dialog opened
+// since the last drawing has not been seen, and a key cannot answer it yet.
 static bool actionReady(WIDGET_STRUCT_* w, bool wantdefault) {
-  return (wantdefault ? w->DEFAULTACTION : w->CANCELACTION) && w->ACTIVATE && guiWidgetLive(w);
+  return (wantdefault ? w->DEFAULTACTION : w->CANCELACTION) && w->ACTIVATE && guiWidgetLive(w) &&
+         seenByLastDrawing(w);
 }
 
 WIDGET_STRUCT_* GUI_FINDDIALOGACTION(bool wantdefault, WIDGET_STRUCT_* scope) {

@@ -108,11 +108,16 @@ static void paintWidget(WIDGET_STRUCT_* w, int64_t areawidth, int64_t areaheight
   if (w->RENDER) w->RENDER(w);
   // The focus mark is two rings, the theme's focus colour inside a dark one,
   // so that it stands out on a light face and on a dark one alike.
-  if (GUI_KEYBOARDFOCUSVISIBLE && w == WIDGET_FOCUS && GUI_CANFOCUS(w) && w->WIDTH > 8 && w->HEIGHT > 8) {
+  const bool ring = GUI_KEYBOARDFOCUSVISIBLE && w == WIDGET_FOCUS && GUI_CANFOCUS(w) && w->WIDTH > 4 && w->HEIGHT > 4;
+  if (ring) {
+    GUI_DRAWNFOCUS = w;
+    GUI_DRAWNFOCUSID = w->REGISTRYID;
+  }
+  if (ring && w->WIDTH > 8 && w->HEIGHT > 8) {
     BACKEND_RECT(w->ABSX + 2, w->ABSY + 2, w->WIDTH - 4, w->HEIGHT - 4, FOCUSRINGDARK, false);
     BACKEND_RECT(w->ABSX + 3, w->ABSY + 3, w->WIDTH - 6, w->HEIGHT - 6, THEME_GETCOLOR(3), false);
     BACKEND_RECT(w->ABSX + 4, w->ABSY + 4, w->WIDTH - 8, w->HEIGHT - 8, THEME_GETCOLOR(3), false);
-  } else if (GUI_KEYBOARDFOCUSVISIBLE && w == WIDGET_FOCUS && GUI_CANFOCUS(w) && w->WIDTH > 4 && w->HEIGHT > 4) {
+  } else if (ring) {
     BACKEND_RECT(w->ABSX + 2, w->ABSY + 2, w->WIDTH - 4, w->HEIGHT - 4, THEME_GETCOLOR(3), false);
   }
   CURRENT_THEME = saved;
@@ -120,6 +125,9 @@ static void paintWidget(WIDGET_STRUCT_* w, int64_t areawidth, int64_t areaheight
 }
 
 void GUI_RENDERLAYER(int64_t layer) {
+  // The desktop pass starts a drawing: the ring is recorded anew.
+  if (layer == 0) GUI_DRAWNFOCUS = nullptr, GUI_DRAWNFOCUSID = 0;
+  GUI_DRAWNNEWESTID = GUI_NEXTREGISTRYID;
   int64_t cx = 0, cy = 0, cw = 0, ch = 0, areawidth = 0, areaheight = 0;
   BACKEND_GETCLIP(&cx, &cy, &cw, &ch);
   BACKEND_GETSIZE(&areawidth, &areaheight);

@@ -2,7 +2,8 @@
 // first the desktop layer (widgets outside every window), then the window
 // layer, then the software cursor. Each widget paints under its clipping
 // ancestors' clip with its effective theme installed as CURRENT_THEME, and
-// the focused widget gets the focus ring while the focus cue shows. A
+// the focused widget gets the focus ring while the focus cue shows (the
+// pass notes it in GUI_DRAWNFOCUS, which the keys act on). A
 // top-level window that reports the whole clip painted opaque hides the
 // desktop layer and every widget before it. The pass allocates nothing and
 // leaves the clip stack and CURRENT_THEME as it found them.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,10 +17,15 @@
 #include "client/presentation/backdrops.h"
 #include "client/presentation/presentationstate.h"
 #include "gui/core/button.h"
+#include "gui/core/focus.h"
+#include "gui/core/render.h"
+#include "gui/core/update.h"
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
 #include "multiplayer/wire.h"
+#include "platform/display.h"
+#include "platform/input.h"
 #include "rules/rules.h"
 
 namespace {
@@ -300,4 +306,74 @@ TEST_F(SilenceDialog, APlayerWhoTakesNoActionIsAskedAboutAfterTheLimit) {
     EXPECT_FALSE(CLIENTDECIDEONWAITEDPLAYER());
   }
   CLIENTSETNOACTIONLIMIT(0);
+}
+
+namespace {
+
+// One GUI frame with the keys pressed in it.
+void keyFrame(std::initializer_list<int64_t> keys) {
+  for (const int64_t key : keys) INPUT_MOCKKEYPRESS(key, 0);
+  GUI_PREPAREUPDATEFRAME();
+  GUI_UPDATEALL(-1, 0, -1, 0);
+}
+
+}  // namespace
+
+// The departure dialog decides on a player's ship or on the match: it opens
+// with "Keep Waiting" focused and drawn so where that is offered, and else
+// with the focus on its message, not shown. An Enter or a Space of the frame
+// it opens in decides nothing, nor does one pressed while no choice is drawn
+// focused.
+TEST_F(SilenceDialog, TheDepartureDialogOpensOnItsHarmlessChoice) {
+  // A canvas to draw on: what is drawn is what the keys act on.
+  BACKEND_EXIT();
+  ASSERT_TRUE(BACKEND_INIT(1280, 720, 0, 0, 32));
+  const char* const decisions[] = {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu", SILENCEENDBUTTON};
+  struct Case {
+    const char* what;
+    bool silent;     // a silent player, with the choice to keep waiting; else a closed connection
+    bool cueBefore;  // the focus cue was on before it opened (the player used the keys)
+  };
+  const Case cases[] = {
+      {"a silent player", true, false},
+      {"a silent player, the cue on before", true, true},
+      {"a closed connection", false, false},
+      {"a closed connection, the cue on before", false, true},
+  };
+  for (const int64_t key : {SCANCODE_ENTER, SCANCODE_SPACE}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (key == SCANCODE_ENTER ? ", Enter" : ", Space"));
+      CLIENTDEPARTURESCLEAR();
+      hostedMatch();
+      GUI_RENDERALL();
+      GUI_KEYBOARDFOCUSVISIBLE = c.cueBefore ? -1 : 0;
+      if (c.silent) ASSERT_TRUE(CLIENTSILENCEHEARD(silent(1, 30)));
+      else ASSERT_EQ(CLIENTNOTEDEPARTURE(1), CLIENTDEPARTUREASKED);
+      ASSERT_TRUE(dialogShown());
+      // As it opens: "Keep Waiting" focused with its ring shown, or no ring.
+      EXPECT_EQ(GUI_KEYBOARDFOCUSVISIBLE != 0, c.silent);
+      EXPECT_EQ(GUI_GETFOCUS() == GUI_FINDWIDGET(SILENCEWAITBUTTON), c.silent);
+      // The key of the frame it opens in presses nothing.
+      keyFrame({key});
+      for (const char* id : decisions) EXPECT_FALSE(GUI_BUTTONPRESSED(id)) << id;
+      EXPECT_FALSE(GUI_BUTTONPRESSED(SILENCEWAITBUTTON));
+      GUI_RENDERALL();
+      EXPECT_EQ(GUI_DRAWNFOCUS == GUI_FINDWIDGET(SILENCEWAITBUTTON), c.silent);
+      if (!c.silent) {
+        // No choice is harmless: the focus is on the message, which the
+        // key only showed; a second key decides nothing either.
+        EXPECT_EQ(GUI_GETFOCUS(), GUI_FINDWIDGET("multiplayer_disconnect_detail"));
+        for (const char* id : decisions) EXPECT_NE(GUI_DRAWNFOCUS, GUI_FINDWIDGET(id)) << id;
+        keyFrame({key});
+        for (const char* id : decisions) EXPECT_FALSE(GUI_BUTTONPRESSED(id)) << id;
+        EXPECT_NE(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1) << "nobody decided on";
+        continue;
+      }
+      // Drawn focused, "Keep Waiting" is what the key presses.
+      keyFrame({key});
+      for (const char* id : decisions) EXPECT_FALSE(GUI_BUTTONPRESSED(id)) << id;
+      EXPECT_TRUE(GUI_BUTTONPRESSED(SILENCEWAITBUTTON));
+    }
+  }
+  BACKEND_EXIT();
 }

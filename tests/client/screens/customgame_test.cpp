@@ -17,6 +17,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgamefixture.h"
 #include "gui/core/focus.h"
+#include "gui/core/render.h"
 #include "gui/core/update.h"
 #include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/themeframe.h"
@@ -567,6 +568,7 @@ TEST_F(CustomGameInput, ARefusedSetupSaysSoAndLeavesTheMatch) {
 TEST_F(CustomGameInput, EscapePressesTheWayBackUnlessAQuestionIsOpen) {
   enter(1);
   frame();
+  GUI_RENDERALL();  // the screen as the player sees it: its keys act on what is drawn
   const auto escape = [] {
     INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
     GUI_PREPAREUPDATEFRAME();
@@ -576,6 +578,11 @@ TEST_F(CustomGameInput, EscapePressesTheWayBackUnlessAQuestionIsOpen) {
   EXPECT_TRUE(GUI_BUTTONPRESSED("exit"));
   WIDGET_STRUCT_* question = CLIENTCONFIRMLEAVE("customgame_question", "Leave?", "Leave the list?", "Stay", "Leave");
   ASSERT_NE(question, nullptr);
+  // Not yet drawn, the question takes the key without an answer.
+  escape();
+  EXPECT_FALSE(GUI_BUTTONPRESSED("exit"));
+  EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(question), 0) << "a question not yet seen is not answered";
+  GUI_RENDERALL();
   escape();
   EXPECT_FALSE(GUI_BUTTONPRESSED("exit"));
   EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(question), -1) << "the question's own cancel answered";

@@ -41,7 +41,10 @@ const ROW ROWS[] = {
     // A campaign is saved on the way out (the quit question saves it
     // itself); only a failed save asks, in the words below.
     {"campaign", LEAVEMATCHCAMPAIGN, KEEPCAMPAIGN, KEEPCAMPAIGN, ATONCE, ATONCE},
-    {"campaign mission", LEAVEMATCHMISSION, ATONCE, ATONCE,
+    // A standalone mission keeps no save: saved or not, it asks.
+    {"campaign mission", LEAVEMATCHMISSION,
+     {LEAVEASK, "Leave the mission?", "A standalone mission is not saved.", "Leave"},
+     {LEAVEASK, "Leave the mission?", "A standalone mission is not saved.", "Leave"},
      {LEAVEASK, "", "Quitting will end this session.", ""},
      {LEAVEASK, "", "Quitting will end this session.", ""}},
     {"network host", LEAVEMATCHHOST,

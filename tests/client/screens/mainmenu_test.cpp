@@ -780,3 +780,43 @@ TEST_F(MainMenuInput, TheOtherButtons) {
 }
 
 }  // namespace
+
+// The menu's line tells only of what led to it now: the clean start, and
+// every return to the menu, decide it. A line from an earlier return (the
+// host ended the match, a campaign's checkpoint) is gone once the menu is
+// left for another screen; the way back writes the line the menu then shows.
+TEST_F(MainMenuInput, EveryReturnToTheMenuDecidesItsLine) {
+  const char* const earlier[] = {"The host ended the match.", "Saved campaign checkpoint: build/save1.vdc"};
+  const struct {
+    const char* button;
+    int64_t screen;
+  } aways[] = {{"main_multiplayer", SCREENMULTIPLAYERLOBBY}, {"main_custom_game", SCREENCUSTOMGAME},
+               {"main_options", SCREENOPTIONS}};
+  for (const char* line : earlier) {
+    for (const auto& away : aways) {
+      SCOPED_TRACE(std::string(line) + " then " + away.button);
+      OPERATIONSSTATE.MAINMENUSTATUSTEXT = line;
+      ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+      frame();
+      frame();
+      EXPECT_EQ(caption("main_campaign_status"), line) << "said on the return it tells of";
+      click(away.button);
+      ASSERT_EQ(CLIENT.CURRENTSCREEN, away.screen);
+      frame();
+      // Back without a word: the menu says nothing of the earlier return.
+      ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+      frame();
+      frame();
+      EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "");
+      EXPECT_EQ(caption("main_campaign_status"), "");
+      // Back with a word: the way back's own line is shown.
+      click(away.button);
+      frame();
+      OPERATIONSSTATE.MAINMENUSTATUSTEXT = "The match was ended.";
+      ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+      frame();
+      frame();
+      EXPECT_EQ(caption("main_campaign_status"), "The match was ended.");
+    }
+  }
+}

@@ -604,7 +604,7 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
 // from; otherwise it leaves at once. A match started in Multiplayer returns
 // there and is told what became of the match.
 TEST_F(ScenarioExit, LeaveMatchWalk) {
-  enum KIND { UNSAVED, SAVED, CAMPAIGN, HOST, JOINED };
+  enum KIND { UNSAVED, SAVED, CAMPAIGN, STANDALONE, HOST, JOINED };
   struct KINDROW {
     const char* what;
     KIND kind;
@@ -617,6 +617,10 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
       {"solo, changed since saved", UNSAVED, "Leave the match?", "It is not saved.", SCREENCUSTOMGAME, ""},
       {"solo, as saved", SAVED, "", "", SCREENCUSTOMGAME, ""},
       {"campaign", CAMPAIGN, "", "", SCREENMAINMENU, ""},
+      // A standalone mission keeps no save: it asks, and is played again
+      // from Custom Game.
+      {"standalone mission", STANDALONE, "Leave the mission?", "A standalone mission is not saved.",
+       SCREENCUSTOMGAME, ""},
       {"network host", HOST, "End the match for every player?", "Every other player's match ends with it.",
        SCREENMULTIPLAYERLOBBY, "You ended the match for every player. You are back in Multiplayer."},
       {"network joined", JOINED, "Leave the match?", "The other players play on without you.",
@@ -637,14 +641,16 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
       SCOPED_TRACE(std::string(k.what) + " by " + w.what);
       // A campaign's decided mission goes to its debrief, not to this result.
       const bool result = w.way == RESULTRETURN || w.way == RESULTESCAPE || w.way == RESULTQ;
-      if (k.kind == CAMPAIGN && result) continue;
+      if ((k.kind == CAMPAIGN || k.kind == STANDALONE) && result) continue;
       human(1);
       GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
       // The turn's end, saved where the match counts as saved.
       if (w.way == TURNEXIT) g.TURNCOMPLETE = VDTRUE;
       if (k.kind == SAVED) OPERATIONSNOTEMATCHSAVED();
       else g.SHIPS[ACTING].DEPLOYSTOCK += 1;
-      if (k.kind == CAMPAIGN) PRESENTATION.CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = CLIENTHOOKSEMPTY().MATCHWATCH;
+      if (k.kind == CAMPAIGN || k.kind == STANDALONE)
+        PRESENTATION.CAMPAIGNACTIVE = -1, CLIENTHOOK.MATCHWATCH = CLIENTHOOKSEMPTY().MATCHWATCH;
+      if (k.kind == STANDALONE) PRESENTATION.STANDALONEACTIVE = -1;
       if (k.kind == HOST || k.kind == JOINED) {
         PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
         PRESENTATION.MULTIPLAYERHOSTROLE = k.kind == HOST ? -1 : 0;
@@ -708,6 +714,7 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
         EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, decided ? "The match is over. You are back in Multiplayer." : k.told);
         EXPECT_EQ(CLIENT.MATCHFROMLOBBY, 0);
       }
+      EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, 0);
       PRESENTATION.CAMPAIGNACTIVE = 0;
       shutDown();
       CLIENTHOOK = CLIENTHOOKSEMPTY();
@@ -772,6 +779,48 @@ TEST_F(ScenarioExit, ACampaignMissionIsSavedOnEveryWayOutOrAsksWithTheCause) {
     }
   }
   MENUFAKES::RESET();
+}
+
+// The match's result closes every question about the match it ends, in
+// every program: the leave question (its words no longer hold), a
+// self-destruct prompt left open, and a joined player's "No answer" (its
+// host has answered with the result).
+TEST_F(ScenarioExit, TheResultClosesTheQuestionsAboutTheMatch) {
+  struct Case {
+    const char* what;
+    bool network, host;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"solo", false, false, "Leave the match?"},
+      {"network host", true, true, "End the match for every player?"},
+      {"joined player", true, false, "Leave the match?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    human(1);
+    GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+    g.SHIPS[ACTING].DEPLOYSTOCK += 1;  // changed since saved: the leave asks
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network ? -1 : 0;
+    PRESENTATION.MULTIPLAYERHOSTROLE = c.host ? -1 : 0;
+    CLIENT.MATCHFROMLOBBY = c.network ? -1 : 0;
+    withKey(SCANCODE_Q);
+    ASSERT_EQ(questionTitle(), c.title);
+    CLIENT.SELFDESTRUCTPROMPTSHIP = ACTING;
+    // Every ship but one out of play: the match is decided under the question.
+    for (int64_t ship = 0; ship < g.SHIPCOUNT; ++ship)
+      if (ship != ACTING) g.OPERATIONS.AVAILABLE[ship] = VDFALSE;
+    frame();
+    ASSERT_NE(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
+    EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+    EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
+    EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
+    EXPECT_TRUE(visible("match_result_return")) << "the result is what is shown";
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+    CLIENT.MATCHFROMLOBBY = 0;
+    shutDown();
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
+  }
 }
 
 // A leave question open when the match ends under it (the host ended it,

@@ -17,7 +17,11 @@
 // leave question open when a departure (or a joined player's "No answer")
 // arrives, the quit question over the departure, Q over the departure;
 // each time the question drawn on top is the one a click on the centre of
-// each of its buttons answers. Screenshots (binary PPM) at 390 x 844 and 640 x 360 go under
+// each of its buttons answers. Last, Enter, Space and Escape pressed as
+// each question that decides on a ship or ends a match opens (the leave
+// questions, the quit question, the departure dialog, "No answer", the
+// self-destruct prompt): the key answers nothing, the harmless choice is
+// drawn focused or none is, read off the pixels. Screenshots (binary PPM) at 390 x 844 and 640 x 360 go under
 // out/screenshots. Exit code 0 when every step holds, 1 with a message.
 #include <cstdio>
 #include <filesystem>
@@ -448,6 +452,168 @@ bool twoQuestions() {
   return true;
 }
 
+// A key as a question opens: the key that opens it (or nothing, for a
+// question the program opens itself) and the one pressed with it reach the
+// window together, so that both are read in the frame the question opens.
+void together(std::initializer_list<KeySym> keys) {
+  for (const KeySym k : keys) xwindow::sendKey(k, true);
+  frames(1);
+  for (const KeySym k : keys) xwindow::sendKey(k, false);
+  frames(3);
+}
+
+// The page's pixel at a logical point, 0 when none was presented.
+uint32_t pagePixel(int64_t x, int64_t y) {
+  int64_t w = 0, h = 0, depth = 0;
+  PAGE_INFO(&w, &h, &depth);
+  const uint32_t* pixels = PAGE_VISIBLEPIXELS();
+  if (!pixels || depth != 32 || x < 0 || y < 0 || x >= w || y >= h) return 0;
+  return pixels[static_cast<size_t>(y * w + x)] & 0xFFFFFFu;
+}
+
+// Whether the button is drawn with the focus ring, read off the pixels: the
+// ring's dark outer line two pixels inside the button's left edge, where an
+// unfocused button shows its face.
+bool drawnFocused(const char* id) {
+  const WIDGET_STRUCT_* b = GUI_FINDWIDGET(id);
+  if (!b || !b->EFFECTIVEVISIBLE) return false;
+  const int64_t y = b->ABSY + b->HEIGHT / 2;
+  return pagePixel(b->ABSX + 2, y) == 0x000000u && pagePixel(b->ABSX + 3, y) != 0x000000u;
+}
+
+// Every question that decides on a player's ship or ends a match, with
+// Enter, Space and Escape pressed as it opens: the key answers nothing, the
+// question opens with its harmless choice drawn focused (the pixels hold
+// the ring) or with none, and a key pressed once it is drawn acts only on
+// the choice drawn focused.
+bool keysAsQuestionsOpen() {
+  auto m = FIXTURECRUISERPAIRUNDERREPAIR();
+  if (!check(m != nullptr, "The fixture match could not be set up.")) return false;
+  const KeySym KEYS[] = {XK_Return, XK_space, XK_Escape};
+  const auto name = [](KeySym k) { return std::string(k == XK_Return ? "Enter" : k == XK_space ? "Space" : "Escape"); };
+  // The leave question of an unsaved match, and the host's and a joined
+  // player's: Q and the key together.
+  const struct {
+    const char* what;
+    bool network, host;
+  } matches[] = {{"solo", false, false}, {"host", true, true}, {"joined", true, false}};
+  for (const auto& match : matches) {
+    for (const KeySym k : KEYS) {
+      const std::string what = std::string(match.what) + ": Q and " + name(k) + " together";
+      OPERATIONSSTATE.CLIENTGAMESTATE = *m;
+      enter();
+      PRESENTATION.MULTIPLAYERMATCHACTIVE = match.network ? -1 : 0;
+      PRESENTATION.MULTIPLAYERHOSTROLE = match.host ? -1 : 0;
+      frames(3);
+      together({XK_q, k});
+      if (!check(shown("ops_leave_question_choice_0") && CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
+                 what + ": the key answered the leave question as it opened."))
+        return false;
+      if (!check(drawnFocused("ops_leave_question_choice_0") && !drawnFocused("ops_leave_question_choice_1"),
+                 what + ": the leave question did not open with \"Keep playing\" drawn focused."))
+        return false;
+      if (k == XK_Return) screenshot(std::string("questions_keys_leave_") + match.what);
+      // Drawn, the same key keeps playing (Escape is the keep choice's too).
+      key(k);
+      if (!check(!shown("ops_leave_question_choice_0") && CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
+                 what + ": once drawn, the key did not keep playing."))
+        return false;
+    }
+  }
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+
+  // The quit question: the close request and the key together.
+  for (const KeySym k : KEYS) {
+    const std::string what = "Closing the window and " + name(k) + " together";
+    if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;
+    together({k});
+    if (!check(CLIENT.QUITDIALOG != nullptr && CLIENT.CLIENTRUNNING, what + ": the quit question was answered."))
+      return false;
+    if (!check(drawnFocused("client_quit_choice_0"), what + ": \"Keep playing\" is not drawn focused.")) return false;
+    key(k);
+    if (!check(CLIENT.QUITDIALOG == nullptr && CLIENT.CLIENTRUNNING, what + ": once drawn, the key did not keep playing."))
+      return false;
+  }
+
+  // The host's departure dialog (a closed connection: no choice is harmless)
+  // and a joined player's "No answer" (Keep Waiting), opened by the program
+  // with the key already on its way.
+  for (const bool silence : {false, true}) {
+    for (const KeySym k : KEYS) {
+      const std::string what = std::string(silence ? "\"No answer\"" : "The departure dialog") + " and " + name(k);
+      OPERATIONSSTATE.CLIENTGAMESTATE = *m;
+      enter();
+      PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+      PRESENTATION.MULTIPLAYERHOSTROLE = silence ? 0 : -1;
+      frames(3);
+      xwindow::sendKey(k, true);
+      if (silence) {
+        std::vector<uint8_t> seconds;
+        NETWIREAPPENDU32(seconds, 31);
+        if (!check(CLIENTSILENCEHEARD(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERSILENT, -1, seconds}),
+                   "The host's silence was not taken."))
+          return false;
+      } else if (!check(CLIENTNOTEDEPARTURE(0) == CLIENTDEPARTUREASKED, "The departure was not asked about.")) {
+        return false;
+      }
+      frames(1);
+      xwindow::sendKey(k, false);
+      frames(3);
+      if (!check(shown("multiplayer_disconnect_end") && CLIENT.CURRENTSCREEN == SCREENOPERATIONS &&
+                     PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 &&
+                     (silence || OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 0),
+                 what + ": the key answered the dialog as it opened."))
+        return false;
+      const char* const decisions[] = {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu",
+                                       "multiplayer_disconnect_end"};
+      for (const char* id : decisions)
+        if (!check(!drawnFocused(id), what + ": \"" + id + "\" is drawn focused as it opens.")) return false;
+      if (!check(drawnFocused("multiplayer_disconnect_wait") == silence,
+                 what + (silence ? ": \"Keep Waiting\" is not drawn focused." : ": a choice is drawn focused.")))
+        return false;
+      if (k == XK_Return) screenshot(silence ? "questions_keys_no_answer" : "questions_keys_departure");
+      if (!silence) {
+        // No choice is harmless: a second key decides nothing either.
+        key(k);
+        if (!check(shown("multiplayer_disconnect_end") && OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 0 &&
+                       PRESENTATION.MULTIPLAYERMATCHACTIVE != 0,
+                   what + ": a second key decided on the player."))
+          return false;
+      }
+      if (silence) {
+        // Drawn, Enter and Space keep waiting; Escape answers nothing.
+        key(k);
+        if (!check(shown("multiplayer_disconnect_wait") == (k == XK_Escape) && CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
+                   what + ": once drawn, the key did not act on \"Keep Waiting\" alone."))
+          return false;
+      }
+      CLIENTDEPARTURESCLEAR();
+      PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+      frames(2);
+    }
+  }
+
+  // The self-destruct prompt opens on NO: Enter, Space or Escape as it
+  // opens destroy nothing.
+  for (const KeySym k : KEYS) {
+    const std::string what = "The self-destruct prompt and " + name(k);
+    if (!trainingOnEnergy()) return false;
+    const int64_t ship = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
+    if (!check(click("energy_destruct", true) && CLIENT.SELFDESTRUCTPROMPTSHIP >= 0,
+               "The self-destruct button did not ask to confirm."))
+      return false;
+    key(k);
+    if (!check(!drawnFocused("energy_destruct_yes") && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION &&
+                   GAMEISSHIPACTIVE(OPERATIONSSTATE.CLIENTGAMESTATE, ship),
+               what + ": the key destroyed the ship or YES is drawn focused."))
+      return false;
+    CLIENT.SELFDESTRUCTPROMPTSHIP = -1;
+    SETENERGYCONFIRMATIONWIDGETSACTIVE(false);
+    frames(2);
+  }
+  return true;
+}
+
 int fail() {
   std::fprintf(stderr, "%s\n", failure.c_str());
   if (CLIENT.CLIENTRUNNING) CLIENTSHUTDOWN();
@@ -463,7 +629,7 @@ int main() {
   if (!open(1280, 720)) return fail();
   frames(5);
   if (!startOver() || !startOverInEveryTheme() || !leaveTheEditor() || !quitTheMatch() || !selfDestruct() ||
-      !twoQuestions())
+      !twoQuestions() || !keysAsQuestionsOpen())
     return fail();
   CLIENTSHUTDOWN();
   std::printf("every question followed the window through the six shapes and answered\n");

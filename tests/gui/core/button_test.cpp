@@ -133,11 +133,52 @@ TEST_F(Button, EnterAndSpaceActivateTheFocusedButtonAndNotTheDefault) {
     BUTTON_SETDEFAULT(ok, 1);
     EXPECT_EQ(ok->DEFAULTACTION, -1);
     GUIFIXTUREFRAME();
-    GUI_SETFOCUS(apply);
+    GUIFIXTURESHOWFOCUS(apply);
     GUIFIXTUREKEYFRAME(key);
     EXPECT_EQ(CLICKS, NAMES{"apply"});
     EXPECT_TRUE(GUI_BUTTONPRESSED("apply"));
     EXPECT_FALSE(GUI_BUTTONPRESSED("ok"));
+  }
+}
+
+// Enter and Space press only a button drawn focused: a focus given and not
+// yet drawn (a question opened this frame), or held while the focus cue is
+// off (since a click), presses nothing; the key shows the ring instead, and
+// the next press acts on what it shows. A focus drawn on a button that has
+// since lost it presses nothing either.
+TEST_F(Button, EnterAndSpacePressOnlyAButtonDrawnFocused) {
+  struct Case {
+    const char* what;
+    bool cue;     // the focus cue on before the key
+    bool drawn;   // a frame drawn between the focus and the key
+    bool moved;   // the focus moved to another button after the drawing
+    NAMES first;  // pressed by the first key
+  };
+  const Case cases[] = {
+      {"drawn focused", true, true, false, {"apply"}},
+      {"focused in the key's own frame", true, false, false, {}},
+      {"focused with the cue off", false, true, false, {}},
+      {"the ring drawn on a button that lost the focus", true, true, true, {}},
+  };
+  for (const int64_t key : {GUI_KEYENTER, GUI_KEYSPACE}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (key == GUI_KEYENTER ? ", Enter" : ", Space"));
+      GUI_RESETFORTEST();
+      CLICKS.clear();
+      WIDGET_STRUCT_* apply = make("apply", 10, 10, 80, 24);
+      WIDGET_STRUCT_* other = make("other", 10, 40, 80, 24);
+      GUIFIXTUREFRAME();
+      GUI_SETFOCUS(apply);
+      GUI_KEYBOARDFOCUSVISIBLE = c.cue ? -1 : 0;
+      if (c.drawn) GUI_RENDERALL();
+      if (c.moved) GUI_SETFOCUS(other);
+      GUIFIXTUREKEYFRAME(key);
+      EXPECT_EQ(CLICKS, c.first);
+      // The key showed the focus where it is; the next press acts on it.
+      CLICKS.clear();
+      GUIFIXTUREKEYFRAME(key);
+      EXPECT_EQ(CLICKS, NAMES{c.moved ? "other" : "apply"});
+    }
   }
 }
 
@@ -168,7 +209,7 @@ TEST_F(Button, DialogKeysOnRealButtons) {
     ASSERT_TRUE(GUI_SETDEFAULTBUTTON(ok));
     ASSERT_TRUE(GUI_SETCANCELBUTTON(cancel));
     GUIFIXTUREFRAME();
-    if (c.focusbutton) GUI_SETFOCUS(button);
+    if (c.focusbutton) GUIFIXTURESHOWFOCUS(button);
     for (int64_t k : c.keys) INPUT_MOCKKEYPRESS(k, 0);
     GUIFIXTUREFRAME();
     EXPECT_EQ(CLICKS, c.clicked);
@@ -193,8 +234,7 @@ TEST_F(Button, TheLatchAndTheKeyPressHandler) {
   // Three activating characters in one frame: three calls of the on-click.
   CLICKS.clear();
   ASSERT_TRUE(BUTTON_SETKEYPRESSHANDLER(w, PRESSER::ALLACTIVATE));
-  GUIFIXTUREFRAME();
-  GUI_SETFOCUS(w);
+  GUIFIXTURESHOWFOCUS(w);
   INPUT_MOCKTEXT("abc");
   GUIFIXTUREFRAME();
   EXPECT_EQ(PRESSER::CALLS, 3);

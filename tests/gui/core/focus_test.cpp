@@ -166,7 +166,7 @@ TEST_F(Focus, DialogKeys) {
     ASSERT_TRUE(GUI_SETCANCELACTION(cancel, -1));
     if (c.hideDefaultInCallback) GUIFIXTUREDATAOF(field)->ONUPDATE = HideDefault::STEP;
     GUIFIXTUREFRAME();
-    if (*c.focus) GUI_SETFOCUS(std::string(c.focus) == "field" ? field : button);
+    if (*c.focus) GUIFIXTURESHOWFOCUS(std::string(c.focus) == "field" ? field : button);
     for (const Key& k : c.keys) INPUT_MOCKKEYPRESS(k.code, k.modifiers);
     GUIFIXTUREFRAME();
     EXPECT_EQ(GUIFIXTURELOG::ACTIVATIONS, c.activated);
@@ -182,6 +182,10 @@ TEST_F(Focus, DefaultOfTheTopmostWindowOrOfTheWholeRegistry) {
   WIDGET_STRUCT_* d2 = GUIFIXTUREMAKE("d2", 0, 0, 10, 10, w2, GUIFIXTURE_BUTTON);
   EXPECT_TRUE(GUI_SETDEFAULTACTION(d1, -1));
   EXPECT_TRUE(GUI_SETDEFAULTACTION(d2, -1));
+  // An Enter in the frame the windows are made answers nothing: they have
+  // not been drawn yet.
+  GUIFIXTUREKEYFRAME(GUI_KEYENTER);
+  EXPECT_TRUE(GUIFIXTURELOG::ACTIVATIONS.empty());
   GUIFIXTUREKEYFRAME(GUI_KEYENTER);
   EXPECT_EQ(GUIFIXTURELOG::ACTIVATIONS, NAMES{"d2"});
   SETWIDGETACTIVE("w1", 0);

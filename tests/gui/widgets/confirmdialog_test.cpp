@@ -138,6 +138,10 @@ TEST_F(ConfirmDialogTest, ChoiceListsAndCancelCodes) {
   EXPECT_EQ(CONFIRMDIALOG_GETACTIONBUTTON(d, -1), nullptr);
   EXPECT_EQ(CONFIRMDIALOG_GETACTIONBUTTON(d, 2), nullptr);
   EXPECT_EQ(DATA(d)->CANCELCODE, 7);
+  // An Escape in the frame the dialog opens does not answer it: it has not
+  // been seen. Once drawn, Escape gives the cancel code.
+  GUIFIXTUREKEYFRAME(SCANCODE_ESCAPE);
+  EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), 0);
   GUIFIXTUREKEYFRAME(SCANCODE_ESCAPE);
   EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), 7);
   ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
@@ -274,7 +278,13 @@ TEST_F(ConfirmDialogTest, TheGamesTwoQuestions) {
   };
   WIDGET_STRUCT_* d = open();
   EXPECT_EQ(d->X, (1280 - 440) / 2);
-  GUIFIXTUREKEYFRAME(SCANCODE_ENTER);  // Enter: the default, keep
+  // The keep choice holds the focus, but no ring is drawn yet: the first
+  // Enter only shows it, and the second presses what it shows.
+  EXPECT_EQ(GUI_GETFOCUS(), CONFIRMDIALOG_GETACTIONBUTTON(d, 0));
+  GUIFIXTUREKEYFRAME(SCANCODE_ENTER);
+  EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), 0);
+  EXPECT_EQ(GUI_DRAWNFOCUS, CONFIRMDIALOG_GETACTIONBUTTON(d, 0)) << "drawn focused now";
+  GUIFIXTUREKEYFRAME(SCANCODE_ENTER);
   EXPECT_EQ(CONFIRMDIALOG_GETRESULTSTATE(d), -1);
   ASSERT_TRUE(GUI_REMOVEWIDGETPTR(d));
   d = open();

@@ -6,7 +6,6 @@
 // match copy the copy paths pay for (BM_CampaignMatchCopy).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "benchfolder.h"
 #include "campaign/campaignfleet.h"
 #include "campaign/catalog.h"
 #include "campaign/contentlibrary.h"
@@ -32,11 +32,11 @@ void writeFile(const std::string& path, const std::string& text) {
 }
 
 // A scratch folder holding the test catalog and bundle, made the working
-// folder once for the whole program.
+// folder once for the whole program and removed when it ends.
 bool installContent() {
+  static BENCHFOLDER folder("campaigntransaction-bench");
   static const bool installed = [] {
-    char folder[] = "/tmp/vardane-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return false;
+    if (folder.path.empty() || chdir(folder.path.c_str()) != 0) return false;
     writeFile(CONTENTLIBRARYCAMPAIGNCATALOGPATH(), TESTCATALOGTEXT());
     writeFile(CONTENTLIBRARYCAMPAIGNSCRIPTPATH(), TESTBUNDLETEXT());
     return true;

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -70,6 +71,49 @@ void reportSpread(benchmark::State& state, std::vector<double>& micros) {
 
 double microsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The plain peers' line reader, as lean as a plain socket program's: one
+// recv of whatever has come into a buffer, the line taken from it by a
+// search for its LF, and what follows the line kept for the next. The wait
+// is bounded by the socket's receive time-out, set once (plainReaderOn),
+// not per read.
+struct PlainLineReader {
+  int descriptor = -1;
+  std::vector<char> buffer = std::vector<char>(65536);
+  size_t begin = 0, end = 0;
+  int64_t recvs = 0;  // recv calls made
+};
+
+PlainLineReader plainReaderOn(int descriptor) {
+  const timeval limit{static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(nettest::SAFETY).count()), 0};
+  ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  PlainLineReader reader;
+  reader.descriptor = descriptor;
+  return reader;
+}
+
+// The next line without its CR LF; false when the peer closed or the time
+// ran out first.
+bool plainReadLine(PlainLineReader& reader, std::string& line) {
+  line.clear();
+  for (;;) {
+    const char* from = reader.buffer.data() + reader.begin;
+    const size_t held = reader.end - reader.begin;
+    if (const void* found = std::memchr(from, '\n', held)) {
+      const char* lf = static_cast<const char*>(found);
+      line.append(from, lf);
+      reader.begin += static_cast<size_t>(lf - from) + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+    line.append(from, held);
+    reader.begin = reader.end = 0;
+    const ssize_t n = ::recv(reader.descriptor, reader.buffer.data(), reader.buffer.size(), 0);
+    ++reader.recvs;
+    if (n <= 0) return false;
+    reader.end = static_cast<size_t>(n);
+  }
 }
 
 void BM_HexEncodeDecode(benchmark::State& state) {
@@ -192,34 +236,26 @@ void BM_RecvLoopLongLine(benchmark::State& state) {
   const int64_t port = nettest::freePort();
   const int listener = nettest::rawListen("127.0.0.1", port);
   const int writer = nettest::rawConnect("127.0.0.1", port);
-  const int reader = listener >= 0 ? ::accept(listener, nullptr, nullptr) : -1;
-  if (reader < 0 || writer < 0) {
+  const int accepted = listener >= 0 ? ::accept(listener, nullptr, nullptr) : -1;
+  if (accepted < 0 || writer < 0) {
     state.SkipWithError("no loopback socket pair");
     return;
   }
+  PlainLineReader reader = plainReaderOn(accepted);
   std::string line(2 * (NETWIREMAXPAYLOAD + NETWIREOVERHEAD), 'A');
   line += "\r\n";
-  std::vector<char> buffer(65536);
-  int64_t calls = 0;
+  std::string got;
+  got.reserve(line.size());
   for (auto _ : state) {
     std::thread send([&] { nettest::rawSendAll(writer, line); });
-    std::string got;
-    got.reserve(line.size());
-    for (bool done = false; !done;) {
-      const ssize_t n = ::recv(reader, buffer.data(), buffer.size(), 0);
-      ++calls;
-      if (n <= 0) break;
-      for (ssize_t i = 0; i < n; ++i) {
-        if (buffer[i] == '\n') done = true;
-        else if (buffer[i] != '\r') got.push_back(buffer[i]);
-      }
-    }
+    if (!plainReadLine(reader, got)) state.SkipWithError("the line did not come");
     send.join();
     benchmark::DoNotOptimize(got.data());
   }
-  state.counters["syscalls_per_line"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+  state.counters["syscalls_per_line"] =
+      benchmark::Counter(static_cast<double>(reader.recvs), benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
-  ::close(reader);
+  ::close(accepted);
   ::close(writer);
   ::close(listener);
 }
@@ -338,15 +374,19 @@ void BM_RoundTrip7Plain(benchmark::State& state) {
   std::vector<std::thread> clients;
   for (int end : clientEnds)
     clients.emplace_back([end, &line] {
+      PlainLineReader reader = plainReaderOn(end);
       std::string got;
-      while (nettest::rawReadLine(end, got) && !got.empty()) nettest::rawSendAll(end, line);
+      while (plainReadLine(reader, got) && !got.empty()) nettest::rawSendAll(end, line);
     });
+  std::vector<PlainLineReader> readers;
+  for (int end : hostEnds) readers.push_back(plainReaderOn(end));
   std::vector<double> micros;
   std::string got;
   for (auto _ : state) {
     const auto start = Clock::now();
     for (int end : hostEnds) nettest::rawSendAll(end, line);
-    for (int end : hostEnds) nettest::rawReadLine(end, got);
+    for (PlainLineReader& reader : readers)
+      if (!plainReadLine(reader, got)) state.SkipWithError("an answer did not come");
     micros.push_back(microsSince(start));
   }
   reportSpread(state, micros);

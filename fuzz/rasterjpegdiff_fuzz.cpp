@@ -6,7 +6,8 @@
 // lacks the one picked). The input's bytes are also taken as rows of samples
 // (luma, a second luma row, Cb, Cr, a quarter each), whose pixels, one row
 // and two rows over the same chroma, must be the formula's, so that groups of
-// pixels mixing every sort of chroma sample are met. The first four bytes
+// pixels mixing every sort of chroma sample are met, and the same rows with
+// their chroma at half the rate across. The first four bytes
 // are also a DC coefficient: a block of it alone must come out of the short
 // path as the full transform gives it, so that a flat block and a textured
 // one of the same level agree.
@@ -45,6 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t x = 0; x < count; ++x)
     if (one[x] != colourLiteral(luma[x], cb[x], cr[x]) || pair[0][x] != one[x] ||
         pair[1][x] != colourLiteral(second[x], cb[x], cr[x]))
+      std::abort();
+  // The same rows with their chroma at half the rate across: pixel x takes
+  // chroma sample x / 2.
+  convertColourRowsHalf(luma, second, cb, cr, pair[0], pair[1], int64_t(count));
+  for (size_t x = 0; x < count; ++x)
+    if (pair[0][x] != colourLiteral(luma[x], cb[x / 2], cr[x / 2]) ||
+        pair[1][x] != colourLiteral(second[x], cb[x / 2], cr[x / 2]))
       std::abort();
   return 0;
 }

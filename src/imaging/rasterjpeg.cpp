@@ -318,15 +318,17 @@ __attribute__((target("avx2"))) inline uint32_t listedAvx2(const WholeColour& w,
   return ~uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(listed, _mm256_setzero_si256())));
 }
 
-// Eight pixels of each row in whole numbers, none of whose samples or pairs
-// is listed.
-template <int Rows>
-__attribute__((target("avx2"))) inline void wholeColourAvx2(const WholeColour& w, const uint8_t* const luma[Rows],
-                                                            const uint8_t* cb, const uint8_t* cr,
-                                                            uint32_t* const out[Rows], int64_t x) {
-#define SAMPLES(p) _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)))
+// The three channels' whole chroma terms of eight chroma samples: red's of
+// Cr, green's of the pair, blue's of Cb, each the fixed-point product rounded.
+struct WholeTermsAvx2 {
+  __m256i RED, GREEN, BLUE;
+};
+
+__attribute__((target("avx2"))) inline WholeTermsAvx2 wholeTermsAvx2(const WholeColour& w, const uint8_t* cb,
+                                                                     const uint8_t* cr) {
   const __m256i centre = _mm256_set1_epi32(128), half = _mm256_set1_epi32(int32_t(1) << (COLOURFRACTION - 1));
-  const __m256i b = _mm256_sub_epi32(SAMPLES(cb + x), centre), r = _mm256_sub_epi32(SAMPLES(cr + x), centre);
+  const __m256i b = _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb))), centre);
+  const __m256i r = _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr))), centre);
   const __m256i red = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, _mm256_set1_epi32(w.RED)), half),
                                         COLOURFRACTION);
   const __m256i blue = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(b, _mm256_set1_epi32(w.BLUE)), half),
@@ -336,6 +338,18 @@ __attribute__((target("avx2"))) inline void wholeColourAvx2(const WholeColour& w
                                         _mm256_mullo_epi32(r, _mm256_set1_epi32(w.GREENCR))),
                        half),
       COLOURFRACTION);
+  return WholeTermsAvx2{red, green, blue};
+}
+
+// Eight pixels of each row in whole numbers, none of whose samples or pairs
+// is listed.
+template <int Rows>
+__attribute__((target("avx2"))) inline void wholeColourAvx2(const WholeColour& w, const uint8_t* const luma[Rows],
+                                                            const uint8_t* cb, const uint8_t* cr,
+                                                            uint32_t* const out[Rows], int64_t x) {
+#define SAMPLES(p) _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)))
+  const WholeTermsAvx2 terms = wholeTermsAvx2(w, cb + x, cr + x);
+  const __m256i red = terms.RED, green = terms.GREEN, blue = terms.BLUE;
   for (int i = 0; i < Rows; ++i) {
     const __m256i y = SAMPLES(luma[i] + x);
     const __m256i rs = _mm256_add_epi32(y, red), gs = _mm256_sub_epi32(y, green), bs = _mm256_add_epi32(y, blue);
@@ -411,6 +425,81 @@ __attribute__((target("avx2"))) void convertRowPairAvx2(const uint8_t* luma0, co
   const uint8_t* const luma[2] = {luma0, luma1};
   uint32_t* const out[2] = {out0, out1};
   convertRowsAvx2<2>(luma, cb, cr, out, count);
+}
+
+// Sixteen pixels of each row from eight chroma samples at half the rate
+// across (pixel x takes sample x / 2), none of them or their pairs listed:
+// wholeColourAvx2's terms, each taken once for the two pixels that share its
+// sample, and the sums in 16-bit lanes (they lie within -227..480), narrowed
+// with the same clamp into 0..255. `x` is the first pixel's column.
+template <int Rows>
+__attribute__((target("avx2"))) inline void wholeColourHalfAvx2(const WholeColour& w, const uint8_t* const luma[Rows],
+                                                                const uint8_t* cb, const uint8_t* cr,
+                                                                uint32_t* const out[Rows], int64_t x) {
+  const WholeTermsAvx2 terms = wholeTermsAvx2(w, cb + x / 2, cr + x / 2);
+  // Each 32-bit term in both of its 16-bit halves: the terms of pixels 2i
+  // and 2i + 1 side by side, in the pixels' order.
+  const __m256i low = _mm256_set1_epi32(0xFFFF);
+  const auto twice = [&](__m256i term) __attribute__((target("avx2"))) {
+    return _mm256_or_si256(_mm256_slli_epi32(term, 16), _mm256_and_si256(term, low));
+  };
+  const __m256i red16 = twice(terms.RED), green16 = twice(terms.GREEN), blue16 = twice(terms.BLUE);
+  const __m256i opaque = _mm256_set1_epi16(255);
+  // Within each half of the lanes the eight bytes of one channel, then of
+  // the other: taken apart into pairs of the two, pixel by pixel.
+  const __m256i pairs = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2, 10, 3, 11,
+                                         4, 12, 5, 13, 6, 14, 7, 15);
+  for (int i = 0; i < Rows; ++i) {
+    const __m256i y = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma[i] + x)));
+    const __m256i blueGreen = _mm256_shuffle_epi8(
+        _mm256_packus_epi16(_mm256_add_epi16(y, blue16), _mm256_sub_epi16(y, green16)), pairs);
+    const __m256i redAlpha = _mm256_shuffle_epi8(_mm256_packus_epi16(_mm256_add_epi16(y, red16), opaque), pairs);
+    // Pixels 0-3 and 8-11, then 4-7 and 12-15.
+    const __m256i first = _mm256_unpacklo_epi16(blueGreen, redAlpha), second = _mm256_unpackhi_epi16(blueGreen, redAlpha);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[i] + x), _mm256_permute2x128_si256(first, second, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[i] + x + 8), _mm256_permute2x128_si256(first, second, 0x31));
+  }
+}
+
+// Rows whose chroma is at half the rate across, in groups of 16 pixels; a
+// group that meets a listed sample or pair, and the pixels past the last
+// whole group, are made by the formula itself from their chroma widened.
+template <int Rows>
+__attribute__((target("avx2"))) inline void convertRowsHalfAvx2(const WholeColour& w, const uint8_t* const luma[Rows],
+                                                                const uint8_t* cb, const uint8_t* cr,
+                                                                uint32_t* const out[Rows], int64_t count) {
+  const auto byFormula = [&](int64_t x, int64_t n) __attribute__((target("avx2"))) {
+    uint8_t cbWide[16], crWide[16];
+    const uint8_t* here[Rows];
+    uint32_t* into[Rows];
+    for (int64_t i = 0; i < n; ++i) {
+      cbWide[i] = cb[(x + i) / 2];
+      crWide[i] = cr[(x + i) / 2];
+    }
+    for (int i = 0; i < Rows; ++i) {
+      here[i] = luma[i] + x;
+      into[i] = out[i] + x;
+    }
+    convertRowsDoubleAvx2<Rows>(here, cbWide, crWide, into, n);
+  };
+  int64_t x = 0;
+  for (; x + 64 <= count; x += 64) {
+    const uint32_t listed = listedAvx2(w, cb, cr, x / 2);
+    for (int g = 0; g < 4; ++g)
+      if ((listed >> (8 * g) & 0xFF) != 0)
+        byFormula(x + 16 * g, 16);
+      else
+        wholeColourHalfAvx2<Rows>(w, luma, cb, cr, out, x + 16 * g);
+  }
+  for (; x + 16 <= count; x += 16) {
+    bool listed = false;
+    for (int64_t i = x / 2; i < x / 2 + 8; ++i) listed = listed || listedPair(w, cb[i], cr[i]);
+    if (listed)
+      byFormula(x, 16);
+    else
+      wholeColourHalfAvx2<Rows>(w, luma, cb, cr, out, x);
+  }
+  byFormula(x, count - x);
 }
 
 __attribute__((target("avx512f"))) void convertRowAvx512(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
@@ -799,8 +888,18 @@ struct PixelRows {
       }
       // Two rows with the same chroma rows (and luma at the full rate across)
       // are made together.
-      if (y + 1 < end && d.COMPONENTS[0].H == d.HMAX && rows[1][size_t(y)] == rows[1][size_t(y + 1)] &&
-          rows[2][size_t(y)] == rows[2][size_t(y + 1)]) {
+      const bool paired = y + 1 < end && d.COMPONENTS[0].H == d.HMAX && rows[1][size_t(y)] == rows[1][size_t(y + 1)] &&
+                          rows[2][size_t(y)] == rows[2][size_t(y + 1)];
+      // Chroma at half the luma's full rate across is read as it is, each
+      // sample serving two pixels, without widening its row.
+      if (d.COMPONENTS[0].H == d.HMAX && d.COMPONENTS[1].H * 2 == d.HMAX && d.COMPONENTS[2].H * 2 == d.HMAX) {
+        uint32_t* next = paired ? reinterpret_cast<uint32_t*>(pixels + (y + 1) * pitch) : nullptr;
+        convertColourRowsHalf(planeRow(0, y, firstMcuRow), paired ? planeRow(0, y + 1, firstMcuRow) : nullptr,
+                              planeRow(1, y, firstMcuRow), planeRow(2, y, firstMcuRow), row, next, d.WIDTH);
+        if (paired) ++y;
+        continue;
+      }
+      if (paired) {
         uint32_t* next = reinterpret_cast<uint32_t*>(pixels + (y + 1) * pitch);
         convertColourRows(planeRow(0, y, firstMcuRow), planeRow(0, y + 1, firstMcuRow), rowOf(1, y, firstMcuRow),
                           rowOf(2, y, firstMcuRow), row, next, d.WIDTH);
@@ -915,6 +1014,26 @@ void convertColourRows(const uint8_t* luma0, const uint8_t* luma1, const uint8_t
 #endif
   convertRowPortable(luma0, cb, cr, out0, count);
   convertRowPortable(luma1, cb, cr, out1, count);
+}
+
+void convertColourRowsHalf(const uint8_t* luma0, const uint8_t* luma1, const uint8_t* cb, const uint8_t* cr,
+                           uint32_t* out0, uint32_t* out1, int64_t count) {
+#if defined(__x86_64__)
+  // The AVX2 form serves the AVX-512 lanes too.
+  if (rasterJpegLanes() >= 1 && wholeColour().USABLE) {
+    const WholeColour& w = wholeColour();
+    if (luma1) {
+      const uint8_t* const luma[2] = {luma0, luma1};
+      uint32_t* const out[2] = {out0, out1};
+      return convertRowsHalfAvx2<2>(w, luma, cb, cr, out, count);
+    }
+    return convertRowsHalfAvx2<1>(w, &luma0, cb, cr, &out0, count);
+  }
+#endif
+  const ColourTables& tables = colourTables();
+  for (int64_t x = 0; x < count; ++x) out0[x] = colourPixel(tables, luma0[x], cb[x / 2], cr[x / 2]);
+  if (luma1)
+    for (int64_t x = 0; x < count; ++x) out1[x] = colourPixel(tables, luma1[x], cb[x / 2], cr[x / 2]);
 }
 
 void rasterJpegUseReference(bool on) { referenceMode = on; }

@@ -991,31 +991,9 @@ __attribute__((noinline)) bool decodeMcuBlock(RASTERJPEGENTROPYREADER* reader, C
                            block.EVERYSTEPNONZERO != 0, block.PREDICTOR, coefficients, nonzero, error);
 }
 
-}  // namespace
-
-McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
-                                 int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
-                                 std::string* error) {
-  uint64_t nonzero = 0;
-  for (int64_t mx = 0; mx < across; ++mx) {
-    for (int64_t b = 0; b < blockCount; ++b) {
-      const McuBlock& block = blocks[b];
-      if (!decodeMcuBlock(reader, carried, block, coefficients, &nonzero, error))
-        return McuRowResult::BLOCKFAILED;
-      inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
-      clearCoefficients(coefficients);
-    }
-    const McuRowResult next = afterMcu(reader, carried, scan);
-    if (next != McuRowResult::DONE) return next;
-  }
-  return McuRowResult::DONE;
-}
-
 #if defined(__x86_64__)
-namespace {
-
-// decodeMcuBlock with the bit manipulation sets, for the widest lanes (every
-// processor with AVX-512 has them): each variable shift a single step that
+// decodeMcuBlock with the bit manipulation sets, where the processor has them
+// (every one with AVX-512 does): each variable shift a single step that
 // leaves the flags and the count register alone. Apart from the MCU loop and
 // the transform, as decodeMcuBlock is, so that the entropy loop keeps its
 // state in registers.
@@ -1026,6 +1004,55 @@ __attribute__((noinline, target("bmi,bmi2"))) bool decodeMcuBlockShifting(RASTER
   return decodeBlockInline(reader, carried, block.DC, block.AC, block.DCLOOKUP, block.ACLOOKUP, block.QUANT,
                            block.EVERYSTEPNONZERO != 0, block.PREDICTOR, coefficients, nonzero, error);
 }
+#endif
+
+// The processor has the bit manipulation sets.
+bool bitShiftsAvailable() {
+#if defined(__x86_64__)
+  static const bool available = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+  return available;
+#else
+  return false;
+#endif
+}
+
+template <bool Shifting>
+McuRowResult mcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
+                           int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
+                           std::string* error) {
+  uint64_t nonzero = 0;
+  for (int64_t mx = 0; mx < across; ++mx) {
+    for (int64_t b = 0; b < blockCount; ++b) {
+      const McuBlock& block = blocks[b];
+#if defined(__x86_64__)
+      const bool decoded = Shifting ? decodeMcuBlockShifting(reader, carried, block, coefficients, &nonzero, error)
+                                    : decodeMcuBlock(reader, carried, block, coefficients, &nonzero, error);
+#else
+      const bool decoded = decodeMcuBlock(reader, carried, block, coefficients, &nonzero, error);
+#endif
+      if (!decoded) return McuRowResult::BLOCKFAILED;
+      inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
+      clearCoefficients(coefficients);
+    }
+    const McuRowResult next = afterMcu(reader, carried, scan);
+    if (next != McuRowResult::DONE) return next;
+  }
+  return McuRowResult::DONE;
+}
+
+}  // namespace
+
+McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
+                                 int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
+                                 std::string* error) {
+  // The portable lanes keep the plain block decoder, so that both are run.
+  return rasterJpegLanes() >= 1 && bitShiftsAvailable()
+             ? mcuRowCarried<true>(reader, carried, blocks, blockCount, across, scan, coefficients, error)
+             : mcuRowCarried<false>(reader, carried, blocks, blockCount, across, scan, coefficients, error);
+}
+
+#if defined(__x86_64__)
+namespace {
 
 // The block's eight rows of samples as the AVX-512 transform rounds them:
 // whole doubles within 0..255, the values it narrows into bytes.

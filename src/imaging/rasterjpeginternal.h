@@ -138,6 +138,11 @@ uint32_t colourLiteral(uint8_t luma, uint8_t cb, uint8_t cr);
 // Two rows with the same chroma rows at once: convertColourRow's pixels.
 void convertColourRows(const uint8_t* luma0, const uint8_t* luma1, const uint8_t* cb, const uint8_t* cr, uint32_t* out0,
                        uint32_t* out1, int64_t count);
+// One row, or two (luma1 and out1 not null) with the same chroma rows, whose
+// chroma is sampled at half the rate across: pixel x takes Cb and Cr sample
+// x / 2, and is convertColourRow's pixel of those samples.
+void convertColourRowsHalf(const uint8_t* luma0, const uint8_t* luma1, const uint8_t* cb, const uint8_t* cr,
+                           uint32_t* out0, uint32_t* out1, int64_t count);
 // The same for a grey picture: one sample a pixel in all three colours.
 void convertGreyRow(const uint8_t* luma, uint32_t* out, int64_t count);
 uint32_t greyLiteral(uint8_t luma);

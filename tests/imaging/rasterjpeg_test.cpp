@@ -397,6 +397,51 @@ TEST(RasterJpeg, ColourConversionOfChangingChromaEqualsTheFormula) {
   EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
 }
 
+// Rows whose chroma is sampled at half the rate across (pixel x takes chroma
+// sample x / 2), one row and two over the same chroma, in every form the
+// processor has: one chroma sample runs through every value in a shuffled
+// order while the other holds each value in turn, so that every pair meets
+// (the listed ones among them) in groups of every kind; rows end at every
+// length up to a few groups past a multiple of 64, odd ones included, and
+// nothing is written past their end.
+TEST(RasterJpeg, HalfRateChromaRowsEqualTheFormula) {
+  std::mt19937 random(3141);
+  constexpr int longest = 2 * 256 + 79;
+  uint8_t luma[2][longest], varying[256 + 40], held[256 + 40];
+  uint32_t out[2][longest + 1];
+  for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(rasterJpegUseLanes(level));
+    for (int cbVaries = 0; cbVaries < 2; ++cbVaries)
+      for (int value = 0; value < 256; ++value) {
+        const int count = 2 * 256 + value % 80;
+        for (int i = 0; i < 256 + 40; ++i) {
+          varying[i] = uint8_t(i % 256);
+          held[i] = uint8_t(value);
+        }
+        std::shuffle(varying, varying + 256, random);
+        for (int i = 0; i < longest; ++i) {
+          luma[0][i] = uint8_t(random());
+          luma[1][i] = uint8_t(random());
+        }
+        const uint8_t* cb = cbVaries ? varying : held;
+        const uint8_t* cr = cbVaries ? held : varying;
+        for (int rows = 1; rows <= 2; ++rows) {
+          out[0][count] = out[1][count] = 0x12345678u;
+          convertColourRowsHalf(luma[0], rows == 2 ? luma[1] : nullptr, cb, cr, out[0], rows == 2 ? out[1] : nullptr,
+                                count);
+          for (int row = 0; row < rows; ++row) {
+            for (int i = 0; i < count; ++i)
+              ASSERT_EQ(out[row][i], colourLiteral(luma[row][i], cb[i / 2], cr[i / 2]))
+                  << rows << " rows, row " << row << ", pixel " << i << " of " << count;
+            ASSERT_EQ(out[row][count], 0x12345678u) << "written past the row";
+          }
+        }
+      }
+  }
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+}
+
 // Grey rows in every form the processor has: every sample, rows of every
 // length up to three groups of lanes, at every offset within a group.
 TEST(RasterJpeg, GreyRowsEqualTheirFormula) {

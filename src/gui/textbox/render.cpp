@@ -28,10 +28,17 @@ uint32_t backgroundColour(const TEXTBOXDATA* d) {
 // The theme's text is read against the box's fill: where the theme's two
 // colours are too close, black or white takes its place. A colour the
 // caller chose is painted as chosen.
-uint32_t textColour(const TEXTBOXDATA* d) {
+uint32_t textColour(TEXTBOXDATA* d) {
   if (d->SURFACECOLOR3 != TEXTBOX_NOCOLOUR) return d->SURFACECOLOR3;
   if (d->HASFORECOLOR) return d->FORECOLOR;
-  return BUTTON_READABLETEXTCOLOR(textBoxThemeWord(4), backgroundColour(d));
+  const uint32_t theme = textBoxThemeWord(4), fill = backgroundColour(d);
+  if (d->READABLEKNOWN != -1 || d->READABLEFROM != theme || d->READABLEON != fill) {
+    d->READABLETEXT = BUTTON_READABLETEXTCOLOR(theme, fill);
+    d->READABLEFROM = theme;
+    d->READABLEON = fill;
+    d->READABLEKNOWN = -1;
+  }
+  return d->READABLETEXT;
 }
 
 uint32_t borderColour(const TEXTBOXDATA* d) {

@@ -246,6 +246,14 @@ GUITEXT TEXT;
   int64_t WRAPFONTGENERATION;
   int64_t WRAPFONT;
   int64_t WRAPFONTPERCENT;
+  // The readable text colour last resolved for the theme's text colour
+  // (READABLEFROM) against the fill (READABLEON), known while READABLEKNOWN
+  // is -1: a paint reads it for every row, and the contrast rule behind it
+  // is paid only when the theme or the fill has changed.
+  int64_t READABLEKNOWN;
+  uint32_t READABLEFROM;
+  uint32_t READABLEON;
+  uint32_t READABLETEXT;
 
   TEXTBOXDATA() = default;
   TEXTBOXDATA(const TEXTBOXDATA&) = delete;

@@ -495,3 +495,51 @@ TEST_F(TextBoxOptionsTest, ThemeTextAndPlaceholderReadAgainstTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+// The readable colour a paint keeps for its rows follows every change of
+// the theme's text, the theme's field, the box's own fill and a surface
+// fill between paints of one box: each row of each paint takes the colour
+// read against the fill painted in that paint.
+TEST_F(TextBoxOptionsTest, ReadableTextFollowsThemeAndFillBetweenPaints) {
+  THEMECOLORS t;
+  THEME_GETCURRENT(t);
+  const THEMECOLORS saved = t;
+  struct Step {
+    uint32_t themeText, themeField;
+    int64_t ownFill;      // -1: none
+    int64_t surfaceFill;  // -1: none
+    uint32_t painted;
+  };
+  const Step steps[] = {
+      {0xFFE6F6FFu, 0xFFF0F0F0u, -1, -1, 0xFF000000u},          // light on light: black
+      {0xFF202020u, 0xFFF0F0F0u, -1, -1, 0xFF202020u},          // the theme's text now reads: kept
+      {0xFF202020u, 0xFF101010u, -1, -1, 0xFFFFFFFFu},          // the field darkened: white
+      {0xFF202020u, 0xFF101010u, 0xFFF0F0F0, -1, 0xFF202020u},  // a light fill of the box's own
+      {0xFF202020u, 0xFF101010u, 0xFFF0F0F0, 0xFF000000, 0xFFFFFFFFu},  // a black surface fill above it
+      {0xFF202020u, 0xFF101010u, -1, -1, 0xFFFFFFFFu},                  // both cleared: the dark field
+      {0xFFD0D0D0u, 0xFF101010u, -1, -1, 0xFFD0D0D0u},                  // a light theme text reads on it
+  };
+  PLACE("Hail\nHold\nHeave");
+  for (const Step& s : steps) {
+    t.WINDOW = s.themeField, t.TEXT = s.themeText;
+    THEME_SETCURRENT(t);
+    if (s.ownFill >= 0)
+      ASSERT_TRUE(TEXTBOX_SETBACKGROUNDCOLOR(W, static_cast<uint32_t>(s.ownFill)));
+    else
+      ASSERT_TRUE(TEXTBOX_CLEARBACKGROUNDCOLOR(W));
+    TEXTBOX_SETSURFACECOLORS(W, TEXTBOX_NOCOLOUR, s.surfaceFill >= 0 ? static_cast<uint32_t>(s.surfaceFill) : TEXTBOX_NOCOLOUR,
+                             TEXTBOX_NOCOLOUR);
+    const auto log = PAINT();
+    for (const char* row : {"Hail", "Hold", "Heave"}) {
+      const auto prints = DRAWLOGPRINTS(log, row);
+      ASSERT_EQ(prints.size(), 1u) << row;
+      EXPECT_EQ(static_cast<uint32_t>(prints[0].ARGS[2]), s.painted)
+          << row << " in theme text " << std::hex << s.themeText << " on field " << s.themeField;
+    }
+  }
+  THEME_SETCURRENT(saved);
+}
+
+}  // namespace

@@ -193,7 +193,10 @@ void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated, in
   if (!held) return;
   (void)removePeerLocked(worker.host, index);  // a slot already closed is reported all the same
   // A player who also asked the scan's question is a player all the same.
-  worker.host.departed[index] = seated && worker.host.joined[index] != 0 ? -1 : 0;
+  // A connection that was none leaves the mark as it found it: one that
+  // took a departed player's slot because no other was free must not give
+  // that slot to the next connection before the frame loop has decided.
+  if (seated && worker.host.joined[index] != 0) worker.host.departed[index] = -1;
   worker.host.joined[index] = 0;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
 }
@@ -668,7 +671,6 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
   slot.port = incoming.port;
   slot.heardAtMs = incoming.heardAtMs;
   slot.wroteAtMs = incoming.wroteAtMs;
-  state.departed[chosen] = 0;
   state.probed[chosen] = 0;
   state.joined[chosen] = 0;
   state.acceptedAtMs[chosen] = MULTIPLAYERSTEADYMS();

@@ -192,6 +192,34 @@ TEST_F(HostWorker, ADepartedPeersIndexWaitsForItsRemoval) {
   EXPECT_EQ(connectPeer(), 5);
 }
 
+// A connection that took a departed player's index because no other was
+// free, and ends without joining, leaves that index waiting for the host's
+// decision all the same: the next connection takes another free one.
+TEST_F(HostWorker, ADepartedPeersIndexStillWaitsAfterAConnectionThatTookItLeaves) {
+  EXPECT_EQ(connectPeer(), 0);
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDDISCOVERY, 0, joinRequest())));
+  expectMessage(host, NETWIREKINDDISCOVERY, 0);
+  ::close(peers[0]);
+  peers[0] = -1;
+  expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 0);
+  for (int64_t i = 1; i < MULTIPLAYERMAXPEERS; ++i) ASSERT_EQ(connectPeer(), i);
+  ASSERT_EQ(connectPeer(), 0) << "with no other free, the departed index is taken";
+  // It and another connection leave without joining.
+  for (size_t raw : {size_t{1}, peers.size() - 1}) {
+    ::close(peers[raw]);
+    peers[raw] = -1;
+  }
+  std::set<int64_t> gone;
+  MULTIPLAYERQUEUEMESSAGE message;
+  while (gone.size() < 2) {
+    ASSERT_TRUE(nextMessage(host, message));
+    ASSERT_EQ(message.kind, QUEUECONTROLPEERDISCONNECTED);
+    gone.insert(message.peer);
+  }
+  EXPECT_EQ(gone, (std::set<int64_t>{0, 1}));
+  EXPECT_EQ(connectPeer(), 1) << "the departed player's index went to the next connection before the host decided";
+}
+
 TEST_F(HostWorker, EveryPeerOrOnlyTheOneAddressed) {
   for (int64_t i = 0; i < 4; ++i) ASSERT_EQ(connectPeer(), i);
   // The first and the last peer addressed alone.

@@ -1135,6 +1135,8 @@ TEST_F(LobbyScreen, ARepeatedReadyCopyIsNotAnsweredAndHoldsNobodyUp) {
     return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[4] != 0 && OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 1;
   })) << "the join or the leave waited on the flood";
   EXPECT_LT(sent, COPIES) << "the join and the leave were taken only once the flood was over";
+  click("multiplayer_disconnect_remove");
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   ASSERT_TRUE(pump([&] {
     for (int i = 0; i < 8 && sent < COPIES; ++i)
       if (flooder.sendLobby(copy)) ++sent;
@@ -1151,12 +1153,13 @@ TEST_F(LobbyScreen, ARepeatedReadyCopyIsNotAnsweredAndHoldsNobodyUp) {
     MULTIPLAYERLOBBYSTATE last;
     return MULTIPLAYERLOBBYDECODE(watched.back(), last) && last.SLOTREADY[1] == 0;
   })) << "the watcher never heard the change";
-  // The newcomer's seat and the change of the ready flag: nothing more.
-  EXPECT_LE(watched.size(), 3u);
+  // The newcomer's seat, the removal and the change of the ready flag.
+  EXPECT_LE(watched.size(), 4u);
   size_t repeated = 0;
   for (size_t i = 1; i < watched.size(); ++i) repeated += watched[i] == watched[i - 1] ? 1 : 0;
   EXPECT_EQ(repeated, 0u) << "copies of an unchanged lobby sent to the watcher";
   EXPECT_NE(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(flooder.worker), 0);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1) << "the flooder was taken for gone";
 }
 
 // Connections that asked the LAN scan's question and stay hold no seat:

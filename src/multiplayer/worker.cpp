@@ -203,10 +203,11 @@ void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated, in
 
 // A connection's hello: the LAN scan's question (`probed`) or a join
 // (`joined`, which makes it a player whose end the host decides on). False
-// for the scan's question asked again: it was answered once already.
+// for either said again on the same connection: it was answered once
+// already, and the frame loop has it.
 bool markGreeted(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool probe) {
   if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return true;
-  const bool first = !probe || worker.host.probed[index] == 0;
+  const bool first = (probe ? worker.host.probed : worker.host.joined)[index] == 0;
   (probe ? worker.host.probed : worker.host.joined)[index] = -1;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   return first;

@@ -27,8 +27,8 @@
 // go out at once); one that has not asked to join within the hello limit is
 // closed then and reported gone with the cause MULTIPLAYERGONEIDLE, so that
 // connections that only connect or only send keep-alives hold no seat. The
-// scan's question is answered once a connection: a joined player that asks
-// it again is neither answered again nor passed on.
+// scan's question and the join are each answered once a connection: said
+// again on it, they are neither answered again nor passed on.
 //
 // Each connection gets a fair share of the host's reading: the worker reads
 // the peers in turn, starting each cycle one further on, and leaves a peer's

@@ -421,8 +421,9 @@ TEST_F(HostWorker, ConnectionsThatDoNotJoinAreClosed) {
   EXPECT_EQ(connectPeer(), 0);
 }
 
-// A joined player that asks the scan's question over and over is answered
-// once, its repeats not passed on, and stays the player it is.
+// A joined player that asks the scan's question over and over, and joins
+// over and over, is answered once for each, its repeats not passed on, and
+// stays the player it is.
 TEST_F(HostWorker, TheScansQuestionIsAnsweredOnceAConnection) {
   std::vector<uint8_t> advertisement;
   ASSERT_TRUE(MULTIPLAYERDISCOVERYENCODE(MULTIPLAYERDISCOVERYADVERTISEMENT{MULTIPLAYERDISCOVERYVERSION, 8, "H", "M"},
@@ -435,9 +436,13 @@ TEST_F(HostWorker, TheScansQuestionIsAnsweredOnceAConnection) {
   ASSERT_TRUE(readPacket(peers[0], packet));  // the join's own advertisement
   std::string asked;
   for (uint32_t sequence = 1; sequence <= 20; ++sequence)
-    asked += workerLineOf(NETWIREKINDDISCOVERY, sequence, {6, 0, 0, 0, 0});
+    asked += workerLineOf(NETWIREKINDDISCOVERY, sequence,
+                          sequence % 2 == 1 ? std::vector<uint8_t>{6, 0, 0, 0, 0} : joinRequest());
   ASSERT_TRUE(nettest::rawSendAll(peers[0], asked));
-  expectMessage(host, NETWIREKINDDISCOVERY, 0);
+  MULTIPLAYERQUEUEMESSAGE scan;
+  ASSERT_TRUE(nextMessage(host, scan));
+  EXPECT_EQ(scan.kind, NETWIREKINDDISCOVERY);
+  EXPECT_EQ(scan.payload, (std::vector<uint8_t>{6, 0, 0, 0, 0}));
   // Once the marker is back every question was read.
   ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, 21, {9})));
   expectMessage(host, NETWIREKINDCOMMAND, 0);

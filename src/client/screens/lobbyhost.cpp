@@ -117,9 +117,6 @@ void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {
   // takes no seat.
   if (MULTIPLAYERDISCOVERYISREQUEST(message.payload)) return;
   const int64_t peer = message.peer;
-  // A seated player's join said again changes nothing and is not answered
-  // again: it has its lobby.
-  if (joinedPlayer(peer)) return;
   // Seven players and the host fill every seat. A connection beyond them
   // while a seat is held only by a connection that has not joined (it is
   // closed at the hello limit) finds the lobby busy, not full.

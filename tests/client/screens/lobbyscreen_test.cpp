@@ -126,6 +126,26 @@ class LobbyScreen : public LobbyTest {
              m.kind == QUEUECONTROLPEERDISCONNECTED && m.peer == index;
     });
   }
+  // `count` plain connections that say nothing, each held by the host.
+  void holdConnections(std::vector<int>& held, int count) {
+    for (int i = 0; i < count; ++i) {
+      held.push_back(nettest::rawConnect("127.0.0.1", port));
+      ASSERT_GE(held.back(), 0);
+    }
+    const int64_t all = static_cast<int64_t>(held.size());
+    ASSERT_TRUE(pump([all] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) == all; }));
+  }
+  // A peer that joins and is turned away: true once the host's refusal
+  // came, its words in `reason`.
+  bool refusedJoin(LOBBYPEER& peer, std::string& reason) {
+    if (!peer.connect(port) || !peer.join()) return false;
+    return pump([&] {
+      MULTIPLAYERQUEUEMESSAGE m;
+      while (MULTIPLAYERNETWORKWORKERPOLL(peer.worker, m))
+        if (m.kind == NETWIREKINDDISCOVERY) (void)MULTIPLAYERDISCOVERYDECODEREFUSAL(m.payload, reason);
+      return !reason.empty();
+    });
+  }
   // A peer that joins and has its slot; its copy of the lobby received.
   void joinPeer(LOBBYPEER& peer, int64_t slot) {
     ASSERT_TRUE(peer.connect(port));
@@ -1186,6 +1206,25 @@ TEST_F(LobbyScreen, ScannersThatStayHoldNoSeat) {
   joinPeer(player, 1);
 }
 
+// A join that can only take the index of a player the host is deciding on
+// (every other is held) is told so in words before its connection closes.
+TEST_F(LobbyScreen, AJoinOnADepartedPlayersIndexIsToldTheHostDecides) {
+  host();
+  {
+    LOBBYPEER left;
+    joinPeer(left, 1);
+  }
+  ASSERT_TRUE(pump([] { return OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 0; }));
+  std::vector<int> waiting;
+  holdConnections(waiting, 7);
+  LOBBYPEER late;
+  std::string reason;
+  ASSERT_TRUE(refusedJoin(late, reason)) << CLIENT.LOBBYSTATUSTEXT;
+  EXPECT_EQ(reason, "The host decides on a player who left. Join again in a moment.");
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
+  for (int raw : waiting) ::close(raw);
+}
+
 // While connections that have not joined hold every connection place, a
 // join beyond them is told the host is busy, not that the lobby is full; at
 // the hello limit they are closed, the host told so, and the next player
@@ -1193,21 +1232,10 @@ TEST_F(LobbyScreen, ScannersThatStayHoldNoSeat) {
 TEST_F(LobbyScreen, ConnectionsThatHaveNotJoinedMakeTheHostBusyNotFull) {
   host();
   std::vector<int> waiting;
-  for (int i = 0; i < 7; ++i) {
-    waiting.push_back(nettest::rawConnect("127.0.0.1", port));
-    ASSERT_GE(waiting.back(), 0);
-  }
-  ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) == 7; }));
+  holdConnections(waiting, 7);
   LOBBYPEER early;
-  ASSERT_TRUE(early.connect(port));
-  ASSERT_TRUE(early.join());
   std::string reason;
-  ASSERT_TRUE(pump([&] {
-    MULTIPLAYERQUEUEMESSAGE m;
-    while (MULTIPLAYERNETWORKWORKERPOLL(early.worker, m))
-      if (m.kind == NETWIREKINDDISCOVERY) (void)MULTIPLAYERDISCOVERYDECODEREFUSAL(m.payload, reason);
-    return !reason.empty();
-  }));
+  ASSERT_TRUE(refusedJoin(early, reason));
   EXPECT_EQ(reason, "Every connection is in use. Join again in a few seconds.");
   ASSERT_TRUE(pump([] {
     return CLIENT.LOBBYSTATUSTEXT == "Every connection was in use by peers that have not joined. Extra peer refused.";

@@ -11,6 +11,8 @@
 // - one host order reaching seven players through the match layers, and the
 //   same with one seated player that has stopped reading (its window full,
 //   a snapshot asked for after every order);
+// - the same host order with one seated player that floods the host with
+//   copies of one unchanged request, thousands a second;
 // - a full /24 scan of loopback addresses that all refuse, and that all
 //   leave their connects unanswered (about 254 / 16 x 250 ms).
 // Every socket is on 127.0.0.0/8; the loopback-only switch is on throughout.
@@ -21,6 +23,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -513,6 +516,24 @@ void BM_MatchCommand7(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchCommand7)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The loopback match of six watching players and a seventh seated one
+// that is a plain socket of the benchmark's own: the socket, or -1 with the
+// reason given to `state`.
+int openWithPlainSeventh(benchmark::State& state, Match& net, OrderedMatch& match, const char* unconnected) {
+  if (!net.open(6) || !match.open(7, 6)) {
+    state.SkipWithError("the loopback match could not be set up");
+    return -1;
+  }
+  const int plain = nettest::rawConnect("127.0.0.1", net.host.port);
+  MULTIPLAYERQUEUEMESSAGE message;
+  if (plain < 0 || !takeMessage(net.host, message, QUEUECONTROLPEERCONNECTED) || message.peer != 6) {
+    if (plain >= 0) ::close(plain);
+    state.SkipWithError(unconnected);
+    return -1;
+  }
+  return plain;
+}
+
 // The same host order with a seated player that has stopped reading: the
 // seventh connection is a plain socket that reads nothing, whose window the
 // host has filled before the first order, and that asks for a snapshot before
@@ -522,16 +543,8 @@ BENCHMARK(BM_MatchCommand7)->Unit(benchmark::kMillisecond)->Iterations(30);
 void BM_MatchCommand7StuckReader(benchmark::State& state) {
   Match net;
   OrderedMatch match;
-  if (!net.open(6) || !match.open(7, 6)) {
-    state.SkipWithError("the loopback match could not be set up");
-    return;
-  }
-  const int stuck = nettest::rawConnect("127.0.0.1", net.host.port);
-  MULTIPLAYERQUEUEMESSAGE message;
-  if (stuck < 0 || !takeMessage(net.host, message, QUEUECONTROLPEERCONNECTED) || message.peer != 6) {
-    state.SkipWithError("the stuck reader did not connect");
-    return;
-  }
+  const int stuck = openWithPlainSeventh(state, net, match, "the stuck reader did not connect");
+  if (stuck < 0) return;
   const int smallest = 4096;
   ::setsockopt(stuck, SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
   // The stuck window filled: large writes to it alone until the host's
@@ -562,6 +575,56 @@ void BM_MatchCommand7StuckReader(benchmark::State& state) {
   ::close(stuck);
 }
 BENCHMARK(BM_MatchCommand7StuckReader)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The same host order with a seated player that floods: the seventh
+// connection is a plain socket that joins, then sends one unchanged snapshot
+// request over and over, as fast as its window takes it (about 20 a
+// millisecond), and reads and drops what it is sent. Beside
+// BM_MatchCommand7: the six players who play fairly get each order in step
+// about as soon as without it, since the flood gets only its share of the
+// host's reading and its copies are answered once a state.
+void BM_MatchCommand7FloodingPeer(benchmark::State& state) {
+  Match net;
+  OrderedMatch match;
+  const int flooder = openWithPlainSeventh(state, net, match, "the flooding peer did not connect");
+  if (flooder < 0) return;
+  const std::string join = "discovery host=Vardane Command slots=8";
+  std::vector<uint8_t> request;
+  if (!MULTIPLAYERCHECKSUMREPORTENCODE(MULTIPLAYERCHECKSUMREPORT{0, 1}, request) ||
+      !nettest::rawSendAll(flooder, nettest::packetLine(NETWIREKINDDISCOVERY, 0,
+                                                        std::vector<uint8_t>(join.begin(), join.end())) + "\r\n")) {
+    state.SkipWithError("the flooding peer could not join");
+    return;
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<int64_t> copies{0};
+  std::thread flood([&] {
+    uint32_t sequence = 1;
+    std::string pending;
+    char sink[65536];
+    while (!stop.load()) {
+      while (::recv(flooder, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+      }
+      if (pending.empty())
+        for (int i = 0; i < 20; ++i) pending += nettest::packetLine(NETWIREKINDCHECKSUMREQUEST, sequence++, request) + "\r\n";
+      const ssize_t wrote = ::send(flooder, pending.data(), pending.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (wrote > 0) pending.erase(0, static_cast<size_t>(wrote));
+      if (pending.empty()) copies.fetch_add(20);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  std::vector<double> micros;
+  for (auto _ : state)
+    if (!match.timedOrder(state, net, micros)) break;
+  stop = true;
+  flood.join();
+  if (micros.empty()) return;
+  reportSpread(state, micros);
+  state.counters["flooded_copies"] = static_cast<double>(copies.load());
+  state.counters["flooder_connected"] = MULTIPLAYERNETWORKWORKERPEERCONNECTED(net.host, 6) ? 1 : 0;
+  ::close(flooder);
+}
+BENCHMARK(BM_MatchCommand7FloodingPeer)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void runScan(benchmark::State& state, const std::string& network, int64_t port) {
   for (auto _ : state) {

@@ -362,15 +362,17 @@ bool ATOMICFILEWRITEWITH(std::string_view pathView, const uint8_t* bytes, size_t
   const std::string backup = path + ".bak";
   const std::string fixedTemporary = path + ".tmp";
   std::string temporary = fixedTemporary;
-  // Something other than a file under the temporary's name is no save's
-  // leftover: the player is told what it is and what to do.
-  struct stat blocking {};
-  if (::lstat(fixedTemporary.c_str(), &blocking) == 0 && !S_ISREG(blocking.st_mode) && !S_ISLNK(blocking.st_mode)) {
+  // Something other than a file under the temporary's name, or under the
+  // backup's where this save keeps one, is no save's leftover: the player is
+  // told what it is and what to do, before anything is written.
+  const auto inTheWay = [&](const std::string& name) {
+    struct stat blocking {};
+    if (::lstat(name.c_str(), &blocking) != 0 || S_ISREG(blocking.st_mode) || S_ISLNK(blocking.st_mode)) return false;
     setReason(message, "Could not save ", path,
-              std::string(kindOfThing(blocking.st_mode)) + " named " + fixedTemporary +
-                  " is in the way. Move or rename it");
-    return false;
-  }
+              std::string(kindOfThing(blocking.st_mode)) + " named " + name + " is in the way. Move or rename it");
+    return true;
+  };
+  if (inTheWay(fixedTemporary) || (replacing && options.KEEPBACKUP && inTheWay(backup))) return false;
 
   // One fixed temporary name per file: what an interrupted save left there is
   // removed first, so no more than one temporary file is ever left behind.

@@ -29,6 +29,7 @@ void resetPeers(MULTIPLAYERHOSTMATCH& match) {
     match.PEERSLOT[i] = -1;
     match.PEERDEPARTED[i] = VDFALSE;
     match.SNAPSHOTSENT[i] = VDFALSE;
+    match.REPORTSENT[i] = VDFALSE;
   }
 }
 
@@ -168,6 +169,7 @@ bool MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH& match, int64_t peer, i
   match.PEERSLOT[peer] = slot;
   match.PEERDEPARTED[peer] = VDFALSE;
   match.SNAPSHOTSENT[peer] = VDFALSE;
+  match.REPORTSENT[peer] = VDFALSE;
   match.SLOTCPU[slot] = VDFALSE;
   return true;
 }
@@ -249,6 +251,7 @@ bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64
   match.PEERSLOT[peer] = -1;
   match.PEERDEPARTED[peer] = VDFALSE;
   match.SNAPSHOTSENT[peer] = VDFALSE;
+  match.REPORTSENT[peer] = VDFALSE;
   return true;
 }
 
@@ -305,9 +308,16 @@ bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYER
       return fail(match, "The checksum request was malformed.");
     std::vector<uint8_t> reply;
     if (theirs.TURN == report.TURN && theirs.CHECKSUM == report.CHECKSUM) {
+      const int64_t peer = message.peer;
+      if (match.REPORTSENT[peer] != 0 && match.REPORTSEQUENCE[peer] == match.AUTHORITY.NEXTSEQUENCE &&
+          match.REPORTCHECKSUM[peer] == static_cast<int64_t>(report.CHECKSUM))
+        return true;
       if (!MULTIPLAYERCHECKSUMREPORTENCODE(report, reply)) return fail(match, "The checksum response could not be encoded.");
-      if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, message.peer, reply))
+      if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, peer, reply))
         return fail(match, "The checksum response could not enter the network queue.");
+      match.REPORTSENT[peer] = VDTRUE;
+      match.REPORTSEQUENCE[peer] = match.AUTHORITY.NEXTSEQUENCE;
+      match.REPORTCHECKSUM[peer] = static_cast<int64_t>(report.CHECKSUM);
       return true;
     }
     if (snapshotAlreadySent(match, message.peer, report)) return true;

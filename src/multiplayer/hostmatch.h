@@ -57,6 +57,11 @@ struct MULTIPLAYERHOSTMATCH {
   int64_t SNAPSHOTSENT[MULTIPLAYERMAXPEERS] = {};
   int64_t SNAPSHOTSEQUENCE[MULTIPLAYERMAXPEERS] = {};
   int64_t SNAPSHOTCHECKSUM[MULTIPLAYERMAXPEERS] = {};
+  // The same for the report that answers a request whose checksum already
+  // matched: a peer that asks again in that state is answered with nothing.
+  int64_t REPORTSENT[MULTIPLAYERMAXPEERS] = {};
+  int64_t REPORTSEQUENCE[MULTIPLAYERMAXPEERS] = {};
+  int64_t REPORTCHECKSUM[MULTIPLAYERMAXPEERS] = {};
   // Set once every slot has its ships (MULTIPLAYERHOSTMATCHSTART): until
   // then no order is taken, or the players seated first would play a match
   // the others never see begin.

@@ -36,10 +36,20 @@ void drainWake(MULTIPLAYERNETWORKWORKER& worker) {
   if (::read(worker.wakeDescriptor, &count, sizeof count) < 0) return;
 }
 
+// Whether peer `index` has as many packets waiting for the frame loop as
+// its share: its bytes are not read until the frame loop takes one.
+bool shareTaken(const MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
+  return worker.inboundOf[index] >= MULTIPLAYERINBOUNDSHARE;
+}
+
+// One more of peer `index`'s packets is in the inbound queue.
+void countIn(MULTIPLAYERNETWORKWORKER& worker, int64_t index) { worker.inboundOf[index].value.fetch_add(1); }
+
 // Waits until a peer sends, the frame loop queues, a connection arrives or
 // the worker is stopped, and at most one cycle. While the inbound queue is
-// full the peers' sockets are left out: their bytes cannot be taken yet, and
-// waking for them would only spin.
+// full the peers' sockets are left out, and so is that of a peer whose share
+// of it is taken: their bytes cannot be taken yet, and waking for them would
+// only spin.
 void waitForWork(MULTIPLAYERNETWORKWORKER& worker) {
   int64_t files[MULTIPLAYERMAXPEERS] = {};
   int64_t count = 0;
@@ -48,8 +58,10 @@ void waitForWork(MULTIPLAYERNETWORKWORKER& worker) {
       // Without the host state's lock no peer is read: the wait is then for
       // the wake descriptor alone.
       if (MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) {
-        for (const MULTIPLAYERSESSION& peer : worker.host.peers)
-          if (peer.connected != 0 && peer.streamFile != 0) files[count++] = peer.streamFile;
+        for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
+          const MULTIPLAYERSESSION& peer = worker.host.peers[i];
+          if (peer.connected != 0 && peer.streamFile != 0 && !shareTaken(worker, i)) files[count++] = peer.streamFile;
+        }
         MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
       }
     } else if (worker.client.connected != 0 && worker.client.streamFile != 0) {
@@ -180,25 +192,33 @@ void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated, in
   }
   if (!held) return;
   (void)removePeerLocked(worker.host, index);  // a slot already closed is reported all the same
-  worker.host.departed[index] =
-      seated && worker.host.joined[index] != 0 && worker.host.probed[index] == 0 ? -1 : 0;
+  // A player who also asked the scan's question is a player all the same.
+  // A connection that was none leaves the mark as it found it: one that
+  // took a departed player's slot because no other was free must not give
+  // that slot to the next connection before the frame loop has decided.
+  if (seated && worker.host.joined[index] != 0) worker.host.departed[index] = -1;
   worker.host.joined[index] = 0;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
 }
 
 // A connection's hello: the LAN scan's question (`probed`) or a join
-// (`joined`, which makes it a player whose end the host decides on).
-void markGreeted(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool probe) {
-  if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
+// (`joined`, which makes it a player whose end the host decides on). False
+// for either said again on the same connection: it was answered once
+// already, and the frame loop has it.
+bool markGreeted(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool probe) {
+  if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return true;
+  const bool first = (probe ? worker.host.probed : worker.host.joined)[index] == 0;
   (probe ? worker.host.probed : worker.host.joined)[index] = -1;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+  return first;
 }
 
-// Connections that have said no hello within the limit are closed: a port
-// check, a program that connects and never speaks, or one that only sends
-// keep-alives would otherwise hold a slot for as long as it likes. One whose
-// connection is not yet reported, or whose packet is held, has spoken or
-// waits on the queue, not on itself.
+// Connections that have not asked to join within the limit are closed: a
+// port check, a program that connects and never speaks, one that only sends
+// keep-alives, or a scanner that asked its question and stays would
+// otherwise hold a slot for as long as it likes. One whose connection is not
+// yet reported, or whose packet is held, has spoken or waits on the queue,
+// not on itself.
 void closeUngreeted(MULTIPLAYERNETWORKWORKER& worker) {
   const int64_t now = MULTIPLAYERSTEADYMS();
   const int64_t limit = std::max<int64_t>(1, worker.helloLimitMs);
@@ -206,7 +226,7 @@ void closeUngreeted(MULTIPLAYERNETWORKWORKER& worker) {
   if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
     idle[i] = worker.host.peers[i].connected != 0 && worker.host.unreported[i] == 0 &&
-              worker.host.probed[i] == 0 && worker.host.joined[i] == 0 && worker.heldInbound[i].kind == 0 &&
+              worker.host.joined[i] == 0 && worker.heldInbound[i].kind == 0 &&
               now - worker.host.acceptedAtMs[i] >= limit;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
@@ -279,17 +299,35 @@ bool refuseJoin(MULTIPLAYERNETWORKWORKER& worker, int64_t index, const std::vect
   return true;
 }
 
+// A connection that asked the scan's question and is no player has had its
+// answer: it is closed, unless the answer still waits for its window or its
+// question waits in the full queue (the hello limit closes it then).
+void closeAnsweredScan(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
+  MULTIPLAYERSESSION& peer = worker.host.peers[index];
+  if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
+  const bool player = worker.host.joined[index] != 0;
+  MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+  if (player || worker.heldInbound[index].kind != 0 || peer.connected == 0 || !MULTIPLAYERSESSIONFLUSH(peer)) return;
+  reportGone(worker, index, false, MULTIPLAYERGONESCANNED);
+}
+
 // The packet held for peer `index` into the inbound queue; false, still
 // held, while the queue is full.
 bool deliverHeld(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
   MULTIPLAYERQUEUEMESSAGE& held = worker.heldInbound[index];
   if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, held.kind, index, held.payload)) return false;
+  countIn(worker, index);
   held = MULTIPLAYERQUEUEMESSAGE{};
   return true;
 }
 
+// The peers are read in turn, one packet each a cycle, the first one further
+// on each cycle, so that no index is always served before the others.
 void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
-  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
+  const int64_t first = worker.firstRead;
+  worker.firstRead = (first + 1) % MULTIPLAYERMAXPEERS;
+  for (int64_t turn = 0; turn < MULTIPLAYERMAXPEERS; ++turn) {
+    const int64_t i = (first + turn) % MULTIPLAYERMAXPEERS;
     if (MULTIPLAYERMESSAGEQUEUECOUNT(worker.inbound) > MULTIPLAYERQUEUECAPACITY - 1) return;
     // A connection the accept thread could not report is reported first:
     // the frame loop hears of a peer before anything the peer sent.
@@ -300,16 +338,19 @@ void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
       if (!deliverHeld(worker, i)) return;
       continue;
     }
-    if (!MULTIPLAYERHOSTSTATEPEERCONNECTED(worker.host, i)) continue;
+    if (!MULTIPLAYERHOSTSTATEPEERCONNECTED(worker.host, i) || shareTaken(worker, i)) continue;
     NETWIREPACKET packet;
     switch (MULTIPLAYERWORKERSEAM.HOSTSTATEPOLL(worker.host, i, packet)) {
       case MULTIPLAYERPOLLPACKET: {
         if (packet.kind == NETWIREKINDDISCOVERY && refuseJoin(worker, i, packet.payload)) break;
-        if (packet.kind == NETWIREKINDDISCOVERY) markGreeted(worker, i, MULTIPLAYERDISCOVERYISREQUEST(packet.payload));
+        if (packet.kind == NETWIREKINDDISCOVERY && !markGreeted(worker, i, MULTIPLAYERDISCOVERYISREQUEST(packet.payload)))
+          break;
         // The queue had room when it was looked at, but the accept thread
         // may have taken the last place since: the packet waits with its
         // peer rather than being lost.
-        if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, packet.kind, i, packet.payload))
+        if (MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, packet.kind, i, packet.payload))
+          countIn(worker, i);
+        else
           worker.heldInbound[i] = MULTIPLAYERQUEUEMESSAGE{packet.kind, i, std::move(packet.payload)};
         if (packet.kind != NETWIREKINDDISCOVERY) break;
         MULTIPLAYERRUNTIMEIOENTER();
@@ -318,6 +359,7 @@ void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
         // A failed write leaves the peer failed, and the reaping reports it.
         if (!advertisement.empty())
           (void)MULTIPLAYERSESSIONSEND(worker.host.peers[i], NETWIREKINDDISCOVERY, advertisement);
+        if (MULTIPLAYERDISCOVERYISREQUEST(packet.payload)) closeAnsweredScan(worker, i);
         break;
       }
       case MULTIPLAYERPOLLENDED: reportGone(worker, i, true); break;
@@ -630,7 +672,6 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
   slot.port = incoming.port;
   slot.heardAtMs = incoming.heardAtMs;
   slot.wroteAtMs = incoming.wroteAtMs;
-  state.departed[chosen] = 0;
   state.probed[chosen] = 0;
   state.joined[chosen] = 0;
   state.acceptedAtMs[chosen] = MULTIPLAYERSTEADYMS();
@@ -778,6 +819,8 @@ bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mod
   for (MULTIPLAYERSHAREDWORD& again : worker.waitAgain) again = 0;
   // An earlier run's held packets went with its connections.
   for (MULTIPLAYERQUEUEMESSAGE& held : worker.heldInbound) held = MULTIPLAYERQUEUEMESSAGE{};
+  for (MULTIPLAYERSHAREDWORD& waiting : worker.inboundOf) waiting = 0;
+  worker.firstRead = 0;
   worker.running = -1;
   // Without an eventfd the worker still runs, on its plain cycle.
   worker.wakeDescriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -800,7 +843,16 @@ bool MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERNETWORKWORKER& worker, int64_t kind
 }
 
 bool MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& out) {
-  return MULTIPLAYERMESSAGEQUEUEPOP(worker.inbound, out);
+  if (!MULTIPLAYERMESSAGEQUEUEPOP(worker.inbound, out)) return false;
+  // A peer's packet taken frees a place of its share; the worker's own
+  // reports (the control kinds) take none.
+  if (worker.mode == MULTIPLAYERWORKERHOST && out.kind > 0 && out.peer >= 0 && out.peer < MULTIPLAYERMAXPEERS) {
+    std::atomic<int64_t>& waiting = worker.inboundOf[out.peer].value;
+    int64_t now = waiting.load();
+    while (now > 0 && !waiting.compare_exchange_weak(now, now - 1)) {
+    }
+  }
+  return true;
 }
 
 int64_t MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERNETWORKWORKER& worker) {

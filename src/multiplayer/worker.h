@@ -20,11 +20,22 @@
 // index, must not fall on whoever connects next. A connection that never
 // asked to join (a port check, a LAN scan's probe) leaves nothing behind.
 //
-// Every connection says hello first: a discovery packet, the LAN scan's
-// question or a join. One that has said neither within the hello limit is
-// closed by the worker and reported gone with the cause
-// MULTIPLAYERGONEIDLE, so that connections that only connect, or only send
-// keep-alives, hold no seat.
+// Every connection that holds no seat lives by one rule: it is closed by the
+// worker within the hello limit, whatever it said first. One that asked the
+// LAN scan's question is answered and closed at once, reported gone with the
+// cause MULTIPLAYERGONESCANNED (at the hello limit when its answer could not
+// go out at once); one that has not asked to join within the hello limit is
+// closed then and reported gone with the cause MULTIPLAYERGONEIDLE, so that
+// connections that only connect or only send keep-alives hold no seat. The
+// scan's question and the join are each answered once a connection: said
+// again on it, they are neither answered again nor passed on.
+//
+// Each connection gets a fair share of the host's reading: the worker reads
+// the peers in turn, starting each cycle one further on, and leaves a peer's
+// bytes unread (its own socket holds them back) while the frame loop has
+// not yet taken MULTIPLAYERINBOUNDSHARE of its packets, so that one peer that
+// sends fast cannot fill the inbound queue before anyone else's join, leave
+// or ready, nor keep out the reports of new and closed connections.
 //
 // Silence is measured from each connection's own lines: a line counts when
 // it ends, so a slow but live peer is never taken for a frozen one, while a
@@ -75,8 +86,11 @@ constexpr int64_t MULTIPLAYERKEEPALIVESPERLIMIT = 6;
 // How long a stopping worker lets what is still queued for its connections
 // go out before it closes them.
 constexpr int64_t MULTIPLAYERDRAINMS = 1000;
-// How long a new connection may take to say hello.
+// How long a new connection may take to ask to join.
 constexpr int64_t MULTIPLAYERHELLOLIMITMS = 5000;
+// How many of one peer's packets the inbound queue holds at most: eight
+// peers' shares leave room for the worker's own reports.
+constexpr int64_t MULTIPLAYERINBOUNDSHARE = 6;
 // How long the host waits on a player who keeps alive but gives no order on
 // its own turn before it asks what to do ("Player 7 has not acted for 3
 // min."); the host's frame loop measures it, since only it knows whose turn
@@ -91,8 +105,9 @@ enum : int64_t { MULTIPLAYERWORKEROFF = 0, MULTIPLAYERWORKERHOST = 1, MULTIPLAYE
 // of that connection's QUEUECONTROLPEERDISCONNECTED; a connection that ended
 // or failed on its own is reported without a payload.
 enum : int64_t {
-  MULTIPLAYERGONEIDLE = 1,   // it said no hello within the hello limit
+  MULTIPLAYERGONEIDLE = 1,   // it did not ask to join within the hello limit
   MULTIPLAYERGONESTUCK = 2,  // it read too little of what the host wrote (see tcpdevice.h)
+  MULTIPLAYERGONESCANNED = 3,  // it asked the LAN scan's question and had its answer
 };
 // The cause a QUEUECONTROLPEERDISCONNECTED carries; 0 for none.
 int64_t MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload);
@@ -164,6 +179,11 @@ struct MULTIPLAYERNETWORKWORKER {
   // Each peer's packet that the full inbound queue could not take; kind 0
   // while none is held. The worker thread's alone.
   MULTIPLAYERQUEUEMESSAGE heldInbound[MULTIPLAYERMAXPEERS];
+  // How many of each peer's packets wait in the inbound queue: the worker
+  // counts them in, the frame loop's poll counts them out.
+  MULTIPLAYERSHAREDWORD inboundOf[MULTIPLAYERMAXPEERS];
+  // The peer the host's next cycle reads first. The worker thread's alone.
+  int64_t firstRead = 0;
   int wakeDescriptor = -1;  // an eventfd that a send or a stop signals; set while the thread runs
   std::vector<uint8_t> discoveryPayload;  // under the run-time I/O lock
   std::vector<uint8_t> joinRefusal;       // the same; empty while joins are open

@@ -11,12 +11,15 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "multiplayer/lobby.h"
 #include "multiplayer/nettest.h"
 #include "multiplayer/wire.h"
 #include "support/childprocess.h"
@@ -65,6 +68,70 @@ struct StrainPeer {
     return nettest::rawSendAll(descriptor, nettest::packetLine(kind, sequence++, payload) + "\r\n");
   }
   bool join() { return send(NETWIREKINDDISCOVERY, std::vector<uint8_t>(STRAINJOIN.begin(), STRAINJOIN.end())); }
+};
+
+// The next packet of `kind` a plain peer reads, passing over keep-alives
+// and every other kind; false when none came within the safety time.
+bool readPacketOf(int descriptor, int64_t kind, NETWIREPACKET& packet) {
+  std::string line;
+  while (nettest::rawReadContentLine(descriptor, line)) {
+    std::vector<uint8_t> bytes;
+    if (MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet) && packet.kind == kind) return true;
+  }
+  return false;
+}
+
+// A joined player's program gone wrong: from a thread of its own it sends
+// one unchanged copy of its lobby (itself ready) over and over, as fast as
+// the host's window takes it, and reads what the host sends, counting the
+// lobby copies among it.
+struct Flooder {
+  StrainPeer peer;
+  std::vector<uint8_t> copy;
+  std::atomic<bool> stop{false};
+  std::atomic<int64_t> copies{0};
+  std::atomic<int64_t> lobbies{0};
+  std::thread thread;
+  explicit Flooder(int64_t port) : peer(port) {}
+  ~Flooder() { end(); }
+  // Its own copy of the host's lobby, ready in `slot`: false when none came.
+  bool readyCopy(int64_t slot) {
+    NETWIREPACKET packet;
+    MULTIPLAYERLOBBYSTATE lobby;
+    if (!readPacketOf(peer.descriptor, NETWIREKINDLOBBY, packet) || !MULTIPLAYERLOBBYDECODE(packet.payload, lobby) ||
+        !MULTIPLAYERLOBBYSETSLOT(lobby, slot, MULTIPLAYERLOBBYHUMAN, lobby.SLOTTEAM[slot], -1, -1, 0))
+      return false;
+    return MULTIPLAYERLOBBYENCODE(lobby, copy) && peer.send(NETWIREKINDLOBBY, copy);
+  }
+  void flood() {
+    thread = std::thread([this] {
+      std::string pending, heard;
+      char bytes[65536];
+      while (!stop.load()) {
+        for (ssize_t got; (got = ::recv(peer.descriptor, bytes, sizeof bytes, MSG_DONTWAIT)) > 0;) {
+          heard.append(bytes, static_cast<size_t>(got));
+          for (size_t end; (end = heard.find('\n')) != std::string::npos; heard.erase(0, end + 1)) {
+            std::vector<uint8_t> raw;
+            NETWIREPACKET packet;
+            std::string line = heard.substr(0, end);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (MULTIPLAYERHEXDECODE(line, raw) && NETWIREDECODE(raw, packet) && packet.kind == NETWIREKINDLOBBY)
+              lobbies.fetch_add(1);
+          }
+        }
+        if (pending.empty())
+          for (int i = 0; i < 50; ++i) pending += nettest::packetLine(NETWIREKINDLOBBY, peer.sequence++, copy) + "\r\n";
+        const ssize_t wrote = ::send(peer.descriptor, pending.data(), pending.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (wrote > 0) pending.erase(0, static_cast<size_t>(wrote));
+        if (pending.empty()) copies.fetch_add(50);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    });
+  }
+  void end() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
 };
 
 class HostStrain : public ScratchTest {
@@ -197,4 +264,73 @@ TEST_F(HostStrain, AReaderThatStopsHoldsUpNobody) {
     return childprocess::hasLine(host, "status Player readiness updated.") || host.exited;
   }));
   EXPECT_FALSE(childprocess::hasLine(host, "status A player disconnected.")) << "the host gave up on a write";
+}
+
+// Eight connections that ask the LAN scan's question and would stay: each
+// has its answer and is closed at once, the host says so, and a player who
+// joins after them takes the first slot without waiting for any limit.
+TEST_F(HostStrain, ScansThatStayHoldNoSeat) {
+  startHost();
+  std::vector<std::unique_ptr<StrainPeer>> scanners;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    scanners.push_back(std::make_unique<StrainPeer>(port));
+    ASSERT_TRUE(scanners.back()->send(NETWIREKINDDISCOVERY, {6, 0, 0, 0, 0}));
+    NETWIREPACKET answer;
+    ASSERT_TRUE(readPacketOf(scanners.back()->descriptor, NETWIREKINDDISCOVERY, answer)) << "no answer";
+    char byte = 0;
+    ssize_t got = 1;
+    for (int bytes = 0; bytes < 4096 && got == 1; ++bytes) got = nettest::rawReadByte(scanners.back()->descriptor, byte);
+    EXPECT_EQ(got, 0) << "the scan's connection is still open";
+  }
+  ASSERT_TRUE(knock());
+  EXPECT_EQ(childprocess::lineStarting(player, "seated "), "seated 1") << childprocess::lineStarting(player, "offline ");
+  EXPECT_TRUE(childprocess::hasLine(host, "status A LAN scan was answered and its connection closed."));
+  EXPECT_FALSE(childprocess::hasLine(host, "asked ")) << "a scan was taken for a player";
+}
+
+// A seated player's program repeats its unchanged Ready copy thousands of
+// times a second. Beside it a real player joins, another player leaves and
+// a connection that never speaks waits for its limit: each is taken while
+// the flood goes on, the idle one closed at the hello limit, and the host
+// sends the flooder no copy of the lobby for a copy that changed nothing.
+TEST_F(HostStrain, AFloodOfUnchangedCopiesHoldsUpNobody) {
+  startHost();
+  StrainPeer leaver(port);
+  ASSERT_TRUE(leaver.join());
+  ASSERT_TRUE(runUntil("the host to seat the leaver", [&] { return childprocess::hasLine(host, "seated 1") || host.exited; }));
+  Flooder flooder(port);
+  ASSERT_TRUE(flooder.peer.join());
+  ASSERT_TRUE(runUntil("the host to seat the flooder", [&] { return childprocess::hasLine(host, "seated 2") || host.exited; }));
+  ASSERT_TRUE(flooder.readyCopy(2));
+  ASSERT_TRUE(runUntil("the flooder to be ready", [&] { return childprocess::hasLine(host, "ready 2") || host.exited; }));
+  flooder.flood();
+  ASSERT_TRUE(knock());
+  EXPECT_EQ(childprocess::lineStarting(player, "seated "), "seated 3") << childprocess::lineStarting(player, "offline ");
+  StrainPeer idle(port);
+  ASSERT_GE(idle.descriptor, 0);
+  ::close(leaver.descriptor);
+  leaver.descriptor = -1;
+  ASSERT_TRUE(runUntil("the host to ask about the player who left",
+                       [&] { return childprocess::hasLine(host, "asked ") || host.exited; }));
+  EXPECT_EQ(childprocess::lineStarting(host, "asked "), "asked Player 2 disconnected. Choose what to do with their slot.");
+  std::ofstream("knock-ready") << "now";
+  ASSERT_TRUE(runUntil("the player to ready beside the flood", [&] {
+    return (childprocess::hasLine(player, "readied") && childprocess::hasLine(host, "ready 3")) ||
+           childprocess::hasLine(player, "offline ") || host.exited;
+  }));
+  EXPECT_TRUE(childprocess::hasLine(player, "readied")) << childprocess::lineStarting(player, "offline ");
+  ASSERT_TRUE(runUntil("the host to close the idle connection", [&] {
+    return childprocess::hasLine(host, "status A connection that never asked to join was closed.") || host.exited;
+  }));
+  char byte = 0;
+  ssize_t got = 1;
+  for (int bytes = 0; bytes < 4096 && got == 1; ++bytes) got = nettest::rawReadByte(idle.descriptor, byte);
+  EXPECT_EQ(got, 0) << "the idle connection is still open";
+  const int64_t copies = flooder.copies.load();
+  flooder.end();
+  EXPECT_GT(copies, 1000) << "the flood was no flood";
+  // The newcomer's seat and its ready: nothing for the flood's copies.
+  EXPECT_LE(flooder.lobbies.load(), 3);
+  EXPECT_FALSE(childprocess::hasLine(host, "asked Player 3")) << "the flooder was taken for gone";
 }

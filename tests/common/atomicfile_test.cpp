@@ -300,6 +300,27 @@ TEST_F(AtomicFile, RefusesWhatItCannotWrite) {
     EXPECT_FALSE(fs::exists(path));
     fs::remove(path + ".tmp");
   }
+  // So does a folder under the backup's name, once there is a file to keep
+  // a backup of: the file stays as it was. A save that keeps no backup has
+  // nothing in its way.
+  ASSERT_TRUE(save(path, "old save"));
+  fs::create_directories(path + ".bak");
+  for (bool unique : {false, true}) {
+    SCOPED_TRACE(unique ? "unique temporary" : "fixed temporary");
+    ATOMICFILEOPTIONS options;
+    options.UNIQUETEMPORARY = unique;
+    EXPECT_FALSE(ATOMICFILEWRITEWITH(path, reinterpret_cast<const uint8_t*>("x"), 1, options, &message));
+    EXPECT_EQ(message, "Could not save " + path + ": a folder named " + path +
+                           ".bak is in the way. Move or rename it.");
+    EXPECT_EQ(contents(path), "old save");
+    EXPECT_TRUE(fs::is_directory(path + ".bak"));
+  }
+  ATOMICFILEOPTIONS plain;
+  plain.KEEPBACKUP = false;
+  EXPECT_TRUE(ATOMICFILEWRITEWITH(path, reinterpret_cast<const uint8_t*>("new"), 3, plain, &message)) << message;
+  EXPECT_EQ(contents(path), "new");
+  fs::remove(path + ".bak");
+  fs::remove(path);
   EXPECT_EQ(names(), (std::vector<std::string>{"taken"}));
 }
 

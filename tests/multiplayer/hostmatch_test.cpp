@@ -201,6 +201,20 @@ TEST_F(HostMatch, EqualChecksumRequestGetsOneReportDifferentGetsSnapshotThenRepo
   EXPECT_EQ(out[0].kind, NETWIREKINDCHECKSUMREPORT);
   EXPECT_EQ(out[0].peer, 2);
   EXPECT_EQ(out[0].payload, report(1, checksum));
+  // The report once per state and peer too: the same request again, the
+  // match unchanged, is answered with nothing; another peer gets its own.
+  struct Repeat { const char* what; int64_t peer; bool answered; };
+  const Repeat repeats[] = {{"the same peer again", 2, false}, {"and again", 2, false}, {"another peer", 0, true}};
+  for (const Repeat& r : repeats) {
+    SCOPED_TRACE(r.what);
+    ASSERT_TRUE(
+        MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(r.peer, NETWIREKINDCHECKSUMREQUEST, report(1, checksum))));
+    out = sent();
+    ASSERT_EQ(out.size(), r.answered ? 1u : 0u);
+    if (r.answered) {
+      EXPECT_EQ(out[0].peer, r.peer);
+    }
+  }
   // A snapshot once per state and peer: a peer that asks again before the
   // match has moved has it already and is sent nothing; another peer, or
   // the same one once the match has changed, gets its own.

@@ -52,6 +52,7 @@ class MatchNet : public ::testing::Test {
   std::map<int64_t, int64_t> disconnects;      // index -> disconnects reported
   std::map<int64_t, int64_t> disconnectsOfPlayers;
   std::map<int64_t, int64_t> hellos;           // index -> join requests heard
+  std::map<int64_t, std::vector<uint8_t>> lastPayload;  // index -> the payload of its last packet handled
   int64_t refused = 0;
 
   void SetUp() override {
@@ -86,6 +87,7 @@ class MatchNet : public ::testing::Test {
         if (MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, host, message)) disconnectsOfPlayers[message.peer] += 1;
         continue;
       }
+      lastPayload[message.peer] = message.payload;
       if (!MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, host, message)) refused += 1;
     }
   }
@@ -248,12 +250,15 @@ TEST_F(MatchNet, AHostilePeerChangesNothing) {
   const uint32_t checksum = MULTIPLAYERGAMECHECKSUM(match->STATE);
   std::vector<uint8_t> ownReport;
   ASSERT_TRUE(MULTIPLAYERCHECKSUMREPORTENCODE(MULTIPLAYERCHECKSUMREPORT{1, checksum}, ownReport));
+  std::vector<uint8_t> wrongReport;
+  ASSERT_TRUE(MULTIPLAYERCHECKSUMREPORTENCODE(MULTIPLAYERCHECKSUMREPORT{1, checksum ^ 1}, wrongReport));
+  uint8_t marks = 0;
   const auto settle = [&] {
-    // A checksum request after each attempt: once its reply is on its way,
-    // the host has handled everything sent before it.
-    const int64_t sent = host.sent;
-    hostile.send(NETWIREKINDCHECKSUMREQUEST, ownReport);
-    return waitPumping([&] { return host.sent > sent; });
+    // A marker after each attempt, a request the host refuses as malformed:
+    // once the host has handled it, it has handled everything sent before.
+    const std::vector<uint8_t> marker = {0xEE, ++marks};
+    hostile.send(NETWIREKINDCHECKSUMREQUEST, marker);
+    return waitPumping([&] { return lastPayload[hostile.index] == marker; });
   };
   struct Attempt {
     const char* what;
@@ -303,11 +308,18 @@ TEST_F(MatchNet, AHostilePeerChangesNothing) {
        [&] {
          for (int i = 0; i < 300; ++i) hostile.send(NETWIREKINDCHECKSUMREQUEST, ownReport);
        }},
+      {"flood of snapshot requests",
+       [&] {
+         for (int i = 0; i < 300; ++i) hostile.send(NETWIREKINDCHECKSUMREQUEST, wrongReport);
+       }},
       {"malformed checksum request", [&] { hostile.send(NETWIREKINDCHECKSUMREQUEST, {1, 2, 3}); }},
   };
   for (const Attempt& attempt : attempts) {
+    const int64_t sentBefore = host.sent;
     attempt.send();
     ASSERT_TRUE(settle()) << attempt.what;
+    // A flood of one request is answered once for the state it asks about.
+    EXPECT_LE(host.sent - sentBefore, 2) << attempt.what;
     EXPECT_EQ(matchtest::sessionBytes(match->STATE), before) << attempt.what;
     EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, sequence) << attempt.what;
     EXPECT_TRUE(MULTIPLAYERHOSTMATCHPEERISPLAYER(*match, hostile.index)) << attempt.what;

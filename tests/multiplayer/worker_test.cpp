@@ -192,6 +192,34 @@ TEST_F(HostWorker, ADepartedPeersIndexWaitsForItsRemoval) {
   EXPECT_EQ(connectPeer(), 5);
 }
 
+// A connection that took a departed player's index because no other was
+// free, and ends without joining, leaves that index waiting for the host's
+// decision all the same: the next connection takes another free one.
+TEST_F(HostWorker, ADepartedPeersIndexStillWaitsAfterAConnectionThatTookItLeaves) {
+  EXPECT_EQ(connectPeer(), 0);
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDDISCOVERY, 0, joinRequest())));
+  expectMessage(host, NETWIREKINDDISCOVERY, 0);
+  ::close(peers[0]);
+  peers[0] = -1;
+  expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 0);
+  for (int64_t i = 1; i < MULTIPLAYERMAXPEERS; ++i) ASSERT_EQ(connectPeer(), i);
+  ASSERT_EQ(connectPeer(), 0) << "with no other free, the departed index is taken";
+  // It and another connection leave without joining.
+  for (size_t raw : {size_t{1}, peers.size() - 1}) {
+    ::close(peers[raw]);
+    peers[raw] = -1;
+  }
+  std::set<int64_t> gone;
+  MULTIPLAYERQUEUEMESSAGE message;
+  while (gone.size() < 2) {
+    ASSERT_TRUE(nextMessage(host, message));
+    ASSERT_EQ(message.kind, QUEUECONTROLPEERDISCONNECTED);
+    gone.insert(message.peer);
+  }
+  EXPECT_EQ(gone, (std::set<int64_t>{0, 1}));
+  EXPECT_EQ(connectPeer(), 1) << "the departed player's index went to the next connection before the host decided";
+}
+
 TEST_F(HostWorker, EveryPeerOrOnlyTheOneAddressed) {
   for (int64_t i = 0; i < 4; ++i) ASSERT_EQ(connectPeer(), i);
   // The first and the last peer addressed alone.
@@ -219,30 +247,40 @@ TEST_F(HostWorker, EveryPeerOrOnlyTheOneAddressed) {
   EXPECT_TRUE(nettest::waitFor([&] { return host.sent == 2; }));  // only the single writes to peers 0 and 3
 }
 
+// The scan's question: without an advertisement nobody answers, with one
+// the answer comes; either way the request arrives and then the connection,
+// which seats nobody, is closed.
 TEST_F(HostWorker, AdvertisementAnswersADiscoveryRequest) {
   const std::vector<uint8_t> request = {6, 0, 0, 0, 0};
-  // Without an advertisement nobody answers; the request still arrives.
-  ASSERT_EQ(connectPeer(), 0);
-  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDDISCOVERY, 0, request)));
-  MULTIPLAYERQUEUEMESSAGE message;
-  ASSERT_TRUE(nextMessage(host, message));
-  EXPECT_EQ(message.kind, NETWIREKINDDISCOVERY);
-  EXPECT_EQ(message.payload, request);
-  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 0, {1}));
-  NETWIREPACKET packet;
-  ASSERT_TRUE(readPacket(peers[0], packet));
-  EXPECT_EQ(packet.kind, NETWIREKINDLOBBY);
-
   const std::vector<uint8_t> advertisement = {6, 0, 3, 2, 0, 'H', 'Q'};
-  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, advertisement));
-  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDDISCOVERY, 1, request)));
-  ASSERT_TRUE(readPacket(peers[0], packet));
-  EXPECT_EQ(packet.kind, NETWIREKINDDISCOVERY);
-  EXPECT_EQ(packet.sequence, 1u);
-  EXPECT_EQ(packet.payload, advertisement);
-  ASSERT_TRUE(nextMessage(host, message));
-  EXPECT_EQ(message.kind, NETWIREKINDDISCOVERY);
-  EXPECT_EQ(message.peer, 0);
+  for (bool advertised : {false, true}) {
+    SCOPED_TRACE(advertised ? "advertised" : "no advertisement");
+    if (advertised) {
+      ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, advertisement));
+    }
+    ASSERT_EQ(connectPeer(), 0);
+    ASSERT_TRUE(nettest::rawSendAll(peers.back(), workerLineOf(NETWIREKINDDISCOVERY, 0, request)));
+    MULTIPLAYERQUEUEMESSAGE message;
+    ASSERT_TRUE(nextMessage(host, message));
+    EXPECT_EQ(message.kind, NETWIREKINDDISCOVERY);
+    EXPECT_EQ(message.payload, request);
+    ASSERT_TRUE(nextMessage(host, message));
+    EXPECT_EQ(message.kind, QUEUECONTROLPEERDISCONNECTED);
+    EXPECT_EQ(MULTIPLAYERGONECAUSE(message.payload), MULTIPLAYERGONESCANNED);
+    std::string line;
+    const bool answered = nettest::rawReadContentLine(peers.back(), line);
+    EXPECT_EQ(answered, advertised);
+    if (answered) {
+      std::vector<uint8_t> bytes;
+      NETWIREPACKET packet;
+      ASSERT_TRUE(MULTIPLAYERHEXDECODE(line, bytes) && NETWIREDECODE(bytes, packet));
+      EXPECT_EQ(packet.kind, NETWIREKINDDISCOVERY);
+      EXPECT_EQ(packet.sequence, 0u);
+      EXPECT_EQ(packet.payload, advertisement);
+      char rest = 0;
+      EXPECT_EQ(nettest::rawReadByte(peers.back(), rest), 0) << "the scan's connection stays open";
+    }
+  }
 }
 
 // With joins closed a join is answered with the refusal and its connection
@@ -280,10 +318,12 @@ TEST_F(HostWorker, ClosedJoinsRefuseAJoinAndAnswerTheScan) {
   ASSERT_TRUE(readPacket(peers[2], packet)) << "waiting for the advertisement";
   EXPECT_EQ(packet.payload, advertisement);
   expectMessage(host, NETWIREKINDDISCOVERY, 1);
+  expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 1);  // the scan answered, its connection closed
   // Open again: a join reaches the frame loop and gets the advertisement.
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, ""));
-  ASSERT_TRUE(nettest::rawSendAll(peers[2], workerLineOf(NETWIREKINDDISCOVERY, 1, join)));
-  ASSERT_TRUE(readPacket(peers[2], packet)) << "waiting for the advertisement";
+  ASSERT_EQ(connectPeer(), 1);
+  ASSERT_TRUE(nettest::rawSendAll(peers[3], workerLineOf(NETWIREKINDDISCOVERY, 0, join)));
+  ASSERT_TRUE(readPacket(peers[3], packet)) << "waiting for the advertisement";
   EXPECT_EQ(packet.payload, advertisement);
   MULTIPLAYERQUEUEMESSAGE message;
   ASSERT_TRUE(nextMessage(host, message)) << "waiting for the join";
@@ -334,36 +374,149 @@ bool workerMarkerRoundTrip(MULTIPLAYERNETWORKWORKER& host, int raw, uint8_t mark
   return false;
 }
 
-// The hello limit: connections that have not asked anything within it are
-// closed and reported gone with the cause, whether they said nothing or
-// only kept alive; a LAN scan's probe and a player who asked to join stay.
-TEST_F(HostWorker, ConnectionsThatSayNoHelloAreClosed) {
+// The hello limit: connections that have not asked to join within it are
+// closed and reported gone with the cause, whether they said nothing, only
+// kept alive, or asked the LAN scan's question and stayed; a player who
+// asked to join stays.
+TEST_F(HostWorker, ConnectionsThatDoNotJoinAreClosed) {
+  std::vector<uint8_t> advertisement;
+  ASSERT_TRUE(MULTIPLAYERDISCOVERYENCODE(MULTIPLAYERDISCOVERYADVERTISEMENT{MULTIPLAYERDISCOVERYVERSION, 8, "H", "M"},
+                                         advertisement));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, advertisement));
   for (int64_t i = 0; i < 4; ++i) ASSERT_EQ(connectPeer(), i);
   ASSERT_TRUE(nettest::rawSendAll(peers[1], "\r\n\r\n"));
-  ASSERT_TRUE(nettest::rawSendAll(peers[2], workerLineOf(NETWIREKINDDISCOVERY, 0, {6, 0, 0, 0, 0})));
   ASSERT_TRUE(nettest::rawSendAll(peers[3], workerLineOf(NETWIREKINDDISCOVERY, 0, joinRequest())));
-  expectMessage(host, NETWIREKINDDISCOVERY, 2);
   expectMessage(host, NETWIREKINDDISCOVERY, 3);
+  // The scan's question is answered and its connection closed at once,
+  // long before the hello limit, with that cause.
+  ASSERT_TRUE(nettest::rawSendAll(peers[2], workerLineOf(NETWIREKINDDISCOVERY, 0, {6, 0, 0, 0, 0})));
+  expectMessage(host, NETWIREKINDDISCOVERY, 2);
+  MULTIPLAYERQUEUEMESSAGE message;
+  ASSERT_TRUE(nextMessage(host, message));
+  EXPECT_EQ(message.kind, QUEUECONTROLPEERDISCONNECTED);
+  EXPECT_EQ(message.peer, 2);
+  EXPECT_EQ(MULTIPLAYERGONECAUSE(message.payload), MULTIPLAYERGONESCANNED);
+  NETWIREPACKET answer;
+  ASSERT_TRUE(readPacket(peers[2], answer));
+  EXPECT_EQ(answer.kind, NETWIREKINDDISCOVERY);
+  EXPECT_EQ(answer.payload, advertisement);
+  char byte = 0;
+  EXPECT_EQ(nettest::rawReadByte(peers[2], byte), 0) << "the scan's connection was not closed";
   host.helloLimitMs = 200;
   std::set<int64_t> gone;
-  MULTIPLAYERQUEUEMESSAGE message;
   while (gone.size() < 2) {
-    ASSERT_TRUE(nextMessage(host, message)) << "waiting for the two silent connections to be closed";
+    ASSERT_TRUE(nextMessage(host, message)) << "waiting for the two connections that never joined to be closed";
     ASSERT_EQ(message.kind, QUEUECONTROLPEERDISCONNECTED) << "peer " << message.peer;
     EXPECT_EQ(MULTIPLAYERGONECAUSE(message.payload), MULTIPLAYERGONEIDLE) << "peer " << message.peer;
     gone.insert(message.peer);
   }
   EXPECT_EQ(gone, (std::set<int64_t>{0, 1}));
-  char byte = 0;
   EXPECT_EQ(nettest::rawReadByte(peers[0], byte), 0) << "the silent connection was closed";
-  // The scan's probe and the player are past the limit too, and stay.
+  // The player is past the limit too, and stays.
   ASSERT_TRUE(workerMarkerRoundTrip(host, peers[3], 200, 3));
-  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 2));
   EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 3));
   EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "kind " << message.kind << " peer " << message.peer;
   // Their slots are free for the next connection at once.
   host.helloLimitMs = 600000;
   EXPECT_EQ(connectPeer(), 0);
+}
+
+// A joined player that asks the scan's question over and over, and joins
+// over and over, is answered once for each, its repeats not passed on, and
+// stays the player it is.
+TEST_F(HostWorker, TheScansQuestionIsAnsweredOnceAConnection) {
+  std::vector<uint8_t> advertisement;
+  ASSERT_TRUE(MULTIPLAYERDISCOVERYENCODE(MULTIPLAYERDISCOVERYADVERTISEMENT{MULTIPLAYERDISCOVERYVERSION, 8, "H", "M"},
+                                         advertisement));
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, advertisement));
+  ASSERT_EQ(connectPeer(), 0);
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDDISCOVERY, 0, joinRequest())));
+  expectMessage(host, NETWIREKINDDISCOVERY, 0);
+  NETWIREPACKET packet;
+  ASSERT_TRUE(readPacket(peers[0], packet));  // the join's own advertisement
+  std::string asked;
+  for (uint32_t sequence = 1; sequence <= 20; ++sequence)
+    asked += workerLineOf(NETWIREKINDDISCOVERY, sequence,
+                          sequence % 2 == 1 ? std::vector<uint8_t>{6, 0, 0, 0, 0} : joinRequest());
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], asked));
+  MULTIPLAYERQUEUEMESSAGE scan;
+  ASSERT_TRUE(nextMessage(host, scan));
+  EXPECT_EQ(scan.kind, NETWIREKINDDISCOVERY);
+  EXPECT_EQ(scan.payload, (std::vector<uint8_t>{6, 0, 0, 0, 0}));
+  // Once the marker is back every question was read.
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, 21, {9})));
+  expectMessage(host, NETWIREKINDCOMMAND, 0);
+  MULTIPLAYERQUEUEMESSAGE message;
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "kind " << message.kind;
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 0, {77}));
+  int64_t answers = 0;
+  for (;;) {
+    ASSERT_TRUE(readPacket(peers[0], packet));
+    if (packet.kind == NETWIREKINDLOBBY) break;
+    EXPECT_EQ(packet.kind, NETWIREKINDDISCOVERY);
+    EXPECT_EQ(packet.payload, advertisement);
+    ++answers;
+  }
+  EXPECT_EQ(answers, 1);
+  // Its end is a player's, for the host to decide on.
+  ::close(peers[0]);
+  peers[0] = -1;
+  expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 0);
+  EXPECT_EQ(connectPeer(), 1) << "the departed player's index was given away before the host decided";
+}
+
+// A peer that sends fast gets its share of the inbound queue and no more:
+// while the frame loop takes nothing, the queue holds six of its packets,
+// and the other peer's packet and a new connection's report still get in.
+// Once the frame loop takes them, the flood's next packets follow in order.
+TEST_F(HostWorker, APeerThatFloodsTakesOnlyItsShareOfTheInboundQueue) {
+  ASSERT_EQ(connectPeer(), 0);
+  ASSERT_EQ(connectPeer(), 1);
+  std::string flood;
+  constexpr uint32_t FLOODED = 400;
+  for (uint32_t sequence = 0; sequence < FLOODED; ++sequence)
+    flood += workerLineOf(NETWIREKINDLOBBY, sequence, {static_cast<uint8_t>(sequence % 256)});
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], flood));
+  // The flood is read before the other peer speaks: the marker's round trip
+  // comes after a cycle that had the flood waiting.
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 200));
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 201));
+  ASSERT_TRUE(nettest::rawSendAll(peers[1], workerLineOf(NETWIREKINDCOMMAND, 0, {5})));
+  const int late = nettest::rawConnect("127.0.0.1", port);
+  ASSERT_GE(late, 0);
+  peers.push_back(late);
+  ASSERT_TRUE(nettest::waitFor("the other peer's packet and the new connection", [&] {
+    return MULTIPLAYERMESSAGEQUEUECOUNT(host.inbound) >= MULTIPLAYERINBOUNDSHARE + 2;
+  }));
+  ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 202));
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(host.inbound), MULTIPLAYERINBOUNDSHARE + 2);
+  MULTIPLAYERQUEUEMESSAGE message;
+  bool other = false, connected = false;
+  int64_t fromFlood = 0;
+  // Exactly what the queue held: the worker fills up the share again as
+  // soon as one of the flood's packets is taken.
+  for (int64_t taken = 0; taken < MULTIPLAYERINBOUNDSHARE + 2; ++taken) {
+    ASSERT_TRUE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
+    if (message.peer == 0) {
+      EXPECT_EQ(message.payload, std::vector<uint8_t>{static_cast<uint8_t>(fromFlood)});
+      ++fromFlood;
+    }
+    other = other || (message.peer == 1 && message.kind == NETWIREKINDCOMMAND);
+    connected = connected || (message.peer == 2 && message.kind == QUEUECONTROLPEERCONNECTED);
+  }
+  EXPECT_EQ(fromFlood, MULTIPLAYERINBOUNDSHARE);
+  EXPECT_TRUE(other) << "the other peer's packet waited on the flood";
+  EXPECT_TRUE(connected) << "the new connection's report waited on the flood";
+  // Taken as the frame loop takes them, the rest follow in their order.
+  ASSERT_TRUE(nettest::waitFor("the rest of the flood", [&] {
+    while (MULTIPLAYERNETWORKWORKERPOLL(host, message)) {
+      if (message.peer != 0) continue;
+      EXPECT_EQ(message.payload, std::vector<uint8_t>{static_cast<uint8_t>(fromFlood % 256)});
+      ++fromFlood;
+    }
+    return fromFlood >= FLOODED;
+  }));
+  EXPECT_EQ(host.sequenceErrors, 0);
 }
 
 // A peer that stops reading while the host writes to it: the host does not

@@ -341,8 +341,11 @@ bool CLIENTDEPARTUREWAITS(int64_t peer) {
   return false;
 }
 
-int64_t CLIENTNOTEDEPARTURE(int64_t peer) {
+int64_t CLIENTNOTEDEPARTURE(int64_t peer, int64_t cause) {
   if (peer < 0 || peer > DEPARTURELASTPEER) return CLIENTDEPARTUREREFUSED;
+  // The cause is the departure's own: a silent player asked about already
+  // whose connection the host then dropped is asked about for that.
+  departureState().STUCK[peer] = cause == MULTIPLAYERGONESTUCK ? -1 : 0;
   if (CLIENTDEPARTUREWAITS(peer)) return CLIENTDEPARTUREKNOWN;
   if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0) {
     OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = peer;
@@ -555,15 +558,12 @@ void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPL
   }
 }
 
-bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t cause) {
+bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
   OPERATIONSDEPARTURESTATE& state = departureState();
   if (!MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(match, peer)) return false;
   // A silent or idle player whose connection then closed is asked about for
   // that: there is nothing left to wait for.
-  if (peerIndex(peer)) {
-    state.SILENTSINCEMS[peer] = state.IDLESINCEMS[peer] = 0;
-    state.STUCK[peer] = cause == MULTIPLAYERGONESTUCK ? -1 : 0;
-  }
+  if (peerIndex(peer)) state.SILENTSINCEMS[peer] = state.IDLESINCEMS[peer] = 0;
   const int64_t slot = match.PEERSLOT[peer];
   MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   if (slot >= 1 && slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS &&

@@ -42,8 +42,10 @@ enum : int64_t {
 };
 
 // Notes a departed peer (0..6) for a decision; the dialog is shown for it
-// when it is the one asked about.
-int64_t CLIENTNOTEDEPARTURE(int64_t peer);
+// when it is the one asked about. `cause` is the worker's
+// (MULTIPLAYERGONECAUSE): it stays with the departure, and the dialog says
+// it whenever that peer is asked about, on every screen.
+int64_t CLIENTNOTEDEPARTURE(int64_t peer, int64_t cause = 0);
 // Whether the departure dialog (the host's decision, or a joined player's
 // "No answer") is shown: while it is, it is the question that takes input,
 // and no other is opened over it by the match screens.
@@ -132,7 +134,6 @@ void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPL
 // A connection closed during a hosted match: true, as
 // MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED, when it was a seated player's;
 // the players are then told at once through the lobby, the departed slot
-// shown as no longer connected while the host decides. `cause` is the
-// worker's (MULTIPLAYERGONECAUSE): a player dropped because it stopped
-// reading is asked about with that cause.
-[[nodiscard]] bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t cause = 0);
+// shown as no longer connected while the host decides. Its cause goes with
+// the departure's note (CLIENTNOTEDEPARTURE).
+[[nodiscard]] bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer);

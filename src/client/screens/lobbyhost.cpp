@@ -40,6 +40,14 @@ void turnAway(int64_t peer, std::string_view told, std::string_view status) {
   CLIENT.LOBBYSTATUSTEXT = status;
 }
 
+// Every seat a player can join holds a joined player or one the host is
+// deciding on.
+bool allSeated() {
+  for (int64_t peer = 0; peer <= LASTSLOTTEDPEER; ++peer)
+    if (!joinedPlayer(peer) && !CLIENTDEPARTUREWAITS(peer)) return false;
+  return true;
+}
+
 }  // namespace
 
 namespace lobbyscreen {
@@ -93,10 +101,12 @@ void hostPeerDisconnected(int64_t peer, const std::vector<uint8_t>& payload) {
   // no slot: its end asks the host nothing. One the worker closed for
   // saying nothing is told, so the host knows why a connection came and went.
   if (!joinedPlayer(peer)) {
-    if (MULTIPLAYERGONECAUSE(payload) == MULTIPLAYERGONEIDLE) CLIENT.LOBBYSTATUSTEXT = IDLECLOSED;
+    const int64_t cause = MULTIPLAYERGONECAUSE(payload);
+    if (cause == MULTIPLAYERGONEIDLE) CLIENT.LOBBYSTATUSTEXT = IDLECLOSED;
+    if (cause == MULTIPLAYERGONESCANNED) CLIENT.LOBBYSTATUSTEXT = SCANANSWERED;
     return;
   }
-  const int64_t noted = CLIENTNOTEDEPARTURE(peer);
+  const int64_t noted = CLIENTNOTEDEPARTURE(peer, MULTIPLAYERGONECAUSE(payload));
   if (noted != CLIENTDEPARTUREASKED && noted != CLIENTDEPARTUREQUEUED) return;
   SETMULTIPLAYERLOBBYCONTROLSENABLED(false);
   CLIENT.LOBBYSTATUSTEXT = MULTIPLAYERGONECAUSE(payload) == MULTIPLAYERGONESTUCK ? STUCKDECISION : HOSTDECISION;
@@ -107,8 +117,11 @@ void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message) {
   // takes no seat.
   if (MULTIPLAYERDISCOVERYISREQUEST(message.payload)) return;
   const int64_t peer = message.peer;
-  // Seven players and the host fill every seat.
-  if (!slottedPeer(peer)) return turnAway(peer, TOLDFULL, LOBBYFULL);
+  // Seven players and the host fill every seat. A connection beyond them
+  // while a seat is held only by a connection that has not joined (it is
+  // closed at the hello limit) finds the lobby busy, not full.
+  if (!slottedPeer(peer))
+    return allSeated() ? turnAway(peer, TOLDFULL, LOBBYFULL) : turnAway(peer, TOLDBUSY, CONNECTIONSBUSY);
   // A new connection on the departed player's index would take over that
   // player's slot before the host has decided on it.
   if (CLIENTDEPARTUREWAITS(peer)) return turnAway(peer, TOLDDECIDING, SLOTAWAITSDECISION);
@@ -136,6 +149,9 @@ void hostLobbyUpdate(const MULTIPLAYERQUEUEMESSAGE& message) {
     CLIENT.LOBBYSTATUSTEXT = UPDATEINVALID;
     return;
   }
+  // A copy that changes nothing (a Ready said again) is not answered: the
+  // players already hold this lobby.
+  if (PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[peer + 1] == copy->SLOTREADY[peer + 1]) return;
   PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[peer + 1] = copy->SLOTREADY[peer + 1];
   MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
   MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, PRESENTATION.MULTIPLAYERLOBBY);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "multiplayer/discovery.h"
 #include "multiplayer/lobby.h"
 #include "multiplayer/queue.h"
 
@@ -45,10 +46,18 @@ constexpr std::string_view NOLOBBYDATA = "No lobby data available yet.";
 constexpr std::string_view LOBBYRESENT = "Lobby sent to the connected players.";
 constexpr std::string_view LOBBYFULL = "The lobby is full. Extra peer refused.";
 constexpr std::string_view SLOTAWAITSDECISION = "That player's slot awaits the host's decision. The new peer was refused.";
+constexpr std::string_view CONNECTIONSBUSY =
+    "Every connection was in use by peers that have not joined. Extra peer refused.";
 constexpr std::string_view IDLECLOSED = "A connection that never asked to join was closed.";
+constexpr std::string_view SCANANSWERED = "A LAN scan was answered and its connection closed.";
 // What a player turned away is told.
 constexpr std::string_view TOLDFULL = "The lobby is full.";
-constexpr std::string_view TOLDDECIDING = "The host is deciding on a player who left. Join again in a moment.";
+constexpr std::string_view TOLDBUSY = "Every connection is in use. Join again in a few seconds.";
+constexpr std::string_view TOLDDECIDING = "The host decides on a player who left. Join again in a moment.";
+// A refusal carries at most the discovery name limit: a longer one would
+// not reach the player at all.
+static_assert(TOLDFULL.size() <= MULTIPLAYERDISCOVERYNAMELIMIT && TOLDBUSY.size() <= MULTIPLAYERDISCOVERYNAMELIMIT &&
+              TOLDDECIDING.size() <= MULTIPLAYERDISCOVERYNAMELIMIT);
 constexpr std::string_view HOSTDECISION = "A player disconnected. Host decision required.";
 constexpr std::string_view STUCKDECISION = "A player stopped reading and was disconnected. Host decision required.";
 constexpr std::string_view HOSTCLOSED = "The connection to the host was closed. Press Join to connect again.";

@@ -149,8 +149,8 @@ TEST_F(SilenceDialog, APlayerDroppedForNotReadingIsAskedAboutWithThatCause) {
     PRESENTATION.HOSTMATCH.PEERDEPARTED[1] = 0;
     PRESENTATION.HOSTMATCH.STATE.PHASE = PHASE_OPERATIONS;
     // As the network step takes the worker's report of the closed connection.
-    ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, 1, c.cause));
-    ASSERT_NE(CLIENTNOTEDEPARTURE(1), CLIENTDEPARTUREREFUSED);
+    ASSERT_TRUE(CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, 1));
+    ASSERT_NE(CLIENTNOTEDEPARTURE(1, c.cause), CLIENTDEPARTUREREFUSED);
     CLIENTREFRESHDEPARTUREDIALOG();
     EXPECT_EQ(text("multiplayer_disconnect_title"), "Connection lost");
     EXPECT_EQ(text("multiplayer_disconnect_detail").rfind(c.detail, 0), 0u) << text("multiplayer_disconnect_detail");

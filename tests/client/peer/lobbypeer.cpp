@@ -28,7 +28,10 @@
 //   lobbypeer lobby-host PORT  hosts and never starts: prints "status TEXT"
 //                              for every status line its lobby shows and
 //                              "seated N" whenever slot N gains a joined
-//                              player, until the test ends it
+//                              player, "ready N" whenever slot N's player
+//                              becomes ready, and "asked TEXT" with the
+//                              departure dialog's detail whenever it asks
+//                              about another player, until the test ends it
 //   lobbypeer knock PORT       joins 127.0.0.1 and prints "seated N" once
 //                              the host gives it slot N; once the file
 //                              "knock-ready" appears it readies and prints
@@ -437,6 +440,8 @@ int lobbyHost() {
   if (!listening("lobby host")) return 1;
   std::string said;
   bool seated[MULTIPLAYERLOBBYSLOTS] = {};
+  bool ready[MULTIPLAYERLOBBYSLOTS] = {};
+  int64_t asked = -1;
   runUntil([&] {
     if (CLIENT.LOBBYSTATUSTEXT != said) {
       said = CLIENT.LOBBYSTATUSTEXT;
@@ -447,6 +452,13 @@ int lobbyHost() {
                        PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[slot] != 0;
       if (now && !seated[slot]) say("seated " + std::to_string(slot));
       seated[slot] = now;
+      const bool readied = now && PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[slot] != 0;
+      if (readied && !ready[slot]) say("ready " + std::to_string(slot));
+      ready[slot] = readied;
+    }
+    if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER != asked) {
+      asked = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
+      if (asked >= 0) say("asked " + dialogText("multiplayer_disconnect_detail"));
     }
     return false;  // the test ends it
   });

@@ -126,6 +126,26 @@ class LobbyScreen : public LobbyTest {
              m.kind == QUEUECONTROLPEERDISCONNECTED && m.peer == index;
     });
   }
+  // `count` plain connections that say nothing, each held by the host.
+  void holdConnections(std::vector<int>& held, int count) {
+    for (int i = 0; i < count; ++i) {
+      held.push_back(nettest::rawConnect("127.0.0.1", port));
+      ASSERT_GE(held.back(), 0);
+    }
+    const int64_t all = static_cast<int64_t>(held.size());
+    ASSERT_TRUE(pump([all] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) == all; }));
+  }
+  // A peer that joins and is turned away: true once the host's refusal
+  // came, its words in `reason`.
+  bool refusedJoin(LOBBYPEER& peer, std::string& reason) {
+    if (!peer.connect(port) || !peer.join()) return false;
+    return pump([&] {
+      MULTIPLAYERQUEUEMESSAGE m;
+      while (MULTIPLAYERNETWORKWORKERPOLL(peer.worker, m))
+        if (m.kind == NETWIREKINDDISCOVERY) (void)MULTIPLAYERDISCOVERYDECODEREFUSAL(m.payload, reason);
+      return !reason.empty();
+    });
+  }
   // A peer that joins and has its slot; its copy of the lobby received.
   void joinPeer(LOBBYPEER& peer, int64_t slot) {
     ASSERT_TRUE(peer.connect(port));
@@ -477,10 +497,14 @@ TEST_F(LobbyScreen, AForgedCopyChangesNothingElse) {
     MULTIPLAYERLOBBYSTATE forged = peer.lobby;
     c.forge(forged);
     ASSERT_TRUE(peer.sendLobby(forged));
-    CLIENT.LOBBYSTATUSTEXT.clear();
-    ASSERT_TRUE(pump([] { return !CLIENT.LOBBYSTATUSTEXT.empty(); }));
+    // Then a copy that turns its own ready flag over: once the host shows
+    // it, the forged copy before it was taken.
+    MULTIPLAYERLOBBYSTATE marker = peer.lobby;
+    marker.SLOTREADY[1] = before->SLOTREADY[1] != 0 ? 0 : -1;
+    ASSERT_TRUE(peer.sendLobby(marker));
+    ASSERT_TRUE(pump([&] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1] == marker.SLOTREADY[1]; }));
     MULTIPLAYERLOBBYSTATE expected = *before;
-    expected.SLOTREADY[1] = forged.SLOTREADY[1];
+    expected.SLOTREADY[1] = marker.SLOTREADY[1];
     EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, expected));
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
   }
@@ -1055,6 +1079,177 @@ TEST_F(LobbyScreen, TwoDeparturesAreAskedAboutOneAfterTheOther) {
   EXPECT_FALSE(visibleFlag("multiplayer_disconnect_backdrop_fill"));
   EXPECT_TRUE(enabled(slot(3, "_human")));
   EXPECT_EQ(text("multiplayer_status"), "Player transferred to CPU control.");
+}
+
+// The cause lives with the departure: a player dropped because it stopped
+// reading is asked about for that in the lobby, whether it is asked about
+// at once or waits its turn behind another departure.
+TEST_F(LobbyScreen, ADeparturesCauseIsSaidWhenItIsAskedAbout) {
+  struct Case { const char* what; int64_t firstCause, secondCause; const char* firstDetail; const char* secondDetail; };
+  const Case cases[] = {
+      {"the reader that stopped asked about at once", MULTIPLAYERGONESTUCK, 0,
+       "Player 2 stopped reading and was disconnected. ", "Player 3 disconnected. "},
+      {"the reader that stopped waits its turn", 0, MULTIPLAYERGONESTUCK, "Player 2 disconnected. ",
+       "Player 3 stopped reading and was disconnected. "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host();
+    LOBBYPEER first, second;
+    joinPeer(first, 1);
+    joinPeer(second, 2);
+    // As the worker reports the two connections it closed.
+    const auto gone = [](int64_t cause) {
+      return cause == 0 ? std::vector<uint8_t>{} : std::vector<uint8_t>{static_cast<uint8_t>(cause)};
+    };
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, QUEUECONTROLPEERDISCONNECTED, 0,
+                                            gone(c.firstCause)));
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, QUEUECONTROLPEERDISCONNECTED, 1,
+                                            gone(c.secondCause)));
+    ASSERT_TRUE(pump([] { return OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT == 1; }));
+    EXPECT_EQ(text("multiplayer_disconnect_detail").rfind(c.firstDetail, 0), 0u) << text("multiplayer_disconnect_detail");
+    click("multiplayer_disconnect_cpu");
+    ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
+    EXPECT_EQ(text("multiplayer_disconnect_detail").rfind(c.secondDetail, 0), 0u)
+        << text("multiplayer_disconnect_detail");
+    click("multiplayer_disconnect_end");
+    ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
+    ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
+    frame();
+  }
+}
+
+// A seated player that repeats its unchanged Ready copy fast changes
+// nothing: no other player is sent the lobby for a copy that changed
+// nothing, and a join and a leave beside the flood are taken as ever.
+TEST_F(LobbyScreen, ARepeatedReadyCopyIsNotAnsweredAndHoldsNobodyUp) {
+  host();
+  LOBBYPEER flooder, leaver, watcher;
+  joinPeer(flooder, 1);
+  joinPeer(leaver, 2);
+  joinPeer(watcher, 3);
+  ready(flooder, 1);
+  MULTIPLAYERLOBBYSTATE copy = flooder.lobby;
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(copy, 1, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  // Everything the watcher heard so far is passed over.
+  for (int i = 0; i < 5; ++i) frame();
+  MULTIPLAYERQUEUEMESSAGE message;
+  while (MULTIPLAYERNETWORKWORKERPOLL(watcher.worker, message)) {
+  }
+  std::vector<std::vector<uint8_t>> watched;
+  const auto watch = [&] {
+    while (MULTIPLAYERNETWORKWORKERPOLL(watcher.worker, message))
+      if (message.kind == NETWIREKINDLOBBY) watched.push_back(message.payload);
+  };
+  constexpr int COPIES = 300;
+  int sent = 0;
+  // The flood goes on while a newcomer joins and another player leaves.
+  LOBBYPEER newcomer;
+  ASSERT_TRUE(newcomer.connect(port));
+  ASSERT_TRUE(newcomer.join());
+  leaver.stop();
+  ASSERT_TRUE(pump([&] {
+    for (int i = 0; i < 8 && sent < COPIES; ++i)
+      if (flooder.sendLobby(copy)) ++sent;
+    watch();
+    return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[4] != 0 && OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 1;
+  })) << "the join or the leave waited on the flood";
+  EXPECT_LT(sent, COPIES) << "the join and the leave were taken only once the flood was over";
+  click("multiplayer_disconnect_remove");
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  ASSERT_TRUE(pump([&] {
+    for (int i = 0; i < 8 && sent < COPIES; ++i)
+      if (flooder.sendLobby(copy)) ++sent;
+    return sent == COPIES;
+  }));
+  // The last copy changes the ready flag: once the host shows it, every
+  // copy before it was read.
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(copy, 1, MULTIPLAYERLOBBYHUMAN, 1, 0, -1, 0));
+  ASSERT_TRUE(flooder.sendLobby(copy));
+  ASSERT_TRUE(pump([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1] == 0; }));
+  ASSERT_TRUE(nettest::waitFor([&] {
+    watch();
+    if (watched.empty()) return false;
+    MULTIPLAYERLOBBYSTATE last;
+    return MULTIPLAYERLOBBYDECODE(watched.back(), last) && last.SLOTREADY[1] == 0;
+  })) << "the watcher never heard the change";
+  // The newcomer's seat, the removal and the change of the ready flag.
+  EXPECT_LE(watched.size(), 4u);
+  size_t repeated = 0;
+  for (size_t i = 1; i < watched.size(); ++i) repeated += watched[i] == watched[i - 1] ? 1 : 0;
+  EXPECT_EQ(repeated, 0u) << "copies of an unchanged lobby sent to the watcher";
+  EXPECT_NE(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(flooder.worker), 0);
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1) << "the flooder was taken for gone";
+}
+
+// Connections that asked the LAN scan's question and stay hold no seat:
+// each is answered and closed at once, the host told so, and the next
+// player takes slot 2.
+TEST_F(LobbyScreen, ScannersThatStayHoldNoSeat) {
+  host();
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    const int raw = nettest::rawConnect("127.0.0.1", port);
+    ASSERT_GE(raw, 0);
+    ASSERT_TRUE(nettest::rawSendAll(raw, nettest::packetLine(NETWIREKINDDISCOVERY, 0, {6, 0, 0, 0, 0}) + "\r\n"));
+    // The worker answers and closes without the frame loop.
+    std::string answer;
+    ASSERT_TRUE(nettest::rawReadContentLine(raw, answer)) << "no answer";
+    char byte = 0;
+    EXPECT_EQ(nettest::rawReadByte(raw, byte), 0) << "the scanner that stayed was not closed";
+    ::close(raw);
+    ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT == "A LAN scan was answered and its connection closed."; }))
+        << CLIENT.LOBBYSTATUSTEXT;
+  }
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  LOBBYPEER player;
+  joinPeer(player, 1);
+}
+
+// A join that can only take the index of a player the host is deciding on
+// (every other is held) is told so in words before its connection closes.
+TEST_F(LobbyScreen, AJoinOnADepartedPlayersIndexIsToldTheHostDecides) {
+  host();
+  {
+    LOBBYPEER left;
+    joinPeer(left, 1);
+  }
+  ASSERT_TRUE(pump([] { return OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 0; }));
+  std::vector<int> waiting;
+  holdConnections(waiting, 7);
+  LOBBYPEER late;
+  std::string reason;
+  ASSERT_TRUE(refusedJoin(late, reason)) << CLIENT.LOBBYSTATUSTEXT;
+  EXPECT_EQ(reason, "The host decides on a player who left. Join again in a moment.");
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 0);
+  for (int raw : waiting) ::close(raw);
+}
+
+// While connections that have not joined hold every connection place, a
+// join beyond them is told the host is busy, not that the lobby is full; at
+// the hello limit they are closed, the host told so, and the next player
+// takes slot 2.
+TEST_F(LobbyScreen, ConnectionsThatHaveNotJoinedMakeTheHostBusyNotFull) {
+  host();
+  std::vector<int> waiting;
+  holdConnections(waiting, 7);
+  LOBBYPEER early;
+  std::string reason;
+  ASSERT_TRUE(refusedJoin(early, reason));
+  EXPECT_EQ(reason, "Every connection is in use. Join again in a few seconds.");
+  ASSERT_TRUE(pump([] {
+    return CLIENT.LOBBYSTATUSTEXT == "Every connection was in use by peers that have not joined. Extra peer refused.";
+  })) << CLIENT.LOBBYSTATUSTEXT;
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  OPERATIONSSTATE.MULTIPLAYERWORKER.helloLimitMs = 200;
+  ASSERT_TRUE(pump([] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) == 0; }));
+  ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT == "A connection that never asked to join was closed."; }))
+      << CLIENT.LOBBYSTATUSTEXT;
+  for (int raw : waiting) ::close(raw);
+  OPERATIONSSTATE.MULTIPLAYERWORKER.helloLimitMs = MULTIPLAYERHELLOLIMITMS;
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+  LOBBYPEER player;
+  joinPeer(player, 1);
 }
 
 // A player who joins the training map starts on team 1, unless the host

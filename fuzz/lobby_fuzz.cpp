@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZNOTEDECODED();
   // What decodes is a lobby the rest of the game may rely on.
   if (!MULTIPLAYERLOBBYSTATEVALID(lobby) || MULTIPLAYERLOBBYACTIVESLOTCOUNT(lobby) > lobby.SLOTCOUNT) std::abort();
-  for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i)
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i)
     if ((lobby.SLOTACTIVE[i] != 0) != (lobby.SLOTCONTROLLER[i] != MULTIPLAYERLOBBYOPEN)) std::abort();
   std::vector<uint8_t> again;
   if (!MULTIPLAYERLOBBYENCODE(lobby, again) || static_cast<int64_t>(again.size()) != MULTIPLAYERLOBBYPAYLOADBYTES)

@@ -57,6 +57,10 @@ void CLIENTSTATESETSTARTVALUES() {
   constructInPlace(p.CLIENTMATCH);
   MULTIPLAYERLOBBYINITIALIZE(p.MULTIPLAYERLOBBY);
   SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN = SCREENMAINMENU;
+  SCREENSTATE.ENERGYLEAVEARMED = 0;
+  SCREENSTATE.ENERGYDECIDEARMED = 0;
+  for (std::string& text : SCREENSTATE.EDITORFILLEDTEXT) text.clear();
+  SCREENSTATE.CAMPAIGNLEAVELINE.clear();
   // A client started again creates the energy screen's widgets at their
   // design places; a layout that still remembered the last run's canvas
   // would leave them there.

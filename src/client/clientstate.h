@@ -125,6 +125,10 @@ struct CLIENTSTATE {
   // Persistent scalars.
   int64_t CURRENTSCREEN = SCREENMAINMENU;
   int64_t CLIENTRUNNING = -1;
+  // The frame loop runs: an end of the process from inside it (the window
+  // system's on a lost display) keeps a campaign's mission, the loop's own end
+  // does not.
+  int64_t FRAMELOOPRUNNING = 0;
   int64_t FRAMESSHOWN = 0;  // frames the loop drew and flipped since start-up
   int64_t FRAMESRESTED = 0;  // frames that left the page shown as it was, neither drawn nor flipped
   int64_t RESTNEXTFRAME = 0;  // the last frame left nothing new to show (the frame loop's own)

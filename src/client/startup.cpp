@@ -300,12 +300,11 @@ int CLIENTMAIN() {
   // The window system ends the process itself when its display is lost: the
   // process's end keeps a campaign's mission then, as a signal's does; only
   // an end from inside the loop, never the loop's own end.
-  static bool inLoop = false;
   static const bool watched = std::atexit([] {
-    if (inLoop) CLIENTKEEPCAMPAIGNONLOSTDISPLAY();
+    if (CLIENT.FRAMELOOPRUNNING != 0) CLIENTKEEPCAMPAIGNONLOSTDISPLAY();
   }) == 0;
   (void)watched;  // without the watch the game plays on as before
-  inLoop = true;
+  CLIENT.FRAMELOOPRUNNING = VDTRUE;
   while (CLIENT.CLIENTRUNNING) {
     CLIENTRUNFRAME();
     if (!soundOpened && CLIENT.FRAMESSHOWN > 0) {
@@ -314,7 +313,7 @@ int CLIENTMAIN() {
       (void)SYNTH_OPENDEVICE();
     }
   }
-  inLoop = false;
+  CLIENT.FRAMELOOPRUNNING = 0;
   const int status = CLIENTSHUTDOWN();
   SYNTH_CLOSEDEVICE();
   return status;

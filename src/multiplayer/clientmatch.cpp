@@ -26,7 +26,7 @@ void beginSetUp(MULTIPLAYERCLIENTMATCH& match, int64_t localSlot) {
   match.REPORTCHECKSUM = 0;
 }
 
-bool validSlot(int64_t slot) { return slot >= 0 && slot < MULTIPLAYERMAXSLOTS; }
+bool validSlot(int64_t slot) { return slot >= 0 && slot < MULTIPLAYERSEATS; }
 }  // namespace
 
 bool MULTIPLAYERCLIENTMATCHADVANCETOOPERATIONS(GAMESTATE& state) { return MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(state); }

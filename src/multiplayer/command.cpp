@@ -166,7 +166,7 @@ void MULTIPLAYERAUTHORITYINITIALIZE(MULTIPLAYERAUTHORITYSTATE& authority, int64_
 }
 
 bool MULTIPLAYERAUTHORITYASSIGNSHIP(MULTIPLAYERAUTHORITYSTATE& authority, int64_t slot, int64_t team, int64_t ship) {
-  if (authority.ACTIVE == 0 || !inRange(slot, 0, MULTIPLAYERMAXSLOTS - 1) || !inRange(team, 0, 8) ||
+  if (authority.ACTIVE == 0 || !inRange(slot, 0, MULTIPLAYERSEATS - 1) || !inRange(team, 0, 8) ||
       !inRange(ship, 0, GAMEMAXSHIPS - 1))
     return false;
   authority.SLOTASSIGNED[slot] = VDTRUE;
@@ -184,7 +184,7 @@ bool MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(MULTIPLAYERAUTHORITYSTATE& aut
   GAMEEVENTBATCHINITIALIZE(batch);
   if (authority.ACTIVE == 0)
     return refuse(result, GAMERESULT_NOTNOW, "The host authority is not accepting commands.");
-  if (!inRange(slot, 0, MULTIPLAYERMAXSLOTS - 1))
+  if (!inRange(slot, 0, MULTIPLAYERSEATS - 1))
     return refuse(result, GAMERESULT_WRONGSHIP, "The connection has no command slot.");
   GAMECOMMAND command;
   int64_t turn = -1;

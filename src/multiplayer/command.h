@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "multiplayer/seats.h"
 #include "rules/rules.h"
 
 constexpr int64_t MULTIPLAYERCOMMANDPAYLOADBYTES = 78;
-constexpr int64_t MULTIPLAYERMAXSLOTS = 8;
 
 struct MULTIPLAYERAUTHORITYSTATE {
   int64_t ACTIVE = 0;
@@ -26,8 +26,8 @@ struct MULTIPLAYERAUTHORITYSTATE {
   int64_t TURN = 0;
   int64_t NEXTSEQUENCE = 0;
   int64_t SLOTCOUNT = 0;
-  int64_t SLOTASSIGNED[MULTIPLAYERMAXSLOTS] = {};
-  int64_t SLOTTEAM[MULTIPLAYERMAXSLOTS] = {};
+  int64_t SLOTASSIGNED[MULTIPLAYERSEATS] = {};
+  int64_t SLOTTEAM[MULTIPLAYERSEATS] = {};
   int64_t SHIPOWNER[GAMEMAXSHIPS] = {};
 };
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "multiplayer/discovery.h"
+#include "multiplayer/seats.h"
 
 namespace {
 
-constexpr int64_t LASTSLOTTEDPEER = 6;
 constexpr std::string_view ANYADDRESS = "0.0.0.0";
 constexpr std::string_view REMOVEDTOLD = "You were removed from the match; your ship is out of play.";
 constexpr std::string_view COMPUTERTOLD = "You were removed from the match; the computer has your ship.";
@@ -29,7 +29,7 @@ void tellRemoved(MULTIPLAYERNETWORKWORKER& worker, int64_t peer, int64_t decisio
 }  // namespace
 
 bool MULTIPLAYERDISCONNECTPEERSEATED(const MULTIPLAYERLOBBYSTATE& lobby, int64_t peer) {
-  if (peer < 0 || peer > LASTSLOTTEDPEER) return false;
+  if (peer < 0 || peer > MULTIPLAYERLASTSEATEDPEER) return false;
   const int64_t slot = peer + 1;
   return slot < lobby.SLOTCOUNT && lobby.SLOTACTIVE[slot] != 0;
 }

@@ -10,6 +10,7 @@
 #include "multiplayer/checksum.h"
 #include "multiplayer/disconnect.h"
 #include "multiplayer/eventpayload.h"
+#include "multiplayer/seats.h"
 #include "multiplayer/snapshot.h"
 #include "multiplayer/wire.h"
 #include "rules/rules.h"
@@ -77,7 +78,7 @@ bool finishInitializing(MULTIPLAYERHOSTMATCH& match) {
   return true;
 }
 
-bool validSlot(int64_t slot) { return slot >= 0 && slot < MULTIPLAYERMAXSLOTS; }
+bool validSlot(int64_t slot) { return slot >= 0 && slot < MULTIPLAYERSEATS; }
 
 constexpr std::string_view NOTSTARTED = "The match has not started: not every player has joined yet.";
 
@@ -158,7 +159,7 @@ bool MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH& match, int64_t peer, i
                                     int64_t ship) {
   if (match.INITIALIZED == 0 || peer < 0 || peer >= MULTIPLAYERMAXPEERS) return false;
   if (match.AUTHORITY.SHAREDBRIDGE != 0) {
-    if (slot < 1 || slot >= MULTIPLAYERMAXSLOTS || match.AUTHORITY.ACTIVE == 0) return false;
+    if (slot < 1 || slot >= MULTIPLAYERSEATS || match.AUTHORITY.ACTIVE == 0) return false;
     match.AUTHORITY.SLOTASSIGNED[slot] = VDTRUE;
     match.AUTHORITY.SLOTTEAM[slot] = 0;
     if (match.AUTHORITY.SLOTCOUNT < slot + 1) match.AUTHORITY.SLOTCOUNT = slot + 1;
@@ -210,8 +211,7 @@ bool MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(MULTIPLAYERHOSTMATCH& match, int64
 }
 
 bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t decision) {
-  constexpr int64_t LASTSLOTTEDPEER = 6;
-  if (match.INITIALIZED == 0 || peer < 0 || peer > LASTSLOTTEDPEER || match.PEERBOUND[peer] == 0) return false;
+  if (match.INITIALIZED == 0 || peer < 0 || peer > MULTIPLAYERLASTSEATEDPEER || match.PEERBOUND[peer] == 0) return false;
   const int64_t slot = match.PEERSLOT[peer];
   if (!validSlot(slot) ||
       (decision != MULTIPLAYERDECISIONREMOVE && decision != MULTIPLAYERDECISIONCPU && decision != MULTIPLAYERDECISIONEND))
@@ -350,7 +350,7 @@ bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIP
   if (match.STATE.PHASE == PHASE_ALLOCATION && command.SHIP >= 0 && command.SHIP < GAMEMAXSHIPS) {
     // A ship the CPU took over during allocation keeps its owner's slot.
     const int64_t owner = match.AUTHORITY.SHIPOWNER[command.SHIP];
-    if (owner >= 1 && owner < MULTIPLAYERMAXSLOTS && match.SLOTCPU[owner] != 0 &&
+    if (owner >= 1 && owner < MULTIPLAYERSEATS && match.SLOTCPU[owner] != 0 &&
         match.STATE.SHIPS[command.SHIP].ROBOT == 0)
       slot = owner;
   }

@@ -81,7 +81,7 @@ void MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBYSTATE& lobby) {
   lobby.ASSIGNEDSLOT = -1;
   lobby.HOSTNAME = MULTIPLAYERLOBBYDEFAULTHOSTNAME;
   lobby.MAPNAME = MULTIPLAYERLOBBYTRAININGMAP;
-  for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i) {
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i) {
     lobby.SLOTACTIVE[i] = 0;
     lobby.SLOTCONTROLLER[i] = MULTIPLAYERLOBBYOPEN;
     lobby.SLOTTEAM[i] = -1;
@@ -113,7 +113,7 @@ bool MULTIPLAYERLOBBYSETMAPNAME(MULTIPLAYERLOBBYSTATE& lobby, std::string_view n
 
 bool MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot, int64_t controller, int64_t team,
                              int64_t ready, int64_t connected, int64_t value) {
-  if (slot < 0 || slot >= MULTIPLAYERLOBBYSLOTS || !MULTIPLAYERLOBBYCONTROLLERVALID(controller) || !teamFits(team) ||
+  if (slot < 0 || slot >= MULTIPLAYERSEATS || !MULTIPLAYERLOBBYCONTROLLERVALID(controller) || !teamFits(team) ||
       !isTruth(ready) || !isTruth(connected) || !valueFits(value))
     return false;
   lobby.SLOTCONTROLLER[slot] = controller;
@@ -127,7 +127,7 @@ bool MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot, int64_t
 }
 
 bool MULTIPLAYERLOBBYSETASSIGNEDSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot) {
-  if (slot < -1 || slot >= MULTIPLAYERLOBBYSLOTS) return false;
+  if (slot < -1 || slot >= MULTIPLAYERSEATS) return false;
   lobby.ASSIGNEDSLOT = slot;
   return true;
 }
@@ -137,11 +137,11 @@ bool MULTIPLAYERLOBBYCONTROLLERVALID(int64_t controller) {
 }
 
 bool MULTIPLAYERLOBBYSTATEVALID(const MULTIPLAYERLOBBYSTATE& lobby) {
-  if (lobby.VERSION != MULTIPLAYERLOBBYVERSIONNUMBER || lobby.SLOTCOUNT < 0 || lobby.SLOTCOUNT > MULTIPLAYERLOBBYSLOTS ||
+  if (lobby.VERSION != MULTIPLAYERLOBBYVERSIONNUMBER || lobby.SLOTCOUNT < 0 || lobby.SLOTCOUNT > MULTIPLAYERSEATS ||
       !nameLengthFits(lobby.HOSTNAME) || !nameLengthFits(lobby.MAPNAME) || !isTruth(lobby.STARTED) ||
-      lobby.ASSIGNEDSLOT < -1 || lobby.ASSIGNEDSLOT >= MULTIPLAYERLOBBYSLOTS)
+      lobby.ASSIGNEDSLOT < -1 || lobby.ASSIGNEDSLOT >= MULTIPLAYERSEATS)
     return false;
-  for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i) {
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i) {
     if (!isTruth(lobby.SLOTACTIVE[i]) || !MULTIPLAYERLOBBYCONTROLLERVALID(lobby.SLOTCONTROLLER[i]) ||
         !teamFits(lobby.SLOTTEAM[i]) || !isTruth(lobby.SLOTREADY[i]) || !isTruth(lobby.SLOTCONNECTED[i]) ||
         !valueFits(lobby.SLOTVALUE[i]))
@@ -181,7 +181,7 @@ bool MULTIPLAYERLOBBYENCODE(const MULTIPLAYERLOBBYSTATE& lobby, std::vector<uint
   writeText(payload, AT_MAPNAME, lobby.MAPNAME);
   writeLittleEndian(payload, AT_STARTED, flagByte(lobby.STARTED), 1);
   writeLittleEndian(payload, AT_ASSIGNED, lobby.ASSIGNEDSLOT < 0 ? NOSLOTBYTE : static_cast<uint64_t>(lobby.ASSIGNEDSLOT), 1);
-  for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i) {
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i) {
     const int64_t at = AT_SLOTS + SLOTSTRIDE * i;
     writeLittleEndian(payload, at + SLOT_ACTIVE, flagByte(lobby.SLOTACTIVE[i]), 1);
     writeLittleEndian(payload, at + SLOT_CONTROLLER, static_cast<uint64_t>(lobby.SLOTCONTROLLER[i]), 1);
@@ -210,11 +210,11 @@ bool MULTIPLAYERLOBBYDECODE(const std::vector<uint8_t>& payload, MULTIPLAYERLOBB
   if (!readByte(payload, AT_ASSIGNED, assigned)) return false;
   if (assigned == NOSLOTBYTE)
     lobby.ASSIGNEDSLOT = -1;
-  else if (assigned < MULTIPLAYERLOBBYSLOTS)
+  else if (assigned < MULTIPLAYERSEATS)
     lobby.ASSIGNEDSLOT = assigned;
   else
     return false;
-  for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i) {
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i) {
     const int64_t at = AT_SLOTS + SLOTSTRIDE * i;
     if (!readFlag(payload, at + SLOT_ACTIVE, lobby.SLOTACTIVE[i])) return false;
     uint8_t controller = 0;

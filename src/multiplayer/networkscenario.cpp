@@ -8,7 +8,7 @@ namespace {
 
 // The next active slot below the count at or after `from`; -1 when none.
 int64_t nextActiveSlot(const MULTIPLAYERLOBBYSTATE& lobby, int64_t from) {
-  for (int64_t slot = from; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS; ++slot)
+  for (int64_t slot = from; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERSEATS; ++slot)
     if (lobby.SLOTACTIVE[slot]) return slot;
   return -1;
 }
@@ -42,7 +42,7 @@ bool CLIENTPREPARENETWORKSCENARIO(MULTIPLAYERLOBBYSTATE& lobby, VARDANEMAPSTATE&
   if (fromBytes && map.HASH != lobby.MAPHASH) return false;
   if (!VARDANEMAPBUILDSCENARIO(map, world)) return false;
   if (map.VERSION == VARDANEMAPVERSIONSTANDALONE) {
-    for (int64_t slot = 0; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS; ++slot)
+    for (int64_t slot = 0; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERSEATS; ++slot)
       if (lobby.SLOTACTIVE[slot] && lobby.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYCPU) return false;
   } else if (!giveShipsToSlots(lobby, world)) {
     return false;

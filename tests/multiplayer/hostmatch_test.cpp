@@ -113,7 +113,7 @@ TEST_F(HostMatch, AResetLeavesNothingForTheNextMatch) {
       EXPECT_EQ(match->PEERDEPARTED[peer], VDFALSE);
       EXPECT_FALSE(MULTIPLAYERHOSTMATCHPEERISPLAYER(*match, peer));
     }
-    for (int64_t slot = 0; slot < MULTIPLAYERMAXSLOTS; ++slot) {
+    for (int64_t slot = 0; slot < MULTIPLAYERSEATS; ++slot) {
       EXPECT_EQ(match->SLOTCPU[slot], VDFALSE) << "slot " << slot;
       EXPECT_EQ(match->AUTHORITY.SLOTASSIGNED[slot], fresh->AUTHORITY.SLOTASSIGNED[slot]) << "slot " << slot;
     }

@@ -9,7 +9,7 @@ inline bool LOBBYSTATEEQUAL(const MULTIPLAYERLOBBYSTATE& a, const MULTIPLAYERLOB
   if (a.VERSION != b.VERSION || a.SLOTCOUNT != b.SLOTCOUNT || a.MAPHASH != b.MAPHASH || a.MAPTAG != b.MAPTAG ||
       a.STARTED != b.STARTED || a.ASSIGNEDSLOT != b.ASSIGNEDSLOT || a.HOSTNAME != b.HOSTNAME || a.MAPNAME != b.MAPNAME)
     return false;
-  for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i)
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i)
     if (a.SLOTACTIVE[i] != b.SLOTACTIVE[i] || a.SLOTCONTROLLER[i] != b.SLOTCONTROLLER[i] ||
         a.SLOTTEAM[i] != b.SLOTTEAM[i] || a.SLOTREADY[i] != b.SLOTREADY[i] ||
         a.SLOTCONNECTED[i] != b.SLOTCONNECTED[i] || a.SLOTVALUE[i] != b.SLOTVALUE[i])

@@ -36,7 +36,7 @@ struct ORDERTRIAL {
 
 int64_t CLIENTLOBBYSLOTSHIP(const MULTIPLAYERLOBBYSTATE& lobby, int64_t slot) {
   if (slot == 0) return 0;
-  if (slot < 0 || slot >= lobby.SLOTCOUNT || slot >= MULTIPLAYERLOBBYSLOTS) return -1;
+  if (slot < 0 || slot >= lobby.SLOTCOUNT || slot >= MULTIPLAYERSEATS) return -1;
   int64_t next = 1;
   for (int64_t i = 1; i < slot; ++i)
     if (lobby.SLOTACTIVE[i] && (lobby.SLOTCONTROLLER[i] == MULTIPLAYERLOBBYCPU || lobby.SLOTCONNECTED[i])) ++next;
@@ -48,7 +48,7 @@ int64_t CLIENTLOBBYSLOTSHIP(const MULTIPLAYERLOBBYSTATE& lobby, int64_t slot) {
 int64_t CLIENTNETWORKSHIPSLOT(int64_t ship) {
   if (!PRESENTATION.MULTIPLAYERMATCHACTIVE || ship < 0 || ship >= GAMEMAXSHIPS) return -1;
   if (PRESENTATION.MULTIPLAYERHOSTROLE) return PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[ship];
-  for (int64_t slot = 0; slot < MULTIPLAYERLOBBYSLOTS; ++slot)
+  for (int64_t slot = 0; slot < MULTIPLAYERSEATS; ++slot)
     if (CLIENTLOBBYSLOTSHIP(PRESENTATION.MULTIPLAYERLOBBY, slot) == ship) return slot;
   return -1;
 }
@@ -66,7 +66,7 @@ bool CLIENTLOCALCOMMANDSSHIP(const GAMESTATE& match, int64_t ship) {
   // the computer during that allocation; the computer plays it from then on.
   const MULTIPLAYERHOSTMATCH& host = PRESENTATION.HOSTMATCH;
   return PRESENTATION.MULTIPLAYERHOSTROLE && match.PHASE == PHASE_ALLOCATION && owner >= 1 &&
-         owner < MULTIPLAYERMAXSLOTS && host.SLOTCPU[owner] != 0 && match.SHIPS[ship].ROBOT == 0;
+         owner < MULTIPLAYERSEATS && host.SLOTCPU[owner] != 0 && match.SHIPS[ship].ROBOT == 0;
 }
 
 std::string CLIENTNETWORKWAITINGTEXT(const GAMESTATE& match, int64_t ship) {

@@ -18,6 +18,7 @@
 #include "gui/core/navigation.h"
 #include "gui/core/widget.h"
 #include "multiplayer/netclock.h"
+#include "multiplayer/seats.h"
 #include "multiplayer/wire.h"
 #include "rules/rules.h"
 
@@ -30,7 +31,6 @@ constexpr const char* DEPARTUREREMOVE = "multiplayer_disconnect_remove";
 constexpr const char* DEPARTURECPU = "multiplayer_disconnect_cpu";
 constexpr const char* DEPARTUREEND = "multiplayer_disconnect_end";
 constexpr const char* DEPARTUREWAIT = "multiplayer_disconnect_wait";
-constexpr int64_t DEPARTURELASTPEER = 6;  // player 8
 
 constexpr const char* OFFERSEVERYTHING = "Choose what to do with their slot.";
 constexpr const char* OFFERSNOREMOVAL = "Transfer to CPU or end the match.";
@@ -195,8 +195,8 @@ OPERATIONSWAITEDON waitedOnNow() {
   if (g.PHASE == PHASE_OPERATIONS && g.TURNCOMPLETE == 0) ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   if (ship < 0 || ship >= g.SHIPCOUNT || ship >= GAMEMAXSHIPS || g.SHIPS[ship].ROBOT != 0) return now;
   const int64_t slot = m.AUTHORITY.SHIPOWNER[ship];
-  if (slot < 1 || slot >= MULTIPLAYERMAXSLOTS || m.SLOTCPU[slot] != 0) return now;
-  for (int64_t peer = 0; peer <= DEPARTURELASTPEER; ++peer) {
+  if (slot < 1 || slot >= MULTIPLAYERSEATS || m.SLOTCPU[slot] != 0) return now;
+  for (int64_t peer = 0; peer <= MULTIPLAYERLASTSEATEDPEER; ++peer) {
     if (m.PEERBOUND[peer] == 0 || m.PEERDEPARTED[peer] != 0 || m.PEERSLOT[peer] != slot) continue;
     now.PEER = peer;
     now.SHIP = ship;
@@ -231,7 +231,7 @@ bool askAboutIdle(int64_t peer, int64_t since) {
 void hostHearsSilence(int64_t peer, int64_t seconds) {
   OPERATIONSDEPARTURESTATE& state = departureState();
   const MULTIPLAYERHOSTMATCH& match = PRESENTATION.HOSTMATCH;
-  if (!hostedMatch() || !matchUndecided() || peer < 0 || peer > DEPARTURELASTPEER || match.PEERBOUND[peer] == 0 ||
+  if (!hostedMatch() || !matchUndecided() || peer < 0 || peer > MULTIPLAYERLASTSEATEDPEER || match.PEERBOUND[peer] == 0 ||
       match.PEERDEPARTED[peer] != 0)
     return;
   const bool known = CLIENTDEPARTUREWAITS(peer);
@@ -342,7 +342,7 @@ bool CLIENTDEPARTUREWAITS(int64_t peer) {
 }
 
 int64_t CLIENTNOTEDEPARTURE(int64_t peer, int64_t cause) {
-  if (peer < 0 || peer > DEPARTURELASTPEER) return CLIENTDEPARTUREREFUSED;
+  if (peer < 0 || peer > MULTIPLAYERLASTSEATEDPEER) return CLIENTDEPARTUREREFUSED;
   // The cause is the departure's own: a silent player asked about already
   // whose connection the host then dropped is asked about for that.
   departureState().STUCK[peer] = cause == MULTIPLAYERGONESTUCK ? -1 : 0;
@@ -403,7 +403,7 @@ void CLIENTDEPARTUREREFUSEDDECISION(std::string_view reason) {
 
 bool CLIENTDEPARTUREREMOVEOFFERED() {
   const int64_t peer = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
-  if (peer < 0 || peer > DEPARTURELASTPEER) return false;
+  if (peer < 0 || peer > MULTIPLAYERLASTSEATEDPEER) return false;
   // The lobby closes the slot; a shared bridge takes the crew member off it.
   if (!hostedMatch()) return true;
   const MULTIPLAYERHOSTMATCH& match = PRESENTATION.HOSTMATCH;
@@ -486,7 +486,7 @@ void CLIENTDEPARTURENOTICEHEARD(const MULTIPLAYERLOBBYSTATE& start, const MULTIP
   OPERATIONSDEPARTURESTATE& state = departureState();
   std::vector<int64_t> waiting, toComputer, removed;
   bool changed = false;
-  for (int64_t slot = 1; slot < MULTIPLAYERLOBBYSLOTS; ++slot) {
+  for (int64_t slot = 1; slot < MULTIPLAYERSEATS; ++slot) {
     const int64_t seat = seatOf(start, heard, slot);
     if (seat == SEATLEFT) waiting.push_back(slot);
     if (seat == state.SEATSHEARD[slot]) continue;
@@ -549,7 +549,7 @@ void CLIENTDEPARTURENOTICEMOVEDON() {
 
 void MULTIPLAYERSENDLOBBYTOPEERS(MULTIPLAYERNETWORKWORKER& worker, const MULTIPLAYERLOBBYSTATE& lobby) {
   if (worker.mode != MULTIPLAYERWORKERHOST) return;
-  for (int64_t peer = 0; peer <= DEPARTURELASTPEER; ++peer) {
+  for (int64_t peer = 0; peer <= MULTIPLAYERLASTSEATEDPEER; ++peer) {
     if (!MULTIPLAYERNETWORKWORKERPEERCONNECTED(worker, peer)) continue;
     MULTIPLAYERLOBBYSTATE copy = lobby;
     std::vector<uint8_t> payload;
@@ -566,7 +566,7 @@ bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
   if (peerIndex(peer)) state.SILENTSINCEMS[peer] = state.IDLESINCEMS[peer] = 0;
   const int64_t slot = match.PEERSLOT[peer];
   MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
-  if (slot >= 1 && slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS &&
+  if (slot >= 1 && slot < lobby.SLOTCOUNT && slot < MULTIPLAYERSEATS &&
       MULTIPLAYERLOBBYSETSLOT(lobby, slot, lobby.SLOTCONTROLLER[slot], lobby.SLOTTEAM[slot], 0, 0,
                               lobby.SLOTVALUE[slot]))
     MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, lobby);

@@ -14,19 +14,19 @@
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/soundeffects.h"
 #include "multiplayer/discovery.h"
+#include "multiplayer/seats.h"
 #include "multiplayer/wire.h"
 
 namespace {
 
 // Peers the host seats (player 2 is peer 0).
-constexpr int64_t DISCONNECTPEERLAST = 6;
 
 // A closed connection asks the host only for peers bound to an active slot:
 // a LAN probe's short connection closing, or a peer the host never seated,
 // changes nothing. A departure while another waits for its decision waits
 // its turn behind it.
 void hostPeerGone(const CLIENTNETWORKSTEPSCREEN& screen, int64_t peer, int64_t cause) {
-  if (peer < 0 || peer > DISCONNECTPEERLAST) return;
+  if (peer < 0 || peer > MULTIPLAYERLASTSEATEDPEER) return;
   if (!CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, peer)) return;
   if (CLIENTNOTEDEPARTURE(peer, cause) == CLIENTDEPARTUREREFUSED) return;
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = screen.DISCONNECTSTATUS;

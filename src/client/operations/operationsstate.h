@@ -84,7 +84,7 @@ struct OPERATIONSDEPARTURESTATE {
   std::string REFUSAL;
   // What a joined player last heard of each slot that started the match
   // with a player in it (departures.cpp's seat codes).
-  int64_t SEATSHEARD[MULTIPLAYERLOBBYSLOTS] = {};
+  int64_t SEATSHEARD[MULTIPLAYERSEATS] = {};
   // What the host has just decided, dropped when the match moves on; the
   // departures it still decides on; the two told together. The slots
   // decided on since the line last moved on, each told once, so that

@@ -78,7 +78,7 @@ int64_t CLIENTMULTIPLAYERINTERFACEFACTION(const GAMESTATE& match) {
   const MULTIPLAYERAUTHORITYSTATE& authority = PRESENTATION.HOSTMATCH.AUTHORITY;
   const int64_t ships = std::min<int64_t>(std::max<int64_t>(match.SHIPCOUNT, 0), GAMEMAXSHIPS);
   if (PRESENTATION.MULTIPLAYERHOSTROLE && PRESENTATION.HOSTMATCH.INITIALIZED && authority.ACTIVE) {
-    const int64_t slots = std::min<int64_t>(authority.SLOTCOUNT, MULTIPLAYERMAXSLOTS);
+    const int64_t slots = std::min<int64_t>(authority.SLOTCOUNT, MULTIPLAYERSEATS);
     if (slots > 0) team = authority.SLOTTEAM[0];
     for (int64_t i = 0; i < ships; ++i) {
       const int64_t slot = authority.SHIPOWNER[i];

@@ -27,7 +27,7 @@ int64_t CLIENTSHIPLOOKTEAM() {
   // The lobby the match started with gave each slot's ship its team, on the
   // host and on every joined program alike.
   const int64_t slot = PRESENTATION.MULTIPLAYERHOSTROLE ? 0 : PRESENTATION.CLIENTMATCH.LOCALSLOT;
-  if (slot < 0 || slot >= lobby.SLOTCOUNT || slot >= MULTIPLAYERLOBBYSLOTS) return -1;
+  if (slot < 0 || slot >= lobby.SLOTCOUNT || slot >= MULTIPLAYERSEATS) return -1;
   const int64_t team = lobby.SLOTTEAM[slot];
   return team >= 0 && team < GAMEMAXTEAMS ? team : -1;
 }

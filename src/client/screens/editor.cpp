@@ -234,21 +234,19 @@ void leaveOrAsk(WAYOUT way) {
 
 void editorshared::status(std::string text) { CLIENT.EDITORSTATUSTEXT = std::move(text); }
 
-namespace {
-std::string FILLEDTEXT[TEXTFIELDCOUNT];
-}  // namespace
+static_assert(editorshared::TEXTFIELDCOUNT == CLIENTEDITORTEXTFIELDS, "the screens' record holds every typed field");
 
 const std::string_view editorshared::TEXTFIELDIDS[TEXTFIELDCOUNT] = {"editor_map_name", "editor_description",
                                                                      "editor_object_name"};
 
 void editorshared::noteFilledFields() {
-  for (int64_t i = 0; i < TEXTFIELDCOUNT; ++i) FILLEDTEXT[i] = GETTEXTBOXTEXT(TEXTFIELDIDS[i]);
+  for (int64_t i = 0; i < TEXTFIELDCOUNT; ++i) SCREENSTATE.EDITORFILLEDTEXT[i] = GETTEXTBOXTEXT(TEXTFIELDIDS[i]);
 }
 
 bool editorshared::typedInto(int64_t field, const std::string* held) {
   if (!held || field < 0 || field >= TEXTFIELDCOUNT) return false;
   const std::string shown = GETTEXTBOXTEXT(TEXTFIELDIDS[field]);
-  return shown != FILLEDTEXT[field] && shown != *held;
+  return shown != SCREENSTATE.EDITORFILLEDTEXT[field] && shown != *held;
 }
 
 void editorshared::refillKeepingTyped(void (*fill)(), const std::string& name, const std::string& description) {
@@ -260,7 +258,7 @@ void editorshared::refillKeepingTyped(void (*fill)(), const std::string& name, c
 }
 
 void editorshared::forgetFilledFields() {
-  for (std::string& text : FILLEDTEXT) text.clear();
+  for (std::string& text : SCREENSTATE.EDITORFILLEDTEXT) text.clear();
 }
 
 const std::string& editorshared::selectedName() {

@@ -280,10 +280,6 @@ void selfDestruct() {
 
 }  // namespace
 
-// Escape or Q leaves only after a frame on this screen in which neither was held.
-static bool leaveArmed = false;
-// D decides on the player waited on once it was let go since the last time.
-static bool decideArmed = false;
 
 static bool shownWidget(const char* id) {
   const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
@@ -393,7 +389,7 @@ void CLIENTENERGYSCREENINPUT() {
   // are let go before they count again.
   const int64_t answer = CLIENTLEAVEQUESTIONSTEP();
   if (answer != LEAVEQUESTIONNONE) {
-    leaveArmed = false;
+    SCREENSTATE.ENERGYLEAVEARMED = 0;
     if (answer == LEAVEQUESTIONGO) OPERATIONSLEAVE();
     if (answer != LEAVEQUESTIONOPEN) SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
     return;
@@ -406,17 +402,17 @@ void CLIENTENERGYSCREENINPUT() {
   // travel on and leave the match.
   // The host decides on the player it waits on, by the button or D.
   const bool decideKey = INPUT_KEYPRESSED(SCANCODE_D);
-  if (GUI_BUTTONPRESSED("energy_decide") || (decideKey && decideArmed && shownWidget("energy_decide"))) {
-    decideArmed = false;
+  if (GUI_BUTTONPRESSED("energy_decide") || (decideKey && SCREENSTATE.ENERGYDECIDEARMED != 0 && shownWidget("energy_decide"))) {
+    SCREENSTATE.ENERGYDECIDEARMED = 0;
     if (CLIENTDECIDEONWAITEDPLAYER()) SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
     return;
   }
-  if (!decideKey) decideArmed = true;
+  if (!decideKey) SCREENSTATE.ENERGYDECIDEARMED = VDTRUE;
   const bool leaveKey = INPUT_KEYPRESSED(SCANCODE_ESCAPE) || INPUT_KEYPRESSED(SCANCODE_Q);
-  if (!leaveKey) leaveArmed = true;
-  if (CLIENT.SELFDESTRUCTPROMPTSHIP >= 0) leaveArmed = false;
-  if (leaveArmed && leaveKey) {
-    leaveArmed = false;
+  if (!leaveKey) SCREENSTATE.ENERGYLEAVEARMED = VDTRUE;
+  if (CLIENT.SELFDESTRUCTPROMPTSHIP >= 0) SCREENSTATE.ENERGYLEAVEARMED = 0;
+  if (SCREENSTATE.ENERGYLEAVEARMED != 0 && leaveKey) {
+    SCREENSTATE.ENERGYLEAVEARMED = 0;
     if (!CLIENTLEAVEASKED(LEAVEWAYKEY)) OPERATIONSLEAVE();
     return;
   }

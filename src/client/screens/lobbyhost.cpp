@@ -43,7 +43,7 @@ void turnAway(int64_t peer, std::string_view told, std::string_view status) {
 // Every seat a player can join holds a joined player or one the host is
 // deciding on.
 bool allSeated() {
-  for (int64_t peer = 0; peer <= LASTSLOTTEDPEER; ++peer)
+  for (int64_t peer = 0; peer <= MULTIPLAYERLASTSEATEDPEER; ++peer)
     if (!joinedPlayer(peer) && !CLIENTDEPARTUREWAITS(peer)) return false;
   return true;
 }
@@ -62,7 +62,7 @@ void fillHostLobby(const std::string& address) {
   if (onTrainingMap(lobby) || !VARDANEMAPLOADBYNAME(CLIENT.NETWORKMAP, lobby.MAPNAME)) return;
   const VARDANEMAPSTATE& map = CLIENT.NETWORKMAP;
   lobby.MAPHASH = map.HASH;
-  for (int64_t i = 0; i < map.SLOTCOUNT && i < MULTIPLAYERLOBBYSLOTS; ++i) {
+  for (int64_t i = 0; i < map.SLOTCOUNT && i < MULTIPLAYERSEATS; ++i) {
     if (map.SLOTCONTROLLER[i] == VARDANEMAPCONTROLLER_NONE) continue;
     const int64_t team = map.SLOTTEAM[i];
     if (i == 0) {
@@ -92,7 +92,7 @@ void hostButton() {
 }
 
 void hostPeerConnected(int64_t peer) {
-  if (peer > LASTSLOTTEDPEER) return;
+  if (peer > MULTIPLAYERLASTSEATEDPEER) return;
   CLIENT.LOBBYSTATUSTEXT = "Peer connected: " + std::to_string(peer + 1);
 }
 
@@ -173,7 +173,7 @@ void settleLeftTeamField() {
   int64_t& typedIn = SCREENSTATE.LOBBYTEAMTYPEDIN;
   const WIDGET_STRUCT_* focus = GUI_GETFOCUS();
   int64_t now = -1;
-  for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS && focus; ++i)
+  for (int64_t i = 0; i < MULTIPLAYERSEATS && focus; ++i)
     if (GUI_FINDWIDGET(CLIENTLOBBYSLOTID(i, "_team")) == focus) now = i;
   if (typedIn >= 0 && typedIn != now && isHost()) MULTIPLAYERSHOWLOBBYTEAM(PRESENTATION.MULTIPLAYERLOBBY, typedIn);
   typedIn = now;

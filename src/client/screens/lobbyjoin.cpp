@@ -69,7 +69,8 @@ void joinButton() {
   MULTIPLAYERLOBBYINITIALIZE(PRESENTATION.MULTIPLAYERLOBBY);
   MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
   SETMULTIPLAYERLOBBYCONTROLSENABLED(false);
-  const std::vector<uint8_t> request(JOINREQUEST.begin(), JOINREQUEST.end());
+  const std::string text = joinRequest();
+  const std::vector<uint8_t> request(text.begin(), text.end());
   setStatus(MULTIPLAYERNETWORKWORKERSEND(OPERATIONSSTATE.MULTIPLAYERWORKER, NETWIREKINDDISCOVERY, -1, request)
                 ? CLIENTWAITING
                 : CLIENTUNQUEUED);

@@ -7,11 +7,11 @@
 
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/widget.h"
+#include "multiplayer/seats.h"
 #include "platform/display.h"
 
 namespace {
 
-constexpr int64_t SLOTS = 8;
 constexpr std::string_view SLOTHEADING = "multiplayer_slot_header";
 constexpr std::string_view COLUMNS[] = {"", "_closed", "_human", "_cpu", "_team", "_ready"};
 constexpr int64_t TEAMCOLUMN = 4;
@@ -89,7 +89,7 @@ void layoutDesktop(int64_t W, int64_t H) {
   at("multiplayer_role", CX, s.ROLE);
   at("multiplayer_connection", CX + 106, s.ROLE);
   at("multiplayer_slot_summary", tableX, s.S);
-  CLIENTPLACELOBBYSLOTS(tableX, tableW, s.HEADING, s.R, s.RH, 0, SLOTS);
+  CLIENTPLACELOBBYSLOTS(tableX, tableW, s.HEADING, s.R, s.RH, 0, MULTIPLAYERSEATS);
   CLIENTPLACELOBBYFOOTER(CX, F, CW, 42);
 }
 
@@ -107,7 +107,7 @@ void CLIENTPLACELOBBYSLOTS(int64_t x, int64_t width, int64_t headingy, int64_t f
                            int64_t firstslot, int64_t count) {
   const int64_t CWD = width / 6;
   for (int64_t c = 0; c < 6; ++c) at(std::string(SLOTHEADING) + std::string(COLUMNS[c]), x + c * CWD, headingy);
-  for (int64_t j = 0; j < SLOTS; ++j) {
+  for (int64_t j = 0; j < MULTIPLAYERSEATS; ++j) {
     const bool shown = firstslot <= j && j < firstslot + count;
     setVisible(slotId(j, ROWLABEL), shown);
     for (int64_t c = 1; c < 6; ++c) setVisible(slotId(j, COLUMNS[c]), shown);
@@ -126,18 +126,18 @@ void CLIENTSETLOBBYPAGERACTIVE(bool active) {
 
 void CLIENTPLACELOBBYPAGER(int64_t pagestart, int64_t pagesize, int64_t summaryx, int64_t rightedge, int64_t y,
                            int64_t buttonwidth) {
-  const bool paging = pagesize < SLOTS;
+  const bool paging = pagesize < MULTIPLAYERSEATS;
   CLIENTSETLOBBYPAGERACTIVE(paging);
   std::string caption(UNPAGEDSUMMARY);
   int64_t summaryy = y;
   if (paging) {
-    const int64_t last = std::min<int64_t>(pagestart + pagesize, SLOTS);
-    caption = "Slots " + std::to_string(pagestart + 1) + "-" + std::to_string(last) + " of " + std::to_string(SLOTS);
+    const int64_t last = std::min<int64_t>(pagestart + pagesize, MULTIPLAYERSEATS);
+    caption = "Slots " + std::to_string(pagestart + 1) + "-" + std::to_string(last) + " of " + std::to_string(MULTIPLAYERSEATS);
     summaryy = y + 15;
     SETWIDGETBOUNDS("multiplayer_slots_previous", rightedge - 2 * buttonwidth - 8, y, buttonwidth, 46);
     SETWIDGETBOUNDS("multiplayer_slots_next", rightedge - buttonwidth, y, buttonwidth, 46);
     SETWIDGETENABLED("multiplayer_slots_previous", pagestart > 0 ? -1 : 0);
-    SETWIDGETENABLED("multiplayer_slots_next", last < SLOTS ? -1 : 0);
+    SETWIDGETENABLED("multiplayer_slots_next", last < MULTIPLAYERSEATS ? -1 : 0);
   }
   SETLABELCAPTION("multiplayer_slot_summary", caption);
   at("multiplayer_slot_summary", summaryx, summaryy);
@@ -169,7 +169,7 @@ void CLIENTLAYOUTPHONELOBBY(int64_t W, int64_t H, int64_t pagestart, int64_t pag
   at("multiplayer_role", 20, 226);
   at("multiplayer_connection", 126, 226);
   CLIENTPLACELOBBYPAGER(pagestart, pagesize, 20, W - 20, 246, 94);
-  if (pagesize < SLOTS)
+  if (pagesize < MULTIPLAYERSEATS)
     CLIENTPLACELOBBYSLOTS(20, W - 40, 296, 318, 40, pagestart, pagesize);
   else
     CLIENTPLACELOBBYSLOTS(20, W - 40, 264, 286, std::min<int64_t>((h - 392) / 8, 46), pagestart, pagesize);
@@ -194,7 +194,7 @@ void CLIENTLAYOUTSHORTLOBBY(int64_t W, int64_t H, int64_t pagestart, int64_t pag
   SETWIDGETBOUNDS("multiplayer_host", 72, 107, L - 52, 38);
   placeActionButtons(20, 150, 2, (L - 8) / 2, 51, 46);
   CLIENTPLACELOBBYPAGER(pagestart, pagesize, RX, W - 20, 51, 84);
-  const int64_t firstrow = pagesize == SLOTS ? 99 : 120;
+  const int64_t firstrow = pagesize == MULTIPLAYERSEATS ? 99 : 120;
   CLIENTPLACELOBBYSLOTS(RX, RW, firstrow - 19, firstrow, 42, pagestart, pagesize);
   CLIENTPLACELOBBYFOOTER(20, H - 84, W - 40, 46);
 }
@@ -204,12 +204,12 @@ bool CLIENTLAYOUTMULTIPLAYERLOBBY(int64_t mode, int64_t& firstslot, int64_t& pag
   BACKEND_GETSIZE(&W, &H);
   const bool forced = firstslot < 0;
   if (forced) firstslot = std::max<int64_t>(ownslot, 0);
-  pagesize = SLOTS;
+  pagesize = MULTIPLAYERSEATS;
   int64_t pagestart = 0;
   if (mode == CLIENTLAYOUTPHONE) pagesize = CLIENTLOBBYPHONEPAGESIZE(H);
   if (mode == CLIENTLAYOUTSHORT) pagesize = CLIENTLOBBYSHORTPAGESIZE(H);
-  if (pagesize < SLOTS) {
-    firstslot = std::min<int64_t>(firstslot, SLOTS - 1);
+  if (pagesize < MULTIPLAYERSEATS) {
+    firstslot = std::min<int64_t>(firstslot, MULTIPLAYERSEATS - 1);
     pagestart = firstslot / pagesize * pagesize;
   }
   if (!forced && W == laidOut.WIDTH && H == laidOut.HEIGHT && mode == laidOut.MODE && pagestart == laidOut.PAGESTART)

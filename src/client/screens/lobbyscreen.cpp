@@ -173,7 +173,7 @@ void setStatus(std::string_view text) {
 
 int64_t readPort() {
   const int64_t port = CLIENTLOBBYLEADINGNUMBER(GETTEXTBOXTEXT("multiplayer_port"), 0);
-  return port < 1 ? DEFAULTPORT : port;
+  return port < 1 ? MULTIPLAYERDEFAULTPORT : port;
 }
 
 bool workerRunning() { return OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted != 0; }
@@ -182,7 +182,7 @@ bool isHost() { return workerRunning() && OPERATIONSSTATE.MULTIPLAYERWORKER.mode
 
 bool isClient() { return workerRunning() && OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT; }
 
-bool slottedPeer(int64_t peer) { return peer >= 0 && peer <= LASTSLOTTEDPEER; }
+bool slottedPeer(int64_t peer) { return peer >= 0 && peer <= MULTIPLAYERLASTSEATEDPEER; }
 
 bool onTrainingMap(const MULTIPLAYERLOBBYSTATE& lobby) { return lobby.MAPNAME == MULTIPLAYERLOBBYTRAININGMAP; }
 
@@ -277,7 +277,7 @@ void CLIENTLOBBYPRESENT() {
   const int64_t connected = MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER);
   SETWIDGETENABLED("multiplayer_ready_button", isClient() && connected > 0 && slot >= 1 && slot <= 7 ? -1 : 0);
   SETLABELCAPTION("multiplayer_role", isHost() ? "Role: Host" : isClient() ? "Role: Client" : "Role: Offline");
-  for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i)
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i)
     SETLABELCAPTION(CLIENTLOBBYSLOTID(i, "_label"),
                     (i == own ? "You (" + std::to_string(i + 1) + ")" : "Slot " + std::to_string(i + 1)));
   SETLABELCAPTION("multiplayer_connection", connected < 1 ? "Connection: waiting" : "Connection: active");

@@ -11,13 +11,15 @@
 #include "multiplayer/discovery.h"
 #include "multiplayer/lobby.h"
 #include "multiplayer/queue.h"
+#include "multiplayer/seats.h"
 
 namespace lobbyscreen {
 
-
-constexpr int64_t DEFAULTPORT = 27641;
-constexpr int64_t LASTSLOTTEDPEER = 6;
-constexpr std::string_view JOINREQUEST = "discovery host=Vardane Command slots=8";
+// What a joining player asks the host: the discovery request with the seats
+// it may take ("discovery host=Vardane Command slots=8").
+inline std::string joinRequest() {
+  return "discovery host=" + std::string(MULTIPLAYERLOBBYDEFAULTHOSTNAME) + " slots=" + std::to_string(MULTIPLAYERSEATS);
+}
 
 // The lobby's messages.
 constexpr std::string_view FOUNDNONE = "No Vardane Command hosts answered the LAN scan.";

@@ -86,7 +86,7 @@ bool sendAuthoredMap() {
 }
 
 bool unjoinedHumanSlot(const MULTIPLAYERLOBBYSTATE& lobby) {
-  for (int64_t i = 0; i < lobby.SLOTCOUNT && i < MULTIPLAYERLOBBYSLOTS; ++i)
+  for (int64_t i = 0; i < lobby.SLOTCOUNT && i < MULTIPLAYERSEATS; ++i)
     if (lobby.SLOTACTIVE[i] && lobby.SLOTCONTROLLER[i] == MULTIPLAYERLOBBYHUMAN && lobby.SLOTCONNECTED[i] == 0)
       return true;
   return false;
@@ -130,13 +130,13 @@ void startFailure() {
 }
 
 bool teamsFitTheMatch(const MULTIPLAYERLOBBYSTATE& lobby) {
-  for (int64_t slot = 0; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS; ++slot)
+  for (int64_t slot = 0; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERSEATS; ++slot)
     if (lobby.SLOTACTIVE[slot] && (lobby.SLOTTEAM[slot] < 0 || lobby.SLOTTEAM[slot] >= GAMEMAXTEAMS)) return false;
   return true;
 }
 
 void giveLobbyTeams(const MULTIPLAYERLOBBYSTATE& lobby, GAMESTATE& state) {
-  for (int64_t slot = 0; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERLOBBYSLOTS; ++slot) {
+  for (int64_t slot = 0; slot < lobby.SLOTCOUNT && slot < MULTIPLAYERSEATS; ++slot) {
     const int64_t ship = CLIENTLOBBYSLOTSHIP(lobby, slot);
     if (ship < 0 || ship >= state.SHIPCOUNT || ship >= GAMEMAXSHIPS) continue;
     const int64_t object = state.SHIPS[ship].WORLDOBJECT;

@@ -21,13 +21,13 @@
 #include "gui/widgets/themeframe.h"
 #include "multiplayer/adapters.h"
 #include "multiplayer/discovery.h"
+#include "multiplayer/seats.h"
 #include "multiplayer/wire.h"
 
 namespace {
 
-constexpr int64_t SLOTS = MULTIPLAYERLOBBYSLOTS;
+constexpr int64_t SLOTS = MULTIPLAYERSEATS;
 constexpr int64_t RADIOGROUPBASE = 800;
-constexpr int64_t ADVERTISEDSLOTS = 8;
 constexpr std::string_view CONTROLLERCELLS[] = {"_closed", "_human", "_cpu"};
 constexpr int64_t UNSETTEAMSHOWN = 0;
 constexpr std::string_view SLOTCELLS[] = {"_closed", "_human", "_cpu", "_team", "_ready"};
@@ -163,7 +163,7 @@ void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby) {
 void MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(MULTIPLAYERNETWORKWORKER& worker) {
   MULTIPLAYERDISCOVERYADVERTISEMENT advertisement;
   advertisement.version = MULTIPLAYERDISCOVERYVERSION;
-  advertisement.count = ADVERTISEDSLOTS;
+  advertisement.count = MULTIPLAYERSEATS;
   advertisement.hostName = MULTIPLAYERLOBBYDEFAULTHOSTNAME;
   const std::string map = GETTEXTBOXTEXT("multiplayer_map");
   advertisement.mapName = map.empty() ? std::string(MULTIPLAYERLOBBYTRAININGMAP) : upperCased(map);
@@ -221,7 +221,7 @@ void CLIENTCREATELOBBYWIDGETS() {
   CLIENTADDLABEL("multiplayer_host_label", 220, 252, "Address", FIELDLABEL);
   CLIENTADDFIELD("multiplayer_host", 300, 244, 280, 34, "127.0.0.1");
   CLIENTADDLABEL("multiplayer_port_label", 220, 302, "TCP port", FIELDLABEL);
-  CLIENTADDFIELD("multiplayer_port", 300, 294, 280, 34, "27641");
+  CLIENTADDFIELD("multiplayer_port", 300, 294, 280, 34, std::to_string(MULTIPLAYERDEFAULTPORT));
   CLIENTADDLABEL("multiplayer_map_label", 220, 202, "Map", FIELDLABEL);
   CLIENTADDFIELD("multiplayer_map", 300, 194, 280, 34, "TRAINING");
   CLIENTADDBUTTON("multiplayer_host_button", 220, 438, 150, 42, "Host");

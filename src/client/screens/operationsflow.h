@@ -60,6 +60,10 @@ void OPERATIONSNOTEMATCHSAVED();
 // Forgets the save noted: the match counts as changed until the next is
 // noted (a match about to be started).
 void OPERATIONSFORGETMATCHSAVE();
+// Forgets what a match's play leaves in the records: every sub-mode an order
+// opened, the effects and notices still to be shown and the save line. A
+// match started and a session loaded both begin without them.
+void OPERATIONSCLEARPLAYMODES();
 // Whether the client's match is as last noted saved (the leave's question).
 [[nodiscard]] bool OPERATIONSMATCHASSAVED();
 // Leaves the operations screen for the custom game screen: an open weapon

@@ -1,8 +1,10 @@
 // The screens' state, one record (SCREENSTATE): the screen the campaign
 // chart returns to, the network discovery and the host's adapters the lobby
 // shows, the operations screen's remembered command bar values and its save
-// line, the main menu's campaign panel, and the lobby's team field and page. Only the screens and the client
-// main program (frame loop, start-up) reach it.
+// line, the main menu's campaign panel, the lobby's team field and page, the
+// energy screen's armed keys, the map editor's filled fields and the line a
+// campaign mission's leave left for the main menu. Only the screens and the
+// client main program (frame loop, start-up) reach it.
 //
 // A constructed record holds every load value; start-up gives the fields it
 // starts afresh their start values (client/clientstate.h,
@@ -14,6 +16,10 @@
 #include "client/clientshared.h"
 #include "multiplayer/adapters.h"
 #include "multiplayer/discovery.h"
+
+// The map editor's typed text fields: the map's name and description and the
+// selected object's name.
+constexpr int64_t CLIENTEDITORTEXTFIELDS = 3;
 
 struct CLIENTSCREENSTATE {
   int64_t CAMPAIGNCHARTRETURNSCREEN = SCREENMAINMENU;  // the screen the campaign chart returns to
@@ -41,6 +47,17 @@ struct CLIENTSCREENSTATE {
   // (-1 for none).
   int64_t LOBBYTEAMTYPEDIN = -1;
   int64_t LOBBYPAGEDTO = -1;
+
+  // The energy screen's keys: Escape or Q leaves, and D decides on the player
+  // waited on, only after a frame on the screen in which the key was not held.
+  int64_t ENERGYLEAVEARMED = 0;
+  int64_t ENERGYDECIDEARMED = 0;
+  // The map editor's name, description and object name as they were last
+  // filled from the map, so that what the player typed since is told apart.
+  std::string EDITORFILLEDTEXT[CLIENTEDITORTEXTFIELDS];
+  // What the save on the way out of a campaign's mission said, which the
+  // main menu shows once the mission is left.
+  std::string CAMPAIGNLEAVELINE;
 };
 
 extern CLIENTSCREENSTATE SCREENSTATE;

@@ -28,13 +28,13 @@ TEST(CommandSlots, EachSeatedSlotTakesTheNextShip) {
   const Case cases[] = {{-1, -1}, {0, 0}, {1, 1}, {2, -1}, {3, 2}, {4, -1}, {5, -1}};
   for (const Case& c : cases) EXPECT_EQ(CLIENTLOBBYSLOTSHIP(lobby, c.slot), c.ship) << "slot " << c.slot;
   // The last slot of a full lobby is counted; one past it is none.
-  lobby.SLOTCOUNT = MULTIPLAYERLOBBYSLOTS;
-  for (int64_t i = 4; i < MULTIPLAYERLOBBYSLOTS; ++i) {
+  lobby.SLOTCOUNT = MULTIPLAYERSEATS;
+  for (int64_t i = 4; i < MULTIPLAYERSEATS; ++i) {
     lobby.SLOTACTIVE[i] = -1;
     lobby.SLOTCONTROLLER[i] = MULTIPLAYERLOBBYCPU;
   }
-  EXPECT_EQ(CLIENTLOBBYSLOTSHIP(lobby, MULTIPLAYERLOBBYSLOTS - 1), MULTIPLAYERLOBBYSLOTS - 2);
-  EXPECT_EQ(CLIENTLOBBYSLOTSHIP(lobby, MULTIPLAYERLOBBYSLOTS), -1);
+  EXPECT_EQ(CLIENTLOBBYSLOTSHIP(lobby, MULTIPLAYERSEATS - 1), MULTIPLAYERSEATS - 2);
+  EXPECT_EQ(CLIENTLOBBYSLOTSHIP(lobby, MULTIPLAYERSEATS), -1);
 }
 
 }  // namespace

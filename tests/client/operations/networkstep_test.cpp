@@ -69,7 +69,7 @@ struct DOUBLES {
   // unbound, as a LAN probe's connection is.
   static void SEAT(int64_t peer, bool seated) {
     if (peer < 0 || peer >= MULTIPLAYERMAXPEERS) return;
-    const int64_t slot = peer < MULTIPLAYERMAXSLOTS - 1 ? peer + 1 : MULTIPLAYERMAXSLOTS - 1;
+    const int64_t slot = peer < MULTIPLAYERSEATS - 1 ? peer + 1 : MULTIPLAYERSEATS - 1;
     PRESENTATION.HOSTMATCH.INITIALIZED = -1;
     PRESENTATION.HOSTMATCH.PEERBOUND[peer] = seated ? -1 : 0;
     PRESENTATION.HOSTMATCH.PEERDEPARTED[peer] = 0;

@@ -439,15 +439,15 @@ int lobbyHost() {
   press("multiplayer_host_button");
   if (!listening("lobby host")) return 1;
   std::string said;
-  bool seated[MULTIPLAYERLOBBYSLOTS] = {};
-  bool ready[MULTIPLAYERLOBBYSLOTS] = {};
+  bool seated[MULTIPLAYERSEATS] = {};
+  bool ready[MULTIPLAYERSEATS] = {};
   int64_t asked = -1;
   runUntil([&] {
     if (CLIENT.LOBBYSTATUSTEXT != said) {
       said = CLIENT.LOBBYSTATUSTEXT;
       say("status " + said);
     }
-    for (int64_t slot = 1; slot < MULTIPLAYERLOBBYSLOTS; ++slot) {
+    for (int64_t slot = 1; slot < MULTIPLAYERSEATS; ++slot) {
       const bool now = PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[slot] == MULTIPLAYERLOBBYHUMAN &&
                        PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[slot] != 0;
       if (now && !seated[slot]) say("seated " + std::to_string(slot));

@@ -108,7 +108,7 @@ class EnergyNetwork : public EnergyScreenTest {
   // The host match has every joined player seated.
   static void seatEveryPeer() {
     PRESENTATION.HOSTMATCH.INITIALIZED = -1;
-    for (int64_t peer = 0; peer < MULTIPLAYERMAXSLOTS - 1; ++peer) seat(peer, true);
+    for (int64_t peer = 0; peer < MULTIPLAYERSEATS - 1; ++peer) seat(peer, true);
   }
   // The host match seats peer p in slot p + 1, as the lobby's start binds a
   // joined player, or leaves it unbound, as a LAN probe's connection is.

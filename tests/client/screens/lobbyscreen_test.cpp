@@ -437,7 +437,7 @@ TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
       EXPECT_EQ(text("multiplayer_map"), "RIDGE_DUEL") << "the map asked for stays";
     }
     // The lobby starts again: every team field at its first default.
-    for (int64_t i = 0; i < MULTIPLAYERLOBBYSLOTS; ++i) EXPECT_EQ(text(slot(i, "_team")), "0") << "slot " << i + 1;
+    for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i) EXPECT_EQ(text(slot(i, "_team")), "0") << "slot " << i + 1;
     EXPECT_EQ(text("multiplayer_status"), c.status);
   }
   MULTIPLAYERNETWORKWORKERSTOP(holder);
@@ -1376,7 +1376,7 @@ TEST_F(LobbyScreen, TheScreenEnteredAfterAMatchShowsANewLobby) {
   ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
   frame();
   EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(0, "_human")));
-  for (int64_t i = 1; i < MULTIPLAYERLOBBYSLOTS; ++i) {
+  for (int64_t i = 1; i < MULTIPLAYERSEATS; ++i) {
     SCOPED_TRACE(i + 1);
     EXPECT_TRUE(MULTIPLAYERRADIOSELECTED(slot(i, "_closed")));
     EXPECT_FALSE(MULTIPLAYERCHECKBOXCHECKED(slot(i, "_ready")));

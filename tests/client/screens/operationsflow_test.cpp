@@ -1794,7 +1794,7 @@ class OperationsNetwork : public OperationsFlow {
   // The peer holds slot peer + 1 of the host match (the last slot past the
   // seats) and owns no ship.
   static void bindPeer(int64_t peer) {
-    const int64_t slot = peer < MULTIPLAYERMAXSLOTS - 1 ? peer + 1 : MULTIPLAYERMAXSLOTS - 1;
+    const int64_t slot = peer < MULTIPLAYERSEATS - 1 ? peer + 1 : MULTIPLAYERSEATS - 1;
     PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
     PRESENTATION.HOSTMATCH.INITIALIZED = -1;
     PRESENTATION.HOSTMATCH.PEERBOUND[peer] = -1;

@@ -94,7 +94,7 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
   const bool set = scenario ? MULTIPLAYERHOSTMATCHINITIALIZESCENARIO(*match, *scenarioWorld(ships))
                             : MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, ships);
   if (!set || !MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0)) return 2;
-  const int64_t cpuSlots = MULTIPLAYERMAXSLOTS - 1 - clients;
+  const int64_t cpuSlots = MULTIPLAYERSEATS - 1 - clients;
   for (int64_t ship = clients + 1; ship < ships; ++ship)
     if (cpuSlots <= 0 || !MULTIPLAYERHOSTMATCHASSIGNCPU(*match, clients + 1 + (ship - clients - 1) % cpuSlots, 0, ship))
       return 2;

@@ -11,6 +11,7 @@
 #include "client/clienthooks.h"
 #include "client/clientseam.h"
 #include "client/clientstate.h"
+#include "client/campaign/campaignscreenstate.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/noticequeue.h"
@@ -33,6 +34,7 @@
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/confirmdialog.h"
+#include "gui/widgets/label.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -188,6 +190,24 @@ static void runInput() {
   observe(INPUTSTEP[chosen]);
   CLIENTHOOK.SCREENS[chosen].INPUT();
   CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + chosen);
+}
+
+void CLIENTNOTEREFUSEDTYPING() {
+  if (!INPUT_PEEKTEXTREFUSED()) return;
+  const WIDGET_STRUCT_* focused = GUI_GETFOCUS();
+  if (!focused || !TEXTBOX_DATA(focused) || TEXTBOX_GETREADONLY(focused)) return;
+  switch (CLIENT.CURRENTSCREEN) {
+    case SCREENMAINMENU: OPERATIONSSTATE.MAINMENUSTATUSTEXT = CLIENTREFUSEDTYPINGTEXT; break;
+    case SCREENEDITOR: CLIENT.EDITORSTATUSTEXT = CLIENTREFUSEDTYPINGTEXT; break;
+    case SCREENMULTIPLAYERLOBBY: CLIENT.LOBBYSTATUSTEXT = CLIENTREFUSEDTYPINGTEXT; break;
+    case SCREENCAMPAIGNCHART: CLIENT.CAMPAIGNCHARTSTATUS = CLIENTREFUSEDTYPINGTEXT; break;
+    case SCREENCAMPAIGNEDITOR:
+      if (CAMPAIGNSCREEN.CAMPAIGNEDITORSTATUS) (void)LABEL_SETTEXT(CAMPAIGNSCREEN.CAMPAIGNEDITORSTATUS, CLIENTREFUSEDTYPINGTEXT);
+      break;
+    case SCREENOPERATIONS:
+    case SCREENENERGYALLOCATION: OPERATIONSSTATE.OPERATIONSSTATUSTEXT = CLIENTREFUSEDTYPINGTEXT; break;
+    default: break;
+  }
 }
 
 // The campaign saved as it stands; a failed save leaves the saver's reason
@@ -577,6 +597,7 @@ static void takeInput(bool layoutChangedScreen) {
     startQuitConfirmation();
   else if (!layoutChangedScreen)
     runInput();
+  CLIENTNOTEREFUSEDTYPING();
 
   observe("exit");
   if (GUI_BUTTONPRESSED("exit")) {

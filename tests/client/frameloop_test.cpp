@@ -993,6 +993,9 @@ TEST_F(RefusedTyping, AFieldSaysWhatItTakes) {
   ASSERT_NE(status, nullptr);
   GUI_ADDWIDGET(status);
   CAMPAIGNSCREEN.CAMPAIGNEDITORSTATUS = status;
+  WIDGET_STRUCT_* lobbyLine = LABEL_CREATE("multiplayer_status", "", 0, 40, 0xFFFFFFFF, 1);
+  ASSERT_NE(lobbyLine, nullptr);
+  GUI_ADDWIDGET(lobbyLine);
   WIDGET_STRUCT_* field = nullptr;
   for (const int64_t screen : screens) {
     CLIENT.CURRENTSCREEN = screen;
@@ -1015,6 +1018,9 @@ TEST_F(RefusedTyping, AFieldSaysWhatItTakes) {
       frame();
       EXPECT_EQ(TEXTBOX_GETTEXT(field), "Ab");
       EXPECT_EQ(statusOf(screen), CLIENTREFUSEDTYPINGTEXT);
+      if (screen == SCREENMULTIPLAYERLOBBY) {
+        EXPECT_EQ(LABEL_GETTEXT(lobbyLine), CLIENTREFUSEDTYPINGTEXT) << "shown, not only held";
+      }
       // A plain letter types and says nothing.
       ASSERT_TRUE(LABEL_SETTEXT(status, ""));
       OPERATIONSSTATE.MAINMENUSTATUSTEXT = OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "";

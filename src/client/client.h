@@ -38,6 +38,13 @@ int CLIENTMAIN();
 // loop has ended. CLIENTMAIN hands it to the process's end.
 void CLIENTKEEPCAMPAIGNONLOSTDISPLAY();
 
+// A focused field that was typed a letter its text cannot hold (an accented
+// or non-Latin letter, dropped by the keyboard) says on the screen's status
+// line which characters it takes. Runs after the screen's input each frame.
+void CLIENTNOTEREFUSEDTYPING();
+constexpr std::string_view CLIENTREFUSEDTYPINGTEXT =
+    "This field takes only unaccented letters A to Z, digits, spaces and the signs of a US keyboard.";
+
 // Prints the message as one line and ends the process with exit code 1.
 [[noreturn]] void CLIENTFATALEXIT(std::string_view message);
 

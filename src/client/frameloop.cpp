@@ -12,6 +12,7 @@
 #include "client/clienthooks.h"
 #include "client/clientseam.h"
 #include "client/clientstate.h"
+#include "client/campaign/campaignscreenstate.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/noticequeue.h"
@@ -34,6 +35,7 @@
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/confirmdialog.h"
+#include "gui/widgets/label.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -189,6 +191,28 @@ static void runInput() {
   observe(INPUTSTEP[chosen]);
   CLIENTHOOK.SCREENS[chosen].INPUT();
   CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + chosen);
+}
+
+void CLIENTNOTEREFUSEDTYPING() {
+  if (!INPUT_PEEKTEXTREFUSED()) return;
+  const WIDGET_STRUCT_* focused = GUI_GETFOCUS();
+  if (!focused || !TEXTBOX_DATA(focused) || TEXTBOX_GETREADONLY(focused)) return;
+  switch (CLIENT.CURRENTSCREEN) {
+    case SCREENMAINMENU: OPERATIONSSTATE.MAINMENUSTATUSTEXT = CLIENTREFUSEDTYPINGTEXT; break;
+    case SCREENEDITOR: CLIENT.EDITORSTATUSTEXT = CLIENTREFUSEDTYPINGTEXT; break;
+    case SCREENMULTIPLAYERLOBBY:
+      // The lobby's line is written from its text only while a session runs.
+      CLIENT.LOBBYSTATUSTEXT = CLIENTREFUSEDTYPINGTEXT;
+      SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
+      break;
+    case SCREENCAMPAIGNCHART: CLIENT.CAMPAIGNCHARTSTATUS = CLIENTREFUSEDTYPINGTEXT; break;
+    case SCREENCAMPAIGNEDITOR:
+      if (CAMPAIGNSCREEN.CAMPAIGNEDITORSTATUS) (void)LABEL_SETTEXT(CAMPAIGNSCREEN.CAMPAIGNEDITORSTATUS, CLIENTREFUSEDTYPINGTEXT);
+      break;
+    case SCREENOPERATIONS:
+    case SCREENENERGYALLOCATION: OPERATIONSSTATE.OPERATIONSSTATUSTEXT = CLIENTREFUSEDTYPINGTEXT; break;
+    default: break;
+  }
 }
 
 // The campaign saved as it stands; a failed save leaves the saver's reason
@@ -587,6 +611,7 @@ static void takeInput(bool layoutChangedScreen) {
     startQuitConfirmation();
   else if (!layoutChangedScreen)
     runInput();
+  CLIENTNOTEREFUSEDTYPING();
 
   observe("exit");
   if (GUI_BUTTONPRESSED("exit")) {

@@ -134,6 +134,11 @@ int64_t INPUT_KEYEVENT(int64_t index, int64_t* scancode, int64_t* modifiers);
 int64_t INPUT_KEYEVENTSOVERFLOWED();
 std::string INPUT_POLLTEXTINPUT();
 std::string INPUT_PEEKTEXTINPUT();
+// -1 when a character typed this frame lay outside the typed text's printable
+// ASCII and was dropped; 0 otherwise, and 0 while keyboard input is masked.
+int64_t INPUT_TEXTREFUSED();
+// The same regardless of the mask.
+int64_t INPUT_PEEKTEXTREFUSED();
 int64_t INPUT_CONSUMEKEYPRESSEVENT(int64_t scancode);
 void INPUT_CONSUMEKEY(int64_t scancode);
 // Remaps (or with target 0 swallows) a held key for the rest of its press.

@@ -109,6 +109,9 @@ struct INPUTSNAPSHOTSTATE {
   int64_t NAVKEYCONSUMED[INPUTKEYCOUNT] = {};
   int64_t INPUTKEYBATCHACTIVE = 0, INPUTSUPPRESSTEXT = 0;
   std::string TEXTBUFFER;
+  // -1 when this frame's typing held a character outside 32..126 (an accented
+  // or non-Latin letter) that TEXTBUFFER could not take.
+  int64_t TEXTREFUSED = 0;
   int64_t INPUTTEXTBOUNDARYKEYS[INPUTKEYCOUNT] = {};
   int64_t INPUTTEXTBOUNDARYREACHED = 0, INPUTTEXTBOUNDARYCHARACTERCOUNT = 0;
 

@@ -173,6 +173,7 @@ void KEYBOARD_CLOSEFRAME() {
 
 void KEYBOARD_TYPEDTEXT() {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
+  s.TEXTREFUSED = 0;
   if (s.USEMOCKTEXT) {
     if (s.INPUTSUPPRESSTEXT) s.TEXTBUFFER.clear();
     else s.TEXTBUFFER = s.MOCKTEXT;
@@ -181,13 +182,17 @@ void KEYBOARD_TYPEDTEXT() {
   }
   s.TEXTBUFFER.clear();
   // Every waiting character is taken each frame, appended or not, so that a
-  // suppressed frame's characters do not turn up in the next one.
+  // suppressed frame's characters do not turn up in the next one. A letter
+  // the text cannot hold is noted, so the field can say what it takes; the
+  // layer's special-key codes and control bytes are no letters and are not.
   char one[8];
   for (;;) {
     const int64_t n = INPUTCURRENTHOST.NEXTTYPED(one);
     if (n <= 0) break;
     const unsigned char c = static_cast<unsigned char>(one[0]);
-    if (n == 1 && c >= 32 && c <= 126 && !s.INPUTSUPPRESSTEXT) s.TEXTBUFFER.push_back(static_cast<char>(c));
+    if (s.INPUTSUPPRESSTEXT) continue;
+    if (n == 1 && c >= 32 && c <= 126) s.TEXTBUFFER.push_back(static_cast<char>(c));
+    else if (c >= 128) s.TEXTREFUSED = -1;
   }
 }
 
@@ -264,6 +269,8 @@ int64_t INPUT_KEYEVENTSOVERFLOWED() { return keyboardMasked() ? 0 : INPUTSTATE.I
 
 std::string INPUT_POLLTEXTINPUT() { return keyboardMasked() ? std::string() : INPUTSTATE.TEXTBUFFER; }
 std::string INPUT_PEEKTEXTINPUT() { return INPUTSTATE.TEXTBUFFER; }
+int64_t INPUT_TEXTREFUSED() { return keyboardMasked() ? 0 : INPUTSTATE.TEXTREFUSED; }
+int64_t INPUT_PEEKTEXTREFUSED() { return INPUTSTATE.TEXTREFUSED; }
 
 int64_t INPUT_CONSUMEKEYPRESSEVENT(int64_t scancode) {
   if (scancode < 1 || scancode >= INPUTKEYCOUNT) return 0;
@@ -302,6 +309,7 @@ int64_t INPUT_SETKEYEVENTMAPPING(int64_t rawscancode, int64_t targetscancode) {
       } else {
         s.INPUTSUPPRESSTEXT = -1;
         s.TEXTBUFFER.clear();
+        s.TEXTREFUSED = 0;
       }
     }
   }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "client/campaign/campaignscreenstate.h"
+#include "client/client.h"
 #include "client/clientseam.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/noticequeue.h"
@@ -18,9 +20,12 @@
 #include "client/screens/operationsflow.h"
 #include "clientfixture.h"
 #include "gui/core/button.h"
+#include "gui/core/focus.h"
 #include "gui/core/render.h"
 #include "gui/core/update.h"
+#include "gui/textbox/textbox.h"
 #include "gui/widgets/confirmdialog.h"
+#include "gui/widgets/label.h"
 #include "gui/widgets/subwindow.h"
 
 namespace {
@@ -956,6 +961,88 @@ TEST_F(QuitConfirmation, TheOpenQuestionFollowsTheWindow) {
   EXPECT_EQ(CLIENT.QUITDIALOG, nullptr);
   EXPECT_EQ(GUI_FINDWIDGET("client_quit"), nullptr);
   EXPECT_EQ(CLIENT.CLIENTRUNNING, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Typing é, ß or a Cyrillic letter into a focused field of any screen that
+// takes typed text leaves the text as it was and puts the sentence naming
+// what the field takes on that screen's status line.
+class RefusedTyping : public FrameLoop {};
+
+std::string statusOf(int64_t screen) {
+  switch (screen) {
+    case SCREENMAINMENU: return OPERATIONSSTATE.MAINMENUSTATUSTEXT;
+    case SCREENEDITOR: return CLIENT.EDITORSTATUSTEXT;
+    case SCREENMULTIPLAYERLOBBY: return CLIENT.LOBBYSTATUSTEXT;
+    case SCREENCAMPAIGNCHART: return CLIENT.CAMPAIGNCHARTSTATUS;
+    case SCREENCAMPAIGNEDITOR: return LABEL_GETTEXT(CAMPAIGNSCREEN.CAMPAIGNEDITORSTATUS);
+    default: return OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
+  }
+}
+
+TEST_F(RefusedTyping, AFieldSaysWhatItTakes) {
+  startClient();
+  // Typed through the input layer, as the window system hands letters over.
+  INPUT_LIVEFORTEST();
+  const int64_t screens[] = {SCREENMAINMENU,         SCREENEDITOR,         SCREENMULTIPLAYERLOBBY,
+                             SCREENCAMPAIGNCHART,    SCREENCAMPAIGNEDITOR, SCREENOPERATIONS,
+                             SCREENENERGYALLOCATION};
+  const char* letters[] = {"\xc3\xa9", "\xc3\x9f", "\xd0\x96"};
+  WIDGET_STRUCT_* status = LABEL_CREATE("refused_typing_status", "", 0, 0, 0xFFFFFFFF, 1);
+  ASSERT_NE(status, nullptr);
+  GUI_ADDWIDGET(status);
+  CAMPAIGNSCREEN.CAMPAIGNEDITORSTATUS = status;
+  WIDGET_STRUCT_* lobbyLine = LABEL_CREATE("multiplayer_status", "", 0, 40, 0xFFFFFFFF, 1);
+  ASSERT_NE(lobbyLine, nullptr);
+  GUI_ADDWIDGET(lobbyLine);
+  WIDGET_STRUCT_* field = nullptr;
+  for (const int64_t screen : screens) {
+    CLIENT.CURRENTSCREEN = screen;
+    frame();
+    // The field is made on the screen it belongs to, as a screen makes its own.
+    if (field) {
+      ASSERT_TRUE(GUI_REMOVEWIDGETPTR(field));
+    }
+    field = TEXTBOX_CREATE("refused_typing_field", "Ab", 10, 10, 200, 30, 0, 0, TEXTBOXSCROLLBARNEVER);
+    ASSERT_NE(field, nullptr);
+    GUI_ADDWIDGET(field);
+    frame();
+    for (const char* letter : letters) {
+      SCOPED_TRACE(std::to_string(screen) + " " + letter);
+      GUI_SETFOCUS(field);
+      OPERATIONSSTATE.MAINMENUSTATUSTEXT = OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "";
+      CLIENT.EDITORSTATUSTEXT = CLIENT.LOBBYSTATUSTEXT = CLIENT.CAMPAIGNCHARTSTATUS = "";
+      ASSERT_TRUE(LABEL_SETTEXT(status, ""));
+      FAKEHOST.typed = {letter};
+      frame();
+      EXPECT_EQ(TEXTBOX_GETTEXT(field), "Ab");
+      EXPECT_EQ(statusOf(screen), CLIENTREFUSEDTYPINGTEXT);
+      if (screen == SCREENMULTIPLAYERLOBBY) {
+        EXPECT_EQ(LABEL_GETTEXT(lobbyLine), CLIENTREFUSEDTYPINGTEXT) << "shown, not only held";
+      }
+      // A plain letter types and says nothing.
+      ASSERT_TRUE(LABEL_SETTEXT(status, ""));
+      OPERATIONSSTATE.MAINMENUSTATUSTEXT = OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "";
+      CLIENT.EDITORSTATUSTEXT = CLIENT.LOBBYSTATUSTEXT = CLIENT.CAMPAIGNCHARTSTATUS = "";
+      FAKEHOST.typed = {"c"};
+      frame();
+      EXPECT_EQ(TEXTBOX_GETTEXT(field), "Abc");
+      EXPECT_EQ(statusOf(screen), "");
+      ASSERT_TRUE(TEXTBOX_SETTEXT(field, "Ab", true));
+    }
+  }
+  // A read-only box takes no typing and so refuses none.
+  GUI_SETFOCUS(field);
+  TEXTBOX_SETREADONLY(field, -1);
+  OPERATIONSSTATE.MAINMENUSTATUSTEXT = "";
+  FAKEHOST.typed = {"\xc3\xa9"};
+  frame();
+  EXPECT_EQ(TEXTBOX_GETTEXT(field), "Ab");
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "");
+  CAMPAIGNSCREEN.CAMPAIGNEDITORSTATUS = nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The keyboard view: repeats, the queue and its overflow, chords, remapping,
 // swallowing, consumption, typed text and the keyboard mask.
+#include <deque>
 #include <gtest/gtest.h>
 
 #include "support/fakeinputhost.h"
@@ -314,3 +315,50 @@ TEST_F(Keyboard, OutOfRangeCodesAreIgnored) {
 }
 
 }  // namespace
+
+// A letter the typed text cannot hold is dropped and noted; control bytes and
+// the layer's special-key codes are no letters and are not noted.
+TEST_F(Keyboard, ALetterBeyondAsciiIsDroppedAndNoted) {
+  struct Case {
+    std::deque<std::string> typed;
+    std::string text;
+    int64_t refused;
+  };
+  const Case cases[] = {
+      {{"a", "\xc3\xa9", "b"}, "ab", -1},      // é
+      {{"\xc3\x9f"}, "", -1},                  // ß
+      {{"\xd0\x96", "z"}, "z", -1},            // Cyrillic Zhe
+      {{"\xe2\x82\xac"}, "", -1},              // a three-byte sign
+      {{"a", "\x1f", "\x7f", "\t"}, "a", 0},   // control bytes
+      {{std::string("\0\x28", 2)}, "", 0},     // a special key's code
+  };
+  live();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FAKEHOST.typed = c.typed;
+    INPUT_UPDATE();
+    EXPECT_EQ(INPUT_POLLTEXTINPUT(), c.text);
+    EXPECT_EQ(INPUT_TEXTREFUSED(), c.refused);
+    EXPECT_EQ(INPUT_PEEKTEXTREFUSED(), c.refused);
+  }
+  FAKEHOST.typed = {"q"};
+  INPUT_UPDATE();
+  EXPECT_EQ(INPUT_TEXTREFUSED(), 0) << "the note lives for one frame";
+  FAKEHOST.typed = {"\xc3\xa9"};
+  INPUT_UPDATE();
+  INPUT_SETDISPATCHMASK(-1, 0);
+  EXPECT_EQ(INPUT_TEXTREFUSED(), 0) << "masked like the text";
+  EXPECT_EQ(INPUT_PEEKTEXTREFUSED(), -1);
+}
+
+TEST_F(Keyboard, SwallowedTypingNotesNothing) {
+  live();
+  key(INPUTEVENT_KEYPRESS, 15, 9);
+  FAKEHOST.typed = {"\xc3\xa9"};
+  INPUT_UPDATE();
+  ASSERT_TRUE(INPUT_SETKEYEVENTMAPPING(SCANCODE_TAB, 0));
+  EXPECT_EQ(INPUT_PEEKTEXTREFUSED(), 0);
+  FAKEHOST.typed = {"\xc3\x9f"};
+  INPUT_UPDATE();
+  EXPECT_EQ(INPUT_PEEKTEXTREFUSED(), 0) << "a swallowed key still held suppresses the frame's text";
+}

@@ -34,16 +34,20 @@ void resetPeers(MULTIPLAYERHOSTMATCH& match) {
   }
 }
 
-// Whether the peer was already sent a snapshot of the match as it stands.
-bool snapshotAlreadySent(const MULTIPLAYERHOSTMATCH& match, int64_t peer, const MULTIPLAYERCHECKSUMREPORT& report) {
+// Whether the peer was already sent a snapshot of the match as it stands
+// for this very request: the same checksum of its own state. A peer whose
+// state went astray again after the snapshot asks with another checksum and
+// is answered, or it would wait on a snapshot that never comes and could give
+// no order while the match waits on it.
+bool snapshotAlreadySent(const MULTIPLAYERHOSTMATCH& match, int64_t peer, const MULTIPLAYERCHECKSUMREPORT& theirs) {
   return match.SNAPSHOTSENT[peer] != 0 && match.SNAPSHOTSEQUENCE[peer] == match.AUTHORITY.NEXTSEQUENCE &&
-         match.SNAPSHOTCHECKSUM[peer] == static_cast<int64_t>(report.CHECKSUM);
+         match.SNAPSHOTCHECKSUM[peer] == static_cast<int64_t>(theirs.CHECKSUM);
 }
 
-void noteSnapshotSent(MULTIPLAYERHOSTMATCH& match, int64_t peer, const MULTIPLAYERCHECKSUMREPORT& report) {
+void noteSnapshotSent(MULTIPLAYERHOSTMATCH& match, int64_t peer, const MULTIPLAYERCHECKSUMREPORT& theirs) {
   match.SNAPSHOTSENT[peer] = VDTRUE;
   match.SNAPSHOTSEQUENCE[peer] = match.AUTHORITY.NEXTSEQUENCE;
-  match.SNAPSHOTCHECKSUM[peer] = static_cast<int64_t>(report.CHECKSUM);
+  match.SNAPSHOTCHECKSUM[peer] = static_cast<int64_t>(theirs.CHECKSUM);
 }
 
 MULTIPLAYERCHECKSUMREPORT hostReport(const MULTIPLAYERHOSTMATCH& match) {
@@ -320,7 +324,7 @@ bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYER
       match.REPORTCHECKSUM[peer] = static_cast<int64_t>(report.CHECKSUM);
       return true;
     }
-    if (snapshotAlreadySent(match, message.peer, report)) return true;
+    if (snapshotAlreadySent(match, message.peer, theirs)) return true;
     std::vector<uint8_t> snapshot;
     if (!MULTIPLAYERSNAPSHOTENCODE(match.STATE, snapshot))
       return fail(match, "The authoritative snapshot could not be encoded.");
@@ -329,7 +333,7 @@ bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYER
     if (!MULTIPLAYERCHECKSUMREPORTENCODE(report, reply)) return fail(match, "The snapshot checksum could not be encoded.");
     if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, message.peer, reply))
       return fail(match, "The snapshot checksum could not enter the network queue.");
-    noteSnapshotSent(match, message.peer, report);
+    noteSnapshotSent(match, message.peer, theirs);
     return true;
   }
   if (message.kind != NETWIREKINDCOMMAND) return false;

@@ -49,11 +49,12 @@ struct MULTIPLAYERHOSTMATCH {
   // Set when a bound peer's connection dropped: the binding waits for the
   // host's decision and no longer answers for the index.
   int64_t PEERDEPARTED[MULTIPLAYERMAXPEERS] = {};
-  // The state each peer was last sent a snapshot of: the next command's
-  // sequence and the match's checksum then (SNAPSHOTSENT -1). A peer that
-  // asks again while the match is still in that state has it already, and
-  // its request is answered with nothing: a request of a few bytes cannot
-  // buy the same snapshot over and over.
+  // The state each peer was last sent a snapshot of and the request it
+  // answered: the next command's sequence and the checksum the peer gave of
+  // its own state (SNAPSHOTSENT -1). The same request again while the match
+  // is still in that state is answered with nothing: a request of a few
+  // bytes cannot buy the same snapshot over and over. A peer that went
+  // astray again gives another checksum and is answered.
   int64_t SNAPSHOTSENT[MULTIPLAYERMAXPEERS] = {};
   int64_t SNAPSHOTSEQUENCE[MULTIPLAYERMAXPEERS] = {};
   int64_t SNAPSHOTCHECKSUM[MULTIPLAYERMAXPEERS] = {};

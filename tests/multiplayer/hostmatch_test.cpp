@@ -215,13 +215,17 @@ TEST_F(HostMatch, EqualChecksumRequestGetsOneReportDifferentGetsSnapshotThenRepo
       EXPECT_EQ(out[0].peer, r.peer);
     }
   }
-  // A snapshot once per state and peer: a peer that asks again before the
-  // match has moved has it already and is sent nothing; another peer, or
-  // the same one once the match has changed, gets its own.
+  // A snapshot once per state, peer and request: a peer that asks the same
+  // again before the match has moved has it already and is sent nothing;
+  // another peer, the same one once the match has changed, or the same one
+  // whose state went astray again (another checksum of its own), gets its
+  // own.
   struct Case { const char* what; int64_t peer; std::vector<uint8_t> request; bool moved, answered; };
   const Case cases[] = {
       {"a differing checksum", 0, report(1, checksum ^ 1), false, true},
-      {"the same peer again, the match unchanged", 0, report(2, checksum), false, false},
+      {"the same request again, the match unchanged", 0, report(1, checksum ^ 1), false, false},
+      {"the same request of another turn, the match unchanged", 0, report(2, checksum ^ 1), false, false},
+      {"the same peer astray again, the match unchanged", 0, report(1, checksum ^ 2), false, true},
       {"another peer", 2, report(1, checksum ^ 1), false, true},
       {"the first peer once the match changed", 0, report(1, checksum ^ 1), true, true},
       {"and again", 0, report(1, checksum ^ 1), false, false},

@@ -21,97 +21,49 @@ using namespace frameloop;
 
 // What the last laid-out frame was drawn from, besides the widgets (whose
 // changes damage the GUI) and the input (whose activity the snapshot notes):
-// the match, the status lines and the scalars the screens draw by. A frame
+// the match, the status lines and the records of values the screens draw by
+// (CLIENTDRAWNVALUES and its peers on the lower floors). A frame
 // that ends with all of it as it was, no input read, nothing damaged and the
 // screen saying that nothing on it moves by itself leaves the next frame
 // nothing new to show; that frame rests: it reads and handles input and
 // keeps the pace, but neither lays out, clears, draws nor presents.
 namespace {
 
-// The scalars of the basis, each under the name of what it holds (a dialog
-// or the focus by its address).
-struct FRAMEBASISVALUES {
-  int64_t CURRENTSCREEN = 0;
-  int64_t SELECTEDCAMPAIGN = 0;
-  int64_t SELECTEDSCENARIOINDEX = 0;
-  int64_t SESSIONSAVEEXISTS = 0;
-  int64_t QUITDIALOG = 0;
-  int64_t RESTARTDIALOG = 0;
-  int64_t COMMANDSEQUENCE = 0;
-  int64_t MATCHRESULTSHOWN = 0;
-  int64_t MATCHHASROBOTSHIPS = 0;
-  int64_t OPERATIONSHALTED = 0;
-  int64_t SCANTARGETING = 0;
-  int64_t WEAPONCONTROLMODE = 0;
-  int64_t SCENARIOEXITSTEP = 0;
-  int64_t CAMPAIGNACTIONSOPEN = 0;
-  int64_t ENERGYSHIPINDEX = 0;
-  int64_t SELFDESTRUCTPROMPTSHIP = 0;
-  int64_t SELFDESTRUCTRESULT = 0;
-  int64_t ENERGYWIDGETSRESHOW = 0;
-  int64_t ENERGYFROMBRIEFING = 0;
-  int64_t ENERGYPHONEPAGE = 0;
-  int64_t ENERGYPHONEPAGEKEY = 0;
-  int64_t LOBBYPAGEROW = 0;
-  int64_t EDITORSELECTEDOBJECT = 0;
-  int64_t EDITORPALETTEINDEX = 0;
-  int64_t EDITORSHOWSPROPERTIES = 0;
-  int64_t CAMPAIGNACTIVE = 0;
-  int64_t BRIDGEMAPONLY = 0;
-  int64_t MULTIPLAYERDISCONNECTPEER = 0;
-  int64_t FOCUS = 0;
+// What the page shows besides the client's records: the focus (by its
+// address), whether it is shown, whether the window has it, and the colour
+// the page is cleared to.
+struct FRAMEPAGEVALUES {
+  const WIDGET_STRUCT_* FOCUS = nullptr;
   int64_t KEYBOARDFOCUSVISIBLE = 0;
   int64_t WINDOWHASFOCUS = 0;
   int64_t SHELLBACKGROUND = 0;
-  bool operator==(const FRAMEBASISVALUES&) const = default;
+  bool operator==(const FRAMEPAGEVALUES&) const = default;
 };
 
+// The records the screens draw by are compared whole: a value added to one
+// of them is part of the basis without a word here.
 struct FRAMEBASIS {
   GAMESTATE MATCH;
   std::string OPERATIONSSTATUS, MAINMENUSTATUS, CHARTSTATUS;
-  FRAMEBASISVALUES VALUES;
+  CLIENTDRAWNVALUES CLIENTVALUES;
+  CLIENTOPERATIONSDRAWNVALUES OPERATIONSVALUES;
+  CLIENTPRESENTATIONDRAWNVALUES PRESENTATIONVALUES;
+  FRAMEPAGEVALUES PAGE;
   bool CARETSHOWN = false;
 };
 
 FRAMEBASIS BASIS;
 
-int64_t address(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
+const CLIENTDRAWNVALUES& clientValues() { return CLIENT; }
+const CLIENTOPERATIONSDRAWNVALUES& operationsValues() { return OPERATIONSSTATE; }
+const CLIENTPRESENTATIONDRAWNVALUES& presentationValues() { return PRESENTATION; }
 
-FRAMEBASISVALUES basisValues() {
-  const CLIENTSTATE& c = CLIENT;
-  FRAMEBASISVALUES v;
-  v.CURRENTSCREEN = c.CURRENTSCREEN;
-  v.SELECTEDCAMPAIGN = c.SELECTEDCAMPAIGN;
-  v.SELECTEDSCENARIOINDEX = c.SELECTEDSCENARIOINDEX;
-  v.SESSIONSAVEEXISTS = c.SESSIONSAVEEXISTS;
-  v.QUITDIALOG = address(c.QUITDIALOG);
-  v.RESTARTDIALOG = address(c.RESTARTDIALOG);
-  v.COMMANDSEQUENCE = OPERATIONSSTATE.COMMANDSEQUENCE;
-  v.MATCHRESULTSHOWN = OPERATIONSSTATE.MATCHRESULTSHOWN;
-  v.MATCHHASROBOTSHIPS = c.MATCHHASROBOTSHIPS;
-  v.OPERATIONSHALTED = OPERATIONSSTATE.OPERATIONSHALTED;
-  v.SCANTARGETING = OPERATIONSSTATE.SCANTARGETING;
-  v.WEAPONCONTROLMODE = OPERATIONSSTATE.WEAPONCONTROLMODE;
-  v.SCENARIOEXITSTEP = c.SCENARIOEXITSTEP;
-  v.CAMPAIGNACTIONSOPEN = c.CAMPAIGNACTIONSOPEN;
-  v.ENERGYSHIPINDEX = c.ENERGYSHIPINDEX;
-  v.SELFDESTRUCTPROMPTSHIP = c.SELFDESTRUCTPROMPTSHIP;
-  v.SELFDESTRUCTRESULT = c.SELFDESTRUCTRESULT;
-  v.ENERGYWIDGETSRESHOW = c.ENERGYWIDGETSRESHOW;
-  v.ENERGYFROMBRIEFING = c.ENERGYFROMBRIEFING;
-  v.ENERGYPHONEPAGE = c.ENERGYPHONEPAGE;
-  v.ENERGYPHONEPAGEKEY = c.ENERGYPHONEPAGEKEY;
-  v.LOBBYPAGEROW = c.LOBBYPAGEROW;
-  v.EDITORSELECTEDOBJECT = c.EDITORSELECTEDOBJECT;
-  v.EDITORPALETTEINDEX = c.EDITORPALETTEINDEX;
-  v.EDITORSHOWSPROPERTIES = c.EDITORSHOWSPROPERTIES;
-  v.CAMPAIGNACTIVE = PRESENTATION.CAMPAIGNACTIVE;
-  v.BRIDGEMAPONLY = PRESENTATION.BRIDGEMAPONLY;
-  v.MULTIPLAYERDISCONNECTPEER = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
-  v.FOCUS = address(WIDGET_FOCUS);
+FRAMEPAGEVALUES pageValues() {
+  FRAMEPAGEVALUES v;
+  v.FOCUS = WIDGET_FOCUS;
   v.KEYBOARDFOCUSVISIBLE = GUI_KEYBOARDFOCUSVISIBLE;
   v.WINDOWHASFOCUS = INPUT_WINDOWHASFOCUS();
-  v.SHELLBACKGROUND = c.SHELLTHEMEPROFILE.BACKGROUND;
+  v.SHELLBACKGROUND = CLIENT.SHELLTHEMEPROFILE.BACKGROUND;
   return v;
 }
 
@@ -129,14 +81,18 @@ void frameloop::takeBasis() {
   BASIS.OPERATIONSSTATUS = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
   BASIS.MAINMENUSTATUS = OPERATIONSSTATE.MAINMENUSTATUSTEXT;
   BASIS.CHARTSTATUS = CLIENT.CAMPAIGNCHARTSTATUS;
-  BASIS.VALUES = basisValues();
+  BASIS.CLIENTVALUES = clientValues();
+  BASIS.OPERATIONSVALUES = operationsValues();
+  BASIS.PRESENTATIONVALUES = presentationValues();
+  BASIS.PAGE = pageValues();
   BASIS.CARETSHOWN = caretShown();
 }
 
 namespace {
 
 bool basisHolds() {
-  return basisValues() == BASIS.VALUES &&
+  return clientValues() == BASIS.CLIENTVALUES && operationsValues() == BASIS.OPERATIONSVALUES &&
+         presentationValues() == BASIS.PRESENTATIONVALUES && pageValues() == BASIS.PAGE &&
          BASIS.OPERATIONSSTATUS == OPERATIONSSTATE.OPERATIONSSTATUSTEXT &&
          BASIS.MAINMENUSTATUS == OPERATIONSSTATE.MAINMENUSTATUSTEXT &&
          BASIS.CHARTSTATUS == CLIENT.CAMPAIGNCHARTSTATUS &&

@@ -86,7 +86,34 @@ struct CLIENTFRAMEVALUES {
   ENERGYPHONEPAGE ENERGYPHONEPAGEMEASURE;
 };
 
-struct CLIENTSTATE {
+// What the screens draw by of the client's own scalars: a frame rests only
+// while the whole record is as the last laid-out frame found it, so a value a
+// screen draws by belongs here. Scalars and dialog handles only.
+struct CLIENTDRAWNVALUES {
+  int64_t CURRENTSCREEN = SCREENMAINMENU;
+  int64_t SELECTEDCAMPAIGN = 0;
+  int64_t SELECTEDSCENARIOINDEX = -1;
+  int64_t SESSIONSAVEEXISTS = 0;
+  WIDGET_STRUCT_* QUITDIALOG = nullptr;
+  WIDGET_STRUCT_* RESTARTDIALOG = nullptr;
+  int64_t MATCHHASROBOTSHIPS = 0;
+  int64_t SCENARIOEXITSTEP = 0;
+  int64_t CAMPAIGNACTIONSOPEN = 0;
+  int64_t ENERGYSHIPINDEX = 0;
+  int64_t SELFDESTRUCTPROMPTSHIP = -1;
+  int64_t SELFDESTRUCTRESULT = ALLOCATION_REFUSED;  // the confirmed self-destruct's GAMEALLOCATIONRESULT
+  int64_t ENERGYWIDGETSRESHOW = 0;
+  int64_t ENERGYFROMBRIEFING = 0;
+  int64_t ENERGYPHONEPAGE = 0;
+  int64_t ENERGYPHONEPAGEKEY = -1;
+  int64_t LOBBYPAGEROW = -1;
+  int64_t EDITORSELECTEDOBJECT = -1;
+  int64_t EDITORPALETTEINDEX = 0;
+  int64_t EDITORSHOWSPROPERTIES = 0;
+  bool operator==(const CLIENTDRAWNVALUES&) const = default;
+};
+
+struct CLIENTSTATE : CLIENTDRAWNVALUES {
   // Records the screens work on.
   SCENARIOWORLDSTATE CUSTOMGAMEWORLD;
   SCENARIOWORLDSTATE EDITORWORLD;
@@ -123,7 +150,6 @@ struct CLIENTSTATE {
   std::string SLOTWIDGETPREFIX;
 
   // Persistent scalars.
-  int64_t CURRENTSCREEN = SCREENMAINMENU;
   int64_t CLIENTRUNNING = -1;
   // The frame loop runs: an end of the process from inside it (the window
   // system's on a lost display) keeps a campaign's mission, the loop's own end
@@ -132,29 +158,10 @@ struct CLIENTSTATE {
   int64_t FRAMESSHOWN = 0;  // frames the loop drew and flipped since start-up
   int64_t FRAMESRESTED = 0;  // frames that left the page shown as it was, neither drawn nor flipped
   int64_t RESTNEXTFRAME = 0;  // the last frame left nothing new to show (the frame loop's own)
-  int64_t SELECTEDCAMPAIGN = 0;
-  int64_t SELECTEDSCENARIOINDEX = -1;
   int64_t LASTSEENSCREEN = -1;
-  int64_t SESSIONSAVEEXISTS = 0;
-  WIDGET_STRUCT_* QUITDIALOG = nullptr;
-  WIDGET_STRUCT_* RESTARTDIALOG = nullptr;
-  int64_t MATCHHASROBOTSHIPS = 0;
-  int64_t SCENARIOEXITSTEP = 0;
   int64_t MATCHFROMLOBBY = 0;  // -1: the match was started in Multiplayer, and leaving it returns there
-  int64_t CAMPAIGNACTIONSOPEN = 0;
-  int64_t ENERGYSHIPINDEX = 0;
-  int64_t SELFDESTRUCTPROMPTSHIP = -1;
-  int64_t SELFDESTRUCTRESULT = ALLOCATION_REFUSED;  // the confirmed self-destruct's GAMEALLOCATIONRESULT
-  int64_t ENERGYWIDGETSRESHOW = 0;
-  int64_t ENERGYFROMBRIEFING = 0;
-  int64_t ENERGYPHONEPAGE = 0;
-  int64_t ENERGYPHONEPAGEKEY = -1;
-  int64_t LOBBYPAGEROW = -1;
   int64_t COMMANDBARBUTTONCOUNT = 0;
   int64_t COMMANDBARBUTTONWIDTH = 0;
-  int64_t EDITORSELECTEDOBJECT = -1;
-  int64_t EDITORPALETTEINDEX = 0;
-  int64_t EDITORSHOWSPROPERTIES = 0;
   int64_t CUSTOMGAMEPAGEKEYHELD = 0;
   int64_t MOUSELEFTWASDOWN = 0;
 

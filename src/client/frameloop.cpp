@@ -1,18 +1,18 @@
 // The frame loop and the screen state machine of the client main program:
 // one frame of the one loop every screen lives in (see client.h and
-// clienthooks.h for where the screens plug in).
+// clienthooks.h for where the screens plug in). The quit question is in
+// quitquestion.cpp, the resting frame's basis in framerest.cpp
+// (frameloopinternal.h what they share).
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "campaign/contentlibrary.h"
 #include "client/client.h"
 #include "client/clienthooks.h"
-#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/campaign/campaignscreenstate.h"
+#include "client/frameloopinternal.h"
 #include "client/operations/effectqueue.h"
 #include "client/operations/mapcamera.h"
 #include "client/operations/noticequeue.h"
@@ -29,14 +29,11 @@
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/damage.h"
-#include "gui/core/focus.h"
 #include "gui/core/render.h"
 #include "gui/core/update.h"
 #include "gui/core/widget.h"
 #include "gui/textbox/textbox.h"
-#include "gui/widgets/confirmdialog.h"
 #include "gui/widgets/label.h"
-#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/files.h"
@@ -45,18 +42,7 @@
 // The frame's sleep; a key press does not cut it short.
 constexpr int64_t CLIENTFRAMESLEEPMS = 10;
 
-// The quit question's own words; what it says is lost is each screen's
-// (SCREENS[id].QUITLOSS).
-constexpr std::string_view QUITDIALOGID = "client_quit";
-constexpr std::string_view QUITTITLE = "Quit game?";
-constexpr std::string_view QUITKEEP = "Keep playing";
-constexpr std::string_view QUITLEAVE = "Quit";
-constexpr std::string_view QUITUNSAVEDWATCH = "Your current watch could not be saved.";
-constexpr std::string_view QUITWITHOUTSAVING = "Quit without saving";
-constexpr std::string_view TERMINATIONUNSAVED = "Ended by a signal; the campaign could not be saved.";
-constexpr std::string_view DISPLAYLOSTSAVED = "The display was lost; the campaign was saved.";
-constexpr std::string_view DISPLAYLOSTUNSAVED = "The display was lost; the campaign could not be saved.";
-constexpr std::string_view QUITKEEPEDITING = "Keep editing";
+using namespace frameloop;
 
 // The layout and the input of the current screen go to the first screen of
 // these lists that matches; input of any other value is the energy screen's.
@@ -103,12 +89,6 @@ static const std::string_view INPUTSTEP[CLIENTSCREENCOUNT] = {
     "input campaign editor",
     "input campaign chart",
 };
-
-static void observe(std::string_view step) { CLIENTHOOK.OBSERVE(step); }
-
-// What is open over the operations map, as the operations floor answers it;
-// each reader below builds it once and reads what it needs of it.
-static OPERATIONSGATE overMap() { return OPERATIONSREADGATE(CLIENT.SCENARIOEXITSTEP); }
 
 static int64_t currentOperationsDialog() {
   return CLIENTHOOK.CURRENTOPERATIONSDIALOG(OPERATIONSSTATE.OPERATIONSHALTED,
@@ -215,109 +195,6 @@ void CLIENTNOTEREFUSEDTYPING() {
   }
 }
 
-// The campaign saved as it stands; a failed save leaves the saver's reason
-// (empty when the file system gave none).
-static bool saveCampaign(std::string& reason) {
-  reason.clear();
-  return CLIENTSEAM.CAMPAIGNSAVERUNTIME(PRESENTATION.PLAYERCAMPAIGN, OPERATIONSSTATE.CLIENTGAMESTATE,
-                                        PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, &reason) != 0;
-}
-
-// The screens a match or a campaign mission is played on.
-static bool matchScreenShown() {
-  switch (CLIENT.CURRENTSCREEN) {
-    case SCREENCAMPAIGNBRIEFING:
-    case SCREENCAMPAIGNDEBRIEF:
-    case SCREENCAMPAIGNCHART:
-    case SCREENOPERATIONS:
-    case SCREENENERGYALLOCATION:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// A plain campaign's mission on the screen: the quit saves it first.
-static bool campaignMissionShown() {
-  return matchScreenShown() && PRESENTATION.CAMPAIGNACTIVE && !PRESENTATION.STANDALONEACTIVE &&
-         !PRESENTATION.MULTIPLAYERMATCHACTIVE;
-}
-
-// What closing the window loses on the current screen, as the screen says.
-static CLIENTQUITLOSS screenQuitLoss() {
-  const int64_t id = CLIENT.CURRENTSCREEN;
-  if (id < 0 || id >= CLIENTSCREENCOUNT) return {};
-  return CLIENTHOOK.SCREENS[id].QUITLOSS();
-}
-
-// A termination signal ends the program as the quit does, without asking:
-// a campaign mission is saved first. A save that fails cannot be helped
-// any more, but the player is told on standard error what was not kept.
-static void endOnTermination() {
-  observe("termination");
-  std::string reason;
-  if (campaignMissionShown() && !saveCampaign(reason)) {
-    const std::string said = CLIENTSAVEFAILURETEXT(TERMINATIONUNSAVED, reason);
-    std::fprintf(stderr, "vardane: %s\n", said.c_str());
-    std::fflush(stderr);
-  }
-  CLIENT.CLIENTRUNNING = 0;
-}
-
-void CLIENTKEEPCAMPAIGNONLOSTDISPLAY() {
-  if (!CLIENT.CLIENTRUNNING || !campaignMissionShown()) return;
-  observe("lost display");
-  std::string reason;
-  const bool saved = saveCampaign(reason);
-  const std::string said =
-      saved ? std::string(DISPLAYLOSTSAVED) : CLIENTSAVEFAILURETEXT(DISPLAYLOSTUNSAVED, reason);
-  std::fprintf(stderr, "vardane: %s\n", said.c_str());
-  std::fflush(stderr);
-  // Once is enough: the process is ending.
-  CLIENT.CLIENTRUNNING = 0;
-}
-
-// A close request: the question that work could be lost, or the end.
-static void startQuitConfirmation() {
-  observe("quit question");
-  std::string_view text;
-  std::string_view keep = QUITKEEP;
-  std::string_view leave = QUITLEAVE;
-  std::string unsaved;  // the failed save's sentence and reason
-  if (campaignMissionShown()) {
-    // A plain campaign is saved first; only a failed save asks, and says why
-    // after its own sentence.
-    if (std::string reason; !saveCampaign(reason)) {
-      unsaved = CLIENTSAVEFAILURETEXT(QUITUNSAVEDWATCH, reason);
-      text = unsaved;
-      leave = QUITWITHOUTSAVING;
-    }
-  } else if (const CLIENTQUITLOSS loss = screenQuitLoss(); !loss.TEXT.empty()) {
-    text = loss.TEXT;
-    if (loss.EDITING) keep = QUITKEEPEDITING;
-  }
-  if (text.empty()) {
-    CLIENT.CLIENTRUNNING = 0;
-    return;
-  }
-  CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + CLIENT.CURRENTSCREEN);
-  CLIENT.QUITDIALOG = CLIENTCONFIRMLEAVE(QUITDIALOGID, QUITTITLE, text, keep, leave);
-  // A reason too long for the dialog to be made (a path of a thousand
-  // characters) must not cost the question: it is asked with the sentence.
-  if (!CLIENT.QUITDIALOG && !unsaved.empty() && unsaved != QUITUNSAVEDWATCH)
-    CLIENT.QUITDIALOG = CLIENTCONFIRMLEAVE(QUITDIALOGID, QUITTITLE, QUITUNSAVEDWATCH, keep, leave);
-  CLIENTMARKNEWWIDGETS(CLIENTMAKERFRAMELOOP);
-}
-
-static void pollQuitDialog() {
-  observe("quit dialog");
-  const int64_t result = CONFIRMDIALOG_GETRESULTSTATE(CLIENT.QUITDIALOG);
-  if (result == 0) return;
-  (void)GUI_REMOVEWIDGETPTR(CLIENT.QUITDIALOG);  // a dialog closed already has nothing to remove
-  CLIENT.QUITDIALOG = nullptr;
-  if (result == 1) CLIENT.CLIENTRUNNING = 0;
-}
-
 static bool frameHeldStill() {
   const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   if (CLIENT.CURRENTSCREEN != f.FRAMESTARTSCREEN) return false;
@@ -342,155 +219,6 @@ static void matchWatch() {
     CLIENTHOOK.MATCHWATCH();
   }
 }
-
-// ---- Resting ----
-//
-// What the last laid-out frame was drawn from, besides the widgets (whose
-// changes damage the GUI) and the input (whose activity the snapshot notes):
-// the match, the status lines and the scalars the screens draw by. A frame
-// that ends with all of it as it was, no input read, nothing damaged and the
-// screen saying that nothing on it moves by itself leaves the next frame
-// nothing new to show; that frame rests: it reads and handles input and
-// keeps the pace, but neither lays out, clears, draws nor presents.
-namespace {
-
-// The scalars of the basis, each under the name of what it holds (a dialog
-// or the focus by its address).
-struct FRAMEBASISVALUES {
-  int64_t CURRENTSCREEN = 0;
-  int64_t SELECTEDCAMPAIGN = 0;
-  int64_t SELECTEDSCENARIOINDEX = 0;
-  int64_t SESSIONSAVEEXISTS = 0;
-  int64_t QUITDIALOG = 0;
-  int64_t RESTARTDIALOG = 0;
-  int64_t COMMANDSEQUENCE = 0;
-  int64_t MATCHRESULTSHOWN = 0;
-  int64_t MATCHHASROBOTSHIPS = 0;
-  int64_t OPERATIONSHALTED = 0;
-  int64_t SCANTARGETING = 0;
-  int64_t WEAPONCONTROLMODE = 0;
-  int64_t SCENARIOEXITSTEP = 0;
-  int64_t CAMPAIGNACTIONSOPEN = 0;
-  int64_t ENERGYSHIPINDEX = 0;
-  int64_t SELFDESTRUCTPROMPTSHIP = 0;
-  int64_t SELFDESTRUCTRESULT = 0;
-  int64_t ENERGYWIDGETSRESHOW = 0;
-  int64_t ENERGYFROMBRIEFING = 0;
-  int64_t ENERGYPHONEPAGE = 0;
-  int64_t ENERGYPHONEPAGEKEY = 0;
-  int64_t LOBBYPAGEROW = 0;
-  int64_t EDITORSELECTEDOBJECT = 0;
-  int64_t EDITORPALETTEINDEX = 0;
-  int64_t EDITORSHOWSPROPERTIES = 0;
-  int64_t CAMPAIGNACTIVE = 0;
-  int64_t BRIDGEMAPONLY = 0;
-  int64_t MULTIPLAYERDISCONNECTPEER = 0;
-  int64_t FOCUS = 0;
-  int64_t KEYBOARDFOCUSVISIBLE = 0;
-  int64_t WINDOWHASFOCUS = 0;
-  int64_t SHELLBACKGROUND = 0;
-  bool operator==(const FRAMEBASISVALUES&) const = default;
-};
-
-struct FRAMEBASIS {
-  GAMESTATE MATCH;
-  std::string OPERATIONSSTATUS, MAINMENUSTATUS, CHARTSTATUS;
-  FRAMEBASISVALUES VALUES;
-  bool CARETSHOWN = false;
-};
-
-FRAMEBASIS BASIS;
-
-int64_t address(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
-
-FRAMEBASISVALUES basisValues() {
-  const CLIENTSTATE& c = CLIENT;
-  FRAMEBASISVALUES v;
-  v.CURRENTSCREEN = c.CURRENTSCREEN;
-  v.SELECTEDCAMPAIGN = c.SELECTEDCAMPAIGN;
-  v.SELECTEDSCENARIOINDEX = c.SELECTEDSCENARIOINDEX;
-  v.SESSIONSAVEEXISTS = c.SESSIONSAVEEXISTS;
-  v.QUITDIALOG = address(c.QUITDIALOG);
-  v.RESTARTDIALOG = address(c.RESTARTDIALOG);
-  v.COMMANDSEQUENCE = OPERATIONSSTATE.COMMANDSEQUENCE;
-  v.MATCHRESULTSHOWN = OPERATIONSSTATE.MATCHRESULTSHOWN;
-  v.MATCHHASROBOTSHIPS = c.MATCHHASROBOTSHIPS;
-  v.OPERATIONSHALTED = OPERATIONSSTATE.OPERATIONSHALTED;
-  v.SCANTARGETING = OPERATIONSSTATE.SCANTARGETING;
-  v.WEAPONCONTROLMODE = OPERATIONSSTATE.WEAPONCONTROLMODE;
-  v.SCENARIOEXITSTEP = c.SCENARIOEXITSTEP;
-  v.CAMPAIGNACTIONSOPEN = c.CAMPAIGNACTIONSOPEN;
-  v.ENERGYSHIPINDEX = c.ENERGYSHIPINDEX;
-  v.SELFDESTRUCTPROMPTSHIP = c.SELFDESTRUCTPROMPTSHIP;
-  v.SELFDESTRUCTRESULT = c.SELFDESTRUCTRESULT;
-  v.ENERGYWIDGETSRESHOW = c.ENERGYWIDGETSRESHOW;
-  v.ENERGYFROMBRIEFING = c.ENERGYFROMBRIEFING;
-  v.ENERGYPHONEPAGE = c.ENERGYPHONEPAGE;
-  v.ENERGYPHONEPAGEKEY = c.ENERGYPHONEPAGEKEY;
-  v.LOBBYPAGEROW = c.LOBBYPAGEROW;
-  v.EDITORSELECTEDOBJECT = c.EDITORSELECTEDOBJECT;
-  v.EDITORPALETTEINDEX = c.EDITORPALETTEINDEX;
-  v.EDITORSHOWSPROPERTIES = c.EDITORSHOWSPROPERTIES;
-  v.CAMPAIGNACTIVE = PRESENTATION.CAMPAIGNACTIVE;
-  v.BRIDGEMAPONLY = PRESENTATION.BRIDGEMAPONLY;
-  v.MULTIPLAYERDISCONNECTPEER = OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
-  v.FOCUS = address(WIDGET_FOCUS);
-  v.KEYBOARDFOCUSVISIBLE = GUI_KEYBOARDFOCUSVISIBLE;
-  v.WINDOWHASFOCUS = INPUT_WINDOWHASFOCUS();
-  v.SHELLBACKGROUND = c.SHELLTHEMEPROFILE.BACKGROUND;
-  return v;
-}
-
-// A focused text box blinks its caret: the phase it shows is part of the page.
-bool caretShown() {
-  return WIDGET_FOCUS && WIDGET_FOCUS->EFFECTIVEVISIBLE && TEXTBOX_DATA(WIDGET_FOCUS) &&
-         GUI_CARETBLINKVISIBLE(BACKEND_CLOCK());
-}
-
-void takeBasis() {
-  // The match is flat: its bytes are what a later frame compares.
-  std::memcpy(static_cast<void*>(&BASIS.MATCH), &OPERATIONSSTATE.CLIENTGAMESTATE, sizeof(GAMESTATE));
-  BASIS.OPERATIONSSTATUS = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
-  BASIS.MAINMENUSTATUS = OPERATIONSSTATE.MAINMENUSTATUSTEXT;
-  BASIS.CHARTSTATUS = CLIENT.CAMPAIGNCHARTSTATUS;
-  BASIS.VALUES = basisValues();
-  BASIS.CARETSHOWN = caretShown();
-}
-
-bool basisHolds() {
-  return basisValues() == BASIS.VALUES &&
-         BASIS.OPERATIONSSTATUS == OPERATIONSSTATE.OPERATIONSSTATUSTEXT &&
-         BASIS.MAINMENUSTATUS == OPERATIONSSTATE.MAINMENUSTATUSTEXT &&
-         BASIS.CHARTSTATUS == CLIENT.CAMPAIGNCHARTSTATUS &&
-         std::memcmp(static_cast<const void*>(&BASIS.MATCH), &OPERATIONSSTATE.CLIENTGAMESTATE, sizeof(GAMESTATE)) == 0;
-}
-
-bool navigationActive() {
-  for (int64_t action = 0; action < INPUTNAVIGATIONACTIONCOUNT; ++action)
-    if (INPUT_ACTIONPRESSED(action) || INPUT_ACTIONHELD(action)) return true;
-  return false;
-}
-
-// Asked at the end of a frame that was not cut short by a change of screen.
-// A screen id outside the twelve has no hooks and never rests.
-bool frameLeftNothingNew() {
-  const int64_t id = CLIENT.CURRENTSCREEN;
-  if (id < 0 || id >= CLIENTSCREENCOUNT || !CLIENT.CLIENTRUNNING) return false;
-  const CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[id];
-  return !INPUT_FRAMEACTIVITY() && !navigationActive() && !GUI_DAMAGEPENDING() && screen.RESTS() &&
-         basisHolds();
-}
-
-// Asked at the start of a frame: what changed between the frames (the
-// window, the caret's blink, and whatever the program did outside the loop).
-bool frameMayRest() {
-  if (!CLIENT.RESTNEXTFRAME || !BACKEND_PRESENTATIONCURRENT() || GUI_DAMAGEPENDING()) return false;
-  // The operations screen's animations move by themselves.
-  const OPERATIONSGATE gate = overMap();
-  return !gate.EFFECTWAITING && !gate.NOTICEWAITING && caretShown() == BASIS.CARETSHOWN && basisHolds();
-}
-
-}  // namespace
 
 void CLIENTFRAMEPRELUDE() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;

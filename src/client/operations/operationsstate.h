@@ -105,24 +105,31 @@ struct CLIENTOPERATIONSFRAMEFIELDS {
   int64_t OPERATIONSPHONELAYOUT = 0;
 };
 
-struct CLIENTOPERATIONSSTATE {
+// What the screens draw by of the operations' scalars: a frame rests only
+// while the whole record is as the last laid-out frame found it, so a value a
+// screen draws by belongs here. Scalars only.
+struct CLIENTOPERATIONSDRAWNVALUES {
+  int64_t COMMANDSEQUENCE = 0;
+  int64_t SCANTARGETING = 0;
+  int64_t WEAPONCONTROLMODE = 0;
+  int64_t OPERATIONSHALTED = 0;
+  int64_t MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;  // the outcome shown (GAMEMATCHOUTCOME): none, a winner, a draw
+  int64_t MULTIPLAYERDISCONNECTPEER = -1;  // -1 none
+  bool operator==(const CLIENTOPERATIONSDRAWNVALUES&) const = default;
+};
+
+struct CLIENTOPERATIONSSTATE : CLIENTOPERATIONSDRAWNVALUES {
   // The match on the operations screen, its title and the screens' status
   // lines; the client main program starts them afresh with its own state.
   GAMESTATE CLIENTGAMESTATE;
   std::string OPERATIONSSTATUSTEXT;
   std::string MAINMENUSTATUSTEXT;
   std::string MATCHTITLE = "Training";
-  int64_t COMMANDSEQUENCE = 0;
-  int64_t SCANTARGETING = 0;
-  int64_t WEAPONCONTROLMODE = 0;
-  int64_t OPERATIONSHALTED = 0;
-  int64_t MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;  // the outcome shown (GAMEMATCHOUTCOME): none, a winner, a draw
   int64_t MOUSERIGHTWASDOWN = 0;
   CLIENTOPERATIONSFRAMEFIELDS FRAME;
 
   std::string CAMPAIGNSAVEPATH;
   MULTIPLAYERNETWORKWORKER MULTIPLAYERWORKER;
-  int64_t MULTIPLAYERDISCONNECTPEER = -1;  // -1 none
   MULTIPLAYERDEPARTUREQUEUE MULTIPLAYERDEPARTURES;
   OPERATIONSDEPARTURESTATE DEPARTURESTATE;
   int64_t CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;  // CAMPAIGNACTION*

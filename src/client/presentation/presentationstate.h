@@ -20,10 +20,18 @@
 #include "multiplayer/hostmatch.h"
 #include "multiplayer/lobby.h"
 
-struct CLIENTPRESENTATIONSTATE {
+// What the screens draw by of the presentation's state: a frame rests only
+// while the whole record is as the last laid-out frame found it, so a value a
+// screen draws by belongs here. Scalars only.
+struct CLIENTPRESENTATIONDRAWNVALUES {
+  int64_t BRIDGEMAPONLY = 0;
+  int64_t CAMPAIGNACTIVE = 0;
+  bool operator==(const CLIENTPRESENTATIONDRAWNVALUES&) const = default;
+};
+
+struct CLIENTPRESENTATIONSTATE : CLIENTPRESENTATIONDRAWNVALUES {
   int64_t CONTENTSELECTION = CONTENTLIBRARYEARLIER;       // the kind in use: CONTENTLIBRARYEARLIER or CONTENTLIBRARYOWN
   int64_t PENDINGCONTENTLIBRARY = CONTENTLIBRARYEARLIER;  // the kind the options screen shows as chosen
-  int64_t BRIDGEMAPONLY = 0;
   int64_t OPERATIONSPHONEMINIMUMHEIGHT = 0;
   int64_t OPERATIONSLANDSCAPEMINIMUMHEIGHT = 0;
   // How many times the themes were rebuilt and applied since start (a frame
@@ -31,7 +39,6 @@ struct CLIENTPRESENTATIONSTATE {
   int64_t CLIENTINTERFACETHEMEAPPLICATIONS = 0;
   SCENARIOCATALOG CLIENTSCENARIOCATALOG;         // the earlier game's scenario files of the library
 
-  int64_t CAMPAIGNACTIVE = 0;
   int64_t STANDALONEACTIVE = 0;
   int64_t MULTIPLAYERMATCHACTIVE = 0;
   int64_t MULTIPLAYERHOSTROLE = 0;

@@ -3,11 +3,16 @@
 // frame of it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "client/operations/effectqueue.h"
 #include "client/operations/operationsstate.h"
+#include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
 #include "menufixture.h"
 #include "platform/scancodes.h"
@@ -123,6 +128,61 @@ TEST_F(IdleFrames, AFocusedFieldIsDrawnAsItsCaretBlinks) {
   EXPECT_LE(after.DRAWN - before.DRAWN, 6) << "only the turns of the blink are drawn";
   EXPECT_EQ(after.DRAWN - before.DRAWN + after.RESTED - before.RESTED, frames);
   expectScreenIsPage();
+}
+
+// One eight-byte slot of a record the frame's basis follows, changed before
+// a frame and put back as soon as the frame has begun: the frame has seen
+// the change, and nothing past its start reads the changed value.
+struct PLANTEDCHANGE {
+  unsigned char* SLOT = nullptr;
+  unsigned char KEPT[sizeof(int64_t)] = {};
+};
+PLANTEDCHANGE PLANTED;
+
+void putBackPlanted(std::string_view step) {
+  if (PLANTED.SLOT) std::memcpy(PLANTED.SLOT, PLANTED.KEPT, sizeof(int64_t));
+  PLANTED.SLOT = nullptr;
+  CLIENTSTEPLOG::RECORD(step);
+}
+
+template <class RECORD>
+void expectEverySlotIsFollowed(RECORD& record, const char* name, const std::function<void()>& frame) {
+  // The records are flat: eight-byte scalars and handles, every byte a value.
+  static_assert(std::is_trivially_copyable_v<RECORD> && sizeof(RECORD) % sizeof(int64_t) == 0);
+  auto* bytes = reinterpret_cast<unsigned char*>(&record);
+  for (size_t at = 0; at < sizeof(RECORD); at += sizeof(int64_t)) {
+    SCOPED_TRACE(std::string(name) + " slot " + std::to_string(at / sizeof(int64_t)));
+    for (int i = 0; i < 3; ++i) frame();
+    const int64_t rested = CLIENT.FRAMESRESTED;
+    frame();
+    ASSERT_EQ(CLIENT.FRAMESRESTED, rested + 1) << "the menu rests before the change";
+
+    int64_t value = 0;
+    std::memcpy(PLANTED.KEPT, bytes + at, sizeof(int64_t));
+    std::memcpy(&value, bytes + at, sizeof(int64_t));
+    value ^= 1;
+    std::memcpy(bytes + at, &value, sizeof(int64_t));
+    PLANTED.SLOT = bytes + at;
+    const int64_t drawn = CLIENT.FRAMESSHOWN;
+    frame();
+    EXPECT_EQ(PLANTED.SLOT, nullptr);
+    EXPECT_EQ(CLIENT.FRAMESRESTED, rested + 1) << "a changed value is drawn, not rested on";
+    EXPECT_GT(CLIENT.FRAMESSHOWN, drawn);
+  }
+}
+
+// Every value of the records the screens draw by keeps a frame from resting
+// when it changed since the last laid-out frame: the basis follows the
+// records whole, so a value added to one of them is followed too.
+TEST_F(IdleFrames, AChangeToAnyDrawnValueIsDrawn) {
+  startClient();
+  const auto observe = CLIENTHOOK.OBSERVE;
+  CLIENTHOOK.OBSERVE = putBackPlanted;
+  const std::function<void()> oneFrame = [this] { frame(); };
+  expectEverySlotIsFollowed<CLIENTDRAWNVALUES>(CLIENT, "client", oneFrame);
+  expectEverySlotIsFollowed<CLIENTOPERATIONSDRAWNVALUES>(OPERATIONSSTATE, "operations", oneFrame);
+  expectEverySlotIsFollowed<CLIENTPRESENTATIONDRAWNVALUES>(PRESENTATION, "presentation", oneFrame);
+  CLIENTHOOK.OBSERVE = observe;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
 #include "gui/core/damage.h"
+#include "gui/core/focus.h"
 #include "gui/core/render.h"
 #include "gui/core/update.h"
 #include "gui/core/widget.h"

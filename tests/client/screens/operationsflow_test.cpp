@@ -783,8 +783,9 @@ TEST_F(ScenarioExit, ACampaignMissionIsSavedOnEveryWayOutOrAsksWithTheCause) {
 
 // The match's result closes every question about the match it ends, in
 // every program: the leave question (its words no longer hold), a
-// self-destruct prompt left open, and a joined player's "No answer" (its
-// host has answered with the result).
+// self-destruct prompt left open, and a departure asked about (the host's
+// decision on a slot, a joined player's "No answer": the result has answered
+// both).
 TEST_F(ScenarioExit, TheResultClosesTheQuestionsAboutTheMatch) {
   struct Case {
     const char* what;
@@ -807,6 +808,12 @@ TEST_F(ScenarioExit, TheResultClosesTheQuestionsAboutTheMatch) {
     withKey(SCANCODE_Q);
     ASSERT_EQ(questionTitle(), c.title);
     CLIENT.SELFDESTRUCTPROMPTSHIP = ACTING;
+    if (c.network) {
+      // A player the host asks about (or, for a joined player, its own
+      // question about the host) waits behind the leave question's close.
+      ASSERT_EQ(CLIENTNOTEDEPARTURE(0), CLIENTDEPARTUREASKED);
+      ASSERT_TRUE(CLIENTDEPARTUREDIALOGSHOWN());
+    }
     // Every ship but one out of play: the match is decided under the question.
     for (int64_t ship = 0; ship < g.SHIPCOUNT; ++ship)
       if (ship != ACTING) g.OPERATIONS.AVAILABLE[ship] = VDFALSE;
@@ -815,6 +822,8 @@ TEST_F(ScenarioExit, TheResultClosesTheQuestionsAboutTheMatch) {
     EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
     EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
     EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
+    EXPECT_FALSE(CLIENTDEPARTUREDIALOGSHOWN());
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
     EXPECT_TRUE(visible("match_result_return")) << "the result is what is shown";
     PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     CLIENT.MATCHFROMLOBBY = 0;

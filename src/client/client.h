@@ -19,6 +19,8 @@
 #pragma once
 #include <string_view>
 
+#include "gui/textbox/textbox.h"
+
 void CLIENTSTARTUP();
 void CLIENTRUNFRAME();
 // The first part of a frame, up to the show and hide of the screens' widget
@@ -42,8 +44,7 @@ void CLIENTKEEPCAMPAIGNONLOSTDISPLAY();
 // or non-Latin letter, dropped by the keyboard) says on the screen's status
 // line which characters it takes. Runs after the screen's input each frame.
 void CLIENTNOTEREFUSEDTYPING();
-constexpr std::string_view CLIENTREFUSEDTYPINGTEXT =
-    "This field takes only unaccented letters A to Z, digits, spaces and the signs of a US keyboard.";
+constexpr std::string_view CLIENTREFUSEDTYPINGTEXT = TEXTBOXREFUSEDTYPINGTEXT;
 
 // Prints the message as one line and ends the process with exit code 1.
 [[noreturn]] void CLIENTFATALEXIT(std::string_view message);

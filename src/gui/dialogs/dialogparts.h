@@ -1,6 +1,7 @@
 // Steps the dialogs of this folder share: registering a child without
 // renaming under its parent, finding a dialog's root as the topmost ancestor,
-// and trimming the spaces of a caption or a typed text.
+// trimming the spaces of a caption or a typed text, and hearing a letter one
+// of a dialog's fields refused.
 #pragma once
 #include <string_view>
 
@@ -13,3 +14,6 @@ void dialogOwn(WIDGET_STRUCT_* child, WIDGET_STRUCT_* parent);
 WIDGET_STRUCT_* dialogTopmost(WIDGET_STRUCT_* w);
 // The text without leading and trailing spaces (other blanks are kept).
 std::string_view dialogTrimSpaces(std::string_view text);
+// True in a frame in which the focused field, an editable text box of the
+// dialog under this root, was typed a letter it cannot take.
+[[nodiscard]] bool dialogFieldRefusedLetter(WIDGET_STRUCT_* root);

@@ -333,6 +333,8 @@ void FILEDIALOG_UPDATE(WIDGET_STRUCT_* root) {
     (void)LISTBOX_SETITEM(d->LIST, row, FILEDIALOG_ROWTEXT(d, value - 1));  // the row exists: it was counted above
     ++loaded;
   }
+  // After this frame's own notes, so a letter a field refused is what it says.
+  if (dialogFieldRefusedLetter(root)) FILEDIALOG_STATUS(d, TEXTBOXREFUSEDTYPINGTEXT);
   d->LASTFOCUS = GUI_GETFOCUS();
 }
 

@@ -56,7 +56,8 @@ WIDGET_STRUCT_* INPUTDIALOG_CREATE(std::string_view name, std::string_view title
   const std::string base(name);
   const bool two = !prompt2.empty();
   const int64_t R = two ? 172 : 112;
-  d->WINDOW = SUBWINDOW_CREATE(base + "_window", title, 0, 0, 460, 286, -1);
+  // The window is taller than its buttons need by the status line's two rows.
+  d->WINDOW = SUBWINDOW_CREATE(base + "_window", title, 0, 0, 460, 326, -1);
   d->PROMPTLABELS[0] = LABEL_CREATE(base + "_prompt_0", prompt1, 20, 42, PROMPTCOLOUR, 1);
   d->FIELDS[0] = TEXTBOX_CREATE(base + "_field_0", text1, 20, 64, 420, 30, 0, 0, TEXTBOXSCROLLBARNEVER);
   bool made = d->WINDOW && d->PROMPTLABELS[0] && d->FIELDS[0];
@@ -77,18 +78,21 @@ WIDGET_STRUCT_* INPUTDIALOG_CREATE(std::string_view name, std::string_view title
     d->CANCELBUTTON = BUTTON_CREATE(base + "_cancel", "Cancel", 354, 238, 84, 30, INPUTDIALOG_ONCANCEL);
     if (!alternatecaption.empty())
       d->ALTERNATEBUTTON = BUTTON_CREATE(base + "_alternate", alternatecaption, 166, 238, 84, 30, INPUTDIALOG_ONALTERNATE);
-    made = d->ACCEPTBUTTON && d->CANCELBUTTON && (alternatecaption.empty() || d->ALTERNATEBUTTON);
+    d->STATUSLABEL = LABEL_CREATE(base + "_status", "", 20, 274, PROMPTCOLOUR, 0);
+    made = d->ACCEPTBUTTON && d->CANCELBUTTON && (alternatecaption.empty() || d->ALTERNATEBUTTON) && d->STATUSLABEL;
   }
   WIDGET_STRUCT_* const children[] = {d->PROMPTLABELS[0], d->FIELDS[0],   d->PROMPTLABELS[1], d->FIELDS[1],
                                       d->OPTIONS[0],      d->OPTIONS[1],  d->OPTIONS[2],      d->ACCEPTBUTTON,
-                                      d->CANCELBUTTON,    d->ALTERNATEBUTTON};
+                                      d->CANCELBUTTON,    d->ALTERNATEBUTTON, d->STATUSLABEL};
   if (!made) {
     for (WIDGET_STRUCT_* w : children) STANDARDWIDGETS_DISPOSE(w);
     STANDARDWIDGETS_DISPOSE(d->WINDOW);
     STANDARDWIDGETS_DISPOSE(root);
     return nullptr;
   }
+  LABEL_SETWORDWRAP(d->STATUSLABEL, 420, 2);
   SUBWINDOW_SETCLOSEHANDLER(d->WINDOW, INPUTDIALOG_ONCANCEL);
+  d->WINDOW->UPDATE = INPUTDIALOG_WINDOWUPDATE;
   dialogOwn(d->WINDOW, root);
   for (WIDGET_STRUCT_* w : children) dialogOwn(w, d->WINDOW);
   (void)GUI_SETCANCELACTION(d->CANCELBUTTON, -1);  // the dialog's own button, made above
@@ -132,6 +136,8 @@ bool INPUTDIALOG_SETCOLORS(WIDGET_STRUCT_* dialog, uint32_t text, uint32_t backg
   if (!d || !d->WINDOW || !SUBWINDOW_SETCLIENTCOLOR(d->WINDOW, background) ||
       !SUBWINDOW_SETTITLECOLORS(d->WINDOW, background, text))
     return false;
+  if (!LABEL_SETTEXTCOLORLITERAL(d->STATUSLABEL, text) || !LABEL_SETBACKGROUNDCOLOR(d->STATUSLABEL, background))
+    return false;
   for (int64_t i = 0; i < 2; ++i) {
     if (WIDGET_STRUCT_* p = d->PROMPTLABELS[i])
       if (!LABEL_SETTEXTCOLORLITERAL(p, text) || !LABEL_SETBACKGROUNDCOLOR(p, background)) return false;
@@ -153,6 +159,14 @@ void INPUTDIALOG_DESTROY(WIDGET_STRUCT_* root) {
 
 WIDGET_STRUCT_* INPUTDIALOG_GETROOT(WIDGET_STRUCT_* w) {
   return dialogTopmost(w);
+}
+
+void INPUTDIALOG_WINDOWUPDATE(WIDGET_STRUCT_* window) {
+  SUBWINDOW_UPDATE(window);
+  WIDGET_STRUCT_* root = INPUTDIALOG_GETROOT(window);
+  INPUTDIALOGDATA* d = recordOf(root);
+  if (d && d->RESULTSTATE == GUI_DIALOGOPEN && dialogFieldRefusedLetter(root))
+    (void)LABEL_SETTEXT(d->STATUSLABEL, TEXTBOXREFUSEDTYPINGTEXT);  // the dialog's own line
 }
 
 void INPUTDIALOG_ONACCEPT(WIDGET_STRUCT_* w) { answer(w, GUI_DIALOGACCEPTED); }

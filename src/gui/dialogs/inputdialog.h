@@ -21,6 +21,9 @@ struct INPUTDIALOGDATA {
   WIDGET_STRUCT_* ALTERNATEBUTTON;
   WIDGET_STRUCT_* CANCELBUTTON;
   int64_t RESULTSTATE;
+  // The dialog's own line under its buttons, empty until a field refuses a
+  // letter it cannot take.
+  WIDGET_STRUCT_* STATUSLABEL;
 };
 
 // Captions, the title and the prompts lose their outer spaces; the initial
@@ -45,3 +48,6 @@ WIDGET_STRUCT_* INPUTDIALOG_GETROOT(WIDGET_STRUCT_* w);
 void INPUTDIALOG_ONACCEPT(WIDGET_STRUCT_* w);
 void INPUTDIALOG_ONALTERNATE(WIDGET_STRUCT_* w);
 void INPUTDIALOG_ONCANCEL(WIDGET_STRUCT_* w);
+// The window's update: the sub-window's own, then a letter a field refused
+// said on the dialog's status line.
+void INPUTDIALOG_WINDOWUPDATE(WIDGET_STRUCT_* window);

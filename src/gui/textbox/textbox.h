@@ -18,6 +18,11 @@
 
 struct TEXTBOXDATA;
 
+// What a field takes, said where a letter it cannot hold (an accented or
+// non-Latin letter, dropped by the keyboard) was typed into it.
+constexpr std::string_view TEXTBOXREFUSEDTYPINGTEXT =
+    "This field takes only unaccented letters A to Z, digits, spaces and the signs of a US keyboard.";
+
 // Handlers installed by the program. The display handler maps one byte of a
 // line (without its break) to the byte shown: a code 0..255 replaces it, any
 // other keeps it; the state word is carried from line to line, except that

@@ -102,7 +102,8 @@ TEST_F(InputDialog, DefaultsAndTheMissingAlternate) {
 }
 
 // The colours reach every part a player sees: the window, both prompts and
-// both fields (the second as well as the first), the options and the buttons.
+// both fields (the second as well as the first), the status line, the options
+// and the buttons.
 TEST_F(InputDialog, ColoursReachEveryPart) {
   WIDGET_STRUCT_* w = make(" Second ", "Go", "Other");
   ASSERT_NE(w, nullptr);
@@ -128,6 +129,10 @@ TEST_F(InputDialog, ColoursReachEveryPart) {
     EXPECT_EQ(a, text);
     EXPECT_EQ(b, background);
   }
+  ASSERT_TRUE(LABEL_GETTEXTCOLOR(d->STATUSLABEL, &a));
+  ASSERT_TRUE(LABEL_GETBACKGROUNDCOLOR(d->STATUSLABEL, &b));
+  EXPECT_EQ(a, text) << "the status line";
+  EXPECT_EQ(b, background) << "the status line";
   for (WIDGET_STRUCT_* o : d->OPTIONS) {
     ASSERT_NE(o, nullptr);
     SCOPED_TRACE(CHECKBOX_GETTEXT(o));
@@ -156,6 +161,13 @@ TEST_F(InputDialog, AMissingThirdOptionReadsFalse) {
   EXPECT_EQ(rect(record(w)->ALTERNATEBUTTON), (std::vector<int64_t>{166, 238, 84, 30}));
   EXPECT_EQ(rect(record(w)->ACCEPTBUTTON), (std::vector<int64_t>{260, 238, 84, 30}));
   EXPECT_EQ(rect(record(w)->CANCELBUTTON), (std::vector<int64_t>{354, 238, 84, 30}));
+  // The status line sits empty under the buttons, inside the window.
+  const WIDGET_STRUCT_* status = record(w)->STATUSLABEL;
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(LABEL_GETTEXT(status), "");
+  EXPECT_EQ(status->PARENT, record(w)->WINDOW);
+  EXPECT_EQ(status->Y, 274);
+  EXPECT_EQ(record(w)->WINDOW->HEIGHT, 326);
   INPUTDIALOG_ONALTERNATE(record(w)->ALTERNATEBUTTON);
   EXPECT_EQ(INPUTDIALOG_GETRESULTSTATE(w), 2);
   INPUTDIALOG_ONACCEPT(record(w)->ACCEPTBUTTON);

@@ -3,8 +3,6 @@
 C++ as tokens, not as lines.
 
     check-layering-tokens.py check SRCDIR [EARLIER]  every token rule: one FILE:LINE: MESSAGE a fault
-    check-layering-tokens.py codes SRCDIR   one FILE:LINE: a bare number a code is written as
-    check-layering-tokens.py table SRCDIR   one FILE:LINE: MESSAGE a call through the hook table
 
 They read every .h and .cpp file below SRCDIR (the generated faces, in
 folders named facedata, hold only glyph data and are left out) and print
@@ -12,9 +10,8 @@ what they find sorted by file and line. `check` is the layering check's last
 step (the shell script hands over to it with the count of the include faults
 it found, EARLIER): it prints the hook table's faults, then the bare codes
 and the private second names of keys, modifiers and mouse buttons, and exits
-1 when it or the include rules found any, 0 when none did. `codes` and
-`table` print one rule's findings and exit 0. A SRCDIR that is not a folder
-ends any of them with status 2, and a checker that stops on the way (a file
+1 when it or the include rules found any, 0 when none did. A SRCDIR that is
+not a folder ends it with status 2, and a checker that stops on the way (a file
 it cannot read, a fault of its own) with status 3: what it has not read it
 has not passed. Comments, string and character literals and preprocessor
 lines are set aside by the tokenizer, so a statement, a comparison or a call
@@ -1564,26 +1561,15 @@ def check(src, earlier):
 
 
 def main(argv):
-    if len(argv) not in (3, 4) or argv[1] not in ("codes", "table", "check") or (len(argv) == 4 and (
-            argv[1] != "check" or not argv[3].isdigit())):
-        sys.stderr.write("usage: check-layering-tokens.py codes|table SRCDIR\n"
-                         "       check-layering-tokens.py check SRCDIR [EARLIERFAULTS]\n")
+    if len(argv) not in (3, 4) or argv[1] != "check" or (len(argv) == 4 and not argv[3].isdigit()):
+        sys.stderr.write("usage: check-layering-tokens.py check SRCDIR [EARLIERFAULTS]\n")
         return 2
     src = argv[2]
     if not os.path.isdir(src):
         sys.stderr.write(f"check-layering: no such folder: {src}\n")
         return 2
     try:
-        if argv[1] == "check":
-            return check(src, int(argv[3]) if len(argv) == 4 else 0)
-        checker = Checker(read_tree(src))
-        if argv[1] == "codes":
-            for rel, line in checker.codes():
-                print(f"{rel}:{line}:")
-        else:
-            for rel, line, message in checker.table():
-                print(f"{rel}:{line}: {message}")
-        return 0
+        return check(src, int(argv[3]) if len(argv) == 4 else 0)
     except Exception as failure:  # a checker that stops has checked nothing: the check fails
         sys.stdout.flush()
         sys.stderr.write(f"check-layering: the token checker stopped ({type(failure).__name__}: {failure}); "

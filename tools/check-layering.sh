@@ -49,7 +49,7 @@
 # frame and shutdown, so a floor below the screens neither includes it nor
 # calls, fills or reads a slot of it (a call up through a slot): it calls a
 # procedure of its own floor or a lower one, or takes the value the screen
-# # passes down. The last step, the token checker, runs in this script's place
+# passes down. The last step, the token checker, runs in this script's place
 # and reports the faults of both and the check's status.
 set -Eeuo pipefail
 
@@ -339,8 +339,8 @@ exec 3<&-
 wait $lister || broken "the include lines of $src cannot be read"
 
 # ---- The hook table and codes by their names ----------------------------------
-# Both read the tree as tokens (check-layering-tokens.py beside this script,
-# whose header gives each rule): a floor below the screens that names the
+# The token checker reads the tree as tokens (check-layering-tokens.py beside
+# this script, whose header gives each rule): a floor below the screens that names the
 # hook table or calls a procedure of the client's root that reaches through
 # it calls up a floor; a screen that does either, but to fill a slot, calls a
 # screen through the table; one part fills each slot, never with nothing; and

@@ -21,8 +21,6 @@ bool hostedMatch();
 bool matchUndecided();
 // "Player 3" for connection 1.
 std::string playerOf(int64_t peer);
-// A connection index the departures can hold (0 to 7).
-bool peerIndex(int64_t peer);
 // Whole seconds since `since` on the steady clock, at least 1.
 int64_t secondsSince(int64_t since);
 // "Player 3 has not answered for 31 s." (who is "Player 3" or "The host").

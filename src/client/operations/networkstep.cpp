@@ -19,8 +19,6 @@
 
 namespace {
 
-// Peers the host seats (player 2 is peer 0).
-
 // A closed connection asks the host only for peers bound to an active slot:
 // a LAN probe's short connection closing, or a peer the host never seated,
 // changes nothing. A departure while another waits for its decision waits

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int64_t SLOTS = MULTIPLAYERSEATS;
 constexpr int64_t RADIOGROUPBASE = 800;
 constexpr std::string_view CONTROLLERCELLS[] = {"_closed", "_human", "_cpu"};
 constexpr int64_t UNSETTEAMSHOWN = 0;
@@ -120,7 +119,7 @@ int64_t CLIENTLOBBYLEADINGNUMBER(std::string_view text, int64_t fallback) {
 }
 
 void MULTIPLAYERSHOWLOBBYTEAM(const MULTIPLAYERLOBBYSTATE& lobby, int64_t slot) {
-  if (slot < 0 || slot >= SLOTS) return;
+  if (slot < 0 || slot >= MULTIPLAYERSEATS) return;
   // A slot never set, or freed, holds team -1, which reads back as team 0:
   // its field shows that, as on the screen's first entry.
   const int64_t team = lobby.SLOTTEAM[slot] < 0 ? UNSETTEAMSHOWN : lobby.SLOTTEAM[slot];
@@ -128,7 +127,7 @@ void MULTIPLAYERSHOWLOBBYTEAM(const MULTIPLAYERLOBBYSTATE& lobby, int64_t slot) 
 }
 
 void MULTIPLAYERAPPLYLOBBYWIDGETS(const MULTIPLAYERLOBBYSTATE& lobby) {
-  for (int64_t i = 0; i < SLOTS; ++i) {
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i) {
     for (int64_t controller = 0; controller < 3; ++controller)
       MULTIPLAYERSETRADIOSELECTED(CLIENTLOBBYSLOTID(i, CONTROLLERCELLS[controller]),
                                   lobby.SLOTCONTROLLER[i] == controller ? 1 : 0);
@@ -139,7 +138,7 @@ void MULTIPLAYERAPPLYLOBBYWIDGETS(const MULTIPLAYERLOBBYSTATE& lobby) {
 }
 
 void MULTIPLAYERUNTICKUNJOINEDSLOTS(const MULTIPLAYERLOBBYSTATE& lobby) {
-  for (int64_t i = 0; i < SLOTS; ++i)
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i)
     if (MULTIPLAYERRADIOSELECTED(CLIENTLOBBYSLOTID(i, "_human")) && lobby.SLOTCONNECTED[i] == 0)
       setChecked(CLIENTLOBBYSLOTID(i, "_ready"), 0);
 }
@@ -148,7 +147,7 @@ void MULTIPLAYERREADLOBBYWIDGETS(MULTIPLAYERLOBBYSTATE& lobby) {
   MULTIPLAYERUNTICKUNJOINEDSLOTS(lobby);
   if (!MULTIPLAYERLOBBYSETMAPNAME(lobby, GETTEXTBOXTEXT("multiplayer_map")))
     (void)MULTIPLAYERLOBBYSETMAPNAME(lobby, MULTIPLAYERLOBBYTRAININGMAP);  // the built-in name always fits
-  for (int64_t i = 0; i < SLOTS; ++i) {
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i) {
     const int64_t controller = MULTIPLAYERRADIOSELECTED(CLIENTLOBBYSLOTID(i, "_human"))  ? MULTIPLAYERLOBBYHUMAN
                                : MULTIPLAYERRADIOSELECTED(CLIENTLOBBYSLOTID(i, "_cpu")) ? MULTIPLAYERLOBBYCPU
                                                                                          : MULTIPLAYERLOBBYOPEN;
@@ -174,7 +173,7 @@ void MULTIPLAYERCONFIGUREDISCOVERYADVERTISEMENT(MULTIPLAYERNETWORKWORKER& worker
 }
 
 void SETMULTIPLAYERLOBBYCONTROLSENABLED(bool enabled) {
-  for (int64_t i = 0; i < SLOTS; ++i)
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i)
     for (const std::string_view cell : SLOTCELLS) setEnabled(CLIENTLOBBYSLOTID(i, cell), enabled);
   setEnabled("multiplayer_map", enabled);
   setEnabled("multiplayer_start_button", enabled && PRESENTATION.MULTIPLAYERHOSTROLE);
@@ -186,7 +185,7 @@ void SETMULTIPLAYERWIDGETSACTIVE(bool active) {
   for (const std::string_view id : SCREENIDS) setActive(id, active);
   for (const std::string_view id : COLUMNHEADINGS) setActive(id, active);
   SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(false);
-  for (int64_t i = 0; i < SLOTS; ++i) {
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i) {
     setActive(CLIENTLOBBYSLOTID(i, "_label"), active);
     for (const std::string_view cell : SLOTCELLS) setActive(CLIENTLOBBYSLOTID(i, cell), active);
   }
@@ -238,7 +237,7 @@ void CLIENTCREATELOBBYWIDGETS() {
   static constexpr int64_t HEADINGX[] = {620, 662, 722, 782, 826, 876};
   static constexpr std::string_view HEADINGTEXT[] = {"Slot", "Closed", "Human", "CPU", "Team", "Ready"};
   for (int64_t c = 0; c < 6; ++c) CLIENTADDLABEL(COLUMNHEADINGS[c], HEADINGX[c], 188, HEADINGTEXT[c], COLUMN);
-  for (int64_t i = 0; i < SLOTS; ++i) {
+  for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i) {
     CLIENT.SLOTWIDGETPREFIX = "multiplayer_slot_" + std::to_string(i);
     const std::string& prefix = CLIENT.SLOTWIDGETPREFIX;
     const int64_t y = 212 + 24 * i;

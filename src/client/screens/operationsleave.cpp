@@ -84,7 +84,6 @@ const char* const ACTIONWIDGETS[] = {"damage_active", "pulser_control", "plasma_
 
 }  // namespace operationsflow
 
-
 bool OPERATIONSKEEPCAMPAIGN(std::string& reason) {
   reason.clear();
   const bool saved = PRESENTATION.CAMPAIGNACTIVE && saveMatchAs("", reason);

@@ -333,16 +333,16 @@ inline std::string faults(const std::vector<DRAWRECORDENTRY>& log, int64_t canva
         frame && (t.X < frame->ABSX + FRAMEINSET - SLACK ||
                   t.X + t.WIDTH > frame->ABSX + frame->WIDTH - FRAMEINSET + SLACK))
       fault(text + " runs over the frame of \"" + std::string(GUITEXT_VIEW(frame->NAME)) + "\" (" +
-            boxText(BOX{frame->ABSX, frame->ABSY, frame->WIDTH, frame->HEIGHT}) + ")");
+            boxText(boxOf(frame)) + ")");
     // Nor does it run under a shown button it is not the caption of (a
     // heading under "Map view").
     if (const WIDGET_STRUCT_* button = buttonOver(t, order))
       fault(text + " runs under the button \"" + std::string(GUITEXT_VIEW(button->NAME)) + "\" (" +
-            boxText(BOX{button->ABSX, button->ABSY, button->WIDTH, button->HEIGHT}) + ")");
+            boxText(boxOf(button)) + ")");
     const WIDGET_STRUCT_* room = roomOf(t, order);
     if (room && (t.X < room->ABSX - SLACK || t.X + t.WIDTH > room->ABSX + room->WIDTH + SLACK))
       fault(text + " is wider than \"" + std::string(GUITEXT_VIEW(room->NAME)) + "\" (" +
-            boxText(BOX{room->ABSX, room->ABSY, room->WIDTH, room->HEIGHT}) + ")");
+            boxText(boxOf(room)) + ")");
   }
   std::string all;
   for (size_t i = 0; i < found.size() && i < 8; ++i) all += "\n  " + found[i];

@@ -10,7 +10,11 @@
 // The block machinery below it reads the entropy-coded data with its byte
 // stuffing and markers, matches Huffman codes a bit at a time against the
 // per-length counts, dequantises one 8 x 8 block and transforms it with
-// cosines evaluated directly. A sample is the transform's value plus 128
+// cosines evaluated directly. The fast paths are held to these: a block's
+// codes are matched by lookups, and where the processor has fused
+// multiply-adds a block is transformed in single precision under a bound on
+// its error, declining (for the exact transform) wherever a sample lies too
+// near a rounding boundary for the bound to promise the same sample. A sample is the transform's value plus 128
 // rounded to the nearest level (ties to even), as the standard reconstructs
 // it; a block with only its DC takes a short path that gives the same
 // samples the full transform gives it. The DC predictor and the dequantised products

@@ -196,6 +196,39 @@ static bool decodeHuffmanFast(RASTERJPEGENTROPYREADER* reader, const RASTERJPEGH
 
 namespace {
 
+// Plain bytes ahead of the bits in hand (the top `count` bits of `buffer`,
+// zeros below), up to 56 bits in hand, stopping before a 0xFF: the block
+// decoder's refill, apart from its record so that its common step can run it
+// on the state it keeps in registers.
+inline __attribute__((always_inline)) void refillPlain(const uint8_t* data, int64_t length, int64_t& position,
+                                                       int64_t& count, uint64_t& buffer) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  if (position + 8 <= length) {
+    uint64_t word;
+    std::memcpy(&word, data + position, 8);  // the next byte lowest
+    // The lowest byte flagged in `found` is the first 0xFF (flags above it
+    // may be false).
+    const uint64_t inverted = ~word;
+    const uint64_t found = (inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull;
+    int64_t plain = found == 0 ? 8 : __builtin_ctzll(found) >> 3;
+    word = __builtin_bswap64(word);  // the next byte on top
+    const int64_t room = (64 - count) >> 3;
+    if (plain > room) plain = room;
+    if (plain == 0) return;
+    // The plain bytes go below the bits in hand (count is at most 56 here),
+    // the bytes after them left out.
+    buffer |= (plain == 8 ? word : word & ~(~uint64_t(0) >> (plain * 8))) >> count;
+    count += plain * 8;
+    position += plain;
+    return;
+  }
+#endif
+  while (count <= 56 && position < length && data[position] != 0xFF) {
+    buffer |= uint64_t(data[position++]) << (56 - count);
+    count += 8;
+  }
+}
+
 // The block decoder with the lookups and the reader's state held in locals:
 // the same steps as the general one below (the same bytes fetched at the same
 // moments, the same failures), with the bit reads, the byte fetch and the sign
@@ -261,33 +294,7 @@ struct LocalBits {
     buffer = topAligned(reader->BITBUFFER, count);
   }
   // Plain bytes ahead, up to 56 bits in hand, stopping before a 0xFF.
-  inline __attribute__((always_inline)) void refill() {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (position + 8 <= length) {
-      uint64_t word;
-      std::memcpy(&word, data + position, 8);  // the next byte lowest
-      // The lowest byte flagged in `found` is the first 0xFF (flags above it
-      // may be false).
-      const uint64_t inverted = ~word;
-      const uint64_t found = (inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull;
-      int64_t plain = found == 0 ? 8 : __builtin_ctzll(found) >> 3;
-      word = __builtin_bswap64(word);  // the next byte on top
-      const int64_t room = (64 - count) >> 3;
-      if (plain > room) plain = room;
-      if (plain == 0) return;
-      // The plain bytes go below the bits in hand (count is at most 56 here),
-      // the bytes after them left out.
-      buffer |= (plain == 8 ? word : word & ~(~uint64_t(0) >> (plain * 8))) >> count;
-      count += plain * 8;
-      position += plain;
-      return;
-    }
-#endif
-    while (count <= 56 && position < length && data[position] != 0xFF) {
-      buffer |= uint64_t(data[position++]) << (56 - count);
-      count += 8;
-    }
-  }
+  inline __attribute__((always_inline)) void refill() { refillPlain(data, length, position, count, buffer); }
   // RASTERJPEG_ENTROPYBYTE appended to the bits in hand; false as it answers -1.
   inline __attribute__((always_inline)) bool fetch() {
     if (position >= length) return false;
@@ -469,6 +476,139 @@ inline __attribute__((always_inline)) bool decodeBlockInline(
     for (uint64_t written = mask & ~uint64_t(1); written != 0; written &= written - 1)
       if (coefficients[__builtin_ctzll(written)] == 0) mask &= ~(uint64_t(1) << __builtin_ctzll(written));
   bits.carry(carried);
+  *nonzero = mask;
+  return true;
+}
+
+// The symbols settleLonger takes: a DC symbol is its difference's bit count,
+// an AC symbol's low four bits its coefficient's.
+enum LongerSymbol { DCSYMBOL, ACSYMBOL };
+
+// A code within the lookup's bits whose value bits lie beyond them, all in
+// hand: settled as the walk and RASTERJPEG_RECEIVEEXTENDED would take it
+// (TOTAL the code's length and its value bits, the value extended). False,
+// with `whole` untouched, for anything else: a code longer than the lookup, a
+// code whose symbol is missing, bits not in hand, an AC symbol with no value
+// bits (the end of the block and sixteen zeros are settled by the lookup
+// itself), and values wider than a DC difference of 15 bits (one of 16 does
+// not fit the entry) or an AC coefficient of 10, the widest of 8-bit
+// samples, whose product with a 16-bit step then lies well inside the
+// 32-bit range, as a settled value's does.
+inline __attribute__((always_inline)) bool settleLonger(const HuffmanLookup* lookup, uint64_t buffer, int64_t count,
+                                                        LongerSymbol kind, HuffmanValue* whole) {
+  const uint32_t bits = uint32_t(buffer >> (64 - HUFFMANLOOKUPBITS));
+  const int64_t length = lookup->LENGTH[bits];
+  if (length == 0 || length > count || lookup->FAILS[bits]) return false;
+  const int64_t symbol = lookup->SYMBOL[bits];
+  const int64_t s = kind == DCSYMBOL ? symbol : symbol & 15;
+  if (s == 0 || s > (kind == DCSYMBOL ? 15 : 10) || length + s > count) return false;
+  const int64_t v = int64_t((buffer << length) >> (64 - s));
+  const int64_t value = v < (int64_t(1) << (s - 1)) ? v - (int64_t(1) << s) + 1 : v;
+  *whole = HuffmanValue{uint8_t(length + s), uint8_t(symbol), int16_t(value)};
+  return true;
+}
+
+// The bits in hand and the nonzero mask as a block of the common kind
+// (decodeCommonBlockInline) hands them to its AC steps and takes them back.
+struct CommonBits {
+  uint64_t BUFFER;
+  int64_t COUNT, POSITION;
+  uint64_t MASK;
+};
+
+// The AC codes of a block of the common kind, from its first: true when
+// they are all taken, up to the end of the block or its last coefficient,
+// each with its value bits settled by the lookup or by settleLonger, from
+// plain bytes, and no run past the block; false, with `bits` as it was, at
+// anything else. Apart from the block's DC and its bookkeeping, so that the
+// state stays in registers: within them the compiler spilled it.
+inline __attribute__((always_inline)) bool commonAcInline(const uint8_t* data, int64_t length,
+                                                          const HuffmanLookup* lookup, const uint16_t* q,
+                                                          int32_t coefficients[64], CommonBits* bits) {
+  const HuffmanValue* const table = lookup->WITHVALUE;
+  uint64_t buffer = bits->BUFFER, mask = bits->MASK;
+  int64_t count = bits->COUNT, position = bits->POSITION;
+  for (int64_t k = 1; k <= 63;) {
+    if (count < 16) refillPlain(data, length, position, count, buffer);
+    HuffmanValue entry = table[buffer >> (64 - HUFFMANLOOKUPBITS)];
+    // TOTAL 0 (not settled) wraps to the largest value: one test for both.
+    if (__builtin_expect(uint64_t(int64_t(entry.TOTAL) - 1) >= uint64_t(count), 0) &&
+        !settleLonger(lookup, buffer, count, ACSYMBOL, &entry))
+      return false;
+    const int64_t total = entry.TOTAL, symbol = entry.SYMBOL;
+    buffer <<= total;
+    count -= total;
+    if ((symbol & 15) == 0) {
+      // The end of the block, or sixteen zeros (a run past the block ends it
+      // as the loop's test does the walk's).
+      if (symbol == 0) break;
+      k += 16;
+      continue;
+    }
+    k += symbol >> 4;
+    if (__builtin_expect(k > 63, 0)) return false;
+    // A value of at most 10 bits times a step needs no saturation.
+    const int natural = RASTERJPEG_ZIGZAG[k];
+    coefficients[natural] = int32_t(entry.VALUE) * int32_t(q[k]);
+    mask |= uint64_t(1) << natural;
+    ++k;
+  }
+  *bits = CommonBits{buffer, count, position, mask};
+  return true;
+}
+
+__attribute__((noinline)) bool commonAc(const uint8_t* data, int64_t length, const HuffmanLookup* lookup,
+                                        const uint16_t* q, int32_t coefficients[64], CommonBits* bits) {
+  return commonAcInline(data, length, lookup, q, coefficients, bits);
+}
+
+#if defined(__x86_64__)
+__attribute__((noinline, target("bmi,bmi2"))) bool commonAcShifting(const uint8_t* data, int64_t length,
+                                                                   const HuffmanLookup* lookup, const uint16_t* q,
+                                                                   int32_t coefficients[64], CommonBits* bits) {
+  return commonAcInline(data, length, lookup, q, coefficients, bits);
+}
+#endif
+
+// A block of the common kind: every code, the DC's and the AC's, settled
+// with its value bits by the lookups (or settleLonger), taken from plain
+// bytes, and no run past the block. Such a block is decoded here on the
+// reader's state in registers, with no path for anything else; the answer
+// is false, with nothing taken (the carried bits and the predictor as they
+// were, and only coefficients written that the caller clears), for any
+// other block, which decodeBlockInline then decodes from the same state.
+// Where the lookups settle each code the steps and their order are
+// decodeBlockInline's, so both give the same coefficients and leave the
+// same bits in hand. `Shifting`: the caller has the bit manipulation sets.
+template <bool Shifting>
+inline __attribute__((always_inline)) bool decodeCommonBlockInline(const uint8_t* data, int64_t length,
+                                                                   CarriedBits* carried, const McuBlock& block,
+                                                                   int32_t coefficients[64], uint64_t* nonzero) {
+  if (!block.DC->DEFINED || !block.AC->DEFINED) return false;
+  const uint16_t* const q = block.QUANT;
+  int64_t position = carried->POSITION, count = carried->COUNT;
+  uint64_t buffer = carried->BUFFER;
+  if (count < 16) refillPlain(data, length, position, count, buffer);
+  HuffmanValue dc = block.DCLOOKUP->WITHVALUE[buffer >> (64 - HUFFMANLOOKUPBITS)];
+  if (uint64_t(int64_t(dc.TOTAL) - 1) >= uint64_t(count) &&
+      !settleLonger(block.DCLOOKUP, buffer, count, DCSYMBOL, &dc))
+    return false;
+  const int64_t predictor = *block.PREDICTOR + dc.VALUE;
+  coefficients[0] = saturate(predictor * int64_t(q[0]));
+  CommonBits bits{buffer << dc.TOTAL, count - dc.TOTAL, position, coefficients[0] != 0 ? uint64_t(1) : 0};
+#if defined(__x86_64__)
+  if (!(Shifting ? commonAcShifting : commonAc)(data, length, block.ACLOOKUP, q, coefficients, &bits)) return false;
+#else
+  if (!commonAc(data, length, block.ACLOOKUP, q, coefficients, &bits)) return false;
+#endif
+  uint64_t mask = bits.MASK;
+  if (!block.EVERYSTEPNONZERO)
+    for (uint64_t written = mask & ~uint64_t(1); written != 0; written &= written - 1)
+      if (coefficients[__builtin_ctzll(written)] == 0) mask &= ~(uint64_t(1) << __builtin_ctzll(written));
+  *block.PREDICTOR = predictor;
+  carried->POSITION = bits.POSITION;
+  carried->COUNT = bits.COUNT;
+  carried->BUFFER = bits.BUFFER;
   *nonzero = mask;
   return true;
 }
@@ -879,6 +1019,136 @@ __attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64
   transformFour<WideLanes>(coefficients, nonzero, samples, stride);
 }
 
+// The transform in single precision, eight samples a vector, with fused
+// multiply-adds, and a bound on how far its sums can lie from the exact
+// transform's: where every sample lies further from a rounding boundary (a
+// half) than the bound, both round it alike, and its samples are the exact
+// transform's; where any does not, it declines and the exact transform runs.
+//
+// The bound. Let E be each sum taken exactly with the exact transform's
+// double cosines (s / 4 + 128), and A the sum of the coefficients'
+// magnitudes. Every cosine and weight is at most 1, and at most 1/4 in the
+// vertical pass. Each horizontal sum here takes at most C + 2 roundings per
+// term (its cosine and coefficient rounded to floats, C fused steps), so it
+// lies within (C + 2) u of its row's magnitudes (u = 2^-24, the unit
+// roundoff, taken over 1 - n u, which the slack below covers); each vertical
+// sum starts at 128 and takes at most R + 1 roundings per term, so it lies
+// within (R + 1) u (128 + A / 4) of the exact sum of its rounded inputs, and
+// those lie within (C + 2) u A / 4 of E. With R, C <= 8 the whole lies within
+// (128 (R + 1) + 4.75 A) u of E. The exact transform's own sums lie within
+// about 2^-50 (128 + A) of E. The margin taken, (130 (R + 1) + 4.8 A) u,
+// covers both, A's own rounding as it is summed in floats, and the rounding
+// of 0.5 less the margin, with room to spare. A sample is safe when its
+// distance from the nearest whole number is below 0.5 less the margin: then
+// the exact sum lies on the same side of every half, so both round to the
+// same whole number, and clamp it alike. Sums beyond 2^23 are whole numbers
+// here, but then A makes the margin exceed 0.5, so no sample is safe. A NaN
+// never compares below, so it declines too.
+struct FloatCosines {
+  alignas(32) float BYFREQUENCY[8][8];  // [u][x]: C(u) cos(pi (2x + 1) u / 16), the exact transform's doubles rounded
+  float QUARTER[8][8];                  // [y][v]: C(v) cos(pi (2y + 1) v / 16) / 4, the same
+  FloatCosines() {
+    const double c0 = 0.7071067811865476;
+    const CosineTable table;
+    for (int u = 0; u < 8; ++u)
+      for (int x = 0; x < 8; ++x) BYFREQUENCY[u][x] = float(u == 0 ? c0 : table.BYFREQUENCY[u][x]);
+    for (int y = 0; y < 8; ++y)
+      for (int v = 0; v < 8; ++v) QUARTER[y][v] = float(v == 0 ? c0 * 0.25 : table.VALUE[y][v] * 0.25);
+  }
+};
+
+// Made as the program starts, as the double cosines are (SpanCosines).
+const FloatCosines floatCosines;
+
+template <int Rows, int Columns>
+__attribute__((target("avx2,fma"))) bool checkedFloatSpan(const int32_t* coefficients, uint8_t* samples,
+                                                         int64_t stride) {
+  const FloatCosines& cosine = floatCosines;
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+  __m256 total = _mm256_setzero_ps();
+#pragma GCC unroll 8
+  for (int v = 0; v < Rows; ++v) {
+    const __m256 row = _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + v * 8)));
+    total = _mm256_add_ps(total, _mm256_and_ps(row, magnitude));
+  }
+  // Each coefficient in every lane, broadcast as it is loaded and then
+  // converted: one step each, where taking it from its converted row would
+  // be two shuffles.
+  const auto spread = [&](int at) __attribute__((target("avx2"))) {
+    return _mm256_cvtepi32_ps(_mm256_set1_epi32(coefficients[at]));
+  };
+  __m256 t[Rows];
+#pragma GCC unroll 8
+  for (int v = 0; v < Rows; ++v) {
+    t[v] = _mm256_mul_ps(spread(v * 8), _mm256_load_ps(cosine.BYFREQUENCY[0]));
+#pragma GCC unroll 8
+    for (int u = 1; u < Columns; ++u)
+      t[v] = _mm256_fmadd_ps(spread(v * 8 + u), _mm256_load_ps(cosine.BYFREQUENCY[u]), t[v]);
+  }
+  // A block without vertical frequencies has eight equal rows: one is made.
+  constexpr int outputRows = Rows == 1 ? 1 : 8;
+  __m256 rounded[outputRows];
+  __m256 farthest = _mm256_setzero_ps();  // the largest distance from a whole number
+#pragma GCC unroll 8
+  for (int y = 0; y < outputRows; ++y) {
+    __m256 sum = _mm256_set1_ps(128.0f);
+#pragma GCC unroll 8
+    for (int v = 0; v < Rows; ++v) sum = _mm256_fmadd_ps(_mm256_set1_ps(cosine.QUARTER[y][v]), t[v], sum);
+    rounded[y] = _mm256_round_ps(sum, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    farthest = _mm256_max_ps(farthest, _mm256_and_ps(_mm256_sub_ps(sum, rounded[y]), magnitude));
+  }
+  __m128 a = _mm_add_ps(_mm256_castps256_ps128(total), _mm256_extractf128_ps(total, 1));
+  a = _mm_add_ps(a, _mm_movehl_ps(a, a));
+  a = _mm_add_ss(a, _mm_shuffle_ps(a, a, 1));
+  const float margin = (130.0f * (Rows + 1) + 4.8f * _mm_cvtss_f32(a)) * 0x1p-24f;
+  const __m256 safe = _mm256_cmp_ps(farthest, _mm256_set1_ps(0.5f - margin), _CMP_LT_OQ);
+  if (_mm256_movemask_ps(safe) != 0xFF) return false;
+  // Whole values, converted exactly, then saturated into bytes as the exact
+  // transform's are: below 0 gives 0, above 255 gives 255. Each pack works
+  // within the halves of the lanes; the last step puts each row's two
+  // halves together.
+  if (outputRows == 1) {
+    const __m256i words = _mm256_cvttps_epi32(rounded[0]);
+    const __m128i shorts = _mm_packs_epi32(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    const __m128i bytes = _mm_packus_epi16(shorts, shorts);
+    for (int y = 0; y < 8; ++y) _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride), bytes);
+    return true;
+  }
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+#pragma GCC unroll 2
+  for (int y = 0; y < outputRows; y += 4) {
+    const __m256i upper = _mm256_packs_epi32(_mm256_cvttps_epi32(rounded[y]), _mm256_cvttps_epi32(rounded[y + 1]));
+    const __m256i lower = _mm256_packs_epi32(_mm256_cvttps_epi32(rounded[y + 2]), _mm256_cvttps_epi32(rounded[y + 3]));
+    const __m256i rows = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(upper, lower), order);
+    const __m128i first = _mm256_castsi256_si128(rows), second = _mm256_extracti128_si256(rows, 1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride), first);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 1) * stride), _mm_unpackhi_epi64(first, first));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 2) * stride), second);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 3) * stride), _mm_unpackhi_epi64(second, second));
+  }
+  return true;
+}
+
+using CheckedSpan = bool (*)(const int32_t*, uint8_t*, int64_t);
+
+template <size_t... I>
+constexpr std::array<CheckedSpan, 64> checkedSpanTable(std::index_sequence<I...>) {
+  return {{&checkedFloatSpan<int(I / 8) + 1, int(I % 8) + 1>...}};
+}
+
+// Made as the program starts, as the cosines are: a value made on first use
+// would put its guard into every block's transform.
+const bool floatTransformAvailableValue = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+
+inline bool floatTransformAvailable() { return floatTransformAvailableValue; }
+
+// The checked transform of the block's span.
+inline bool floatSpan(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
+  static constexpr std::array<CheckedSpan, 64> table = checkedSpanTable(std::make_index_sequence<64>());
+  const CoefficientSpan span = spanOf(nonzero);
+  return table[size_t(8 * (span.ROWS - 1) + span.COLUMNS - 1)](coefficients, samples, stride);
+}
+
 __attribute__((target("avx512f,avx512vl"))) void transformWidest(const int32_t coefficients[64], uint64_t nonzero,
                                                                  uint8_t* samples, int64_t stride) {
   EightLanes rounded[8][1];
@@ -932,6 +1202,18 @@ void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t st
   inverseDctMasked(coefficients, nonzero, samples, stride);
 }
 
+bool inverseDctFloatChecked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
+#if defined(__x86_64__)
+  return floatTransformAvailable() && floatSpan(coefficients, nonzero, samples, stride);
+#else
+  (void)coefficients;
+  (void)nonzero;
+  (void)samples;
+  (void)stride;
+  return false;
+#endif
+}
+
 void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
   if ((nonzero & ~uint64_t(1)) == 0) {
     const uint8_t sample = dcOnlySample(coefficients[0]);
@@ -943,9 +1225,12 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
 #if defined(__x86_64__)
   if (lanes == 2) return transformWidest(coefficients, nonzero, samples, stride);
 #endif
-  if (lanes == 1)
+  if (lanes == 1) {
+#if defined(__x86_64__)
+    if (floatTransformAvailable() && floatSpan(coefficients, nonzero, samples, stride)) return;
+#endif
     transformWide(coefficients, nonzero, samples, stride);
-  else
+  } else
     transformPortable(coefficients, nonzero, samples, stride);
 }
 
@@ -1016,6 +1301,23 @@ bool bitShiftsAvailable() {
 #endif
 }
 
+// decodeCommonBlockInline apart from the MCU loop, as decodeMcuBlock is, in
+// the same two forms.
+__attribute__((noinline)) bool decodeCommonBlock(const uint8_t* data, int64_t length, CarriedBits* carried,
+                                                 const McuBlock& block, int32_t coefficients[64], uint64_t* nonzero) {
+  return decodeCommonBlockInline<false>(data, length, carried, block, coefficients, nonzero);
+}
+
+#if defined(__x86_64__)
+__attribute__((noinline, target("bmi,bmi2"))) bool decodeCommonBlockShifting(const uint8_t* data, int64_t length,
+                                                                            CarriedBits* carried,
+                                                                            const McuBlock& block,
+                                                                            int32_t coefficients[64],
+                                                                            uint64_t* nonzero) {
+  return decodeCommonBlockInline<true>(data, length, carried, block, coefficients, nonzero);
+}
+#endif
+
 template <bool Shifting>
 McuRowResult mcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
                            int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
@@ -1024,12 +1326,24 @@ McuRowResult mcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried
   for (int64_t mx = 0; mx < across; ++mx) {
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
+      // A block of the common kind by the short decoder; any other from the
+      // same state by the whole one, which words a failure.
 #if defined(__x86_64__)
-      const bool decoded = Shifting ? decodeMcuBlockShifting(reader, carried, block, coefficients, &nonzero, error)
-                                    : decodeMcuBlock(reader, carried, block, coefficients, &nonzero, error);
+      bool decoded = Shifting ? decodeCommonBlockShifting(reader->DATA, reader->LENGTH, carried, block, coefficients,
+                                                          &nonzero)
+                              : decodeCommonBlock(reader->DATA, reader->LENGTH, carried, block, coefficients, &nonzero);
 #else
-      const bool decoded = decodeMcuBlock(reader, carried, block, coefficients, &nonzero, error);
+      bool decoded = decodeCommonBlock(reader->DATA, reader->LENGTH, carried, block, coefficients, &nonzero);
 #endif
+      if (!decoded) {
+        clearCoefficients(coefficients);
+#if defined(__x86_64__)
+        decoded = Shifting ? decodeMcuBlockShifting(reader, carried, block, coefficients, &nonzero, error)
+                           : decodeMcuBlock(reader, carried, block, coefficients, &nonzero, error);
+#else
+        decoded = decodeMcuBlock(reader, carried, block, coefficients, &nonzero, error);
+#endif
+      }
       if (!decoded) return McuRowResult::BLOCKFAILED;
       inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
       clearCoefficients(coefficients);

@@ -123,6 +123,12 @@ void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t st
 // The same, given the block's nonzero-coefficient mask (bit i for
 // coefficient i) as the block decoder reports it.
 void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride);
+// The transform in single precision with a bound on its error, which the
+// AVX2 lanes try first where the processor has fused multiply-adds: true with
+// the exact transform's samples where the bound promises them, false (the
+// samples left unspecified) where it cannot, or without those instructions.
+[[nodiscard]] bool inverseDctFloatChecked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples,
+                                          int64_t stride);
 // The instruction sets the transform and the colour conversion take: 0 the
 // portable forms (SSE2 pairs, scalar colour), 1 AVX2, 2 AVX-512. The widest
 // the processor has is used unless a test asks for a narrower one; asking for

@@ -310,6 +310,107 @@ TEST(RasterJpegBlock, TransformOfEverySpanEqualsItsLiteralDefinition) {
   EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
 }
 
+// The single-precision transform answers on this processor: it has fused
+// multiply-adds (an ordinary block, far from every half, is always answered).
+bool singlePrecisionAnswers() {
+  uint8_t probe[64];
+  int32_t level[64] = {};
+  level[0] = 80;
+  level[1] = 3;
+  return inverseDctFloatChecked(level, 3, probe, 8);
+}
+
+// The single-precision transform on blocks of every span, photograph-like
+// and extreme: where it answers, its samples are the literal ones, and it
+// answers for nearly every ordinary block (declining only near a half).
+TEST(RasterJpegBlock, SinglePrecisionTransformGivesTheLiteralSamplesWhereItAnswers) {
+  if (!singlePrecisionAnswers()) GTEST_SKIP() << "the processor lacks fused multiply-adds";
+  std::mt19937 random(8113);
+  int ordinary = 0, answered = 0;
+  for (int trial = 0; trial < 6000; ++trial) {
+    const int rows = 1 + int(random() % 8), columns = 1 + int(random() % 8);
+    const bool extreme = trial % 50 == 0;
+    int32_t F[64] = {};
+    for (int v = 0; v < rows; ++v)
+      for (int u = 0; u < columns; ++u)
+        if (random() % 2 == 0)
+          F[v * 8 + u] = extreme ? int32_t(random()) : int32_t(random() % 601) - 300;
+    F[(rows - 1) * 8 + columns - 1] = extreme ? std::numeric_limits<int32_t>::min() : 7;
+    F[0] = extreme ? F[0] : int32_t(random() % 2001) - 1000;
+    uint64_t nonzero = 0;
+    for (int i = 0; i < 64; ++i) nonzero |= uint64_t(F[i] != 0) << i;
+    if ((nonzero & ~uint64_t(1)) == 0) continue;
+    uint8_t checked[64], literal[64];
+    const bool answers = inverseDctFloatChecked(F, nonzero, checked, 8);
+    if (!extreme) {
+      ++ordinary;
+      answered += answers ? 1 : 0;
+    }
+    if (!answers) continue;
+    literalInverseDct(F, literal);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(checked[i], literal[i]) << "trial " << trial << " sample " << i;
+  }
+  EXPECT_GT(answered, ordinary * 9 / 10) << answered << " of " << ordinary;
+}
+
+// Blocks with a sample within a hair of a half: a DC at a half level and a
+// first row whose terms nearly cancel in some column, found by summing in
+// long double. A transform in single precision without its bound rounds
+// some of them the other way; the checked one declines those, and where it
+// answers, it gives the literal samples.
+TEST(RasterJpegBlock, SinglePrecisionTransformDeclinesNearAHalf) {
+  if (!singlePrecisionAnswers()) GTEST_SKIP() << "the processor lacks fused multiply-adds";
+  const long double pi = 3.14159265358979323846264338327950288L, c0 = 0.70710678118654752440084436210484904L;
+  long double cosine[8][8];
+  float plain[8][8];
+  for (int u = 0; u < 8; ++u)
+    for (int x = 0; x < 8; ++x) {
+      cosine[u][x] = u == 0 ? c0 : std::cos(pi * (2 * x + 1) * u / 16);
+      plain[u][x] = float(u == 0 ? 0.7071067811865476 : std::cos(3.141592653589793 * (2 * x + 1) * u / 16));
+    }
+  std::mt19937 random(5120);
+  int nearHalf = 0, plainWrong = 0, declined = 0;
+  for (int trial = 0; trial < 3000000 && nearHalf < 200; ++trial) {
+    int32_t F[64] = {};
+    F[0] = 4 + 8 * (int32_t(random() % 9) - 4);
+    for (int u = 1; u < 8; ++u)
+      if (random() % 2 == 0) F[u] = int32_t(random() % 41) - 20;
+    uint64_t nonzero = 0;
+    for (int i = 0; i < 64; ++i) nonzero |= uint64_t(F[i] != 0) << i;
+    if ((nonzero & ~uint64_t(1)) == 0) continue;
+    // Every row is the first: the samples of a column are equal.
+    bool near = false;
+    uint8_t unchecked[8];
+    for (int x = 0; x < 8; ++x) {
+      long double sum = 0;
+      float single = 0;
+      for (int u = 0; u < 8; ++u) {
+        sum += F[u] * cosine[u][x];
+        single += float(F[u]) * plain[u][x];
+      }
+      const long double value = 128 + c0 * sum / 4;
+      near = near || std::fabs(value - std::floor(value) - 0.5L) < 3e-6L;
+      const float rounded = std::nearbyint(128.0f + float(0.7071067811865476 * 0.25) * single);
+      unchecked[x] = uint8_t(rounded < 0 ? 0 : rounded > 255 ? 255 : rounded);
+    }
+    if (!near) continue;
+    ++nearHalf;
+    uint8_t checked[64], literal[64];
+    literalInverseDct(F, literal);
+    bool wrong = false;
+    for (int x = 0; x < 8; ++x) wrong = wrong || unchecked[x] != literal[x];
+    plainWrong += wrong ? 1 : 0;
+    if (!inverseDctFloatChecked(F, nonzero, checked, 8)) {
+      ++declined;
+      continue;
+    }
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(checked[i], literal[i]) << "trial " << trial << " sample " << i;
+  }
+  EXPECT_GE(nearHalf, 40);
+  EXPECT_GT(plainWrong, 0) << "no block the plain single-precision sums round the other way";
+  EXPECT_GT(declined, 0);
+}
+
 // A wider form than the processor has is refused, and nothing changes.
 TEST(RasterJpegBlock, WideLanesOnlyWhereAvailable) {
   const int widest = rasterJpegWidestLanes();

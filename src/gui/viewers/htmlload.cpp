@@ -629,9 +629,8 @@ std::string HTMLVIEW_LOADLINKEDSTYLESHEETS(const HTMLVIEWDATA* d, std::string_vi
     const std::string_view attributes = html.substr(after, close > after ? close - after : 0);
     from = close + 1;
     if (!styleSheetForScreen(attributes)) continue;
-    std::string href(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "href")));
-    href = href.substr(0, href.find('#'));
-    href = href.substr(0, href.find('?'));
+    // Its query and fragment are cut off where the path is resolved.
+    const std::string href(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "href")));
     if (href.empty() || HTMLVIEW_PATHHASSCHEME(href)) continue;
     const std::string path = HTMLVIEW_RESOLVERESOURCEPATH(base, href, d->RESOURCEHANDLER != nullptr);
     if (path.empty()) continue;

@@ -517,6 +517,10 @@ TEST_F(HtmlLoad, AResourceHandlerServesSheetsInsideItsBase) {
   EXPECT_EQ(HTMLVIEW_LOADLINKEDSTYLESHEETS(data(), html, "app://docs/guide"), "p{color:red}\nb{color:blue}");
   EXPECT_EQ(HTMLVIEWTESTRESOURCES::ASKED,
             (std::vector<std::string>{"app://css/site.css", "app://docs/guide/style.css"}));
+  // A query and a fragment name no part of a sheet inside the base either.
+  EXPECT_EQ(HTMLVIEW_LOADLINKEDSTYLESHEETS(data(), "<link rel=stylesheet href=\"/css/site.css?v=2#top\">",
+                                           "app://docs/guide"),
+            "p{color:red}");
 
   // The incremental load takes them at its begin and keeps them at the commit.
   ASSERT_TRUE(HTMLVIEW_BEGINSETHTMLATPATH(view, html + "<p>x", "app://docs/guide"));

@@ -3,6 +3,7 @@
 C++ as tokens, not as lines.
 
     check-layering-tokens.py check SRCDIR [EARLIER]  every token rule: one FILE:LINE: MESSAGE a fault
+    check-layering-tokens.py lines SRCDIR <FILES     the lines the include rules read
 
 They read every .h and .cpp file below SRCDIR (the generated faces, in
 folders named facedata, hold only glyph data and are left out) and print
@@ -77,6 +78,21 @@ with nothing (the table is made with a do-nothing procedure in every slot).
 The table is total in the root and the installer too: neither makes it but
 with CLIENTHOOKSEMPTY() (`CLIENTHOOK = CLIENTHOOKS{};` empties it), fills a
 slot with nothing, nor asks whether a slot is filled.
+
+The lines the include rules read. `lines` takes the files of SRCDIR that
+the shell script walks (their paths, each ended by a NUL, on its standard
+input, in the script's order) and prints, file by file and line by line in
+that order, what the script's include rules hold to the floors, one a line
+and its fields between tabs: `include FILE LINE TEXT` for an include line as
+it stands, and `declares FILE LINE NAME HOME` for a name the line declares
+by hand that a header of another file gives (HOME, relative to SRCDIR):
+`extern CLIENTSTATE CLIENT;` declares the record and the global,
+`struct CLIENTSTATE;` the record, and in a .cpp file a procedure's own
+prototype the procedure. A name's header is the first header, in the
+script's order, that defines the record (`struct NAME {`) or declares the
+global or the procedure. Lines are read as lines here, as the script always
+read them: a declaration by hand stands on one line. A file it cannot read
+ends it with status 3.
 """
 import os
 import re
@@ -1526,6 +1542,79 @@ def second_names(files):
             if SECOND_NAME.search(raw)}
 
 
+# The lines of a file that declare by hand what a header gives, and the
+# headers' lines that give a name a home.
+SPACE = "[ \t\r\f\v]"
+BY_HAND = re.compile(r"^extern [A-Za-z_:<>]+[ *&]+[A-Za-z_][A-Za-z0-9_]*;|^(struct|class) [A-Z][A-Z0-9_]*;"
+                     r"|^[A-Za-z\[][^(=;]*[ *&][A-Z][A-Z0-9_]*\([^{]*\)( const)?;")
+DEFINES = re.compile(r"^(struct|class) [A-Z][A-Z0-9_]*( final)?( *:[^;]*)? *\{")
+INCLUDE_LINE = re.compile("^" + SPACE + "*#" + SPACE + "*include")
+HOME_RECORD = re.compile("^(struct|class)" + SPACE + r"+([A-Z][A-Z0-9_]*)[^;]*$")
+HOME_GLOBAL = re.compile("^extern" + SPACE + r".*[^A-Za-z0-9_]([A-Z][A-Z0-9_]*);")
+HAND_GLOBAL = re.compile("^extern" + SPACE + r"+([A-Za-z_:]+)[^A-Za-z0-9_]+([A-Za-z_][A-Za-z0-9_]*);")
+HAND_RECORD = re.compile("^(struct|class)" + SPACE + r"+([A-Z][A-Z0-9_]*);")
+PROTOTYPE = re.compile(r"[ *&]([A-Z][A-Z0-9_]*)\(")
+
+
+def file_lines(path):
+    with open(path, encoding="utf-8", errors="replace", newline="\n") as handle:
+        text = handle.read()
+    if text.endswith("\n"):
+        text = text[:-1]
+    return text.split("\n") if text else []
+
+
+def homes(paths, relative):
+    """The header each record, global and procedure is given by: the first
+    header, in the order given, that defines or declares it."""
+    home = {}
+    for path in paths:
+        if not path.endswith(".h"):
+            continue
+        for line in file_lines(path):
+            if not (DEFINES.search(line) or BY_HAND.search(line)):
+                continue
+            found = HOME_RECORD.search(line) or HOME_GLOBAL.search(line) or PROTOTYPE.search(line)
+            if found:
+                home.setdefault(found.group(found.lastindex), relative(path))
+    return home
+
+
+def by_hand(line, cpp):
+    """The names a line declares by hand, in their order on it."""
+    if not BY_HAND.search(line):
+        return []
+    found = HAND_GLOBAL.search(line)
+    if found:
+        return [found.group(1), found.group(2)]
+    found = HAND_RECORD.search(line)
+    if found:
+        return [found.group(2)]
+    found = PROTOTYPE.search(line) if cpp else None
+    return [found.group(1)] if found else []
+
+
+def lines(src, paths):
+    """Prints the include lines of the files and the names they declare by
+    hand that another file's header gives."""
+    def relative(path):
+        return path[len(src) + 1:] if path.startswith(src + "/") else path
+    home = homes(paths, relative)
+    out = []
+    for path in paths:
+        rel = relative(path)
+        for number, line in enumerate(file_lines(path), start=1):
+            if INCLUDE_LINE.search(line):
+                out.append(f"include\t{path}\t{number}\t{line}")
+                continue
+            for name in by_hand(line, rel.endswith(".cpp")):
+                if home.get(name, rel) != rel:
+                    out.append(f"declares\t{path}\t{number}\t{name}\t{home[name]}")
+    if out:
+        sys.stdout.write("\n".join(out) + "\n")
+    return 0
+
+
 def read_tree(src):
     files = []
     for folder, dirs, names in os.walk(src):
@@ -1561,14 +1650,20 @@ def check(src, earlier):
 
 
 def main(argv):
-    if len(argv) not in (3, 4) or argv[1] != "check" or (len(argv) == 4 and not argv[3].isdigit()):
-        sys.stderr.write("usage: check-layering-tokens.py check SRCDIR [EARLIERFAULTS]\n")
+    usable = (len(argv) in (3, 4) and argv[1] == "check" and (len(argv) == 3 or argv[3].isdigit())) or (
+        len(argv) == 3 and argv[1] == "lines")
+    if not usable:
+        sys.stderr.write("usage: check-layering-tokens.py check SRCDIR [EARLIERFAULTS]\n"
+                         "       check-layering-tokens.py lines SRCDIR <FILES\n")
         return 2
     src = argv[2]
     if not os.path.isdir(src):
         sys.stderr.write(f"check-layering: no such folder: {src}\n")
         return 2
     try:
+        if argv[1] == "lines":
+            paths = [path for path in sys.stdin.buffer.read().decode("utf-8", "surrogateescape").split("\0") if path]
+            return lines(src, paths)
         return check(src, int(argv[3]) if len(argv) == 4 else 0)
     except Exception as failure:  # a checker that stops has checked nothing: the check fails
         sys.stdout.flush()

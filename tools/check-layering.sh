@@ -167,53 +167,29 @@ report() {
   faults=$((faults + 1))
 }
 
-# Every include line of every file comes from one grep, in the files' order
-# (a grep a file costs the check half a minute of process starts); the loop
-# below takes each file's lines from it as it reaches the file.
+# Every include line of every file, and every name a file declares by hand
+# that a header gives (`extern CLIENTSTATE CLIENT;`, `struct CLIENTSTATE;`,
+# or in a .cpp file a procedure's own prototype) with the header it lives in,
+# come from the token checker in one pass, in the files' order (a process a
+# file costs the check half a minute of starts); the loop below takes each
+# file's lines from it as it reaches the file. A name declared by hand
+# reaches its header as an include of it would, and is held to the same
+# rules.
 mapfile -d '' -t sources < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 wait $! || broken "the files of $src cannot be listed"
-# A file that declares by hand what a header gives (`extern CLIENTSTATE
-# CLIENT;`, `struct CLIENTSTATE;`, or in a .cpp file a procedure's own
-# prototype) reaches that header as an include of it would, and is held to
-# the same rules: its lines come in the same grep, and the header each name
-# lives in comes from one grep of the headers (a record where it is defined,
-# a global or a procedure where a header declares it).
-declared='^extern [A-Za-z_:<>]+[ *&]+[A-Za-z_][A-Za-z0-9_]*;|^(struct|class) [A-Z][A-Z0-9_]*;'
-declared+='|^[A-Za-z[][^(=;]*[ *&][A-Z][A-Z0-9_]*\([^{]*\)( const)?;'
-declare -A homeOf=()
-headers=()
-for file in "${sources[@]}"; do [[ $file == *.h ]] && headers+=("$file"); done
-while IFS= read -r entry; do
-  home=${entry%%:*}
-  home=${home#"$src"/}
-  text=${entry#*:}
-  if [[ $text =~ ^(struct|class)[[:space:]]+([A-Z][A-Z0-9_]*)[^\;]*$ ]]; then
-    name=${BASH_REMATCH[2]}
-  elif [[ $text =~ ^extern[[:space:]].*[^A-Za-z0-9_]([A-Z][A-Z0-9_]*)\; ]]; then
-    name=${BASH_REMATCH[1]}
-  elif [[ $text =~ [\ \*\&]([A-Z][A-Z0-9_]*)\( ]]; then
-    name=${BASH_REMATCH[1]}
-  else
-    continue
-  fi
-  [ -n "${homeOf[$name]+x}" ] || homeOf[$name]=$home
-done < <([ ${#headers[@]} -eq 0 ] || grep -HE "^(struct|class) [A-Z][A-Z0-9_]*( final)?( *:[^;]*)? *\{|$declared" \
-  -- "${headers[@]}" || [ $? -eq 1 ])
-wait $! || broken "the headers of $src cannot be read"
-exec 3< <([ ${#sources[@]} -eq 0 ] || grep -HnE "^[[:space:]]*#[[:space:]]*include|$declared" -- "${sources[@]}" ||
-  [ $? -eq 1 ])
+exec 3< <(printf '%s\0' "${sources[@]}" | python3 "$(dirname "$0")/check-layering-tokens.py" lines "$src")
 lister=$!
 nextFile=
-# Reads the next include line into nextFile, nextLine and nextText; nextFile
-# is empty at the end.
+# Reads the next line into nextKind (include or declares), nextFile,
+# nextLine and nextText (an include's line as it stands) or nextName and
+# nextHome (a name declared by hand and its header); nextFile is empty at
+# the end.
 readNext() {
-  local entry rest
   nextFile=
-  IFS= read -r -u 3 entry || return 0
-  nextFile=${entry%%:*}
-  rest=${entry#*:}
-  nextLine=${rest%%:*}
-  nextText=${rest#*:}
+  IFS=$'\t' read -r -u 3 nextKind nextFile nextLine nextText || { nextFile=; return 0; }
+  if [ "$nextKind" = declares ]; then
+    IFS=$'\t' read -r nextName nextHome <<<"$nextText"
+  fi
 }
 readNext
 
@@ -291,27 +267,16 @@ while IFS= read -r -d '' file; do
   fi
   while [ -n "$nextFile" ] && [ "$nextFile" = "$file" ]; do
     line=$nextLine
+    if [ "$nextKind" = declares ]; then
+      how="declares $nextName by hand, which $nextHome gives, and so: "
+      home=$nextHome
+      readNext
+      includeRule "$home"
+      continue
+    fi
     text=$nextText
     readNext
     how=
-    if [[ ! $text =~ ^[[:space:]]*#[[:space:]]*include ]]; then
-      # a declaration by hand of a name a header gives
-      names=()
-      if [[ $text =~ ^extern[[:space:]]+([A-Za-z_:]+)[^A-Za-z0-9_]+([A-Za-z_][A-Za-z0-9_]*)\; ]]; then
-        names=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")
-      elif [[ $text =~ ^(struct|class)[[:space:]]+([A-Z][A-Z0-9_]*)\; ]]; then
-        names=("${BASH_REMATCH[2]}")
-      elif [[ $rel == *.cpp && $text =~ [\ \*\&]([A-Z][A-Z0-9_]*)\( ]]; then
-        names=("${BASH_REMATCH[1]}")
-      fi
-      for name in "${names[@]}"; do
-        home=${homeOf[$name]-}
-        [ -n "$home" ] && [ "$home" != "$rel" ] || continue
-        how="declares $name by hand, which $home gives, and so: "
-        includeRule "$home"
-      done
-      continue
-    fi
     [[ $text =~ include[[:space:]]*[\<\"]([^\>\"]*)[\>\"] ]] || continue
     header=${BASH_REMATCH[1]}
     case $header in

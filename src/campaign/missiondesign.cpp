@@ -8,6 +8,7 @@
 #include "campaign/factions.h"
 #include "campaign/standalone.h"
 #include "common/atomicfile.h"
+#include "common/textcut.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ std::string_view trimSpaces(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
-
-std::string firstBytes(const std::string& text, size_t count) { return text.substr(0, count); }
 
 // The objective text of one design order, without the ship suffixes.
 std::string orderText(int64_t order, const std::string& name, int64_t count, const std::string& site1,
@@ -62,13 +61,13 @@ int64_t orderEventKind(int64_t order) {
 void fillAction(MISSIONSCRIPTACTION& action, const CAMPAIGNMISSIONRUNTIME& runtime,
                 const CAMPAIGNMISSIONDEFINITION& definition, bool forced) {
   if (action.KIND == MISSIONACTIONDIALOGUE && (forced || action.TEXT == "@radio")) {
-    action.TEXT = firstBytes(definition.RADIOCALL.empty() ? definition.BRIEFING : definition.RADIOCALL,
+    action.TEXT = VDFIRSTBYTES(definition.RADIOCALL.empty() ? definition.BRIEFING : definition.RADIOCALL,
                              MISSIONSCRIPTMAXTEXT);
   } else if (action.KIND == MISSIONACTIONSETOBJECTIVE && (forced || action.TEXT == "@objective")) {
     if (action.A >= 0 && action.A < runtime.OBJECTIVECOUNT && action.A < CAMPAIGNMISSIONMAXOBJECTIVES)
-      action.TEXT = firstBytes(runtime.OBJECTIVES[action.A].TEXT, MISSIONSCRIPTMAXTEXT);
+      action.TEXT = VDFIRSTBYTES(runtime.OBJECTIVES[action.A].TEXT, MISSIONSCRIPTMAXTEXT);
   } else if (action.KIND == MISSIONACTIONCOMPLETE && (forced || action.TEXT == "@outcome")) {
-    action.TEXT = firstBytes(definition.DEBRIEF, MISSIONSCRIPTMAXTEXT);
+    action.TEXT = VDFIRSTBYTES(definition.DEBRIEF, MISSIONSCRIPTMAXTEXT);
   }
 }
 

@@ -19,8 +19,6 @@
 #pragma once
 #include <string_view>
 
-#include "gui/textbox/textbox.h"
-
 void CLIENTSTARTUP();
 void CLIENTRUNFRAME();
 // The first part of a frame, up to the show and hide of the screens' widget
@@ -42,9 +40,9 @@ void CLIENTKEEPCAMPAIGNONLOSTDISPLAY();
 
 // A focused field that was typed a letter its text cannot hold (an accented
 // or non-Latin letter, dropped by the keyboard) says on the screen's status
-// line which characters it takes. Runs after the screen's input each frame.
+// line which characters it takes, in the text box's own sentence
+// (TEXTBOXREFUSEDTYPINGTEXT). Runs after the screen's input each frame.
 void CLIENTNOTEREFUSEDTYPING();
-constexpr std::string_view CLIENTREFUSEDTYPINGTEXT = TEXTBOXREFUSEDTYPINGTEXT;
 
 // Prints the message as one line and ends the process with exit code 1.
 [[noreturn]] void CLIENTFATALEXIT(std::string_view message);

@@ -24,30 +24,37 @@ bool fail(MULTIPLAYERHOSTMATCH& match, const std::string& message) {
   return false;
 }
 
+// A peer bound anew, or unbound, has been answered nothing yet.
+void forgetAnswers(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
+  match.SNAPSHOTANSWERED[peer].SENT = VDFALSE;
+  match.REPORTANSWERED[peer].SENT = VDFALSE;
+}
+
 void resetPeers(MULTIPLAYERHOSTMATCH& match) {
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
     match.PEERBOUND[i] = VDFALSE;
     match.PEERSLOT[i] = -1;
     match.PEERDEPARTED[i] = VDFALSE;
-    match.SNAPSHOTSENT[i] = VDFALSE;
-    match.REPORTSENT[i] = VDFALSE;
+    forgetAnswers(match, i);
   }
 }
 
-// Whether the peer was already sent a snapshot of the match as it stands
-// for this very request: the same checksum of its own state. A peer whose
-// state went astray again after the snapshot asks with another checksum and
-// is answered, or it would wait on a snapshot that never comes and could give
-// no order while the match waits on it.
-bool snapshotAlreadySent(const MULTIPLAYERHOSTMATCH& match, int64_t peer, const MULTIPLAYERCHECKSUMREPORT& theirs) {
-  return match.SNAPSHOTSENT[peer] != 0 && match.SNAPSHOTSEQUENCE[peer] == match.AUTHORITY.NEXTSEQUENCE &&
-         match.SNAPSHOTCHECKSUM[peer] == static_cast<int64_t>(theirs.CHECKSUM);
+// Whether the peer was already given this answer for this very request: the
+// match as it stands and the same checksum of its own state. A peer whose
+// state went astray again after a snapshot asks with another checksum and is
+// answered, or it would wait on a snapshot that never comes and could give no
+// order while the match waits on it.
+bool alreadyAnswered(const MULTIPLAYERHOSTMATCH& match, const MULTIPLAYERANSWEREDREQUEST& answer,
+                     const MULTIPLAYERCHECKSUMREPORT& theirs) {
+  return answer.SENT != 0 && answer.SEQUENCE == match.AUTHORITY.NEXTSEQUENCE &&
+         answer.CHECKSUM == static_cast<int64_t>(theirs.CHECKSUM);
 }
 
-void noteSnapshotSent(MULTIPLAYERHOSTMATCH& match, int64_t peer, const MULTIPLAYERCHECKSUMREPORT& theirs) {
-  match.SNAPSHOTSENT[peer] = VDTRUE;
-  match.SNAPSHOTSEQUENCE[peer] = match.AUTHORITY.NEXTSEQUENCE;
-  match.SNAPSHOTCHECKSUM[peer] = static_cast<int64_t>(theirs.CHECKSUM);
+void noteAnswered(const MULTIPLAYERHOSTMATCH& match, MULTIPLAYERANSWEREDREQUEST& answer,
+                  const MULTIPLAYERCHECKSUMREPORT& theirs) {
+  answer.SENT = VDTRUE;
+  answer.SEQUENCE = match.AUTHORITY.NEXTSEQUENCE;
+  answer.CHECKSUM = static_cast<int64_t>(theirs.CHECKSUM);
 }
 
 MULTIPLAYERCHECKSUMREPORT hostReport(const MULTIPLAYERHOSTMATCH& match) {
@@ -173,8 +180,7 @@ bool MULTIPLAYERHOSTMATCHASSIGNPEER(MULTIPLAYERHOSTMATCH& match, int64_t peer, i
   match.PEERBOUND[peer] = VDTRUE;
   match.PEERSLOT[peer] = slot;
   match.PEERDEPARTED[peer] = VDFALSE;
-  match.SNAPSHOTSENT[peer] = VDFALSE;
-  match.REPORTSENT[peer] = VDFALSE;
+  forgetAnswers(match, peer);
   match.SLOTCPU[slot] = VDFALSE;
   return true;
 }
@@ -254,8 +260,7 @@ bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64
   match.PEERBOUND[peer] = VDFALSE;
   match.PEERSLOT[peer] = -1;
   match.PEERDEPARTED[peer] = VDFALSE;
-  match.SNAPSHOTSENT[peer] = VDFALSE;
-  match.REPORTSENT[peer] = VDFALSE;
+  forgetAnswers(match, peer);
   return true;
 }
 
@@ -311,29 +316,25 @@ bool MULTIPLAYERHOSTMATCHPROCESSMESSAGE(MULTIPLAYERHOSTMATCH& match, MULTIPLAYER
     if (!MULTIPLAYERCHECKSUMREPORTDECODE(message.payload, theirs))
       return fail(match, "The checksum request was malformed.");
     std::vector<uint8_t> reply;
+    const int64_t peer = message.peer;
     if (theirs.TURN == report.TURN && theirs.CHECKSUM == report.CHECKSUM) {
-      const int64_t peer = message.peer;
-      if (match.REPORTSENT[peer] != 0 && match.REPORTSEQUENCE[peer] == match.AUTHORITY.NEXTSEQUENCE &&
-          match.REPORTCHECKSUM[peer] == static_cast<int64_t>(report.CHECKSUM))
-        return true;
+      if (alreadyAnswered(match, match.REPORTANSWERED[peer], theirs)) return true;
       if (!MULTIPLAYERCHECKSUMREPORTENCODE(report, reply)) return fail(match, "The checksum response could not be encoded.");
       if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, peer, reply))
         return fail(match, "The checksum response could not enter the network queue.");
-      match.REPORTSENT[peer] = VDTRUE;
-      match.REPORTSEQUENCE[peer] = match.AUTHORITY.NEXTSEQUENCE;
-      match.REPORTCHECKSUM[peer] = static_cast<int64_t>(report.CHECKSUM);
+      noteAnswered(match, match.REPORTANSWERED[peer], theirs);
       return true;
     }
-    if (snapshotAlreadySent(match, message.peer, theirs)) return true;
+    if (alreadyAnswered(match, match.SNAPSHOTANSWERED[peer], theirs)) return true;
     std::vector<uint8_t> snapshot;
     if (!MULTIPLAYERSNAPSHOTENCODE(match.STATE, snapshot))
       return fail(match, "The authoritative snapshot could not be encoded.");
-    if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDSNAPSHOT, message.peer, snapshot))
+    if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDSNAPSHOT, peer, snapshot))
       return fail(match, "The authoritative snapshot could not enter the network queue.");
     if (!MULTIPLAYERCHECKSUMREPORTENCODE(report, reply)) return fail(match, "The snapshot checksum could not be encoded.");
-    if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, message.peer, reply))
+    if (!MULTIPLAYERHOSTMATCHSENDQUEUED(worker, NETWIREKINDCHECKSUMREPORT, peer, reply))
       return fail(match, "The snapshot checksum could not enter the network queue.");
-    noteSnapshotSent(match, message.peer, theirs);
+    noteAnswered(match, match.SNAPSHOTANSWERED[peer], theirs);
     return true;
   }
   if (message.kind != NETWIREKINDCOMMAND) return false;

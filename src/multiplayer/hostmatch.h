@@ -34,6 +34,15 @@ bool MULTIPLAYERHOSTBATCHACCEPT(GAMESTATE& state, GAMEEVENTBATCH& events);
 
 constexpr int64_t MULTIPLAYERSENDATTEMPTS = 2000;
 
+// One answer given to a peer's checksum request: the next command's sequence
+// when it was given and the checksum the peer gave of its own state (SENT -1
+// once an answer was given).
+struct MULTIPLAYERANSWEREDREQUEST {
+  int64_t SENT = 0;
+  int64_t SEQUENCE = 0;
+  int64_t CHECKSUM = 0;
+};
+
 struct MULTIPLAYERHOSTMATCH {
   int64_t INITIALIZED = 0;
   GAMESTATE STATE;
@@ -49,20 +58,14 @@ struct MULTIPLAYERHOSTMATCH {
   // Set when a bound peer's connection dropped: the binding waits for the
   // host's decision and no longer answers for the index.
   int64_t PEERDEPARTED[MULTIPLAYERMAXPEERS] = {};
-  // The state each peer was last sent a snapshot of and the request it
-  // answered: the next command's sequence and the checksum the peer gave of
-  // its own state (SNAPSHOTSENT -1). The same request again while the match
-  // is still in that state is answered with nothing: a request of a few
-  // bytes cannot buy the same snapshot over and over. A peer that went
-  // astray again gives another checksum and is answered.
-  int64_t SNAPSHOTSENT[MULTIPLAYERMAXPEERS] = {};
-  int64_t SNAPSHOTSEQUENCE[MULTIPLAYERMAXPEERS] = {};
-  int64_t SNAPSHOTCHECKSUM[MULTIPLAYERMAXPEERS] = {};
-  // The same for the report that answers a request whose checksum already
-  // matched: a peer that asks again in that state is answered with nothing.
-  int64_t REPORTSENT[MULTIPLAYERMAXPEERS] = {};
-  int64_t REPORTSEQUENCE[MULTIPLAYERMAXPEERS] = {};
-  int64_t REPORTCHECKSUM[MULTIPLAYERMAXPEERS] = {};
+  // The answers the host gave each peer's checksum request, one book for the
+  // snapshot of a copy that went astray and one for the report that answers
+  // a copy that already matched. The same request again while the match is
+  // still in that state is answered with nothing: a request of a few bytes
+  // cannot buy the same answer over and over. A peer that went astray again
+  // gives another checksum and is answered.
+  MULTIPLAYERANSWEREDREQUEST SNAPSHOTANSWERED[MULTIPLAYERMAXPEERS] = {};
+  MULTIPLAYERANSWEREDREQUEST REPORTANSWERED[MULTIPLAYERMAXPEERS] = {};
   // Set once every slot has its ships (MULTIPLAYERHOSTMATCHSTART): until
   // then no order is taken, or the players seated first would play a match
   // the others never see begin.

@@ -42,8 +42,16 @@ bool shareTaken(const MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
   return worker.inboundOf[index] >= MULTIPLAYERINBOUNDSHARE;
 }
 
-// One more of peer `index`'s packets is in the inbound queue.
-void countIn(MULTIPLAYERNETWORKWORKER& worker, int64_t index) { worker.inboundOf[index].value.fetch_add(1); }
+// One of peer `index`'s packets goes into the inbound queue: counted before
+// it goes in, so that the frame loop, which may take it the moment it is in,
+// never counts it out before it was counted in. False, and nothing counted,
+// while the queue is full.
+bool pushCounted(MULTIPLAYERNETWORKWORKER& worker, int64_t index, int64_t kind, const std::vector<uint8_t>& payload) {
+  worker.inboundOf[index].value.fetch_add(1);
+  if (MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, kind, index, payload)) return true;
+  worker.inboundOf[index].value.fetch_sub(1);
+  return false;
+}
 
 // Waits until a peer sends, the frame loop queues, a connection arrives or
 // the worker is stopped, and at most one cycle. While the inbound queue is
@@ -288,8 +296,7 @@ void drainWrites(MULTIPLAYERNETWORKWORKER& worker) {
 // A join while joins are closed: refused in the peer's own hearing and its
 // connection closed, so that the joining program is told why instead of
 // waiting for a lobby that never comes. True when the message was refused.
-bool refuseJoin(MULTIPLAYERNETWORKWORKER& worker, int64_t index, const std::vector<uint8_t>& payload) {
-  if (MULTIPLAYERDISCOVERYISREQUEST(payload)) return false;
+bool refuseJoin(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
   MULTIPLAYERRUNTIMEIOENTER();
   const std::vector<uint8_t> refusal = worker.joinRefusal;
   MULTIPLAYERRUNTIMEIOLEAVE();
@@ -315,8 +322,7 @@ void closeAnsweredScan(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
 // held, while the queue is full.
 bool deliverHeld(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
   MULTIPLAYERQUEUEMESSAGE& held = worker.heldInbound[index];
-  if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, held.kind, index, held.payload)) return false;
-  countIn(worker, index);
+  if (!pushCounted(worker, index, held.kind, held.payload)) return false;
   held = MULTIPLAYERQUEUEMESSAGE{};
   return true;
 }
@@ -342,24 +348,24 @@ void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
     NETWIREPACKET packet;
     switch (MULTIPLAYERWORKERSEAM.HOSTSTATEPOLL(worker.host, i, packet)) {
       case MULTIPLAYERPOLLPACKET: {
-        if (packet.kind == NETWIREKINDDISCOVERY && refuseJoin(worker, i, packet.payload)) break;
-        if (packet.kind == NETWIREKINDDISCOVERY && !markGreeted(worker, i, MULTIPLAYERDISCOVERYISREQUEST(packet.payload)))
-          break;
+        const bool hello = packet.kind == NETWIREKINDDISCOVERY;
+        // Read before the packet may be held below, its payload moved away.
+        const bool probe = hello && MULTIPLAYERDISCOVERYISREQUEST(packet.payload);
+        if (hello && !probe && refuseJoin(worker, i)) break;
+        if (hello && !markGreeted(worker, i, probe)) break;
         // The queue had room when it was looked at, but the accept thread
         // may have taken the last place since: the packet waits with its
         // peer rather than being lost.
-        if (MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, packet.kind, i, packet.payload))
-          countIn(worker, i);
-        else
+        if (!pushCounted(worker, i, packet.kind, packet.payload))
           worker.heldInbound[i] = MULTIPLAYERQUEUEMESSAGE{packet.kind, i, std::move(packet.payload)};
-        if (packet.kind != NETWIREKINDDISCOVERY) break;
+        if (!hello) break;
         MULTIPLAYERRUNTIMEIOENTER();
         const std::vector<uint8_t> advertisement = worker.discoveryPayload;
         MULTIPLAYERRUNTIMEIOLEAVE();
         // A failed write leaves the peer failed, and the reaping reports it.
         if (!advertisement.empty())
           (void)MULTIPLAYERSESSIONSEND(worker.host.peers[i], NETWIREKINDDISCOVERY, advertisement);
-        if (MULTIPLAYERDISCOVERYISREQUEST(packet.payload)) closeAnsweredScan(worker, i);
+        if (probe) closeAnsweredScan(worker, i);
         break;
       }
       case MULTIPLAYERPOLLENDED: reportGone(worker, i, true); break;
@@ -847,10 +853,8 @@ bool MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQ
   // A peer's packet taken frees a place of its share; the worker's own
   // reports (the control kinds) take none.
   if (worker.mode == MULTIPLAYERWORKERHOST && out.kind > 0 && out.peer >= 0 && out.peer < MULTIPLAYERMAXPEERS) {
-    std::atomic<int64_t>& waiting = worker.inboundOf[out.peer].value;
-    int64_t now = waiting.load();
-    while (now > 0 && !waiting.compare_exchange_weak(now, now - 1)) {
-    }
+    // The worker counted it in before it went in.
+    worker.inboundOf[out.peer].value.fetch_sub(1);
   }
   return true;
 }

@@ -180,7 +180,7 @@ struct MULTIPLAYERNETWORKWORKER {
   // while none is held. The worker thread's alone.
   MULTIPLAYERQUEUEMESSAGE heldInbound[MULTIPLAYERMAXPEERS];
   // How many of each peer's packets wait in the inbound queue: the worker
-  // counts them in, the frame loop's poll counts them out.
+  // counts each in before it goes in, the frame loop's poll counts it out.
   MULTIPLAYERSHAREDWORD inboundOf[MULTIPLAYERMAXPEERS];
   // The peer the host's next cycle reads first. The worker thread's alone.
   int64_t firstRead = 0;

@@ -135,9 +135,9 @@ int64_t INPUT_KEYEVENTSOVERFLOWED();
 std::string INPUT_POLLTEXTINPUT();
 std::string INPUT_PEEKTEXTINPUT();
 // -1 when a character typed this frame lay outside the typed text's printable
-// ASCII and was dropped; 0 otherwise, and 0 while keyboard input is masked.
-int64_t INPUT_TEXTREFUSED();
-// The same regardless of the mask.
+// ASCII and was dropped; 0 otherwise. Read regardless of the keyboard mask:
+// the note is read after the frame's input, by whoever says it on a status
+// line, not by the field the mask gave the keyboard to.
 int64_t INPUT_PEEKTEXTREFUSED();
 int64_t INPUT_CONSUMEKEYPRESSEVENT(int64_t scancode);
 void INPUT_CONSUMEKEY(int64_t scancode);

@@ -269,7 +269,6 @@ int64_t INPUT_KEYEVENTSOVERFLOWED() { return keyboardMasked() ? 0 : INPUTSTATE.I
 
 std::string INPUT_POLLTEXTINPUT() { return keyboardMasked() ? std::string() : INPUTSTATE.TEXTBUFFER; }
 std::string INPUT_PEEKTEXTINPUT() { return INPUTSTATE.TEXTBUFFER; }
-int64_t INPUT_TEXTREFUSED() { return keyboardMasked() ? 0 : INPUTSTATE.TEXTREFUSED; }
 int64_t INPUT_PEEKTEXTREFUSED() { return INPUTSTATE.TEXTREFUSED; }
 
 int64_t INPUT_CONSUMEKEYPRESSEVENT(int64_t scancode) {

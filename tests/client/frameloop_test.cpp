@@ -1019,9 +1019,9 @@ TEST_F(RefusedTyping, AFieldSaysWhatItTakes) {
       FAKEHOST.typed = {letter};
       frame();
       EXPECT_EQ(TEXTBOX_GETTEXT(field), "Ab");
-      EXPECT_EQ(statusOf(screen), CLIENTREFUSEDTYPINGTEXT);
+      EXPECT_EQ(statusOf(screen), TEXTBOXREFUSEDTYPINGTEXT);
       if (screen == SCREENMULTIPLAYERLOBBY) {
-        EXPECT_EQ(LABEL_GETTEXT(lobbyLine), CLIENTREFUSEDTYPINGTEXT) << "shown, not only held";
+        EXPECT_EQ(LABEL_GETTEXT(lobbyLine), TEXTBOXREFUSEDTYPINGTEXT) << "shown, not only held";
       }
       // A plain letter types and says nothing.
       ASSERT_TRUE(LABEL_SETTEXT(status, ""));

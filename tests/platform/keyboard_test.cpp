@@ -338,17 +338,15 @@ TEST_F(Keyboard, ALetterBeyondAsciiIsDroppedAndNoted) {
     FAKEHOST.typed = c.typed;
     INPUT_UPDATE();
     EXPECT_EQ(INPUT_POLLTEXTINPUT(), c.text);
-    EXPECT_EQ(INPUT_TEXTREFUSED(), c.refused);
     EXPECT_EQ(INPUT_PEEKTEXTREFUSED(), c.refused);
   }
   FAKEHOST.typed = {"q"};
   INPUT_UPDATE();
-  EXPECT_EQ(INPUT_TEXTREFUSED(), 0) << "the note lives for one frame";
+  EXPECT_EQ(INPUT_PEEKTEXTREFUSED(), 0) << "the note lives for one frame";
   FAKEHOST.typed = {"\xc3\xa9"};
   INPUT_UPDATE();
   INPUT_SETDISPATCHMASK(-1, 0);
-  EXPECT_EQ(INPUT_TEXTREFUSED(), 0) << "masked like the text";
-  EXPECT_EQ(INPUT_PEEKTEXTREFUSED(), -1);
+  EXPECT_EQ(INPUT_PEEKTEXTREFUSED(), -1) << "read past the mask";
 }
 
 TEST_F(Keyboard, SwallowedTypingNotesNothing) {

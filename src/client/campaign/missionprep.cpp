@@ -60,12 +60,14 @@ bool trialStarts(void* context) {
 
 }  // namespace
 
-std::string CLIENTCAMPAIGNMISSIONFAULTTEXT(const GAMESTATE& match, const CAMPAIGNSTATE& state) {
+std::string CLIENTCAMPAIGNMISSIONFAULTTEXT(const GAMESTATE& match, const CAMPAIGNSTATE& state,
+                                           std::string_view fallback) {
   TRIALSTART trial{&match, &state};
   int64_t mission = -1, field = -1;
-  if (!CAMPAIGNEDITFINDFAULT(state.FACTION, state.CURRENTMISSION, trialStarts, &trial, mission, field)) return {};
+  if (!CAMPAIGNEDITFINDFAULT(state.FACTION, state.CURRENTMISSION, trialStarts, &trial, mission, field))
+    return std::string(fallback);
   const std::string label = CAMPAIGNEDITORFIELDLABEL(mission, field);
-  if (label.empty()) return {};
+  if (label.empty()) return std::string(fallback);
   return "Mission " + std::to_string(state.CURRENTMISSION + 1) + " of the player edition cannot start with its " +
          (mission < 0 ? "campaign's " : "") + "edited \"" + label + "\" field. Change it in the campaign editor.";
 }

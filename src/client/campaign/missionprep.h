@@ -5,6 +5,7 @@
 // only.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
@@ -23,7 +24,8 @@
 // Why the campaign's current mission cannot start, when one field edited in
 // the player edition is the cause: "Mission n of the player edition cannot
 // start with its edited <field label> field. Change it in the campaign
-// editor." (the profile's fields are "its campaign's ..."). Empty when the
-// player edition is off or no single edited field is the cause; every record
-// is left as it was.
-std::string CLIENTCAMPAIGNMISSIONFAULTTEXT(const GAMESTATE& match, const CAMPAIGNSTATE& state);
+// editor." (the profile's fields are "its campaign's ..."). The fallback, the
+// failure as the screen that asked words it, when the player edition is off
+// or no single edited field is the cause; every record is left as it was.
+std::string CLIENTCAMPAIGNMISSIONFAULTTEXT(const GAMESTATE& match, const CAMPAIGNSTATE& state,
+                                           std::string_view fallback);

@@ -232,14 +232,12 @@ void scanMissed(const CLICK& k) {
   const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t object = nearestContact(g, k.wx, k.wy);
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
-  if (object < 0 || ship < 0 || ship >= g.SHIPCOUNT || ship >= GAMEMAXSHIPS) return;
-  const int64_t own = g.SHIPS[ship].WORLDOBJECT;
-  if (own < 0 || own >= g.WORLD.COUNT || own >= GAMEMAXOBJECTS) return;
-  const WORLDOBJECT& from = g.WORLD.OBJECTS[own];
-  const WORLDOBJECT& to = g.WORLD.OBJECTS[object];
-  const double radius = GAMEGETACTIVESENSORRADIUS(g);
-  const double dx = to.X - from.X, dy = to.Y - from.Y;
-  if (dx * dx + dy * dy > radius * radius)
+  if (object < 0 || ship < 0) return;
+  // The distance and the radius as the sensors weigh the contact; a ship
+  // whose sensors see nothing has no contact to weigh, and every contact
+  // lies beyond them.
+  TACTICALCONTACTINPUTS contact;
+  if (!GAMEGATHERTACTICALCONTACT(g, ship, object, contact) || contact.DISTANCE > contact.RADIUS)
     say(CLIENTPRESENTATIONTERM("The survey target is outside array range.",
                                "The sensor target is outside sensor range."),
         SOUNDCUEREFUSED);

@@ -21,7 +21,6 @@
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/shiplook.h"
 #include "client/presentation/vocabulary.h"
-#include "gui/core/widget.h"
 #include "client/operations/display.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -502,15 +501,15 @@ void OPERATIONSMAPDRAWINSTRUCTION(std::string text, uint32_t colour, const INTER
     BACKEND_RESETCLIP();
     return;
   }
-  // The heading keeps clear of "Map view" whenever the button shows, also
-  // while a question over the map holds it. The map bar places and shows the
-  // button after the map is drawn, in every frame the phone's action panel
-  // does not cover the map: the heading cannot wait to see it shown.
-  const WIDGET_STRUCT_* toggle = GUI_FINDWIDGET("ops_map_view");
-  const bool toggleShows = toggle && toggle->VISIBLE && toggle->WIDTH > 0;
-  const bool toggleComes = toggle && OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS == 0;
+  // The heading keeps clear of "Map view" while the button is offered, and
+  // in every frame the map bar shows it at the top right, also while a
+  // question over the map holds it: the bar does so after the map is drawn
+  // whenever the phone's action panel does not cover the map, so the heading
+  // asks that, not whether the button shows yet.
   const int64_t headingWidth =
-      OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 || toggleShows || toggleComes ? width - 100 : width;
+      OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE != 0 || OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS == 0
+          ? width - 100
+          : width;
   CLIENTDRAWOPERATIONSHEADING(CLIENTOPERATIONSTITLE(OPERATIONSSTATE.MATCHTITLE), text, headingWidth,
                               OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0, shell.HEADINGTEXT, colour);
 }

@@ -86,8 +86,7 @@ bool prepareCheckpoint(CAMPAIGNCOPIES& c, const std::string& savepath, const cha
                        const char* notsaved, CAMPAIGNMISSIONDEFINITION& definition) {
   if (!CLIENTPREPARECAMPAIGNMISSION(*c.MATCH, c.STATE, c.RUNTIME, c.EVENTS) ||
       !CAMPAIGNGETMISSIONFORFACTION(c.STATE.FACTION, c.STATE.CURRENTMISSION, definition)) {
-    const std::string fault = CLIENTCAMPAIGNMISSIONFAULTTEXT(*c.MATCH, c.STATE);
-    SETLABELCAPTION("campaign_debrief_status", fault.empty() ? std::string(notprepared) : fault);
+    SETLABELCAPTION("campaign_debrief_status", CLIENTCAMPAIGNMISSIONFAULTTEXT(*c.MATCH, c.STATE, notprepared));
     return false;
   }
   if (!saved(c.STATE, *c.MATCH, c.RUNTIME, savepath)) {

@@ -406,8 +406,8 @@ static void startCampaign() {
   }
   if (!CLIENTPREPARECAMPAIGNMISSION(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
                                     PRESENTATION.MISSIONRUNTIME, CLIENT.MISSIONSTARTEVENTS)) {
-    status = CLIENTCAMPAIGNMISSIONFAULTTEXT(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN);
-    if (status.empty()) status = "The selected campaign content could not be initialized.";
+    status = CLIENTCAMPAIGNMISSIONFAULTTEXT(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
+                                            "The selected campaign content could not be initialized.");
     return;
   }
   (void)CLIENTSEAM.SEEDGAMERANDOMFROMHOSTCLOCK(

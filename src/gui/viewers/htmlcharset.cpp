@@ -7,6 +7,7 @@
 #include "common/ascii.h"
 #include "gui/viewers/codepages.h"
 #include "gui/viewers/htmlcss.h"
+#include "gui/viewers/htmlelements.h"
 #include "gui/viewers/htmlinternal.h"
 #include "gui/viewers/htmltags.h"
 #include "gui/viewers/htmltext.h"
@@ -20,7 +21,7 @@ constexpr std::string_view COMMENTCLOSE = "-->";
 constexpr std::string_view XMLDECLARATION = "<?xml";
 // Elements whose content is text, not tags: a "<meta" inside a script's
 // string or a style's comment declares nothing.
-constexpr std::string_view RAWTEXTTAGS[] = {"script", "style", "title", "textarea"};
+constexpr std::string_view RAWTEXTTAGS[] = {"<script", "<style", "<title", "<textarea"};
 
 struct CHARSETNAME {
   std::string_view NAME;
@@ -91,14 +92,13 @@ bool tagAt(std::string_view html, size_t k, std::string_view tag) {
 }
 
 // Where the text of a raw text element opened at k ends (its end tag's
-// "<"), or npos when no such element opens at k.
+// "<", found as the parse finds it), the end of the page when it has none,
+// or npos when no such element opens at k.
 size_t rawTextEnd(std::string_view html, size_t k) {
-  for (const std::string_view name : RAWTEXTTAGS) {
-    if (!tagAt(html, k, "<" + std::string(name))) continue;
-    const std::string close = "</" + std::string(name);
-    for (size_t e = html.find("</", k + 1); e != std::string_view::npos; e = html.find("</", e + 2))
-      if (html.size() - e >= close.size() && htmlLowered(html.substr(e, close.size())) == close) return e;
-    return html.size();
+  for (const std::string_view tag : RAWTEXTTAGS) {
+    if (!tagAt(html, k, tag)) continue;
+    const int64_t close = HTMLVIEW_FINDRAWCLOSINGTAG(html, static_cast<int64_t>(k) + 2, tag.substr(1));
+    return close > 0 ? static_cast<size_t>(close) - 1 : html.size();
   }
   return std::string_view::npos;
 }

@@ -282,11 +282,10 @@ namespace {
 // One length in pixels, unclamped: a number and its unit.
 double lengthPixels(std::string_view text, int64_t containing, int64_t em) {
   double number = htmlLeadingNumber(text);
-  // A formatter's indent of 11% is a tenth of the page, not 11 pixels.
-  if (text.ends_with("%"))
+  // A formatter's indent of 11% is a tenth of the page, not 11 pixels; the
+  // flow area stands for the viewport a vw is a hundredth of.
+  if (text.ends_with("%") || text.ends_with("vw"))
     number *= static_cast<double>(containing) / 100.0;
-  else if (text.ends_with("vw"))
-    number *= static_cast<double>(containing) / 100.0;  // the flow area stands for the viewport
   else if (text.ends_with("em"))
     number *= static_cast<double>(em);  // and rem: the document's face is the regular one
   else if (text.ends_with("ex") || text.ends_with("ch"))

@@ -243,16 +243,89 @@ bool decodedSource(HTMLVIEWDATA* d, std::string_view html, std::string* text) {
   return false;
 }
 
-// A decoded source becomes the shown document, laid out at once.
+// The shown document laid out again at the current width, its scroll kept;
+// true when the layout went through. The load state is the caller's: the
+// layout reads and writes none of it.
+bool layOutShown(WIDGET_STRUCT_* w, HTMLVIEWDATA* d) {
+  const int64_t width = HTMLVIEW_CALCULATELAYOUTWIDTH(w, d);
+  const int64_t scroll = d->SCROLLY;
+  HTMLVIEW_DELETEITEMS(d);
+  d->TITLE.clear();
+  d->PLAINTEXT.clear();
+  d->LASTERROR.clear();
+  d->ANCHORCOUNT = 0;
+  d->LAYOUTFAILED = 0;
+  d->LAYOUTWIDTH = width;
+  startInViewerColours(d);
+  // The viewer's own record is the document being built: after a failure
+  // what was laid out stays on screen.
+  HTMLVIEW_PARSEANDLAYOUT(d, width);
+  d->SCROLLY = scroll;
+  HTMLVIEW_CLAMPSCROLL(w);
+  return d->LAYOUTFAILED == 0;
+}
+
+// The load state a layout of the shown document leaves: loaded, or failed
+// with the layout's message; the layout's result.
+bool settleShown(HTMLVIEWDATA* d, bool laidout) {
+  if (!laidout) {
+    failAtStart(d, std::string(d->LASTERROR));
+    return false;
+  }
+  d->LOADERROR.clear();
+  d->LOADSTATE = HTMLVIEW_LOADED;
+  d->LOADPROGRESS = FULLPROGRESS;
+  return true;
+}
+
+// A decoded source becomes the shown document, laid out at once: a new load,
+// so the failure of the last one is no longer what is shown.
 bool showDecoded(WIDGET_STRUCT_* w, HTMLVIEWDATA* d, std::string text) {
   d->SOURCE = std::move(text);
   d->SCROLLY = 0;
   d->ACTIVATEDLINK.clear();
   d->PRESSEDLINK.clear();
-  // A new load: the failure of the last one is no longer what is shown.
-  d->LOADSTATE = HTMLVIEW_LOADIDLE;
-  d->LOADERROR.clear();
-  return HTMLVIEW_REFLOW(w);
+  return settleShown(d, layOutShown(w, d));
+}
+
+// The new document of a finished load takes the shown one's place, its
+// items and anchors with it, and its context is destroyed; the scroll starts
+// at the top. The load state is the caller's.
+void takeDocument(WIDGET_STRUCT_* w, HTMLVIEWDATA* d, HTMLVIEWLOADCONTEXT* c) {
+  HTMLVIEWDATA* n = c->DOCUMENT;
+  HTMLVIEW_DELETEITEMS(d);
+  d->SOURCE = std::move(n->SOURCE);
+  d->BASEPATH = std::move(n->BASEPATH);
+  d->STYLESHEET = std::move(n->STYLESHEET);
+  d->TITLE = std::move(n->TITLE);
+  d->PLAINTEXT = std::move(n->PLAINTEXT);
+  d->LASTERROR = std::move(n->LASTERROR);
+  d->FIRSTITEM = n->FIRSTITEM;
+  d->LASTITEM = n->LASTITEM;
+  d->ITEMCOUNT = n->ITEMCOUNT;
+  d->CSSRULECOUNT = n->CSSRULECOUNT;
+  for (int64_t i = 0; i < n->CSSRULECOUNT; ++i) d->CSSRULES[i] = std::move(n->CSSRULES[i]);
+  d->ANCHORCOUNT = n->ANCHORCOUNT;
+  d->ANCHORNAMES = std::move(n->ANCHORNAMES);
+  for (int64_t i = 0; i < n->ANCHORCOUNT; ++i) d->ANCHORS[i] = n->ANCHORS[i];
+  d->CONTENTHEIGHT = n->CONTENTHEIGHT;
+  d->LAYOUTWIDTH = n->LAYOUTWIDTH;
+  d->LAYOUTFAILED = n->LAYOUTFAILED;
+  d->DOCUMENTBACKGROUNDCOLOR = n->DOCUMENTBACKGROUNDCOLOR;
+  d->DOCUMENTTEXTCOLOR = n->DOCUMENTTEXTCOLOR;
+  d->DOCUMENTLINKCOLOR = n->DOCUMENTLINKCOLOR;
+  d->SCROLLY = 0;
+  d->ACTIVATEDLINK.clear();
+  d->PRESSEDLINK.clear();
+  INPUT_RESETVERTICALSCROLLGESTURE(&d->GESTURE);
+  // The items now belong to the viewer alone: the new record lets go of them
+  // before it is freed.
+  n->FIRSTITEM = n->LASTITEM = nullptr;
+  n->ITEMCOUNT = 0;
+  n->ANCHORCOUNT = 0;
+  if (d->LOADCONTEXT == c) d->LOADCONTEXT = nullptr;
+  HTMLVIEW_DESTROYLOADCONTEXT(c);
+  HTMLVIEW_CLAMPSCROLL(w);
 }
 
 // A decoded source begins to load in a context of its own.
@@ -293,40 +366,15 @@ bool HTMLVIEW_REFLOW(WIDGET_STRUCT_* w) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d) return false;
   HTMLVIEW_CANCELLOAD(w);
+  const bool laidout = layOutShown(w, d);
   // A load that failed stays failed, with its own message, through every
   // reflow of what is shown (a resize, a colour, base or image handler
   // change) until another load: the page on screen is not the one asked for.
-  const bool loadfailed = d->LOADSTATE == HTMLVIEW_LOADFAILED;
-  const std::string loaderror = loadfailed ? d->LOADERROR : std::string();
-  const int64_t width = HTMLVIEW_CALCULATELAYOUTWIDTH(w, d);
-  const int64_t scroll = d->SCROLLY;
-  HTMLVIEW_DELETEITEMS(d);
-  d->TITLE.clear();
-  d->PLAINTEXT.clear();
-  d->LASTERROR.clear();
-  d->ANCHORCOUNT = 0;
-  d->LAYOUTFAILED = 0;
-  d->LAYOUTWIDTH = width;
-  startInViewerColours(d);
-  // The viewer's own record is the document being built: after a failure
-  // what was laid out stays on screen.
-  HTMLVIEW_PARSEANDLAYOUT(d, width);
-  d->SCROLLY = scroll;
-  HTMLVIEW_CLAMPSCROLL(w);
-  const bool laidout = d->LAYOUTFAILED == 0;
-  if (loadfailed) {
-    HTMLVIEW_SETLOADFAILURE(d, loaderror);
+  if (d->LOADSTATE == HTMLVIEW_LOADFAILED) {
+    HTMLVIEW_SETLOADFAILURE(d, std::string(d->LOADERROR));
     return laidout;
   }
-  if (!laidout) {
-    d->LOADPROGRESS = 0;
-    HTMLVIEW_SETLOADFAILURE(d, std::string(d->LASTERROR));
-    return false;
-  }
-  d->LOADERROR.clear();
-  d->LOADSTATE = HTMLVIEW_LOADED;
-  d->LOADPROGRESS = FULLPROGRESS;
-  return true;
+  return settleShown(d, laidout);
 }
 
 bool HTMLVIEW_SETHTML(WIDGET_STRUCT_* w, std::string_view html) {
@@ -471,15 +519,15 @@ int64_t HTMLVIEW_UPDATELOAD(WIDGET_STRUCT_* w, int64_t budgetms) {
   // parse answers at once that it is done.
   if (!parsed && HTMLVIEW_PARSEELAPSEDSECONDS(start) * 1000.0 >= static_cast<double>(stepBudget(budgetms)) / 2)
     return HTMLVIEW_LOADING;
+  if (c->DOCUMENT->LAYOUTFAILED == 0) {
+    HTMLVIEW_COMMITLOAD(w, c);
+    return HTMLVIEW_LOADED;
+  }
   // A document the layout gave up on is shown as far as it was laid out,
-  // with the message, as a whole load of it shows it.
-  const bool failed = c->DOCUMENT->LAYOUTFAILED != 0;
-  const std::string message = failed ? c->DOCUMENT->LASTERROR : std::string();
-  const int64_t progress = d->LOADPROGRESS;
-  HTMLVIEW_COMMITLOAD(w, c);
-  if (!failed) return HTMLVIEW_LOADED;
-  d->LOADPROGRESS = progress;
-  HTMLVIEW_SETLOADFAILURE(d, message);
+  // with its message, as a whole load of it shows it; the progress stays
+  // where the layout stopped.
+  takeDocument(w, d, c);
+  HTMLVIEW_SETLOADFAILURE(d, std::string(d->LASTERROR));
   return HTMLVIEW_LOADFAILED;
 }
 
@@ -508,43 +556,10 @@ bool HTMLVIEW_RESTARTLOADFORWIDTH(WIDGET_STRUCT_* w, int64_t width) {
 void HTMLVIEW_COMMITLOAD(WIDGET_STRUCT_* w, HTMLVIEWLOADCONTEXT* c) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d || !c || !c->DOCUMENT) return;
-  HTMLVIEWDATA* n = c->DOCUMENT;
-  HTMLVIEW_DELETEITEMS(d);
-  d->SOURCE = std::move(n->SOURCE);
-  d->BASEPATH = std::move(n->BASEPATH);
-  d->STYLESHEET = std::move(n->STYLESHEET);
-  d->TITLE = std::move(n->TITLE);
-  d->PLAINTEXT = std::move(n->PLAINTEXT);
-  d->LASTERROR = std::move(n->LASTERROR);
-  d->FIRSTITEM = n->FIRSTITEM;
-  d->LASTITEM = n->LASTITEM;
-  d->ITEMCOUNT = n->ITEMCOUNT;
-  d->CSSRULECOUNT = n->CSSRULECOUNT;
-  for (int64_t i = 0; i < n->CSSRULECOUNT; ++i) d->CSSRULES[i] = std::move(n->CSSRULES[i]);
-  d->ANCHORCOUNT = n->ANCHORCOUNT;
-  d->ANCHORNAMES = std::move(n->ANCHORNAMES);
-  for (int64_t i = 0; i < n->ANCHORCOUNT; ++i) d->ANCHORS[i] = n->ANCHORS[i];
-  d->CONTENTHEIGHT = n->CONTENTHEIGHT;
-  d->LAYOUTWIDTH = n->LAYOUTWIDTH;
-  d->LAYOUTFAILED = n->LAYOUTFAILED;
-  d->DOCUMENTBACKGROUNDCOLOR = n->DOCUMENTBACKGROUNDCOLOR;
-  d->DOCUMENTTEXTCOLOR = n->DOCUMENTTEXTCOLOR;
-  d->DOCUMENTLINKCOLOR = n->DOCUMENTLINKCOLOR;
-  d->SCROLLY = 0;
-  d->ACTIVATEDLINK.clear();
-  d->PRESSEDLINK.clear();
-  INPUT_RESETVERTICALSCROLLGESTURE(&d->GESTURE);
-  // The items now belong to the viewer alone: the new record lets go of them
-  // before it is freed.
-  n->FIRSTITEM = n->LASTITEM = nullptr;
-  n->ITEMCOUNT = 0;
-  n->ANCHORCOUNT = 0;
-  if (d->LOADCONTEXT == c) d->LOADCONTEXT = nullptr;
-  HTMLVIEW_DESTROYLOADCONTEXT(c);
+  takeDocument(w, d, c);
   d->LOADERROR.clear();
   d->LOADSTATE = HTMLVIEW_LOADED;
   d->LOADPROGRESS = FULLPROGRESS;
-  HTMLVIEW_CLAMPSCROLL(w);
 }
 
 void HTMLVIEW_CANCELLOAD(WIDGET_STRUCT_* w) {
@@ -629,9 +644,8 @@ std::string HTMLVIEW_LOADLINKEDSTYLESHEETS(const HTMLVIEWDATA* d, std::string_vi
     const std::string_view attributes = html.substr(after, close > after ? close - after : 0);
     from = close + 1;
     if (!styleSheetForScreen(attributes)) continue;
-    std::string href(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "href")));
-    href = href.substr(0, href.find('#'));
-    href = href.substr(0, href.find('?'));
+    // Its query and fragment are cut off where the path is resolved.
+    const std::string href(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "href")));
     if (href.empty() || HTMLVIEW_PATHHASSCHEME(href)) continue;
     const std::string path = HTMLVIEW_RESOLVERESOURCEPATH(base, href, d->RESOURCEHANDLER != nullptr);
     if (path.empty()) continue;

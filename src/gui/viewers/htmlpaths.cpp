@@ -7,8 +7,12 @@
 
 namespace {
 
-
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A query or a fragment is no part of a file's name ("logo.png?v=2",
+// "icons.png#small", "site.css?v=3"); a "?" or "#" in a name is written
+// escaped.
+std::string_view withoutQuery(std::string_view path) { return htmlTrimmed(path.substr(0, path.find_first_of("?#"))); }
 
 }  // namespace
 
@@ -35,9 +39,7 @@ bool HTMLVIEW_PATHHASSCHEME(std::string_view path) {
 std::string HTMLVIEW_RESOLVEIMAGEPATH(std::string_view base, std::string_view source) {
   std::string_view s = htmlTrimmed(source);
   if (s.empty() || s[0] == '#') return std::string();
-  // A query or a fragment is no part of the file's name ("logo.png?v=2",
-  // "icons.png#small"); a "?" or "#" in a name is written escaped.
-  s = htmlTrimmed(s.substr(0, s.find_first_of("?#")));
+  s = withoutQuery(s);
   if (s.empty()) return std::string();
   if (s.size() > 1 && ((s[0] == '/' && s[1] == '/') || (s[0] == '\\' && s[1] == '\\'))) return std::string();
   if (HTMLVIEW_PATHHASSCHEME(s)) return std::string();
@@ -50,7 +52,8 @@ std::string HTMLVIEW_RESOLVERESOURCEPATH(std::string_view base, std::string_view
   if (p.empty()) return std::string();
   if (HTMLVIEW_PATHHASSCHEME(p)) return std::string(p);
   if (allowuribase && HTMLVIEW_PATHHASSCHEME(base)) {
-    if (p.size() > 1 && p[0] == '/' && p[1] == '/') return std::string();
+    p = withoutQuery(p);
+    if (p.empty() || (p.size() > 1 && p[0] == '/' && p[1] == '/')) return std::string();
     const size_t separator = base.find("://");
     if (separator == std::string_view::npos) return std::string();
     if (p[0] == '/') {

@@ -200,11 +200,13 @@ void saveEdit(int64_t mission, int64_t field, const std::string& value, const st
 // A mission that an edited field keeps from starting is named with that
 // field, by the label the editor shows it under; the rules go first, then
 // the mission's fields, then the campaign's; the edits are served as before
-// afterwards, and a fault no single edit explains names nothing.
+// afterwards, and a fault no single edit explains is said in the asking
+// screen's own words.
 TEST_F(MissionPrep, TheFaultOfAnEditedFieldNamesTheMissionAndTheField) {
   std::string rules;
   ASSERT_TRUE(CAMPAIGNMISSIONREADBUNDLEDSCRIPT(BROKENMISSION, rules));
   const std::string mission5 = "Mission 5 of the player edition cannot start with its ";
+  const std::string fallback = "The mission could not be prepared.";
   struct Case {
     const char* what;
     int64_t broken;
@@ -224,7 +226,7 @@ TEST_F(MissionPrep, TheFaultOfAnEditedFieldNamesTheMissionAndTheField) {
        mission5 + "campaign's edited \"Campaign name\" field. Change it in the campaign editor."},
       {"the campaign's backstory", 110, -1, 10, "Broken", "",
        mission5 + "campaign's edited \"Backstory\" field. Change it in the campaign editor."},
-      {"no edit explains it", -1, BROKENMISSION, 4, "Broken", "", ""},
+      {"no edit explains it", -1, BROKENMISSION, 4, "Broken", "", fallback},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,10 +241,10 @@ TEST_F(MissionPrep, TheFaultOfAnEditedFieldNamesTheMissionAndTheField) {
     brokenField = c.broken;
     CAMPAIGNMISSIONSETFAULTHOOK(refuseTheBrokenField);
     EXPECT_FALSE(CLIENTPREPARECAMPAIGNMISSION(*match, state, runtime, events));
-    EXPECT_EQ(CLIENTCAMPAIGNMISSIONFAULTTEXT(*match, state), c.text);
+    EXPECT_EQ(CLIENTCAMPAIGNMISSIONFAULTTEXT(*match, state, fallback), c.text);
     EXPECT_FALSE(CLIENTPREPARECAMPAIGNMISSION(*match, state, runtime, events)) << "every edit is back in place";
     CAMPAIGNCATALOGUSEPLAYEREDITION(0);
-    EXPECT_EQ(CLIENTCAMPAIGNMISSIONFAULTTEXT(*match, state), "") << "the catalog's records name nothing";
+    EXPECT_EQ(CLIENTCAMPAIGNMISSIONFAULTTEXT(*match, state, fallback), fallback) << "the catalog's records name nothing";
     CAMPAIGNMISSIONSETFAULTHOOK(nullptr);
   }
   std::filesystem::remove_all("build");

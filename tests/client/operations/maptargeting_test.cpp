@@ -662,6 +662,7 @@ TEST_F(MapTargeting, SensorReportClickOnWhatCannotBeScannedSaysWhy) {
     double x, y;         // the click, in world units
     double otherAway;    // the other ship's distance from the own one, in sensor radii
     const char* status;  // what the status line reads after the click
+    bool blind = false;  // the own sensors see nothing
   };
   const double ox = g.WORLD.OBJECTS[own].X, oy = g.WORLD.OBJECTS[own].Y;
   const Case cases[] = {
@@ -673,7 +674,10 @@ TEST_F(MapTargeting, SensorReportClickOnWhatCannotBeScannedSaysWhy) {
        "Unable to resolve a survey report for that contact."},
       {"an asteroid field in sensor range", CONTENTLIBRARYEARLIER, rocks.X, rocks.Y, 3.0,
        "Unable to resolve a sensor report for that contact."},
+      {"a near ship to sensors that see nothing", CONTENTLIBRARYOWN, 0, 0, 0.5,
+       "The survey target is outside array range.", true},
   };
+  const double sensorRadius = g.SHIPS[ship].SENSORRADIUS;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PRESENTATION.CONTENTSELECTION = c.content;
@@ -681,6 +685,7 @@ TEST_F(MapTargeting, SensorReportClickOnWhatCannotBeScannedSaysWhy) {
     g.WORLD.OBJECTS[other].Y = oy - c.otherAway * radius;
     const bool onShip = c.x == 0 && c.y == 0;
     const double x = onShip ? g.WORLD.OBJECTS[other].X : c.x, y = onShip ? g.WORLD.OBJECTS[other].Y : c.y;
+    g.SHIPS[ship].SENSORRADIUS = c.blind ? 0 : sensorRadius;
     ASSERT_LT(GAMEFINDNEARESTACTIVESCANTARGET(g, x, y, 24.0), 0);
     clearModes();
     SENT.clear();
@@ -693,6 +698,7 @@ TEST_F(MapTargeting, SensorReportClickOnWhatCannotBeScannedSaysWhy) {
     EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, 0);
     EXPECT_TRUE(SENT.empty());
   }
+  g.SHIPS[ship].SENSORRADIUS = sensorRadius;
 }
 
 namespace {

@@ -208,30 +208,54 @@ TEST_F(TacticalMap, ShipTagsByModeAndTheirDrawing) {
 }
 
 // While a question holds the map, "Map view" still shows at the top right:
-// the heading keeps clear of it as it does while the button answers.
-TEST_F(TacticalMap, TheHeadingKeepsClearOfMapViewWhileAQuestionHoldsIt) {
+// the heading keeps clear of it as it does while the button answers. Only
+// the phone's action panel, which covers the map, takes the button away
+// before it is offered. The button stands as the frame's prelude leaves it,
+// hidden until the map bar shows it after the map.
+TEST_F(TacticalMap, TheHeadingKeepsClearOfMapViewWhileTheBarShowsIt) {
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);
   WIDGET_STRUCT_* toggle = BUTTON_CREATE("ops_map_view", "Map view", W - 94, 2, 90, 46, nullptr);
   ASSERT_NE(toggle, nullptr);
   GUI_ADDWIDGET(toggle);
+  toggle->VISIBLE = 0;
   const std::string title = OPERATIONSSTATE.MATCHTITLE;
   OPERATIONSSTATE.MATCHTITLE = std::string(60, 'W');
-  OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE = 0;
-  for (const int64_t phone : {0, -1}) {
-    SCOPED_TRACE(phone);
-    OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT = phone;
-    DRAWRECORD_START();
-    OPERATIONSMAPDRAWINSTRUCTION("Select an available command or Relinquish.", 0xFF010101, shell);
-    DRAWRECORD_STOP();
-    int64_t printed = 0;
-    for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG()) {
-      if (e.CALL != "BACKEND_PRINT") continue;
-      ++printed;
-      EXPECT_LE(e.ARGS[0] + BACKEND_GETTEXTWIDTH(e.TEXT), W - 94) << e.TEXT;
+  struct Row {
+    const char* what;
+    int64_t offered, actions;
+    bool clear;  // every line ends left of the button
+  };
+  const Row rows[] = {
+      {"a question holds the map", 0, 0, true},
+      {"the button is offered", -1, 0, true},
+      {"the phone's action panel covers the map", 0, -1, false},
+      {"offered under the action panel", -1, -1, true},
+  };
+  for (const Row& row : rows) {
+    for (const int64_t phone : {0, -1}) {
+      SCOPED_TRACE(std::string(row.what) + (phone ? ", phone" : ""));
+      OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE = row.offered;
+      OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = row.actions;
+      OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT = phone;
+      DRAWRECORD_START();
+      OPERATIONSMAPDRAWINSTRUCTION("Select an available command or Relinquish.", 0xFF010101, shell);
+      DRAWRECORD_STOP();
+      int64_t printed = 0, right = 0;
+      for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG()) {
+        if (e.CALL != "BACKEND_PRINT") continue;
+        ++printed;
+        right = std::max(right, e.ARGS[0] + BACKEND_GETTEXTWIDTH(e.TEXT));
+      }
+      EXPECT_GE(printed, 2);
+      if (row.clear)
+        EXPECT_LE(right, W - 94);
+      else
+        EXPECT_GT(right, W - 94) << "the heading takes the whole width";
     }
-    EXPECT_GE(printed, 2);
   }
+  OPERATIONSSTATE.FRAME.MAPVIEWTOGGLEAVAILABLE = 0;
+  OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
   OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT = 0;
   OPERATIONSSTATE.MATCHTITLE = title;
   EXPECT_TRUE(GUI_REMOVEWIDGETPTR(toggle));

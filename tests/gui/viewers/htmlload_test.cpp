@@ -517,6 +517,10 @@ TEST_F(HtmlLoad, AResourceHandlerServesSheetsInsideItsBase) {
   EXPECT_EQ(HTMLVIEW_LOADLINKEDSTYLESHEETS(data(), html, "app://docs/guide"), "p{color:red}\nb{color:blue}");
   EXPECT_EQ(HTMLVIEWTESTRESOURCES::ASKED,
             (std::vector<std::string>{"app://css/site.css", "app://docs/guide/style.css"}));
+  // A query and a fragment name no part of a sheet inside the base either.
+  EXPECT_EQ(HTMLVIEW_LOADLINKEDSTYLESHEETS(data(), "<link rel=stylesheet href=\"/css/site.css?v=2#top\">",
+                                           "app://docs/guide"),
+            "p{color:red}");
 
   // The incremental load takes them at its begin and keeps them at the commit.
   ASSERT_TRUE(HTMLVIEW_BEGINSETHTMLATPATH(view, html + "<p>x", "app://docs/guide"));
@@ -692,6 +696,9 @@ TEST_F(HtmlLoad, DeclaredCharacterSetsDecode) {
        "<script>var m = '<meta charset=koi8-r>';</script><meta charset=windows-1251>\xD0\xB0"},
       {"a declaration after a long style", "<style>" + std::string(5000, ' ') + "</style><meta charset=cp1251>\xE0",
        "<style>" + std::string(5000, ' ') + "</style><meta charset=cp1251>\xD0\xB0"},
+      {"a script ends where the parse ends it, not at a longer end tag",
+       "<script>var m = '</scripts><meta charset=koi8-r>';</SCRIPT\t><meta charset=windows-1251>\xE0",
+       "<script>var m = '</scripts><meta charset=koi8-r>';</SCRIPT\t><meta charset=windows-1251>\xD0\xB0"},
       {"an unclosed comment hides the rest", "<!-- <meta charset=windows-1251>\xE0",
        "<!-- <meta charset=windows-1251>\xE0"},
       {"no declaration", "<p>\xCF\xF0", "<p>\xCF\xF0"},

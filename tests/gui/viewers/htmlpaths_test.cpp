@@ -72,6 +72,10 @@ TEST(HtmlPaths, ImagesAndResources) {
       {"docs", "res://x.css", false, "res://x.css"},
       {"docs", " ", true, ""},
       {"docs", "a.css", true, "docs/a.css"},
+      // Nor inside a URI base: the query and the fragment are cut there too.
+      {"app://docs/guide", "/css/site.css?v=2#top", true, "app://css/site.css"},
+      {"app://docs/guide", "style.css#top", true, "app://docs/guide/style.css"},
+      {"app://docs/guide", "?v=2", true, ""},
   };
   for (const Resource& c : resources) {
     SCOPED_TRACE(std::string(c.base) + " + " + c.path);

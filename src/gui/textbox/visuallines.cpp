@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "gui/textbox/textboxinternal.h"
@@ -374,13 +375,14 @@ bool nextUnwrappedRow(std::string_view text, const TEXTBOXDATA* d, Walk& w, int6
 struct RowCheckpoints {
   TEXTBOXDATA* D = nullptr;
   bool BUILDING = false, STATES = false;
-  int64_t SPACING = 0, THRESHOLD = 0, BLOCK = 0, SCANNED = 0;
-  void row(std::string_view text, int64_t count, int64_t start, int64_t rowline) {
-    if (BUILDING && start >= THRESHOLD && D->METRICSROWCOUNT < TEXTBOX_ROWCHECKPOINTS) note(text, count, start, rowline);
-  }
-  // Out of the counting loops: a walk meets at most 32 checkpoints, and the
-  // loops that count every row stay short without this body.
-  [[gnu::noinline]] void note(std::string_view text, int64_t count, int64_t start, int64_t rowline) {
+  int64_t SPACING = 0, BLOCK = 0, SCANNED = 0;
+  // Where the first checkpoint is due: past every row when none is built.
+  int64_t first() const { return BUILDING ? 0 : INT64_MAX; }
+  // Notes the row that starts at `start` and answers where the next one is
+  // due. Out of the counting loops, which only compare a row's start with
+  // the answer: a walk meets at most 32 checkpoints.
+  [[gnu::noinline]] int64_t note(std::string_view text, int64_t count, int64_t start, int64_t rowline) {
+    if (D->METRICSROWCOUNT >= TEXTBOX_ROWCHECKPOINTS) return INT64_MAX;
     const int64_t k = D->METRICSROWCOUNT++;
     D->METRICSROWINDEX[k] = count;
     D->METRICSROWSTART[k] = start;
@@ -394,7 +396,7 @@ struct RowCheckpoints {
       D->ROWSTATEB[k] = 0;
       D->ROWSTATEVALID[k] = 1;
     }
-    THRESHOLD = start + SPACING;
+    return D->METRICSROWCOUNT < TEXTBOX_ROWCHECKPOINTS ? start + SPACING : INT64_MAX;
   }
 };
 
@@ -420,9 +422,9 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
     // Unwrapped with every line shown, the rows are the lines: they are
     // counted from break to break in a loop of their own, which only the
     // checkpoints' rows leave.
-    int64_t next = 0, start = 0, end = 0, line = 0, count = 0;
+    int64_t next = 0, start = 0, end = 0, line = 0, count = 0, due = marks.first();
     while (unwrappedRow(text, next, start, end, nullptr)) {
-      marks.row(text, count, start, line);
+      if (start >= due) due = marks.note(text, count, start, line);
       if (end < len(text)) ++line;
       ++count;
     }
@@ -445,7 +447,7 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
     }
   }
   Walk w;
-  int64_t start = 0, end = 0, rowline = 0, count = 0;
+  int64_t start = 0, end = 0, rowline = 0, count = 0, due = marks.first();
   bool known = false, ascii = false;
   const auto nextRow = [&] {
     return wrap ? nextShown(text, wrap, width, d, w, start, end, rowline)
@@ -460,7 +462,7 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
       d->WRAPROWLINE[k] = rowline;
       wrapThreshold = start + wrapSpacing;
     }
-    marks.row(text, count, start, rowline);
+    if (start >= due) due = marks.note(text, count, start, rowline);
     if (widest && !wrap) {
       wide.row(text, start, end, known, ascii);
     } else if (widest && (end >= len(text) || isBreak(text[static_cast<size_t>(end)]))) {

@@ -69,14 +69,30 @@ TEST(CatalogParser, TextsSplitsAndTheDesignId) {
   EXPECT_EQ(CAMPAIGNCATALOGTEXTISVALID("~ }", 3), -1);
   EXPECT_EQ(CAMPAIGNCATALOGTEXTISVALID("\x7f", 3), 0);
 
-  std::string_view f[3];
-  EXPECT_EQ(CAMPAIGNCATALOGSPLITLINE("a||c", f, 3, '|'), -1);
-  EXPECT_EQ(f[0], "a");
-  EXPECT_EQ(f[1], "");
-  EXPECT_EQ(f[2], "c");
-  EXPECT_EQ(CAMPAIGNCATALOGSPLITLINE("a|b", f, 3, '|'), 0);
-  EXPECT_EQ(CAMPAIGNCATALOGSPLITLINE("a|b|c|d", f, 3, '|'), 0);
-  EXPECT_EQ(CAMPAIGNCATALOGSPLITLINE("", f, 1, '|'), -1);
+  // A separator at either end of the line opens or closes an empty field:
+  // the search's last position counts as a place to split like any other.
+  struct Split { std::string_view text; int64_t n; int64_t ok; std::vector<std::string_view> fields; };
+  const Split splits[] = {
+      {"a||c", 3, -1, {"a", "", "c"}},
+      {"a|b", 3, 0, {}},
+      {"a|b|c|d", 3, 0, {}},
+      {"", 1, -1, {""}},
+      {"a|b|", 3, -1, {"a", "b", ""}},
+      {"a|b|", 2, 0, {}},
+      {"|a|b", 3, -1, {"", "a", "b"}},
+      {"|", 2, -1, {"", ""}},
+      {"|", 1, 0, {}},
+      {"a~b~", 3, -1, {"a", "b", ""}},
+  };
+  for (const Split& c : splits) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" into " << c.n);
+    std::string_view f[4];
+    const char separator = c.text.find('~') != std::string_view::npos ? '~' : '|';
+    EXPECT_EQ(CAMPAIGNCATALOGSPLITLINE(c.text, f, c.n, separator), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(std::vector<std::string_view>(f, f + c.n), c.fields);
+    }
+  }
 
   EXPECT_EQ(CAMPAIGNCATALOGDESIGNID("abc"), 193409669);
   EXPECT_EQ(CAMPAIGNCATALOGDESIGNID("abc"), 0x0B873285);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "maps/clonescenario.h"
 #include "maps/earlierdata.h"
@@ -101,6 +102,15 @@ TEST(CloneScenarioWorld, ImportRefusalsLeaveTheScenario) {
   EXPECT_TRUE(CLONESCENARIOIMPORTWORLD(*s, *empty, "Nothing yet"));
   EXPECT_EQ(s->OBJECTCOUNT, 0);
   EXPECT_EQ(s->DESCRIPTION, "Nothing yet");
+  // A world filled to every slot is imported whole, its last object too.
+  World full = emptyWorld();
+  for (int64_t i = 0; i < SCENARIOMAXOBJECTS; ++i)
+    add(*full, ("Ship " + std::to_string(i)).c_str(), "FBB", WORLDKIND_SHIP, static_cast<double>(10 * i), 5);
+  ASSERT_EQ(full->OBJECTCOUNT, SCENARIOMAXOBJECTS);
+  EXPECT_TRUE(CLONESCENARIOIMPORTWORLD(*s, *full, "Full"));
+  ASSERT_EQ(s->OBJECTCOUNT, SCENARIOMAXOBJECTS);
+  EXPECT_EQ(s->OBJECTS[SCENARIOMAXOBJECTS - 1].NAME, "Ship 29");
+  EXPECT_EQ(s->OBJECTS[SCENARIOMAXOBJECTS - 1].X, 290);
 }
 
 TEST(CloneScenarioWorld, BuildGivesTheWorldForPlay) {

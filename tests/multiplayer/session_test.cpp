@@ -447,6 +447,25 @@ TEST(SessionDevice, WaitSeesEveryKindOfWaitingInput) {
   }
 }
 
+// A host started with its standard input closed is given descriptor 0 for
+// a socket: a connection there is waited on like any other.
+TEST(SessionDevice, AConnectionOnDescriptorZeroIsWaitedOn) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends), 0);
+  const int input = ::dup(0);
+  ASSERT_GE(input, 0);
+  ASSERT_EQ(::dup2(ends[0], 0), 0);
+  ::close(ends[0]);
+  const int64_t file = TCPDEVICEADOPT(0);
+  EXPECT_NE(file, 0);
+  ASSERT_EQ(::write(ends[1], "A", 1), 1);
+  EXPECT_EQ(TCPDEVICEWAITREADABLE(&file, 1, -1, 20000), 1);
+  TCPDEVICECLOSE(file);  // closes descriptor 0
+  ASSERT_EQ(::dup2(input, 0), 0);
+  ::close(input);
+  ::close(ends[1]);
+}
+
 // When the system has no socket to give, an open reports the system's own
 // cause, gives its number back and leaves no descriptor.
 TEST(SessionDevice, NoSocketToBeHadReportsTheSystemsCause) {

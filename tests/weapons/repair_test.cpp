@@ -114,12 +114,17 @@ TEST(Repair, RosterBuild) {
   EXPECT_EQ(ship.DEFLECTORREPAIRINDEX, ship.CONDITION[DEFLECTORS].ROSTERSLOT);
   EXPECT_TRUE(DEVICECONDITIONSTATEISVALID(ship.CONDITION, ship.REPAIR));
 
-  // A roster already holding 50 entries cannot take 16 more.
+  // A roster already holding 50 entries cannot take 16 more, nor one
+  // holding 49, a slot short for the last device in repair order.
+  for (const int64_t held : {50, 49}) {
+    SCOPED_TRACE(held);
+    CLONESHIP full = cruiser();
+    full.REPAIR.ROSTERCOUNT = held;
+    const CLONESHIP before = full;
+    EXPECT_FALSE(DEVICECONDITIONBUILDREPAIRROSTER(full.CONDITION, full.REPAIR));
+    EXPECT_TRUE(sameRepairShip(full, before));
+  }
   CLONESHIP full = cruiser();
-  full.REPAIR.ROSTERCOUNT = 50;
-  const CLONESHIP before = full;
-  EXPECT_FALSE(DEVICECONDITIONBUILDREPAIRROSTER(full.CONDITION, full.REPAIR));
-  EXPECT_TRUE(sameRepairShip(full, before));
   full.REPAIR.ROSTERCOUNT = 48;
   EXPECT_TRUE(DEVICECONDITIONBUILDREPAIRROSTER(full.CONDITION, full.REPAIR));
   EXPECT_EQ(full.REPAIR.ROSTERCOUNT, 64);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "gui/textbox/textboxinternal.h"
@@ -365,30 +366,76 @@ bool nextUnwrappedRow(std::string_view text, const TEXTBOXDATA* d, Walk& w, int6
   return true;
 }
 
+// The row checkpoints of a long unwrapped text, noted as a count passes
+// them: the first row at or past each 1/31 of the text. The comment state
+// is kept only at the checkpoints, so it is scanned from one checkpoint to
+// the next in one range: rows with states are whole shown lines, and a
+// range that crosses a break ends a string there as a row's own scan does.
+// Nothing after the last checkpoint is scanned.
+struct RowCheckpoints {
+  TEXTBOXDATA* D = nullptr;
+  bool BUILDING = false, STATES = false;
+  int64_t SPACING = 0, BLOCK = 0, SCANNED = 0;
+  // Where the first checkpoint is due: past every row when none is built.
+  int64_t first() const { return BUILDING ? 0 : INT64_MAX; }
+  // Notes the row that starts at `start` and answers where the next one is
+  // due. Out of the counting loops, which only compare a row's start with
+  // the answer: a walk meets at most 32 checkpoints.
+  [[gnu::noinline]] int64_t note(std::string_view text, int64_t count, int64_t start, int64_t rowline) {
+    if (D->METRICSROWCOUNT >= TEXTBOX_ROWCHECKPOINTS) return INT64_MAX;
+    const int64_t k = D->METRICSROWCOUNT++;
+    D->METRICSROWINDEX[k] = count;
+    D->METRICSROWSTART[k] = start;
+    D->METRICSROWLINE[k] = rowline;
+    if (STATES) {
+      int64_t instring = 0;
+      BLOCK = TEXTBOX_VELMARSYNTAXSTATERANGE(text, SCANNED, start, BLOCK, instring);
+      SCANNED = start;
+      // a checkpoint starts a line, and no string outlives its line
+      D->ROWSTATEA[k] = BLOCK ? 1 : 0;
+      D->ROWSTATEB[k] = 0;
+      D->ROWSTATEVALID[k] = 1;
+    }
+    return D->METRICSROWCOUNT < TEXTBOX_ROWCHECKPOINTS ? start + SPACING : INT64_MAX;
+  }
+};
+
 // The count of shown rows, building the checkpoints when asked; with
 // widest given also the widest line, as TEXTBOX_MAXIMUMLINEWIDTH measures
 // it (wrapped rows only without a line-visibility handler, whose calls that
 // walk makes line by line).
 int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDATA* d, int64_t buildcheckpoints,
                   int64_t* widest) {
-  Widest wide{d, widest ? widthTableFor(text, d) : nullptr};
-  bool building = false, states = false;
-  int64_t spacing = 0;
+  RowCheckpoints marks;
+  marks.D = d;
   if (buildcheckpoints && d) {
     d->METRICSROWCOUNT = 0;
+    d->WRAPROWCOUNT = 0;
     std::fill(std::begin(d->ROWSTATEA), std::end(d->ROWSTATEA), int8_t{0});
     std::fill(std::begin(d->ROWSTATEB), std::end(d->ROWSTATEB), int8_t{0});
     std::fill(std::begin(d->ROWSTATEVALID), std::end(d->ROWSTATEVALID), int8_t{0});
-    building = !wrap && len(text) >= 4096;
-    spacing = len(text) / 31 + 1;
-    states = building && TEXTBOX_CANCACHEVELMARCOMMENTSTATE(d);
+    marks.BUILDING = !wrap && len(text) >= 4096;
+    marks.SPACING = len(text) / 31 + 1;
+    marks.STATES = marks.BUILDING && TEXTBOX_CANCACHEVELMARCOMMENTSTATE(d);
   }
+  if (!wrap && !widest && !(d && d->LINEVISIBILITYHANDLER)) {
+    // Unwrapped with every line shown, the rows are the lines: they are
+    // counted from break to break in a loop of their own, which only the
+    // checkpoints' rows leave.
+    int64_t next = 0, start = 0, end = 0, line = 0, count = 0, due = marks.first();
+    while (unwrappedRow(text, next, start, end, nullptr)) {
+      if (start >= due) due = marks.note(text, count, start, line);
+      if (end < len(text)) ++line;
+      ++count;
+    }
+    return std::max<int64_t>(count, 1);
+  }
+  Widest wide{d, widest ? widthTableFor(text, d) : nullptr};
   // A long wrapped text gets its own checkpoints, at the first row of a
   // logical line about every 1/255 of the text.
   bool wrapBuilding = false;
   int64_t wrapSpacing = 0, wrapThreshold = 0;
   if (buildcheckpoints && d) {
-    d->WRAPROWCOUNT = 0;
     wrapBuilding = wrap && len(text) >= 4096 && !d->LINEVISIBILITYHANDLER;
     wrapSpacing = len(text) / (TEXTBOX_WRAPCHECKPOINTS - 1) + 1;
     if (wrapBuilding) {
@@ -400,17 +447,12 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
     }
   }
   Walk w;
-  int64_t start = 0, end = 0, rowline = 0, count = 0, threshold = 0;
+  int64_t start = 0, end = 0, rowline = 0, count = 0, due = marks.first();
   bool known = false, ascii = false;
   const auto nextRow = [&] {
     return wrap ? nextShown(text, wrap, width, d, w, start, end, rowline)
                 : nextUnwrappedRow(text, d, w, start, end, rowline, known, ascii);
   };
-  // The comment state is kept only at the checkpoints, so it is scanned
-  // from one checkpoint to the next in one range: rows with states are whole
-  // shown lines, and a range that crosses a break ends a string there as a
-  // row's own scan does. Nothing after the last checkpoint is scanned.
-  int64_t block = 0, scanned = 0;
   while (nextRow()) {
     if (wrapBuilding && start >= wrapThreshold && d->WRAPROWCOUNT < TEXTBOX_WRAPCHECKPOINTS &&
         (start == 0 || isBreak(text[static_cast<size_t>(start - 1)]))) {
@@ -420,22 +462,7 @@ int64_t countRows(std::string_view text, int64_t wrap, int64_t width, TEXTBOXDAT
       d->WRAPROWLINE[k] = rowline;
       wrapThreshold = start + wrapSpacing;
     }
-    if (building && start >= threshold && d->METRICSROWCOUNT < TEXTBOX_ROWCHECKPOINTS) {
-      const int64_t k = d->METRICSROWCOUNT++;
-      d->METRICSROWINDEX[k] = count;
-      d->METRICSROWSTART[k] = start;
-      d->METRICSROWLINE[k] = rowline;
-      if (states) {
-        int64_t instring = 0;
-        block = TEXTBOX_VELMARSYNTAXSTATERANGE(text, scanned, start, block, instring);
-        scanned = start;
-        // a checkpoint starts a line, and no string outlives its line
-        d->ROWSTATEA[k] = block ? 1 : 0;
-        d->ROWSTATEB[k] = 0;
-        d->ROWSTATEVALID[k] = 1;
-      }
-      threshold = start + spacing;
-    }
+    if (start >= due) due = marks.note(text, count, start, rowline);
     if (widest && !wrap) {
       wide.row(text, start, end, known, ascii);
     } else if (widest && (end >= len(text) || isBreak(text[static_cast<size_t>(end)]))) {

@@ -849,6 +849,28 @@ TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
   EXPECT_TRUE(SENT.empty()) << "a local match's rounds are the rules' own calls";
 }
 
+// With the second ship acting, the contact its weapon cannot reach is the
+// world's first object, and is named with the reason like any other.
+TEST_F(MapTargeting, ARefusedWeaponClickNamesAContactInTheFirstSlot) {
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  g.OPERATIONS.ACTIVEPARTICIPANT = 1 - ship;
+  ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+  ASSERT_GE(ship, 0);
+  const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
+  ASSERT_EQ(other, 0);
+  CLONESHIP& s = g.SHIPS[ship];
+  s.ROBOT = 0;  // the second player at this screen
+  ASSERT_GE(s.PHOTONBANK, 0);
+  s.ENERGY.BANKS[s.PHOTONBANK].ALLOCATED = s.PHOTONENERGY * 2;
+  ASSERT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(g));
+  OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODEPHOTON;
+  g.WORLD.OBJECTS[other].X = std::round(shipX()) + 5000;
+  g.WORLD.OBJECTS[other].Y = std::round(shipY());
+  frame(static_cast<int64_t>(g.WORLD.OBJECTS[other].X), static_cast<int64_t>(g.WORLD.OBJECTS[other].Y), true);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
+            GAMEGETWORLDOBJECTTARGETNAME(g, other) + " is out of reach of the burst missiles.");
+}
+
 // A click on a contact the weapon may not engage names what makes it so:
 // sensors that see nothing before the distance, then the contact's masking.
 TEST_F(MapTargeting, ARefusedWeaponClickNamesTheSensorsOrTheMasking) {

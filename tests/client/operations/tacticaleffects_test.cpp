@@ -378,7 +378,7 @@ TEST_F(TacticalEffects, FlickeringBeamColour) {
   ASSERT_NE(drawn(199), drawn(200)) << "the word must tell frame 99 from frame 100";
   PRESENTATION.CONTENTSELECTION = 0;
   beam.FRAMECOUNT = 240;
-  const struct { int64_t frame, draws; } frames[] = {{98, 197}, {99, 199}, {100, 200}, {239, 200}};
+  const struct { int64_t frame, draws; } frames[] = {{0, 1}, {1, 3}, {98, 197}, {99, 199}, {100, 200}, {239, 200}};
   for (const auto& f : frames) {
     SCOPED_TRACE(f.frame);
     beam.FRAME = f.frame;

@@ -202,3 +202,34 @@ TEST_F(LobbyWidgets, EachPeerGetsItsOwnSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The number a lobby field leads with: spaces and one sign before it, a
+// fraction rounded half to even, the fallback where no digit comes; the
+// digits end where the field's text ends, even when more text follows it in
+// memory.
+TEST(LobbyLeadingNumber, TheDigitsTheFieldLeadsWith) {
+  const std::string port = "65535", fraction = "2.51";
+  struct Case { std::string_view text; int64_t number; };
+  const Case cases[] = {
+      {"  42 players", 42},
+      {"-7", -7},
+      {"+3", 3},
+      {"2.5", 2},
+      {"3.5", 4},
+      {".5", 0},
+      {"abc", 99},
+      {"", 99},
+      {"-", 99},
+      {"99999999999999999999", 1000000000000000},
+      {std::string_view(port).substr(0, 4), 6553},
+      {std::string_view(fraction).substr(0, 3), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    EXPECT_EQ(CLIENTLOBBYLEADINGNUMBER(c.text, 99), c.number);
+  }
+}
+
+}  // namespace

@@ -463,6 +463,27 @@ TEST_F(Button, TheClassicLookPaintsTheReadableCaption) {
   }
 }
 
+// The default button's outline lies 3 pixels inside its edge, on a button
+// more than 8 pixels across and high.
+TEST_F(Button, TheDefaultOutlineLiesThreePixelsInside) {
+  struct Case { int64_t width, height; bool outlined; };
+  for (const Case& c : {Case{80, 24, true}, Case{9, 9, true}, Case{8, 24, false}, Case{80, 8, false}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    GUI_RESETFORTEST();
+    WIDGET_STRUCT_* w = make("ok", 100, 50, c.width, c.height);
+    BUTTON_SETDEFAULT(w, 1);
+    ASSERT_EQ(w->DEFAULTACTION, -1);
+    recordRender(w);
+    const auto border = static_cast<int64_t>(CURRENT_THEME.BORDER);
+    std::vector<std::vector<int64_t>> outlines;
+    for (const DRAWRECORDENTRY& e : DRAWRECORD_LOG())
+      if (e.CALL == "BACKEND_RECT" && e.ARGS[4] == border && e.ARGS[5] == 0) outlines.push_back(e.ARGS);
+    std::vector<std::vector<int64_t>> expected = {{100, 50, c.width, c.height, border, 0}};
+    if (c.outlined) expected.push_back({103, 53, c.width - 6, c.height - 6, border, 0});
+    EXPECT_EQ(outlines, expected);
+  }
+}
+
 // Golden pixels of the three looks and both chevrons.
 TEST_F(Button, GoldenPixelsOfTheLooksAndChevrons) {
   WIDGET_STRUCT_* w = make("ok", 100, 100, 40, 20);

@@ -246,7 +246,7 @@ TEST_F(Focus, CaretBlink) {
     double t;
     bool visible;
   };
-  const Case cases[] = {{12.25, true}, {12.75, false}, {-0.25, false}, {0.0, true}, {0.5, false},
+  const Case cases[] = {{12.25, true}, {12.75, false}, {-0.25, false}, {-0.75, false}, {0.0, true}, {0.5, false},
                         {4503599627370496.0, false}, {4503599627370495.0, true}, {NAN, false}, {INFINITY, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);

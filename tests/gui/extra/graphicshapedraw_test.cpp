@@ -358,6 +358,58 @@ TEST_F(GraphicShapeDrawTest, ListRowsStopAtTheBottomEdgeAndACalendarStartsUnmark
             (std::vector<int64_t>{3, 1, 54, 16})) << "a list without items shows its text on its first line";
 }
 
+// A list's item texts, from its first row just under the top edge: a row
+// shows its text once it is 9 high and the text 9 wide, and each row starts
+// where the one above it ends.
+TEST_F(GraphicShapeDrawTest, ListRowTextsFromTheFirstRow) {
+  using Box = std::array<int64_t, 4>;
+  struct Case { const char* what; int64_t x, y, w, h; std::vector<const char*> items; std::vector<Box> texts; };
+  const Case cases[] = {
+      {"a row 9 high", 0, 0, 60, 11, {"a"}, {{3, 1, 54, 9}}},
+      {"a row 8 high", 0, 0, 60, 10, {"a"}, {}},
+      {"two rows 9 high", 0, 0, 60, 20, {"a", "b"}, {{3, 1, 54, 9}, {3, 10, 54, 9}}},
+      {"rows of 12 from a box at (5, 7)", 5, 7, 40, 38, {"a", "b", "c"}, {{8, 8, 34, 12}, {8, 20, 34, 12}, {8, 32, 34, 12}}},
+      {"a text 9 wide", 0, 0, 15, 11, {"a"}, {{3, 1, 9, 9}}},
+      {"a text 8 wide", 0, 0, 14, 11, {"a"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI_RESETFORTEST();
+    STANDARDWIDGETS_REGISTERKINDS();
+    WIDGET_STRUCT_* list = SHAPE(GRAPHICSHAPEKIND_LISTBOX, c.x, c.y, c.w, c.h);
+    for (const char* item : c.items) ASSERT_TRUE(GRAPHICSHAPE_ADDITEM(list, item));
+    std::vector<Box> texts;
+    for (const DRAWRECORDENTRY& e : DRAWLOGPRINTS(RENDERLOG(list))) texts.push_back({e.ARGS[0], e.ARGS[1], e.ARGS[2], e.ARGS[3]});
+    EXPECT_EQ(texts, c.texts);
+  }
+}
+
+// The patterns that repeat down a list without items (ruled lines every 18
+// rows) and down an alarm list (a row box every 18): the last one drawn
+// ends exactly at the room the pattern keeps above the bottom edge.
+TEST_F(GraphicShapeDrawTest, RepeatedRowsEndAboveTheBottomEdge) {
+  struct Case { int64_t kind, h; std::vector<int64_t> rows; };
+  const Case cases[] = {
+      {GRAPHICSHAPEKIND_LISTBOX, 21, {}},           {GRAPHICSHAPEKIND_LISTBOX, 22, {18}},
+      {GRAPHICSHAPEKIND_LISTBOX, 39, {18}},         {GRAPHICSHAPEKIND_LISTBOX, 40, {18, 36}},
+      {GRAPHICSHAPEKIND_ALARMLIST, 29, {}},         {GRAPHICSHAPEKIND_ALARMLIST, 30, {18}},
+      {GRAPHICSHAPEKIND_ALARMLIST, 47, {18}},       {GRAPHICSHAPEKIND_ALARMLIST, 48, {18, 36}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << c.h << " high");
+    const auto log = OPTIONSLOG(OPTIONS(c.kind), 0, 0, 60, c.h);
+    std::vector<int64_t> rows;
+    if (c.kind == GRAPHICSHAPEKIND_LISTBOX) {
+      for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(log, "BACKEND_LINEEX"))
+        if (e.ARGS[1] == e.ARGS[3] && e.ARGS[6] == 255 / 2) rows.push_back(e.ARGS[1]);
+    } else {
+      for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(log, "BACKEND_RECTEX"))
+        if (static_cast<uint32_t>(e.ARGS[4]) == 0xFFFFD7D7u) rows.push_back(e.ARGS[1]);
+    }
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
 TEST_F(GraphicShapeDrawTest, RectangleTextNeedsRoom) {
   struct Case { int64_t w, h; bool shown; };
   const Case cases[] = {{18, 40, false}, {19, 40, true}, {60, 12, false}, {60, 13, true}};

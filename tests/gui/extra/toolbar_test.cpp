@@ -138,7 +138,13 @@ TEST_F(ToolbarTest, HotAndPressedLooks) {
   DRAWRECORD_STOP();
   const auto lines = DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_LINE");
   ASSERT_GE(lines.size(), 5u);
-  EXPECT_EQ(lines[1].ARGS, (std::vector<int64_t>{14, 23, 53, 23, theme.SHADOW})) << "sunken while pressed";
+  // Sunken while pressed: the top and left edges dark, the bottom and right
+  // edges light, each on the button's outermost row or column.
+  const std::vector<std::vector<int64_t>> edges = {{14, 23, 53, 23, theme.SHADOW},
+                                                   {14, 23, 14, 46, theme.SHADOW},
+                                                   {14, 46, 53, 46, theme.WINDOW},
+                                                   {53, 23, 53, 46, theme.WINDOW}};
+  for (size_t i = 0; i < edges.size(); ++i) EXPECT_EQ(lines[i + 1].ARGS, edges[i]) << "edge " << i;
   const auto prints = DRAWLOGPRINTS(DRAWRECORD_LOG(), "A");
   ASSERT_EQ(prints.size(), 1u);
   EXPECT_EQ(prints[0].ARGS, (std::vector<int64_t>{18, 23, 32, 26, THEME_GETCLASSICCOLOR(3), 0, 1, 1}));

@@ -253,6 +253,21 @@ TEST_F(LabelTest, UnwrappedLabelIsOneRun) {
   EXPECT_EQ(height, 3 * 16 - 2 + 4);
 }
 
+// A bordered label prints inside its two-pixel frame only where the frame
+// leaves it room: 5 pixels each way print, 4 across or 4 high do not.
+TEST_F(LabelTest, ABorderedLabelPrintsOnlyWhereItsFrameLeavesRoom) {
+  struct Case { int64_t width, height; bool printed; };
+  for (const Case& c : {Case{5, 20, true}, Case{4, 20, false}, Case{40, 5, true}, Case{40, 4, false}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    WIDGET_STRUCT_* w = LABEL("abc");
+    ASSERT_TRUE(LABEL_SETBORDERSTYLE(w, 1));
+    w->WIDTH = c.width;
+    w->HEIGHT = c.height;
+    EXPECT_EQ(!PRINTED(w).empty(), c.printed);
+    EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w));
+  }
+}
+
 // A label without a room of its own ends inside the canvas: a run that
 // would pass its right edge is cut with "...", and measures as painted.
 TEST_F(LabelTest, AnUnwrappedRunEndsInsideTheCanvas) {

@@ -1301,40 +1301,24 @@ bool bitShiftsAvailable() {
 #endif
 }
 
-// decodeCommonBlockInline apart from the MCU loop, as decodeMcuBlock is, in
-// the same two forms.
-__attribute__((noinline)) bool decodeCommonBlock(const uint8_t* data, int64_t length, CarriedBits* carried,
-                                                 const McuBlock& block, int32_t coefficients[64], uint64_t* nonzero) {
-  return decodeCommonBlockInline<false>(data, length, carried, block, coefficients, nonzero);
-}
-
-#if defined(__x86_64__)
-__attribute__((noinline, target("bmi,bmi2"))) bool decodeCommonBlockShifting(const uint8_t* data, int64_t length,
-                                                                            CarriedBits* carried,
-                                                                            const McuBlock& block,
-                                                                            int32_t coefficients[64],
-                                                                            uint64_t* nonzero) {
-  return decodeCommonBlockInline<true>(data, length, carried, block, coefficients, nonzero);
-}
-#endif
-
+// The MCU row, inlined into its two forms below.
 template <bool Shifting>
-McuRowResult mcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
-                           int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
-                           std::string* error) {
+inline __attribute__((always_inline)) McuRowResult mcuRowCarried(RASTERJPEGENTROPYREADER* reader,
+                                                                 CarriedBits* carried, const McuBlock* blocks,
+                                                                 int64_t blockCount, int64_t across, McuScan* scan,
+                                                                 int32_t coefficients[64], std::string* error) {
   uint64_t nonzero = 0;
+#if defined(__x86_64__)
+  // inverseDctMasked's first choice for a block that is not its DC alone.
+  const bool singlePrecision = rasterJpegLanes() == 1 && floatTransformAvailable();
+#endif
   for (int64_t mx = 0; mx < across; ++mx) {
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
       // A block of the common kind by the short decoder; any other from the
       // same state by the whole one, which words a failure.
-#if defined(__x86_64__)
-      bool decoded = Shifting ? decodeCommonBlockShifting(reader->DATA, reader->LENGTH, carried, block, coefficients,
-                                                          &nonzero)
-                              : decodeCommonBlock(reader->DATA, reader->LENGTH, carried, block, coefficients, &nonzero);
-#else
-      bool decoded = decodeCommonBlock(reader->DATA, reader->LENGTH, carried, block, coefficients, &nonzero);
-#endif
+      bool decoded =
+          decodeCommonBlockInline<Shifting>(reader->DATA, reader->LENGTH, carried, block, coefficients, &nonzero);
       if (!decoded) {
         clearCoefficients(coefficients);
 #if defined(__x86_64__)
@@ -1345,7 +1329,13 @@ McuRowResult mcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried
 #endif
       }
       if (!decoded) return McuRowResult::BLOCKFAILED;
-      inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
+      // The single-precision transform straight from here where it may
+      // answer; inverseDctMasked for whatever it leaves.
+#if defined(__x86_64__)
+      if (!singlePrecision || (nonzero & ~uint64_t(1)) == 0 ||
+          !floatSpan(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE))
+#endif
+        inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
       clearCoefficients(coefficients);
     }
     const McuRowResult next = afterMcu(reader, carried, scan);
@@ -1354,6 +1344,29 @@ McuRowResult mcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried
   return McuRowResult::DONE;
 }
 
+// The MCU row in its two forms, each with the block decoder's common pass
+// inlined in the instruction sets it may take: as a call of its own for each
+// block the pass cost more than its work saved.
+__attribute__((noinline)) McuRowResult mcuRowPlain(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried,
+                                                   const McuBlock* blocks, int64_t blockCount, int64_t across,
+                                                   McuScan* scan, int32_t coefficients[64], std::string* error) {
+  return mcuRowCarried<false>(reader, carried, blocks, blockCount, across, scan, coefficients, error);
+}
+
+#if defined(__x86_64__)
+__attribute__((noinline, target("bmi,bmi2"))) McuRowResult mcuRowShifting(
+    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks, int64_t blockCount, int64_t across,
+    McuScan* scan, int32_t coefficients[64], std::string* error) {
+  return mcuRowCarried<true>(reader, carried, blocks, blockCount, across, scan, coefficients, error);
+}
+#else
+McuRowResult mcuRowShifting(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
+                            int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
+                            std::string* error) {
+  return mcuRowPlain(reader, carried, blocks, blockCount, across, scan, coefficients, error);
+}
+#endif
+
 }  // namespace
 
 McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
@@ -1361,8 +1374,8 @@ McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* c
                                  std::string* error) {
   // The portable lanes keep the plain block decoder, so that both are run.
   return rasterJpegLanes() >= 1 && bitShiftsAvailable()
-             ? mcuRowCarried<true>(reader, carried, blocks, blockCount, across, scan, coefficients, error)
-             : mcuRowCarried<false>(reader, carried, blocks, blockCount, across, scan, coefficients, error);
+             ? mcuRowShifting(reader, carried, blocks, blockCount, across, scan, coefficients, error)
+             : mcuRowPlain(reader, carried, blocks, blockCount, across, scan, coefficients, error);
 }
 
 #if defined(__x86_64__)

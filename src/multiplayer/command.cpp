@@ -207,6 +207,8 @@ bool MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(MULTIPLAYERAUTHORITYSTATE& aut
       return refuse(result, GAMERESULT_WRONGSHIP, "The command slot has no place on the shared bridge.");
     command.SLOT = 0;
   }
+  if (command.KIND == COMMAND_FINISHSELFDESTRUCT && authority.SHAREDBRIDGE == 0)
+    return refuse(result, GAMERESULT_RESERVED, "Self-destruct orders require a shared campaign bridge.");
   const bool applied = trusted != 0 ? GAMEAPPLYCOMMAND(state, command, result, batch, authority.SHAREDBRIDGE)
                                     : GAMEAPPLYCOMMANDFROMPEER(state, command, result, batch, authority.SHAREDBRIDGE);
   if (!applied) return false;

@@ -61,13 +61,11 @@ void MULTIPLAYERAUTHORITYINITIALIZE(MULTIPLAYERAUTHORITYSTATE& authority, int64_
 // False unless active, slot 0..7, team 0..8, ship 0..29.
 [[nodiscard]] bool MULTIPLAYERAUTHORITYASSIGNSHIP(MULTIPLAYERAUTHORITYSTATE& authority, int64_t slot, int64_t team, int64_t ship);
 
-// The checks, in order, then the executor. trusted (non-zero) only for a
-// command the host built itself; a connection's command never is. A
-// self-destruct is an order like any other, in every match: the owner check
-// keeps it to the sender's own ship, and the rules to that ship's
-// allocation. True when the command was applied; NEXTSEQUENCE then rises by
-// one. A refusal leaves the state, the identities and the sequence as they
-// were, and fills the result's code and a message the player can be shown.
+// The twelve checks, in order, then the executor. trusted (non-zero) only for
+// a command the host built itself; a connection's command never is. True when
+// the command was applied; NEXTSEQUENCE then rises by one. A refusal leaves
+// the state, the identities and the sequence as they were, and fills the
+// result's code and a message the player can be shown.
 [[nodiscard]] bool MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(MULTIPLAYERAUTHORITYSTATE& authority, GAMESTATE& state,
                                                   const GAMEOBJECTIDENTITYTABLE& identities,
                                                   const std::vector<uint8_t>& payload, int64_t slot,

@@ -351,11 +351,8 @@ bool MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(MULTIPLAYERHOSTMATCH& match, MULTIP
   if (match.STARTED == 0) return refuseBeforeStart(match);
   MULTIPLAYERRUNTIMEIOHOLD hold;
   int64_t slot = 0;
-  if (match.STATE.PHASE == PHASE_ALLOCATION && command.KIND != COMMAND_FINISHSELFDESTRUCT && command.SHIP >= 0 &&
-      command.SHIP < GAMEMAXSHIPS) {
-    // A ship the CPU took over during allocation keeps its owner's slot: the
-    // host finishes its allocation, but blowing it up stays its player's
-    // choice, so the self-destruct goes as the host's and meets the owner check.
+  if (match.STATE.PHASE == PHASE_ALLOCATION && command.SHIP >= 0 && command.SHIP < GAMEMAXSHIPS) {
+    // A ship the CPU took over during allocation keeps its owner's slot.
     const int64_t owner = match.AUTHORITY.SHIPOWNER[command.SHIP];
     if (owner >= 1 && owner < MULTIPLAYERSEATS && match.SLOTCPU[owner] != 0 &&
         match.STATE.SHIPS[command.SHIP].ROBOT == 0)

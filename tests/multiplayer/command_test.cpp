@@ -292,6 +292,8 @@ TEST_F(Authority, EachStepRefusesWithItsCodeAndMessage) {
          c.SLOT = 5;
        },
        3, "The command slot has no place on the shared bridge."},
+      {"self-destruct without a shared bridge", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.KIND = 21; }, 5,
+       "Self-destruct orders require a shared campaign bridge."},
       {"the executor refuses", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.PHASE = PHASE_ALLOCATION; },
        2, "(executor)"},
   };
@@ -350,7 +352,7 @@ TEST_F(Authority, TheEarlierStepWins) {
          c.SHIP = 2;
        },
        1, 4, "The command sequence is not the next host sequence."},
-      {"owner and an out-of-phase self-destruct",
+      {"owner and self-destruct",
        [](GAMECOMMAND& c) {
          c.SHIP = 2;
          c.KIND = 21;

@@ -11,7 +11,6 @@
 #include "matchtest.h"
 #include "nettest.h"
 #include "multiplayer/checksum.h"
-#include "multiplayer/disconnect.h"
 #include "multiplayer/eventpayload.h"
 #include "multiplayer/snapshot.h"
 #include "multiplayer/wire.h"
@@ -29,9 +28,6 @@ struct HostMatch : ::testing::Test {
   // slot 2 a CPU (ship 2), peer 2 plays slot 3 (ship 3).
   void SetUp() override {
     MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
-    seatFourShips();
-  }
-  void seatFourShips() {
     ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(*match, 4));
     ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(*match, 0, 0, 0));
     ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(*match, 0, 1, 0, 1));
@@ -732,114 +728,4 @@ TEST_F(HostMatch, EachCallDropsTheLastCommandsEventsAndResult) {
     EXPECT_EQ(match->RESULT.MESSAGE.STR(), row.message);
     (void)sent();
   }
-}
-
-// The four-ship match played as its players play it, each order by the
-// road it takes: the host's own (slot 0, ship 0), a peer's over its
-// connection (peer 0 for ship 1, peer 2 for ship 3), the CPU slot's turn
-// (ship 2).
-struct HostMatchTurns : HostMatch {
-  int64_t peerOf(int64_t ship) const { return ship == 1 ? 0 : 2; }
-  int64_t slotOf(int64_t ship) const { return match->AUTHORITY.SHIPOWNER[ship]; }
-
-  bool order(int64_t kind, int64_t ship, int64_t phase, bool byHost = false) {
-    GAMECOMMAND command;
-    GAMECOMMANDINITIALIZE(command, kind);
-    command.SHIP = ship;
-    command.PHASE = phase;
-    bool applied = false;
-    if (byHost || ship <= 0) {
-      applied = MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, command);
-    } else {
-      command.SLOT = slotOf(ship);
-      command.SEQUENCE = match->AUTHORITY.NEXTSEQUENCE;
-      applied = MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker,
-                                                   from(peerOf(ship), NETWIREKINDCOMMAND, matchtest::payloadOf(command)));
-    }
-    (void)sent();  // the outbound queue is drained as the worker would
-    return applied;
-  }
-  // Every acting ship skips the rest of its turn until the turn is complete;
-  // then the host continues to the next allocation.
-  void playToAllocation() {
-    for (int step = 0; step < 200 && match->STATE.TURNCOMPLETE == 0; ++step) {
-      const int64_t ship = active();
-      ASSERT_GE(ship, 0);
-      if (match->SLOTCPU[slotOf(ship)] != 0)
-        ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSCPUTURN(*match, worker)) << match->RESULT.MESSAGE.STR();
-      else
-        ASSERT_TRUE(order(COMMAND_SKIP, ship, PHASE_OPERATIONS)) << match->RESULT.MESSAGE.STR();
-      (void)sent();
-    }
-    ASSERT_NE(match->STATE.TURNCOMPLETE, 0);
-    ASSERT_TRUE(order(COMMAND_CONTINUE, -1, PHASE_ANY)) << match->RESULT.MESSAGE.STR();
-    ASSERT_EQ(match->STATE.PHASE, PHASE_ALLOCATION);
-  }
-  void giveTeams(const int64_t (&teams)[4]) {
-    for (int64_t ship = 0; ship < 4; ++ship)
-      match->STATE.TEAM[match->STATE.SHIPS[ship].WORLDOBJECT] = static_cast<uint8_t>(teams[ship]);
-  }
-};
-
-// A self-destruct is the order of the ship's own player in every match: the
-// host's own and a joined player's reach the rules, arm during the
-// allocation and blow the ship up when operations begin, and the match ends
-// exactly when one team is left. The human ships allocate in ship order
-// (0, 1, 3), the CPU's last by itself.
-TEST_F(HostMatchTurns, ASelfDestructReachesTheRulesFromTheHostAndFromAPeer) {
-  struct Row {
-    const char* what;
-    int64_t teams[4];
-    int64_t destructs;  // the ship that self-destructs in its allocation
-    int64_t outcome;
-    int64_t first;  // the first ship still in play: the winner's when one team is left
-  };
-  const Row rows[] = {
-      {"the host's ship, the others one team", {0, 1, 1, 1}, 0, MATCHOUTCOME_ONETEAM, 1},
-      {"the first peer's ship, the others one team", {1, 0, 1, 1}, 1, MATCHOUTCOME_ONETEAM, 0},
-      {"the last allocator's ship, the others one team", {1, 1, 1, 0}, 3, MATCHOUTCOME_ONETEAM, 0},
-      {"the host's ship, two teams left", {0, 1, 2, 1}, 0, MATCHOUTCOME_UNDECIDED, 1},
-      {"a peer's ship, two teams left", {0, 1, 0, 2}, 3, MATCHOUTCOME_UNDECIDED, 0},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    seatFourShips();
-    giveTeams(row.teams);
-    playToAllocation();
-    for (const int64_t ship : {0, 1, 3}) {
-      ASSERT_EQ(match->STATE.ALLOCATINGSHIP, ship);
-      const int64_t kind = ship == row.destructs ? COMMAND_FINISHSELFDESTRUCT : COMMAND_FINISHALLOCATION;
-      ASSERT_TRUE(order(kind, ship, PHASE_ALLOCATION)) << match->RESULT.MESSAGE.STR();
-      // Armed, the ship stays in play until operations begin.
-      if (match->STATE.PHASE == PHASE_ALLOCATION) {
-        EXPECT_TRUE(GAMEISSHIPACTIVE(match->STATE, row.destructs));
-      }
-    }
-    ASSERT_EQ(match->STATE.PHASE, PHASE_OPERATIONS);
-    for (int64_t ship = 0; ship < 4; ++ship)
-      EXPECT_EQ(GAMEISSHIPACTIVE(match->STATE, ship), ship != row.destructs) << "ship " << ship;
-    EXPECT_EQ(GAMEGETMATCHOUTCOME(match->STATE), row.outcome);
-    EXPECT_EQ(GAMEFINDFIRSTACTIVESHIP(match->STATE), row.first);
-  }
-}
-
-// The host finishes the allocation of a ship whose player it handed to the
-// computer during that allocation, but blowing it up stays that player's
-// choice: the order goes as the host's own and meets the owner check.
-TEST_F(HostMatchTurns, TheHostCannotSelfDestructAShipHandedToTheComputer) {
-  playToAllocation();
-  ASSERT_TRUE(order(COMMAND_FINISHALLOCATION, 0, PHASE_ALLOCATION)) << match->RESULT.MESSAGE.STR();
-  ASSERT_EQ(match->STATE.ALLOCATINGSHIP, 1);
-  ASSERT_TRUE(MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(*match, 0));
-  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, MULTIPLAYERDECISIONCPU));
-  const std::vector<uint8_t> before = matchtest::sessionBytes(match->STATE);
-  const int64_t sequence = match->AUTHORITY.NEXTSEQUENCE;
-  EXPECT_FALSE(order(COMMAND_FINISHSELFDESTRUCT, 1, PHASE_ALLOCATION, true));
-  EXPECT_EQ(match->RESULT.CODE, GAMERESULT_WRONGSHIP);
-  EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The selected ship is owned by another slot.");
-  EXPECT_EQ(matchtest::sessionBytes(match->STATE), before);
-  EXPECT_EQ(match->AUTHORITY.NEXTSEQUENCE, sequence);
-  // Finishing that allocation is still the host's to do.
-  EXPECT_TRUE(order(COMMAND_FINISHALLOCATION, 1, PHASE_ALLOCATION, true)) << match->RESULT.MESSAGE.STR();
-  EXPECT_EQ(match->STATE.ALLOCATINGSHIP, 3);
 }

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "client/campaign/campaignpacing.h"
 #include "client/campaign/reportbutton.h"
@@ -131,22 +130,19 @@ void localControls() {
     SETWIDGETACTIVE("energy_destruct", controls && !decide ? -1 : 0);
     SETWIDGETACTIVE("energy_decide", controls && decide ? -1 : 0);
   }
-  // The host finishes the allocation of a ship handed to the computer during
-  // it: the subtitle says why the departed player's ship is the host's now,
-  // and its self-destruct stays that player's (the host match refuses it).
-  const int64_t owner = CLIENTNETWORKSHIPSLOT(ship);
-  const bool handedOver = mine && PRESENTATION.MULTIPLAYERHOSTROLE && owner >= 1 && owner != CLIENTNETWORKLOCALSLOT();
   for (const char* id : {"energy_begin_ops", "energy_destruct", "energy_mission_power"}) {
-    const bool own = mine && !(handedOver && std::string_view(id) == "energy_destruct");
-    SETWIDGETENABLED(id, own ? -1 : 0);
-    showOthersControl(id, !own);
+    SETWIDGETENABLED(id, mine ? -1 : 0);
+    showOthersControl(id, !mine);
   }
   for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
     const std::string stem = CLIENTENERGYWIDGETSTEM(row);
     showOthersControl(stem + "_plus", !mine);
     showOthersControl(stem + "_minus", !mine);
   }
-  if (handedOver)
+  // The host finishes the allocation of a ship handed to the computer during
+  // it: the subtitle says why the departed player's ship is the host's now.
+  const int64_t owner = CLIENTNETWORKSHIPSLOT(ship);
+  if (mine && PRESENTATION.MULTIPLAYERHOSTROLE && owner >= 1 && owner != CLIENTNETWORKLOCALSLOT())
     SETLABELCAPTION("energy_subtitle", "Player " + std::to_string(owner + 1) +
                                            " left: finish this allocation; the computer then takes over their ship.");
   if (mine) return;

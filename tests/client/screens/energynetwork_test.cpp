@@ -623,8 +623,7 @@ TEST_F(EnergyNetwork, TheHostDecidesOnThePlayerItWaitsOn) {
 
 // The allocation's controls belong to the allocating ship's own player: for
 // another player's ship the screen says whose turn it is, DONE and the
-// steps are disabled, and a press sends nothing. The host finishes a
-// departed player's allocation but is not offered to blow that ship up.
+// steps are disabled, and a press sends nothing.
 TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
   struct Case {
     const char* what;
@@ -634,16 +633,15 @@ TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
     bool cpuslot;        // the owner's player was handed to the computer
     const char* waiting; // nullptr: the controls are the local player's
     const char* said;    // the subtitle of a ship the local player allocates, when it says why
-    bool destructs;      // Self-Destruct is offered: only for the local player's own ship
   };
   const Case cases[] = {
-      {"the host's own ship", true, 0, 0, false, nullptr, nullptr, true},
-      {"a joined player's ship on the host", true, 1, 1, false, "Waiting for Player 2 to allocate.", nullptr, false},
+      {"the host's own ship", true, 0, 0, false, nullptr, nullptr},
+      {"a joined player's ship on the host", true, 1, 1, false, "Waiting for Player 2 to allocate.", nullptr},
       {"a departed player's ship the host finishes", true, 1, 1, true, nullptr,
-       "Player 2 left: finish this allocation; the computer then takes over their ship.", false},
+       "Player 2 left: finish this allocation; the computer then takes over their ship."},
       {"the host's ship on a joined player's screen", false, 0, 0, false, "Waiting for Player 1 to allocate.",
-       nullptr, false},
-      {"the joined player's own ship", false, 1, 1, false, nullptr, nullptr, true},
+       nullptr},
+      {"the joined player's own ship", false, 1, 1, false, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -667,7 +665,7 @@ TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
     ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, c.allocating);
     const bool mine = c.waiting == nullptr;
     EXPECT_EQ(enabled("energy_begin_ops"), mine);
-    EXPECT_EQ(enabled("energy_destruct"), c.destructs);
+    EXPECT_EQ(enabled("energy_destruct"), mine);
     if (!mine) {
       EXPECT_EQ(text("energy_subtitle"), c.waiting);
       EXPECT_FALSE(enabled("energy_impulse_plus"));

@@ -48,6 +48,7 @@ void GAMECOMMANDRESULTINITIALIZE(GAMECOMMANDRESULT& result) {
   result.ACCEPTED = 0;
   result.CODE = 0;
   result.MESSAGE.CLEAR();
+  result.ROUNDS = 0;
 }
 
 static void eventInitialize(GAMEEVENT& event) {

@@ -89,6 +89,11 @@ struct GAMECOMMANDRESULT {
   int64_t ACCEPTED = 0;  // 1 when accepted (not -1), else 0
   int64_t CODE = 0;
   FIXEDTEXT<255> MESSAGE;
+  // The rounds an accepted weapon commit fired or launched, 0 for every other
+  // command and every refusal: a commit given as a command is told in rounds
+  // as one given to the weapon dispatch directly is. It stays with the
+  // program that applied the command; no peer is sent it.
+  int64_t ROUNDS = 0;
 };
 
 struct GAMEEVENT {

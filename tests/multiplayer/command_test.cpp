@@ -417,6 +417,42 @@ TEST_F(Authority, SlotTwoForSlotThreesShipPassesOnlyOnASharedBridgeAsTeamZero) {
   EXPECT_EQ(state->HAIL[2], -1);
 }
 
+// A self-destruct the rules would take (the allocating ship's own player,
+// in its allocation) is refused off a shared bridge, from the host itself
+// as from a connection, and the match stays as it was; a shared bridge
+// lets the same order arm the ship.
+TEST_F(Authority, ASelfDestructOffASharedBridgeIsRefusedBeforeTheRules) {
+  auto fleet = std::make_unique<GAMESTATE>();
+  ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(*fleet, 4));
+  ASSERT_EQ(fleet->PHASE, PHASE_ALLOCATION);
+  const int64_t ship = GAMEGETENERGYALLOCATIONSHIPINDEX(*fleet);
+  ASSERT_GE(ship, 0);
+  GAMECOMMAND destruct;
+  GAMECOMMANDINITIALIZE(destruct, COMMAND_FINISHSELFDESTRUCT);
+  destruct.SLOT = ship;  // slot i owns ship i
+  destruct.SHIP = ship;
+  destruct.PHASE = PHASE_ALLOCATION;
+  destruct.SEQUENCE = 0;
+  *state = *fleet;
+  const std::vector<uint8_t> before = matchtest::sessionBytes(*state);
+  for (const int64_t trusted : {VDTRUE, VDFALSE}) {
+    SCOPED_TRACE(trusted != 0 ? "the host's own order" : "a connection's order");
+    EXPECT_FALSE(MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(authority, *state, identities,
+                                                              matchtest::payloadOf(destruct), ship, result, batch,
+                                                              trusted));
+    EXPECT_EQ(result.CODE, GAMERESULT_RESERVED);
+    EXPECT_EQ(result.MESSAGE.STR(), "Self-destruct orders require a shared campaign bridge.");
+    EXPECT_EQ(batch.COUNT, 0);
+    EXPECT_EQ(authority.NEXTSEQUENCE, 0);
+    EXPECT_EQ(state->SHIPS[ship].SELFDESTRUCT, 0);
+    EXPECT_EQ(matchtest::sessionBytes(*state), before);
+  }
+  authority.SHAREDBRIDGE = VDTRUE;
+  EXPECT_TRUE(apply(matchtest::payloadOf(destruct), ship)) << result.MESSAGE.STR();
+  EXPECT_NE(state->SHIPS[ship].SELFDESTRUCT, 0);
+  EXPECT_EQ(authority.NEXTSEQUENCE, 1);
+}
+
 TEST_F(Authority, TheSameSequenceTwiceRefusesTheSecond) {
   const GAMECOMMAND first = relinquish();
   ASSERT_TRUE(apply(matchtest::payloadOf(first), 0)) << result.MESSAGE.STR();

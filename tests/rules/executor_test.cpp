@@ -1028,6 +1028,40 @@ TEST(Executor, WeaponCommitReportsItsAim) {
   EXPECT_GE(effects, 2) << "each pulser round leaves its effect";
 }
 
+// An accepted commit's result carries the rounds it fired, the count the one
+// weapon dispatch gives for the same fire on the same match; the command
+// after it, refused or accepted, carries none.
+TEST(Executor, ACommitsResultCarriesTheRoundsItFired) {
+  struct Row {
+    const char* what;
+    int64_t kind, action;
+    bool accepted;
+  };
+  const Row rows[] = {
+      {"the same commit again, nothing left to fire", COMMAND_WEAPON, WEAPONACTION_COMMIT, false},
+      {"a scan", COMMAND_SCAN, 0, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto game = commitMatch();
+    auto direct = std::make_unique<GAMESTATE>(*game);
+    GAMECLEARPERCOMMANDFIELDS(*direct);
+    const int64_t fired = GAMECOMMANDCOMMITWEAPON(*direct, WEAPON_PULSER, nullptr);
+    ASSERT_EQ(fired, 2);
+    GAMECOMMAND commit = FIXTUREORDER(COMMAND_WEAPON);
+    commit.VALUE2 = WEAPONACTION_COMMIT;
+    GAMECOMMANDRESULT result;
+    GAMEEVENTBATCH events;
+    ASSERT_TRUE(GAMEAPPLYCOMMAND(*game, commit, result, events, 0)) << result.MESSAGE.STR();
+    EXPECT_EQ(result.ROUNDS, fired);
+    EXPECT_TRUE(GAMESTATEEQUAL(*game, *direct)) << "the command fired what the dispatch fires";
+    GAMECOMMAND next = FIXTUREORDER(row.kind);
+    if (row.kind == COMMAND_WEAPON) next.VALUE2 = row.action;
+    EXPECT_EQ(GAMEAPPLYCOMMAND(*game, next, result, events, 0), row.accepted) << result.MESSAGE.STR();
+    EXPECT_EQ(result.ROUNDS, 0);
+  }
+}
+
 // A trusted caller's seed words start an earlier-game ship's commit; a peer's
 // command is applied all the same, from the match's own words.
 TEST(Executor, SeedWordsOnlyFromTrustedCallers) {

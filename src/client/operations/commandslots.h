@@ -31,6 +31,9 @@ int64_t CLIENTNETWORKLOCALSLOT();
 // match. On the host it includes finishing the allocation of a ship whose
 // player was handed to the computer during it.
 [[nodiscard]] bool CLIENTLOCALCOMMANDSSHIP(const GAMESTATE& match, int64_t ship);
+// Whether this side's match takes a self-destruct at all: every match but a
+// network one off a shared campaign bridge, where the host refuses it.
+[[nodiscard]] bool CLIENTSELFDESTRUCTOFFERED();
 // Why the local player may not give the ship an order, in the words the
 // status line shows: "The computer commands that ship." or "That ship
 // belongs to Player N."; empty when the gate lets the order through, and

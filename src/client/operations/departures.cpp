@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/clientshared.h"
+#include "client/operations/commandslots.h"
 #include "client/operations/departuresinternal.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/backdrops.h"
@@ -86,6 +87,26 @@ bool hostedMatch() { return PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.
 std::string playerOf(int64_t peer) { return "Player " + std::to_string(peer + 2); }
 
 bool peerIndex(int64_t peer) { return peer >= 0 && peer < MULTIPLAYERMAXPEERS; }
+
+int64_t shipWaitedOn(const GAMESTATE& match) {
+  int64_t ship = -1;
+  if (match.PHASE == PHASE_ALLOCATION) ship = GAMEGETENERGYALLOCATIONSHIPINDEX(match);
+  if (match.PHASE == PHASE_OPERATIONS && match.TURNCOMPLETE == 0)
+    ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
+  return ship >= 0 && ship < match.SHIPCOUNT && ship < GAMEMAXSHIPS ? ship : -1;
+}
+
+// The host's line once it keeps waiting for a silent or idle player: what
+// the match waits on now, in the words every screen gives whose turn it is
+// ("Waiting for Player 3 to give orders.", "Waiting for the computer."),
+// whichever player that is; nothing on the host's own turn and at a turn's
+// end, where it waits on nobody but itself.
+std::string keptWaitingLine() {
+  const GAMESTATE& match = PRESENTATION.HOSTMATCH.STATE;
+  const int64_t ship = shipWaitedOn(match);
+  if (ship < 0 || CLIENTLOCALCOMMANDSSHIP(match, ship)) return {};
+  return CLIENTNETWORKWAITINGTEXT(match, ship);
+}
 
 int64_t secondsSince(int64_t since) { return std::max<int64_t>(1, (MULTIPLAYERSTEADYMS() - since) / 1000); }
 
@@ -285,7 +306,7 @@ void CLIENTREFRESHDEPARTUREDIALOG() {
       (void)MULTIPLAYERNETWORKWORKERKEEPWAITING(OPERATIONSSTATE.MULTIPLAYERWORKER, peer);  // peer 0..6 is taken
     if (peer == state.WAITEDON.PEER) state.WAITEDON.SINCEMS = MULTIPLAYERSTEADYMS();
     withdrawDeparture(peer);
-    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Waiting for " + playerOf(peer) + ".";
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = keptWaitingLine();
     return;
   }
   askAboutDeparture();

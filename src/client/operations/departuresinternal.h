@@ -37,5 +37,8 @@ void askAboutDeparture();
 void askAboutHost();
 // The peer drops out of the departures without a decision.
 void withdrawDeparture(int64_t peer);
+// The ship whose player the match waits on now: the human ship allocating, or
+// the acting ship of a turn not yet complete; -1 when none.
+int64_t shipWaitedOn(const GAMESTATE& match);
 
 }  // namespace departures

@@ -30,10 +30,8 @@ OPERATIONSWAITEDON waitedOnNow() {
   if (!hostedMatch() || !matchUndecided() || m.INITIALIZED == 0 || m.STARTED == 0 || m.AUTHORITY.SHAREDBRIDGE != 0)
     return now;
   const GAMESTATE& g = m.STATE;
-  int64_t ship = -1;
-  if (g.PHASE == PHASE_ALLOCATION) ship = GAMEGETENERGYALLOCATIONSHIPINDEX(g);
-  if (g.PHASE == PHASE_OPERATIONS && g.TURNCOMPLETE == 0) ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
-  if (ship < 0 || ship >= g.SHIPCOUNT || ship >= GAMEMAXSHIPS || g.SHIPS[ship].ROBOT != 0) return now;
+  const int64_t ship = shipWaitedOn(g);
+  if (ship < 0 || g.SHIPS[ship].ROBOT != 0) return now;
   const int64_t slot = m.AUTHORITY.SHIPOWNER[ship];
   if (slot < 1 || slot >= MULTIPLAYERSEATS || m.SLOTCPU[slot] != 0) return now;
   for (int64_t peer = 0; peer <= MULTIPLAYERLASTSEATEDPEER; ++peer) {

@@ -134,6 +134,9 @@ void localControls() {
     SETWIDGETENABLED(id, mine ? -1 : 0);
     showOthersControl(id, !mine);
   }
+  // A network match off a shared bridge takes no self-destruct: the button
+  // is not offered where the host could only refuse it.
+  if (!CLIENTSELFDESTRUCTOFFERED()) SETWIDGETENABLED("energy_destruct", 0);
   for (int64_t row = 0; row < ENERGYROWCOUNT; ++row) {
     const std::string stem = CLIENTENERGYWIDGETSTEM(row);
     showOthersControl(stem + "_plus", !mine);
@@ -222,6 +225,12 @@ void selfDestruct() {
     if (!GUI_BUTTONPRESSED("energy_destruct")) return;
     CLIENT.ENERGYSHIPINDEX = GAMEGETENERGYALLOCATIONSHIPINDEX(OPERATIONSSTATE.CLIENTGAMESTATE);
     if (!mayAllocate()) return;
+    if (!CLIENTSELFDESTRUCTOFFERED()) {
+      // A press that reached here all the same meets the host's own answer.
+      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Self-destruct orders require a shared campaign bridge.";
+      SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
+      return;
+    }
     const CLONESHIP* ship = shipAt(OPERATIONSSTATE.CLIENTGAMESTATE, CLIENT.ENERGYSHIPINDEX);
     if (!ship) return;
     CLIENT.SELFDESTRUCTPROMPTSHIP = CLIENT.ENERGYSHIPINDEX;

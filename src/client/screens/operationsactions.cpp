@@ -284,13 +284,17 @@ void commitFire() {
   const int64_t kind = kindOfMode(OPERATIONSSTATE.WEAPONCONTROLMODE);
   const bool network = PRESENTATION.MULTIPLAYERMATCHACTIVE != 0;
   const bool campaign = PRESENTATION.CAMPAIGNACTIVE != 0;
+  const bool host = network && PRESENTATION.MULTIPLAYERHOSTROLE != 0;
   int64_t rounds = 0;
-  if (network || campaign)
-    rounds = APPLYWEAPONPLANCOMMAND(match(), kind, -1, WEAPONACTION_COMMIT, status(), OPERATIONSSTATE.COMMANDSEQUENCE)
-                 ? 1
-                 : 0;
-  else
+  if (network || campaign) {
+    // The host's authority applied its own commit and counted what it fired;
+    // a joined player's is only submitted, and a campaign keeps the command
+    // path's line.
+    if (APPLYWEAPONPLANCOMMAND(match(), kind, -1, WEAPONACTION_COMMIT, status(), OPERATIONSSTATE.COMMANDSEQUENCE))
+      rounds = host ? PRESENTATION.HOSTMATCH.RESULT.ROUNDS : 1;
+  } else {
     rounds = OPERATIONSCOMMITLOCALFIRECONTROL(match(), kind);
+  }
   if (rounds < 1) {
     status() = "Allocate at least one weapon round before committing.";
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
@@ -306,7 +310,7 @@ void commitFire() {
   // A network client has only submitted the commit: the command path's
   // "sent" text stays until the host's state arrives. In a campaign the
   // command path's text stays too.
-  const bool submitted = network && !PRESENTATION.MULTIPLAYERHOSTROLE;
+  const bool submitted = network && !host;
   if (!campaign && !submitted) status() = CLIENTWEAPONRESOLVEDSTATUS(kind, rounds);
   OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
   setActive("photon_commit", false);

@@ -26,6 +26,7 @@ struct ORDERPATHFAKES {
   static inline GAMECOMMAND HOSTCOMMAND;
   static inline int64_t HOSTNEXTSEQUENCE = 41;
   static inline GAMEEVENTBATCH HOSTEVENTS;
+  static inline int64_t HOSTROUNDS = 3;  // what an accepted weapon commit fired
   // The client route.
   static inline bool CLIENTQUEUES = true;
   static inline int64_t CLIENTCALLS = 0;
@@ -47,6 +48,7 @@ struct ORDERPATHFAKES {
     HOSTCOMMAND = GAMECOMMAND{};
     HOSTNEXTSEQUENCE = 41;
     GAMEEVENTBATCHINITIALIZE(HOSTEVENTS);
+    HOSTROUNDS = 3;
     CLIENTQUEUES = true;
     CLIENTCALLS = 0;
     CLIENTKIND = CLIENTSHIP = 0;
@@ -70,6 +72,10 @@ struct ORDERPATHFAKES {
     match.STATE.INTERACTIONBYTE = 42;
     match.EVENTS = HOSTEVENTS;
     match.AUTHORITY.NEXTSEQUENCE = HOSTNEXTSEQUENCE;
+    // The authority's result counts a commit's rounds, as the executor's does.
+    GAMECOMMANDRESULTINITIALIZE(match.RESULT);
+    match.RESULT.ACCEPTED = 1;
+    if (command.KIND == COMMAND_WEAPON && command.VALUE2 == WEAPONACTION_COMMIT) match.RESULT.ROUNDS = HOSTROUNDS;
     return true;
   }
   static bool CLIENT(MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, int64_t kind, int64_t ship, double, double,

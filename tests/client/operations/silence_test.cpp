@@ -23,10 +23,12 @@
 #include "gui/core/widget.h"
 #include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
+#include "multiplayer/hostmatch.h"
 #include "multiplayer/wire.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "rules/rules.h"
+#include "ships/setup.h"
 
 namespace {
 
@@ -107,12 +109,77 @@ TEST_F(SilenceDialog, TheHostIsAskedAboutASilentPlayerWithItsCauseAndMayKeepWait
   CLIENTREFRESHDEPARTUREDIALOG();
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   EXPECT_FALSE(dialogShown());
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Waiting for Player 3.");
   EXPECT_EQ(PRESENTATION.HOSTMATCH.PEERBOUND[1], -1) << "the player keeps the seat";
   // The next limit asks again.
   EXPECT_TRUE(CLIENTSILENCEHEARD(silent(1, 90)));
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
   EXPECT_TRUE(dialogShown());
+}
+
+// Once the host keeps waiting for a silent player, its line says what the
+// match waits on now, whoever's turn it is: that player's, another's, the
+// computer's; on the host's own turn and at the turn's end it waits on
+// nobody but itself, and says nothing of waiting. Four ships: the host's (0),
+// Player 2's (1), Player 3's (2, the silent one) and a CPU's (3).
+TEST_F(SilenceDialog, KeepWaitingSaysWhatTheMatchWaitsOnNow) {
+  struct Row {
+    const char* what;
+    int64_t phase, ship;  // the phase, and the ship allocating or acting then
+    bool turnEnd;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"the silent player's allocation", PHASE_ALLOCATION, 2, false, "Waiting for Player 3 to allocate."},
+      {"another player's allocation", PHASE_ALLOCATION, 1, false, "Waiting for Player 2 to allocate."},
+      {"the host's own allocation", PHASE_ALLOCATION, 0, false, ""},
+      {"the silent player's orders", PHASE_OPERATIONS, 2, false, "Waiting for Player 3 to give orders."},
+      {"another player's orders", PHASE_OPERATIONS, 1, false, "Waiting for Player 2 to give orders."},
+      {"the computer's sub-turn", PHASE_OPERATIONS, 3, false, "Waiting for the computer."},
+      {"the host's own sub-turn", PHASE_OPERATIONS, 0, false, ""},
+      {"the turn's end", PHASE_OPERATIONS, 0, true, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CLIENTDEPARTURESCLEAR();
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+    MULTIPLAYERHOSTMATCH& host = PRESENTATION.HOSTMATCH;
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHINITIALIZETRAINING(host, 4));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(host, 0, 0, 0));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(host, 0, 1, 0, 1));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(host, 1, 2, 0, 2));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNCPU(host, 3, 0, 3));
+    ASSERT_TRUE(MULTIPLAYERHOSTMATCHSTART(host)) << host.RESULT.MESSAGE.STR();
+    GAMESTATE& g = host.STATE;
+    if (row.phase == PHASE_ALLOCATION) {
+      // The fleet's first allocation, handed on to the row's ship.
+      ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(g, 4));
+      g.SHIPS[3].ROBOT = VDTRUE;
+      while (g.ALLOCATINGSHIP < row.ship) ASSERT_NE(GAMEADVANCEENERGYALLOCATION(g), ALLOCATION_REFUSED);
+      ASSERT_EQ(GAMEGETENERGYALLOCATIONSHIPINDEX(g), row.ship);
+    } else {
+      // Every ship before the row's relinquishes its sub-turn.
+      for (int step = 0; step < 8 && OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g) != row.ship; ++step) {
+        GAMECOMMAND relinquish;
+        GAMECOMMANDINITIALIZE(relinquish, COMMAND_RELINQUISH);
+        relinquish.SHIP = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
+        relinquish.SLOT = host.AUTHORITY.SHIPOWNER[relinquish.SHIP];
+        relinquish.PHASE = PHASE_OPERATIONS;
+        GAMECOMMANDRESULT result;
+        GAMEEVENTBATCH events;
+        ASSERT_TRUE(GAMEAPPLYCOMMAND(g, relinquish, result, events, 0)) << result.MESSAGE.STR();
+      }
+      ASSERT_EQ(OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g), row.ship);
+      if (row.turnEnd) g.TURNCOMPLETE = VDTRUE;
+    }
+    OPERATIONSSTATE.CLIENTGAMESTATE = g;
+    ASSERT_TRUE(CLIENTSILENCEHEARD(silent(1, 30)));
+    ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1);
+    press(SILENCEWAITBUTTON);
+    CLIENTREFRESHDEPARTUREDIALOG();
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, row.line);
+  }
 }
 
 TEST_F(SilenceDialog, APlayerHeardAgainDropsOutOfTheQuestion) {

@@ -336,10 +336,11 @@ TEST_F(EnergyNetwork, PlusAndMinusInOneFrameSendPlusThenMinus) {
   EXPECT_EQ(NETFAKES::HOSTCOMMANDS[1].VALUE2, -1);
 }
 
-// The self-destruct of a network match goes through the order path as
+// The self-destruct of a shared bridge goes through the order path as
 // command 21, so the host's authority decides and broadcasts it.
 TEST_F(EnergyNetwork, AConfirmedSelfDestructIsSentAsACommand) {
   startAs(true);
+  PRESENTATION.HOSTMATCH.AUTHORITY.SHAREDBRIDGE = VDTRUE;
   frame();
   click("energy_destruct");
   frame();
@@ -575,6 +576,32 @@ struct SUBMITTED {
   }
 };
 
+// A duel of the host (slot 0, ship 0) and a joined player (slot 1, ship 1),
+// seen from the host's program or the joined player's, started afresh with
+// ship `allocating` allocating; the joined player's submissions counted.
+struct EnergyDuel : EnergyNetwork {
+  // Every case of a table on a fresh client, so that nothing carries over.
+  void restart() {
+    TearDown();
+    SetUp();
+    CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = SUBMITTED::SUBMIT;
+    SUBMITTED::COUNT = 0;
+  }
+  void startDuel(bool host, int64_t allocating) {
+    restart();
+    startAs(host);
+    OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = allocating;
+    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
+    for (int64_t ship = 0; ship < 2; ++ship) PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[ship] = ship;
+    // A joined player's program knows the ships by the lobby it started with.
+    PRESENTATION.CLIENTMATCH.INITIALIZED = -1;
+    PRESENTATION.CLIENTMATCH.LOCALSLOT = 1;
+    for (int64_t slot = 0; slot < 2; ++slot)
+      ASSERT_TRUE(
+          MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
+  }
+};
+
 // The host waiting on a joined player's allocation may decide on that
 // player at any time: "Decide (D)" stands where Self-Destruct stands and
 // opens the departure dialog with how long the player has not acted, which
@@ -624,7 +651,7 @@ TEST_F(EnergyNetwork, TheHostDecidesOnThePlayerItWaitsOn) {
 // The allocation's controls belong to the allocating ship's own player: for
 // another player's ship the screen says whose turn it is, DONE and the
 // steps are disabled, and a press sends nothing.
-TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
+TEST_F(EnergyDuel, OnlyTheShipsOwnPlayerAllocatesIt) {
   struct Case {
     const char* what;
     bool host;
@@ -645,27 +672,14 @@ TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = SUBMITTED::SUBMIT;
-    SUBMITTED::COUNT = 0;
-    startAs(c.host);
-    OPERATIONSSTATE.CLIENTGAMESTATE.ALLOCATINGSHIP = c.allocating;
-    PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
-    for (int64_t ship = 0; ship < 2; ++ship) PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[ship] = ship;
+    startDuel(c.host, c.allocating);
     PRESENTATION.HOSTMATCH.AUTHORITY.SHIPOWNER[c.allocating] = c.owner;
     PRESENTATION.HOSTMATCH.SLOTCPU[1] = c.cpuslot ? VDTRUE : VDFALSE;
-    // A joined player's program knows the ships by the lobby it started with.
-    PRESENTATION.CLIENTMATCH.INITIALIZED = -1;
-    PRESENTATION.CLIENTMATCH.LOCALSLOT = 1;
-    for (int64_t slot = 0; slot < 2; ++slot)
-      ASSERT_TRUE(
-          MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, slot + 1, -1, -1, 0));
     frame();
     ASSERT_EQ(CLIENT.ENERGYSHIPINDEX, c.allocating);
     const bool mine = c.waiting == nullptr;
     EXPECT_EQ(enabled("energy_begin_ops"), mine);
-    EXPECT_EQ(enabled("energy_destruct"), mine);
+    EXPECT_FALSE(enabled("energy_destruct")) << "no self-destruct in a network match";
     if (!mine) {
       EXPECT_EQ(text("energy_subtitle"), c.waiting);
       EXPECT_FALSE(enabled("energy_impulse_plus"));
@@ -680,6 +694,75 @@ TEST_F(EnergyNetwork, OnlyTheShipsOwnPlayerAllocatesIt) {
     click("energy_begin_ops");
     const int64_t sent = c.host ? static_cast<int64_t>(NETFAKES::HOSTCOMMANDS.size()) : SUBMITTED::COUNT;
     EXPECT_EQ(sent, mine ? 1 : 0);
+  }
+}
+
+// Self-Destruct is offered only where the match takes the order: on its
+// own machine (a duel, a campaign's match) and on a shared bridge; a
+// network match off a shared bridge, hosted or joined, greys it out, and
+// a press opens no question and sends nothing. The allocating ship is the
+// local player's own in every case.
+TEST_F(EnergyDuel, SelfDestructIsOfferedOnlyWhereTheMatchTakesIt) {
+  struct Case {
+    const char* what;
+    bool network;
+    bool host;
+    bool sharedbridge;
+    bool campaign;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"a duel on one machine", false, false, false, false, true},
+      {"a campaign's match", false, false, false, true, true},
+      {"the host of a network match", true, true, false, false, false},
+      {"a joined player of a network match", true, false, false, false, false},
+      {"the host of a shared bridge", true, true, true, false, true},
+      {"a joined crew member of a shared bridge", true, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.network) {
+      startDuel(c.host, c.host ? 0 : 1);  // the local player's own ship allocates
+      PRESENTATION.HOSTMATCH.AUTHORITY.SHAREDBRIDGE = c.sharedbridge && c.host ? VDTRUE : VDFALSE;
+      PRESENTATION.STANDALONEACTIVE = c.sharedbridge && !c.host ? VDTRUE : VDFALSE;
+    } else if (c.campaign) {
+      restart();
+      pacedTraining();
+    } else {
+      restart();
+      startEnergy();
+      enterMatch(true);
+      PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
+    }
+    frame();
+    ASSERT_GE(CLIENT.ENERGYSHIPINDEX, 0);
+    ASSERT_TRUE(enabled("energy_begin_ops")) << "the allocation is the local player's";
+    EXPECT_TRUE(visibleFlag("energy_destruct"));
+    EXPECT_EQ(enabled("energy_destruct"), c.offered);
+    click("energy_destruct");
+    frame();
+    EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP >= 0, c.offered);
+    if (c.offered) continue;
+    // Y and N answer only an open question: neither opens or confirms one.
+    for (const auto key : {SCANCODE_Y, SCANCODE_N}) {
+      INPUT_MOCKKEY(key, 1);
+      frame();
+      INPUT_MOCKKEY(key, 0);
+      frame();
+      EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
+    }
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[CLIENT.ENERGYSHIPINDEX].SELFDESTRUCT, 0);
+    EXPECT_TRUE(NETFAKES::HOSTCOMMANDS.empty());
+    EXPECT_EQ(SUBMITTED::COUNT, 0);
+    // A press that reaches the input step all the same is refused with the
+    // host's reason and opens nothing.
+    SETWIDGETENABLED("energy_destruct", -1);
+    BUTTON_ACTIVATE(widget("energy_destruct"));
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
+    CLIENTENERGYSCREENINPUT();
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Self-destruct orders require a shared campaign bridge.");
+    EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
+    EXPECT_TRUE(NETFAKES::HOSTCOMMANDS.empty());
   }
 }
 

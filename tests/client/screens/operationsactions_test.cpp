@@ -518,7 +518,7 @@ TEST_F(OperationsActions, ACommitWithoutRoundsKeepsTheControl) {
 }
 
 // The commit on the command path: a campaign keeps the path's text, a network
-// host reports one round, a network client keeps "sent" until the host's
+// host reports the rounds its authority counted, a network client keeps "sent" until the host's
 // state arrives, and the screen plays no fire cue of its own beside what the
 // path plays (the host's result, the client's acknowledgement); a refused
 // campaign commit asks for rounds instead of the refusal and keeps the
@@ -533,7 +533,7 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
   };
   const Case cases[] = {
       {"campaign", -1, 0, 0, "Mission log updated.", {}},
-      {"network host", 0, -1, -1, "1 pulse cannon round(s) resolved.", {SOUNDCUEFIRE + WEAPON_PULSER}},
+      {"network host", 0, -1, -1, "3 pulse cannon round(s) resolved.", {SOUNDCUEFIRE + WEAPON_PULSER}},
       {"network client", 0, -1, 0, "Command sent. Waiting for the host authority.", {SOUNDCUEACKNOWLEDGE}},
       {"campaign refusal", -1, 0, 0, "Allocate at least one weapon round before committing.", {}, false},
   };
@@ -572,6 +572,47 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
       EXPECT_EQ(ORDERPATHFAKES::CLIENTCALLS, 1);
       EXPECT_EQ(ORDERPATHFAKES::CLIENTKIND, COMMAND_WEAPON);
     }
+  }
+}
+
+// A network host's own commit is told in the rounds its authority really
+// fired, as the same fire in a local match is: two pulse cannon rounds read
+// "2 ...", not "1 ...".
+TEST_F(OperationsActions, AHostsCommitTellsTheRoundsItFired) {
+  for (const bool hosted : {false, true}) {
+    SCOPED_TRACE(hosted ? "a network host" : "a local match");
+    auto fresh = FIXTUREEXECUTORMATCH();
+    GAMESTATE& g = game();
+    g = *fresh;
+    g.SHIPS[0].SENSORRADIUS = 100;
+    MULTIPLAYERHOSTMATCH& host = PRESENTATION.HOSTMATCH;
+    MULTIPLAYERNETWORKWORKERINITIALIZE(OPERATIONSSTATE.MULTIPLAYERWORKER);
+    if (hosted) {
+      // Vega is the host's, Altair and Rigel two joined players'.
+      MULTIPLAYERHOSTMATCHRESET(host);
+      host.STATE = g;
+      MULTIPLAYERAUTHORITYINITIALIZE(host.AUTHORITY, 1);
+      ASSERT_TRUE(GAMEOBJECTIDENTITYBUILDSEQUENTIAL(host.IDENTITIES, host.STATE.WORLD));
+      host.INITIALIZED = VDTRUE;
+      ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNLOCAL(host, 0, 0, 0));
+      ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(host, 0, 1, 1, 1));
+      ASSERT_TRUE(MULTIPLAYERHOSTMATCHASSIGNPEER(host, 1, 2, 0, 2));
+      ASSERT_TRUE(MULTIPLAYERHOSTMATCHSTART(host)) << host.RESULT.MESSAGE.STR();
+    }
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = hosted ? -1 : 0;
+    order(3);
+    ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEPULSER) << status();
+    ASSERT_TRUE(GAMEALLOCATEACTIVEPULSERROUND(g, 1));
+    ASSERT_TRUE(GAMEALLOCATEACTIVEPULSERROUND(g, 1));
+    order(0, "photon_commit");
+    EXPECT_EQ(status(), "2 pulse cannon round(s) resolved.");
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODENONE);
+    EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
+    if (hosted) {
+      EXPECT_TRUE(GAMESTATEEQUAL(g, host.STATE)) << "the screen plays the host's match";
+    }
+    MULTIPLAYERNETWORKWORKERSTOP(OPERATIONSSTATE.MULTIPLAYERWORKER);
+    MULTIPLAYERHOSTMATCHRESET(host);
   }
 }
 

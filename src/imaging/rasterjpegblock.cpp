@@ -579,7 +579,9 @@ __attribute__((noinline, target("bmi,bmi2"))) bool commonAcShifting(const uint8_
 // other block, which decodeBlockInline then decodes from the same state.
 // Where the lookups settle each code the steps and their order are
 // decodeBlockInline's, so both give the same coefficients and leave the
-// same bits in hand. `Shifting`: the caller has the bit manipulation sets.
+// reader in the same state, but for the plain bytes each has taken ahead,
+// which storing the reader gives back. `Shifting`: the caller has the bit
+// manipulation sets.
 template <bool Shifting>
 inline __attribute__((always_inline)) bool decodeCommonBlockInline(const uint8_t* data, int64_t length,
                                                                    CarriedBits* carried, const McuBlock& block,
@@ -588,7 +590,9 @@ inline __attribute__((always_inline)) bool decodeCommonBlockInline(const uint8_t
   const uint16_t* const q = block.QUANT;
   int64_t position = carried->POSITION, count = carried->COUNT;
   uint64_t buffer = carried->BUFFER;
-  if (count < 16) refillPlain(data, length, position, count, buffer);
+  // As many plain bytes in hand as fit, whatever is in hand: most blocks
+  // then need no refill among their codes, where no branch predicts it.
+  refillPlain(data, length, position, count, buffer);
   HuffmanValue dc = block.DCLOOKUP->WITHVALUE[buffer >> (64 - HUFFMANLOOKUPBITS)];
   if (uint64_t(int64_t(dc.TOTAL) - 1) >= uint64_t(count) &&
       !settleLonger(block.DCLOOKUP, buffer, count, DCSYMBOL, &dc))

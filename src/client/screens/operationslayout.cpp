@@ -292,9 +292,17 @@ void mapDialogs(const LAYOUTFRAME& fr) {
                                OPERATIONSSTATE.OPERATIONSMAPHEIGHT);
 }
 
-// The tactical map and what takes its touches; true when the status text
-// waits to be shown in the status lines.
-bool drawMap(const GAMESTATE& g, const LAYOUTFRAME& fr) {
+// What the map's drawing leaves for the end of the frame's layout: whether
+// the status text waits to be shown in the status lines, and whether and how
+// the map bar is laid out.
+struct DRAWNMAP {
+  bool STATUSPENDING = false;
+  bool MAPBAR = false;   // the phone's campaign action panel does not cover the map
+  bool MAPONLY = false;  // the map is shown alone, as the command bar laid it out
+};
+
+// The tactical map and what takes its touches.
+DRAWNMAP drawMap(const GAMESTATE& g, const LAYOUTFRAME& fr) {
   const bool playing = fr.playing(), notice = fr.NOTICE;
   // The tactical map, drawn in the rectangle and projection the command bar
   // fixed; its contacts feed the camera's limits and a pending fit.
@@ -315,18 +323,28 @@ bool drawMap(const GAMESTATE& g, const LAYOUTFRAME& fr) {
   CLIENT.FRAME.MAPTOUCHAREA = CLIENTRECT{map.LEFT, map.TOP, map.WIDTH, map.HEIGHT};
   CLIENT.FRAME.MAPTOUCHCAMERA =
       OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS ? nullptr : &OPERATIONSSTATE.BRIDGECAMERA;
+  DRAWNMAP drawn;
+  drawn.STATUSPENDING = statuspending;
   if (!OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS) {
     CLIENTFITKNOWNMAPCONTACTS(OPERATIONSSTATE.BRIDGECAMERA, map);
-    int64_t W = 0, H = 0;
-    BACKEND_GETSIZE(&W, &H);
-    const bool maponly = PRESENTATION.BRIDGEMAPONLY != 0 && !gate.PROMPTOPEN;
-    if (maponly) {
-      SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(false);
-      SETCAMPAIGNACTIONWIDGETSACTIVE(false);
-    }
-    CLIENTLAYOUTMAPBAR(maponly, W, H, OPERATIONSSTATE.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE && INPUT_LASTDEVICE() == INPUTDEVICETOUCH);
+    drawn.MAPBAR = true;
+    drawn.MAPONLY = PRESENTATION.BRIDGEMAPONLY != 0 && !gate.PROMPTOPEN;
   }
-  return statuspending;
+  return drawn;
+}
+
+// The map bar, last of the frame's layout: the map shown alone hides the
+// panels the turn's steps have shown by then, the campaign's among them.
+void mapBar(const DRAWNMAP& drawn) {
+  if (!drawn.MAPBAR) return;
+  int64_t W = 0, H = 0;
+  BACKEND_GETSIZE(&W, &H);
+  if (drawn.MAPONLY) {
+    SETCAMPAIGNOBJECTIVEWIDGETSACTIVE(false);
+    SETCAMPAIGNACTIONWIDGETSACTIVE(false);
+  }
+  CLIENTLAYOUTMAPBAR(drawn.MAPONLY, W, H,
+                     OPERATIONSSTATE.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE && INPUT_LASTDEVICE() == INPUTDEVICETOUCH);
 }
 
 }  // namespace operationsflow
@@ -337,7 +355,7 @@ void OPERATIONSLAYOUTBLOCK() {
   turnWidgets(g, fr);
   arrangeCommandBar(fr);
   mapDialogs(fr);
-  const bool statuspending = drawMap(g, fr);
+  const DRAWNMAP drawn = drawMap(g, fr);
   // The prompts over the map for the acting ship while nothing else holds
   // the map: the movement target prompt only while no other prompt is up.
   mapPrompts(fr.playing() && fr.ACTING && !fr.NOTICE && OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT == 0 &&
@@ -345,8 +363,9 @@ void OPERATIONSLAYOUTBLOCK() {
              fr.IMPULSERANGE, fr.MOVERANGE);
   // The panels: the movement panel, then the status lines at the map's foot.
   UPDATEOPERATIONSMOVEMENTPANEL(g, fr.playing());
-  if (statuspending) statusLines();
+  if (drawn.STATUSPENDING) statusLines();
   // The scenario exit dialog only while it asks, the command buttons giving
   // way to it; the end-of-turn states.
   OPERATIONSTURNPANELS(fr.OVER, fr.TURNCOMPLETE);
+  mapBar(drawn);
 }

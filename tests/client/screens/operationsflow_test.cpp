@@ -220,6 +220,34 @@ TEST_F(OperationsFlow, ARobotsTurnInALocalMatchOffersNoCommand) {
   }
 }
 
+// The map shown alone hides the control panel and its buttons whatever the
+// turn's own steps show later in the frame, and keeps the bar's commands;
+// with the controls, the panel is there.
+TEST_F(OperationsFlow, TheMapAloneHidesThePanelTheTurnShows) {
+  start();
+  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
+  ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
+  g.PHASE = PHASE_OPERATIONS;
+  enter();
+  frame();
+  const char* const PANEL[] = {"ops_control_panel_fill", "ops_halt", "ops_tag", "ops_grid",
+                               "ops_status",             "ops_save", "ops_movement", "ops_turn_speed"};
+  struct Case {
+    const char* what;
+    bool alone;
+  };
+  const Case cases[] = {{"the map with its controls", false}, {"the map alone", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PRESENTATION.BRIDGEMAPONLY = c.alone ? -1 : 0;
+    frame();
+    for (const char* id : PANEL) EXPECT_EQ(visible(id), !c.alone) << id;
+    EXPECT_TRUE(visible("relinquish"));
+    EXPECT_EQ(caption("ops_map_view"), c.alone ? "Controls" : "Map view");
+  }
+  PRESENTATION.BRIDGEMAPONLY = 0;
+}
+
 TEST_F(OperationsFlow, EveryFrameDrawsTheTacticalMap) {
   start();
   robotMatch();

@@ -94,6 +94,14 @@ class OperationsFlow : public MenuTest {
                              OPERATIONSSTATE.WEAPONCONTROLMODE, OPERATIONSSTATE.SCANTARGETING,
                              OPERATIONSSTATE.OPERATIONSHALTED);
   }
+  // The training match in its operations phase, one frame shown.
+  void trainingOperations() {
+    start();
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+    OPERATIONSSTATE.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
+    enter();
+    frame();
+  }
   void robotMatch(uint32_t seed = 11) {
     ASSERT_TRUE(MATCHSETUPROBOTFLEET(OPERATIONSSTATE.CLIENTGAMESTATE, 2, 2, seed));
     enter();
@@ -183,12 +191,8 @@ TEST_F(OperationsFlow, HaltWithOwnContent) {
 // panel and the map's line say so and the command bar shows none of its
 // orders; the player's own ship on the same turn gets them.
 TEST_F(OperationsFlow, ARobotsTurnInALocalMatchOffersNoCommand) {
-  start();
+  trainingOperations();
   GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
-  g.PHASE = PHASE_OPERATIONS;
-  enter();
-  frame();
   const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(acting, 0);
   const char* const BAR[] = {"move_control",   "pulser_control", "disruptor_control", "damage_active",
@@ -224,12 +228,7 @@ TEST_F(OperationsFlow, ARobotsTurnInALocalMatchOffersNoCommand) {
 // turn's own steps show later in the frame, and keeps the bar's commands;
 // with the controls, the panel is there.
 TEST_F(OperationsFlow, TheMapAloneHidesThePanelTheTurnShows) {
-  start();
-  GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(g));
-  g.PHASE = PHASE_OPERATIONS;
-  enter();
-  frame();
+  trainingOperations();
   const char* const PANEL[] = {"ops_control_panel_fill", "ops_halt", "ops_tag", "ops_grid",
                                "ops_status",             "ops_save", "ops_movement", "ops_turn_speed"};
   struct Case {

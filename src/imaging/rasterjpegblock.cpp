@@ -1142,7 +1142,9 @@ constexpr std::array<CheckedSpan, 64> checkedSpanTable(std::index_sequence<I...>
 
 // Made as the program starts, as the cosines are: a value made on first use
 // would put its guard into every block's transform.
-const bool floatTransformAvailableValue = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+// The processor's features asked after they are read, whatever runs first.
+const bool floatTransformAvailableValue =
+    (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
 
 inline bool floatTransformAvailable() { return floatTransformAvailableValue; }
 
@@ -1333,13 +1335,16 @@ inline __attribute__((always_inline)) McuRowResult mcuRowCarried(RASTERJPEGENTRO
 #endif
       }
       if (!decoded) return McuRowResult::BLOCKFAILED;
-      // The single-precision transform straight from here where it may
-      // answer; inverseDctMasked for whatever it leaves.
+      // inverseDctMasked's choices taken here: the single-precision transform
+      // where it may answer, and the exact one of its lanes where it declines.
+      uint8_t* const samples = block.TARGET + mx * block.STEP;
 #if defined(__x86_64__)
-      if (!singlePrecision || (nonzero & ~uint64_t(1)) == 0 ||
-          !floatSpan(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE))
+      if (singlePrecision && (nonzero & ~uint64_t(1)) != 0) {
+        if (!floatSpan(coefficients, nonzero, samples, block.STRIDE))
+          transformWide(coefficients, nonzero, samples, block.STRIDE);
+      } else
 #endif
-        inverseDctMasked(coefficients, nonzero, block.TARGET + mx * block.STEP, block.STRIDE);
+        inverseDctMasked(coefficients, nonzero, samples, block.STRIDE);
       clearCoefficients(coefficients);
     }
     const McuRowResult next = afterMcu(reader, carried, scan);

@@ -208,7 +208,7 @@ bool MULTIPLAYERAUTHORITYAPPLYCOMMANDWITHIDENTITY(MULTIPLAYERAUTHORITYSTATE& aut
     command.SLOT = 0;
   }
   if (command.KIND == COMMAND_FINISHSELFDESTRUCT && authority.SHAREDBRIDGE == 0)
-    return refuse(result, GAMERESULT_RESERVED, "Self-destruct orders require a shared campaign bridge.");
+    return refuse(result, GAMERESULT_RESERVED, MULTIPLAYERSELFDESTRUCTREFUSEDTEXT);
   const bool applied = trusted != 0 ? GAMEAPPLYCOMMAND(state, command, result, batch, authority.SHAREDBRIDGE)
                                     : GAMEAPPLYCOMMANDFROMPEER(state, command, result, batch, authority.SHAREDBRIDGE);
   if (!applied) return false;

@@ -61,6 +61,10 @@ void MULTIPLAYERAUTHORITYINITIALIZE(MULTIPLAYERAUTHORITYSTATE& authority, int64_
 // False unless active, slot 0..7, team 0..8, ship 0..29.
 [[nodiscard]] bool MULTIPLAYERAUTHORITYASSIGNSHIP(MULTIPLAYERAUTHORITYSTATE& authority, int64_t slot, int64_t team, int64_t ship);
 
+// The authority's answer to a self-destruct off a shared campaign bridge,
+// which screens that do not offer one say in the same words.
+inline constexpr const char* MULTIPLAYERSELFDESTRUCTREFUSEDTEXT = "Self-destruct orders require a shared campaign bridge.";
+
 // The twelve checks, in order, then the executor. trusted (non-zero) only for
 // a command the host built itself; a connection's command never is. True when
 // the command was applied; NEXTSEQUENCE then rises by one. A refusal leaves

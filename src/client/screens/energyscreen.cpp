@@ -36,6 +36,7 @@
 #include "gui/core/focus.h"
 #include "gui/core/themes.h"
 #include "gui/core/widget.h"
+#include "multiplayer/command.h"
 #include "multiplayer/disconnect.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -227,7 +228,7 @@ void selfDestruct() {
     if (!mayAllocate()) return;
     if (!CLIENTSELFDESTRUCTOFFERED()) {
       // A press that reached here all the same meets the host's own answer.
-      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Self-destruct orders require a shared campaign bridge.";
+      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = MULTIPLAYERSELFDESTRUCTREFUSEDTEXT;
       SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
       return;
     }

@@ -400,7 +400,9 @@ BENCHMARK(BM_HtmlPlainWrap)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(bench
 // the Debian pages joined; arg 1: 1,000 nested layout tables, each start tag
 // reading ahead to its end; arg 2: every page of the manuals through the
 // viewer (the label names the page of the worst step); arg 3: the pages
-// joined into one file of 1.28 MB through the viewer; and apart from it the
+// joined into one file of 1.28 MB through the viewer; arg 4: a page with a
+// photo of 4000 x 3000 (a JPEG file, decoded an MCU row at a time); arg 5:
+// GHC's GHC.Generics page (ghc-doc), large tables; and apart from it the
 // worst of the steps that placed no image (a decode is one pass; the first
 // step, the begin that opens the file, and the last, which commits, always
 // count).
@@ -531,6 +533,38 @@ void BM_HtmlWorstStep(benchmark::State& state) {
     htmlWorstViewerStep(state, debianManualPages());
     return;
   }
+  if (state.range(0) == 4) {
+    // A page with the imaging benchmark's photo of 4000 x 3000 between two
+    // paragraphs, loaded as arg 2 loads each page.
+    const std::string photo = std::string(VARDANE_IMAGING_FIXTURES) + "/photos/photo-4000-420.jpg";
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("vardane-bench-photo-" + std::to_string(::getpid()) + ".html"))
+                                 .string();
+    const std::string page = "<html><head><title>Photo</title></head><body><p>Before the photo.</p><img src=\"" +
+                             photo + "\" alt=\"photo\"><p>After the photo.</p></body></html>";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out || std::fwrite(page.data(), 1, page.size(), out) != page.size()) std::abort();
+    std::fclose(out);
+    if (!std::filesystem::exists(photo)) {
+      std::remove(file.c_str());
+      state.SkipWithError("the photo fixture is missing: build imaging_fixtures");
+      return;
+    }
+    htmlWorstViewerStep(state, {file});
+    std::remove(file.c_str());
+    return;
+  }
+  if (state.range(0) == 5) {
+    // GHC's page of GHC.Generics (Debian's ghc-doc), whose large tables of
+    // instances end in long steps.
+    const std::string file = "/usr/share/doc/ghc-doc/html/libraries/base-4.15.1.0/GHC-Generics.html";
+    if (!std::filesystem::exists(file)) {
+      state.SkipWithError("GHC's library documentation is not installed (Debian's ghc-doc)");
+      return;
+    }
+    htmlWorstViewerStep(state, {file});
+    return;
+  }
   if (state.range(0) == 3) {
     // The pages joined into one file of 1.28 MB, loaded as arg 2 loads each.
     const std::string joined = debianDocument(1280000);
@@ -581,7 +615,7 @@ void BM_HtmlWorstStep(benchmark::State& state) {
   HTMLVIEW_DELETEITEMS(d);
   delete d;
 }
-BENCHMARK(BM_HtmlWorstStep)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HtmlWorstStep)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -30,7 +30,8 @@ bool knownFailure(const std::string& message) {
                          "HTML nesting reached the 64-level style safety limit",
                          "HTML lists reached the 16-level nesting safety limit",
                          "HTML definition lists reached the 16-level nesting safety limit",
-                         "HTML layout exceeded the 3-second safety budget"};
+                         "HTML layout exceeded the 3-second safety budget",
+                         "unterminated HTML tag: the rest of the page is not shown"};
   for (const char* m : fixed)
     if (message == m) return true;
   return message.rfind("unterminated HTML ", 0) == 0 && message.size() > 26 &&

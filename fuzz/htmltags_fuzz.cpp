@@ -1,7 +1,8 @@
 // The HTML tag scanner over arbitrary sources: from every "<" (the first
 // 256), the end found is 0 or a ">" after the start, and the tag's inner
 // text splits into a lower-case name without white space or "/" and flags
-// that are -1 or 0.
+// that are -1 or 0; every markup start found opens markup, and a comment
+// ends at a ">" past its opening.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char c : name)
       if ((c >= 'A' && c <= 'Z') || c == '/' || HTMLVIEW_ISWHITESPACE(c)) fail("the name is not a lower-case word");
     if (name.size() + attributes.size() > text.size() + 1) fail("the parts are longer than the text");
+  }
+  // Markup opens only at a "<" before a letter, "/", "!" or "?", found from
+  // any place on; a comment ends past its opening, inside the source.
+  for (size_t from = 0, found = 0; from < size && found < 256; ++found) {
+    const size_t lt = HTMLVIEW_FINDMARKUP(source, from);
+    if (lt == std::string_view::npos) break;
+    if (lt < from || !HTMLVIEW_OPENSMARKUP(source, lt)) fail("a markup start that opens no markup");
+    const char next = source[lt + 1];
+    if (!((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!' || next == '?'))
+      fail("markup opened before another byte");
+    if (HTMLVIEW_OPENSCOMMENT(source, lt)) {
+      const size_t end = HTMLVIEW_COMMENTEND(source, lt);
+      if (end != std::string_view::npos && (end < lt + 5 || end > size || source[end - 1] != '>'))
+        fail("a comment ends before its opening or past the source");
+    }
+    from = lt + 1;
   }
   return 0;
 }

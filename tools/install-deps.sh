@@ -25,6 +25,7 @@ tests=(
   imagemagick libjpeg-turbo-progs libgif-dev libjpeg62-turbo-dev libstb-dev
   libpixman-1-dev libsdl2-gfx-dev
   unrtf debian-reference-en debian-policy developers-reference python3 liblitehtml-dev
+  ghc-doc
 )
 case "${1:-all}" in
   game) packages=("${game[@]}") ;;

@@ -1,9 +1,12 @@
 // Plain forms of characters: the ASCII text a reader expects in place of a
 // character that a face cannot draw (typographic quotes, dashes, bullets,
 // spaces, arrows, ellipses, accented letters, ligatures, fractions, signs,
-// box-drawing lines), at most four bytes, or nothing for a mark that has no
-// plain form and is better left out than shown as "?" (the pilcrow of a
-// heading's permalink, the soft hyphen, zero-width and direction marks).
+// mathematical operators, enclosed numbers, super- and subscripts, card
+// suits, check and cross marks, box-drawing lines), at most four bytes, or
+// nothing for a mark that has no plain form and is better left out than
+// shown as "?" (the pilcrow of a heading's permalink, the soft hyphen,
+// zero-width and direction marks, private-use characters but the Symbol
+// font's bullet).
 // A combining mark after a letter drops out too: the letter alone is its
 // plain form ("e" and U+0308 read "e"). Both document viewers read the same
 // table: the HTML viewer for every character outside printable ASCII, the

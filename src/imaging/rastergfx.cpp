@@ -3,7 +3,7 @@
 // inside a scratch directory made for the call alone (mode 0700, created
 // exclusively, the file inside it created exclusively and never through a
 // link), both removed again on every path. The load job decodes a PNG file
-// into its buffer a few rows a call.
+// into its buffer a few rows a call, and a JPEG file an MCU row at a time.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "imaging/rasterimage.h"
+#include "imaging/rasterjpeg.h"
 #include "imaging/rasterplatform.h"
 #include "platform/clock.h"
 
@@ -159,8 +160,9 @@ bool RASTERIMAGE_LOADGFXFILE(const std::string& path, const uint8_t* bytes, int6
 
 struct RASTERLOADJOB {
   std::string PATH;
-  std::vector<uint8_t> BYTES;  // the PNG file, read by the first call
+  std::vector<uint8_t> BYTES;  // the PNG or JPEG file, read by the first call
   BACKENDPNGREAD* READER;      // set while rows remain
+  RASTERJPEGSTEPS* JPEG;       // a JPEG file's decode, set while it runs
   BACKENDIMAGE* BUFFER;        // the picture as far as it is decoded
   int64_t WIDTH, HEIGHT;
   int64_t FINISHED, TAKEN, LOADED;
@@ -173,6 +175,8 @@ namespace {
 void endRows(RASTERLOADJOB* job) {
   BACKEND_ENDPNGREAD(job->READER);
   job->READER = nullptr;
+  RASTERJPEG_DESTROYSTEPS(job->JPEG);
+  job->JPEG = nullptr;
   BACKEND_DESTROYIMAGE(job->BUFFER);
   job->BUFFER = nullptr;
 }
@@ -194,7 +198,14 @@ bool beginRows(RASTERLOADJOB* job) {
     return false;
   }
   const int64_t count = static_cast<int64_t>(job->BYTES.size());
-  if (!rasterRealServices() || RASTERIMAGE_DETECTFORMAT(job->BYTES.data(), count) != RASTERFORMAT_PNG) {
+  const int64_t format = RASTERIMAGE_DETECTFORMAT(job->BYTES.data(), count);
+  if (format == RASTERFORMAT_JPEG) {
+    // Decoded an MCU row at a time by the decoder itself, as the whole load
+    // would decode it (the file's size is within the loader's limit).
+    job->JPEG = RASTERJPEG_BEGINSTEPS(job->BYTES.data(), count);
+    if (job->JPEG) return true;
+  }
+  if (!rasterRealServices() || format != RASTERFORMAT_PNG) {
     finishJob(job, RASTERIMAGE_LOADFILEBYTES(job->PATH, job->BYTES, &job->IMAGE, error));
     return false;
   }
@@ -230,7 +241,15 @@ RASTERLOADJOB* RASTERIMAGE_BEGINLOADJOB(const std::string& path) {
 bool RASTERIMAGE_CONTINUELOADJOB(RASTERLOADJOB* job, double start, double seconds) {
   if (!job) return true;
   if (job->FINISHED) return true;
-  if (!job->READER && !beginRows(job)) return true;
+  if (!job->READER && !job->JPEG && !beginRows(job)) return true;
+  if (job->JPEG) {
+    if (!RASTERJPEG_STEP(job->JPEG, start, seconds)) return false;
+    const bool loaded = RASTERJPEG_TAKESTEPS(job->JPEG, &job->IMAGE, &job->ERROR);
+    RASTERJPEG_DESTROYSTEPS(job->JPEG);
+    job->JPEG = nullptr;
+    finishJob(job, loaded);
+    return true;
+  }
   int64_t finished = 0;
   if (BACKEND_CONTINUEPNGREAD(job->READER, job->BUFFER, start, seconds, &finished) != IMAGELOAD_OK) {
     endRows(job);

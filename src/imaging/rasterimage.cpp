@@ -50,6 +50,11 @@ BACKENDIMAGE* rasterCreateUnfilledImage(int64_t width, int64_t height, uint32_t 
                                    : BACKEND_CREATEUNFILLEDIMAGE(width, height);
 }
 
+BACKENDIMAGE* rasterCreateUntouchedImage(int64_t width, int64_t height, uint32_t fill) {
+  return platformSlots.CREATEIMAGE ? platformSlots.CREATEIMAGE(width, height, fill, 32)
+                                   : BACKEND_CREATEUNTOUCHEDIMAGE(width, height);
+}
+
 int64_t rasterQueryImage(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info) {
   return platformSlots.QUERYIMAGE ? platformSlots.QUERYIMAGE(image, info) : IMAGE_QUERY(image, info);
 }

@@ -58,9 +58,10 @@ void RASTERIMAGE_DESTROY(RASTERIMAGE* image);
 // A file's decoding spread over calls, for a caller that has a frame's
 // budget: each continue works for about `seconds` from the clock reading
 // `start` and answers true once the outcome is known. A PNG file is decoded
-// a few rows a call; every other file, and every file while a test has
-// replaced the graphics layer's services, is decoded whole by the first
-// call. The outcome, the image's pixels included, is what RASTERIMAGE_LOADFILE
+// a few rows a call (a JPEG file an MCU row at a time, after a first call
+// that reads it and takes its buffer); every other file, and a PNG file
+// while a test has replaced the graphics layer's services, is decoded whole
+// by the first call. The outcome, the image's pixels included, is what RASTERIMAGE_LOADFILE
 // gives for the same file. The take hands the outcome over once (the image
 // to the caller); a job not finished, or taken already, takes false with no
 // error text. Null when no memory is left for the job.

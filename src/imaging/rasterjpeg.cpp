@@ -12,11 +12,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 
 #include "imaging/rasterimage.h"
 #include "imaging/rasterplatform.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ const char* const MESSAGE_NOOUTPUT = "unable to allocate the JPEG pixel buffer";
 const char* const MESSAGE_BADOUTPUT = "the graphics layer returned an invalid JPEG pixel buffer";
 
 constexpr int64_t MAXPLANEAREA = 16777216;
+// A picture of more bytes than this is written past the caches.
+constexpr int64_t STREAMINGBYTES = 4194304;
 
 struct RASTERJPEGCOMPONENT {
   int64_t IDENTIFIER, H, V, QUANTTABLE, DCTABLE, ACTABLE;
@@ -432,7 +436,9 @@ __attribute__((target("avx2"))) void convertRowPairAvx2(const uint8_t* luma0, co
 // wholeColourAvx2's terms, each taken once for the two pixels that share its
 // sample, and the sums in 16-bit lanes (they lie within -227..480), narrowed
 // with the same clamp into 0..255. `x` is the first pixel's column.
-template <int Rows>
+// `Streaming`: the pixels go past the caches to memory (each row's words at
+// x 16-byte aligned), for a picture too large for them to keep it.
+template <int Rows, bool Streaming>
 __attribute__((target("avx2"))) inline void wholeColourHalfAvx2(const WholeColour& w, const uint8_t* const luma[Rows],
                                                                 const uint8_t* cb, const uint8_t* cr,
                                                                 uint32_t* const out[Rows], int64_t x) {
@@ -456,15 +462,22 @@ __attribute__((target("avx2"))) inline void wholeColourHalfAvx2(const WholeColou
     const __m256i redAlpha = _mm256_shuffle_epi8(_mm256_packus_epi16(_mm256_add_epi16(y, red16), opaque), pairs);
     // Pixels 0-3 and 8-11, then 4-7 and 12-15.
     const __m256i first = _mm256_unpacklo_epi16(blueGreen, redAlpha), second = _mm256_unpackhi_epi16(blueGreen, redAlpha);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[i] + x), _mm256_permute2x128_si256(first, second, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[i] + x + 8), _mm256_permute2x128_si256(first, second, 0x31));
+    if (Streaming) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out[i] + x), _mm256_castsi256_si128(first));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out[i] + x + 4), _mm256_castsi256_si128(second));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out[i] + x + 8), _mm256_extracti128_si256(first, 1));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out[i] + x + 12), _mm256_extracti128_si256(second, 1));
+    } else {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[i] + x), _mm256_permute2x128_si256(first, second, 0x20));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[i] + x + 8), _mm256_permute2x128_si256(first, second, 0x31));
+    }
   }
 }
 
 // Rows whose chroma is at half the rate across, in groups of 16 pixels; a
 // group that meets a listed sample or pair, and the pixels past the last
 // whole group, are made by the formula itself from their chroma widened.
-template <int Rows>
+template <int Rows, bool Streaming>
 __attribute__((target("avx2"))) inline void convertRowsHalfAvx2(const WholeColour& w, const uint8_t* const luma[Rows],
                                                                 const uint8_t* cb, const uint8_t* cr,
                                                                 uint32_t* const out[Rows], int64_t count) {
@@ -489,7 +502,7 @@ __attribute__((target("avx2"))) inline void convertRowsHalfAvx2(const WholeColou
       if ((listed >> (8 * g) & 0xFF) != 0)
         byFormula(x + 16 * g, 16);
       else
-        wholeColourHalfAvx2<Rows>(w, luma, cb, cr, out, x + 16 * g);
+        wholeColourHalfAvx2<Rows, Streaming>(w, luma, cb, cr, out, x + 16 * g);
   }
   for (; x + 16 <= count; x += 16) {
     bool listed = false;
@@ -497,9 +510,94 @@ __attribute__((target("avx2"))) inline void convertRowsHalfAvx2(const WholeColou
     if (listed)
       byFormula(x, 16);
     else
-      wholeColourHalfAvx2<Rows>(w, luma, cb, cr, out, x);
+      wholeColourHalfAvx2<Rows, Streaming>(w, luma, cb, cr, out, x);
   }
   byFormula(x, count - x);
+}
+
+// Thirty-two pixels of each row from sixteen chroma samples at half the rate
+// across, none of them or their pairs listed, in the AVX-512 lanes: each
+// lane takes wholeColourHalfAvx2's steps for its pixel, so the words are
+// the same; each 128-bit part holds eight pixels as one half of the AVX2
+// lanes does.
+template <int Rows, bool Streaming>
+__attribute__((target("avx2,avx512f,avx512bw"))) inline void wholeColourHalfAvx512(const WholeColour& w,
+                                                                                  const uint8_t* const luma[Rows],
+                                                                                  const uint8_t* cb, const uint8_t* cr,
+                                                                                  uint32_t* const out[Rows],
+                                                                                  int64_t x) {
+  const __m512i centre = _mm512_set1_epi32(128), half = _mm512_set1_epi32(int32_t(1) << (COLOURFRACTION - 1));
+  const __m512i b = _mm512_sub_epi32(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb + x / 2))), centre);
+  const __m512i r = _mm512_sub_epi32(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr + x / 2))), centre);
+  const auto term = [&](__m512i sum) __attribute__((always_inline, target("avx512f"))) {
+    return _mm512_srai_epi32(_mm512_add_epi32(sum, half), COLOURFRACTION);
+  };
+  const __m512i red = term(_mm512_mullo_epi32(r, _mm512_set1_epi32(w.RED)));
+  const __m512i blue = term(_mm512_mullo_epi32(b, _mm512_set1_epi32(w.BLUE)));
+  const __m512i green = term(_mm512_add_epi32(_mm512_mullo_epi32(b, _mm512_set1_epi32(w.GREENCB)),
+                                              _mm512_mullo_epi32(r, _mm512_set1_epi32(w.GREENCR))));
+  const __m512i low = _mm512_set1_epi32(0xFFFF);
+  const auto twice = [&](__m512i t) __attribute__((always_inline, target("avx512f"))) {
+    return _mm512_or_si512(_mm512_slli_epi32(t, 16), _mm512_and_si512(t, low));
+  };
+  const __m512i red16 = twice(red), green16 = twice(green), blue16 = twice(blue);
+  const __m512i opaque = _mm512_set1_epi16(255);
+  const __m512i pairs = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15));
+  const __m512i firsts = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), lasts = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+  for (int i = 0; i < Rows; ++i) {
+    const __m512i y = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma[i] + x)));
+    const __m512i blueGreen = _mm512_shuffle_epi8(
+        _mm512_packus_epi16(_mm512_add_epi16(y, blue16), _mm512_sub_epi16(y, green16)), pairs);
+    const __m512i redAlpha = _mm512_shuffle_epi8(_mm512_packus_epi16(_mm512_add_epi16(y, red16), opaque), pairs);
+    // Each 128-bit part: pixels 8k to 8k + 3, then 8k + 4 to 8k + 7.
+    const __m512i first = _mm512_unpacklo_epi16(blueGreen, redAlpha), second = _mm512_unpackhi_epi16(blueGreen, redAlpha);
+    if (Streaming) {
+      // The parts by number, as the extraction takes them.
+      const __m128i parts[8] = {_mm512_castsi512_si128(first),         _mm512_castsi512_si128(second),
+                                _mm512_extracti32x4_epi32(first, 1),  _mm512_extracti32x4_epi32(second, 1),
+                                _mm512_extracti32x4_epi32(first, 2),  _mm512_extracti32x4_epi32(second, 2),
+                                _mm512_extracti32x4_epi32(first, 3),  _mm512_extracti32x4_epi32(second, 3)};
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) _mm_stream_si128(reinterpret_cast<__m128i*>(out[i] + x + 4 * k), parts[k]);
+    } else {
+      _mm512_storeu_si512(out[i] + x, _mm512_permutex2var_epi64(first, firsts, second));
+      _mm512_storeu_si512(out[i] + x + 16, _mm512_permutex2var_epi64(first, lasts, second));
+    }
+  }
+}
+
+// convertRowsHalfAvx2 in the AVX-512 lanes, 32 pixels a group where none of
+// their samples or pairs is listed, and as convertRowsHalfAvx2 takes them
+// elsewhere.
+template <int Rows, bool Streaming>
+__attribute__((noinline, target("avx2,avx512f,avx512bw"))) void convertRowsHalfAvx512(const WholeColour& w,
+                                                                                     const uint8_t* const luma[Rows],
+                                                                                     const uint8_t* cb,
+                                                                                     const uint8_t* cr,
+                                                                                     uint32_t* const out[Rows],
+                                                                                     int64_t count) {
+  int64_t x = 0;
+  for (; x + 64 <= count; x += 64) {
+    const uint32_t listed = listedAvx2(w, cb, cr, x / 2);
+    for (int g = 0; g < 2; ++g)
+      if ((listed >> (16 * g) & 0xFFFF) == 0) wholeColourHalfAvx512<Rows, Streaming>(w, luma, cb, cr, out, x + 32 * g);
+      else {
+        const uint8_t* here[Rows];
+        uint32_t* into[Rows];
+        for (int i = 0; i < Rows; ++i) {
+          here[i] = luma[i] + x + 32 * g;
+          into[i] = out[i] + x + 32 * g;
+        }
+        convertRowsHalfAvx2<Rows, Streaming>(w, here, cb + x / 2 + 16 * g, cr + x / 2 + 16 * g, into, 32);
+      }
+  }
+  const uint8_t* here[Rows];
+  uint32_t* into[Rows];
+  for (int i = 0; i < Rows; ++i) {
+    here[i] = luma[i] + x;
+    into[i] = out[i] + x;
+  }
+  convertRowsHalfAvx2<Rows, Streaming>(w, here, cb + x / 2, cr + x / 2, into, count - x);
 }
 
 __attribute__((target("avx512f"))) void convertRowAvx512(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr,
@@ -701,74 +799,17 @@ bool takePlanes(Decoder& d, int64_t bandMcuRows, std::string* error) {
   return true;
 }
 
-// The scan into the planes' bands (one MCU row high on the fast path);
-// `bandDone(first, last)` is called with the MCU rows of each band once all
-// its blocks are in (the band's rows then hold MCU rows first..last), and
-// answers false to stop without a message.
-// With `pixels` (the pixel buffer's rows, `pitch` bytes apart) the pixels of
-// a colour picture with 1 x 1 chroma and luma of 1 or 2 blocks across and
-// down, and those of a grey picture, are made on the fast path straight from
-// the transform where the lanes allow (decodeMcuRowColour, decodeMcuRowGrey),
-// and `bandDone` is not called.
-template <typename BandDone>
-bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& bandDone, std::string* error,
-                uint8_t* pixels = nullptr, int64_t pitch = 0) {
+// The literal scan into whole planes.
+bool decodeScanLiteral(Decoder& d, const uint8_t* bytes, int64_t count, std::string* error) {
   const int64_t mcuWidth = 8 * d.HMAX, mcuHeight = 8 * d.VMAX;
   const int64_t across = (d.WIDTH + mcuWidth - 1) / mcuWidth, down = (d.HEIGHT + mcuHeight - 1) / mcuHeight;
-  const int64_t bandMcuRows = d.COMPONENTS[0].STRIPROWS / (8 * d.COMPONENTS[0].V);
   RASTERJPEGENTROPYREADER reader{bytes, count, d.SCANSTART, 0, 0, 0};
-  int32_t coefficients[64] = {};  // all 0 between blocks on the fast path
-  if (!referenceMode) {
-    // The fast path carries the bits in hand from block to block; the reader
-    // has the lazy reader's state at every restart and at the end. Each
-    // block of an MCU is laid out once.
-    CarriedBits carried;
-    carryBits(&reader, &carried);
-    McuScan scan{d.RESTARTINTERVAL, across * down, 0, 0, {0, 0, 0, 0}};
-    McuBlock blocks[48];  // three components of at most 4 x 4 blocks
-    int64_t blockCount = 0;
-    for (int64_t s = 0; s < d.COMPONENTCOUNT; ++s) {
-      const int64_t index = d.SCANORDER[s];
-      RASTERJPEGCOMPONENT& c = d.COMPONENTS[index];
-      for (int64_t by = 0; by < c.V; ++by)
-        for (int64_t bx = 0; bx < c.H; ++bx)
-          blocks[blockCount++] = McuBlock{&d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE], &d.LOOKUP[0][c.DCTABLE],
-                                          &d.LOOKUP[1][c.ACTABLE], d.QUANT[c.QUANTTABLE],
-                                          everyStepNonzero(d.QUANT[c.QUANTTABLE]), &scan.PREDICTORS[index],
-                                          c.PLANE.get() + by * 8 * c.PLANEWIDTH + bx * 8, c.H * 8, c.PLANEWIDTH,
-                                          index};
-    }
-    const RASTERJPEGCOMPONENT& luma = d.COMPONENTS[0];
-    const bool straight = pixels && pitch % 4 == 0 && d.COMPONENTCOUNT == 3 && !d.RGB && luma.H <= 2 && luma.V <= 2 &&
-                          d.HMAX == luma.H && d.VMAX == luma.V && d.COMPONENTS[1].H == 1 && d.COMPONENTS[1].V == 1 &&
-                          d.COMPONENTS[2].H == 1 && d.COMPONENTS[2].V == 1 && rasterJpegLanes() == 2 &&
-                          d.SCANORDER[0] != d.SCANORDER[1] && d.SCANORDER[0] != d.SCANORDER[2] &&
-                          d.SCANORDER[1] != d.SCANORDER[2];  // each component once
-    const bool straightGrey = pixels && pitch % 4 == 0 && d.COMPONENTCOUNT == 1 && rasterJpegLanes() == 2;
-    for (int64_t my = 0; my < down; ++my) {
-      McuRowResult row = McuRowResult::DONE;
-      const McuPixels rows{pixels ? reinterpret_cast<uint32_t*>(pixels + my * mcuHeight * pitch) : nullptr, pitch / 4,
-                           d.HEIGHT - my * mcuHeight < mcuHeight ? d.HEIGHT - my * mcuHeight : mcuHeight, d.WIDTH};
-      if (straight) {
-        row = decodeMcuRowColour(&reader, &carried, blocks, luma.H, luma.V, across, &scan, &rows, error);
-      } else if (straightGrey) {
-        row = decodeMcuRowGrey(&reader, &carried, blocks, across, &scan, &rows, error);
-      } else {
-        row = decodeMcuRowCarried(&reader, &carried, blocks, blockCount, across, &scan, coefficients, error);
-      }
-      if (row == McuRowResult::BLOCKFAILED) return false;
-      if (row == McuRowResult::RESTARTFAILED) return fail(error, MESSAGE_RESTARTMARKER);
-      if (!straight && !straightGrey && !bandDone(my, my)) return false;
-    }
-    storeCarriedBits(&carried, &reader);
-    return true;
-  }
+  int32_t coefficients[64] = {};
   int64_t predictors[4] = {0, 0, 0, 0}, restarts = 0, mcus = 0;
   const int64_t total = across * down;
   uint64_t nonzero = 0;
   uint8_t samples[64];
   for (int64_t my = 0; my < down; ++my) {
-    const int64_t bandRow = my % bandMcuRows;
     for (int64_t mx = 0; mx < across; ++mx) {
       for (int64_t s = 0; s < d.COMPONENTCOUNT; ++s) {
         const int64_t index = d.SCANORDER[s];
@@ -779,7 +820,7 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& band
                                   d.QUANT, c.QUANTTABLE, &predictors[index], coefficients, &nonzero, error))
               return false;
             inverseDctLiteral(coefficients, samples);
-            const int64_t column = (mx * c.H + bx) * 8, row = (bandRow * c.V + by) * 8;
+            const int64_t column = (mx * c.H + bx) * 8, row = (my * c.V + by) * 8;
             uint8_t* target = c.PLANE.get() + row * c.PLANEWIDTH + column;
             for (int64_t y = 0; y < 8; ++y)
               for (int64_t x = 0; x < 8; ++x) target[y * c.PLANEWIDTH + x] = samples[y * 8 + x];
@@ -792,7 +833,6 @@ bool decodeScan(Decoder& d, const uint8_t* bytes, int64_t count, BandDone&& band
         for (int64_t& p : predictors) p = 0;
       }
     }
-    if ((bandRow == bandMcuRows - 1 || my == down - 1) && !bandDone(my - bandRow, my)) return false;
   }
   return true;
 }
@@ -813,8 +853,12 @@ struct PixelRows {
   // pixels' columns, once for each plane row.
   std::vector<uint8_t> widened[3];
   int64_t widenedRow[3] = {-1, -1, -1};
+  // The pixels go past the caches (convertColourRowsHalf) where there are
+  // more of them than the caches would keep.
+  bool streaming;
 
-  PixelRows(const Decoder& decoder, uint8_t* p, int64_t rowPitch) : d(decoder), pixels(p), pitch(rowPitch) {
+  PixelRows(const Decoder& decoder, uint8_t* p, int64_t rowPitch)
+      : d(decoder), pixels(p), pitch(rowPitch), streaming(rowPitch * decoder.HEIGHT > STREAMINGBYTES) {
     for (int64_t i = 0; i < d.COMPONENTCOUNT; ++i) {
       const RASTERJPEGCOMPONENT& c = d.COMPONENTS[i];
       columns[i].resize(size_t(d.WIDTH));
@@ -850,7 +894,7 @@ struct PixelRows {
   }
 
   // The pixel rows of MCU rows first..last, from the bands' rows.
-  bool band(int64_t firstMcuRow, int64_t lastMcuRow) {
+  void band(int64_t firstMcuRow, int64_t lastMcuRow) {
     const int64_t mcuHeight = 8 * d.VMAX;
     const int64_t end = (lastMcuRow + 1) * mcuHeight < d.HEIGHT ? (lastMcuRow + 1) * mcuHeight : d.HEIGHT;
     for (int64_t y = firstMcuRow * mcuHeight; y < end; ++y) {
@@ -895,7 +939,8 @@ struct PixelRows {
       if (d.COMPONENTS[0].H == d.HMAX && d.COMPONENTS[1].H * 2 == d.HMAX && d.COMPONENTS[2].H * 2 == d.HMAX) {
         uint32_t* next = paired ? reinterpret_cast<uint32_t*>(pixels + (y + 1) * pitch) : nullptr;
         convertColourRowsHalf(planeRow(0, y, firstMcuRow), paired ? planeRow(0, y + 1, firstMcuRow) : nullptr,
-                              planeRow(1, y, firstMcuRow), planeRow(2, y, firstMcuRow), row, next, d.WIDTH);
+                              planeRow(1, y, firstMcuRow), planeRow(2, y, firstMcuRow), row, next, d.WIDTH,
+                              streaming);
         if (paired) ++y;
         continue;
       }
@@ -908,9 +953,85 @@ struct PixelRows {
       }
       convertColourRow(rowOf(0, y, firstMcuRow), rowOf(1, y, firstMcuRow), rowOf(2, y, firstMcuRow), row, d.WIDTH);
     }
-    return true;
   }
 };
+
+// The fast path's scan between its MCU rows: the reader, the bits in hand
+// carried from block to block, the restart count and predictors, each block
+// of an MCU laid out once, and the next MCU row.
+struct FastScan {
+  RASTERJPEGENTROPYREADER READER;
+  CarriedBits CARRIED;
+  McuScan SCAN;
+  McuBlock BLOCKS[48];  // three components of at most 4 x 4 blocks
+  int64_t BLOCKCOUNT;
+  int64_t ACROSS, DOWN, MCUHEIGHT, NEXTROW;
+  bool STRAIGHT;
+  uint8_t* PIXELS;  // the pixel buffer's rows, PITCH bytes apart, or null
+  int64_t PITCH;
+  int32_t COEFFICIENTS[64];  // all 0 between blocks
+};
+
+// The fast path's scan made ready at its first MCU row, into the planes'
+// bands one MCU row high. With `pixels` (the pixel buffer's rows, `pitch`
+// bytes apart) the pixels of a colour picture with 1 x 1 chroma and luma of
+// one block across and 1 or 2 down are made straight from the transform
+// where the lanes allow (decodeMcuRowColour), and those rows are no band's.
+void beginFastScan(Decoder& d, const uint8_t* bytes, int64_t count, FastScan& f, uint8_t* pixels, int64_t pitch) {
+  const int64_t mcuWidth = 8 * d.HMAX;
+  f.MCUHEIGHT = 8 * d.VMAX;
+  f.ACROSS = (d.WIDTH + mcuWidth - 1) / mcuWidth;
+  f.DOWN = (d.HEIGHT + f.MCUHEIGHT - 1) / f.MCUHEIGHT;
+  f.NEXTROW = 0;
+  f.PIXELS = pixels;
+  f.PITCH = pitch;
+  f.READER = RASTERJPEGENTROPYREADER{bytes, count, d.SCANSTART, 0, 0, 0};
+  std::memset(f.COEFFICIENTS, 0, sizeof f.COEFFICIENTS);
+  carryBits(&f.READER, &f.CARRIED);
+  f.SCAN = McuScan{d.RESTARTINTERVAL, f.ACROSS * f.DOWN, 0, 0, {0, 0, 0, 0}};
+  f.BLOCKCOUNT = 0;
+  for (int64_t s = 0; s < d.COMPONENTCOUNT; ++s) {
+    const int64_t index = d.SCANORDER[s];
+    RASTERJPEGCOMPONENT& c = d.COMPONENTS[index];
+    for (int64_t by = 0; by < c.V; ++by)
+      for (int64_t bx = 0; bx < c.H; ++bx)
+        f.BLOCKS[f.BLOCKCOUNT++] =
+            McuBlock{&d.HUFFMAN[0][c.DCTABLE], &d.HUFFMAN[1][c.ACTABLE],     &d.LOOKUP[0][c.DCTABLE],
+                     &d.LOOKUP[1][c.ACTABLE],  d.QUANT[c.QUANTTABLE],       everyStepNonzero(d.QUANT[c.QUANTTABLE]),
+                     &f.SCAN.PREDICTORS[index], c.PLANE.get() + by * 8 * c.PLANEWIDTH + bx * 8,
+                     c.H * 8,                   c.PLANEWIDTH,                index};
+  }
+  // Straight to pixels where that is measured faster than the planes (see
+  // decodeMcuRowColour): chroma 1 x 1 under luma one block across.
+  const RASTERJPEGCOMPONENT& luma = d.COMPONENTS[0];
+  f.STRAIGHT = pixels && pitch % 4 == 0 && d.COMPONENTCOUNT == 3 && !d.RGB && luma.H == 1 && luma.V <= 2 &&
+               d.HMAX == 1 && d.VMAX == luma.V && d.COMPONENTS[1].H == 1 && d.COMPONENTS[1].V == 1 &&
+               d.COMPONENTS[2].H == 1 && d.COMPONENTS[2].V == 1 && rasterJpegLanes() == 2 &&
+               d.SCANORDER[0] != d.SCANORDER[1] && d.SCANORDER[0] != d.SCANORDER[2] &&
+               d.SCANORDER[1] != d.SCANORDER[2];  // each component once
+}
+
+// The fast path's next MCU row, its pixels made by `out` once all its blocks
+// are in its band (unless they were made straight; without `out` there is
+// no pixel buffer, and the scan runs on for its own failures). After the
+// last row the reader has the lazy reader's state.
+bool fastScanRow(Decoder& d, FastScan& f, PixelRows* out, std::string* error) {
+  const int64_t my = f.NEXTROW++;
+  McuRowResult row = McuRowResult::DONE;
+  const McuPixels rows{f.PIXELS ? reinterpret_cast<uint32_t*>(f.PIXELS + my * f.MCUHEIGHT * f.PITCH) : nullptr,
+                       f.PITCH / 4, d.HEIGHT - my * f.MCUHEIGHT < f.MCUHEIGHT ? d.HEIGHT - my * f.MCUHEIGHT : f.MCUHEIGHT,
+                       d.WIDTH};
+  if (f.STRAIGHT)
+    row = decodeMcuRowColour(&f.READER, &f.CARRIED, f.BLOCKS, d.COMPONENTS[0].V, f.ACROSS, &f.SCAN, &rows, error);
+  else
+    row = decodeMcuRowCarried(&f.READER, &f.CARRIED, f.BLOCKS, f.BLOCKCOUNT, f.ACROSS, &f.SCAN, f.COEFFICIENTS,
+                              error);
+  if (row == McuRowResult::BLOCKFAILED) return false;
+  if (row == McuRowResult::RESTARTFAILED) return fail(error, MESSAGE_RESTARTMARKER);
+  if (!f.STRAIGHT && out) out->band(my, my);
+  if (f.NEXTROW == f.DOWN) storeCarriedBits(&f.CARRIED, &f.READER);
+  return true;
+}
 
 // A pixel buffer for the picture: null with the message when the graphics
 // layer gives none or a buffer that fails the query. The fast path's buffer
@@ -918,8 +1039,11 @@ struct PixelRows {
 // row's band or its straight rows, every column of the picture), and one
 // that fails destroys it unread. The reference mode keeps the filled buffer,
 // so that a pixel the fast path missed differs from it.
-BACKENDIMAGE* takePixels(const Decoder& d, BACKENDIMAGEINFO* info, const char** message) {
+// `untouched`: its memory comes in as the rows are written, for a decode
+// spread over steps.
+BACKENDIMAGE* takePixels(const Decoder& d, BACKENDIMAGEINFO* info, const char** message, bool untouched = false) {
   BACKENDIMAGE* buffer = referenceMode ? rasterCreateImage(d.WIDTH, d.HEIGHT, 0xFF000000u)
+                         : untouched   ? rasterCreateUntouchedImage(d.WIDTH, d.HEIGHT, 0xFF000000u)
                                        : rasterCreateUnfilledImage(d.WIDTH, d.HEIGHT, 0xFF000000u);
   if (!buffer) {
     *message = MESSAGE_NOOUTPUT;
@@ -935,43 +1059,170 @@ BACKENDIMAGE* takePixels(const Decoder& d, BACKENDIMAGEINFO* info, const char** 
 
 }  // namespace
 
-bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error) {
-  *image = nullptr;
-  if (!bytes || count < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return fail(error, MESSAGE_NOSTART);
-  Decoder d{};
-  if (!readMarkers(d, bytes, count, error)) return false;
-  BACKENDIMAGEINFO info{};
-  const char* outputMessage = nullptr;
-  BACKENDIMAGE* buffer = nullptr;
+// Where a decode spread over steps stands.
+enum class STEPPHASE { STEPSBEGUN, STEPSMARKERSREAD, STEPSROWS, STEPSKNOWN, STEPSTAKEN };
+
+// A decode between its steps (RASTERJPEG_BEGINSTEPS).
+struct RASTERJPEGSTEPS {
+  const uint8_t* BYTES;
+  int64_t COUNT;
+  STEPPHASE PHASE = STEPPHASE::STEPSBEGUN;
+  Decoder D{};
+  FastScan SCAN;
+  BACKENDIMAGE* BUFFER = nullptr;  // the picture as far as it is decoded
+  BACKENDIMAGEINFO INFO{};
+  const char* OUTPUTMESSAGE = nullptr;  // why there is no buffer
+  std::optional<PixelRows> OUT;         // with the buffer
+  bool LOADED = false;
+  RASTERIMAGE* IMAGE = nullptr;  // the outcome until it is taken
+  std::string ERROR;
+};
+
+namespace {
+
+void finishSteps(RASTERJPEGSTEPS& j, bool loaded) {
+  j.OUT.reset();
+  if (!loaded && j.BUFFER) BACKEND_DESTROYIMAGE(j.BUFFER);
+  j.BUFFER = nullptr;
+  j.LOADED = loaded;
+  j.PHASE = STEPPHASE::STEPSKNOWN;
+}
+
+// The first step: the markers and tables read, the planes and the pixel
+// buffer taken, the scan made ready (the literal order, in the reference
+// mode, decodes the whole file here).
+void beginSteps(RASTERJPEGSTEPS& j) {
+  Decoder& d = j.D;
+  std::string* error = &j.ERROR;
+  const uint8_t* bytes = j.BYTES;
+  const int64_t count = j.COUNT;
+  if (!bytes || count < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return finishSteps(j, fail(error, MESSAGE_NOSTART));
+  if (!readMarkers(d, bytes, count, error)) return finishSteps(j, false);
   if (referenceMode) {
     // The literal order: the whole scan into whole planes, then the pixels.
-    if (!takePlanes(d, INT32_MAX, error)) return false;
-    if (!decodeScan(d, bytes, count, [](int64_t, int64_t) { return true; }, error)) return false;
-    buffer = takePixels(d, &info, &outputMessage);
-    if (!buffer) return fail(error, outputMessage);
-    PixelRows(d, info.PIXELS, info.PITCH).band(0, INT32_MAX);
-  } else {
-    // Each MCU row's pixels made while its samples are fresh in the cache,
-    // from planes one MCU row high. The failures answer as in the literal
-    // order: a scan's failure before the pixel buffer's, so without a buffer
-    // the scan still runs to its end or its failure.
-    if (!takePlanes(d, 1, error)) return false;
-    buffer = takePixels(d, &info, &outputMessage);
-    bool scanned = false;
-    if (buffer) {
-      PixelRows out(d, info.PIXELS, info.PITCH);
-      scanned = decodeScan(d, bytes, count, [&out](int64_t first, int64_t last) { return out.band(first, last); },
-                           error, info.PIXELS, info.PITCH);
-    } else {
-      scanned = decodeScan(d, bytes, count, [](int64_t, int64_t) { return true; }, error);
-    }
-    if (!scanned) {
-      if (buffer) BACKEND_DESTROYIMAGE(buffer);
-      return false;
-    }
-    if (!buffer) return fail(error, outputMessage);
+    if (!takePlanes(d, INT32_MAX, error) || !decodeScanLiteral(d, bytes, count, error)) return finishSteps(j, false);
+    j.BUFFER = takePixels(d, &j.INFO, &j.OUTPUTMESSAGE);
+    if (!j.BUFFER) return finishSteps(j, fail(error, j.OUTPUTMESSAGE));
+    PixelRows(d, j.INFO.PIXELS, j.INFO.PITCH).band(0, INT32_MAX);
+    BACKENDIMAGE* buffer = j.BUFFER;
+    j.BUFFER = nullptr;
+    return finishSteps(
+        j, RASTERIMAGE_NEWRECORD(buffer, int32_t(d.WIDTH), int32_t(d.HEIGHT), RASTERFORMAT_JPEG, 0, &j.IMAGE, error));
   }
-  return RASTERIMAGE_NEWRECORD(buffer, int32_t(d.WIDTH), int32_t(d.HEIGHT), RASTERFORMAT_JPEG, 0, image, error);
+  // Each MCU row's pixels made while its samples are fresh in the cache,
+  // from planes one MCU row high.
+  if (!takePlanes(d, 1, error)) return finishSteps(j, false);
+  j.PHASE = STEPPHASE::STEPSMARKERSREAD;
+}
+
+// The pixel buffer taken and the scan made ready. The failures answer as in
+// the literal order: a scan's failure before the pixel buffer's, so without
+// a buffer the scan still runs to its end or its failure. A decode spread
+// over steps takes a buffer whose memory comes in row by row: made present
+// at once, a large picture's would take most of a step.
+void takeBuffer(RASTERJPEGSTEPS& j, bool timed) {
+  j.BUFFER = takePixels(j.D, &j.INFO, &j.OUTPUTMESSAGE, timed);
+  if (j.BUFFER) j.OUT.emplace(j.D, j.INFO.PIXELS, j.INFO.PITCH);
+  beginFastScan(j.D, j.BYTES, j.COUNT, j.SCAN, j.BUFFER ? j.INFO.PIXELS : nullptr, j.INFO.PITCH);
+  j.PHASE = STEPPHASE::STEPSROWS;
+}
+
+// The picture handed on once every MCU row is in.
+void endSteps(RASTERJPEGSTEPS& j) {
+#if defined(__x86_64__)
+  // The pixels written past the caches are in memory before the picture is
+  // handed on.
+  if (j.OUT && j.OUT->streaming) _mm_sfence();
+#endif
+  if (!j.BUFFER) return finishSteps(j, fail(&j.ERROR, j.OUTPUTMESSAGE));
+  BACKENDIMAGE* buffer = j.BUFFER;
+  j.BUFFER = nullptr;
+  finishSteps(j, RASTERIMAGE_NEWRECORD(buffer, int32_t(j.D.WIDTH), int32_t(j.D.HEIGHT), RASTERFORMAT_JPEG, 0,
+                                       &j.IMAGE, &j.ERROR));
+}
+
+double elapsedSince(double start) {
+  double now = BACKEND_CLOCK();
+  if (start > now) now += BACKEND_DAYSECONDS;  // past midnight
+  return now - start;
+}
+
+// Steps until the outcome is known, or, when `timed`, until `seconds` have
+// passed since `start`: MCU rows are decoded, at least one a step, as long
+// as another of the last one's length still fits. True once the outcome is
+// known.
+bool advanceSteps(RASTERJPEGSTEPS& j, double start, double seconds, bool timed) {
+  if (j.PHASE == STEPPHASE::STEPSBEGUN) {
+    beginSteps(j);
+    if (timed && j.PHASE == STEPPHASE::STEPSMARKERSREAD && elapsedSince(start) >= seconds) return false;
+  }
+  if (j.PHASE == STEPPHASE::STEPSMARKERSREAD) {
+    takeBuffer(j, timed);
+    if (timed && elapsedSince(start) >= seconds) return false;
+  }
+  double before = timed ? elapsedSince(start) : 0;
+  while (j.PHASE == STEPPHASE::STEPSROWS) {
+    if (!fastScanRow(j.D, j.SCAN, j.OUT ? &*j.OUT : nullptr, &j.ERROR)) {
+      finishSteps(j, false);
+      break;
+    }
+    if (j.SCAN.NEXTROW == j.SCAN.DOWN) {
+      endSteps(j);
+      break;
+    }
+    if (!timed) continue;
+    const double after = elapsedSince(start);
+    if (after + (after - before) >= seconds) return false;
+    before = after;
+  }
+  return true;
+}
+
+// The outcome handed over, the steps freed or left for their owner.
+bool takeOutcome(RASTERJPEGSTEPS& j, RASTERIMAGE** image, std::string* error) {
+  *image = j.IMAGE;
+  j.IMAGE = nullptr;
+  if (!j.LOADED && error) *error = j.ERROR;
+  return j.LOADED;
+}
+
+}  // namespace
+
+bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error) {
+  *image = nullptr;
+  RASTERJPEGSTEPS steps;
+  steps.BYTES = bytes;
+  steps.COUNT = count;
+  advanceSteps(steps, 0, 0, false);
+  return takeOutcome(steps, image, error);
+}
+
+RASTERJPEGSTEPS* RASTERJPEG_BEGINSTEPS(const uint8_t* bytes, int64_t count) {
+  RASTERJPEGSTEPS* steps = new (std::nothrow) RASTERJPEGSTEPS();
+  if (steps) {
+    steps->BYTES = bytes;
+    steps->COUNT = count;
+  }
+  return steps;
+}
+
+bool RASTERJPEG_STEP(RASTERJPEGSTEPS* steps, double start, double seconds) {
+  return !steps || advanceSteps(*steps, start, seconds, true);
+}
+
+bool RASTERJPEG_TAKESTEPS(RASTERJPEGSTEPS* steps, RASTERIMAGE** image, std::string* error) {
+  *image = nullptr;
+  if (!steps || steps->PHASE != STEPPHASE::STEPSKNOWN) return false;
+  steps->PHASE = STEPPHASE::STEPSTAKEN;
+  return takeOutcome(*steps, image, error);
+}
+
+void RASTERJPEG_DESTROYSTEPS(RASTERJPEGSTEPS* steps) {
+  if (!steps) return;
+  steps->OUT.reset();
+  if (steps->BUFFER) BACKEND_DESTROYIMAGE(steps->BUFFER);
+  RASTERIMAGE_DESTROY(steps->IMAGE);
+  delete steps;
 }
 
 uint32_t greyLiteral(uint8_t luma) {
@@ -1017,18 +1268,30 @@ void convertColourRows(const uint8_t* luma0, const uint8_t* luma1, const uint8_t
 }
 
 void convertColourRowsHalf(const uint8_t* luma0, const uint8_t* luma1, const uint8_t* cb, const uint8_t* cr,
-                           uint32_t* out0, uint32_t* out1, int64_t count) {
+                           uint32_t* out0, uint32_t* out1, int64_t count, bool streaming) {
 #if defined(__x86_64__)
-  // The AVX2 form serves the AVX-512 lanes too.
   if (rasterJpegLanes() >= 1 && wholeColour().USABLE) {
     const WholeColour& w = wholeColour();
+    streaming = streaming && reinterpret_cast<uintptr_t>(out0) % 16 == 0 &&
+                (!luma1 || reinterpret_cast<uintptr_t>(out1) % 16 == 0);
+    const bool widest = rasterJpegLanes() == 2;
     if (luma1) {
       const uint8_t* const luma[2] = {luma0, luma1};
       uint32_t* const out[2] = {out0, out1};
-      return convertRowsHalfAvx2<2>(w, luma, cb, cr, out, count);
+      if (widest)
+        return streaming ? convertRowsHalfAvx512<2, true>(w, luma, cb, cr, out, count)
+                         : convertRowsHalfAvx512<2, false>(w, luma, cb, cr, out, count);
+      return streaming ? convertRowsHalfAvx2<2, true>(w, luma, cb, cr, out, count)
+                       : convertRowsHalfAvx2<2, false>(w, luma, cb, cr, out, count);
     }
-    return convertRowsHalfAvx2<1>(w, &luma0, cb, cr, &out0, count);
+    if (widest)
+      return streaming ? convertRowsHalfAvx512<1, true>(w, &luma0, cb, cr, &out0, count)
+                       : convertRowsHalfAvx512<1, false>(w, &luma0, cb, cr, &out0, count);
+    return streaming ? convertRowsHalfAvx2<1, true>(w, &luma0, cb, cr, &out0, count)
+                     : convertRowsHalfAvx2<1, false>(w, &luma0, cb, cr, &out0, count);
   }
+#else
+  (void)streaming;
 #endif
   const ColourTables& tables = colourTables();
   for (int64_t x = 0; x < count; ++x) out0[x] = colourPixel(tables, luma0[x], cb[x / 2], cr[x / 2]);

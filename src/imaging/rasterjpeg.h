@@ -28,6 +28,24 @@ struct RASTERIMAGE;
 
 [[nodiscard]] bool RASTERJPEG_DECODE(const uint8_t* bytes, int64_t count, RASTERIMAGE** image, std::string* error);
 
+// The same decode spread over calls, for a caller that has a frame's budget,
+// an MCU row at a time. The begin takes the bytes, which must stay until the
+// steps are destroyed (null when no memory is left for them); each step works
+// until `seconds` have passed since the clock reading `start` (the first
+// reads the markers and takes the pixel buffer, whose memory comes in as the
+// rows are written; then each decodes at least one MCU row, and no further
+// row where one more of the last one's length would overrun) and answers
+// true once the outcome is known. The take
+// hands the outcome over, the image to the caller: what RASTERJPEG_DECODE
+// gives for the same bytes, its pixels and its error included; before the
+// outcome is known it takes false with no error text. In the reference mode
+// the first step decodes the whole file.
+struct RASTERJPEGSTEPS;
+RASTERJPEGSTEPS* RASTERJPEG_BEGINSTEPS(const uint8_t* bytes, int64_t count);
+bool RASTERJPEG_STEP(RASTERJPEGSTEPS* steps, double start, double seconds);
+[[nodiscard]] bool RASTERJPEG_TAKESTEPS(RASTERJPEGSTEPS* steps, RASTERIMAGE** image, std::string* error);
+void RASTERJPEG_DESTROYSTEPS(RASTERJPEGSTEPS* steps);
+
 // The standard zig-zag order: natural (row-major) position of each
 // coefficient in file order.
 extern const uint8_t RASTERJPEG_ZIGZAG[64];

@@ -1051,6 +1051,11 @@ __attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64
 struct FloatCosines {
   alignas(32) float BYFREQUENCY[8][8];  // [u][x]: C(u) cos(pi (2x + 1) u / 16), the exact transform's doubles rounded
   float QUARTER[8][8];                  // [y][v]: C(v) cos(pi (2y + 1) v / 16) / 4, the same
+  // The same laid out for the AVX-512 lanes, two rows of samples a vector:
+  // each frequency's row twice, and the vertical weights of rows 2p and
+  // 2p + 1 each across eight lanes.
+  alignas(64) float BYFREQUENCYTWICE[8][16];  // [u][x mod 8]
+  alignas(64) float QUARTERPAIRS[4][8][16];   // [p][v]: QUARTER[2p][v] eight times, QUARTER[2p + 1][v] eight times
   FloatCosines() {
     const double c0 = 0.7071067811865476;
     const CosineTable table;
@@ -1058,36 +1063,83 @@ struct FloatCosines {
       for (int x = 0; x < 8; ++x) BYFREQUENCY[u][x] = float(u == 0 ? c0 : table.BYFREQUENCY[u][x]);
     for (int y = 0; y < 8; ++y)
       for (int v = 0; v < 8; ++v) QUARTER[y][v] = float(v == 0 ? c0 * 0.25 : table.VALUE[y][v] * 0.25);
+    for (int u = 0; u < 8; ++u)
+      for (int x = 0; x < 16; ++x) BYFREQUENCYTWICE[u][x] = BYFREQUENCY[u][x % 8];
+    for (int p = 0; p < 4; ++p)
+      for (int v = 0; v < 8; ++v)
+        for (int x = 0; x < 16; ++x) QUARTERPAIRS[p][v][x] = QUARTER[2 * p + x / 8][v];
   }
 };
 
 // Made as the program starts, as the double cosines are (SpanCosines).
 const FloatCosines floatCosines;
 
-template <int Rows, int Columns>
-__attribute__((target("avx2,fma"))) bool checkedFloatSpan(const int32_t* coefficients, uint8_t* samples,
-                                                         int64_t stride) {
-  const FloatCosines& cosine = floatCosines;
+// The block's first Rows rows converted to floats and kept, so that each
+// coefficient is broadcast into every lane as it is loaded, ready for its
+// products: where taking it from its converted row would be two shuffles,
+// and converting it where it is broadcast a step more for each. The answer
+// is the sum of their magnitudes, lane by lane.
+template <int Rows>
+inline __attribute__((always_inline, target("avx2"))) __m256 convertedRows(const int32_t* coefficients,
+                                                                          float (*converted)[8]) {
   const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
   __m256 total = _mm256_setzero_ps();
 #pragma GCC unroll 8
   for (int v = 0; v < Rows; ++v) {
     const __m256 row = _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + v * 8)));
+    _mm256_store_ps(converted[v], row);
     total = _mm256_add_ps(total, _mm256_and_ps(row, magnitude));
   }
-  // Each coefficient in every lane, broadcast as it is loaded and then
-  // converted: one step each, where taking it from its converted row would
-  // be two shuffles.
-  const auto spread = [&](int at) __attribute__((target("avx2"))) {
-    return _mm256_cvtepi32_ps(_mm256_set1_epi32(coefficients[at]));
-  };
+  // Read back from memory: left to itself the compiler takes them from the
+  // rows by the shuffles.
+  asm volatile("" : : "m"(*converted) : "memory");
+  return total;
+}
+
+// The bound's margin for Rows rows, given the magnitudes' lanes.
+template <int Rows>
+inline __attribute__((always_inline, target("avx2"))) float spanMargin(__m256 total) {
+  __m128 a = _mm_add_ps(_mm256_castps256_ps128(total), _mm256_extractf128_ps(total, 1));
+  a = _mm_add_ps(a, _mm_movehl_ps(a, a));
+  a = _mm_add_ss(a, _mm_shuffle_ps(a, a, 1));
+  return (130.0f * (Rows + 1) + 4.8f * _mm_cvtss_f32(a)) * 0x1p-24f;
+}
+
+// Whole values, converted exactly, saturated into bytes as the exact
+// transform's are: below 0 gives 0, above 255 gives 255. Each pack works
+// within the halves of the lanes; the last step puts each row's two halves
+// together.
+inline __attribute__((always_inline, target("avx2"))) void storeWholeRows(const __m256i words[8], uint8_t* samples,
+                                                                          int64_t stride) {
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+#pragma GCC unroll 2
+  for (int y = 0; y < 8; y += 4) {
+    const __m256i upper = _mm256_packs_epi32(words[y], words[y + 1]);
+    const __m256i lower = _mm256_packs_epi32(words[y + 2], words[y + 3]);
+    const __m256i rows = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(upper, lower), order);
+    const __m128i first = _mm256_castsi256_si128(rows), second = _mm256_extracti128_si256(rows, 1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride), first);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 1) * stride), _mm_unpackhi_epi64(first, first));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 2) * stride), second);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 3) * stride), _mm_unpackhi_epi64(second, second));
+  }
+}
+
+template <int Rows, int Columns>
+inline __attribute__((always_inline, target("avx2,fma"))) bool checkedFloatSpanInline(const int32_t* coefficients,
+                                                                                     uint8_t* samples,
+                                                                                     int64_t stride) {
+  const FloatCosines& cosine = floatCosines;
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+  alignas(32) float converted[Rows][8];
+  const __m256 total = convertedRows<Rows>(coefficients, converted);
   __m256 t[Rows];
 #pragma GCC unroll 8
   for (int v = 0; v < Rows; ++v) {
-    t[v] = _mm256_mul_ps(spread(v * 8), _mm256_load_ps(cosine.BYFREQUENCY[0]));
+    t[v] = _mm256_mul_ps(_mm256_set1_ps(converted[v][0]), _mm256_load_ps(cosine.BYFREQUENCY[0]));
 #pragma GCC unroll 8
     for (int u = 1; u < Columns; ++u)
-      t[v] = _mm256_fmadd_ps(spread(v * 8 + u), _mm256_load_ps(cosine.BYFREQUENCY[u]), t[v]);
+      t[v] = _mm256_fmadd_ps(_mm256_set1_ps(converted[v][u]), _mm256_load_ps(cosine.BYFREQUENCY[u]), t[v]);
   }
   // A block without vertical frequencies has eight equal rows: one is made.
   constexpr int outputRows = Rows == 1 ? 1 : 8;
@@ -1101,16 +1153,8 @@ __attribute__((target("avx2,fma"))) bool checkedFloatSpan(const int32_t* coeffic
     rounded[y] = _mm256_round_ps(sum, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     farthest = _mm256_max_ps(farthest, _mm256_and_ps(_mm256_sub_ps(sum, rounded[y]), magnitude));
   }
-  __m128 a = _mm_add_ps(_mm256_castps256_ps128(total), _mm256_extractf128_ps(total, 1));
-  a = _mm_add_ps(a, _mm_movehl_ps(a, a));
-  a = _mm_add_ss(a, _mm_shuffle_ps(a, a, 1));
-  const float margin = (130.0f * (Rows + 1) + 4.8f * _mm_cvtss_f32(a)) * 0x1p-24f;
-  const __m256 safe = _mm256_cmp_ps(farthest, _mm256_set1_ps(0.5f - margin), _CMP_LT_OQ);
+  const __m256 safe = _mm256_cmp_ps(farthest, _mm256_set1_ps(0.5f - spanMargin<Rows>(total)), _CMP_LT_OQ);
   if (_mm256_movemask_ps(safe) != 0xFF) return false;
-  // Whole values, converted exactly, then saturated into bytes as the exact
-  // transform's are: below 0 gives 0, above 255 gives 255. Each pack works
-  // within the halves of the lanes; the last step puts each row's two
-  // halves together.
   if (outputRows == 1) {
     const __m256i words = _mm256_cvttps_epi32(rounded[0]);
     const __m128i shorts = _mm_packs_epi32(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
@@ -1118,27 +1162,67 @@ __attribute__((target("avx2,fma"))) bool checkedFloatSpan(const int32_t* coeffic
     for (int y = 0; y < 8; ++y) _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride), bytes);
     return true;
   }
-  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-#pragma GCC unroll 2
-  for (int y = 0; y < outputRows; y += 4) {
-    const __m256i upper = _mm256_packs_epi32(_mm256_cvttps_epi32(rounded[y]), _mm256_cvttps_epi32(rounded[y + 1]));
-    const __m256i lower = _mm256_packs_epi32(_mm256_cvttps_epi32(rounded[y + 2]), _mm256_cvttps_epi32(rounded[y + 3]));
-    const __m256i rows = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(upper, lower), order);
-    const __m128i first = _mm256_castsi256_si128(rows), second = _mm256_extracti128_si256(rows, 1);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride), first);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 1) * stride), _mm_unpackhi_epi64(first, first));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 2) * stride), second);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + (y + 3) * stride), _mm_unpackhi_epi64(second, second));
-  }
+  __m256i words[8];
+#pragma GCC unroll 8
+  for (int y = 0; y < 8; ++y) words[y] = _mm256_cvttps_epi32(rounded[y % outputRows]);
+  storeWholeRows(words, samples, stride);
   return true;
 }
 
-using CheckedSpan = bool (*)(const int32_t*, uint8_t*, int64_t);
-
-template <size_t... I>
-constexpr std::array<CheckedSpan, 64> checkedSpanTable(std::index_sequence<I...>) {
-  return {{&checkedFloatSpan<int(I / 8) + 1, int(I % 8) + 1>...}};
+template <int Rows, int Columns>
+__attribute__((target("avx2,fma"))) bool checkedFloatSpan(const int32_t* coefficients, uint8_t* samples,
+                                                         int64_t stride) {
+  return checkedFloatSpanInline<Rows, Columns>(coefficients, samples, stride);
 }
+
+// checkedFloatSpan in the AVX-512 lanes, two rows of samples a vector: each
+// lane takes the very operations of its sample there, in their order, so
+// the sums, the bound and the samples are checkedFloatSpan's. A block
+// without vertical frequencies makes its one row as checkedFloatSpan does.
+template <int Rows, int Columns>
+__attribute__((target("avx2,fma,avx512f,avx512vl"))) bool checkedFloatSpanWidest(const int32_t* coefficients,
+                                                                                 uint8_t* samples, int64_t stride) {
+  if constexpr (Rows == 1) {
+    return checkedFloatSpanInline<Rows, Columns>(coefficients, samples, stride);
+  } else {
+    const FloatCosines& cosine = floatCosines;
+    alignas(32) float converted[Rows][8];
+    const __m256 total = convertedRows<Rows>(coefficients, converted);
+    // Each row's horizontal sums in both halves of its vector.
+    __m512 t[Rows];
+#pragma GCC unroll 8
+    for (int v = 0; v < Rows; ++v) {
+      t[v] = _mm512_mul_ps(_mm512_set1_ps(converted[v][0]), _mm512_load_ps(cosine.BYFREQUENCYTWICE[0]));
+#pragma GCC unroll 8
+      for (int u = 1; u < Columns; ++u)
+        t[v] = _mm512_fmadd_ps(_mm512_set1_ps(converted[v][u]), _mm512_load_ps(cosine.BYFREQUENCYTWICE[u]), t[v]);
+    }
+    __m512 rounded[4];
+    __m512 farthest = _mm512_setzero_ps();
+#pragma GCC unroll 4
+    for (int p = 0; p < 4; ++p) {
+      __m512 sum = _mm512_set1_ps(128.0f);
+#pragma GCC unroll 8
+      for (int v = 0; v < Rows; ++v) sum = _mm512_fmadd_ps(_mm512_load_ps(cosine.QUARTERPAIRS[p][v]), t[v], sum);
+      rounded[p] = _mm512_roundscale_ps(sum, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+      farthest = _mm512_max_ps(farthest, _mm512_abs_ps(_mm512_sub_ps(sum, rounded[p])));
+    }
+    if (_mm512_cmp_ps_mask(farthest, _mm512_set1_ps(0.5f - spanMargin<Rows>(total)), _CMP_LT_OQ) != 0xFFFF)
+      return false;
+    // Each pair's rows apart.
+    __m256i words[8];
+#pragma GCC unroll 4
+    for (int p = 0; p < 4; ++p) {
+      const __m512i pair = _mm512_cvttps_epi32(rounded[p]);
+      words[2 * p] = _mm512_castsi512_si256(pair);
+      words[2 * p + 1] = _mm512_extracti64x4_epi64(pair, 1);
+    }
+    storeWholeRows(words, samples, stride);
+    return true;
+  }
+}
+
+using CheckedSpan = bool (*)(const int32_t*, uint8_t*, int64_t);
 
 // Made as the program starts, as the cosines are: a value made on first use
 // would put its guard into every block's transform.
@@ -1148,11 +1232,22 @@ const bool floatTransformAvailableValue =
 
 inline bool floatTransformAvailable() { return floatTransformAvailableValue; }
 
-// The checked transform of the block's span.
-inline bool floatSpan(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
-  static constexpr std::array<CheckedSpan, 64> table = checkedSpanTable(std::make_index_sequence<64>());
+// The checked transform of the block's span, in the AVX-512 lanes or the
+// AVX2 ones. The span is taken up to 4 or 8 columns and 1, 4 or 8 rows: a
+// bound for more terms than the block has holds for it too (each further
+// term adds an exact zero product), and a choice among six transforms is
+// foreseen where one among sixty-four was missed, which cost more than the
+// products saved.
+inline bool floatSpan(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride,
+                      bool widest) {
+  static constexpr CheckedSpan table[2][6] = {
+      {&checkedFloatSpan<1, 4>, &checkedFloatSpan<1, 8>, &checkedFloatSpan<4, 4>, &checkedFloatSpan<4, 8>,
+       &checkedFloatSpan<8, 4>, &checkedFloatSpan<8, 8>},
+      {&checkedFloatSpanWidest<1, 4>, &checkedFloatSpanWidest<1, 8>, &checkedFloatSpanWidest<4, 4>,
+       &checkedFloatSpanWidest<4, 8>, &checkedFloatSpanWidest<8, 4>, &checkedFloatSpanWidest<8, 8>}};
   const CoefficientSpan span = spanOf(nonzero);
-  return table[size_t(8 * (span.ROWS - 1) + span.COLUMNS - 1)](coefficients, samples, stride);
+  const int down = span.ROWS < 2 ? 0 : span.ROWS <= 4 ? 1 : 2, across = span.COLUMNS <= 4 ? 0 : 1;
+  return table[widest ? 1 : 0][2 * down + across](coefficients, samples, stride);
 }
 
 __attribute__((target("avx512f,avx512vl"))) void transformWidest(const int32_t coefficients[64], uint64_t nonzero,
@@ -1168,9 +1263,11 @@ __attribute__((target("avx512f,avx512vl"))) void transformWidest(const int32_t c
 }
 
 int widestAvailable() {
-  // The widest lanes' entropy loop takes the bit manipulation sets too, which
-  // every processor with AVX-512 has.
-  static const int widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+  // The widest lanes' entropy loop takes the bit manipulation sets too, and
+  // their colour the byte and word instructions, which every processor with
+  // AVX-512 has.
+  static const int widest = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f")) &&
+                                    __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
                                     __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")
                                 ? 2
                             : __builtin_cpu_supports("avx2") ? 1
@@ -1210,7 +1307,7 @@ void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t st
 
 bool inverseDctFloatChecked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride) {
 #if defined(__x86_64__)
-  return floatTransformAvailable() && floatSpan(coefficients, nonzero, samples, stride);
+  return floatTransformAvailable() && floatSpan(coefficients, nonzero, samples, stride, rasterJpegLanes() == 2);
 #else
   (void)coefficients;
   (void)nonzero;
@@ -1229,14 +1326,12 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
   }
   const int lanes = rasterJpegLanes();
 #if defined(__x86_64__)
+  if (lanes >= 1 && floatTransformAvailable() && floatSpan(coefficients, nonzero, samples, stride, lanes == 2)) return;
   if (lanes == 2) return transformWidest(coefficients, nonzero, samples, stride);
 #endif
-  if (lanes == 1) {
-#if defined(__x86_64__)
-    if (floatTransformAvailable() && floatSpan(coefficients, nonzero, samples, stride)) return;
-#endif
+  if (lanes == 1)
     transformWide(coefficients, nonzero, samples, stride);
-  } else
+  else
     transformPortable(coefficients, nonzero, samples, stride);
 }
 
@@ -1297,6 +1392,23 @@ __attribute__((noinline, target("bmi,bmi2"))) bool decodeMcuBlockShifting(RASTER
 }
 #endif
 
+// A block of the common kind by the short decoder; any other from the same
+// state by the whole one, which words a failure.
+template <bool Shifting>
+inline __attribute__((always_inline)) bool decodeMcuBlockEither(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried,
+                                                                const McuBlock& block, int32_t coefficients[64],
+                                                                uint64_t* nonzero, std::string* error) {
+  if (decodeCommonBlockInline<Shifting>(reader->DATA, reader->LENGTH, carried, block, coefficients, nonzero))
+    return true;
+  clearCoefficients(coefficients);
+#if defined(__x86_64__)
+  return Shifting ? decodeMcuBlockShifting(reader, carried, block, coefficients, nonzero, error)
+                  : decodeMcuBlock(reader, carried, block, coefficients, nonzero, error);
+#else
+  return decodeMcuBlock(reader, carried, block, coefficients, nonzero, error);
+#endif
+}
+
 // The processor has the bit manipulation sets.
 bool bitShiftsAvailable() {
 #if defined(__x86_64__)
@@ -1316,32 +1428,25 @@ inline __attribute__((always_inline)) McuRowResult mcuRowCarried(RASTERJPEGENTRO
   uint64_t nonzero = 0;
 #if defined(__x86_64__)
   // inverseDctMasked's first choice for a block that is not its DC alone.
-  const bool singlePrecision = rasterJpegLanes() == 1 && floatTransformAvailable();
+  const int lanes = rasterJpegLanes();
+  const bool singlePrecision = lanes >= 1 && floatTransformAvailable();
 #endif
   for (int64_t mx = 0; mx < across; ++mx) {
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
-      // A block of the common kind by the short decoder; any other from the
-      // same state by the whole one, which words a failure.
-      bool decoded =
-          decodeCommonBlockInline<Shifting>(reader->DATA, reader->LENGTH, carried, block, coefficients, &nonzero);
-      if (!decoded) {
-        clearCoefficients(coefficients);
-#if defined(__x86_64__)
-        decoded = Shifting ? decodeMcuBlockShifting(reader, carried, block, coefficients, &nonzero, error)
-                           : decodeMcuBlock(reader, carried, block, coefficients, &nonzero, error);
-#else
-        decoded = decodeMcuBlock(reader, carried, block, coefficients, &nonzero, error);
-#endif
-      }
-      if (!decoded) return McuRowResult::BLOCKFAILED;
+      if (!decodeMcuBlockEither<Shifting>(reader, carried, block, coefficients, &nonzero, error))
+        return McuRowResult::BLOCKFAILED;
       // inverseDctMasked's choices taken here: the single-precision transform
       // where it may answer, and the exact one of its lanes where it declines.
       uint8_t* const samples = block.TARGET + mx * block.STEP;
 #if defined(__x86_64__)
       if (singlePrecision && (nonzero & ~uint64_t(1)) != 0) {
-        if (!floatSpan(coefficients, nonzero, samples, block.STRIDE))
-          transformWide(coefficients, nonzero, samples, block.STRIDE);
+        if (!floatSpan(coefficients, nonzero, samples, block.STRIDE, lanes == 2)) {
+          if (lanes == 2)
+            transformWidest(coefficients, nonzero, samples, block.STRIDE);
+          else
+            transformWide(coefficients, nonzero, samples, block.STRIDE);
+        }
       } else
 #endif
         inverseDctMasked(coefficients, nonzero, samples, block.STRIDE);
@@ -1407,42 +1512,27 @@ __attribute__((target("avx512f,avx512vl"))) inline void transformRowsWidest(cons
     for (int y = 1; y < 8; ++y) rows[y][0] = rows[0][0];
 }
 
-// The pixels of an MCU of Across x Down luma blocks and one block of each
-// chroma component, `rows` rows (pitch words apart) and `visible` columns of
-// it: whole MCUs are stored without a mask, the shape known.
-template <int Across, int Down>
-__attribute__((target("avx512f,avx512vl"))) inline void mcuPixelsWidest(const EightLanes luma[4][8][1],
+// The pixels of an MCU of 1 x Down luma blocks and one block of each chroma
+// component, `rows` rows (pitch words apart) and `visible` columns of it:
+// whole MCUs are stored without a mask, the shape known.
+template <int Down>
+__attribute__((target("avx512f,avx512vl"))) inline void mcuPixelsWidest(const EightLanes luma[2][8][1],
                                                                         const EightLanes chroma[2][8][1],
                                                                         uint32_t* out, int64_t pitch, int64_t rows,
                                                                         int64_t visible) {
-  const bool whole = rows >= 8 * Down && visible >= 8 * Across;
+  const bool whole = rows >= 8 * Down && visible >= 8;
+  const __mmask8 columns = visible >= 8 ? __mmask8(0xFF) : __mmask8((1u << visible) - 1);
   for (int cy = 0; cy < 8; ++cy) {
     const ColourTermsAvx512 terms = colourTermsAvx512(__m512d(chroma[0][cy][0]), __m512d(chroma[1][cy][0]));
-    ColourTermsAvx512 halves[Across];
-    if (Across == 2) {
-      // Chroma lane i serves pixels 2i and 2i + 1 where luma has twice its rate.
-      for (int h = 0; h < Across; ++h) {
-        const __m512i lanes = h == 0 ? _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0) : _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
-        halves[h] = ColourTermsAvx512{_mm512_permutexvar_pd(lanes, terms.RED), _mm512_permutexvar_pd(lanes, terms.CB),
-                                      _mm512_permutexvar_pd(lanes, terms.CR), _mm512_permutexvar_pd(lanes, terms.BLUE)};
-      }
-    } else {
-      halves[0] = terms;
-    }
     for (int v = 0; v < Down; ++v) {
       const int y = cy * Down + v;
       if (!whole && y >= rows) break;
-      for (int h = 0; h < Across; ++h) {
-        const __m256i words = colourWordsAvx512(__m512d(luma[(y / 8) * Across + h][y % 8][0]), halves[h]);
-        uint32_t* at = out + y * pitch + h * 8;
-        if (whole) {
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), words);
-          continue;
-        }
-        const int64_t columns = visible - h * 8;
-        if (columns <= 0) break;
-        _mm256_mask_storeu_epi32(at, columns >= 8 ? __mmask8(0xFF) : __mmask8((1u << columns) - 1), words);
-      }
+      const __m256i words = colourWordsAvx512(__m512d(luma[y / 8][y % 8][0]), terms);
+      uint32_t* at = out + y * pitch;
+      if (whole)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), words);
+      else
+        _mm256_mask_storeu_epi32(at, columns, words);
     }
   }
 }
@@ -1450,20 +1540,20 @@ __attribute__((target("avx512f,avx512vl"))) inline void mcuPixelsWidest(const Ei
 }  // namespace
 
 __attribute__((target("avx512f,avx512vl,bmi,bmi2"))) McuRowResult decodeMcuRowColour(
-    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks, int64_t lumaAcross,
-    int64_t lumaDown, int64_t across, McuScan* scan, const McuPixels* pixels, std::string* error) {
+    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks, int64_t lumaDown, int64_t across,
+    McuScan* scan, const McuPixels* pixels, std::string* error) {
   // The block's coefficients in the frame: its address takes no register in
   // the entropy loop.
   alignas(64) int32_t coefficients[64] = {};
-  const int64_t blockCount = lumaAcross * lumaDown + 2, mcuWidth = 8 * lumaAcross;
+  const int64_t blockCount = lumaDown + 2;
   const int64_t pitch = pixels->PITCH, rows = pixels->ROWS;
   uint64_t nonzero = 0;
   for (int64_t mx = 0; mx < across; ++mx) {
-    EightLanes luma[4][8][1], chroma[2][8][1];
+    EightLanes luma[2][8][1], chroma[2][8][1];
     int64_t lumaBlocks = 0;
     for (int64_t b = 0; b < blockCount; ++b) {
       const McuBlock& block = blocks[b];
-      if (!decodeMcuBlockShifting(reader, carried, block, coefficients, &nonzero, error))
+      if (!decodeMcuBlockEither<true>(reader, carried, block, coefficients, &nonzero, error))
         return McuRowResult::BLOCKFAILED;
       // A component's blocks come row by row within the MCU.
       transformRowsWidest(coefficients, nonzero, block.COMPONENT == 0 ? luma[lumaBlocks++] : chroma[block.COMPONENT - 1]);
@@ -1471,53 +1561,20 @@ __attribute__((target("avx512f,avx512vl,bmi,bmi2"))) McuRowResult decodeMcuRowCo
     }
     // The MCU's pixels; the last MCU of a row keeps only the picture's
     // columns, the last MCU row only its rows.
-    uint32_t* out = pixels->PIXELS + mx * mcuWidth;
-    const int64_t visible = pixels->WIDTH - mx * mcuWidth;
-    if (lumaAcross == 1 && lumaDown == 1)
-      mcuPixelsWidest<1, 1>(luma, chroma, out, pitch, rows, visible);
-    else if (lumaAcross == 1)
-      mcuPixelsWidest<1, 2>(luma, chroma, out, pitch, rows, visible);
-    else if (lumaDown == 1)
-      mcuPixelsWidest<2, 1>(luma, chroma, out, pitch, rows, visible);
-    else
-      mcuPixelsWidest<2, 2>(luma, chroma, out, pitch, rows, visible);
-    const McuRowResult next = afterMcu(reader, carried, scan);
-    if (next != McuRowResult::DONE) return next;
-  }
-  return McuRowResult::DONE;
-}
-__attribute__((target("avx512f,avx512vl,bmi,bmi2"))) McuRowResult decodeMcuRowGrey(
-    RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* block, int64_t across, McuScan* scan,
-    const McuPixels* pixels, std::string* error) {
-  alignas(64) int32_t coefficients[64] = {};  // as in decodeMcuRowColour
-  const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u)), spread = _mm256_set1_epi32(0x010101);
-  uint64_t nonzero = 0;
-  for (int64_t mx = 0; mx < across; ++mx) {
-    EightLanes rows[8][1];
-    if (!decodeMcuBlockShifting(reader, carried, *block, coefficients, &nonzero, error))
-      return McuRowResult::BLOCKFAILED;
-    transformRowsWidest(coefficients, nonzero, rows);
-    clearCoefficients(coefficients);
-    // Each sample in all three colours under an opaque alpha; the last MCU
-    // of a row keeps only the picture's columns.
-    const int64_t left = pixels->WIDTH - mx * 8;
-    const __mmask8 visible = left >= 8 ? __mmask8(0xFF) : __mmask8((1u << left) - 1);
     uint32_t* out = pixels->PIXELS + mx * 8;
-    for (int64_t y = 0; y < pixels->ROWS; ++y)
-      _mm256_mask_storeu_epi32(out + y * pixels->PITCH, visible,
-                               _mm256_or_si256(opaque, _mm256_mullo_epi32(_mm512_cvttpd_epi32(__m512d(rows[y][0])), spread)));
+    const int64_t visible = pixels->WIDTH - mx * 8;
+    if (lumaDown == 1)
+      mcuPixelsWidest<1>(luma, chroma, out, pitch, rows, visible);
+    else
+      mcuPixelsWidest<2>(luma, chroma, out, pitch, rows, visible);
     const McuRowResult next = afterMcu(reader, carried, scan);
     if (next != McuRowResult::DONE) return next;
   }
   return McuRowResult::DONE;
 }
 #else
-McuRowResult decodeMcuRowGrey(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, McuScan*,
-                              const McuPixels*, std::string*) {
-  return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512
-}
-McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, int64_t, int64_t,
-                                McuScan*, const McuPixels*, std::string*) {
+McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER*, CarriedBits*, const McuBlock*, int64_t, int64_t, McuScan*,
+                                const McuPixels*, std::string*) {
   return McuRowResult::BLOCKFAILED;  // never asked for without AVX-512
 }
 #endif

@@ -98,24 +98,24 @@ McuRowResult decodeMcuRowCarried(RASTERJPEGENTROPYREADER* reader, CarriedBits* c
                                  int64_t blockCount, int64_t across, McuScan* scan, int32_t coefficients[64],
                                  std::string* error);
 // The same MCU row of a picture of three components whose chroma is sampled
-// 1 x 1 and luma 1 or 2 blocks across and down (4:4:4, 4:2:2, 4:4:0,
-// 4:2:0), with each MCU's pixels made from its blocks as the transform
-// leaves them, before any sample is stored: the pixels convertColourRow
-// makes from the samples. Its ROWS (1 to 8 x lumaDown) pixel rows go to
-// PIXELS, PITCH words apart, WIDTH pixels of them; the blocks are in scan
-// order and are not stored in their planes; the coefficients are held in
-// its own frame. Only with AVX-512 (rasterJpegLanes() == 2).
+// 1 x 1 and luma 1 block across and 1 or 2 down (4:4:4, 4:4:0), with each
+// MCU's pixels made from its blocks as the transform leaves them, before any
+// sample is stored: the pixels convertColourRow makes from the samples. Its
+// ROWS (1 to 8 x lumaDown) pixel rows go to PIXELS, PITCH words apart, WIDTH
+// pixels of them; the blocks are in scan order and are not stored in their
+// planes; the coefficients are held in its own frame. Only with AVX-512
+// (rasterJpegLanes() == 2), and there only where it is measured faster than
+// the planes: with chroma at the luma's rate across, whose colour the
+// planes' rows take in doubles too. Chroma at half the rate across, and a
+// grey picture, go faster through the planes, by the single-precision
+// transform and the whole-number colour.
 struct McuPixels {
   uint32_t* PIXELS;
   int64_t PITCH, ROWS, WIDTH;
 };
 McuRowResult decodeMcuRowColour(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* blocks,
-                                int64_t lumaAcross, int64_t lumaDown, int64_t across, McuScan* scan,
-                                const McuPixels* pixels, std::string* error);
-// The same for a grey picture (one block an MCU): each sample's pixel
-// word, convertGreyRow's, made from the transform's rounded rows.
-McuRowResult decodeMcuRowGrey(RASTERJPEGENTROPYREADER* reader, CarriedBits* carried, const McuBlock* block,
-                              int64_t across, McuScan* scan, const McuPixels* pixels, std::string* error);
+                                int64_t lumaDown, int64_t across, McuScan* scan, const McuPixels* pixels,
+                                std::string* error);
 // RASTERJPEG_INVERSEDCT into rows `stride` bytes apart.
 // The transform runs four samples side by side, with AVX2 where the processor
 // has it and SSE2 pairs where not; both give the scalar transform's samples.
@@ -124,7 +124,8 @@ void inverseDctInto(const int32_t coefficients[64], uint8_t* samples, int64_t st
 // coefficient i) as the block decoder reports it.
 void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples, int64_t stride);
 // The transform in single precision with a bound on its error, which the
-// AVX2 lanes try first where the processor has fused multiply-adds: true with
+// AVX2 and AVX-512 lanes try first where the processor has fused
+// multiply-adds (each in its own lanes, with the same samples): true with
 // the exact transform's samples where the bound promises them, false (the
 // samples left unspecified) where it cannot, or without those instructions.
 [[nodiscard]] bool inverseDctFloatChecked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples,
@@ -146,9 +147,11 @@ void convertColourRows(const uint8_t* luma0, const uint8_t* luma1, const uint8_t
                        uint32_t* out1, int64_t count);
 // One row, or two (luma1 and out1 not null) with the same chroma rows, whose
 // chroma is sampled at half the rate across: pixel x takes Cb and Cr sample
-// x / 2, and is convertColourRow's pixel of those samples.
+// x / 2, and is convertColourRow's pixel of those samples. `streaming`: the
+// pixels may be written past the caches (with non-temporal stores, for a
+// picture larger than they hold), the same pixels either way.
 void convertColourRowsHalf(const uint8_t* luma0, const uint8_t* luma1, const uint8_t* cb, const uint8_t* cr,
-                           uint32_t* out0, uint32_t* out1, int64_t count);
+                           uint32_t* out0, uint32_t* out1, int64_t count, bool streaming = false);
 // The same for a grey picture: one sample a pixel in all three colours.
 void convertGreyRow(const uint8_t* luma, uint32_t* out, int64_t count);
 uint32_t greyLiteral(uint8_t luma);

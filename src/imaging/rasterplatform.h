@@ -34,6 +34,9 @@ BACKENDIMAGE* rasterCreateImage(int64_t width, int64_t height, uint32_t fill);
 // image, or, where a test replaced the buffer maker, that maker's buffer
 // filled with `fill`.
 BACKENDIMAGE* rasterCreateUnfilledImage(int64_t width, int64_t height, uint32_t fill);
+// The same whose memory comes in as it is first written (the graphics
+// layer's untouched image), for a buffer written over several calls.
+BACKENDIMAGE* rasterCreateUntouchedImage(int64_t width, int64_t height, uint32_t fill);
 int64_t rasterQueryImage(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info);
 int64_t rasterLoadImageFile(const char* path, BACKENDIMAGE* image);
 int rasterStageFault(RASTERSTAGESTEP step);

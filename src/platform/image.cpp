@@ -119,8 +119,10 @@ static uint8_t* rowOf(BACKENDIMAGE* image, int64_t y) {
 // A new image whose words all hold `word` (0 unless asked: a 32-bit image is
 // filled with its colour as its memory is taken, in one pass), or, when not
 // `filled`, whatever the memory held; none when the size or depth is refused
-// or memory runs out.
-static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, uint32_t word = 0, bool filled = true) {
+// or memory runs out. Without `present` a large picture's pages come in as
+// they are first written.
+static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, uint32_t word = 0, bool filled = true,
+                              bool present = true) {
   if (width < 1 || height < 1 || depth < 1 || depth > 32) return nullptr;
   if (width > IMAGE_MAXSIDE || height > IMAGE_MAXSIDE || width * height > IMAGE_MAXPIXELS) return nullptr;
   BACKENDIMAGE* image = new (std::nothrow) BACKENDIMAGE{};
@@ -150,7 +152,7 @@ static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, uint
 #if defined(MADV_POPULATE_WRITE)
     const uintptr_t first = reinterpret_cast<uintptr_t>(image->WORDS.data());
     const uintptr_t page = first & ~(SMALLPAGEBYTES - 1);
-    (void)madvise(reinterpret_cast<void*>(page), first + bytes - page, MADV_POPULATE_WRITE);
+    if (present) (void)madvise(reinterpret_cast<void*>(page), first + bytes - page, MADV_POPULATE_WRITE);
 #endif
   }
   if (filled) std::fill(image->WORDS.begin(), image->WORDS.end(), word);
@@ -205,12 +207,18 @@ BACKENDIMAGE* BACKEND_CREATEIMAGE(int64_t width, int64_t height, uint32_t fill, 
   return image;
 }
 
-BACKENDIMAGE* BACKEND_CREATEUNFILLEDIMAGE(int64_t width, int64_t height) {
+static BACKENDIMAGE* unfilledImage(int64_t width, int64_t height, bool present) {
   if (width < 1 || height < 1) return nullptr;
   if (!BACKEND_BEGINTEMPORARYIMAGEMODE()) return nullptr;
-  BACKENDIMAGE* image = newImage(width, height, 32, 0, false);
+  BACKENDIMAGE* image = newImage(width, height, 32, 0, false, present);
   BACKEND_ENDTEMPORARYIMAGEMODE();
   return image;
+}
+
+BACKENDIMAGE* BACKEND_CREATEUNFILLEDIMAGE(int64_t width, int64_t height) { return unfilledImage(width, height, true); }
+
+BACKENDIMAGE* BACKEND_CREATEUNTOUCHEDIMAGE(int64_t width, int64_t height) {
+  return unfilledImage(width, height, false);
 }
 
 void BACKEND_DESTROYIMAGE(BACKENDIMAGE* image) { delete image; }

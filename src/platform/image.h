@@ -65,6 +65,11 @@ BACKENDIMAGE* BACKEND_CREATEIMAGE(int64_t width, int64_t height, uint32_t fill, 
 // caller that writes every pixel before the image is queried for anything
 // but its pixels' address, read or drawn, and destroys it on any failure.
 BACKENDIMAGE* BACKEND_CREATEUNFILLEDIMAGE(int64_t width, int64_t height);
+// The same, but a large image's memory is not made present as it is taken:
+// its pages (huge ones where the system has them) come in as the first
+// writes reach them, for a caller that writes the picture over several
+// frames and so spreads what they cost.
+BACKENDIMAGE* BACKEND_CREATEUNTOUCHEDIMAGE(int64_t width, int64_t height);
 void BACKEND_DESTROYIMAGE(BACKENDIMAGE* image);
 // Loads a BMP or PNG file into the image, which must already have the
 // picture's size and 32-bit pixels; on any error the image is unchanged.

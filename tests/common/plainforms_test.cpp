@@ -69,7 +69,53 @@ TEST(PlainForms, CharactersTheFacesLack) {
       {"the warning sign", 0x26A0, true, "(!)"},
       {"a circled one, a listing's callout", 0x2460, true, "(1)"},
       {"a circled ten", 0x2469, true, "(10)"},
-      {"a circled eleven has none", 0x246A, false, "x"},
+      {"a circled eleven", 0x246A, true, "(11)"},
+      {"a circled twenty", 0x2473, true, "(20)"},
+      // The signs real pages left as "?", one of each family.
+      {"not an element of", 0x2209, true, "!in"},
+      {"a product", 0x220F, true, "Prod"},
+      {"an integral", 0x222B, true, "int"},
+      {"a partial derivative", 0x2202, true, "d"},
+      {"nabla", 0x2207, true, "del"},
+      {"a subset", 0x2282, true, "sub"},
+      {"a superset", 0x2283, true, "sup"},
+      {"a union", 0x222A, true, "cup"},
+      {"an intersection", 0x2229, true, "cap"},
+      {"a subset or equal", 0x2286, true, "sube"},
+      {"a superset or equal", 0x2287, true, "supe"},
+      {"the empty set", 0x2205, true, "{}"},
+      {"a white heavy check mark", 0x2705, true, "yes"},
+      {"a cross mark", 0x274C, true, "no"},
+      {"the open box of a space", 0x2423, true, "_"},
+      {"the feminine ordinal indicator", 0xAA, true, "a"},
+      {"the masculine ordinal indicator", 0xBA, true, "o"},
+      {"a dagger", 0x2020, true, "+"},
+      {"a double dagger", 0x2021, true, "++"},
+      {"the Windows-1252 dagger byte", 134, true, "+"},
+      {"a heavy round-tipped arrow", 0x279C, true, "->"},
+      {"superscript four", 0x2074, true, "4"},
+      {"superscript nine", 0x2079, true, "9"},
+      {"superscript n", 0x207F, true, "n"},
+      {"subscript zero", 0x2080, true, "0"},
+      {"subscript nine", 0x2089, true, "9"},
+      {"black spade suit", 0x2660, true, "S"},
+      {"black club suit", 0x2663, true, "C"},
+      {"black heart suit", 0x2665, true, "H"},
+      {"black diamond suit", 0x2666, true, "D"},
+      {"a white square", 0x25A1, true, "[ ]"},
+      {"a white circle", 0x25CB, true, "o"},
+      {"degrees Celsius", 0x2103, true, "degC"},
+      {"a script l, the litre", 0x2113, true, "l"},
+      {"a roman numeral four", 0x2163, true, "IV"},
+      {"the control picture of escape", 0x241B, true, "ESC"},
+      // A private-use character drops out, but the Symbol font's bullet.
+      {"the first private-use character", 0xE000, true, ""},
+      {"a private-use icon of a page's icon font", 0xF0C9, true, ""},
+      {"the Symbol font's bullet", 0xF0B7, true, "*"},
+      {"the last private-use character", 0xF8FF, true, ""},
+      {"a supplementary private-use character", 0xF0000, true, ""},
+      {"the last supplementary private-use character", 0x10FFFD, true, ""},
+      {"a noncharacter after it", 0x10FFFE, false, "x"},
       {"a disclosure triangle", 0x25B8, true, ">"},
       {"an open disclosure triangle", 0x25BE, true, "v"},
       {"a long arrow", 0x27F6, true, "-->"},
@@ -130,7 +176,33 @@ TEST(PlainForms, EveryFormIsShortPrintableAscii) {
   }
   // Every code point of every row: a row out of order would hide rows from
   // the search.
-  EXPECT_EQ(found, 580);
+  EXPECT_EQ(found, 139036);
+}
+
+// A family of signs has its forms whole: no arrow, operator, enclosed
+// number, super- or subscript digit, shape or suit is left without one.
+TEST(PlainForms, EveryFamilyIsWhole) {
+  struct Family { const char* what; int64_t first, last; };
+  const Family families[] = {
+      {"arrows", 0x2190, 0x21FF},
+      {"mathematical operators", 0x2200, 0x22FF},
+      {"enclosed numbers and letters", 0x2460, 0x24FF},
+      {"superscript digits and signs", 0x2074, 0x207F},
+      {"subscript digits and signs", 0x2080, 0x208E},
+      {"roman numerals", 0x2160, 0x217F},
+      {"control pictures", 0x2400, 0x2426},
+      {"geometric shapes", 0x25A0, 0x25FF},
+      {"card suits", 0x2660, 0x2667},
+      {"dingbat numbers and arrows", 0x2776, 0x27BF},
+      {"private use", 0xE000, 0xF8FF},
+  };
+  for (const Family& f : families) {
+    SCOPED_TRACE(f.what);
+    for (int64_t cp = f.first; cp <= f.last; ++cp) {
+      std::string_view plain;
+      EXPECT_TRUE(PLAINFORM_LOOKUP(cp, &plain)) << std::hex << "U+" << cp;
+    }
+  }
 }
 
 // The letters a mark may follow, at the first and last code point of each

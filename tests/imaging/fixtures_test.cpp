@@ -246,12 +246,35 @@ TEST_F(Fixtures, SixteenBitPngsGiveTheirSamplesRounded) {
   EXPECT_EQ(seen, 12) << "plain and interlaced, with and without chunks, RGB, RGBA and grey";
 }
 
+// The MCU rows of a baseline JPEG file: its height over 8 times the largest
+// vertical sampling of its frame (one component counts as 1); 0 without a
+// frame.
+int64_t jpegMcuRows(const Bytes& bytes) {
+  for (size_t i = 2; i + 9 < bytes.size();) {
+    if (bytes[i] != 0xFF) return 0;
+    const int marker = bytes[i + 1];
+    const size_t length = size_t(bytes[i + 2]) << 8 | bytes[i + 3];
+    if (marker == 0xC0) {
+      const int64_t height = int64_t(bytes[i + 5]) << 8 | bytes[i + 6];
+      const int components = bytes[i + 9];
+      int64_t vmax = 1;
+      for (int c = 0; c < components && components > 1 && i + 11 + 3 * size_t(c) < bytes.size(); ++c)
+        vmax = std::max<int64_t>(vmax, bytes[i + 11 + 3 * size_t(c)] & 15);
+      return (height + 8 * vmax - 1) / (8 * vmax);
+    }
+    i += 2 + length;
+  }
+  return 0;
+}
+
 // A file's decoding spread over calls gives what the whole load gives, pixel
 // for pixel: with no time allowed each call decodes one row of a PNG (every
-// pass of an interlaced one, 8 and 16 bits), and every other format comes in
-// the first call. The outcome is handed over once.
+// pass of an interlaced one, 8 and 16 bits), a JPEG file has a call that
+// reads its markers, one that takes its buffer and then one for each MCU
+// row, and every other
+// format comes in the first call. The outcome is handed over once.
 TEST_F(Fixtures, ALoadJobGivesWhatTheWholeLoadGives) {
-  int pngs = 0, interlaced = 0, others = 0;
+  int pngs = 0, interlaced = 0, jpegs = 0, spread = 0, others = 0;
   for (const Fixture& f : manifest()) {
     SCOPED_TRACE(f.file);
     const std::string path = DIR + "/" + f.file;
@@ -278,6 +301,10 @@ TEST_F(Fixtures, ALoadJobGivesWhatTheWholeLoadGives) {
         EXPECT_EQ(calls, int64_t(whole->HEIGHT) * (adam7 ? 7 : 1)) << "one row a call";
         ++pngs;
         interlaced += adam7;
+      } else if (f.kind == "jpeg") {
+        EXPECT_EQ(calls, 2 + jpegMcuRows(readAll(path))) << "the markers, the buffer, then one MCU row a call";
+        ++jpegs;
+        spread += calls > 10;
       } else {
         EXPECT_EQ(calls, 1);
         ++others;
@@ -292,17 +319,27 @@ TEST_F(Fixtures, ALoadJobGivesWhatTheWholeLoadGives) {
   }
   EXPECT_EQ(pngs, 34);
   EXPECT_EQ(interlaced, 12);
-  EXPECT_GT(others, 50);
+  EXPECT_GT(jpegs, 50);
+  EXPECT_GT(spread, 10) << "JPEG files spread over more than ten calls";
+  EXPECT_GT(others, 10);
 }
 
 // A job over a file the whole load refuses fails as it does, with its
-// message: a PNG cut in its rows or in its header, damaged rows, a missing
-// file; a job given up half way frees what it held.
+// message: a PNG cut in its rows or in its header, damaged rows, a JPEG
+// whose scan stops half way or whose frame is cut, a missing file; a job
+// given up half way frees what it held.
 TEST_F(Fixtures, ALoadJobRefusesWhatTheWholeLoadRefuses) {
   const Bytes png = readAll(DIR + "/png-rgb-gradient.png");
   ASSERT_GT(png.size(), 1000u);
   Bytes damaged = png;
   for (size_t i = png.size() / 2; i < png.size() / 2 + 64; ++i) damaged[i] ^= 0x5A;
+  // A JPEG file whose scan stops half way (its data ends where a marker
+  // stands), and one whose frame is cut.
+  const Bytes jpeg = readAll(DIR + "/jpeg-gradient-2x2-q90.jpg");
+  ASSERT_GT(jpeg.size(), 1000u);
+  Bytes stopped(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2));
+  stopped.push_back(0xFF);
+  stopped.push_back(0xD9);
   const struct {
     const char* name;
     Bytes bytes;
@@ -310,6 +347,8 @@ TEST_F(Fixtures, ALoadJobRefusesWhatTheWholeLoadRefuses) {
       {"rows-cut.png", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
       {"header-cut.png", Bytes(png.begin(), png.begin() + 30)},
       {"damaged.png", damaged},
+      {"scan-stopped.jpg", stopped},
+      {"frame-cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + 170)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -336,11 +375,16 @@ TEST_F(Fixtures, ALoadJobRefusesWhatTheWholeLoadRefuses) {
   EXPECT_FALSE(RASTERIMAGE_TAKELOADJOB(missing, &image, &error));
   EXPECT_EQ(error, "cannot open image file: " + scratchPath("nothing.png"));
   RASTERIMAGE_DESTROYLOADJOB(missing);
-  RASTERLOADJOB* unfinished = RASTERIMAGE_BEGINLOADJOB(DIR + "/png-rgb-gradient.png");
-  EXPECT_FALSE(RASTERIMAGE_CONTINUELOADJOB(unfinished, BACKEND_CLOCK(), 0));
-  EXPECT_FALSE(RASTERIMAGE_LOADJOBREADY(unfinished));
-  EXPECT_FALSE(RASTERIMAGE_TAKELOADJOB(unfinished, &image, &error));
-  RASTERIMAGE_DESTROYLOADJOB(unfinished);
+  for (const char* file : {"/png-rgb-gradient.png", "/jpeg-gradient-2x2-q90.jpg"}) {
+    SCOPED_TRACE(file);
+    RASTERLOADJOB* unfinished = RASTERIMAGE_BEGINLOADJOB(DIR + file);
+    EXPECT_FALSE(RASTERIMAGE_CONTINUELOADJOB(unfinished, BACKEND_CLOCK(), 0));
+    EXPECT_FALSE(RASTERIMAGE_CONTINUELOADJOB(unfinished, BACKEND_CLOCK(), 0));
+    EXPECT_FALSE(RASTERIMAGE_LOADJOBREADY(unfinished));
+    EXPECT_FALSE(RASTERIMAGE_TAKELOADJOB(unfinished, &image, &error));
+    EXPECT_EQ(error, "");
+    RASTERIMAGE_DESTROYLOADJOB(unfinished);
+  }
 }
 
 // Photo-like pictures, full of long codes and many coefficients a block,

@@ -154,6 +154,8 @@ TEST(RasterIco, Failures) {
   manyEntries[4] = 9;
   Bytes zeroResource = good;
   zeroResource[14] = zeroResource[15] = zeroResource[16] = zeroResource[17] = 0;
+  Bytes resource39 = good;  // one byte short of the bitmap header alone
+  resource39[14] = 39, resource39[15] = resource39[16] = resource39[17] = 0;
   Bytes insideDirectory = good;
   insideDirectory[18] = 21;  // offset below 6 + 16 x n
   struct Case {
@@ -169,6 +171,7 @@ TEST(RasterIco, Failures) {
       {"third entry's reserved byte 7", icoFile({smallIcon(8), smallIcon(8), reserved}),
        "ICO directory is truncated or invalid"},
       {"resource of 0 bytes", zeroResource, "ICO directory is truncated or invalid"},
+      {"resource of 39 bytes", resource39, "ICO requires a 40-byte uncompressed bitmap header"},
       {"offset inside the directory", insideDirectory, "ICO directory is truncated or invalid"},
       {"PNG first, bitmap later", icoFile({}, {png}), "ICO requires a 40-byte uncompressed bitmap header"},
       {"header size 41", icoFile({header41}), "ICO requires a 40-byte uncompressed bitmap header"},

@@ -323,34 +323,41 @@ bool singlePrecisionAnswers() {
 // The single-precision transform on blocks of every span, photograph-like
 // and extreme: where it answers, its samples are the literal ones, and it
 // answers for nearly every ordinary block (declining only near a half).
+// In each of the lanes that take it (AVX2 and AVX-512), which make the same
+// samples by different steps.
 TEST(RasterJpegBlock, SinglePrecisionTransformGivesTheLiteralSamplesWhereItAnswers) {
   if (!singlePrecisionAnswers()) GTEST_SKIP() << "the processor lacks fused multiply-adds";
-  std::mt19937 random(8113);
-  int ordinary = 0, answered = 0;
-  for (int trial = 0; trial < 6000; ++trial) {
-    const int rows = 1 + int(random() % 8), columns = 1 + int(random() % 8);
-    const bool extreme = trial % 50 == 0;
-    int32_t F[64] = {};
-    for (int v = 0; v < rows; ++v)
-      for (int u = 0; u < columns; ++u)
-        if (random() % 2 == 0)
-          F[v * 8 + u] = extreme ? int32_t(random()) : int32_t(random() % 601) - 300;
-    F[(rows - 1) * 8 + columns - 1] = extreme ? std::numeric_limits<int32_t>::min() : 7;
-    F[0] = extreme ? F[0] : int32_t(random() % 2001) - 1000;
-    uint64_t nonzero = 0;
-    for (int i = 0; i < 64; ++i) nonzero |= uint64_t(F[i] != 0) << i;
-    if ((nonzero & ~uint64_t(1)) == 0) continue;
-    uint8_t checked[64], literal[64];
-    const bool answers = inverseDctFloatChecked(F, nonzero, checked, 8);
-    if (!extreme) {
-      ++ordinary;
-      answered += answers ? 1 : 0;
+  for (int level = 1; level <= rasterJpegWidestLanes(); ++level) {
+    ASSERT_TRUE(rasterJpegUseLanes(level));
+    std::mt19937 random(8113);
+    int ordinary = 0, answered = 0;
+    for (int trial = 0; trial < 6000; ++trial) {
+      const int rows = 1 + int(random() % 8), columns = 1 + int(random() % 8);
+      const bool extreme = trial % 50 == 0;
+      int32_t F[64] = {};
+      for (int v = 0; v < rows; ++v)
+        for (int u = 0; u < columns; ++u)
+          if (random() % 2 == 0)
+            F[v * 8 + u] = extreme ? int32_t(random()) : int32_t(random() % 601) - 300;
+      F[(rows - 1) * 8 + columns - 1] = extreme ? std::numeric_limits<int32_t>::min() : 7;
+      F[0] = extreme ? F[0] : int32_t(random() % 2001) - 1000;
+      uint64_t nonzero = 0;
+      for (int i = 0; i < 64; ++i) nonzero |= uint64_t(F[i] != 0) << i;
+      if ((nonzero & ~uint64_t(1)) == 0) continue;
+      uint8_t checked[64], literal[64];
+      const bool answers = inverseDctFloatChecked(F, nonzero, checked, 8);
+      if (!extreme) {
+        ++ordinary;
+        answered += answers ? 1 : 0;
+      }
+      if (!answers) continue;
+      literalInverseDct(F, literal);
+      for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(checked[i], literal[i]) << "lanes " << level << " trial " << trial << " sample " << i;
     }
-    if (!answers) continue;
-    literalInverseDct(F, literal);
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(checked[i], literal[i]) << "trial " << trial << " sample " << i;
+    EXPECT_GT(answered, ordinary * 9 / 10) << "lanes " << level << ": " << answered << " of " << ordinary;
   }
-  EXPECT_GT(answered, ordinary * 9 / 10) << answered << " of " << ordinary;
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
 }
 
 // Blocks with a sample within a hair of a half: a DC at a half level and a
@@ -504,12 +511,14 @@ TEST(RasterJpeg, ColourConversionOfChangingChromaEqualsTheFormula) {
 // order while the other holds each value in turn, so that every pair meets
 // (the listed ones among them) in groups of every kind; rows end at every
 // length up to a few groups past a multiple of 64, odd ones included, and
-// nothing is written past their end.
+// nothing is written past their end; the same written past the caches, into
+// rows of aligned words, as a large picture's are.
 TEST(RasterJpeg, HalfRateChromaRowsEqualTheFormula) {
   std::mt19937 random(3141);
   constexpr int longest = 2 * 256 + 79;
   uint8_t luma[2][longest], varying[256 + 40], held[256 + 40];
-  uint32_t out[2][longest + 1];
+  alignas(16) uint32_t out[2][longest + 1];
+  static_assert(sizeof(out[0]) % 16 == 0, "both rows aligned");
   for (int level = 0; level <= rasterJpegWidestLanes(); ++level) {
     SCOPED_TRACE(level);
     ASSERT_TRUE(rasterJpegUseLanes(level));
@@ -527,17 +536,19 @@ TEST(RasterJpeg, HalfRateChromaRowsEqualTheFormula) {
         }
         const uint8_t* cb = cbVaries ? varying : held;
         const uint8_t* cr = cbVaries ? held : varying;
-        for (int rows = 1; rows <= 2; ++rows) {
-          out[0][count] = out[1][count] = 0x12345678u;
-          convertColourRowsHalf(luma[0], rows == 2 ? luma[1] : nullptr, cb, cr, out[0], rows == 2 ? out[1] : nullptr,
-                                count);
-          for (int row = 0; row < rows; ++row) {
-            for (int i = 0; i < count; ++i)
-              ASSERT_EQ(out[row][i], colourLiteral(luma[row][i], cb[i / 2], cr[i / 2]))
-                  << rows << " rows, row " << row << ", pixel " << i << " of " << count;
-            ASSERT_EQ(out[row][count], 0x12345678u) << "written past the row";
+        for (int rows = 1; rows <= 2; ++rows)
+          for (int streaming = 0; streaming < 2; ++streaming) {
+            out[0][count] = out[1][count] = 0x12345678u;
+            convertColourRowsHalf(luma[0], rows == 2 ? luma[1] : nullptr, cb, cr, out[0],
+                                  rows == 2 ? out[1] : nullptr, count, streaming == 1);
+            for (int row = 0; row < rows; ++row) {
+              for (int i = 0; i < count; ++i)
+                ASSERT_EQ(out[row][i], colourLiteral(luma[row][i], cb[i / 2], cr[i / 2]))
+                    << rows << " rows, row " << row << ", pixel " << i << " of " << count << ", streaming "
+                    << streaming;
+              ASSERT_EQ(out[row][count], 0x12345678u) << "written past the row";
+            }
           }
-        }
       }
   }
   EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));

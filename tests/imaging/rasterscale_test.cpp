@@ -42,6 +42,8 @@ TEST(RasterScale, TargetSizes) {
       {"height raised to 1", 1, 1000, 0, 10, false, 1, 10},
       {"width only limits 1 x 1000 nothing", 1, 1000, 5, 0, false, 1, 1000},
       {"height limit, enlarging", 100, 50, 0, 100, true, 200, 100},
+      {"larger height limit without a width limit, not enlarging", 100, 50, 0, 100, false, 100, 50},
+      {"larger height limit under a larger width limit, not enlarging", 100, 50, 300, 100, false, 100, 50},
       {"enlarging to the width, then shrunk to the height", 100, 100, 300, 200, true, 200, 200},
       {"same size", 100, 50, 100, 50, false, 100, 50},
   };
@@ -99,6 +101,11 @@ TEST(RasterScale, SmoothSampling) {
   EXPECT_EQ(RASTERIMAGE_SMOOTHPIXEL(clear, clear, 0, 1, 0.3, 0.7), 0u);
   const uint32_t opaque[2] = {0xFF102030u, 0xFF302010u};
   EXPECT_EQ(RASTERIMAGE_SMOOTHPIXEL(opaque, opaque, 0, 1, 0.5, 0.5) >> 24, 255u);
+  // Each channel from its own byte of the four neighbours, weighted
+  // 3/8, 1/8, 3/8 and 1/8: red 16, 48, 64, 96 -> 48; green 32, 32, 80, 80
+  // -> 56; blue 48, 16, 96, 64 -> 64.
+  const uint32_t lower[2] = {0xFF405060u, 0xFF605040u};
+  EXPECT_EQ(RASTERIMAGE_SMOOTHPIXEL(opaque, lower, 0, 1, 0.25, 0.5), 0xFF303840u);
 
   struct Case {
     double value;

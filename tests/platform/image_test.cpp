@@ -51,14 +51,16 @@ TEST_F(Images, CreationSizesAndRefusals) {
       {"a side above 32,767", 32768, 1, 32, false, 0, 0},
       {"more than 67,108,864 pixels", 8193, 8193, 32, false, 0, 0},
   };
-  // The unfilled image (32 bits only) is made and refused on the same sizes,
-  // with the same description.
-  for (bool unfilled : {false, true}) {
+  // The unfilled and untouched images (32 bits only) are made and refused on
+  // the same sizes, with the same description.
+  for (int kind = 0; kind < 3; ++kind) {
+    const bool unfilled = kind > 0;
     for (const Case& c : cases) {
       if (unfilled && c.depth != 32) continue;
-      SCOPED_TRACE(std::string(unfilled ? "unfilled, " : "") + c.what);
-      BACKENDIMAGE* image =
-          unfilled ? BACKEND_CREATEUNFILLEDIMAGE(c.w, c.h) : BACKEND_CREATEIMAGE(c.w, c.h, 0xFF102030u, c.depth);
+      SCOPED_TRACE(std::string(kind == 1 ? "unfilled, " : kind == 2 ? "untouched, " : "") + c.what);
+      BACKENDIMAGE* image = kind == 1   ? BACKEND_CREATEUNFILLEDIMAGE(c.w, c.h)
+                            : kind == 2 ? BACKEND_CREATEUNTOUCHEDIMAGE(c.w, c.h)
+                                        : BACKEND_CREATEIMAGE(c.w, c.h, 0xFF102030u, c.depth);
       ASSERT_EQ(image != nullptr, c.made);
       if (!image) continue;
       BACKENDIMAGEINFO info{};
@@ -106,7 +108,8 @@ TEST_F(Images, FillColourInEveryFormat) {
 
 // A picture of several MiB, whose pages are made present as it is made (its
 // size no whole number of huge pages, so the last ones are partly its own),
-// holds its colour in every word; an unfilled one takes a pixel in every row.
+// holds its colour in every word; an unfilled one, and an untouched one whose
+// pages come in as they are written, take a pixel in every row.
 TEST_F(Images, LargePicturesAreWholeFromTheFirstWordToTheLast) {
   const int64_t w = 1531, h = 1103;
   BACKENDIMAGE* image = BACKEND_CREATEIMAGE(w, h, 0x80102030u, 32);
@@ -119,13 +122,16 @@ TEST_F(Images, LargePicturesAreWholeFromTheFirstWordToTheLast) {
   EXPECT_EQ(wrong, 0);
   BACKEND_DESTROYIMAGE(image);
 
-  BACKENDIMAGE* unfilled = BACKEND_CREATEUNFILLEDIMAGE(w, h);
-  ASSERT_NE(unfilled, nullptr);
-  ASSERT_EQ(IMAGE_QUERY(unfilled, &info), 0);
-  for (int64_t y = 0; y < h; ++y) reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH)[w - 1] = uint32_t(y);
-  for (int64_t y = 0; y < h; ++y) wrong += reinterpret_cast<const uint32_t*>(info.PIXELS + y * info.PITCH)[w - 1] != uint32_t(y);
-  EXPECT_EQ(wrong, 0);
-  BACKEND_DESTROYIMAGE(unfilled);
+  for (BACKENDIMAGE* unfilled : {BACKEND_CREATEUNFILLEDIMAGE(w, h), BACKEND_CREATEUNTOUCHEDIMAGE(w, h)}) {
+    ASSERT_NE(unfilled, nullptr);
+    ASSERT_EQ(IMAGE_QUERY(unfilled, &info), 0);
+    ASSERT_EQ(info.SIZE, w * h * 4);
+    for (int64_t y = 0; y < h; ++y) reinterpret_cast<uint32_t*>(info.PIXELS + y * info.PITCH)[w - 1] = uint32_t(y);
+    for (int64_t y = 0; y < h; ++y)
+      wrong += reinterpret_cast<const uint32_t*>(info.PIXELS + y * info.PITCH)[w - 1] != uint32_t(y);
+    EXPECT_EQ(wrong, 0);
+    BACKEND_DESTROYIMAGE(unfilled);
+  }
 }
 TEST_F(Images, TemporaryScreenInDisplayModeMinusOne) {
   ASSERT_TRUE(BACKEND_INIT(640, 480, -1, 0, 32));
@@ -163,6 +169,7 @@ TEST_F(Images, TemporaryScreenThatCannotOpenRefusesImages) {
   EXPECT_FALSE(BACKEND_BEGINTEMPORARYIMAGEMODE());
   EXPECT_EQ(BACKEND_CREATEIMAGE(4, 4, 0, 32), nullptr);
   EXPECT_EQ(BACKEND_CREATEUNFILLEDIMAGE(4, 4), nullptr);
+  EXPECT_EQ(BACKEND_CREATEUNTOUCHEDIMAGE(4, 4), nullptr);
   BACKEND_EXIT();
   ASSERT_TRUE(BACKEND_INIT(64, 64, -2, 0, 32));
   BACKENDIMAGE* image = BACKEND_CREATEIMAGE(1, 1, 0, 32);

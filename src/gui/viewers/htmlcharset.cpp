@@ -15,9 +15,6 @@
 namespace {
 
 constexpr std::string_view METATAG = "<meta";
-constexpr std::string_view BODYTAG = "<body";
-constexpr std::string_view COMMENTOPEN = "<!--";
-constexpr std::string_view COMMENTCLOSE = "-->";
 constexpr std::string_view XMLDECLARATION = "<?xml";
 // Elements whose content is text, not tags: a "<meta" inside a script's
 // string or a style's comment declares nothing.
@@ -103,24 +100,46 @@ size_t rawTextEnd(std::string_view html, size_t k) {
   return std::string_view::npos;
 }
 
-// The next meta tag of the head from `from` on, or npos: comments and the
-// text of scripts, styles, titles and text areas are passed over, and the
-// head ends at the body's start tag.
-size_t nextHeadMeta(std::string_view html, size_t from) {
-  for (size_t k = html.find('<', from); k != std::string_view::npos; k = html.find('<', k + 1)) {
-    if (html.substr(k, COMMENTOPEN.size()) == COMMENTOPEN) {
-      const size_t close = html.find(COMMENTCLOSE, k + COMMENTOPEN.size());
+// The next meta tag from `from` on, or npos: comments, every other tag with
+// what its quotes hold, declarations (a "<!x ...>" is a comment to its
+// first ">") and the text of scripts, styles, titles and text areas are
+// passed over. A meta after the body's start tag counts: a browser that
+// meets one there reads the page again in its set.
+size_t nextMeta(std::string_view html, size_t from) {
+  for (size_t k = HTMLVIEW_FINDMARKUP(html, from); k != std::string_view::npos;
+       k = HTMLVIEW_FINDMARKUP(html, k + 1)) {
+    if (HTMLVIEW_OPENSCOMMENT(html, k)) {
+      const size_t close = HTMLVIEW_COMMENTEND(html, k);
       if (close == std::string_view::npos) return std::string_view::npos;
-      k = close + COMMENTCLOSE.size() - 1;
+      k = close - 1;
       continue;
     }
-    if (tagAt(html, k, BODYTAG)) return std::string_view::npos;
     if (tagAt(html, k, METATAG)) return k;
     const size_t raw = rawTextEnd(html, k);
     if (raw == html.size()) return std::string_view::npos;
-    if (raw != std::string_view::npos) k = raw;
+    if (raw != std::string_view::npos) {
+      k = raw;
+      continue;
+    }
+    const int64_t end = HTMLVIEW_FINDTAGEND(html, static_cast<int64_t>(k) + 1);
+    if (end <= 0) return std::string_view::npos;
+    k = static_cast<size_t>(end) - 1;
   }
   return std::string_view::npos;
+}
+
+// A label as the encoding standard reads one: lower case, from its first
+// byte that is not white space up to "/", ";", a quote or white space
+// ("utf-8/" of a self-closed meta, "utf-8;" of a content type).
+std::string charsetLabel(std::string_view value) {
+  const std::string lowered = htmlLowered(value);
+  size_t i = 0;
+  while (i < lowered.size() && HTMLVIEW_ISWHITESPACE(lowered[i])) ++i;
+  const size_t start = i;
+  while (i < lowered.size() && lowered[i] != ';' && lowered[i] != '/' && lowered[i] != '"' && lowered[i] != '\'' &&
+         !HTMLVIEW_ISWHITESPACE(lowered[i]))
+    ++i;
+  return lowered.substr(start, i - start);
 }
 
 // The charset of a content type ("text/html; charset=windows-1251"), or empty.
@@ -133,11 +152,7 @@ std::string contentCharset(std::string_view content) {
   if (i >= lowered.size() || lowered[i] != '=') return std::string();
   ++i;
   while (i < lowered.size() && (HTMLVIEW_ISWHITESPACE(lowered[i]) || lowered[i] == '"' || lowered[i] == '\'')) ++i;
-  const size_t start = i;
-  while (i < lowered.size() && lowered[i] != ';' && lowered[i] != '"' && lowered[i] != '\'' &&
-         !HTMLVIEW_ISWHITESPACE(lowered[i]))
-    ++i;
-  return lowered.substr(start, i - start);
+  return charsetLabel(std::string_view(lowered).substr(i));
 }
 
 // The page of a declared name; HTMLVIEW_CHARSETUNKNOWN with the name kept
@@ -164,18 +179,18 @@ int64_t htmlDeclaredCharset(std::string_view html, std::string* name) {
     if (end > XMLDECLARATION.size()) {
       std::string_view attributes = html.substr(XMLDECLARATION.size(), end - XMLDECLARATION.size());
       if (!attributes.empty() && attributes.back() == '?') attributes.remove_suffix(1);
-      const std::string declared = htmlLowered(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "encoding")));
+      const std::string declared = charsetLabel(HTMLVIEW_GETATTRIBUTE(attributes, "encoding"));
       if (!declared.empty()) return pageOf(declared, name);
     }
   }
-  for (size_t k = nextHeadMeta(html, 0); k != std::string_view::npos; k = nextHeadMeta(html, k + 1)) {
+  for (size_t k = nextMeta(html, 0); k != std::string_view::npos; k = nextMeta(html, k + 1)) {
     const int64_t close = HTMLVIEW_FINDTAGEND(html, static_cast<int64_t>(k) + 1);
     if (close <= 0) break;
     const size_t after = k + METATAG.size();
     const std::string_view attributes = html.substr(after, static_cast<size_t>(close) - 1 - after);
     std::string declared;
     if (HTMLVIEW_FINDATTRIBUTE(attributes, "charset", &declared))
-      declared = htmlLowered(htmlTrimmed(declared));
+      declared = charsetLabel(declared);
     else if (htmlLowered(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "http-equiv"))) == "content-type")
       declared = contentCharset(HTMLVIEW_GETATTRIBUTE(attributes, "content"));
     if (!declared.empty()) return pageOf(declared, name);

@@ -2,7 +2,9 @@
 #include "gui/viewers/htmlcss.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -238,22 +240,27 @@ bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag
 
 namespace {
 
-// A value without its "!important" ("2em !important" is 2em): the viewer
-// weighs no declaration above another.
-std::string_view withoutImportance(std::string_view value) {
+// A value's "!important" ("2em !important" is 2em) taken off; whether it
+// had one in *important.
+std::string_view withoutImportance(std::string_view value, bool* important) {
   constexpr std::string_view IMPORTANT = "important";
+  *important = false;
   const size_t bang = value.rfind('!');
   if (bang == std::string_view::npos) return value;
   const std::string_view word = htmlTrimmed(value.substr(bang + 1));
   if (word.size() != IMPORTANT.size()) return value;
   for (size_t k = 0; k < word.size(); ++k)
     if (VDASCIILOWER(word[k]) != IMPORTANT[k]) return value;
+  *important = true;
   return htmlTrimmed(value.substr(0, bang));
 }
 
-}  // namespace
-
-std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view property) {
+// The declaration of the property that holds in the block: the last one,
+// unless an earlier one is important and it is not, as the cascade weighs
+// them. Its value, trimmed and without its "!important", and the position
+// of its piece in the block (npos when the block declares none), so that a
+// shorthand and its longhand can be weighed by which came last.
+std::string_view declarationInForce(std::string_view declarations, std::string_view property, size_t* at) {
   // Names are compared without case in place: every element's style is
   // asked for a dozen properties, and a lowered copy of each name made the
   // asking cost more than the layout.
@@ -263,138 +270,278 @@ std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view
       if (VDASCIILOWER(name[k]) != VDASCIILOWER(property[k])) return false;
     return true;
   };
+  std::string_view found;
+  bool foundimportant = false;
+  *at = std::string_view::npos;
   size_t start = 0;
   while (start <= declarations.size()) {
     const size_t semicolon = declarations.find(';', start);
     const size_t end = semicolon == std::string_view::npos ? declarations.size() : semicolon;
     const std::string_view piece = htmlTrimmed(declarations.substr(start, end - start));
     const size_t colon = piece.find(':');
-    if (colon != std::string_view::npos && colon >= 1 && sameName(htmlTrimmed(piece.substr(0, colon))))
-      return std::string(withoutImportance(htmlTrimmed(piece.substr(colon + 1))));
+    if (colon != std::string_view::npos && colon >= 1 && sameName(htmlTrimmed(piece.substr(0, colon)))) {
+      bool important = false;
+      const std::string_view value = withoutImportance(htmlTrimmed(piece.substr(colon + 1)), &important);
+      if (important || !foundimportant) {
+        found = value;
+        foundimportant = important;
+        *at = start;
+      }
+    }
     if (semicolon == std::string_view::npos) break;
     start = semicolon + 1;
   }
-  return std::string();
+  return found;
+}
+
+}  // namespace
+
+std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view property) {
+  size_t at = 0;
+  return std::string(declarationInForce(declarations, property, &at));
 }
 
 namespace {
 
-// One length in pixels, unclamped: a number and its unit.
-double lengthPixels(std::string_view text, int64_t containing, int64_t em) {
+struct LENGTHUNIT {
+  std::string_view NAME;
+  double PIXELS;  // in one unit
+};
+// The units of absolute lengths. The viewport units, asked first ("5vmin"
+// is no 5 inches), are hundredths of the flow area, which stands for the
+// viewport in both directions (the viewer knows no height a page could be
+// a part of); em and rem are the face's height, ex and ch half of it.
+constexpr LENGTHUNIT ABSOLUTEUNITS[] = {{"in", PIXELSPERINCH},        {"cm", PIXELSPERINCH / 2.54},
+                                        {"mm", PIXELSPERINCH / 25.4},  {"pc", PIXELSPERINCH / 6.0},
+                                        {"pt", PIXELSPERPOINT},        {"px", 1.0},
+                                        {"q", PIXELSPERINCH / 101.6}};
+constexpr std::string_view VIEWPORTUNITS[] = {"vmin", "vmax", "vw", "vh", "vi", "vb"};
+
+// One length in pixels, unclamped: a number and its unit. False for a unit
+// the viewer does not know, which an expression refuses and a plain value
+// reads as pixels.
+bool lengthPixels(std::string_view text, int64_t containing, int64_t em, double* out) {
   double number = htmlLeadingNumber(text);
-  // A formatter's indent of 11% is a tenth of the page, not 11 pixels; the
-  // flow area stands for the viewport a vw is a hundredth of.
-  if (text.ends_with("%") || text.ends_with("vw"))
+  const auto has = [text](std::string_view unit) { return text.ends_with(unit); };
+  bool known = true;
+  if (has("%")) {
+    // A formatter's indent of 11% is a tenth of the page, not 11 pixels.
     number *= static_cast<double>(containing) / 100.0;
-  else if (text.ends_with("em"))
-    number *= static_cast<double>(em);  // and rem: the document's face is the regular one
-  else if (text.ends_with("ex") || text.ends_with("ch"))
+  } else if (std::any_of(std::begin(VIEWPORTUNITS), std::end(VIEWPORTUNITS), has)) {
+    number *= static_cast<double>(containing) / 100.0;
+  } else if (has("rem") || has("em")) {
+    number *= static_cast<double>(em);  // the document's face is the regular one
+  } else if (has("ex") || has("ch")) {
     number *= static_cast<double>(em) / 2.0;
-  else if (text.ends_with("in"))
-    number *= PIXELSPERINCH;
-  else if (text.ends_with("cm"))
-    number *= PIXELSPERINCH / 2.54;
-  else if (text.ends_with("mm"))
-    number *= PIXELSPERINCH / 25.4;
-  else if (text.ends_with("pc"))
-    number *= PIXELSPERINCH / 6.0;
-  else if (text.find("pt") != std::string_view::npos)
-    number *= PIXELSPERPOINT;
-  return number;
+  } else {
+    known = false;
+    for (const LENGTHUNIT& unit : ABSOLUTEUNITS)
+      if (has(unit.NAME)) {
+        number *= unit.PIXELS;
+        known = true;
+        break;
+      }
+    // A bare number is pixels, as a page of the old web writes them.
+    if (!known && !text.empty() && (std::isdigit(static_cast<unsigned char>(text.back())) || text.back() == '.'))
+      known = true;
+  }
+  *out = number;
+  return known;
 }
 
-// The value of a calc() body of lengths and numbers joined by + and -
-// (spaced, as a sheet must write them) and by * and /; 0 for one the viewer
-// cannot read (a nested group, a missing term).
-double calcPixels(std::string_view body, int64_t containing, int64_t em) {
-  std::string spaced;
-  for (char c : body) {
-    if (c == '*' || c == '/') {
-      spaced += ' ';
-      spaced += c;
-      spaced += ' ';
-    } else {
-      spaced += c;
-    }
-  }
-  std::vector<std::string_view> tokens;
-  const std::string_view all = spaced;
-  for (size_t i = 0; i < all.size();) {
-    while (i < all.size() && HTMLVIEW_ISWHITESPACE(all[i])) ++i;
-    const size_t start = i;
-    while (i < all.size() && !HTMLVIEW_ISWHITESPACE(all[i])) ++i;
-    if (i > start) tokens.push_back(all.substr(start, i - start));
-  }
-  double total = 0, term = 0, sign = 1;
-  bool expectvalue = true;
-  char product = 0;  // the * or / waiting for its number
-  for (const std::string_view token : tokens) {
-    if (token.find_first_of("()") != std::string_view::npos) return 0;
-    if (!expectvalue) {
-      if (token == "+" || token == "-") {
-        total += sign * term;
-        sign = token == "-" ? -1 : 1;
-      } else if (token == "*" || token == "/") {
-        product = token[0];
-      } else {
-        return 0;
+// A mathematical expression of lengths as CSS writes one: calc(), min(),
+// max() and clamp(), nested in one another and in brackets, over lengths
+// and numbers joined by + and - (spaced, as a sheet must write them) and by
+// * and /. Read by descent over the text; false for one the viewer cannot
+// read (a missing term, an unknown function, a division by zero).
+struct EXPRESSION {
+  std::string_view TEXT;
+  size_t AT;
+  int64_t CONTAINING, EM;
+  int64_t DEPTH;  // terms open: a text nested deeper than MAXEXPRESSIONDEPTH is refused
+};
+constexpr int64_t MAXEXPRESSIONDEPTH = 32;
+
+void skipSpace(EXPRESSION& e) {
+  while (e.AT < e.TEXT.size() && HTMLVIEW_ISWHITESPACE(e.TEXT[e.AT])) ++e.AT;
+}
+
+bool sumOf(EXPRESSION& e, double* out);
+
+// A term: a bracketed sum, a function of sums, or a length.
+bool termOf(EXPRESSION& e, double* out) {
+  skipSpace(e);
+  if (e.AT >= e.TEXT.size() || ++e.DEPTH > MAXEXPRESSIONDEPTH) return false;
+  const std::string_view t = e.TEXT;
+  size_t end = e.AT;
+  while (end < t.size() && !HTMLVIEW_ISWHITESPACE(t[end]) && t[end] != '(' && t[end] != ')' && t[end] != ',' &&
+         t[end] != '*' && t[end] != '/')
+    ++end;
+  // A "+" or "-" may begin a signed number ("-4px"); alone it is no term.
+  const std::string_view word = t.substr(e.AT, end - e.AT);
+  e.AT = end;
+  bool ok = false;
+  if (e.AT < t.size() && t[e.AT] == '(') {
+    ++e.AT;
+    std::vector<double> arguments;
+    for (;;) {
+      double value = 0;
+      if (!sumOf(e, &value)) return false;
+      arguments.push_back(value);
+      skipSpace(e);
+      if (e.AT < t.size() && t[e.AT] == ',') {
+        ++e.AT;
+        continue;
       }
-      expectvalue = true;
-      continue;
+      break;
     }
-    const double value = lengthPixels(token, containing, em);
-    if (product == '*') {
-      term *= value;
-    } else if (product == '/') {
-      if (value == 0) return 0;
-      term /= value;
-    } else {
-      term = value;
+    if (e.AT >= t.size() || t[e.AT] != ')') return false;
+    ++e.AT;
+    if ((word.empty() || word == "calc") && arguments.size() == 1) {
+      *out = arguments[0];
+      ok = true;
+    } else if ((word == "min" || word == "max") && !arguments.empty()) {
+      *out = word == "min" ? *std::min_element(arguments.begin(), arguments.end())
+                           : *std::max_element(arguments.begin(), arguments.end());
+      ok = true;
+    } else if (word == "clamp" && arguments.size() == 3) {
+      *out = std::max(arguments[0], std::min(arguments[1], arguments[2]));
+      ok = true;
     }
-    product = 0;
-    expectvalue = false;
+  } else if (!word.empty() && word != "+" && word != "-") {
+    ok = lengthPixels(word, e.CONTAINING, e.EM, out);
   }
-  if (expectvalue) return 0;
-  return total + sign * term;
+  --e.DEPTH;
+  return ok;
+}
+
+// A product: terms joined by * and /.
+bool productOf(EXPRESSION& e, double* out) {
+  if (!termOf(e, out)) return false;
+  for (;;) {
+    const size_t before = e.AT;
+    skipSpace(e);
+    if (e.AT >= e.TEXT.size() || (e.TEXT[e.AT] != '*' && e.TEXT[e.AT] != '/')) {
+      e.AT = before;  // the white space is the sum's, before its + or -
+      return true;
+    }
+    const char op = e.TEXT[e.AT++];
+    double value = 0;
+    if (!termOf(e, &value)) return false;
+    if (op == '/' && value == 0) return false;
+    *out = op == '*' ? *out * value : *out / value;
+  }
+}
+
+// A sum: products joined by + and -, each with white space on both sides.
+bool sumOf(EXPRESSION& e, double* out) {
+  if (!productOf(e, out)) return false;
+  for (;;) {
+    const size_t before = e.AT;
+    skipSpace(e);
+    const std::string_view t = e.TEXT;
+    if (e.AT == before || e.AT + 1 >= t.size() || (t[e.AT] != '+' && t[e.AT] != '-') ||
+        !HTMLVIEW_ISWHITESPACE(t[e.AT + 1]))
+      return true;
+    const char op = t[e.AT++];
+    double value = 0;
+    if (!productOf(e, &value)) return false;
+    *out = op == '+' ? *out + value : *out - value;
+  }
+}
+
+// Whether the lowered, trimmed text opens with a function of lengths.
+bool isExpression(std::string_view text) {
+  for (std::string_view f : {"calc(", "min(", "max(", "clamp("})
+    if (text.starts_with(f)) return true;
+  return false;
+}
+
+// The pixels of a length or an expression, unclamped; 0 for one the viewer
+// cannot read.
+double valuePixels(std::string_view text, int64_t containing, int64_t em) {
+  double number = 0;
+  if (!isExpression(text)) {
+    lengthPixels(text, containing, em, &number);
+    return number;
+  }
+  EXPRESSION e{text, 0, containing, em, 0};
+  if (!termOf(e, &number)) return 0;
+  skipSpace(e);
+  return e.AT == text.size() ? number : 0;
+}
+
+// The words of a shorthand's value, split at white space outside brackets
+// ("calc(1em + 2px) 4px" is two), at most `most` of them; their count, or
+// most + 1 when there are more.
+size_t shorthandWords(std::string_view value, std::string_view* words, size_t most) {
+  size_t count = 0;
+  for (size_t i = 0; i < value.size();) {
+    while (i < value.size() && HTMLVIEW_ISWHITESPACE(value[i])) ++i;
+    if (i >= value.size()) break;
+    const size_t start = i;
+    int64_t depth = 0;
+    while (i < value.size() && (depth > 0 || !HTMLVIEW_ISWHITESPACE(value[i]))) {
+      if (value[i] == '(') ++depth;
+      if (value[i] == ')' && depth > 0) --depth;
+      ++i;
+    }
+    if (count == most) return most + 1;
+    words[count++] = value.substr(start, i - start);
+  }
+  return count;
+}
+
+// The left side a box shorthand gives (one word: all sides; two or three:
+// the second; four: the fourth); false for none or five words and more.
+bool shorthandLeft(std::string_view value, std::string_view* left) {
+  std::string_view words[4];
+  switch (shorthandWords(value, words, 4)) {
+    case 1: *left = words[0]; return true;
+    case 2:
+    case 3: *left = words[1]; return true;
+    case 4: *left = words[3]; return true;
+    default: return false;
+  }
 }
 
 }  // namespace
 
 int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value, int64_t containing, int64_t em) {
   const std::string t = htmlLowered(htmlTrimmed(value));
-  const std::string_view text = t;
-  constexpr std::string_view CALC = "calc(";
-  const double number = text.starts_with(CALC) && text.ends_with(")")
-                            ? calcPixels(text.substr(CALC.size(), text.size() - CALC.size() - 1), containing, em)
-                            : lengthPixels(text, containing, em);
+  const double number = valuePixels(t, containing, em);
   if (!(number >= 0)) return 0;
   if (number > static_cast<double>(HTMLVIEW_MAXCSSLENGTH)) return HTMLVIEW_MAXCSSLENGTH;
   return static_cast<int64_t>(std::nearbyint(number));
 }
 
+bool HTMLVIEW_CSSLEFTINDENT(std::string_view declarations, int64_t containing, int64_t em, int64_t* pixels) {
+  // The longhands first, the padding's before the margin's, then the
+  // shorthands; a longhand that its own shorthand follows in the block is
+  // overridden by it.
+  size_t at[4] = {};
+  const std::string_view values[4] = {
+      declarationInForce(declarations, "padding-left", &at[0]), declarationInForce(declarations, "margin-left", &at[1]),
+      declarationInForce(declarations, "padding", &at[2]), declarationInForce(declarations, "margin", &at[3])};
+  *pixels = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    if (values[i].empty()) continue;
+    std::string_view left = values[i];
+    if (i < 2) {
+      const size_t shorthand = at[i + 2];
+      if (shorthand != std::string_view::npos && shorthand > at[i]) continue;
+    } else if (!shorthandLeft(values[i], &left)) {
+      continue;
+    }
+    *pixels = HTMLVIEW_CSSLENGTHPIXELS(left, containing, em);
+    return true;
+  }
+  return false;
+}
+
 int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations, int64_t containing, int64_t em) {
-  for (const char* property : {"padding-left", "margin-left"}) {
-    const std::string value = HTMLVIEW_GETCSSVALUE(declarations, property);
-    if (!value.empty()) return HTMLVIEW_CSSLENGTHPIXELS(value, containing, em);
-  }
-  // The padding shorthand, else the margin's ("margin: 1em 40px").
-  std::string padding = HTMLVIEW_GETCSSVALUE(declarations, "padding");
-  if (padding.empty()) padding = HTMLVIEW_GETCSSVALUE(declarations, "margin");
-  std::string_view words[5];
-  size_t count = 0;
-  for (size_t i = 0; i < padding.size() && count < 5;) {
-    while (i < padding.size() && (padding[i] == ' ' || padding[i] == '\t')) ++i;
-    const size_t start = i;
-    while (i < padding.size() && padding[i] != ' ' && padding[i] != '\t') ++i;
-    if (i > start) words[count++] = std::string_view(padding).substr(start, i - start);
-  }
-  switch (count) {
-    case 1: return HTMLVIEW_CSSLENGTHPIXELS(words[0], containing, em);
-    case 2:
-    case 3: return HTMLVIEW_CSSLENGTHPIXELS(words[1], containing, em);
-    case 4: return HTMLVIEW_CSSLENGTHPIXELS(words[3], containing, em);
-    default: return 0;  // none, or five words and more
-  }
+  int64_t pixels = 0;
+  return HTMLVIEW_CSSLEFTINDENT(declarations, containing, em, &pixels) ? pixels : 0;
 }
 
 int64_t HTMLVIEW_PARSEALIGNMENT(std::string_view text) {

@@ -33,13 +33,23 @@ void HTMLVIEW_PARSESTYLESHEET(HTMLVIEWDATA* d, std::string_view stylesheet);
 // with a combinator, a pseudo-class or "*" alone).
 void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string_view declarations);
 [[nodiscard]] bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag, std::string_view attributes);
-// The trimmed value of the property's first declaration, or empty.
+// The trimmed value of the property's declaration that holds, or empty:
+// the last one in the block, an important one over any that is not (its
+// "!important" taken off).
 std::string HTMLVIEW_GETCSSVALUE(std::string_view declarations, std::string_view property);
 // A length in whole pixels, 0..1,024: a percentage of the containing
-// width, em and rem of the face's size (ex half of it), points, inches,
-// centimetres and millimetres converted; a bare number and any other unit
-// are pixels.
+// width, and the viewport units (vw, vh, vmin, vmax) hundredths of it, em
+// and rem of the face's size (ex and ch half of it), points, picas,
+// inches, centimetres and millimetres converted; a bare number and any
+// other unit are pixels. calc(), min(), max() and clamp() are worked out,
+// nested and bracketed too; one the viewer cannot read is 0.
 int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value, int64_t containing, int64_t em);
+// The left indent a block declares: padding-left, else margin-left, else
+// the left side of the padding shorthand, else the margin's (a calc() in a
+// shorthand is one word); a longhand that its own shorthand follows in the
+// block gives way to it. False, and 0, when it declares none.
+[[nodiscard]] bool HTMLVIEW_CSSLEFTINDENT(std::string_view declarations, int64_t containing, int64_t em,
+                                          int64_t* pixels);
 int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations, int64_t containing, int64_t em);
 // "center" 1, "right" 2, anything else 0.
 int64_t HTMLVIEW_PARSEALIGNMENT(std::string_view text);

@@ -53,10 +53,10 @@ std::string lowered(std::string_view s) {
 
 // The pen moves to a new left edge, but never back over a list marker that
 // the line already holds.
-void indent(HTMLVIEWLAYOUTSTATE& s) {
-  s.STYLE.LEFTEDGE += INDENT;
-  if (!s.LINEHASCONTENT || s.PENX < s.STYLE.LEFTEDGE) s.PENX = s.STYLE.LEFTEDGE;
-}
+// A level of a list, a quotation or a definition's indent, capped as a
+// padding is: a list nested twenty deep in a narrow view keeps its words
+// inside the view.
+void indent(HTMLVIEWLAYOUTSTATE& s) { htmlIndentFrom(s, s.STYLE.LEFTEDGE, INDENT); }
 
 // A block begins on a fresh line, except where the line holds only a list
 // item's marker: the item's paragraph, list or heading starts beside it.

@@ -357,13 +357,37 @@ bool HTMLVIEW_ADDRAWFITTED(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
 
 namespace {
 
+// The width of a word's text from `from` on without its soft hyphens.
+int64_t widthWithoutSoftHyphens(const HTMLVIEWLAYOUTSTATE& s, std::string_view word, size_t from) {
+  std::string joined;
+  for (size_t k = from; k < word.size(); ++k)
+    if (word[k] != HTMLVIEW_SOFTHYPHEN) joined.push_back(word[k]);
+  return HTMLVIEW_TEXTWIDTH(s.STYLE, joined);
+}
+
 // A word whose soft hyphens are where it may break: a piece that does not
 // fit after the one before it goes to the next line, and the line it
-// leaves ends in a hyphen (where the hyphen fits). The plain text keeps the
-// word without hyphens.
+// leaves ends in a hyphen. A break is taken only where its hyphen fits: a
+// piece that would fit but leave no room for the hyphen after it, where the
+// rest of the word does not fit either, goes to the next line itself (the
+// word's first piece with the word). The plain text keeps the word without
+// hyphens.
 bool addHyphenatedWord(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
   size_t mark = word.find(HTMLVIEW_SOFTHYPHEN);
   if (mark == std::string_view::npos) return HTMLVIEW_ADDWORD(s, word);
+  const int64_t hyphen = HTMLVIEW_TEXTWIDTH(s.STYLE, "-");
+  // Whether a piece ending at a break opportunity, from the pen on (after
+  // `space`), leaves the hyphen no room where the rest of the word from
+  // the piece's start does not fit either.
+  const auto hyphenWouldNotFit = [&](std::string_view piece, size_t from, int64_t space) {
+    const int64_t pen = s.PENX + space;
+    return pen + HTMLVIEW_TEXTWIDTH(s.STYLE, piece) + hyphen > s.RIGHTEDGE &&
+           pen + widthWithoutSoftHyphens(s, word, from) > s.RIGHTEDGE;
+  };
+  if (s.LINEHASCONTENT && !continuesWord(s) && !htmlLineHoldsOnlyMarker(s)) {
+    const int64_t space = s.PENDINGSPACE ? HTMLVIEW_TEXTWIDTH(s.STYLE, " ") : 0;
+    if (hyphenWouldNotFit(word.substr(0, mark), 0, space)) HTMLVIEW_NEXTLINE(s, 0);
+  }
   if (!HTMLVIEW_ADDWORD(s, word.substr(0, mark))) return false;
   while (mark != std::string_view::npos) {
     const size_t from = mark + 1;
@@ -371,8 +395,9 @@ bool addHyphenatedWord(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
     const std::string_view piece = word.substr(from, mark == std::string_view::npos ? mark : mark - from);
     if (piece.empty()) continue;
     HTMLVIEWITEM* last = s.DOCUMENT->LASTITEM;
-    if (s.LINEHASCONTENT && !s.PENDINGSPACE && s.PENX + HTMLVIEW_TEXTWIDTH(s.STYLE, piece) > s.RIGHTEDGE) {
-      const int64_t hyphen = HTMLVIEW_TEXTWIDTH(s.STYLE, "-");
+    const bool breaks = s.PENX + HTMLVIEW_TEXTWIDTH(s.STYLE, piece) > s.RIGHTEDGE ||
+                        (mark != std::string_view::npos && hyphenWouldNotFit(piece, from, 0));
+    if (s.LINEHASCONTENT && !s.PENDINGSPACE && breaks) {
       if (last && last == s.WORDLASTITEM && last->KIND == HTMLVIEW_ITEMTEXT && s.PENX + hyphen <= s.RIGHTEDGE) {
         last->TEXT += '-';
         const int64_t width = BACKEND_GETTEXTWIDTHSCALEDFONT(last->TEXT, last->FONT, last->SCALEX);
@@ -392,7 +417,8 @@ bool addHyphenatedWord(HTMLVIEWLAYOUTSTATE& s, std::string_view word) {
 }  // namespace
 
 void HTMLVIEW_LAYOUTNORMALTEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text, bool decode) {
-  const std::string decoded = decode ? HTMLVIEW_DECODEENTITIES(text) : std::string(text);
+  std::string decoded = decode ? HTMLVIEW_DECODEENTITIES(text) : std::string(text);
+  if (s.STYLE.SIGNFONT) decoded = htmlSignFontText(decoded, s.STYLE.SIGNFONT);
   const std::string safe = htmlDisplaySafeKeepingNoBreak(decoded);
   std::string word;
   size_t i = 0;
@@ -487,7 +513,9 @@ bool addPreformattedLine(HTMLVIEWLAYOUTSTATE& s, std::string_view line) {
 }  // namespace
 
 void HTMLVIEW_LAYOUTPRETEXT(HTMLVIEWLAYOUTSTATE& s, std::string_view text) {
-  const std::string safe = HTMLVIEW_DISPLAYSAFETEXT(HTMLVIEW_DECODEENTITIES(text));
+  std::string decoded = HTMLVIEW_DECODEENTITIES(text);
+  if (s.STYLE.SIGNFONT) decoded = htmlSignFontText(decoded, s.STYLE.SIGNFONT);
+  const std::string safe = HTMLVIEW_DISPLAYSAFETEXT(decoded);
   // Preformatted text inside a line (a code element with its own white
   // space) takes the space that the source had before it.
   if (s.PENDINGSPACE && s.LINEHASCONTENT && !htmlLineHoldsOnlyMarker(s) && !safe.empty()) {

@@ -60,6 +60,12 @@ bool htmlStyleOpenWithin(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag,
 // paragraph's block end and pop, unless no p is open outside the innermost
 // table cell. Defined with the tag vocabulary.
 void htmlCloseParagraph(HTMLVIEWLAYOUTSTATE& s);
+// The left edge set `pixels` in from `base`, as an element's indent or
+// left padding sets it: at most half the room from base to the right edge,
+// so that deep nesting or an indent of 1000% still leaves its words a line
+// to be read on, and never within 8 pixels of the right edge. The pen
+// follows the edge unless the line already holds a list marker before it.
+void htmlIndentFrom(HTMLVIEWLAYOUTSTATE& s, int64_t base, int64_t pixels);
 
 // The text with each "%" and two hexadecimal digits read as the byte they
 // name (a link's fragment or a file name written percent-encoded, UTF-8
@@ -88,11 +94,20 @@ constexpr char HTMLVIEW_SOFTHYPHEN = '\x02';
 // HTMLVIEW_SOFTHYPHEN. Defined with the flow layout.
 std::string htmlDisplaySafeKeepingNoBreak(std::string_view text);
 
+// The text as a font of signs (the Symbol or Wingdings code page of
+// codepages.h) shows it: a character of one byte's value, and the
+// private-use copy of one (U+F0B7), becomes the sign the font draws for that
+// byte ("·" in Symbol a bullet, "§" in Wingdings a square); spaces, no-break
+// spaces and soft hyphens stay. Page 0 leaves the text as it is. Defined
+// with the character layer.
+std::string htmlSignFontText(std::string_view text, int64_t page);
+
 // The character set a document is written in: its byte order mark, its
-// XML declaration, or the first meta element of its head that names one (a
-// charset attribute, or the content of an http-equiv content-type; comments
-// and the text of scripts and styles declare nothing, and the head ends at
-// the body's start tag). One of the code pages of codepages.h to decode it
+// XML declaration, or the first meta element that names one, in the head
+// or the body (a charset attribute, or the content of an http-equiv
+// content-type, the label ending at "/", ";" or white space; comments,
+// declarations, other tags' values and the text of scripts and styles
+// declare nothing). One of the code pages of codepages.h to decode it
 // from, HTMLVIEW_CHARSETUTF16LE or HTMLVIEW_CHARSETUTF16BE for a page that
 // begins with a UTF-16 byte order mark, HTMLVIEW_CHARSETASIS for UTF-8 or
 // for no declaration, or HTMLVIEW_CHARSETUNKNOWN with the name as declared

@@ -60,9 +60,16 @@ int64_t stepBudget(int64_t budgetms) { return budgetms < 1 ? 1 : budgetms > 100 
 
 // The next "<link" from `from` on, in any case, or npos: found from one "<"
 // to the next rather than in a lowered copy of the whole document, whose
-// making takes most of a frame's budget for a document of 2 MiB.
+// making takes most of a frame's budget for a document of 2 MiB. A link
+// inside a comment is none: a page's commented-out sheet stays out.
 size_t findLinkTag(std::string_view html, size_t from) {
   for (size_t k = html.find('<', from); k != std::string_view::npos; k = html.find('<', k + 1)) {
+    if (HTMLVIEW_OPENSCOMMENT(html, k)) {
+      const size_t close = HTMLVIEW_COMMENTEND(html, k);
+      if (close == std::string_view::npos) break;
+      k = close - 1;
+      continue;
+    }
     if (html.size() - k < LINKTAG.size()) break;
     size_t same = 1;
     while (same < LINKTAG.size() && VDASCIILOWER(html[k + same]) == LINKTAG[same]) ++same;

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr const char* BUDGETEXCEEDED = "HTML layout exceeded the 3-second safety budget";
+constexpr const char* UNTERMINATEDTAG = "unterminated HTML tag: the rest of the page is not shown";
 constexpr const char* INTERACTIVEONLY = "Interactive page content requires a full browser.";
 constexpr const char* TABLELAYOUT = "table-layout";
 constexpr int64_t MINIMUMLINE = 14;
@@ -191,6 +192,16 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
     }
     return;
   }
+  if (s.INTABLE && name == "caption") {
+    anchor();
+    // Only the caption's own end tag ends its row: a stray one leaves the
+    // table's row as it stands.
+    if (closing && s.CELLOPEN && s.CELLTAG == "caption")
+      HTMLVIEW_ENDTABLEROW(s);
+    else if (!closing && !self)
+      HTMLVIEW_BEGINTABLECAPTION(s, attributes);
+    return;
+  }
   if (s.INTABLE && (kind == HTMLVIEW_TAGTABLESECTION || !s.CELLOPEN)) {
     anchor();
     return;
@@ -222,16 +233,18 @@ void finish(HTMLVIEWPARSECONTEXT& c) {
 
 // Before an image tag is dispatched: its file decoded until the step's
 // budget is spent. True when the step stops at the tag: the picture is not
-// all in yet, or it came in during the second half of the step, which leaves
-// its scaling and placing to the next. Nothing is decoded where the tag can
-// place no file (a skipped element, the head, a document with an image
-// handler, no source).
+// all in yet, or it came in during the second half of the step, or after
+// earlier steps (a picture that large takes a good part of a step to be
+// scaled), which leaves its scaling and placing to the next. Nothing is
+// decoded where the tag can place no file (a skipped element, the head, a
+// document with an image handler, no source).
 bool waitForImage(HTMLVIEWPARSECONTEXT& c, int64_t at, const std::string& attributes, double start,
                   double stepbudget) {
   HTMLVIEWLAYOUTSTATE& s = c.LAYOUT;
   const HTMLVIEWDATA* d = s.DOCUMENT;
   if (s.SKIPDEPTH > 0 || s.INHEAD || d->IMAGEHANDLER) return false;
   HTMLVIEWIMAGEDECODE& decode = c.IMAGEDECODE;
+  const bool earlier = decode.AT == at;  // its decode began in an earlier step
   if (decode.AT != at) {
     HTMLVIEW_RESETIMAGEDECODE(decode);
     std::string path = htmlDocumentFile(HTMLVIEW_RESOLVEIMAGEPATH(d->BASEPATH, HTMLVIEW_GETATTRIBUTE(attributes, "src")));
@@ -243,7 +256,18 @@ bool waitForImage(HTMLVIEWPARSECONTEXT& c, int64_t at, const std::string& attrib
   }
   if (RASTERIMAGE_LOADJOBREADY(decode.JOB)) return false;
   if (!RASTERIMAGE_CONTINUELOADJOB(decode.JOB, start, stepbudget)) return true;
-  return HTMLVIEW_PARSEELAPSEDSECONDS(start) >= stepbudget / 2;
+  return earlier || HTMLVIEW_PARSEELAPSEDSECONDS(start) >= stepbudget / 2;
+}
+
+// Before a table's start tag outside a table is dispatched: true when the
+// step stops at the tag, so that the next step begins with it. Its start
+// measures the table ahead to its end, which for a large table costs a good
+// part of a step: it is begun with the step's budget mostly unspent, unless
+// it is the step's first pass (the next would begin with it all the same).
+bool waitForTable(const HTMLVIEWPARSECONTEXT& c, int64_t pass, double start, double stepbudget) {
+  const HTMLVIEWLAYOUTSTATE& s = c.LAYOUT;
+  if (s.INTABLE || s.SKIPDEPTH > 0 || s.INHEAD || pass == c.STEPCOUNT + 1) return false;
+  return HTMLVIEW_PARSEELAPSEDSECONDS(start) >= stepbudget / 4;
 }
 
 }  // namespace
@@ -323,7 +347,7 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
     }
     // A run longer than a piece is cut without looking for its end, so that
     // its pieces do not each search the rest of it for the next "<".
-    const size_t near = longrun ? source.substr(from, piece + 1).find('<') : std::string_view::npos;
+    const size_t near = longrun ? HTMLVIEW_FINDMARKUP(source.substr(from, piece + 1), 0) : std::string_view::npos;
     if (longrun && near == std::string_view::npos) {
       const size_t cut = pieceCut(c, source, from, s.STYLE.PREFORMATTED != 0);
       if (cut != std::string_view::npos) {
@@ -332,7 +356,7 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
         continue;
       }
     }
-    const size_t lt = near != std::string_view::npos ? from + near : source.find('<', from);
+    const size_t lt = near != std::string_view::npos ? from + near : HTMLVIEW_FINDMARKUP(source, from);
     if (lt == std::string_view::npos) {
       routeText(s, source.substr(from));
       finished = true;
@@ -340,19 +364,23 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
     }
     const auto ltpos = static_cast<int64_t>(lt) + 1;
     if (ltpos > pos) routeText(s, source.substr(from, static_cast<size_t>(ltpos - pos)));
-    if (source.substr(lt, 4) == "<!--") {
-      const size_t close = source.find("-->", lt + 4);
+    if (HTMLVIEW_OPENSCOMMENT(source, lt)) {
+      const size_t close = HTMLVIEW_COMMENTEND(source, lt);
       if (close == std::string_view::npos) {
         finished = true;  // the rest of the document is dropped
         break;
       }
-      pos = static_cast<int64_t>(close) + 4;
+      pos = static_cast<int64_t>(close) + 1;
       continue;
     }
     const int64_t gt = HTMLVIEW_FINDTAGEND(source, ltpos);
     if (gt == 0) {
-      // An unterminated tag is shown as text from its "<" on.
+      // An unterminated tag is shown as text from its "<" on; where no
+      // text is shown (the head, a skipped element) the rest of the page is
+      // lost, and the load says so rather than that the page is in.
       if (!contentShown(s)) {
+        s.DOCUMENT->LAYOUTFAILED = -1;
+        HTMLVIEW_SETERROR(s.DOCUMENT, UNTERMINATEDTAG);
         finished = true;
         break;
       }
@@ -365,6 +393,10 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
     HTMLVIEW_TAGINFO(text, name, attributes, closing, self);
     if (name == "img" && !closing && waitForImage(c, ltpos, attributes, start, stepbudget)) {
       pos = ltpos;  // the same tag again next step
+      break;
+    }
+    if (name == "table" && !closing && waitForTable(c, count, start, stepbudget)) {
+      pos = ltpos;
       break;
     }
     pos = gt + 1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/ascii.h"
+#include "gui/viewers/codepages.h"
 #include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmlinternal.h"
 #include "gui/viewers/htmltags.h"
@@ -41,6 +42,31 @@ bool isBoldWeight(const std::string& weight) {
   return value >= 600;
 }
 
+// The code page of the font of signs a family name is ("Symbol",
+// "Wingdings", quoted or not), or 0.
+int64_t signFontNamed(std::string_view name) {
+  name = htmlTrimmed(name);
+  if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+    name = name.substr(1, name.size() - 2);
+  if (name == "symbol") return CODEPAGE_SYMBOL;
+  if (name == "wingdings") return CODEPAGE_WINGDINGS;
+  return 0;
+}
+
+// The font of signs a lowered font-family list names first, or the font
+// shorthand names after its size (its words up to a comma), or 0.
+int64_t signFontPage(std::string_view fonts, bool shorthand) {
+  if (!shorthand) return signFontNamed(fonts.substr(0, fonts.find(',')));
+  for (size_t at = 0; at < fonts.size();) {
+    size_t end = at;
+    while (end < fonts.size() && !HTMLVIEW_ISWHITESPACE(fonts[end]) && fonts[end] != ',') ++end;
+    const int64_t page = signFontNamed(fonts.substr(at, end - at));
+    if (page != 0 || (end < fonts.size() && fonts[end] == ',')) return page;
+    at = end + 1;
+  }
+  return 0;
+}
+
 // The tag's own effect on the style.
 void applyOwnEffect(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes) {
   HTMLVIEWLAYOUTSTYLE& st = s.STYLE;
@@ -65,9 +91,13 @@ void applyOwnEffect(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_vi
       if (d) st.COLOR = d->DOCUMENTLINKCOLOR;
       st.UNDERLINE = -1;
     }
+  } else if (tag == "caption") {
+    st.ALIGNMENT = TEXTALIGNCENTRE;  // over its table, as a browser sets it
   } else if (tag == "font") {
     uint32_t colour = 0;
     if (HTMLVIEW_PARSECOLOR(HTMLVIEW_GETATTRIBUTE(attributes, "color"), &colour)) st.COLOR = colour;
+    std::string face;
+    if (HTMLVIEW_FINDATTRIBUTE(attributes, "face", &face)) st.SIGNFONT = signFontPage(lowered(face), false);
     const std::string size(htmlTrimmed(HTMLVIEW_GETATTRIBUTE(attributes, "size")));
     if (!size.empty() && (size[0] == '+' || htmlLeadingNumber(size) >= 5)) st.SCALEX = st.SCALEY = 2;
   }
@@ -103,29 +133,42 @@ void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, st
   const std::string family = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font-family"));
   if (family.find("courier") != std::string::npos || family.find("monospace") != std::string::npos)
     st.FONT = BACKEND_DEFAULTFONT;
+  // A font of signs draws its bytes as signs: a word processor's bullets
+  // are a Symbol "·" or a Wingdings "§". Any other family, in font-family
+  // or in the font shorthand, is a font of letters again.
+  if (!family.empty()) {
+    st.SIGNFONT = signFontPage(family, false);
+  } else {
+    const std::string font = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font"));
+    if (!font.empty()) st.SIGNFONT = signFontPage(font, true);
+  }
   const std::string align = HTMLVIEW_GETCSSVALUE(declarations, "text-align");
   if (!align.empty()) st.ALIGNMENT = HTMLVIEW_PARSEALIGNMENT(align);
   // A percentage is of the flow area the element stands in; an em is the
   // height of its face.
-  // A padding takes at most half the room it stands in, so that an indent
-  // of 1000% still leaves its words a line to be read on.
   const int64_t room = s.RIGHTEDGE - st.LEFTEDGE;
-  const int64_t padding =
-      std::min(HTMLVIEW_CSSPADDINGLEFT(declarations, room, HTMLVIEW_TEXTHEIGHT(st)), std::max<int64_t>(room / 2, 0));
-  if (padding > 0 && HTMLVIEW_TAGKIND(element) == HTMLVIEW_TAGINLINE) {
+  int64_t declared = 0;
+  if (!HTMLVIEW_CSSLEFTINDENT(declarations, room, HTMLVIEW_TEXTHEIGHT(st), &declared)) return;
+  if (HTMLVIEW_TAGKIND(element) == HTMLVIEW_TAGINLINE) {
     // An inline element opens where the pen stands: its padding is space
     // before its first word, never a move back to the line's start over
     // the words already there.
+    const int64_t padding = std::min(declared, std::max<int64_t>(room / 2, 0));
     const int64_t limit = s.RIGHTEDGE - PADDINGRESERVE;
-    if (s.PENX < limit) s.PENX = std::min(s.PENX + padding, limit);
-  } else if (padding > 0) {
-    int64_t edge = st.LEFTEDGE + padding;
-    if (edge > s.RIGHTEDGE - PADDINGRESERVE) edge = s.RIGHTEDGE - PADDINGRESERVE;
-    if (edge < 0) edge = 0;
-    st.LEFTEDGE = edge;
-    // Never back over a list marker the line already holds.
-    if (!s.LINEHASCONTENT || s.PENX < edge) s.PENX = edge;
+    if (padding > 0 && s.PENX < limit) s.PENX = std::min(s.PENX + padding, limit);
+    return;
   }
+  // A block's declared indent takes the place of the indent its tag gives
+  // it (a blockquote's, a list's), from the edge the element found: a class
+  // of margin-left 1em indents a blockquote by 1em, and a 0 takes the tag's
+  // indent back. Where the element has no frame of its own (the body, a
+  // declaration block applied on its own) it adds to the edge.
+  const bool ownframe = tag != "body" && s.REFUSEDDEPTH == 0 && s.STYLEDEPTH > 0 &&
+                        (element.empty() || s.STYLESTACK[s.STYLEDEPTH - 1].TAG == element);
+  if (ownframe)
+    htmlIndentFrom(s, s.STYLESTACK[s.STYLEDEPTH - 1].STYLE.LEFTEDGE, declared);
+  else if (declared > 0)
+    htmlIndentFrom(s, st.LEFTEDGE, declared);
 }
 
 // The element's style attribute; no tag name, so that an inline background
@@ -136,6 +179,15 @@ void applyInlineStyle(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes, std::
 }
 
 }  // namespace
+
+void htmlIndentFrom(HTMLVIEWLAYOUTSTATE& s, int64_t base, int64_t pixels) {
+  int64_t edge = base + std::min(pixels, std::max<int64_t>((s.RIGHTEDGE - base) / 2, 0));
+  if (edge > s.RIGHTEDGE - PADDINGRESERVE) edge = s.RIGHTEDGE - PADDINGRESERVE;
+  if (edge < 0) edge = 0;
+  s.STYLE.LEFTEDGE = edge;
+  // Never back over a list marker the line already holds.
+  if (!s.LINEHASCONTENT || s.PENX < edge) s.PENX = edge;
+}
 
 void HTMLVIEW_PUSHSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag) {
   if (s.STYLEDEPTH >= HTMLVIEW_MAXSTYLEDEPTH) {

@@ -49,14 +49,14 @@ struct TABLEINSPECTION {
 // tag its parts are filled (a comment gives an empty name).
 bool nextTag(std::string_view source, int64_t& pos, size_t* lessthan, std::string* name, std::string* attributes,
              int64_t* closing, int64_t* selfclosing) {
-  const size_t lt = source.find('<', static_cast<size_t>(pos < 1 ? 1 : pos) - 1);
+  const size_t lt = HTMLVIEW_FINDMARKUP(source, static_cast<size_t>(pos < 1 ? 1 : pos) - 1);
   if (lt == std::string_view::npos) return false;
   *lessthan = lt;
   name->clear();
-  if (source.substr(lt, 4) == "<!--") {
-    const size_t close = source.find("-->", lt + 4);
+  if (HTMLVIEW_OPENSCOMMENT(source, lt)) {
+    const size_t close = HTMLVIEW_COMMENTEND(source, lt);
     if (close == std::string_view::npos) return false;
-    pos = static_cast<int64_t>(close) + 4;
+    pos = static_cast<int64_t>(close) + 1;
     return true;
   }
   const int64_t end = HTMLVIEW_FINDTAGEND(source, static_cast<int64_t>(lt) + 1);
@@ -105,7 +105,9 @@ void measureCellText(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_vie
   if (t.BYTES >= HTMLVIEW_MAXCELLTEXT) return;
   run = run.substr(0, static_cast<size_t>(HTMLVIEW_MAXCELLTEXT - t.BYTES));
   t.BYTES += static_cast<int64_t>(run.size());
-  const std::string safe = htmlDisplaySafeKeepingNoBreak(HTMLVIEW_DECODEENTITIES(run));
+  std::string decoded = HTMLVIEW_DECODEENTITIES(run);
+  if (s.STYLE.SIGNFONT) decoded = htmlSignFontText(decoded, s.STYLE.SIGNFONT);
+  const std::string safe = htmlDisplaySafeKeepingNoBreak(decoded);
   std::string word;
   for (size_t i = 0; i < safe.size();) {
     if (HTMLVIEW_ISWHITESPACE(safe[i])) {
@@ -325,7 +327,7 @@ void HTMLVIEW_INSPECTTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int6
   int64_t closing = 0, selfclosing = 0;
   while (pos >= 1 && pos <= static_cast<int64_t>(source.size()) && t.DEPTH > 0) {
     const size_t from = static_cast<size_t>(pos) - 1;
-    const size_t lt = source.find('<', from);
+    const size_t lt = HTMLVIEW_FINDMARKUP(source, from);
     if (lt == std::string_view::npos) break;
     if (t.CELLOPEN && t.DEPTH == 1) measureCellText(s, t, source.substr(from, lt - from));
     size_t at = 0;
@@ -381,7 +383,10 @@ void HTMLVIEW_TABLEALLOCATECOLUMNS(HTMLVIEWLAYOUTSTATE& s, int64_t count, int64_
     else if (m < w)
       width = minimum[i] + (preferred[i] - minimum[i]) * (w - m) / (p - m);
     else
-      width = w / count < 1 ? 1 : w / count;
+      // Too narrow for every word: each column gives up the same part of
+      // its minimum, so that a column of long identifiers keeps more room
+      // than one of short numbers.
+      width = minimum[i] * w / m < 1 ? 1 : minimum[i] * w / m;
     s.COLUMNWIDTHS[i] = width;
     given += width;
   }
@@ -423,6 +428,22 @@ void HTMLVIEW_BEGINTABLECELL(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::
   if (s.ROWCELLCOUNT <= HTMLVIEW_MAXCOLUMNS - 1) s.ROWCELLBOXES[s.ROWCELLCOUNT++] = box;
   s.STYLE.LEFTEDGE = x + CELLPADDING;
   s.RIGHTEDGE = x + width - CELLPADDING;
+  if (s.RIGHTEDGE < s.STYLE.LEFTEDGE + 1) s.RIGHTEDGE = s.STYLE.LEFTEDGE + 1;
+  s.PENX = s.STYLE.LEFTEDGE;
+  s.PENY = s.ROWTOP + CELLPADDING;
+  clearLine(s);
+  s.CELLOPEN = -1;
+}
+
+void HTMLVIEW_BEGINTABLECAPTION(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes) {
+  if (s.ROWOPEN) HTMLVIEW_ENDTABLEROW(s);
+  HTMLVIEW_BEGINTABLEROW(s);
+  s.CELLSPAN = s.COLUMNCOUNT < 1 ? 1 : s.COLUMNCOUNT;
+  s.SAVEDRIGHTEDGE = s.RIGHTEDGE;
+  s.CELLTAG.assign("caption");
+  HTMLVIEW_OPENSTYLEDTAG(s, "caption", attributes);
+  s.STYLE.LEFTEDGE = s.TABLELEFT + CELLPADDING;
+  s.RIGHTEDGE = s.TABLELEFT + s.TABLEWIDTH - CELLPADDING;
   if (s.RIGHTEDGE < s.STYLE.LEFTEDGE + 1) s.RIGHTEDGE = s.STYLE.LEFTEDGE + 1;
   s.PENX = s.STYLE.LEFTEDGE;
   s.PENY = s.ROWTOP + CELLPADDING;

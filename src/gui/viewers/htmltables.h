@@ -25,6 +25,9 @@ void HTMLVIEW_BEGINTABLEROW(HTMLVIEWLAYOUTSTATE& s);
 void HTMLVIEW_ENDTABLEROW(HTMLVIEWLAYOUTSTATE& s);
 void HTMLVIEW_BEGINTABLECELL(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes);
 void HTMLVIEW_ENDTABLECELL(HTMLVIEWLAYOUTSTATE& s);
+// A caption is a row of its own across the whole table, its text centred
+// and boxed by nothing; its end tag ends that row.
+void HTMLVIEW_BEGINTABLECAPTION(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes);
 // The look-ahead from after the table's start tag: measures the cells and
 // allocates the columns.
 void HTMLVIEW_INSPECTTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t position);

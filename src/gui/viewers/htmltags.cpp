@@ -140,6 +140,8 @@ constexpr std::array<uint8_t, TAGSLOTS> TAGTABLE = [] {
   return table;
 }();
 
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 }  // namespace
 
 int64_t HTMLVIEW_TAGKIND(std::string_view name) {
@@ -149,17 +151,63 @@ int64_t HTMLVIEW_TAGKIND(std::string_view name) {
   return TAGNAMES[slot - 1].KIND;
 }
 
+bool HTMLVIEW_OPENSMARKUP(std::string_view source, size_t lt) {
+  if (lt + 1 >= source.size() || source[lt] != '<') return false;
+  const char c = source[lt + 1];
+  return isLetter(c) || c == '/' || c == '!' || c == '?';
+}
+
+size_t HTMLVIEW_FINDMARKUP(std::string_view source, size_t from) {
+  for (size_t lt = source.find('<', from); lt != std::string_view::npos; lt = source.find('<', lt + 1))
+    if (HTMLVIEW_OPENSMARKUP(source, lt)) return lt;
+  return std::string_view::npos;
+}
+
+bool HTMLVIEW_OPENSCOMMENT(std::string_view source, size_t lt) { return source.substr(lt, 4) == "<!--"; }
+
+size_t HTMLVIEW_COMMENTEND(std::string_view source, size_t lt) {
+  const size_t body = lt + 4;
+  if (source.substr(body, 1) == ">") return body + 1;
+  if (source.substr(body, 2) == "->") return body + 2;
+  for (size_t dash = source.find("--", body); dash != std::string_view::npos; dash = source.find("--", dash + 1)) {
+    if (source.substr(dash + 2, 1) == ">") return dash + 3;
+    if (source.substr(dash + 2, 2) == "!>") return dash + 4;
+  }
+  return std::string_view::npos;
+}
+
 int64_t HTMLVIEW_FINDTAGEND(std::string_view source, int64_t start) {
   if (start < 1) return 0;
+  const auto first = static_cast<size_t>(start);  // 0-based, just after the "<"
+  const bool bogus = first < source.size() &&
+                     (source[first] == '!' || source[first] == '?' ||
+                      (source[first] == '/' && (first + 1 >= source.size() || !isLetter(source[first + 1]))));
+  if (bogus) {
+    const size_t gt = source.find('>', first);
+    return gt == std::string_view::npos ? 0 : static_cast<int64_t>(gt) + 1;
+  }
+  // Where the scan stands: among names, just after an "=" (a quote there
+  // opens the value), in an unquoted value, or in a quoted one.
+  enum { NAMES, VALUESTART, UNQUOTED, QUOTED } place = NAMES;
   char quote = 0;
-  for (auto i = static_cast<size_t>(start); i < source.size(); ++i) {
+  for (size_t i = first; i < source.size(); ++i) {
     const char c = source[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      return static_cast<int64_t>(i) + 1;
+    if (place == QUOTED) {
+      if (c == quote) place = NAMES;
+      continue;
+    }
+    if (c == '>') return static_cast<int64_t>(i) + 1;
+    if (place == VALUESTART) {
+      if (c == '"' || c == '\'') {
+        quote = c;
+        place = QUOTED;
+      } else if (!HTMLVIEW_ISWHITESPACE(c)) {
+        place = UNQUOTED;
+      }
+    } else if (place == UNQUOTED) {
+      if (HTMLVIEW_ISWHITESPACE(c)) place = NAMES;
+    } else if (c == '=') {
+      place = VALUESTART;
     }
   }
   return 0;

@@ -11,9 +11,27 @@
 #include <string>
 #include <string_view>
 
+// Whether the "<" at the 0-based position lt opens markup: a letter, "/",
+// "!" or "?" follows it. Any other "<" ("a < b", "i<=n", a "<" at the end)
+// is text, as a browser reads it.
+bool HTMLVIEW_OPENSMARKUP(std::string_view source, size_t lt);
+// The 0-based position of the next "<" from `from` on that opens markup,
+// or npos.
+size_t HTMLVIEW_FINDMARKUP(std::string_view source, size_t from);
+// Whether a comment opens at the 0-based position lt ("<!--").
+[[nodiscard]] bool HTMLVIEW_OPENSCOMMENT(std::string_view source, size_t lt);
+// The 0-based position just past the comment that opens at lt, or npos
+// when the source ends inside it. A comment ends at its first "-->" or
+// "--!>", and "<!-->" and "<!--->" are whole empty comments, as a browser
+// reads them (a conditional comment's "<!--<![endif]-->" among them).
+size_t HTMLVIEW_COMMENTEND(std::string_view source, size_t lt);
 // The 1-based position of the ">" that ends the tag whose "<" stands at the
-// 1-based position start; quotes of either kind hide a ">". 0 when the
-// source ends first (an unterminated quote runs to the end).
+// 1-based position start, or 0 when the source ends first. A quote hides a
+// ">" only where it opens an attribute's value (after its "=", as a browser
+// reads a tag): a value whose closing quote is missing runs to the next
+// quote, and the stray quote it leaves over opens nothing. A declaration
+// ("<!"), a processing instruction ("<?") and an end tag that starts with
+// no letter end at the first ">", quotes or not.
 int64_t HTMLVIEW_FINDTAGEND(std::string_view source, int64_t start);
 // Splits the inner text (the bytes between "<" and ">"), which it trims of
 // spaces: name lower case, up to the first white space or "/"; attributes

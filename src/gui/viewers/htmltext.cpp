@@ -6,6 +6,7 @@
 
 #include "common/ascii.h"
 #include "common/plainforms.h"
+#include "gui/viewers/codepages.h"
 #include "gui/viewers/htmlinternal.h"
 #include "imaging/rasterimage.h"
 
@@ -29,6 +30,71 @@ struct NAMEDREFERENCE {
 constexpr NAMEDREFERENCE NAMEDREFERENCES[] = {
     {"emsp", " "},
 };
+
+// The names HTML has always let stand without their semicolon (its first
+// standard's Latin-1 and markup characters), as a browser still reads them
+// in "&nbsp" and "&copy 2024"; sorted, lower case but for the few written
+// upper case.
+constexpr std::string_view LEGACYNAMES[] = {
+    "AElig", "AMP", "Aacute", "Acirc", "Agrave", "Aring", "Atilde", "Auml", "COPY", "Ccedil", "ETH", "Eacute",
+    "Ecirc", "Egrave", "Euml", "GT", "Iacute", "Icirc", "Igrave", "Iuml", "LT", "Ntilde", "Oacute", "Ocirc",
+    "Ograve", "Oslash", "Otilde", "Ouml", "QUOT", "REG", "THORN", "Uacute", "Ucirc", "Ugrave", "Uuml", "Yacute",
+    "aacute", "acirc", "acute", "aelig", "agrave", "amp", "aring", "atilde", "auml", "brvbar", "ccedil", "cedil",
+    "cent", "copy", "curren", "deg", "divide", "eacute", "ecirc", "egrave", "eth", "euml", "frac12", "frac14",
+    "frac34", "gt", "iacute", "icirc", "iexcl", "igrave", "iquest", "iuml", "laquo", "lt", "macr", "micro",
+    "middot", "nbsp", "not", "ntilde", "oacute", "ocirc", "ograve", "ordf", "ordm", "oslash", "otilde", "ouml",
+    "para", "plusmn", "pound", "quot", "raquo", "reg", "sect", "shy", "sup1", "sup2", "sup3", "szlig", "thorn",
+    "times", "uacute", "ucirc", "ugrave", "uml", "uuml", "yacute", "yen", "yuml"};
+
+bool isAlphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The text of a named reference (without its "&" and ";"): the viewer's
+// own reading (by the lower-cased name, as they always were read), then the
+// standard table as written, then the standard table in lower case; null
+// for none.
+const char* namedReplacement(std::string_view written) {
+  if (written.empty() || written[0] == '#') return nullptr;
+  std::string name(written);
+  for (char& c : name) c = VDASCIILOWER(c);
+  for (const NAMEDREFERENCE& r : NAMEDREFERENCES)
+    if (name == r.NAME) return r.TEXT;
+  const char* replacement = htmlStandardReference(written);
+  return replacement ? replacement : htmlStandardReference(name);
+}
+
+// A reference at the "&" at amp that has no semicolon, read as a browser
+// reads one: a numeric one up to its last digit ("&#169 2024"; and its
+// semicolon, however many digits stand before it), a legacy
+// name, the longest that fits ("&nbsp"), unless a letter, a digit or "="
+// follows it (an address's "?a=1&copy=2" stays as written). The bytes it
+// takes after the "&", its text appended to out; 0 for none.
+size_t unterminatedReference(std::string_view text, size_t amp, std::string* out) {
+  const std::string_view rest = text.substr(amp + 1);
+  if (rest.starts_with("#")) {
+    const bool hex = rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X');
+    const size_t first = hex ? 2 : 1;
+    size_t end = first;
+    while (end < rest.size() &&
+           ((rest[end] >= '0' && rest[end] <= '9') ||
+            (hex && ((rest[end] >= 'a' && rest[end] <= 'f') || (rest[end] >= 'A' && rest[end] <= 'F')))))
+      ++end;
+    int64_t value = 0;
+    if (end == first || (end < rest.size() && isAlphanumeric(rest[end])) ||
+        !HTMLVIEW_PARSEUNSIGNED(rest.substr(first, end - first), hex ? 16 : 10, &value))
+      return 0;
+    out->append(HTMLVIEW_UTF8CODEPOINT(value));
+    return end < rest.size() && rest[end] == ';' ? end + 1 : end;
+  }
+  size_t longest = 0;
+  for (std::string_view name : LEGACYNAMES)
+    if (name.size() > longest && rest.starts_with(name)) longest = name.size();
+  if (longest == 0 || (longest < rest.size() && (isAlphanumeric(rest[longest]) || rest[longest] == '=')))
+    return 0;
+  const char* replacement = namedReplacement(rest.substr(0, longest));
+  if (!replacement) return 0;
+  out->append(replacement);
+  return longest;
+}
 
 // What stands for a run of characters that have no plain form.
 constexpr std::string_view UNSHOWN = "?";
@@ -194,6 +260,26 @@ std::string HTMLVIEW_UTF8CODEPOINT(int64_t cp) {
   return s;
 }
 
+std::string htmlSignFontText(std::string_view text, int64_t page) {
+  if (page == 0) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    size_t length = 1;
+    const int64_t cp = decodeStrict(text, pos, &length);
+    const std::string_view raw = text.substr(pos, length);
+    pos += length;
+    int64_t byte = -1;
+    if (cp > 0x20 && cp <= 0xFF && cp != 0xA0 && cp != 0xAD) byte = cp;
+    if (cp >= 0xF021 && cp <= 0xF0FF) byte = cp - 0xF000;
+    if (byte < 0)
+      out.append(raw);
+    else
+      out.append(HTMLVIEW_UTF8CODEPOINT(CODEPAGE_DECODEBYTE(page, byte)));
+  }
+  return out;
+}
+
 std::string HTMLVIEW_DECODEENTITIES(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -211,38 +297,29 @@ std::string HTMLVIEW_DECODEENTITIES(std::string_view text) {
     const size_t found = text.substr(amp + 1, MAXNAMEDSPAN).find(';');
     const size_t semicolon = found == std::string_view::npos ? found : amp + 1 + found;
     const size_t span = semicolon == std::string_view::npos ? 0 : semicolon - amp;
-    if (semicolon == std::string_view::npos ||
-        (span > MAXREFERENCESPAN && text[amp + 1] == '#')) {
-      out.push_back('&');
-      i = amp + 1;
-      continue;
-    }
-    const std::string_view written = text.substr(amp + 1, semicolon - amp - 1);
-    std::string name(written);
-    for (char& c : name) c = VDASCIILOWER(c);
-    // The viewer's own readings first (by the lower-cased name, as they
-    // always were read), then the standard table as written, then the
-    // standard table in lower case.
-    const char* replacement = nullptr;
-    for (const NAMEDREFERENCE& r : NAMEDREFERENCES)
-      if (name == r.NAME) {
-        replacement = r.TEXT;
-        break;
-      }
-    if (!replacement && !written.empty() && written[0] != '#') replacement = htmlStandardReference(written);
-    if (!replacement && !name.empty() && name[0] != '#') replacement = htmlStandardReference(name);
-    bool decoded = replacement != nullptr;
-    if (decoded) out.append(replacement);
-    if (!decoded && name.size() >= 1 && name[0] == '#') {
-      const bool hex = name.size() >= 2 && name[1] == 'x';
-      int64_t value = 0;
-      if (HTMLVIEW_PARSEUNSIGNED(std::string_view(name).substr(hex ? 2 : 1), hex ? 16 : 10, &value)) {
-        out.append(HTMLVIEW_UTF8CODEPOINT(value));
+    bool decoded = false;
+    if (semicolon != std::string_view::npos && !(span > MAXREFERENCESPAN && text[amp + 1] == '#')) {
+      const std::string_view written = text.substr(amp + 1, semicolon - amp - 1);
+      const char* replacement = namedReplacement(written);
+      if (replacement) {
+        out.append(replacement);
         decoded = true;
+      } else if (!written.empty() && written[0] == '#') {
+        const bool hex = written.size() >= 2 && (written[1] == 'x' || written[1] == 'X');
+        int64_t value = 0;
+        if (HTMLVIEW_PARSEUNSIGNED(written.substr(hex ? 2 : 1), hex ? 16 : 10, &value)) {
+          out.append(HTMLVIEW_UTF8CODEPOINT(value));
+          decoded = true;
+        }
+      }
+      if (decoded) {
+        i = semicolon + 1;
+        continue;
       }
     }
-    if (decoded) {
-      i = semicolon + 1;
+    const size_t taken = unterminatedReference(text, amp, &out);
+    if (taken > 0) {
+      i = amp + 1 + taken;
     } else {
       out.push_back('&');
       i = amp + 1;

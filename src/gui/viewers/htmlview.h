@@ -69,6 +69,7 @@ struct HTMLVIEWLAYOUTSTYLE {
   uint32_t COLOR;
   uint32_t BACKGROUNDCOLOR;
   std::string LINK;
+  int64_t SIGNFONT;  // the code page of a font of signs the text is in (Symbol, Wingdings), or 0
 };
 
 struct HTMLVIEWSTYLEFRAME {

@@ -73,8 +73,9 @@ struct CHARSETPAGE {
   int64_t CHARSET, CODEPAGE;
 };
 // A font's \fcharset and the code page of its bytes; a character set not
-// listed is one the reader cannot read. The symbol set keeps the document's,
-// as it always did (its bullets read near enough as Windows-1252's).
+// listed is one the reader cannot read. The symbol set keeps the document's
+// (the bullets of its picture fonts read near enough as Windows-1252's),
+// but for the Symbol font itself, whose bytes are read as its own.
 constexpr CHARSETPAGE CHARSETPAGES[] = {
     {0, CP1252}, {1, CODEPAGEDOCUMENT}, {2, CODEPAGEDOCUMENT}, {204, CP1251}, {238, CP1250}};
 
@@ -97,6 +98,10 @@ struct READER {
   std::string NUMBERBEFORE, NUMBERAFTER;
   int64_t CONTINUESAT;  // the paragraph after the one last numbered (0 none)
   int64_t NEXTNUMBER;
+  int64_t NUMBERFONT;  // the font of the number's texts (\pnf), -1 the paragraph's
+  // The code page of the font last asked for, kept until the font table
+  // changes: a text's every byte asks it.
+  int64_t PAGEFONT, PAGEOFFONT;
 };
 
 // The ways a \pn group numbers its paragraph.
@@ -131,16 +136,29 @@ int64_t RTFVIEW_FONTNUMBERINDEX(const RTFVIEWDATA* d, int64_t number) {
   return -1;
 }
 
-// The code point of a byte of text in the current font's code page, or in
-// the document's; "?" where the reader cannot read the page, never a letter
-// of another alphabet.
-int64_t decodeByte(const READER& r, int64_t byte) {
-  if (byte < 0x80) return byte;
-  int64_t page = r.CODEPAGE;
-  const int64_t font = RTFVIEW_FONTNUMBERINDEX(r.D, r.STATE.FONTNUMBER);
-  if (font >= 0 && r.D->FONTS[font].CODEPAGE != CODEPAGEDOCUMENT) page = r.D->FONTS[font].CODEPAGE;
+// The code page of a font's bytes: its own, or the document's.
+int64_t fontPage(READER& r, int64_t number) {
+  if (r.PAGEFONT != number) {
+    const int64_t font = RTFVIEW_FONTNUMBERINDEX(r.D, number);
+    r.PAGEOFFONT = font >= 0 ? r.D->FONTS[font].CODEPAGE : CODEPAGEDOCUMENT;
+    r.PAGEFONT = number;
+  }
+  return r.PAGEOFFONT == CODEPAGEDOCUMENT ? r.CODEPAGE : r.PAGEOFFONT;
+}
+
+// Whether the page is a font's of signs, whose ASCII bytes are signs too.
+bool isSignFont(int64_t page) { return page == CODEPAGE_SYMBOL || page == CODEPAGE_WINGDINGS; }
+
+// The code point of a byte of text in a font's code page, or in the
+// document's; "?" where the reader cannot read the page, never a letter of
+// another alphabet. The fonts of signs map ASCII bytes too.
+int64_t decodeByteInFont(READER& r, int64_t number, int64_t byte) {
+  const int64_t page = fontPage(r, number);
+  if (byte < 0x80 && !isSignFont(page)) return byte;
   return CODEPAGE_DECODEBYTE(page, byte);
 }
+
+int64_t decodeByte(READER& r, int64_t byte) { return decodeByteInFont(r, r.STATE.FONTNUMBER, byte); }
 
 int64_t RTFVIEW_RESOLVEFONT(const RTFVIEWDATA* d, RTFVIEWPARSERSTATE& s) {
   if (s.RESOLVEDFONT >= 0) return s.RESOLVEDFONT;
@@ -329,7 +347,10 @@ bool RTFVIEW_STOREFONT(READER& r) {
   for (const char* name : MONOSPACENAMES)
     if (lower.find(name) != std::string::npos) monospace = true;
   f.MONOSPACE = monospace ? -1 : 0;
-  f.CODEPAGE = s.ENTRYCODEPAGE;
+  // The Symbol and Wingdings fonts' bytes are their own signs, whatever
+  // character set the writer gives them.
+  f.CODEPAGE = lower == "symbol" ? CODEPAGE_SYMBOL : lower == "wingdings" ? CODEPAGE_WINGDINGS : s.ENTRYCODEPAGE;
+  r.PAGEFONT = -1;
   s.ENTRYNAME.clear();
   s.ENTRYFONTNUMBER = -1;
   return true;
@@ -440,6 +461,11 @@ bool RTFVIEW_APPLYTEXTCONTROLWORD(READER& r, std::string_view word, int64_t para
     if (!hasparameter) return true;
     int64_t cp = parameter < 0 ? parameter + 65536 : parameter;
     if (cp < 0 || cp > 65535) cp = REPLACEMENT;
+    // A word processor writes a sign of the Symbol or Wingdings font as the
+    // private-use copy of its byte (U+F0B7 the Symbol bullet): in that font
+    // it is the sign.
+    if (cp >= 0xF020 && cp <= 0xF0FF && isSignFont(fontPage(r, s.FONTNUMBER)))
+      cp = CODEPAGE_DECODEBYTE(fontPage(r, s.FONTNUMBER), cp - 0xF000);
     const bool ok = RTFVIEW_APPENDUNICODE(r, cp);
     s.PENDINGSKIP = s.UNICODESKIP;
     return ok;
@@ -459,7 +485,9 @@ bool RTFVIEW_APPLYTEXTCONTROLWORD(READER& r, std::string_view word, int64_t para
     r.CELLBREAK = -1;
     return true;
   }
-  if (word == "par" || word == "line") return RTFVIEW_STARTPARAGRAPH(r);
+  // A section's end is its last paragraph's end too, as the format defines
+  // it: a word processor ends a section's last line with \sect alone.
+  if (word == "par" || word == "line" || word == "sect") return RTFVIEW_STARTPARAGRAPH(r);
   if (word == "cell" || word == "nestcell") {
     r.CELLBREAK = 0;
     return RTFVIEW_APPENDTAB(r);
@@ -563,6 +591,8 @@ void numberControl(READER& r, std::string_view word, int64_t parameter, bool has
     }
   if (word == "pnstart" && hasparameter && parameter >= 0) {
     r.NUMBERSTART = parameter;
+  } else if (word == "pnf" && hasparameter && parameter >= 0) {
+    r.NUMBERFONT = parameter;
   } else if (word == "pntxtb" || word == "pntxta") {
     r.NUMBERTEXTDEPTH = r.SAVEDCOUNT;
     r.NUMBERTEXTAFTER = word == "pntxta" ? -1 : 0;
@@ -587,6 +617,22 @@ std::string romanNumber(int64_t n) {
   return out;
 }
 
+// Whether the last paragraph shows a number already: text that is not all
+// white space. White space alone (one writer's list text is spaces and a
+// tab) is taken back, so that the number stands where it would.
+bool numberShown(RTFVIEWDATA* d) {
+  if (d->PARAGRAPHCOUNT < 1) return false;
+  RTFVIEWPARAGRAPH& p = d->PARAGRAPHS[d->PARAGRAPHCOUNT - 1];
+  if (p.RUNCOUNT == 0) return false;
+  const int64_t start = d->RUNS[p.FIRSTRUN].START;
+  for (int64_t i = start; i < d->DISPLAYLENGTH; ++i)
+    if (d->DISPLAYTEXT[i] != ' ') return true;
+  d->DISPLAYLENGTH = start;
+  d->RUNCOUNT = p.FIRSTRUN;
+  p.RUNCOUNT = 0;
+  return false;
+}
+
 // The number a \pn group gives its paragraph, shown before the paragraph's
 // text (where none is shown yet: a writer that also gives the number as
 // text has shown it), followed by a tab. A paragraph after a numbered one
@@ -594,7 +640,7 @@ std::string romanNumber(int64_t n) {
 bool showNumber(READER& r) {
   RTFVIEWDATA* d = r.D;
   if (r.NUMBERSTYLE == NUMBERNONE) return true;
-  if (d->PARAGRAPHCOUNT > 0 && d->PARAGRAPHS[d->PARAGRAPHCOUNT - 1].RUNCOUNT > 0) return true;
+  if (numberShown(d)) return true;
   const int64_t paragraph = d->PARAGRAPHCOUNT > 0 ? d->PARAGRAPHCOUNT - 1 : 0;
   std::string number;
   if (r.NUMBERSTYLE == NUMBERBULLET && r.NUMBERBEFORE.empty() && r.NUMBERAFTER.empty()) {
@@ -614,19 +660,21 @@ bool showNumber(READER& r) {
     if (r.NUMBERSTYLE == NUMBERUPPERLETTER || r.NUMBERSTYLE == NUMBERUPPERROMAN)
       for (char& c : number) c = VDASCIIUPPER(c);
   }
-  for (const std::string* part : {&r.NUMBERBEFORE, &number, &r.NUMBERAFTER})
+  // The texts are in the number's font (a bullet of the Symbol font), the
+  // number itself in digits or letters of the paragraph's.
+  const int64_t textfont = r.NUMBERFONT >= 0 ? r.NUMBERFONT : r.STATE.FONTNUMBER;
+  for (const std::string* part : {&r.NUMBERBEFORE, &number, &r.NUMBERAFTER}) {
+    const int64_t font = part == &number ? r.STATE.FONTNUMBER : textfont;
     for (const char c : *part)
-      if (!RTFVIEW_APPENDCODEPOINT(r, decodeByte(r, static_cast<unsigned char>(c)))) return false;
+      if (!RTFVIEW_APPENDCODEPOINT(r, decodeByteInFont(r, font, static_cast<unsigned char>(c)))) return false;
+  }
   return RTFVIEW_APPENDTAB(r);
 }
 
-bool RTFVIEW_PARSECONTROLWORD(READER& r, std::string_view src, int64_t& pos, int64_t length) {
+// A control word read, taken as its group's state takes it.
+bool takeControlWord(READER& r, std::string_view word, int64_t parameter, bool hasparameter, int64_t& pos,
+                     int64_t length) {
   RTFVIEWPARSERSTATE& s = r.STATE;
-  char buffer[33];
-  int64_t wordlength = 0, parameter = 0;
-  bool hasparameter = false;
-  if (!RTFVIEW_READCONTROLWORD(src, pos, length, buffer, &wordlength, &parameter, &hasparameter)) return true;
-  const std::string_view word(buffer, static_cast<size_t>(wordlength));
   bool ok = true;
   if (word == "bin" && hasparameter) {
     if (parameter < 0 || parameter > length - pos) return RTFVIEW_SETERROR(r.D, BINARYCOUNT);
@@ -646,6 +694,7 @@ bool RTFVIEW_PARSECONTROLWORD(READER& r, std::string_view src, int64_t& pos, int
     r.NUMBERSTYLE = NUMBERDECIMAL;
     r.NUMBERSTART = 1;
     r.NUMBERTEXTDEPTH = 0;
+    r.NUMBERFONT = -1;
     r.NUMBERBEFORE.clear();
     r.NUMBERAFTER.clear();
   } else if (!s.SKIPGROUP) {
@@ -658,6 +707,15 @@ bool RTFVIEW_PARSECONTROLWORD(READER& r, std::string_view src, int64_t& pos, int
   return ok;
 }
 
+bool RTFVIEW_PARSECONTROLWORD(READER& r, std::string_view src, int64_t& pos, int64_t length) {
+  char buffer[33];
+  int64_t wordlength = 0, parameter = 0;
+  bool hasparameter = false;
+  if (!RTFVIEW_READCONTROLWORD(src, pos, length, buffer, &wordlength, &parameter, &hasparameter)) return true;
+  return takeControlWord(r, std::string_view(buffer, static_cast<size_t>(wordlength)), parameter, hasparameter,
+                         pos, length);
+}
+
 bool RTFVIEW_PARSECONTROLSYMBOL(READER& r, std::string_view src, int64_t& pos, int64_t length) {
   RTFVIEWPARSERSTATE& s = r.STATE;
   const unsigned char c = static_cast<unsigned char>(src[pos++]);
@@ -665,6 +723,9 @@ bool RTFVIEW_PARSECONTROLSYMBOL(READER& r, std::string_view src, int64_t& pos, i
     s.IGNORABLEPENDING = -1;
     return true;
   }
+  // A backslash before a line break is a paragraph's end, as the format
+  // defines it; one writer ends every line of its text so.
+  if (c == '\n' || c == '\r') return takeControlWord(r, "par", 0, false, pos, length);
   s.IGNORABLEPENDING = 0;
   int64_t cp = -1;
   if (c == '\'') {
@@ -702,6 +763,8 @@ bool RTFVIEW_PARSETEXTCHARACTER(READER& r, int64_t& pos, unsigned char c) {
     return true;
   }
   if (consumeFallback(s) || s.SKIPGROUP || c == 0) return true;
+  // A tab character in the text is a tab, as \tab is.
+  if (c == '\t') return RTFVIEW_APPENDTAB(r);
   return RTFVIEW_APPENDCODEPOINT(r, decodeByte(r, c));
 }
 
@@ -765,6 +828,8 @@ bool startRead(READERHOLDER& holder, int64_t halfpoints) {
   if (!holder.R) return false;
   READER& r = *holder.R;
   r.CODEPAGE = CP1252;
+  r.PAGEFONT = -1;
+  r.NUMBERFONT = -1;
   r.STATE.UNICODESKIP = 1;
   r.STATE.FONTSIZE = halfpoints;
   r.STATE.RESOLVEDFONT = -1;

@@ -23,6 +23,26 @@ TEST(CodePages, BytesAsThePagesPublishThem) {
       {"Windows-1252 above its table is Latin-1", CODEPAGE_WINDOWS1252, 0xE9, 0xE9},
       {"a page without a table", 1253, 0xE1, '?'},
       {"a byte out of range", CODEPAGE_WINDOWS1250, 0x100, '?'},
+      // The Symbol font maps ASCII bytes too.
+      {"the Symbol font's space", CODEPAGE_SYMBOL, 0x20, 0x20},
+      {"the Symbol font's for all", CODEPAGE_SYMBOL, 0x22, 0x2200},
+      {"the Symbol font's capital alpha", CODEPAGE_SYMBOL, 0x41, 0x0391},
+      {"the Symbol font's zeta, its last letter", CODEPAGE_SYMBOL, 0x7A, 0x03B6},
+      {"the Symbol font's similar to", CODEPAGE_SYMBOL, 0x7E, 0x223C},
+      {"the Symbol font's empty byte", CODEPAGE_SYMBOL, 0x80, '?'},
+      {"the Symbol font's euro", CODEPAGE_SYMBOL, 0xA0, 0x20AC},
+      {"the Symbol font's bullet", CODEPAGE_SYMBOL, 0xB7, 0x2022},
+      {"the Symbol font's not an element of", CODEPAGE_SYMBOL, 0xCF, 0x2209},
+      {"the Symbol font's integral", CODEPAGE_SYMBOL, 0xF2, 0x222B},
+      {"the Symbol font's last sign", CODEPAGE_SYMBOL, 0xFE, 0x23AD},
+      {"the Symbol font's last byte is empty", CODEPAGE_SYMBOL, 0xFF, '?'},
+      // The Wingdings bullets a word processor's gallery offers.
+      {"the Wingdings square bullet", CODEPAGE_WINGDINGS, 0xA7, 0x25AA},
+      {"the Wingdings round bullet", CODEPAGE_WINGDINGS, 0x6C, 0x25CF},
+      {"the Wingdings arrow bullet", CODEPAGE_WINGDINGS, 0xD8, 0x27A2},
+      {"the Wingdings check mark", CODEPAGE_WINGDINGS, 0xFC, 0x2713},
+      {"the Wingdings space", CODEPAGE_WINGDINGS, 0x20, 0x20},
+      {"a Wingdings picture without a name", CODEPAGE_WINGDINGS, 0x41, '?'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -31,6 +51,7 @@ TEST(CodePages, BytesAsThePagesPublishThem) {
   for (int64_t page : {CODEPAGE_WINDOWS1250, CODEPAGE_WINDOWS1251, CODEPAGE_WINDOWS1252, CODEPAGE_ISO88592})
     EXPECT_TRUE(CODEPAGE_ISDECODED(page)) << page;
   EXPECT_FALSE(CODEPAGE_ISDECODED(1253));
+  EXPECT_FALSE(CODEPAGE_ISDECODED(CODEPAGE_SYMBOL));
 }
 
 }  // namespace

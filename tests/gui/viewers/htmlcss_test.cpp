@@ -197,7 +197,11 @@ TEST(HtmlCss, SelectorMatches) {
 }
 
 TEST(HtmlCss, DeclarationsAndLengths) {
-  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("color: red; color: blue", "color"), "red");
+  // The later of two declarations holds, unless the earlier is important.
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("color: red; color: blue", "color"), "blue");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("color: red !important; color: blue", "color"), "red");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("color: red; color: blue !important; color: green", "color"), "blue");
+  EXPECT_EQ(HTMLVIEW_GETCSSVALUE("color: red; x: 1; color: ", "color"), "");
   EXPECT_EQ(HTMLVIEW_GETCSSVALUE("COLOR : Red ", "color"), "Red");
   EXPECT_EQ(HTMLVIEW_GETCSSVALUE("x:1;color:green", "Color"), "green");
   EXPECT_EQ(HTMLVIEW_GETCSSVALUE(":red; color", "color"), "");
@@ -219,13 +223,24 @@ TEST(HtmlCss, DeclarationsAndLengths) {
                           // calc() of lengths, numbers and their operators
                           {"calc(50% - 2em)", 74}, {"CALC(1em + 4px)", 17}, {"calc(2 * 1em)", 26},
                           {"calc(10px*3)", 30}, {"calc(100% / 4)", 50}, {"calc(1em - 2em)", 0},
-                          {"calc(10px / 0)", 0}, {"calc((1em + 2px) * 2)", 0}, {"calc(1em +)", 0},
-                          {"calc(1em 2px)", 0}, {"calc()", 0}};
+                          {"calc(10px / 0)", 0}, {"calc((1em + 2px) * 2)", 30}, {"calc(1em +)", 0},
+                          {"calc(1em 2px)", 0}, {"calc()", 0},
+                          // the viewport units, hundredths of the flow area ("5vmin" is
+                          // no 5 inches), and the functions nested in one another
+                          {"5vmin", 10}, {"10vh", 20}, {"2vmax", 4}, {"min(10px, 2em)", 10},
+                          {"max(10px, 2em)", 26}, {"clamp(1em, 50%, 40px)", 40}, {"clamp(1em, 5%, 40px)", 13},
+                          {"calc(1em + calc(2px * 3))", 19}, {"calc(min(50%, 30px) + 1em)", 43},
+                          {"calc(1em - -2px)", 15}, {"min(10px)", 10}, {"max()", 0}, {"clamp(1px, 2px)", 0},
+                          {"var(--gap)", 0}, {"calc(1em + var(--gap))", 0}, {"min(1em, 2px) 3px", 0},
+                          {"calc(2em)px", 0}, {"calc(1em + 1foo)", 0}};
   for (const Case& c : lengths) EXPECT_EQ(HTMLVIEW_CSSLENGTHPIXELS(c.value, 200, 13), c.pixels) << c.value;
 
   struct Padding { const char* declarations; int64_t left; };
   const Padding paddings[] = {{"padding: 1px 2px 3px 4px", 4}, {"padding: 1px 2px", 2},
-                              {"padding-left: 7px; padding: 1px", 7}, {"padding: 1px 2px 3px", 2},
+                              {"padding-left: 7px; padding: 1px", 1}, {"padding: 1px; padding-left: 7px", 7},
+                              {"padding-left: 1px; padding-left: 9px", 9}, {"padding: 0 calc(1em + 2px)", 15},
+                              {"margin: 0 calc(50% - 10px) 0 2vw", 4}, {"margin: 0 0 0 max(1em, 20px)", 20},
+                              {"margin-left: 0", 0}, {"padding: 1px 2px 3px", 2},
                               {"padding: 9px", 9}, {"padding: 1px 2px 3px 4px 5px", 0},
                               {"margin-left: 6px; padding: 1px", 6}, {"margin: 1px 2px 3px 4px", 4},
                               {"margin: 1em 40px", 40}, {"margin: 0 auto", 0}, {"padding-left: 2em !important", 26},

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmlfixture.h"
 #include "gui/viewers/htmlstyle.h"
 
@@ -215,6 +216,52 @@ TEST_F(HtmlElementsTest, NestingLimitsOfLists) {
   EXPECT_EQ(s->DEFINITIONDEPTH, 16);
   EXPECT_EQ(d2->LASTERROR, "HTML definition lists reached the 16-level nesting safety limit");
   s->DOCUMENT = doc.get();
+}
+
+// Lists nested deeper than a narrow view has room for keep their words in
+// the view: each level takes at most half the room left, as a padding does.
+TEST_F(HtmlElementsTest, DeepListsStayInsideANarrowView) {
+  s->RIGHTEDGE = 240;
+  std::string nested;
+  for (int i = 0; i < 14; ++i) nested += "<ul><li>level" + std::to_string(i);
+  run(nested);
+  for (const HTMLVIEWITEM* i : items()) {
+    SCOPED_TRACE(i->TEXT);
+    EXPECT_LE(i->X + i->WIDTH, 240);
+  }
+  EXPECT_LE(s->STYLE.LEFTEDGE, 240 - 8);
+  EXPECT_EQ(itemWith("level1")->X, 40 + width("* "));  // the first levels as before
+}
+
+// A declared left margin or padding takes the place of the indent the tag
+// gives (a blockquote's, a list's), from the edge the element found: a
+// class's margin replaces it, a later rule's replaces an earlier one's, and
+// a 0 takes the indent back.
+TEST_F(HtmlElementsTest, ADeclaredIndentReplacesTheTags) {
+  struct Case { const char* what; const char* sheet; const char* html; const char* word; int64_t x; };
+  const Case cases[] = {
+      {"a blockquote's own indent", "", "<blockquote>q</blockquote>", "q", 20},
+      {"a class's margin", ".quote { margin-left: 10px }", "<blockquote class=quote>q</blockquote>", "q", 10},
+      {"a class's 0 takes it back", ".flat { margin-left: 0 }", "<blockquote class=flat>q</blockquote>", "q", 0},
+      {"the later rule's margin", "blockquote { margin-left: 40px } .narrow { margin-left: 5px }",
+       "<blockquote class=narrow>q</blockquote>", "q", 5},
+      {"an inline style's 0", "", "<blockquote style='margin-left: 0'>q</blockquote>", "q", 0},
+      {"a list's padding of 0", "ul.toc, .toc { padding-left: 0 }", "<ul class=toc><li>i</li></ul>", "* ", 0},
+      {"nested: from the edge the inner one found", ".quote { margin-left: 10px }",
+       "<blockquote><blockquote class=quote>q</blockquote></blockquote>", "q", 30},
+      {"a shorthand's calc(), in a face 12 pixels high", ".wide { padding: 0 calc(1em + 2px) }",
+       "<blockquote class=wide>q</blockquote>", "q", 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HTMLVIEW_DELETEITEMS(doc.get());
+    HTMLVIEW_PARSESTYLESHEET(doc.get(), c.sheet);
+    s->STYLE.LEFTEDGE = 0;
+    s->PENX = 0;
+    run(c.html);
+    EXPECT_EQ(itemWith(c.word)->X, c.x);
+    EXPECT_EQ(s->STYLE.LEFTEDGE, 0);
+  }
 }
 
 TEST_F(HtmlElementsTest, DefinitionListsWithoutEndTags) {

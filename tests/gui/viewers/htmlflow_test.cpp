@@ -480,6 +480,31 @@ TEST_F(HtmlFlowTest, PreformattedRunsOfOneWordMoveTogether) {
   EXPECT_EQ(items()[3]->Y, 14);
 }
 
+// A preformatted run that touches the word before it and is wider than the
+// room even after that word moved to a new line is cut where the edge
+// falls there: the word leads the new line, no piece lies past the edge,
+// and every byte is kept in order.
+TEST_F(HtmlFlowTest, APreformattedRunWiderThanTheRoomAfterTheCarriedWordIsCut) {
+  const std::string run = "typetypetypetypetypetype";
+  restart(width("void f (type") - 1);
+  HTMLVIEW_LAYOUTPRETEXT(*s, "void f (");
+  HTMLVIEW_LAYOUTPRETEXT(*s, run);
+  const std::vector<const HTMLVIEWITEM*> placed = items();
+  ASSERT_GE(placed.size(), 4u);
+  EXPECT_EQ(placed[0]->TEXT, "void f ");
+  EXPECT_EQ(placed[1]->TEXT, "(") << "the word before the run is carried";
+  EXPECT_EQ(placed[1]->X, 0);
+  EXPECT_EQ(placed[1]->Y, 14);
+  EXPECT_EQ(placed[2]->X, placed[1]->WIDTH) << "the run's first piece follows the carried word";
+  EXPECT_EQ(placed[2]->Y, 14);
+  std::string joined;
+  for (const HTMLVIEWITEM* i : placed) {
+    EXPECT_LE(i->X + i->WIDTH, s->RIGHTEDGE) << i->TEXT;
+    joined += i->TEXT;
+  }
+  EXPECT_EQ(joined, "void f (" + run);
+}
+
 // A word break opportunity lets the line break inside a word, without a
 // space; the pieces keep together on one line where they fit.
 TEST_F(HtmlFlowTest, AWordBreakOpportunityBreaksWithoutASpace) {
@@ -501,6 +526,12 @@ TEST_F(HtmlFlowTest, ASoftHyphenBreaksAWordWithAHyphen) {
       {"one break", "xx supercali-", {"xx supercali-", "fragilistic"}, "xx supercali\nfragilistic"},
       {"a break at each hyphen", "super-", {"xx", "super-", "cali-", "fragi-", "listic"},
        "xx\nsuper\ncali\nfragi\nlistic"},
+      // A break is taken only where its hyphen fits: the piece that would
+      // leave it no room goes on with the next line.
+      {"no room for the hyphen after a piece", "xx supercali", {"xx super-", "califragilistic"},
+       "xx super\ncalifragilistic"},
+      {"no room for the hyphen after the first piece", "xx super", {"xx", "super-", "califragi-", "listic"},
+       "xx\nsuper\ncalifragi\nlistic"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -500,6 +500,9 @@ TEST_F(HtmlLoad, WhichLinksAreRead) {
       {"a missing sheet is dropped silently", "<link rel=stylesheet href=none.css><link rel=stylesheet href=b.css>",
        "i{color:red}"},
       {"an unclosed tag ends the search", "<link rel=stylesheet href=a.css", ""},
+      {"a commented-out sheet stays out",
+       "<!-- <link rel=stylesheet href=a.css> --><link rel=stylesheet href=b.css>", "i{color:red}"},
+      {"an unclosed comment hides the links after it", "<!-- <link rel=stylesheet href=a.css>", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -702,7 +705,27 @@ TEST_F(HtmlLoad, DeclaredCharacterSetsDecode) {
       {"an unclosed comment hides the rest", "<!-- <meta charset=windows-1251>\xE0",
        "<!-- <meta charset=windows-1251>\xE0"},
       {"no declaration", "<p>\xCF\xF0", "<p>\xCF\xF0"},
-      {"a declaration in the body is none", "<body><meta charset=windows-1251>\xCF", "<body><meta charset=windows-1251>\xCF"},
+      // A browser that meets the declaration in the body reads the page
+      // again in its set.
+      {"a declaration in the body holds", "<body><p>x<meta charset=windows-1251>\xCF",
+       "<body><p>x<meta charset=windows-1251>\xD0\x9F"},
+      // A label ends at "/", ";" and white space.
+      {"a self-closed meta", "<meta charset=windows-1251/>\xE0", "<meta charset=windows-1251/>\xD0\xB0"},
+      {"a self-closed Latin-1 meta", "<meta charset=iso-8859-1/>\xE9", "<meta charset=iso-8859-1/>\xC3\xA9"},
+      {"a label with its semicolon", "<meta charset=\"windows-1251;\">\xE0", "<meta charset=\"windows-1251;\">\xD0\xB0"},
+      {"a content type closed by a slash",
+       "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251/\">\xE0",
+       "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251/\">\xD0\xB0"},
+      {"a self-closed meta in UTF-8", "<meta charset=utf-8/>\xC3\xA9", "<meta charset=utf-8/>\xC3\xA9"},
+      // A declaration ("<!x ...>") is a comment up to its first ">".
+      {"a meta in a declaration is none", "<!x <meta charset=koi8-r>\xE0", "<!x <meta charset=koi8-r>\xE0"},
+      {"a meta in a processing instruction is none", "<?php <meta charset=koi8-r> ?><meta charset=cp1251>\xE0",
+       "<?php <meta charset=koi8-r> ?><meta charset=cp1251>\xD0\xB0"},
+      {"a meta in another tag's value is none",
+       "<a title=\"<meta charset=koi8-r>\"></a><meta charset=cp1251>\xE0",
+       "<a title=\"<meta charset=koi8-r>\"></a><meta charset=cp1251>\xD0\xB0"},
+      {"a \"<\" of text before the declaration", "a < b <meta charset=cp1251>\xE0",
+       "a < b <meta charset=cp1251>\xD0\xB0"},
       {"a byte order mark says UTF-8", "\xEF\xBB\xBF<meta charset=windows-1251>\xCF",
        "\xEF\xBB\xBF<meta charset=windows-1251>\xCF"},
       {"the first declaration holds", "<meta charset=windows-1251><meta charset=windows-1250>\xE0",

@@ -4,6 +4,7 @@
 // runs laid out in pieces giving what the whole runs give; images decoded
 // over steps placed as one parse places them. Every test runs
 // on the fixture's fake clock.
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -60,6 +61,11 @@ TEST_F(HtmlParseTest, WhatReachesTheLayout) {
   struct Case { const char* what; std::string html; std::string plain; };
   const Case cases[] = {
       {"an unterminated comment ends the document", "a<!-- b <p>c", "a"},
+      // Comments end as a browser ends them.
+      {"an empty comment", "a<!-->b", "ab"},
+      {"an empty comment of three dashes", "a<!--->b", "ab"},
+      {"a comment closed by --!>", "a<!-- x --!>b", "ab"},
+      {"conditional comments", "<!--[if IE]><p>old<![endif]--><!--[if !IE]><!--><p>new</p><!--<![endif]-->", "new"},
       {"an unterminated tag is text", "a <b c", "a <b c"},
       {"a comment is dropped", "a<!-- x -->b", "ab"},
       {"head text", "<head>hidden<meta x></head>shown", "shown"},
@@ -68,7 +74,21 @@ TEST_F(HtmlParseTest, WhatReachesTheLayout) {
       {"script and style", "a<script>x<p>y</script><style>p{}</style>b", "ab"},
       {"declarations and processing instructions", "<!DOCTYPE html><?xml x?>a", "a"},
       {"references", "R&amp;D &lt;ok&gt;", "R&D <ok>"},
-      {"stray text of a data table", "<table><caption>cap</caption>x<tr><td>in</td></tr>y</table>", "in"},
+      // A "<" that no letter, "/", "!" or "?" follows is text.
+      {"a comparison", "if a < b and c > d", "if a < b and c > d"},
+      {"a redirection", "<p>zpipe < foo.txt > foo.txt.z</p>", "zpipe < foo.txt > foo.txt.z"},
+      {"code", "<pre>for i := 0; i < m; i++ {\n}</pre>", "for i := 0; i < m; i++ {\n}"},
+      {"before a digit and an =", "x<1 y<=2 z<", "x<1 y<=2 z<"},
+      // A value's missing closing quote ends at the next quote, as a browser
+      // reads it: the tags after it hold.
+      {"a missing quote in the body", "<p><a href=\"x>link</a> text <b class=\"y\">bold</b> rest",
+       "bold rest"},
+      {"a missing quote in the head",
+       "<head><meta name=\"a content=\"b\"><title>T</title></head><body><p>Hello</p>", "Hello"},
+      {"a declaration ends at its first >", "<!x \"a>b", "b"},
+      {"stray text of a data table", "<table><caption>cap</caption>x<tr><td>in</td></tr>y</table>", "cap\nin"},
+      {"a stray caption end tag", "<table><tr><th>a</th></caption><td>b</td></tr></table>", "a\tb"},
+      {"an unclosed caption", "<table><caption>cap<tr><th>a</th></tr></table>", "cap\na"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,6 +96,63 @@ TEST_F(HtmlParseTest, WhatReachesTheLayout) {
     EXPECT_EQ(d->PLAINTEXT, c.plain);
     EXPECT_EQ(d->LAYOUTFAILED, 0) << d->LASTERROR;
   }
+}
+
+// A tag that never ends where no text is shown loses the rest of the page:
+// the parse says so. Where text is shown the rest is text, as before.
+TEST_F(HtmlParseTest, AnUnterminatedTagWhereNothingShowsFails) {
+  const HTMLVIEWDATA* head = parse("<html><head><meta name=\"description content=x>\n<title>T</title></head>"
+                                   "<body><p>Hello</p></body></html>");
+  EXPECT_EQ(head->LAYOUTFAILED, -1);
+  EXPECT_EQ(head->LASTERROR, "unterminated HTML tag: the rest of the page is not shown");
+  const HTMLVIEWDATA* body = parse("<p>a <b c");
+  EXPECT_EQ(body->LAYOUTFAILED, 0);
+  EXPECT_EQ(body->PLAINTEXT, "a <b c");
+}
+
+// A table's caption, as a documentation generator writes it, is a line of
+// its own over the table, centred on it, ahead of the first row.
+TEST_F(HtmlParseTest, ATableCaptionIsShownOverTheTable) {
+  const HTMLVIEWDATA* d = parse(
+      "<table class=\"docutils align-default\" id=\"id1\">\n<caption><span class=\"caption-text\">Supported "
+      "formats</span><a class=\"headerlink\" href=\"#id1\" title=\"Permalink to this table\">#</a></caption>\n"
+      "<colgroup>\n<col style=\"width: 50%\" />\n<col style=\"width: 50%\" />\n</colgroup>\n<thead>\n"
+      "<tr class=\"row-odd\"><th class=\"head\"><p>Format</p></th>\n<th class=\"head\"><p>Mode</p></th>\n</tr>\n"
+      "</thead>\n<tbody>\n<tr class=\"row-even\"><td><p>PNG</p></td>\n<td><p>RW</p></td>\n</tr>\n</tbody>\n"
+      "</table>\n<p>after</p>",
+      400);
+  EXPECT_EQ(d->PLAINTEXT, "Supported formats#\nFormat \tMode \nPNG \tRW \nafter");
+  const HTMLVIEWITEM* first = nullptr;
+  const HTMLVIEWITEM* last = nullptr;
+  const HTMLVIEWITEM* header = nullptr;
+  for (const HTMLVIEWITEM* i = d->FIRSTITEM; i; i = i->NEXT) {
+    if (i->TEXT == "Supported") first = i;
+    if (i->TEXT == "#") last = i;
+    if (i->TEXT == "Format") header = i;
+  }
+  ASSERT_TRUE(first && last && header);
+  // Centred: as much room on its left as on its right, to a pixel.
+  const int64_t left = first->X, right = 400 - (last->X + last->WIDTH);
+  EXPECT_LE(std::abs(left - right), 1) << left << " " << right;
+  EXPECT_LT(first->Y + first->HEIGHT, header->Y);
+  EXPECT_EQ(last->LINK, "#id1");
+  EXPECT_EQ(d->LAYOUTFAILED, 0);
+}
+
+// A word processor's exported list, its bullets the Symbol font's "·" and
+// the Wingdings font's "§" and "Ø", their spacing a span in a font of
+// letters again: the bullets read as bullets and an arrow.
+TEST_F(HtmlParseTest, BulletsOfFontsOfSigns) {
+  const std::string item = "<p class=MsoListParagraphCxSpFirst style='text-indent:-18.0pt;mso-list:l0 level1 lfo1'>"
+                           "<![if !supportLists]><span style='font-family:";
+  const std::string space = "<span style='font:7.0pt \"Times New Roman\"'>&nbsp;&nbsp;&nbsp; </span></span>"
+                            "<![endif]>";
+  const HTMLVIEWDATA* d = parse(item + "Symbol;mso-fareast-font-family:Symbol'>\xB7" + space + "Apples</p>" + item +
+                                "Wingdings'>\xA7" + space + "Pears</p>" + item + "Wingdings'>&Oslash;" + space +
+                                "Plums</p><p><span style='font-family:\"Wingdings 2\"'>\xA7</span> as written</p>"
+                                "<p><font face=Wingdings>\xA7</font> an older export's, <font face=Arial>\xA7</font> a letter font's</p>");
+  EXPECT_EQ(d->PLAINTEXT, "*    Apples\n*    Pears\n->    Plums\n# as written\n* an older export's, # a letter font's");
+  EXPECT_EQ(d->LAYOUTFAILED, 0);
 }
 
 TEST_F(HtmlParseTest, Title) {
@@ -239,18 +316,21 @@ TEST_F(HtmlParseTest, ImagesDecodedOverStepsPlaceAsInOneParse) {
   HTMLVIEWDATA* sliced = newDocument(page);
   sliced->BASEPATH = VARDANE_IMAGING_FIXTURES;
   HTMLVIEW_INITIALIZEPARSECONTEXT(*c, sliced, 400);
-  int64_t steps = 1, waiting = 0;
+  int64_t steps = 1, waiting = 0, photo = 0;
   while (!HTMLVIEW_PARSECONTEXTSTEP(*c, 1)) {
     ++steps;
     if (c->IMAGEDECODE.JOB) {
       ++waiting;
       EXPECT_EQ(sliced->SOURCE.substr(static_cast<size_t>(c->POSITION) - 1, 9), "<img src=");
+      photo += c->IMAGEDECODE.PATH.find("photo-1080-420.jpg") != std::string::npos;
     }
   }
   EXPECT_EQ(c->IMAGEDECODE.JOB, nullptr) << "the decoding ends with its tag";
   // 480 rows of the plain gradient and 7 passes of the interlaced one, about
-  // ten rows a step on this clock.
+  // ten rows a step on this clock; the photo a step for its markers, one for
+  // its buffer, then its 68 MCU rows about nine a step.
   EXPECT_GT(waiting, 300);
+  EXPECT_GE(photo, 9) << "the JPEG file decoded over many steps";
   EXPECT_EQ(sliced->LAYOUTFAILED, 0) << sliced->LASTERROR;
   EXPECT_EQ(itemDump(sliced), itemDump(whole));
   EXPECT_EQ(sliced->PLAINTEXT, whole->PLAINTEXT);
@@ -259,6 +339,32 @@ TEST_F(HtmlParseTest, ImagesDecodedOverStepsPlaceAsInOneParse) {
   EXPECT_EQ(pictures.size(), 6u) << itemDump(whole);
   EXPECT_TRUE(imagePixels(sliced) == pictures);
   EXPECT_NE(whole->PLAINTEXT.find("[Missing]"), std::string::npos) << "a missing file is its label";
+}
+
+// A data table's start tag, which measures the table ahead, begins a step of
+// its own where the step before has spent a quarter of its budget, and the
+// page comes out as one parse makes it.
+TEST_F(HtmlParseTest, ATableStartsAStepWithItsBudgetUnspent) {
+  std::string page = "<title>Tables</title>";
+  for (int i = 0; i < 24; ++i)
+    page += "<p>paragraph " + std::to_string(i) + " before its table</p><table border=1><tr><td>cell " +
+            std::to_string(i) + "<td>a longer cell of words</table>";
+  FAKECLOCK::STEP = 0;
+  HTMLVIEWDATA* whole = newDocument(page);
+  HTMLVIEW_PARSEANDLAYOUT(whole, 400);
+  // Each clock reading a tenth of the budget: a few passes a step.
+  FAKECLOCK::STEP = 0.0001;
+  auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEWDATA* sliced = newDocument(page);
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, sliced, 400);
+  int64_t atTable = 0;
+  while (!HTMLVIEW_PARSECONTEXTSTEP(*c, 1))
+    atTable += sliced->SOURCE.compare(static_cast<size_t>(c->POSITION) - 1, 6, "<table") == 0;
+  EXPECT_GE(atTable, 12) << "steps that stop at a table's start tag";
+  EXPECT_EQ(sliced->LAYOUTFAILED, 0) << sliced->LASTERROR;
+  EXPECT_EQ(itemDump(sliced), itemDump(whole));
+  EXPECT_EQ(sliced->PLAINTEXT, whole->PLAINTEXT);
+  EXPECT_EQ(sliced->CONTENTHEIGHT, whole->CONTENTHEIGHT);
 }
 
 // A long text run is laid out in pieces, a pass each, so that a step can

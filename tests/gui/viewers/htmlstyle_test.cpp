@@ -161,6 +161,8 @@ TEST_F(HtmlStyleTest, HonouredProperties) {
       {"font-weight: 700", BACKEND_ARIAL12BOLDFONT, 0, 0, TEXTALIGNSTART},
       {"font-weight: bold", BACKEND_ARIAL12BOLDFONT, 0, 0, TEXTALIGNSTART},
       {"font-weight: 400", BACKEND_ARIAL10FONT, 0, 0, TEXTALIGNSTART},
+      {"font-weight: 600", BACKEND_ARIAL12BOLDFONT, 0, 0, TEXTALIGNSTART},
+      {"font-weight: 599", BACKEND_ARIAL10FONT, 0, 0, TEXTALIGNSTART},
       {"font-weight: bolder", BACKEND_ARIAL10FONT, 0, 0, TEXTALIGNSTART},
       {"font-weight: bold; font-family: 'Courier New'", BACKEND_DEFAULTFONT, 0, 0, TEXTALIGNSTART},
       {"font-family: monospace", BACKEND_DEFAULTFONT, 0, 0, TEXTALIGNSTART},

@@ -71,7 +71,10 @@ TEST_F(HtmlTableTest, ColumnAllocation) {
   const Case cases[] = {
       {"room for all: shares of the rest by preference", 200, {18, 28}, {18, 28}, {78, 122}},
       {"between minimum and preferred: 20 + 40 x 40 / 60", 100, {60, 60}, {20, 40}, {46, 54}},
-      {"overfull minimums: equal shares, the remainder last", 50, {40, 40, 40}, {30, 30, 30}, {16, 16, 18}},
+      {"overfull equal minimums: equal shares, the remainder last", 50, {40, 40, 40}, {30, 30, 30}, {16, 16, 18}},
+      // 200 x 100 / 280 and 40 x 100 / 280: the identifiers' column keeps
+      // five times the numbers' room.
+      {"overfull minimums: shares by the minimums", 100, {300, 60, 60}, {200, 40, 40}, {71, 14, 15}},
       {"widths below 12 are raised", 100, {1, 0}, {0, 0}, {50, 50}},
       {"a table narrower than its columns", 2, {12, 12, 12}, {12, 12, 12}, {1, 1, 1}},
   };
@@ -101,6 +104,24 @@ TEST_F(HtmlTableTest, LookAheadMeasuresEveryRow) {
   const int64_t first = p0 + p0 * (200 - p0 - p1) / (p0 + p1);
   EXPECT_EQ(s->COLUMNWIDTHS[0], first);
   EXPECT_EQ(s->COLUMNWIDTHS[1], 200 - first);
+}
+
+// A table of a documentation generator's long identifiers beside two
+// columns of version numbers, too narrow for all its words: the
+// identifiers' column keeps the room its words need the most of.
+TEST_F(HtmlTableTest, AnOverfullTableSharesByItsWords) {
+  s->RIGHTEDGE = 240;
+  const std::string source =
+      "<thead><tr class=\"row-odd\"><th class=\"head\"><p>Name</p></th><th class=\"head\"><p>Since</p></th>"
+      "<th class=\"head\"><p>Until</p></th></tr></thead><tbody><tr class=\"row-even\"><td><p><code class=\"docutils "
+      "literal notranslate\"><span class=\"pre\">sphinx.ext.autodoc.preserve_defaults</span></code></p></td>"
+      "<td><p>4.3</p></td><td><p>4.3</p></td></tr></tbody></table>";
+  HTMLVIEW_BEGINTABLE(*s, source, 1);
+  ASSERT_EQ(s->COLUMNCOUNT, 3);
+  const int64_t* w = s->COLUMNWIDTHS;
+  EXPECT_EQ(w[0] + w[1] + w[2], 240);
+  EXPECT_GT(w[0], 3 * w[1]) << w[0] << " " << w[1] << " " << w[2];
+  EXPECT_GT(w[0], 3 * w[2]);
 }
 
 // A column is at least as wide as its widest unbreakable word in the face
@@ -207,15 +228,19 @@ TEST_F(HtmlTableTest, TheLookAheadSkipsMarkupWhole) {
   const std::string plain = "<tr><td>a long first cell of words here</td><td>b</td></tr></table>";
   struct Case { const char* what; const char* source; const char* same; };
   const Case cases[] = {
-      {"an empty tag inside", "<tr><td>a long first cell of <> words here</td><td>b</td></tr></table>", nullptr},
-      {"an empty tag first", "<tr><td><>a long first cell of words here</td><td>b</td></tr></table>", nullptr},
-      {"an empty tag last", "<tr><td>a long first cell of words here<></td><td>b</td></tr></table>", nullptr},
+      // "<>" opens no tag: it is text, measured as its reference form is.
+      {"a \"<>\" inside", "<tr><td>a long first cell of <> words here</td><td>b</td></tr></table>",
+       "<tr><td>a long first cell of &lt;&gt; words here</td><td>b</td></tr></table>"},
+      {"a \"<>\" first", "<tr><td><>a long first cell of words here</td><td>b</td></tr></table>",
+       "<tr><td>&lt;&gt;a long first cell of words here</td><td>b</td></tr></table>"},
+      {"a \"<\" before a space", "<tr><td>a long first cell of words < here</td><td>b</td></tr></table>",
+       "<tr><td>a long first cell of words &lt; here</td><td>b</td></tr></table>"},
       {"a quoted > in an attribute",
        "<tr><td>a long first cell <span title='x>y'>of</span> words here</td><td>b</td></tr></table>", nullptr},
       {"a comment holding a >", "<tr><td>a long first cell of words here<!-- a > b --></td><td>b</td></tr></table>",
        nullptr},
-      {"the other cell only an empty tag", "<tr><td>a long first cell of words here</td><td><></td></tr></table>",
-       "<tr><td>a long first cell of words here</td><td></td></tr></table>"},
+      {"the other cell only a \"<>\"", "<tr><td>a long first cell of words here</td><td><></td></tr></table>",
+       "<tr><td>a long first cell of words here</td><td>&lt;&gt;</td></tr></table>"},
   };
   const auto widths = [&](const std::string& source) {
     s = std::make_unique<HTMLVIEWLAYOUTSTATE>();

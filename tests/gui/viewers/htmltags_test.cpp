@@ -18,7 +18,16 @@ TEST(HtmlTags, TagEnd) {
       {"a > in double quotes", "<a title=\"x>y\">", 1, 15},
       {"a > in single quotes", "<a title='x>y'>", 1, 15},
       {"the other quote inside a quote", "<a t=\"it's\">z>", 1, 12},
-      {"quotes anywhere, not only after =", "<a \"b>\" c>", 1, 10},
+      // A quote opens a value only after its "=", as a browser reads a tag.
+      {"a quote not after =", "<a \"b>\" c>", 1, 6},
+      {"a quote after = and spaces", "<a t = \"b>\">", 1, 12},
+      {"a quote inside an unquoted value", "<a t=x\"y>z\">", 1, 9},
+      {"a value's missing closing quote ends at the next quote",
+       "<meta name=\"a content=\"b\"><title>T</title>", 1, 26},
+      {"a declaration ends at its first >", "<!DOCTYPE x \"a>b\">", 1, 15},
+      {"a processing instruction too", "<?x a='>'?>", 1, 8},
+      {"an end tag with no letter is a declaration", "</ a='>'>", 1, 7},
+      {"a declaration without its >", "<!x", 1, 0},
       {"an unterminated quote", "<a title=\"x>y", 1, 0},
       {"no >", "<p", 1, 0},
       {"the start itself is not read", "<>", 1, 2},
@@ -138,6 +147,43 @@ TEST(HtmlTags, KindOfEveryOtherName) {
     ASSERT_EQ(HTMLVIEW_TAGKIND(name), kind);
   }
   EXPECT_GT(known, 30);  // the short known names were among them
+}
+
+// Where a comment ends, 0-based, just past its end.
+TEST(HtmlTags, CommentEnd) {
+  struct Case { const char* what; std::string source; size_t end; };
+  const Case cases[] = {
+      {"a comment", "<!-- a -->b", 10},
+      {"an empty one", "<!---->b", 7},
+      {"abruptly closed", "<!-->b", 5},
+      {"abruptly closed after a dash", "<!--->b", 6},
+      {"closed by --!>", "<!-- a --!>b", 11},
+      {"dashes inside", "<!-- a -- b --->c", 16},
+      {"a > alone does not close it", "<!-- a > b -->", 14},
+      {"unterminated", "<!-- a --", std::string::npos},
+      {"nothing after the opening", "<!--", std::string::npos},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(HTMLVIEW_OPENSCOMMENT(c.source, 0));
+    EXPECT_EQ(HTMLVIEW_COMMENTEND(c.source, 0), c.end);
+  }
+  EXPECT_FALSE(HTMLVIEW_OPENSCOMMENT("<!-x", 0));
+  EXPECT_FALSE(HTMLVIEW_OPENSCOMMENT("<!-", 0));
+}
+
+// A "<" opens markup only before a letter, "/", "!" or "?".
+TEST(HtmlTags, WhatOpensMarkup) {
+  struct Case { std::string source; size_t from, found; };
+  const Case cases[] = {
+      {"<p>", 0, 0},         {"a < b <i>", 0, 6}, {"i<=n</a>", 0, 4}, {"<!x>", 0, 0},
+      {"<?x?>", 0, 0},       {"<1 <2", 0, std::string::npos},           {"x<", 0, std::string::npos},
+      {"<<b>", 0, 1},        {"<a><b>", 1, 3},    {"</", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(HTMLVIEW_FINDMARKUP(c.source, c.from), c.found);
+  }
 }
 
 }  // namespace

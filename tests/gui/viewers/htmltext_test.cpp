@@ -20,6 +20,18 @@ TEST(HtmlText, CharacterReferences) {
       {"mixed-case name", "&Amp;", "&"},
       {"unknown name stays", "&ampx;", "&ampx;"},
       {"no semicolon", "AT&T", "AT&T"},
+      // A browser reads the legacy names and numeric references without
+      // their semicolon, but not before a letter, digit or "=".
+      {"a legacy name without its semicolon", "a&nbsp b", "a\xC2\xA0 b"},
+      {"another at the end", "&copy", "\xC2\xA9"},
+      {"the longest legacy name", "&notin", "&notin"},
+      {"a legacy name before punctuation", "&lt.&gt,&amp)", "<.>,&)"},
+      {"a legacy name in an address's query", "?a=1&copy=2&reg3", "?a=1&copy=2&reg3"},
+      {"a name that is no legacy one", "&hellip x", "&hellip x"},
+      {"a decimal reference without its semicolon", "&#169 2024", "\xC2\xA9 2024"},
+      {"a hexadecimal one", "&#xA9.", "\xC2\xA9."},
+      {"a numeric one before a letter", "&#169x", "&#169x"},
+      {"a legacy name with its semicolon far after", "&nbsp and then;", "\xC2\xA0 and then;"},
       {"decimal", "&#65;", "A"},
       {"hexadecimal", "&#x41;", "A"},
       {"capital X is hexadecimal too", "&#X41;", "A"},
@@ -31,7 +43,8 @@ TEST(HtmlText, CharacterReferences) {
       {"zero is a NUL byte", "&#0;", std::string(1, '\0')},
       {"a sign is no digit", "&#+65;", "&#+65;"},
       {"a ; 16 bytes after the & is read", "&#00000000000065;", "A"},
-      {"a ; 17 bytes after the & is not", "&#000000000000065;", "&#000000000000065;"},
+      {"a ; 17 bytes after the & is read as a browser reads it", "&#000000000000065;", "A"},
+      {"so are many more digits", "&#000000000000000000000000065;", "A"},
       {"copy keeps the character", "&copy;", "\xC2\xA9"},
       {"middot keeps the character", "&middot;", "\xC2\xB7"},
       {"deg keeps the character", "5&deg;", "5\xC2\xB0"},
@@ -118,6 +131,14 @@ TEST(HtmlText, DisplaySafeConversion) {
       {"an info mark before a word", "\xE2\x93\x98Note", "(i)Note"},
       {"the currency sign", "\xC2\xA4" "5", "$5"},
       {"the Kelvin sign", "300 \xE2\x84\xAA", "300 K"},
+      // An icon font's private-use characters drop out; the Symbol font's
+      // bullet, as a word processor exports it, is a bullet.
+      {"an icon before a heading", "\xEE\xA0\x80Upgrading", "Upgrading"},
+      {"icons beside a link", "\xEF\x83\x89 Menu \xEF\xA3\xBF", " Menu "},
+      {"the Symbol font's bullet", "\xEF\x82\xB7 Apples", "* Apples"},
+      {"an ordinal indicator", "1\xC2\xAA cifra, 2\xC2\xBA", "1a cifra, 2o"},
+      {"a dagger and a double dagger", "a\xE2\x80\xA0 b\xE2\x80\xA1", "a+ b++"},
+      {"a superscript and a subscript", "x\xE2\x81\xB4 H\xE2\x82\x82O", "x4 H2O"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,7 +163,7 @@ TEST(HtmlText, AReferenceShowsAsItsCharacterWrittenRaw) {
       {"&boxh;", "\xE2\x94\x80", "-"},      {"&boxv;", "\xE2\x94\x82", "|"},   {"&boxvh;", "\xE2\x94\xBC", "+"},
       {"&larrhk;", "\xE2\x86\xA9", "<-"},   {"&bull;", "\x95", "*"},            {"&mdash;", "\x97", "-"},
       {"&sect;", "\xC2\xA7", "#"},         {"&sect;", "\xA7", "#"},            {"&curren;", "\xA4", "$"},
-      {"&#9670;", "\xE2\x97\x86", "*"},    {"&diams;", "\xE2\x99\xA6", "*"},
+      {"&#9670;", "\xE2\x97\x86", "*"},    {"&diams;", "\xE2\x99\xA6", "D"},
       {"&lang;", "\xE2\x9F\xA8", "<"},    {"&rang;", "\xE2\x9F\xA9", ">"},  {"&isin;", "\xE2\x88\x88", " in "},
       {"&integers;", "\xE2\x84\xA4", "Z"}, {"&searr;", "\xE2\x86\x98", "->"}, {"&swarr;", "\xE2\x86\x99", "<-"},
   };

@@ -53,6 +53,7 @@ TEST_F(RtfTest, VisibleTextOfTheSubset) {
       {"named characters", "\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote",
        {"\xE2\x80\x94\xE2\x80\x93\xE2\x80\xA2\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D"}},
       {"par and line start paragraphs", "a\\par b\\line c", {"a", "b", "c"}},
+      {"a section's end ends its paragraph", "a\\sect\\sectd\\sbknone b", {"a", "b"}},
       {"line breaks in the source are ignored", "a\r\nb\n", {"ab"}},
       {"hidden text", "\\v hidden\\v0 shown", {"shown"}},
       {"\\bin3, a space and three braces", "\\bin3 {{{x", {"x"}},
@@ -374,6 +375,98 @@ TEST_F(RtfTest, ParagraphNumberGroupsShowTheirNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(RTFVIEW_SETRTF(view, "{\\rtf1 " + c.rtf + "}")) << RTFVIEW_GETERROR(view);
+    EXPECT_EQ(paragraphs(), c.shown);
+  }
+}
+
+// Documents as their writers write them. The text editor of one desktop
+// ends every line with a backslash and a line feed (a paragraph's end) and
+// writes its list numbers and columns with tab characters.
+TEST_F(RtfTest, WritersOwnForms) {
+  struct Case { const char* what; std::string rtf; Paragraphs shown; };
+  const Case cases[] = {
+      {"lines ended by a backslash, lists and columns by tabs",
+       "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n"
+       "\\cocoatextscaling0\\cocoaplatform0{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;}\n"
+       "{\\colortbl;\\red255\\green255\\blue255;}\n"
+       "{\\*\\expandedcolortbl;;}\n"
+       "{\\*\\listtable{\\list\\listtemplateid1\\listhybrid{\\listlevel\\levelnfc0\\levelnfcn0\\leveljc0"
+       "\\leveljcn0\\levelfollow0\\levelstartat1\\levelspace360\\levelindent0{\\*\\levelmarker \\{decimal\\}.}"
+       "{\\leveltext\\leveltemplateid1\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720\\lin720 }"
+       "{\\listname ;}\\listid1}}\n"
+       "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\n"
+       "\\paperw11900\\paperh16840\\margl1440\\margr1440\\vieww11520\\viewh8400\\viewkind0\n"
+       "\\pard\\tx566\\tx1133\\tx1700\\pardirnatural\\partightenfactor0\n"
+       "\n"
+       "\\f0\\fs24 \\cf0 Line one\\\n"
+       "Line two\\\n"
+       "Line three\\\n"
+       "\\pard\\tx220\\tx720\\pardirnatural\\partightenfactor0\n"
+       "\\ls1\\ilvl0\\cf0 {\\listtext\t1.\t}First numbered\\\n"
+       "{\\listtext\t2.\t}Second\\\n"
+       "\\pard\\tx566\\pardirnatural\\partightenfactor0\n"
+       "\\cf0 Name\tValue}",
+       {"Line one", "Line two", "Line three", "    1.    First numbered", "    2.    Second", "Name    Value"}},
+      // A word processor's list: its list text is only white space, its
+      // number comes from the \\pn group after it.
+      {"a list whose list text is white space",
+       "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl\n"
+       "{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}\n"
+       "{\\f1\\fnil\\fcharset2\\fprq2 Symbol;}}\n"
+       "{\\colortbl\n\\red0\\green0\\blue0;\n\\red255\\green255\\blue255;}\n"
+       "{\\stylesheet\n{\\s1\\sbasedon2\\f0\\fs24 Numbered List;}\n{\\s2\\f0\\fs24 Normal;}}\n"
+       "{\\*\\listtable\n{\\list\\listtemplateid1000\\listsimple{\\listlevel\\levelnfc0\\levelnfcn0\\leveljc0"
+       "\\leveljcn0\\levelfollow0\\levelstartat1\\levelspace0\\levelindent0{\\leveltext\\leveltemplateid1001"
+       "\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1000}\n}\n"
+       "{\\*\\listoverridetable\n{\\listoverride\\listid1000\\listoverridecount0\\ls1}\n}\n"
+       "\\kerning0\\cf0\\ftnbj\\fet2\\ftnstart1\\ftnnar\\aftnnar\\aftnstart1\\aenddoc\\revprop3"
+       "{\\info{\\creatim\\yr2024\\mo1\\dy1\\hr0\\min0}}\\formshade\\deftab720\\sectd\\sbknone"
+       "\\pgwsxn12240\\pghsxn15840\\marglsxn1440\\margrsxn1440\\pgncont\\pgndec\\pgnstarts1\n"
+       "{\\listtext\\pard\\plain\\s1\\f0\\fs24\\lang1033  \\tab}\\pard\\plain\\s1\\fi-360\\li720\\ls1\\ilvl0"
+       "\\f0\\fs24\\lang1033{\\*\\abilist\\abilistid1000\\abilistparentid0\\abilistlevel1\\abistartat1"
+       "{\\abifieldfont Times New Roman}{\\abilistdecimal .}{\\abilistdelim %L.}{\\abilistformat}}"
+       "{\\*\\pn\\pnql\\pnstart1\\pndec\\pnhang{\\pntxta .}}{\\f0\\fs24\\lang1033{\\*\\listtag0}First}\n"
+       "\\par {\\listtext\\pard\\plain\\s1\\f0\\fs24\\lang1033  \\tab}\\pard\\plain\\s1\\fi-360\\li720"
+       "\\ls1\\ilvl0\\f0\\fs24\\lang1033{\\*\\abilist\\abilistid1000\\abilistparentid0\\abilistlevel1"
+       "\\abistartat1{\\abifieldfont Times New Roman}{\\abilistdecimal .}{\\abilistdelim %L.}{\\abilistformat}}"
+       "{\\*\\pn\\pnql\\pnstart1\\pndec\\pnhang{\\pntxta .}}{\\f0\\fs24\\lang1033{\\*\\listtag0}Second}\n"
+       "\\par \\pard\\plain\\s2\\f0\\fs24\\lang1033{\\f0\\fs24\\lang1033 After}\n}",
+       {"1.    First", "2.    Second", "After"}},
+      {"a list text of a letter keeps it and shows no number",
+       "\\pard{\\listtext\\tab a)\\tab}{\\*\\pn\\pnlcltr{\\pntxta )}}x", {"    a)    x"}},
+      // A desktop word processor's bullets: the number group's text is the
+      // Symbol font's bullet byte in that font, as is the list text's.
+      {"bullets of the Symbol font",
+       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}"
+       "{\\f1\\fnil\\fcharset2 Symbol;}}\r\n"
+       "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+       "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720"
+       "\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 Apples\\par\r\n"
+       "{\\pntext\\f1\\'B7\\tab}Pears\\par\r\n"
+       "\\pard\\sa200\\sl276\\slmult1 Done\\par\r\n}\r\n",
+       {"\xE2\x80\xA2    Apples", "\xE2\x80\xA2    Pears", "Done", ""}},
+      {"the number group alone in the Symbol font",
+       "{\\fonttbl{\\f0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'B7}}x",
+       {"\xE2\x80\xA2    x"}},
+      {"the Symbol font's private-use bullet and its letters",
+       "{\\fonttbl{\\f0 Arial;}{\\f3\\fbidi \\froman\\fcharset2\\fprq2 Symbol;}}"
+       "{\\listtext\\pard\\plain\\f3\\fs20 \\u-3913\\'b7\\tab}\\f0 x\\par {\\f3 a\\u-3931\\'a5}",
+       {"\xE2\x80\xA2    x", "\xCE\xB1\xE2\x88\x9E"}},
+      // Another word processor's bullets of the Wingdings font.
+      {"bullets of the Wingdings font",
+       "{\\fonttbl{\\f0 Arial;}{\\f10\\fbidi \\fnil\\fcharset2\\fprq2{\\*\\panose 05000000000000000000}Wingdings;}}"
+       "{\\listtext\\pard\\plain\\f10\\fs20 \\'a7\\tab}\\f0 x\\par"
+       "{\\listtext\\pard\\plain\\f10\\fs20 \\u-3880\\'d8\\tab}\\f0 y",
+       {"\xE2\x96\xAA    x", "\xE2\x9E\xA2    y"}},
+      {"a private-use character of another font is kept", "{\\fonttbl{\\f0 Arial;}}\\f0\\u-3913?",
+       {"\xEF\x82\xB7"}},
+      {"a backslash before a carriage return and line feed", "a\\\r\nb\\\rc", {"a", "b", "c"}},
+      {"a tab that is a fallback character is skipped", "\\u8594\tx", {"\xE2\x86\x92x"}},
+      {"a backslash and line feed in a skipped group", "{\\*\\x a\\\nb}c", {"c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(RTFVIEW_SETRTF(view, c.rtf)) << RTFVIEW_GETERROR(view);
     EXPECT_EQ(paragraphs(), c.shown);
   }
 }

@@ -413,6 +413,11 @@ TEST_F(RtfTest, CharactersTheFaceLacksShowInTheirPlainForms) {
       {"a zero-width space drops out", "a\\u8203?b", "a\xE2\x80\x8B" "b", "ab"},
       {"a letter outside Latin-1", "\\u339?uvre", "\xC5\x93uvre", "oeuvre"},
       {"Latin-1 letters are drawn as they are", "caf\\'e9", "caf\xC3\xA9", "caf\xC3\xA9"},
+      // A private-use character outside the Symbol font: its bullet is a
+      // bullet, an icon font's sign drops out.
+      {"the Symbol font's private-use bullet", "\\u-3913? Apples", "\xEF\x82\xB7 Apples", "* Apples"},
+      {"an icon font's private-use sign", "\\u-2048?Menu", "\xEF\xA0\x80Menu", "Menu"},
+      {"a circled eleven", "\\u9322?", "\xE2\x91\xAA", "(11)"},
       {"a combining mark after a letter drops out", "ne\\u776?e", "ne\xCC\x88" "e", "nee"},
       {"two marks after an accented letter", "\\'e9\\u769?\\u803?t", "\xC3\xA9\xCC\x81\xCC\xA3t", "\xC3\xA9t"},
       // A letter carries at most 17 marks that drop: painting and measuring

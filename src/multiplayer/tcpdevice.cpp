@@ -352,6 +352,23 @@ bool TCPDEVICENOBYTEWAITING(int64_t file) {
   return fill(*entry) <= 0;
 }
 
+int64_t TCPDEVICEPEERADDRESS(int64_t file) {
+  const DeviceFile* entry = fileOf(file);
+  if (entry == nullptr || entry->listener) return -1;
+  sockaddr_in peer{};
+  socklen_t length = sizeof peer;
+  if (::getpeername(entry->descriptor, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET)
+    return -1;
+  return static_cast<int64_t>(ntohl(peer.sin_addr.s_addr));
+}
+
+bool TCPDEVICECONNECTIONWAITING(int64_t listenerFile) {
+  const DeviceFile* listener = fileOf(listenerFile);
+  if (listener == nullptr || !listener->listener) return false;
+  pollfd waiting{listener->descriptor, POLLIN, 0};
+  return ::poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN) != 0;
+}
+
 int64_t TCPDEVICEREADTOLINEEND(int64_t file, uint8_t* out, int64_t max) {
   errorNumber = 0;
   DeviceFile* entry = fileOf(file);

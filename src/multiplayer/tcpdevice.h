@@ -62,6 +62,11 @@ int64_t TCPDEVICEFLUSH(int64_t file, int64_t milliseconds);
 [[nodiscard]] bool TCPDEVICEENDED(int64_t file);
 // Whether no byte is waiting at the moment.
 [[nodiscard]] bool TCPDEVICENOBYTEWAITING(int64_t file);
+// The IPv4 address of a stream's other end as one number (a.b.c.d is
+// a << 24 | b << 16 | c << 8 | d), or -1 for a file that is no open stream.
+[[nodiscard]] int64_t TCPDEVICEPEERADDRESS(int64_t file);
+// Whether a connection waits on the listener to be accepted; it stays there.
+[[nodiscard]] bool TCPDEVICECONNECTIONWAITING(int64_t listenerFile);
 // The same as up to `max` one-byte reads that stop after the first CR, LF or
 // byte 255 (the value a one-byte read cannot tell from no byte at all): copies what is waiting into out and returns how many bytes, 0 when none
 // (the error number then says why, 0 when nothing was waiting).

@@ -12,6 +12,7 @@
 
 #include "multiplayer/discovery.h"
 #include "multiplayer/netclock.h"
+#include "multiplayer/seats.h"
 #include "multiplayer/tcpdevice.h"
 
 namespace {
@@ -138,19 +139,40 @@ bool reportConnected(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
   return reported;
 }
 
+// Whether the accept last found every place taken with a newcomer waiting,
+// and the worker has not yet looked for room.
+bool crowdedNow(MULTIPLAYERHOSTSTATE& state) {
+  if (!MULTIPLAYERQUEUELOCKENTER(state.lock)) return false;
+  const bool crowded = state.crowded != 0;
+  MULTIPLAYERQUEUELOCKLEAVE(state.lock);
+  return crowded;
+}
+
 void MULTIPLAYERWORKERACCEPTHOST(MULTIPLAYERNETWORKWORKER& worker) {
   // Nothing is accepted before the starter has published the thread: a peer
   // reported connected always finds the accept side running, so stopping the
   // accepts right after the first connection is never a no-op.
   while (worker.acceptRunning == 0 && worker.acceptStop == 0) std::this_thread::yield();
+  // Looks taken since the last accept while a newcomer waits for room.
+  int64_t waited = 0;
   while (worker.acceptStop == 0) {
     int64_t index = -1;
     if (MULTIPLAYERHOSTSTATEACCEPT(worker.host, index)) {
+      waited = 0;
       // A report the full inbound queue cannot take stays owed: the worker
       // makes it on a later cycle, before it reads that peer.
       (void)reportConnected(worker, index);
       // The worker's next wait must include the new peer's socket.
       wakeWorker(worker);
+      continue;
+    }
+    // Every place taken and a newcomer waiting: the worker makes room, and
+    // the newcomer is taken a moment later, not a cycle. Where no room can
+    // be made (every place a player's) the accept goes back to its cycle
+    // rather than wake the worker every moment.
+    if (crowdedNow(worker.host) && ++waited <= MULTIPLAYERWORKERCYCLEMS) {
+      wakeWorker(worker);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
       continue;
     }
     MULTIPLAYERWORKERSLEEP();
@@ -239,6 +261,77 @@ void closeUngreeted(MULTIPLAYERNETWORKWORKER& worker) {
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
     if (idle[i]) reportGone(worker, i, false, MULTIPLAYERGONEIDLE);
+}
+
+// Whether connection `index` has said anything at all: a line ended since
+// its accept, or bytes waiting or begun. The worker thread's alone.
+bool spoke(MULTIPLAYERNETWORKWORKER& worker, int64_t index, int64_t acceptedAtMs) {
+  const MULTIPLAYERSESSION& peer = worker.host.peers[index];
+  if (peer.heardAtMs > acceptedAtMs || !peer.lineBuffer.empty()) return true;
+  MULTIPLAYERRUNTIMEIOENTER();
+  const bool waiting = !TCPDEVICENOBYTEWAITING(peer.streamFile);
+  MULTIPLAYERRUNTIMEIOLEAVE();
+  return waiting;
+}
+
+// Of the connections marked in `among`, the one to go first: one in a
+// seat before the last place (the newcomer takes the place it leaves), of
+// those one of the address that holds the most of them, then one that has
+// said nothing, the oldest first; -1 for none. A program that opens
+// connections as fast as it can thus makes room out of its own first.
+int64_t oneToGo(const bool* among, const bool* said, const int64_t* since, const int64_t* address) {
+  int64_t rank[MULTIPLAYERMAXPEERS][4] = {};
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
+    int64_t held = 0;
+    for (int64_t j = 0; j < MULTIPLAYERMAXPEERS; ++j) held += among[j] && address[j] == address[i] ? 1 : 0;
+    // Lower goes first.
+    rank[i][0] = i <= MULTIPLAYERLASTSEATEDPEER ? 0 : 1;
+    rank[i][1] = -held;
+    rank[i][2] = said[i] ? 1 : 0;
+    rank[i][3] = since[i];
+  }
+  int64_t chosen = -1;
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
+    if (among[i] && (chosen < 0 || std::lexicographical_compare(rank[i], rank[i] + 4, rank[chosen], rank[chosen] + 4)))
+      chosen = i;
+  return chosen;
+}
+
+// A connection that holds no seat closed to make room: told why in its own
+// hearing first, since it may be a player whose join had not come yet.
+void closeCrowded(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
+  static const std::vector<uint8_t> told = [] {
+    std::vector<uint8_t> refusal;
+    (void)MULTIPLAYERDISCOVERYENCODEREFUSAL(MULTIPLAYERTOLDCROWDED, refusal);
+    return refusal;
+  }();
+  (void)MULTIPLAYERSESSIONSEND(worker.host.peers[index], NETWIREKINDDISCOVERY, told);  // closed either way
+  reportGone(worker, index, false, MULTIPLAYERGONECROWDED);
+}
+
+// While every place is taken and a newcomer waits at the listener, one
+// connection that holds no seat makes room for it. Only connections the
+// frame loop knows of and whose packets are not held are closed, as at the
+// hello limit.
+void makeRoom(MULTIPLAYERNETWORKWORKER& worker) {
+  bool open[MULTIPLAYERMAXPEERS] = {};
+  bool said[MULTIPLAYERMAXPEERS] = {};
+  int64_t since[MULTIPLAYERMAXPEERS] = {};
+  int64_t address[MULTIPLAYERMAXPEERS] = {};
+  if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
+  const bool crowded = worker.host.crowded != 0 && lowestFreeSlot(worker.host) < 0;
+  worker.host.crowded = 0;
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
+    open[i] = crowded && worker.host.peers[i].connected != 0 && worker.host.unreported[i] == 0 &&
+              worker.host.joined[i] == 0 && worker.heldInbound[i].kind == 0;
+    since[i] = worker.host.acceptedAtMs[i];
+    address[i] = worker.host.peerAddress[i];
+  }
+  MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
+  if (!crowded) return;
+  for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) said[i] = open[i] && spoke(worker, i, since[i]);
+  const int64_t going = oneToGo(open, said, since, address);
+  if (going >= 0) closeCrowded(worker, going);
 }
 
 // Peers whose write failed keep their stream until someone closes it. One
@@ -351,8 +444,10 @@ void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
         const bool hello = packet.kind == NETWIREKINDDISCOVERY;
         // Read before the packet may be held below, its payload moved away.
         const bool probe = hello && MULTIPLAYERDISCOVERYISREQUEST(packet.payload);
-        if (hello && !probe && refuseJoin(worker, i)) break;
+        // A hello said again is dropped before anything else: a player's
+        // join repeated in a running match is no new join to refuse.
         if (hello && !markGreeted(worker, i, probe)) break;
+        if (hello && !probe && refuseJoin(worker, i)) break;
         // The queue had room when it was looked at, but the accept thread
         // may have taken the last place since: the packet waits with its
         // peer rather than being lost.
@@ -576,6 +671,7 @@ void MULTIPLAYERWORKERRUN(MULTIPLAYERNETWORKWORKER& worker) {
     if (worker.mode == MULTIPLAYERWORKERHOST) {
       reapFailedPeers(worker);
       closeUngreeted(worker);
+      makeRoom(worker);
     } else if (worker.client.connected == 0 && worker.client.streamFile != 0) {
       // A write to the host failed: the same as an ended connection. A
       // notice the full inbound queue cannot take waits for a later cycle,
@@ -629,6 +725,8 @@ void MULTIPLAYERHOSTSTATEINITIALIZE(MULTIPLAYERHOSTSTATE& state) {
   for (int64_t& probed : state.probed) probed = 0;
   for (int64_t& joined : state.joined) joined = 0;
   for (int64_t& unreported : state.unreported) unreported = 0;
+  for (int64_t& address : state.peerAddress) address = -1;
+  state.crowded = 0;
   if (locked) MULTIPLAYERQUEUELOCKLEAVE(state.lock);
 }
 
@@ -648,11 +746,15 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
   // The listener is only read below, and only this thread and the worker's
   // shutdown (after this thread ended) change it.
   MULTIPLAYERSESSION listener = state.listener;
+  // Further connections wait in the listener's backlog, and the worker is
+  // asked to make room for them.
+  if (!room && TCPDEVICECONNECTIONWAITING(listener.listenerFile)) state.crowded = -1;
   MULTIPLAYERQUEUELOCKLEAVE(state.lock);
-  if (!room) return false;  // further connections wait in the listener's backlog
+  if (!room) return false;
 
   MULTIPLAYERSESSION incoming;
   if (!MULTIPLAYERHOSTACCEPTPEER(listener, incoming)) return false;
+  const int64_t address = TCPDEVICEPEERADDRESS(incoming.streamFile);
 
   // The slot is chosen again once the connection is there: a slot freed while
   // this thread waited in the accept goes to this connection, the lowest first.
@@ -681,6 +783,7 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
   state.probed[chosen] = 0;
   state.joined[chosen] = 0;
   state.acceptedAtMs[chosen] = MULTIPLAYERSTEADYMS();
+  state.peerAddress[chosen] = address;
   state.unreported[chosen] = -1;
   // Last, so that the worker sees a whole session once it sees it connected.
   slot.connected = incoming.connected;

@@ -28,7 +28,9 @@
 // closed then and reported gone with the cause MULTIPLAYERGONEIDLE, so that
 // connections that only connect or only send keep-alives hold no seat. The
 // scan's question and the join are each answered once a connection: said
-// again on it, they are neither answered again nor passed on.
+// again on it, they are neither answered again nor passed on, in the lobby
+// and in a running match alike (a player's join said again is no new join
+// for the match to refuse, and the player stays connected).
 //
 // Each connection gets a fair share of the host's reading: the worker reads
 // the peers in turn, starting each cycle one further on, and leaves a peer's
@@ -61,6 +63,17 @@
 // queue either: a connection's, a silent peer's heard again, or a client's
 // end after a failed write is made on a later cycle, a connection's before
 // anything of that peer.
+//
+// While every place is taken, a connection waiting at the listener is made
+// room for: the worker closes the connection that holds no seat to go
+// first, one of the address that holds the most such connections, of those
+// one that has sent nothing, the oldest first. It is told
+// MULTIPLAYERTOLDCROWDED and reported gone with the cause
+// MULTIPLAYERGONECROWDED. A program that reconnects as soon as it is closed
+// thus holds no place a newcomer needs, and a newcomer whose join comes in
+// its first moments has spoken (and is read) before it is the one to go. A
+// player's place is never given up for anyone: with every place held by
+// players, further connections wait in the listener's backlog.
 #pragma once
 #include <cerrno>
 #include <cstdint>
@@ -88,6 +101,9 @@ constexpr int64_t MULTIPLAYERKEEPALIVESPERLIMIT = 6;
 constexpr int64_t MULTIPLAYERDRAINMS = 1000;
 // How long a new connection may take to ask to join.
 constexpr int64_t MULTIPLAYERHELLOLIMITMS = 5000;
+// What a connection closed to make room is told (it may be a player whose
+// join had not come yet).
+constexpr std::string_view MULTIPLAYERTOLDCROWDED = "The host is turning connections away. Join again in a moment.";
 // How many of one peer's packets the inbound queue holds at most: eight
 // peers' shares leave room for the worker's own reports.
 constexpr int64_t MULTIPLAYERINBOUNDSHARE = 6;
@@ -108,6 +124,7 @@ enum : int64_t {
   MULTIPLAYERGONEIDLE = 1,   // it did not ask to join within the hello limit
   MULTIPLAYERGONESTUCK = 2,  // it read too little of what the host wrote (see tcpdevice.h)
   MULTIPLAYERGONESCANNED = 3,  // it asked the LAN scan's question and had its answer
+  MULTIPLAYERGONECROWDED = 4,  // it had not asked to join and was the one to go to make room
 };
 // The cause a QUEUECONTROLPEERDISCONNECTED carries; 0 for none.
 int64_t MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload);
@@ -131,6 +148,12 @@ struct MULTIPLAYERHOSTSTATE {
   // not take, which the worker makes on a later cycle. Until then nothing
   // of that peer is read or reported.
   int64_t unreported[MULTIPLAYERMAXPEERS] = {};
+  // Each connection's IPv4 address as one number (-1 when unknown): room
+  // is made out of the address that holds the most connections first.
+  int64_t peerAddress[MULTIPLAYERMAXPEERS] = {};
+  // -1 while the accept thread finds every place taken and a connection
+  // waiting at the listener: the worker makes room.
+  int64_t crowded = 0;
   int64_t accepted = 0;
   MULTIPLAYERQUEUELOCK lock;
   int64_t lockReady = 0;

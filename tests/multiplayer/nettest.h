@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -65,11 +66,29 @@ inline int64_t openDescriptors() {
   return count - 1;  // the folder's own descriptor
 }
 
+// Where a test bound runs (the network tests' own program), a wait that ran
+// out has failed its test: the test's later waits look once instead of
+// waiting out their time again, so that a test whose other end never comes
+// (a host that says it listens but never accepts) fails within one safety
+// time, not one for each of its waits. The bound switches this on and
+// clears `HUNG` as each test starts.
+inline std::atomic<bool> SHORTENAFTERHANG{false};
+inline std::atomic<bool> HUNG{false};
+
+// What a wait of `limit` may take now: a millisecond once the test has hung.
+inline std::chrono::milliseconds allowance(std::chrono::milliseconds limit) {
+  return SHORTENAFTERHANG.load() && HUNG.load() ? std::chrono::milliseconds(1) : limit;
+}
+
+// A wait that ran out.
+inline void ranOut() { HUNG = true; }
+
 // Calls `done` until it answers true or `limit` has passed, resting `step`
-// between calls; a step below one millisecond is taken as one, so that the
-// wait never spins a core away from the threads it waits on.
-inline bool waitWithin(std::chrono::milliseconds limit, const std::function<bool()>& done,
-                       std::chrono::milliseconds step = std::chrono::milliseconds(2)) {
+// between calls, whatever has hung before; a step below one millisecond is
+// taken as one, so that the wait never spins a core away from the threads
+// it waits on.
+inline bool waitUntilTrue(std::chrono::milliseconds limit, const std::function<bool()>& done,
+                          std::chrono::milliseconds step = std::chrono::milliseconds(2)) {
   if (step < std::chrono::milliseconds(1)) step = std::chrono::milliseconds(1);
   const auto until = std::chrono::steady_clock::now() + limit;
   while (!done()) {
@@ -77,6 +96,14 @@ inline bool waitWithin(std::chrono::milliseconds limit, const std::function<bool
     std::this_thread::sleep_for(step);
   }
   return true;
+}
+
+// The same within the test's allowance of `limit`.
+inline bool waitWithin(std::chrono::milliseconds limit, const std::function<bool()>& done,
+                       std::chrono::milliseconds step = std::chrono::milliseconds(2)) {
+  if (waitUntilTrue(allowance(limit), done, step)) return true;
+  ranOut();
+  return false;
 }
 
 // The same within the safety time; the caller checks the answer.
@@ -102,7 +129,8 @@ inline void returnsWithin(const char* what, const std::function<void()>& call,
                           std::chrono::milliseconds limit = SAFETY) {
   std::atomic<bool> returned{false};
   std::thread watch([&] {
-    if (waitWithin(limit, [&] { return returned.load(); }, std::chrono::milliseconds(5))) return;
+    // A call that returns late is not hung: this wait takes its whole limit.
+    if (waitUntilTrue(limit, [&] { return returned.load(); }, std::chrono::milliseconds(5))) return;
     std::fprintf(stderr, "gave up after %lld ms waiting for %s\n", static_cast<long long>(limit.count()), what);
     std::fflush(nullptr);
     std::_Exit(EXIT_FAILURE);
@@ -167,8 +195,9 @@ inline bool rawSendAll(int descriptor, const std::string& bytes) {
 // test in the accept).
 inline int rawAccept(int listener) {
   pollfd waiting{listener, POLLIN, 0};
-  if (::poll(&waiting, 1, static_cast<int>(std::chrono::milliseconds(SAFETY).count())) != 1) {
+  if (::poll(&waiting, 1, static_cast<int>(allowance(SAFETY).count())) != 1) {
     std::fprintf(stderr, "gave up after %lld s waiting for a connection\n", static_cast<long long>(SAFETY.count()));
+    ranOut();
     return -1;
   }
   return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -177,9 +206,12 @@ inline int rawAccept(int listener) {
 // One byte from the peer within the safety time: what recv answers, so that
 // 0 says the peer closed and -1 that it neither closed nor wrote in time.
 inline ssize_t rawReadByte(int descriptor, char& byte) {
-  timeval limit{static_cast<time_t>(SAFETY.count()), 0};
+  const auto allowed = std::chrono::duration_cast<std::chrono::microseconds>(allowance(SAFETY)).count();
+  timeval limit{static_cast<time_t>(allowed / 1000000), static_cast<suseconds_t>(allowed % 1000000)};
   ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  return ::recv(descriptor, &byte, 1, 0);
+  const ssize_t got = ::recv(descriptor, &byte, 1, 0);
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ranOut();
+  return got;
 }
 
 // Reads up to the next LF, the whole line within `limit` (the safety time
@@ -187,16 +219,21 @@ inline ssize_t rawReadByte(int descriptor, char& byte) {
 // False when the time ran out or the peer closed first.
 inline bool rawReadLine(int descriptor, std::string& line, std::chrono::milliseconds limit = SAFETY) {
   line.clear();
-  const auto until = std::chrono::steady_clock::now() + limit;
+  const auto until = std::chrono::steady_clock::now() + allowance(limit);
   char c = 0;
   for (;;) {
     const auto left =
         std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return false;
+    if (left <= 0) {
+      ranOut();
+      return false;
+    }
     // What is left is above zero here: a time-out of zero would wait for ever.
     timeval wait{static_cast<time_t>(left / 1000000), static_cast<suseconds_t>(left % 1000000)};
     ::setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    if (::recv(descriptor, &c, 1, 0) != 1) return false;
+    const ssize_t got = ::recv(descriptor, &c, 1, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ranOut();
+    if (got != 1) return false;
     if (c == '\n') {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return true;

@@ -35,7 +35,8 @@ bool nextSilenceReport(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE
 // Whether a silence report arrives within `span`; any other message is passed over.
 bool silenceReportedWithin(MULTIPLAYERNETWORKWORKER& worker, milliseconds span) {
   MULTIPLAYERQUEUEMESSAGE message;
-  return nettest::waitWithin(span, [&] {
+  // Its answer is expected either way: a span without one is no hang.
+  return nettest::waitUntilTrue(span, [&] {
     return MULTIPLAYERNETWORKWORKERPOLL(worker, message) && message.kind == QUEUECONTROLPEERSILENT;
   });
 }

@@ -36,6 +36,7 @@ void testHung(int) {
 class TestBound : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo& test) override {
     std::snprintf(runningTest, sizeof runningTest, "%s.%s", test.test_suite_name(), test.name());
+    nettest::HUNG = false;
     std::signal(SIGALRM, testHung);
     ::alarm(TESTBOUNDSECONDS);
   }
@@ -45,6 +46,7 @@ class TestBound : public ::testing::EmptyTestEventListener {
 // Registered at start-up, before main runs the tests.
 [[maybe_unused]] const bool testBound = [] {
   ::testing::UnitTest::GetInstance()->listeners().Append(new TestBound);
+  nettest::SHORTENAFTERHANG = true;
   return true;
 }();
 
@@ -60,6 +62,22 @@ TEST(NetTestBoundDeathTest, ACallThatNeverReturnsEndsTheProgramNamingItsWait) {
   int calls = 0;
   nettest::returnsWithin("a call that returns", [&] { ++calls; }, std::chrono::milliseconds(50));
   EXPECT_EQ(calls, 1);
+}
+
+// Once a wait of a test has run out, its later waits look once: a test
+// whose other end never comes fails within one safety time. The next test
+// waits in full again.
+TEST(NetTestBound, AWaitThatRanOutShortensTheTestsLaterWaits) {
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(nettest::waitWithin(std::chrono::milliseconds(200), [] { return false; }));
+  EXPECT_TRUE(nettest::HUNG.load());
+  const auto later = std::chrono::steady_clock::now();
+  EXPECT_FALSE(nettest::waitFor([] { return false; }));
+  EXPECT_LT(std::chrono::steady_clock::now() - later, std::chrono::seconds(1)) << "the later wait took its whole time";
+  EXPECT_GE(later - started, std::chrono::milliseconds(200)) << "the first wait was cut short";
+  // A condition that already holds is still seen.
+  EXPECT_TRUE(nettest::waitFor([] { return true; }));
+  nettest::HUNG = false;  // this test's failures were its own checks
 }
 
 // A test still running at the program's bound ends the program, failed,

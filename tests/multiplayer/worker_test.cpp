@@ -91,7 +91,8 @@ class HostWorker : public ::testing::Test {
     EXPECT_GE(raw, 0);
     peers.push_back(raw);
     MULTIPLAYERQUEUEMESSAGE message;
-    EXPECT_TRUE(nextMessage(host, message));
+    EXPECT_TRUE(nettest::waitFor("the host to accept the new connection and report it",
+                                 [&] { return MULTIPLAYERNETWORKWORKERPOLL(host, message); }));
     EXPECT_EQ(message.kind, QUEUECONTROLPEERCONNECTED);
     return message.peer;
   }
@@ -102,12 +103,26 @@ class HostWorker : public ::testing::Test {
 
 }  // namespace
 
+// The join request a player's program sends first.
+std::vector<uint8_t> joinRequest() {
+  const std::string request = "discovery host=Vardane Command slots=8";
+  return std::vector<uint8_t>(request.begin(), request.end());
+}
+
+// Eight players hold every place: a ninth connection waits, and no player
+// is closed to make room for it.
 TEST_F(HostWorker, EightPeersThenTheNinthWaitsForAFreedSlot) {
-  for (int64_t i = 0; i < 8; ++i) EXPECT_EQ(connectPeer(), i);
+  for (int64_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(connectPeer(), i);
+    ASSERT_TRUE(nettest::rawSendAll(peers.back(), workerLineOf(NETWIREKINDDISCOVERY, 0, joinRequest())));
+    expectMessage(host, NETWIREKINDDISCOVERY, i);
+  }
   EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 8);
   const int ninth = nettest::rawConnect("127.0.0.1", port);  // the listener's backlog takes it
   ASSERT_GE(ninth, 0);
   peers.push_back(ninth);
+  // Long enough for the accept thread to have found it waiting, several times.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   // The ninth is not accepted while all eight slots are held: the host
   // answers a marker on every slot before anything else arrives inbound.
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, -1, {42}));
@@ -138,10 +153,50 @@ TEST_F(HostWorker, EightPeersThenTheNinthWaitsForAFreedSlot) {
   EXPECT_EQ(host.sequenceErrors, 0);
 }
 
-// The join request a player's program sends first.
-std::vector<uint8_t> joinRequest() {
-  const std::string request = "discovery host=Vardane Command slots=8";
-  return std::vector<uint8_t>(request.begin(), request.end());
+// Every place held and a newcomer waiting: one connection that never asked
+// to join makes room, told why, and the newcomer takes its place. The one to
+// go is in a seat before the last place, one that said nothing before one
+// that has begun a line, the oldest first; a player is never the one.
+TEST_F(HostWorker, AFullHostMakesRoomOutOfAConnectionThatNeverJoined) {
+  for (int64_t i = 0; i < 8; ++i) ASSERT_EQ(connectPeer(), i);
+  ASSERT_TRUE(nettest::rawSendAll(peers[2], workerLineOf(NETWIREKINDDISCOVERY, 0, joinRequest())));
+  expectMessage(host, NETWIREKINDDISCOVERY, 2);
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], "0"));  // a line begun, never ended
+  // The worker has read that byte once a marker sent behind it comes back.
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 0, {42}));
+  NETWIREPACKET packet;
+  ASSERT_TRUE(readPacket(peers[0], packet));
+  struct Case { const char* what; int64_t going; };
+  const Case cases[] = {
+      {"the oldest silent one in a seat", 1},
+      {"the next silent one, passing the player", 3},
+      {"the next after it", 4},
+      {"the older ones still waiting", 5},
+      {"the last of them in a seat", 6},
+      {"a newcomer in a seat before an older one in the last place", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int newcomer = nettest::rawConnect("127.0.0.1", port);
+    ASSERT_GE(newcomer, 0);
+    MULTIPLAYERQUEUEMESSAGE message;
+    ASSERT_TRUE(nextMessage(host, message));
+    EXPECT_EQ(message.kind, QUEUECONTROLPEERDISCONNECTED);
+    EXPECT_EQ(message.peer, c.going);
+    EXPECT_EQ(MULTIPLAYERGONECAUSE(message.payload), MULTIPLAYERGONECROWDED);
+    expectMessage(host, QUEUECONTROLPEERCONNECTED, c.going);
+    std::string told;
+    ASSERT_TRUE(readPacket(peers[static_cast<size_t>(c.going)], packet));
+    EXPECT_EQ(packet.kind, NETWIREKINDDISCOVERY);
+    ASSERT_TRUE(MULTIPLAYERDISCOVERYDECODEREFUSAL(packet.payload, told));
+    EXPECT_EQ(told, MULTIPLAYERTOLDCROWDED);
+    char byte = 0;
+    EXPECT_EQ(nettest::rawReadByte(peers[static_cast<size_t>(c.going)], byte), 0) << "its connection is still open";
+    ::close(peers[static_cast<size_t>(c.going)]);
+    peers[static_cast<size_t>(c.going)] = newcomer;
+  }
+  EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 2)) << "the player was closed";
+  EXPECT_EQ(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(host), 8);
 }
 
 // The host decides on a departed player by its index: the next connection
@@ -284,20 +339,27 @@ TEST_F(HostWorker, AdvertisementAnswersADiscoveryRequest) {
 }
 
 // With joins closed a join is answered with the refusal and its connection
-// closed; a seated peer, the LAN scan and, once joins open again, a join go
-// on as before.
+// closed; a seated peer (its join said again included), the LAN scan and,
+// once joins open again, a join go on as before.
 TEST_F(HostWorker, ClosedJoinsRefuseAJoinAndAnswerTheScan) {
   const std::vector<uint8_t> scan = {6, 0, 0, 0, 0};
   const std::vector<uint8_t> join = {'j', 'o', 'i', 'n'};
   const std::vector<uint8_t> advertisement = {6, 0, 3, 2, 0, 'H', 'Q'};
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSETDISCOVERYPAYLOAD(host, advertisement));
   ASSERT_EQ(connectPeer(), 0);  // seated before the match
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDDISCOVERY, 0, join)));
+  expectMessage(host, NETWIREKINDDISCOVERY, 0);
+  NETWIREPACKET answer;
+  ASSERT_TRUE(readPacket(peers[0], answer)) << "waiting for the seated peer's advertisement";
   const std::string reason = "A match is already running on this host.";
   // What the refusal cannot carry changes nothing.
   EXPECT_FALSE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, std::string(65, 'x')));
   EXPECT_FALSE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, "line\nend"));
   EXPECT_TRUE(host.joinRefusal.empty());
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERREFUSEJOINS(host, reason));
+  // The seated peer's join said again in the match: neither refused nor
+  // answered nor passed on.
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDDISCOVERY, 1, join)));
   ASSERT_EQ(connectPeer(), 1);
   ASSERT_TRUE(nettest::rawSendAll(peers[1], workerLineOf(NETWIREKINDDISCOVERY, 0, join)));
   NETWIREPACKET packet;
@@ -311,8 +373,11 @@ TEST_F(HostWorker, ClosedJoinsRefuseAJoinAndAnswerTheScan) {
   // The frame loop hears the connection end, never the join.
   expectMessage(host, QUEUECONTROLPEERDISCONNECTED, 1);
   // A seated peer's messages and the scan are untouched.
-  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, 0, {7})));
+  ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, 2, {7})));
   expectMessage(host, NETWIREKINDCOMMAND, 0);
+  ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 0, {42}));
+  ASSERT_TRUE(readPacket(peers[0], answer));
+  EXPECT_EQ(answer.payload, std::vector<uint8_t>{42}) << "the seated peer heard something before the marker";
   ASSERT_EQ(connectPeer(), 1);
   ASSERT_TRUE(nettest::rawSendAll(peers[2], workerLineOf(NETWIREKINDDISCOVERY, 0, scan)));
   ASSERT_TRUE(readPacket(peers[2], packet)) << "waiting for the advertisement";

@@ -38,7 +38,10 @@ std::unique_ptr<GAMESTATE> duelInOperations() {
   return game;
 }
 
-GAMECOMMAND commandOfKind(const GAMESTATE& game, int64_t kind) {
+// A benchmark's argument is a number; 0 stands for the empty kind.
+GAMECOMMANDKIND kindOfArg(const benchmark::State& state) { return static_cast<GAMECOMMANDKIND>(state.range(0)); }
+
+GAMECOMMAND commandOfKind(const GAMESTATE& game, GAMECOMMANDKIND kind) {
   GAMECOMMAND c;
   GAMECOMMANDINITIALIZE(c, kind);
   c.SHIP = 0;
@@ -59,7 +62,7 @@ GAMECOMMAND commandOfKind(const GAMESTATE& game, int64_t kind) {
 // The match a command of `kind` starts from, and the command; null with the
 // benchmark skipped when the command is not answered as it should be (kind 0
 // refused, every other kind accepted).
-static std::unique_ptr<GAMESTATE> startingMatch(benchmark::State& state, int64_t kind, GAMECOMMAND& command) {
+static std::unique_ptr<GAMESTATE> startingMatch(benchmark::State& state, GAMECOMMANDKIND kind, GAMECOMMAND& command) {
   auto base = duelInOperations();
   if (base && kind == COMMAND_ALLOCATE) {  // the energy step belongs to the allocation phase
     base = std::make_unique<GAMESTATE>();
@@ -73,7 +76,7 @@ static std::unique_ptr<GAMESTATE> startingMatch(benchmark::State& state, int64_t
   auto trial = std::make_unique<GAMESTATE>(*base);
   GAMECOMMANDRESULT result;
   GAMEEVENTBATCH events;
-  if (GAMEAPPLYCOMMAND(*trial, command, result, events, 0) != (kind != 0)) {
+  if (GAMEAPPLYCOMMAND(*trial, command, result, events, 0) != (kind != COMMAND_NONE)) {
     state.SkipWithError(result.MESSAGE.CSTR());
     return nullptr;
   }
@@ -84,7 +87,7 @@ static std::unique_ptr<GAMESTATE> startingMatch(benchmark::State& state, int64_t
 // copy serves as the baseline of them all.
 static void BM_ApplyCommandCopyOnly(benchmark::State& state) {
   GAMECOMMAND command;
-  const auto base = startingMatch(state, state.range(0), command);
+  const auto base = startingMatch(state, kindOfArg(state), command);
   if (!base) return;
   auto game = std::make_unique<GAMESTATE>();
   for (auto _ : state) {
@@ -96,7 +99,7 @@ BENCHMARK(BM_ApplyCommandCopyOnly)->Arg(0);
 
 static void BM_ApplyCommand(benchmark::State& state) {
   GAMECOMMAND command;
-  const auto base = startingMatch(state, state.range(0), command);
+  const auto base = startingMatch(state, kindOfArg(state), command);
   if (!base) return;
   auto game = std::make_unique<GAMESTATE>();
   GAMECOMMANDRESULT result;
@@ -107,14 +110,14 @@ static void BM_ApplyCommand(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ApplyCommand)->Arg(0)->Arg(COMMAND_WARP)->Arg(COMMAND_ALLOCATE)->Arg(COMMAND_SCAN)->Arg(COMMAND_HAIL)->Arg(COMMAND_WEAPON)->Arg(COMMAND_IMPULSE);
+BENCHMARK(BM_ApplyCommand)->Arg(0)->Arg(GAMECOMMANDKINDNUMBER(COMMAND_WARP))->Arg(GAMECOMMANDKINDNUMBER(COMMAND_ALLOCATE))->Arg(GAMECOMMANDKINDNUMBER(COMMAND_SCAN))->Arg(GAMECOMMANDKINDNUMBER(COMMAND_HAIL))->Arg(GAMECOMMANDKINDNUMBER(COMMAND_WEAPON))->Arg(GAMECOMMANDKINDNUMBER(COMMAND_IMPULSE));
 
 // The same commands as a peer's payload through the host authority: decode,
 // the twelve checks and the executor. Beside BM_ApplyCommand of the same kind,
 // the difference is the authority's own cost.
 static void BM_AuthorityApply(benchmark::State& state) {
   GAMECOMMAND command;
-  const auto base = startingMatch(state, state.range(0), command);
+  const auto base = startingMatch(state, kindOfArg(state), command);
   if (!base) return;
   MULTIPLAYERAUTHORITYSTATE authority;
   MULTIPLAYERAUTHORITYINITIALIZE(authority, 1);
@@ -137,7 +140,7 @@ static void BM_AuthorityApply(benchmark::State& state) {
   }
   if (!result.ACCEPTED) state.SkipWithError(result.MESSAGE.CSTR());
 }
-BENCHMARK(BM_AuthorityApply)->Arg(COMMAND_WARP)->Arg(COMMAND_SCAN)->Arg(COMMAND_HAIL)->Arg(COMMAND_WEAPON)->Arg(COMMAND_IMPULSE);
+BENCHMARK(BM_AuthorityApply)->Arg(GAMECOMMANDKINDNUMBER(COMMAND_WARP))->Arg(GAMECOMMANDKINDNUMBER(COMMAND_SCAN))->Arg(GAMECOMMANDKINDNUMBER(COMMAND_HAIL))->Arg(GAMECOMMANDKINDNUMBER(COMMAND_WEAPON))->Arg(GAMECOMMANDKINDNUMBER(COMMAND_IMPULSE));
 
 // The order path's own cost: the same command through APPLYCLIENTCOMMAND's
 // local route (the command filled, host-clock words for the earlier-game
@@ -149,7 +152,7 @@ BENCHMARK(BM_AuthorityApply)->Arg(COMMAND_WARP)->Arg(COMMAND_SCAN)->Arg(COMMAND_
 // match put into operations.
 static std::unique_ptr<GAMESTATE> orderPathMatch(benchmark::State& state, GAMECOMMAND& command) {
   std::unique_ptr<GAMESTATE> game;
-  if (state.range(0) == COMMAND_WEAPON) {
+  if (kindOfArg(state) == COMMAND_WEAPON) {
     game = FIXTUREMATCH();
     FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 0, 0, "Vega");
     FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1, 60, 0, "Altair");
@@ -221,7 +224,7 @@ static void BM_ApplyClientCommand(benchmark::State& state) {
   if (!accepted) state.SkipWithError(status.c_str());
   OPERATIONSPRESENTATIONQUEUESCLEAR();
 }
-BENCHMARK(BM_ApplyClientCommand)->Arg(COMMAND_WEAPON)->Arg(COMMAND_ROBOT);
+BENCHMARK(BM_ApplyClientCommand)->Arg(GAMECOMMANDKINDNUMBER(COMMAND_WEAPON))->Arg(GAMECOMMANDKINDNUMBER(COMMAND_ROBOT));
 
 static void BM_ApplyClientCommandExecutorOnly(benchmark::State& state) {
   GAMECOMMAND command;
@@ -238,4 +241,4 @@ static void BM_ApplyClientCommandExecutorOnly(benchmark::State& state) {
   }
   if (!accepted) state.SkipWithError(result.MESSAGE.CSTR());
 }
-BENCHMARK(BM_ApplyClientCommandExecutorOnly)->Arg(COMMAND_WEAPON)->Arg(COMMAND_ROBOT);
+BENCHMARK(BM_ApplyClientCommandExecutorOnly)->Arg(GAMECOMMANDKINDNUMBER(COMMAND_WEAPON))->Arg(GAMECOMMANDKINDNUMBER(COMMAND_ROBOT));

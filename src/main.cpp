@@ -173,7 +173,7 @@ int playMatch(uint32_t seed) {
     case MATCHRUN_REFUSED:
       std::fprintf(stderr, "Turn %" PRId64 ": command %" PRId64 " of kind %" PRId64 " for ship %" PRId64
                    " was refused (code %" PRId64 "): %s\n",
-                   run.TURN, run.LASTCOMMAND.SEQUENCE, run.LASTCOMMAND.KIND, run.LASTCOMMAND.SHIP,
+                   run.TURN, run.LASTCOMMAND.SEQUENCE, GAMECOMMANDKINDNUMBER(run.LASTCOMMAND.KIND), run.LASTCOMMAND.SHIP,
                    run.LASTRESULT.CODE, run.LASTRESULT.MESSAGE.CSTR());
       return 1;
     case MATCHRUN_TURNLIMIT:

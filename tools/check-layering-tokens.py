@@ -1,22 +1,22 @@
 #!/usr/bin/env python3
-"""The token rules of tools/check-layering.sh: the rules that need to read
-C++ as tokens, not as lines.
+"""The token rule of tools/check-layering.sh: codes written by their names,
+which needs to read C++ as tokens and which the compiler does not hold while
+the codes are plain integers.
 
-    check-layering-tokens.py check SRCDIR [EARLIER]  every token rule: one FILE:LINE: MESSAGE a fault
-    check-layering-tokens.py lines SRCDIR <FILES     the lines the include rules read
+    check-layering-tokens.py check SRCDIR [EARLIER]  one FILE:LINE: MESSAGE a fault
 
-They read every .h and .cpp file below SRCDIR (the generated faces, in
-folders named facedata, hold only glyph data and are left out) and print
-what they find sorted by file and line. `check` is the layering check's last
-step (the shell script hands over to it with the count of the include faults
-it found, EARLIER): it prints the hook table's faults, then the bare codes
-and the private second names of keys, modifiers and mouse buttons, and exits
-1 when it or the include rules found any, 0 when none did. A SRCDIR that is
-not a folder ends it with status 2, and a checker that stops on the way (a file
-it cannot read, a fault of its own) with status 3: what it has not read it
-has not passed. Comments, string and character literals and preprocessor
-lines are set aside by the tokenizer, so a statement, a comparison or a call
-may run over as many lines as it likes.
+It reads every .h and .cpp file below SRCDIR (the generated faces, in
+folders named facedata, hold only glyph data and are left out) and prints
+what it finds sorted by file and line. It is the layering check's last step
+(the shell script hands over to it with the count of the include faults it
+found, EARLIER): it prints the bare codes and the private second names of
+keys, modifiers and mouse buttons, and exits 1 when it or the include rules
+found any, 0 when none did. A SRCDIR that is not a folder ends it with
+status 2, and a checker that stops on the way (a file it cannot read, a
+fault of its own) with status 3: what it has not read it has not passed.
+Comments, string and character literals and
+preprocessor lines are set aside by the tokenizer, so a statement, a
+comparison or a call may run over as many lines as it likes.
 
 Codes by their names. A family of codes is an enum, or integer constants
 that something is compared with for equality (==, !=, a case label) and that
@@ -61,44 +61,12 @@ written. A default argument is given to its argument place; a `?:` whose
 one side is a named code gives both sides; a designated (`.KIND = 3`) or a
 positional (`COMMAND{2, 5}`) record literal gives the record's fields in
 their order; and a macro's replacement is read as a statement of its own.
-
-The hook table. `CLIENTHOOK` (client/clienthooks.h) is the screens' export
-table: the client's root (the files of client/ itself: start-up, the frame
-loop, shutdown) and the installer (client/screens/screens.cpp) call, guard
-and read its slots; a screen names it only to fill a slot (`CLIENTHOOK.X =
-...;`, with a procedure or a lambda that itself names no slot). By
-construction, a procedure of the root that names the table, or calls a
-procedure of the root that does (however it is named, in a root header or
-in a root file), is a way through the table: a screen that calls one calls a
-screen through the table, and a floor below the screens (presentation,
-operations, the campaign helpers) that names the table or calls one calls up
-through it. One part fills each slot: a slot (or a block of slots) that two
-screens' files fill is refused in the later file, and so is a slot filled
-with nothing (the table is made with a do-nothing procedure in every slot).
-The table is total in the root and the installer too: neither makes it but
-with CLIENTHOOKSEMPTY() (`CLIENTHOOK = CLIENTHOOKS{};` empties it), fills a
-slot with nothing, nor asks whether a slot is filled.
-
-The lines the include rules read. `lines` takes the files of SRCDIR that
-the shell script walks (their paths, each ended by a NUL, on its standard
-input, in the script's order) and prints, file by file and line by line in
-that order, what the script's include rules hold to the floors, one a line
-and its fields between tabs: `include FILE LINE TEXT` for an include line as
-it stands, and `declares FILE LINE NAME HOME` for a name the line declares
-by hand that a header of another file gives (HOME, relative to SRCDIR):
-`extern CLIENTSTATE CLIENT;` declares the record and the global,
-`struct CLIENTSTATE;` the record, and in a .cpp file a procedure's own
-prototype the procedure. A name's header is the first header, in the
-script's order, that defines the record (`struct NAME {`) or declares the
-global or the procedure. Lines are read as lines here, as the script always
-read them: a declaration by hand stands on one line. A file it cannot read
-ends it with status 3.
 """
 import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*["<]([^">]+)[">]', re.M)
 INTEGER = re.compile(r"^(0[xX][0-9A-Fa-f']+|[0-9][0-9']*)[uUlL]*$")
 UPPER = re.compile(r"^[A-Z][A-Z0-9_]*$")
 TOKEN = re.compile(
@@ -125,9 +93,6 @@ CLOSE_BOUNDARY = {")", ",", ";", "&&", "||", "?", ":", "]", "}", "==", "!="}
 INTEGER_TYPES = {"int", "long", "int8_t", "int16_t", "int32_t", "int64_t", "uint8_t", "uint16_t", "uint32_t",
                  "uint64_t"}
 MEASURES = {"<", ">", "<=", ">=", "+", "-", "*", "/", "%"}
-TABLE = "CLIENTHOOK"
-INSTALLER = "client/screens/screens.cpp"
-LOWER_FLOORS = ("client/presentation/", "client/operations/", "client/campaign/")
 HEADER_NOTE = re.compile(
     r"^[ \t]*(extern[ \t]+)?(u?int(8|16|32|64)_t|int)[ \t]+[][A-Za-z0-9_, ]+([ \t]*=[^;]+)?;[ \t]*//(.*)$")
 NOTE_PAIR = re.compile(r"(^|[ ,;(])(-?[0-9]+) [a-z]")
@@ -1366,165 +1331,6 @@ class Checker:
                     self.faults.add((f.rel, number))
         return sorted(self.faults)
 
-    # ---- the hook table ----
-    def table(self):
-        root = [f for f in self.files if f.rel.startswith("client/") and "/" not in f.rel[len("client/"):]]
-        callers = set()
-        bodies = {}
-        for f in root:
-            for key, name, o, c, params in f.procs:
-                bodies.setdefault(name, []).append([t.text for t in f.tokens[o:c + 1]])
-        changed = True
-        while changed:
-            changed = False
-            for name, texts in bodies.items():
-                if name in callers:
-                    continue
-                for body in texts:
-                    if TABLE in body or any(body[k] in callers and k + 1 < len(body) and body[k + 1] == "("
-                                            for k in range(len(body))):
-                        callers.add(name)
-                        changed = True
-                        break
-        out = []
-        for f in self.files:
-            screen = f.rel.startswith("client/screens/") and f.rel != INSTALLER
-            lower = f.rel.startswith(LOWER_FLOORS)
-            if not screen and not lower:
-                continue
-            toks = f.tokens
-            lines = set()
-            for i, t in enumerate(toks):
-                if t.text == TABLE:
-                    if lower or not self.fills_slot(f, i):
-                        lines.add(t.line)
-                elif t.kind == "name" and t.text in callers and i + 1 < len(toks) and toks[i + 1].text == "(":
-                    if f.proc[i] is not None or self.is_call_statement(toks, i):
-                        lines.add(t.line)
-            message = ("calls a screen through the hook table, which only start-up, the frame and shutdown call; "
-                       "call the screen's procedure directly") if screen else (
-                "calls up through the hook table, whose slots the screens fill; call a procedure of this floor or "
-                "a lower one, or take what the screen passes down")
-            out += [(f.rel, line, message) for line in lines]
-        out += self.one_filler()
-        for f in root + [f for f in self.files if f.rel == INSTALLER]:
-            out += self.total_table(f)
-        return sorted(out)
-
-    def total_table(self, f):
-        """The table is total where it is called too: the client's root and
-        the installer neither empty it (`CLIENTHOOK = CLIENTHOOKS{};`, a
-        table made but by CLIENTHOOKSEMPTY), nor fill a slot with nothing,
-        nor ask whether a slot is filled (`if (CLIENTHOOK.MATCHWATCH)`)."""
-        toks = f.tokens
-        n = len(toks)
-        out = []
-        for i, t in enumerate(toks):
-            if t.text != TABLE or (i >= 1 and toks[i - 1].text in (".", "->", "::")):
-                continue
-            # the path of slots the table is named by here
-            k = i + 1
-            while k < n:
-                if toks[k].text in (".", "->") and k + 1 < n and toks[k + 1].kind == "name":
-                    k += 2
-                elif toks[k].text == "[":
-                    k = matching(toks, k) + 1
-                    if k <= 0:
-                        break
-                else:
-                    break
-            after = toks[k].text if k < n else ""
-            before = toks[i - 1].text if i >= 1 else ""
-            declared = i >= 1 and toks[i - 1].text == "CLIENTHOOKS"
-            if after == "=" and k == i + 1 or declared and after in ("=", "{", ";"):
-                value = [x.text for x in toks[k + 1:k + 4]] if after == "=" else []
-                if value != ["CLIENTHOOKSEMPTY", "(", ")"] and not (declared and before == "CLIENTHOOKS" and
-                                                                    i >= 2 and toks[i - 2].text == "extern"):
-                    out.append((f.rel, t.line, "makes the hook table without its do-nothing procedures; it is "
-                                               "made by CLIENTHOOKSEMPTY() and only filled after"))
-            elif after == "=" and k + 1 < n and toks[k + 1].text in ("nullptr", "NULL", "0") and (
-                    k + 2 < n and toks[k + 2].text == ";"):
-                out.append((f.rel, t.line, "fills a slot with nothing; the table is made with a procedure that "
-                                           "does nothing in every slot"))
-            elif k > i + 1 and after != "(" and (before == "!" or after in ("&&", "||", "?", "==", "!=") or (
-                    before in ("&&", "||", "?")) or (before == "(" and after == ")" and i >= 2 and
-                                                     toks[i - 2].text in ("if", "while"))):
-                out.append((f.rel, t.line, "asks whether a slot of the hook table is filled; every slot holds a "
-                                           "procedure, so call it"))
-        return out
-
-    def one_filler(self):
-        """One part fills each slot, and none fills one with nothing: the
-        slots a screen's file fills (outside the installer), each known by
-        its path (CLIENTHOOK.SCREENS[SCREENEDITOR].LAYOUT; a whole block is
-        the path of its slots' block), and a path filled by two files, or a
-        block one file fills whole while another fills a slot of it, is
-        refused in the later file."""
-        first = {}
-        out = []
-        for f in self.files:
-            if not f.rel.startswith("client/screens/") or f.rel == INSTALLER:
-                continue
-            toks = f.tokens
-            for i, t in enumerate(toks):
-                if t.text != TABLE or not self.fills_slot(f, i):
-                    continue
-                k = i + 1
-                path = TABLE
-                while k < len(toks) and toks[k].text != "=":
-                    if toks[k].text == "[":
-                        shut = matching(toks, k)
-                        path += "[" + "".join(x.text for x in toks[k + 1:shut]) + "]"
-                        k = shut + 1
-                        continue
-                    path += toks[k].text
-                    k += 1
-                end = k + 1
-                while end < len(toks) and toks[end].text != ";":
-                    end = matching(toks, end) + 1 if toks[end].text in ("(", "[", "{") else end + 1
-                if any(toks[m].text == "nullptr" for m in range(k + 1, end)):
-                    out.append((f.rel, t.line, "fills a slot with nothing; the table is made with a procedure that "
-                                               "does nothing in every slot"))
-                for known, (rel, _) in first.items():
-                    if rel != f.rel and (known == path or known.startswith(path + ".") or
-                                         path.startswith(known + ".")):
-                        out.append((f.rel, t.line, f"fills a slot that {rel} fills too; one part fills each slot"))
-                        break
-                first.setdefault(path, (f.rel, t.line))
-        return out
-
-    @staticmethod
-    def is_call_statement(toks, i):
-        return i >= 1 and toks[i - 1].text in ("=", "(", ",", "return", "!", "&&", "||")
-
-    def fills_slot(self, f, i):
-        """Whether the table named at i is a slot being filled, at the start
-        of a statement, with a value that names no slot."""
-        toks = f.tokens
-        if i >= 1 and toks[i - 1].text not in (";", "{", "}", ")"):
-            return False
-        k = i + 1
-        while k < len(toks) and (toks[k].text in (".", "->") or toks[k].kind == "name"):
-            k += 1
-        while k < len(toks) and toks[k].text == "[":
-            k = matching(toks, k) + 1
-            while k < len(toks) and (toks[k].text in (".", "->") or toks[k].kind == "name"):
-                k += 1
-        if k >= len(toks) or toks[k].text != "=":
-            return False
-        end = k + 1
-        depth = 0
-        while end < len(toks):
-            t = toks[end].text
-            if t in ("(", "[", "{"):
-                depth += 1
-            elif t in (")", "]", "}"):
-                depth -= 1
-            elif t == ";" and depth == 0:
-                break
-            end += 1
-        return all(toks[m].text != TABLE for m in range(k + 1, end))
-
 
 # A private second name for a key, a modifier or a mouse button, typed with
 # its number beside the name the platform gives it.
@@ -1540,79 +1346,6 @@ def second_names(files):
     again under a private name."""
     return {(f.rel, number) for f in files for number, raw in enumerate(f.text.split("\n"), start=1)
             if SECOND_NAME.search(raw)}
-
-
-# The lines of a file that declare by hand what a header gives, and the
-# headers' lines that give a name a home.
-SPACE = "[ \t\r\f\v]"
-BY_HAND = re.compile(r"^extern [A-Za-z_:<>]+[ *&]+[A-Za-z_][A-Za-z0-9_]*;|^(struct|class) [A-Z][A-Z0-9_]*;"
-                     r"|^[A-Za-z\[][^(=;]*[ *&][A-Z][A-Z0-9_]*\([^{]*\)( const)?;")
-DEFINES = re.compile(r"^(struct|class) [A-Z][A-Z0-9_]*( final)?( *:[^;]*)? *\{")
-INCLUDE_LINE = re.compile("^" + SPACE + "*#" + SPACE + "*include")
-HOME_RECORD = re.compile("^(struct|class)" + SPACE + r"+([A-Z][A-Z0-9_]*)[^;]*$")
-HOME_GLOBAL = re.compile("^extern" + SPACE + r".*[^A-Za-z0-9_]([A-Z][A-Z0-9_]*);")
-HAND_GLOBAL = re.compile("^extern" + SPACE + r"+([A-Za-z_:]+)[^A-Za-z0-9_]+([A-Za-z_][A-Za-z0-9_]*);")
-HAND_RECORD = re.compile("^(struct|class)" + SPACE + r"+([A-Z][A-Z0-9_]*);")
-PROTOTYPE = re.compile(r"[ *&]([A-Z][A-Z0-9_]*)\(")
-
-
-def file_lines(path):
-    with open(path, encoding="utf-8", errors="replace", newline="\n") as handle:
-        text = handle.read()
-    if text.endswith("\n"):
-        text = text[:-1]
-    return text.split("\n") if text else []
-
-
-def homes(paths, relative):
-    """The header each record, global and procedure is given by: the first
-    header, in the order given, that defines or declares it."""
-    home = {}
-    for path in paths:
-        if not path.endswith(".h"):
-            continue
-        for line in file_lines(path):
-            if not (DEFINES.search(line) or BY_HAND.search(line)):
-                continue
-            found = HOME_RECORD.search(line) or HOME_GLOBAL.search(line) or PROTOTYPE.search(line)
-            if found:
-                home.setdefault(found.group(found.lastindex), relative(path))
-    return home
-
-
-def by_hand(line, cpp):
-    """The names a line declares by hand, in their order on it."""
-    if not BY_HAND.search(line):
-        return []
-    found = HAND_GLOBAL.search(line)
-    if found:
-        return [found.group(1), found.group(2)]
-    found = HAND_RECORD.search(line)
-    if found:
-        return [found.group(2)]
-    found = PROTOTYPE.search(line) if cpp else None
-    return [found.group(1)] if found else []
-
-
-def lines(src, paths):
-    """Prints the include lines of the files and the names they declare by
-    hand that another file's header gives."""
-    def relative(path):
-        return path[len(src) + 1:] if path.startswith(src + "/") else path
-    home = homes(paths, relative)
-    out = []
-    for path in paths:
-        rel = relative(path)
-        for number, line in enumerate(file_lines(path), start=1):
-            if INCLUDE_LINE.search(line):
-                out.append(f"include\t{path}\t{number}\t{line}")
-                continue
-            for name in by_hand(line, rel.endswith(".cpp")):
-                if home.get(name, rel) != rel:
-                    out.append(f"declares\t{path}\t{number}\t{name}\t{home[name]}")
-    if out:
-        sys.stdout.write("\n".join(out) + "\n")
-    return 0
 
 
 def read_tree(src):
@@ -1635,9 +1368,6 @@ def check(src, earlier):
     files = read_tree(src)
     checker = Checker(files)
     faults = earlier
-    for rel, line, message in checker.table():
-        print(f"{rel}:{line}: {message}")
-        faults += 1
     for rel, line in sorted(set(checker.codes()) | second_names(files)):
         print(f"{rel}:{line}: {BARE_CODE}")
         faults += 1
@@ -1650,20 +1380,14 @@ def check(src, earlier):
 
 
 def main(argv):
-    usable = (len(argv) in (3, 4) and argv[1] == "check" and (len(argv) == 3 or argv[3].isdigit())) or (
-        len(argv) == 3 and argv[1] == "lines")
-    if not usable:
-        sys.stderr.write("usage: check-layering-tokens.py check SRCDIR [EARLIERFAULTS]\n"
-                         "       check-layering-tokens.py lines SRCDIR <FILES\n")
+    if not (len(argv) in (3, 4) and argv[1] == "check" and (len(argv) == 3 or argv[3].isdigit())):
+        sys.stderr.write("usage: check-layering-tokens.py check SRCDIR [EARLIERFAULTS]\n")
         return 2
     src = argv[2]
     if not os.path.isdir(src):
         sys.stderr.write(f"check-layering: no such folder: {src}\n")
         return 2
     try:
-        if argv[1] == "lines":
-            paths = [path for path in sys.stdin.buffer.read().decode("utf-8", "surrogateescape").split("\0") if path]
-            return lines(src, paths)
         return check(src, int(argv[3]) if len(argv) == 4 else 0)
     except Exception as failure:  # a checker that stops has checked nothing: the check fails
         sys.stdout.flush()

@@ -8,12 +8,28 @@
 # A layer is a folder of SRCDIR (the longest one listed below that holds the
 # file). Prints one line per forbidden include and exits 1 when there is any;
 # a file in a folder the table does not know is reported too, so that a new
-# library has to be given its place here. A file that declares by hand what
-# a header gives (`extern CLIENTSTATE CLIENT;`, `struct CLIENTSTATE;`, in a
-# .cpp file a procedure's prototype) is held to the floors as an include of
-# that header would be. The check ends with status 2 for a SRCDIR that is no
-# folder and 3 when a step of it fails (a file it cannot read, a checker
-# that stops): what it has not read it has not passed.
+# library has to be given its place here. The check ends with status 2 for a
+# SRCDIR that is no folder and 3 when a step of it fails (a file it cannot
+# read, a checker that stops): what it has not read it has not passed.
+#
+# Every include is read, in whatever form it is written: "quoted" (looked
+# for beside the file first, then under SRCDIR, as the compiler does),
+# <angle-bracketed> (a project header when it names a file or a layer's
+# folder under SRCDIR), with `.` and `..` in its path, with a comment inside
+# the directive or its lines continued. An include the check cannot read a
+# header's name from (an include by macro, #include_next) is refused: what
+# it cannot name it cannot place.
+#
+# The includes are half of the floors; the build holds the other half. Each
+# floor's library is also linked on its own against the floors below it
+# (vardane_floor_link in CMakeLists.txt), so a call up a floor, however it
+# is declared (by hand, at block scope, over two lines, through a macro), is
+# a name nothing below defines and the link fails. The screens link without
+# start-up, the frame and shutdown, so a screen that calls them fails too.
+# The hook table's slots (client/clienthooks.h) are of a type with no empty
+# value, called only with the key start-up holds, so a slot emptied, left
+# out, asked whether it is filled or called by a screen does not build; the
+# screens' tests hold that one part fills each slot.
 #
 # The rules have a narrow door as well: above them, only the match setup and
 # the session file (ships) build states directly and may include any public
@@ -22,16 +38,6 @@
 # also run matches through rules/matchrun.h), so that they change a match
 # only through the command executor. The rules' internal headers (named
 # *internal.h) are included by nothing outside the rules.
-#
-# It also refuses a code written as a bare number where its family has
-# names (a field, variable, result, argument or element that is compared with
-# a named code anywhere, is given one or returns one, or is given the value of
-# one that holds codes, is written only with names), a header field whose
-# codes are spelt only in its comment, and a private second name that gives
-# a scan code, a modifier or a mouse button its number again: see the last
-# section and check-layering-tokens.py, which reads the tree as C++ tokens
-# (so a statement may run over any number of lines) and holds the hook
-# table's rule too.
 #
 # The campaign and the text box have doors and floors of their own, checked
 # in the block marked below: a campaign records header (*records.h) holds
@@ -43,14 +49,13 @@
 # Inside the client there are floors too (see the client's floors below):
 # the presentation lies lowest, then the operations, then the campaign
 # helpers, and the screens sit on top of them all; the client main program's
-# state (client/clientstate.h) is the screens' alone. Calls keep the floors
-# as includes do: the hook table (client/clienthooks.h, `CLIENTHOOK`) is the
-# screens' export table, filled by the screens and called by start-up, the
-# frame and shutdown, so a floor below the screens neither includes it nor
-# calls, fills or reads a slot of it (a call up through a slot): it calls a
-# procedure of its own floor or a lower one, or takes the value the screen
-# passes down. The last step, the token checker, runs in this script's place
-# and reports the faults of both and the check's status.
+# state (client/clientstate.h) and the hook table (client/clienthooks.h) are
+# the screens' and the client root's alone.
+#
+# The last step, check-layering-tokens.py, reads the tree as C++ tokens for
+# what the compiler does not hold while codes are plain integers: a code
+# written as a bare number where its family has names. It runs in this
+# script's place and reports the faults of both and the check's status.
 set -Eeuo pipefail
 
 # A step that fails ends the check with status 3: what it did not read it
@@ -161,47 +166,91 @@ clientFloorBroken() {
 }
 # ---- end of the client's floors ---------------------------------------------
 
+# The faults, each under the file it is found in (`file`), printed file by
+# file in the files' order at the end.
 faults=0
+declare -A faultsOf=()
 report() {
-  echo "$1"
+  faultsOf[$file]+="$1"$'\n'
   faults=$((faults + 1))
 }
 
-# Every include line of every file, and every name a file declares by hand
-# that a header gives (`extern CLIENTSTATE CLIENT;`, `struct CLIENTSTATE;`,
-# or in a .cpp file a procedure's own prototype) with the header it lives in,
-# come from the token checker in one pass, in the files' order (a process a
-# file costs the check half a minute of starts); the loop below takes each
-# file's lines from it as it reaches the file. A name declared by hand
-# reaches its header as an include of it would, and is held to the same
-# rules.
-mapfile -d '' -t sources < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+# Every include directive of every file, one a line: the file, the line it
+# starts on and its text, its continued lines joined and its comments
+# blanked, from one awk over the whole tree (a process a file costs the check
+# half a minute of starts). What awk cannot open stops the check.
+mapfile -d '' -t sources < <(find "$src" \( -type f -o -type l \) \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 wait $! || broken "the files of $src cannot be listed"
-exec 3< <(printf '%s\0' "${sources[@]}" | python3 "$(dirname "$0")/check-layering-tokens.py" lines "$src")
-lister=$!
-nextFile=
-# Reads the next line into nextKind (include or declares), nextFile,
-# nextLine and nextText (an include's line as it stands) or nextName and
-# nextHome (a name declared by hand and its header); nextFile is empty at
-# the end.
-readNext() {
-  nextFile=
-  IFS=$'\t' read -r -u 3 nextKind nextFile nextLine nextText || { nextFile=; return 0; }
-  if [ "$nextKind" = declares ]; then
-    IFS=$'\t' read -r nextName nextHome <<<"$nextText"
-  fi
-}
-readNext
+[ ${#sources[@]} -gt 0 ] || broken "$src holds no source"
+directives=$(awk '
+  FNR == 1 { held = "" }
+  {
+    if (held == "") first = FNR
+    line = held $0
+    if (line ~ /\\$/) { held = substr(line, 1, length(line) - 1); next }
+    held = ""
+    gsub(/\/\*([^*]|\*+[^*\/])*\*+\//, " ", line)
+    sub(/\/\/.*$/, "", line)
+    if (line ~ /^[ \t]*(#|%:)[ \t]*(include|import)/) printf "%s\t%d\t%s\n", FILENAME, first, line
+  }' "${sources[@]}") || broken "the files of $src cannot be read"
 
-# Holds one header that a file of `layer` reaches (`rel`, `line`) to the
-# include rules; `how` says how it reaches it when it is no include (a
-# declaration by hand is held to the floors, not to the doors).
+# Sets `found` to the path with its `.` and `..` parts taken out; one that
+# climbs out of SRCDIR keeps its leading `..`.
+normalPath() {
+  local part
+  local -a parts=() kept=()
+  IFS=/ read -r -a parts <<<"$1"
+  for part in "${parts[@]}"; do
+    case $part in
+      '' | .) ;;
+      ..) if [ ${#kept[@]} -gt 0 ] && [ "${kept[-1]}" != .. ]; then unset 'kept[-1]'; else kept+=(..); fi ;;
+      *) kept+=("$part") ;;
+    esac
+  done
+  local IFS=/
+  found="${kept[*]}"
+}
+# Sets `found` to the header an include of `rel` names, relative to SRCDIR,
+# or to nothing for a header from outside the project.
+projectHeader() {
+  local form=$1 name=$2 here
+  here=${rel%/*}
+  [ "$here" = "$rel" ] && here=
+  case $form in
+    quote)
+      found=${here:+$here/}$name
+      [[ $found == */.* || $found == .* ]] && normalPath "$found"
+      [ -e "$src/$found" ] && return
+      # not beside the file: under SRCDIR, as the compiler looks next
+      if [[ $name == */* && $name != .* ]]; then
+        found=$name
+        [[ $found == */.* ]] && normalPath "$found"
+      fi ;;
+    angle)
+      found=$name
+      [[ $found == */.* || $found == .* ]] && normalPath "$found"
+      [ -e "$src/$found" ] && return
+      if [[ $found == */* && $found != ../* ]]; then
+        layerOf "$found"
+        [ "$found" != main ] && [ -n "$found" ] && { found=$name; normalPath "$found"; return; }
+      fi
+      found= ;;
+  esac
+  return 0
+}
+
+# Holds one header that a file of `layer` includes (`rel`, `line`) to the
+# include rules.
 # ---- The include rules ------------------------------------------------------
 say() {
-  report "$rel:$line: $how$1"
+  report "$rel:$line: $1"
 }
 includeRule() {
   local header=$1 target
+  if [[ $header == ../* ]]; then
+    say "includes $header, which lies outside the source tree"
+    return
+  fi
   layerOf "$header"
   target=$found
   [ -n "$target" ] || { say "includes $header, which no layer holds"; return; }
@@ -223,10 +272,6 @@ includeRule() {
     say "$layer may not include $header ($target lies above it or beside it)"
     return
   fi
-  # A name declared by hand is held to the floors alone: the doors below
-  # are for includes (a record of the rules is declared where rules/rules.h
-  # gives it).
-  [ -z "$how" ] || return 0
   # ---- The campaign's door and the text box's door ----
   case $target in
     campaign)
@@ -256,62 +301,48 @@ includeRule() {
 }
 # ---- end of the include rules ------------------------------------------------
 
-while IFS= read -r -d '' file; do
+declare -A fileLayer=()
+for file in "${sources[@]}"; do
   rel=${file#"$src"/}
   layerOf "$rel"
-  layer=$found
-  if [ -z "$layer" ]; then
-    report "$rel: no layer for its folder; give the library its place in tools/check-layering.sh"
-    while [ -n "$nextFile" ] && [ "$nextFile" = "$file" ]; do readNext; done
+  fileLayer[$file]=$found
+  [ -n "$found" ] || report "$rel: no layer for its folder; give the library its place in tools/check-layering.sh"
+done
+while IFS=$'\t' read -r file line text; do
+  [ -n "$file" ] || continue
+  layer=${fileLayer[$file]}
+  [ -n "$layer" ] || continue
+  rel=${file#"$src"/}
+  if [[ $text =~ ^[[:space:]]*(#|%:)[[:space:]]*include[[:space:]]*\"([^\"]*)\" ]]; then
+    form=quote
+  elif [[ $text =~ ^[[:space:]]*(#|%:)[[:space:]]*include[[:space:]]*\<([^\>]*)\> ]]; then
+    form=angle
+  else
+    say "includes by a macro or in a form this check does not read (${text#"${text%%[![:space:]]*}"}); name the header in quotes"
     continue
   fi
-  while [ -n "$nextFile" ] && [ "$nextFile" = "$file" ]; do
-    line=$nextLine
-    if [ "$nextKind" = declares ]; then
-      how="declares $nextName by hand, which $nextHome gives, and so: "
-      home=$nextHome
-      readNext
-      includeRule "$home"
-      continue
-    fi
-    text=$nextText
-    readNext
-    how=
-    [[ $text =~ include[[:space:]]*[\<\"]([^\>\"]*)[\>\"] ]] || continue
-    header=${BASH_REMATCH[1]}
-    case $header in
-      SDL*|SDL2/*)
-        case $layer:$rel in
-          platform:*.cpp) ;;
-          *) report "$rel:$line: includes $header; only the platform's .cpp files may include SDL" ;;
-        esac
-        continue ;;
-      png.h|pngconf.h)
-        case $layer:$rel in
-          platform:*.cpp) ;;
-          *) report "$rel:$line: includes $header; only the platform's .cpp files may include libpng" ;;
-        esac
-        continue ;;
-    esac
-    # Quoted includes name a header by its path under SRCDIR; one without a
-    # folder is a neighbour in the same folder.
-    [[ $text =~ \" ]] || continue
-    [[ $header == */* ]] || continue
-    includeRule "$header"
-  done
-done < <(printf '%s\0' "${sources[@]}")
-exec 3<&-
-wait $lister || broken "the include lines of $src cannot be read"
+  header=${BASH_REMATCH[2]}
+  case ${header##*/} in
+    SDL*.h|png.h|pngconf.h)
+      case $header in SDL*|SDL2/*) what=SDL ;; *) what=libpng ;; esac
+      case $layer:$rel in
+        platform:*.cpp) ;;
+        *) say "includes $header; only the platform's .cpp files may include $what" ;;
+      esac
+      continue ;;
+  esac
+  projectHeader "$form" "$header"
+  [ -n "$found" ] && includeRule "$found"
+done <<<"$directives"
+for file in "${sources[@]}"; do
+  [ -z "${faultsOf[$file]+x}" ] || printf '%s' "${faultsOf[$file]}"
+done
 
-# ---- The hook table and codes by their names ----------------------------------
-# The token checker reads the tree as tokens (check-layering-tokens.py beside
-# this script, whose header gives each rule): a floor below the screens that names the
-# hook table or calls a procedure of the client's root that reaches through
-# it calls up a floor; a screen that does either, but to fill a slot, calls a
-# screen through the table; one part fills each slot, never with nothing; and
-# a code is written by its name wherever its family has names.
-# The token checker reports its own faults and this script's, and its exit
-# status is the check's: it runs last, in this process's place, so nothing
-# it says or how it ends is lost on the way.
+# ---- Codes by their names ------------------------------------------------------
+# The token checker (check-layering-tokens.py beside this script, whose
+# header gives the rule) reads the tree as tokens: a code is written by its
+# name wherever its family has names. It reports its own faults and this
+# script's, and its exit status is the check's: it runs last, in this
+# process's place, so nothing it says or how it ends is lost on the way.
 exec python3 "$(dirname "$0")/check-layering-tokens.py" check "$src" "$faults"
-# ---- end of the hook table and codes by their names ---------------------------
+# ---- end of codes by their names -----------------------------------------------

@@ -108,18 +108,22 @@ std::string CAMPAIGNGETMISSIONCONTACTROLE(int64_t mission, int64_t contact, int6
 }
 
 std::string CAMPAIGNGETMISSIONCONTACTNAME(int64_t faction, int64_t mission, int64_t contact) {
+  return CAMPAIGNMISSIONCONTACTNAMEWITHIN(faction, mission, contact, CAMPAIGNCONTACTNAMELIMIT);
+}
+
+std::string CAMPAIGNMISSIONCONTACTNAMEWITHIN(int64_t faction, int64_t mission, int64_t contact, size_t limit) {
   if (contact < 0 || contact > 1) return {};
   std::string named = designSiteName(faction, mission, contact);
-  if (!named.empty()) return named;
+  if (!named.empty()) return VDWORDSTHATFIT(named, limit);
   CAMPAIGNMISSIONDEFINITION definition;
   if (!CAMPAIGNGETMISSIONFORFACTION(faction, mission, definition)) return {};
   const std::string role = CAMPAIGNGETMISSIONCONTACTROLE(mission, contact, faction);
-  if (role.empty() || role.size() + 1 >= CAMPAIGNCONTACTNAMELIMIT) return {};
+  if (role.empty() || role.size() + 1 >= limit) return {};
   // A title that leaves the role no room is cut by the rule of every derived
   // name, and the role stays whole: the orders and objectives call the
   // contact by its role, and the player's title of up to 64 characters must
   // still give a mission that starts.
-  const size_t room = CAMPAIGNCONTACTNAMELIMIT - 1 - role.size();
+  const size_t room = limit - 1 - role.size();
   return VDWORDSTHATFIT(definition.TITLE, room) + " " + role;
 }
 

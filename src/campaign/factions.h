@@ -55,6 +55,11 @@ std::string CAMPAIGNGETMISSIONCONTACTROLE(int64_t mission, int64_t contact, int6
 // most 48 bytes: a longer title is cut to its words that fit, with "...". Its signature is the match setup's contact-name
 // lookup, so it is passed there as is.
 std::string CAMPAIGNGETMISSIONCONTACTNAME(int64_t faction, int64_t mission, int64_t contact);
+// The same name made for a room of `limit` bytes (a map's names are
+// shorter): the role kept whole and the title cut, once, from the whole
+// title; a design's site name cut to its words that fit. Empty where the
+// role leaves the title no room.
+std::string CAMPAIGNMISSIONCONTACTNAMEWITHIN(int64_t faction, int64_t mission, int64_t contact, size_t limit);
 
 // The index of the "repel" order the first opponent is bound to, with its
 // count and the opponent's name; -1 (count 0, name empty) otherwise.

@@ -113,8 +113,8 @@ void CAMPAIGNCHECKATTACKORDERS(const GAMESTATE& match, CAMPAIGNMISSIONRUNTIME& r
   if (e.SHIP < 0 || e.SHIP >= fleetCount(runtime)) return;
   const int64_t own = shipObject(match, e.SHIP);
   if (own < 0 || match.SHIPS[e.SHIP].ROBOT != 0 || match.TEAM[own] != 0) return;
-  const bool volley = e.KIND == GAMEEVENT_COMMAND && e.VALUE3 == COMMAND_WEAPON;
-  const bool friendlySabotage = e.KIND == GAMEEVENT_COMMAND && e.VALUE3 == COMMAND_SABOTAGE;
+  const bool volley = e.KIND == GAMEEVENT_COMMAND && e.VALUE3 == GAMECOMMANDKINDNUMBER(COMMAND_WEAPON);
+  const bool friendlySabotage = e.KIND == GAMEEVENT_COMMAND && e.VALUE3 == GAMECOMMANDKINDNUMBER(COMMAND_SABOTAGE);
   if (runtime.PROTECTEDOBJECT >= 0 &&
       (volley || friendlySabotage || (e.KIND == GAMEEVENT_DEPLOYED && e.VALUE1 == HAZARDKINDMINE) ||
        e.KIND == GAMEEVENT_SABOTAGE)) {

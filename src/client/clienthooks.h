@@ -2,23 +2,25 @@
 // record of procedure slots (CLIENTHOOKS) that start-up, the frame loop and
 // shutdown call at their fixed places. Each part that builds a screen or a
 // dialog installs its procedures into the slots of its screen once, before
-// start-up (CLIENTINSTALLSCREENS does so for every screen and dialog), and
+// start-up (CLIENTINSTALLSCREENS runs every part, CLIENTSCREENPARTS), and
 // one part fills each slot. The table is made with a procedure in every slot
 // that does nothing and answers "nothing open, nothing waiting"
-// (CLIENTHOOKSEMPTY), so no caller asks whether a slot is filled and the
-// loop runs the same with or without the screens behind it.
+// (CLIENTHOOKSEMPTY, clienthooks.cpp); a slot has no empty value, so no
+// caller asks whether one is filled and the loop runs the same with or
+// without the screens behind it.
 //
 // It is the screens' export table and nothing more: what start-up, the frame
-// loop and shutdown call on the screens. Only they and the installer
-// (screens.cpp) call, guard or read a slot; a screen names the table only to
-// fill its slots, and calls another screen directly; a floor below the
-// screens never names it (tools/check-layering.sh holds both). What start-up,
-// the frame and shutdown need of a lower floor (the records' first state,
-// the catalog, the dialogs' anchors, the command bar, the themes, the map's
-// touches, the animation queues, what is open over the map, the disconnect
-// dialog's layout, the nebula texture) they call directly, and what a test
-// must replace of them stands in the seam (clientseam.h), as the campaign's
-// saver does; a test sets the records a lower floor reads.
+// loop and shutdown call on the screens. Only they call a slot (a call takes
+// the key they hold, CLIENTROOTKEY); a screen names the table only to fill
+// its slots, and calls another screen directly; a floor below the screens
+// never names it (the include rule refuses this header there, and the
+// floors' own links have no table; the screens' link has no key). What
+// start-up, the frame and shutdown need of a lower floor (the records' first
+// state, the catalog, the dialogs' anchors, the command bar, the themes, the
+// map's touches, the animation queues, what is open over the map, the
+// disconnect dialog's layout, the nebula texture) they call directly, and
+// what a test must replace of them stands in the seam (clientseam.h), as the
+// campaign's saver does; a test sets the records a lower floor reads.
 //
 // A screen plugs in its frame:
 //   SCREENS[id].SHOWWIDGETS(current)  shows its widget groups while it is the
@@ -57,8 +59,10 @@
 // OBSERVE is told the name of every step start-up, the frame and
 // shutdown take, before it is taken: the tests record the order with it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "client/clientshared.h"
 
@@ -71,12 +75,63 @@ struct CLIENTQUITLOSS {
   int64_t EDITING = 0;
 };
 
+// The right to call a slot, which start-up, the frame and shutdown hold:
+// only CLIENTROOTKEY makes one, and it is defined in start-up's file, which
+// the screens are not linked with. A screen fills slots but cannot call one:
+// it cannot make a key, nor copy one, and the procedure that makes it is a
+// name the screens' own link does not find.
+class CLIENTHOOKKEY {
+ public:
+  CLIENTHOOKKEY(const CLIENTHOOKKEY&) = delete;
+  CLIENTHOOKKEY& operator=(const CLIENTHOOKKEY&) = delete;
+
+ private:
+  CLIENTHOOKKEY() = default;
+  friend CLIENTHOOKKEY CLIENTROOTKEY();
+};
+CLIENTHOOKKEY CLIENTROOTKEY();
+
+// A slot of the table: a procedure, and never nothing. It is made only from
+// a procedure or a lambda without captures, neither of which can be null;
+// it has no empty value to be made with, given or cleared to (`{}`,
+// `nullptr`), it is no truth value, and it hands its procedure to nobody but
+// a call with the key. So a table cannot be made with a slot left out, no
+// slot can be emptied, and no caller can ask whether a slot is filled: the
+// compiler refuses each. Nor can the table be cleared with memset: its slots
+// are copied by an assignment of their own, so it is no plain bytes, which
+// the compiler says (and -Werror refuses).
+template <typename SIGNATURE>
+class CLIENTHOOKSLOT;
+template <typename RESULT, typename... ARGUMENTS>
+class CLIENTHOOKSLOT<RESULT(ARGUMENTS...)> {
+ public:
+  CLIENTHOOKSLOT() = delete;
+  CLIENTHOOKSLOT(std::nullptr_t) = delete;
+  CLIENTHOOKSLOT(RESULT (&procedure)(ARGUMENTS...)) : PROCEDURE(&procedure) {}
+  template <typename LAMBDA>
+    requires(std::is_class_v<LAMBDA> && std::is_convertible_v<LAMBDA, RESULT (*)(ARGUMENTS...)>)
+  CLIENTHOOKSLOT(LAMBDA lambda) : PROCEDURE(lambda) {}
+  CLIENTHOOKSLOT(const CLIENTHOOKSLOT&) = default;
+  // Written out, so that the table is no plain bytes that memset could clear.
+  CLIENTHOOKSLOT& operator=(const CLIENTHOOKSLOT& other) {
+    PROCEDURE = other.PROCEDURE;
+    return *this;
+  }
+  RESULT operator()(const CLIENTHOOKKEY&, ARGUMENTS... arguments) const { return PROCEDURE(arguments...); }
+  // Whether two slots hold the same procedure (the tests ask which slots a
+  // screen has filled).
+  friend bool operator==(const CLIENTHOOKSLOT&, const CLIENTHOOKSLOT&) = default;
+
+ private:
+  RESULT (*PROCEDURE)(ARGUMENTS...);
+};
+
 struct CLIENTSCREENHOOKS {
-  void (*SHOWWIDGETS)(bool current);
-  void (*LAYOUT)();
-  void (*INPUT)();
-  bool (*RESTS)();
-  CLIENTQUITLOSS (*QUITLOSS)();
+  CLIENTHOOKSLOT<void(bool current)> SHOWWIDGETS;
+  CLIENTHOOKSLOT<void()> LAYOUT;
+  CLIENTHOOKSLOT<void()> INPUT;
+  CLIENTHOOKSLOT<bool()> RESTS;
+  CLIENTHOOKSLOT<CLIENTQUITLOSS()> QUITLOSS;
 };
 
 // Widget creation groups, in start-up's order.
@@ -111,25 +166,28 @@ struct CLIENTHOOKS {
   CLIENTSCREENHOOKS SCREENS[CLIENTSCREENCOUNT];
 
   // Start-up.
-  void (*CREATEWIDGETS[CLIENTCREATEGROUPS])();
+  CLIENTHOOKSLOT<void()> CREATEWIDGETS[CLIENTCREATEGROUPS];
   // False ends the program with "Could not create tactical prompt widgets."
-  bool (*CREATETACTICALPROMPTS)();
-  void (*HIDESCREENGROUPS)();  // the screens' SET...WIDGETSACTIVE(false) of the start-up hide list
+  CLIENTHOOKSLOT<bool()> CREATETACTICALPROMPTS;
+  CLIENTHOOKSLOT<void()> HIDESCREENGROUPS;  // the screens' SET...WIDGETSACTIVE(false) of the start-up hide list
   // Entering the main menu (start-up, "exit"); as the table is made, the
   // screen becomes the main menu and nothing else.
-  void (*ENTERMAINMENU)();
-  void (*UPDATEMAINCAMPAIGNSELECTION)();
+  CLIENTHOOKSLOT<void()> ENTERMAINMENU;
+  CLIENTHOOKSLOT<void()> UPDATEMAINCAMPAIGNSELECTION;
 
-  // The frame: which of the operations screen's dialogs is open, and the
-  // match watch.
-  int64_t (*CURRENTOPERATIONSDIALOG)(int64_t halted, int64_t turncomplete, bool resultshown);
-  void (*MATCHWATCH)();             // the campaign's end, and the screen every match needs
+  // The frame: which of the operations screen's dialogs is open, the
+  // match watch, and the departure dialog's answer (its buttons, its keys)
+  // over whichever screen is current, in every frame that runs the screen's
+  // input, before it.
+  CLIENTHOOKSLOT<int64_t(int64_t halted, int64_t turncomplete, bool resultshown)> CURRENTOPERATIONSDIALOG;
+  CLIENTHOOKSLOT<void()> MATCHWATCH;  // the campaign's end, and the screen every match needs
+  CLIENTHOOKSLOT<void()> DEPARTUREDIALOG;
 
   // Shutdown.
-  void (*REMOVEWIDGETS[CLIENTREMOVEGROUPS])();
+  CLIENTHOOKSLOT<void()> REMOVEWIDGETS[CLIENTREMOVEGROUPS];
 
   // The tests' own (the program leaves it doing nothing).
-  void (*OBSERVE)(std::string_view step);
+  CLIENTHOOKSLOT<void(std::string_view step)> OBSERVE;
 };
 
 extern CLIENTHOOKS CLIENTHOOK;
@@ -144,6 +202,10 @@ extern CLIENTHOOKS CLIENTHOOK;
 // (src/client/screens/screens.cpp, a line for each screen's part); the
 // program runs it before start-up, the tests install only what they test.
 void CLIENTINSTALLSCREENS();
+// The parts it runs, in its order: each fills the slots of its own screens
+// and dialogs, and no two fill the same slot.
+inline constexpr int64_t CLIENTSCREENPARTCOUNT = 12;
+extern void (*const CLIENTSCREENPARTS[CLIENTSCREENPARTCOUNT])();
 
 // The frame loop's layout fit, which the frame calls directly: the layout fit
 // of client/presentation/layoutfit.h with the designs of the allocation and

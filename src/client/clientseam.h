@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "rules/rules.h"
+
 struct CAMPAIGNFACTIONPROFILE;
 struct CAMPAIGNMISSIONDEFINITION;
 struct CAMPAIGNMISSIONRUNTIME;
@@ -45,7 +47,7 @@ struct CLIENTSEAMS {
   bool (*MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND)(MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
                                                   GAMECOMMAND command);
   bool (*MULTIPLAYERCLIENTMATCHSUBMITCOMMAND)(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker,
-                                              int64_t kind, int64_t ship, double x, double y, int64_t target,
+                                              GAMECOMMANDKIND kind, int64_t ship, double x, double y, int64_t target,
                                               int64_t value1, int64_t value2, const GAMEREPAIRPLAN* plan,
                                               const RANDOMWORDS* words);
   // A peer's command or checksum request answered by the host's authority,

@@ -25,6 +25,7 @@
 #include "client/presentation/interfacethemes.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/soundeffects.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/core/button.h"
@@ -92,7 +93,7 @@ static const std::string_view INPUTSTEP[CLIENTSCREENCOUNT] = {
 };
 
 static int64_t currentOperationsDialog() {
-  return CLIENTHOOK.CURRENTOPERATIONSDIALOG(OPERATIONSSTATE.OPERATIONSHALTED,
+  return CLIENTHOOK.CURRENTOPERATIONSDIALOG(CLIENTROOTKEY(), OPERATIONSSTATE.OPERATIONSHALTED,
                                             OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE,
                                             OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED);
 }
@@ -133,7 +134,7 @@ static void campaignActionPanel() {
 // screen's widgets show.
 static void showScreenWidgets() {
   for (const int64_t screen : SHOWORDER) {
-    CLIENTHOOK.SCREENS[screen].SHOWWIDGETS(CLIENT.CURRENTSCREEN == screen);
+    CLIENTHOOK.SCREENS[screen].SHOWWIDGETS(CLIENTROOTKEY(), CLIENT.CURRENTSCREEN == screen);
     CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + screen);
   }
   // The map screens show these again while they draw.
@@ -154,7 +155,7 @@ static void runLayout() {
   for (const int64_t screen : LAYOUTORDER) {
     if (CLIENT.CURRENTSCREEN != screen) continue;
     observe(LAYOUTSTEP[screen]);
-    CLIENTHOOK.SCREENS[screen].LAYOUT();
+    CLIENTHOOK.SCREENS[screen].LAYOUT(CLIENTROOTKEY());
     CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + screen);
     return;
   }
@@ -170,8 +171,18 @@ static void runInput() {
       break;
     }
   observe(INPUTSTEP[chosen]);
-  CLIENTHOOK.SCREENS[chosen].INPUT();
+  CLIENTHOOK.SCREENS[chosen].INPUT(CLIENTROOTKEY());
   CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + chosen);
+}
+
+// The departure dialog answers itself whatever screen it stands over; a
+// choice that leaves the match takes the client to another screen, whose
+// input must not run against this one's layout.
+static void answerThenInput() {
+  const int64_t screen = CLIENT.CURRENTSCREEN;
+  observe("departure dialog");
+  CLIENTHOOK.DEPARTUREDIALOG(CLIENTROOTKEY());
+  if (CLIENT.CURRENTSCREEN == screen) runInput();
 }
 
 void CLIENTNOTEREFUSEDTYPING() {
@@ -184,7 +195,7 @@ void CLIENTNOTEREFUSEDTYPING() {
     case SCREENMULTIPLAYERLOBBY:
       // The lobby's line is written from its text only while a session runs.
       CLIENT.LOBBYSTATUSTEXT = TEXTBOXREFUSEDTYPINGTEXT;
-      SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
+      CLIENTFITLABELCAUSE("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
       break;
     case SCREENCAMPAIGNCHART: CLIENT.CAMPAIGNCHARTSTATUS = TEXTBOXREFUSEDTYPINGTEXT; break;
     case SCREENCAMPAIGNEDITOR:
@@ -217,7 +228,7 @@ static bool frameHeldStill() {
 static void matchWatch() {
   if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF) {
     observe("match watch");
-    CLIENTHOOK.MATCHWATCH();
+    CLIENTHOOK.MATCHWATCH(CLIENTROOTKEY());
   }
 }
 
@@ -299,9 +310,8 @@ static void layOutFrame(bool& layoutChangedScreen) {
   // A layout that changed the screen ends this frame's screen handling: the
   // new screen's input must not run against the old screen's layout.
   layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeLayout;
-  const int64_t shown = CLIENT.CURRENTSCREEN;
-  if ((shown == SCREENMULTIPLAYERLOBBY || shown == SCREENOPERATIONS || shown == SCREENENERGYALLOCATION ||
-       shown == SCREENCAMPAIGNBRIEFING || shown == SCREENCAMPAIGNDEBRIEF)) {
+  // The disconnect dialog is laid out wherever it can stand.
+  if (CLIENTSCREENOWNS(CLIENT.CURRENTSCREEN, CLIENTCREATEDISCONNECT)) {
     observe("CLIENTLAYOUTMULTIPLAYERDISCONNECT");
     CLIENTLAYOUTMULTIPLAYERDISCONNECT();
   }
@@ -320,7 +330,7 @@ static void readMapButtons() {
   if (GUI_BUTTONPRESSED("map_fit") && f.MAPTOUCHCAMERA) CLIENTFITMAP(*f.MAPTOUCHCAMERA);
   if (GUI_BUTTONPRESSED("ops_map_view")) PRESENTATION.BRIDGEMAPONLY = PRESENTATION.BRIDGEMAPONLY ? 0 : -1;
 
-  if (CLIENT.CURRENTSCREEN == SCREENMAINMENU) CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
+  if (CLIENT.CURRENTSCREEN == SCREENMAINMENU) CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION(CLIENTROOTKEY());
 }
 
 // The frame's input: the quit question's, the screen's, the exit button's;
@@ -339,13 +349,13 @@ static void takeInput(bool layoutChangedScreen) {
   else if (closeRequested)
     startQuitConfirmation();
   else if (!layoutChangedScreen)
-    runInput();
+    answerThenInput();
   CLIENTNOTEREFUSEDTYPING();
 
   observe("exit");
   if (GUI_BUTTONPRESSED("exit")) {
     CLIENTENTERMAINMENU();
-    CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
+    CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION(CLIENTROOTKEY());
     SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   }
 
@@ -359,6 +369,9 @@ static void takeInput(bool layoutChangedScreen) {
 static void presentFrame(bool rests, bool held) {
   const bool rendered = held && !rests;
   if (rendered) {
+    // A cause shown in a label is fitted to the room the frame's layout
+    // gave it, whenever in the frame the message was set.
+    CLIENTREFITLABELCAUSES();
     observe("GUI_RENDERALL");
     GUI_RENDERALL();
     CLIENTFILLBANDSUNDERBACKDROP();

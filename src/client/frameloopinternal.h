@@ -10,7 +10,7 @@
 
 namespace frameloop {
 
-inline void observe(std::string_view step) { CLIENTHOOK.OBSERVE(step); }
+inline void observe(std::string_view step) { CLIENTHOOK.OBSERVE(CLIENTROOTKEY(), step); }
 
 // What is open over the operations map, as the operations floor answers it;
 // each reader builds it once and reads what it needs of it.

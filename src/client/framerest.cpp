@@ -113,7 +113,7 @@ bool frameloop::frameLeftNothingNew() {
   const int64_t id = CLIENT.CURRENTSCREEN;
   if (id < 0 || id >= CLIENTSCREENCOUNT || !CLIENT.CLIENTRUNNING) return false;
   const CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[id];
-  return !INPUT_FRAMEACTIVITY() && !navigationActive() && !GUI_DAMAGEPENDING() && screen.RESTS() &&
+  return !INPUT_FRAMEACTIVITY() && !navigationActive() && !GUI_DAMAGEPENDING() && screen.RESTS(CLIENTROOTKEY()) &&
          basisHolds();
 }
 

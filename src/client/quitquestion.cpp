@@ -63,7 +63,7 @@ static bool campaignMissionShown() {
 static CLIENTQUITLOSS screenQuitLoss() {
   const int64_t id = CLIENT.CURRENTSCREEN;
   if (id < 0 || id >= CLIENTSCREENCOUNT) return {};
-  return CLIENTHOOK.SCREENS[id].QUITLOSS();
+  return CLIENTHOOK.SCREENS[id].QUITLOSS(CLIENTROOTKEY());
 }
 
 // A termination signal ends the program as the quit does, without asking:

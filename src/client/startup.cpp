@@ -41,35 +41,16 @@
 #include "platform/files.h"
 #include "platform/synth.h"
 
-CLIENTHOOKS CLIENTHOOKSEMPTY() {
-  CLIENTHOOKS hooks{};
-  for (CLIENTSCREENHOOKS& screen : hooks.SCREENS) {
-    screen.SHOWWIDGETS = [](bool) {};
-    screen.LAYOUT = [] {};
-    screen.INPUT = [] {};
-    screen.RESTS = [] { return false; };
-    screen.QUITLOSS = [] { return CLIENTQUITLOSS{}; };
-  }
-  for (auto& create : hooks.CREATEWIDGETS) create = [] {};
-  hooks.CREATETACTICALPROMPTS = [] { return true; };
-  hooks.HIDESCREENGROUPS = [] {};
-  hooks.ENTERMAINMENU = [] { CLIENT.CURRENTSCREEN = SCREENMAINMENU; };
-  hooks.UPDATEMAINCAMPAIGNSELECTION = [] {};
-  hooks.CURRENTOPERATIONSDIALOG = [](int64_t, int64_t, bool) -> int64_t { return OPERATIONSDIALOGNONE; };
-  hooks.MATCHWATCH = [] {};
-  for (auto& remove : hooks.REMOVEWIDGETS) remove = [] {};
-  hooks.OBSERVE = [](std::string_view) {};
-  return hooks;
-}
-
-CLIENTHOOKS CLIENTHOOK = CLIENTHOOKSEMPTY();
+// The key to the hook table's slots, start-up's, the frame's and
+// shutdown's: here, so that the screens' link does not find it.
+CLIENTHOOKKEY CLIENTROOTKEY() { return CLIENTHOOKKEY(); }
 
 // The logical display the game is designed for, in an ordinary resizable
 // window of 32 bits.
 constexpr int64_t CLIENTWINDOWFLAGS = BACKENDWINDOWRESIZABLE;
 constexpr int64_t CLIENTCOLORDEPTH = 32;
 
-static void observe(std::string_view step) { CLIENTHOOK.OBSERVE(step); }
+static void observe(std::string_view step) { CLIENTHOOK.OBSERVE(CLIENTROOTKEY(), step); }
 
 [[noreturn]] void CLIENTFATALEXIT(std::string_view message) {
   std::fflush(stdout);
@@ -94,7 +75,7 @@ static const char* const STARTUPHIDDENIDS[] = {
 static void createWidgets() {
   for (int64_t group = 0; group < CLIENTCREATEGROUPS; ++group) {
     observe("create widgets");
-    CLIENTHOOK.CREATEWIDGETS[group]();
+    CLIENTHOOK.CREATEWIDGETS[group](CLIENTROOTKEY());
     CLIENTMARKNEWWIDGETS(group);
   }
 }
@@ -185,7 +166,7 @@ static void startWidgets() {
   createWidgets();
 
   observe("CLIENTADDTRANSPARENTDIALOG");
-  if (!CLIENTHOOK.CREATETACTICALPROMPTS())
+  if (!CLIENTHOOK.CREATETACTICALPROMPTS(CLIENTROOTKEY()))
     CLIENTFATALEXIT(CLIENTTACTICALPROMPTMESSAGE);
   CLIENTMARKNEWWIDGETS(CLIENTMAKERPROMPTS);
   observe("CLIENTCONFIGURERESPONSIVELAYOUT");
@@ -197,7 +178,7 @@ static void startWidgets() {
 
   observe("hide every screen");
   for (const char* id : STARTUPHIDDENIDS) SETWIDGETACTIVE(id, 0);
-  CLIENTHOOK.HIDESCREENGROUPS();
+  CLIENTHOOK.HIDESCREENGROUPS(CLIENTROOTKEY());
 }
 
 // The main menu first, every other screen hidden.
@@ -205,7 +186,7 @@ static void startFirstScreen() {
   observe("ENTERMAINMENU");
   CLIENTENTERMAINMENU();
   observe("UPDATEMAINCAMPAIGNSELECTION");
-  CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION();
+  CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION(CLIENTROOTKEY());
   // Without its content the menu would only grey its buttons.
   if (!CONTENTLIBRARYISAVAILABLE(PRESENTATION.CONTENTSELECTION))
     OPERATIONSSTATE.MAINMENUSTATUSTEXT =
@@ -246,15 +227,15 @@ int CLIENTSHUTDOWN() {
   CLIENTRELEASENEBULATEXTURE();
 
   observe("remove widgets");
-  CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVESCREENS]();
+  CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVESCREENS](CLIENTROOTKEY());
   // The questions made while the program ran, by handle.
   if (CLIENT.QUITDIALOG) (void)GUI_REMOVEWIDGETPTR(CLIENT.QUITDIALOG);  // a dialog closed already has nothing to remove
   CLIENT.QUITDIALOG = nullptr;
   // A dialog closed already has nothing to remove.
   if (CLIENT.RESTARTDIALOG) (void)GUI_REMOVEWIDGETPTR(CLIENT.RESTARTDIALOG);
   CLIENT.RESTARTDIALOG = nullptr;
-  CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEMAINMENU]();
-  CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEREST]();
+  CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEMAINMENU](CLIENTROOTKEY());
+  CLIENTHOOK.REMOVEWIDGETS[CLIENTREMOVEREST](CLIENTROOTKEY());
   // Whatever a screen left behind goes too: the registry is empty before
   // the display closes.
   removeRemainingWidgets();
@@ -319,7 +300,7 @@ int CLIENTMAIN() {
   return status;
 }
 
-void CLIENTENTERMAINMENU() { CLIENTHOOK.ENTERMAINMENU(); }
+void CLIENTENTERMAINMENU() { CLIENTHOOK.ENTERMAINMENU(CLIENTROOTKEY()); }
 
 void CLIENTSETDIALOGACTIVE(std::string_view id, bool active) {
   WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);

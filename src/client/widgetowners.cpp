@@ -1,5 +1,8 @@
 #include "client/widgetowners.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "client/clientshared.h"
 #include "gui/core/widget.h"
 
@@ -7,8 +10,7 @@ namespace {
 
 // The creation groups each screen is built from, besides its own making.
 // The campaign side panel is made with the operations dialogs and stands on
-// the energy screen too; the disconnect dialog stands over the lobby and
-// both match screens; the chart's widgets and the energy screen's stand on
+// the energy screen too; the chart's widgets and the energy screen's stand on
 // each other's screens;
 // the campaign editor's widgets are made inside the main menu's group, by
 // the editor's own creation, and marked as the editor's.
@@ -25,19 +27,21 @@ const SCREENMAKERS SCREENGROUPS[] = {
     {SCREENEDITOR, {CLIENTCREATEEDITOR}, 1},
     {SCREENMAPINSPECTION, {CLIENTCREATEMAPINSPECTION, CLIENTCREATEMAPBUTTONS}, 2},
     {SCREENENERGYALLOCATION,
-     {CLIENTCREATEENERGY, CLIENTCREATECAMPAIGNCHART, CLIENTCREATEMAPBUTTONS, CLIENTCREATEOPERATIONSDIALOGS,
-      CLIENTCREATEDISCONNECT},
-     5},
+     {CLIENTCREATEENERGY, CLIENTCREATECAMPAIGNCHART, CLIENTCREATEMAPBUTTONS, CLIENTCREATEOPERATIONSDIALOGS}, 4},
     {SCREENCAMPAIGNBRIEFING, {CLIENTCREATECAMPAIGNREPORT}, 1},
     {SCREENCAMPAIGNDEBRIEF, {CLIENTCREATECAMPAIGNREPORT}, 1},
     {SCREENCAMPAIGNCHART, {CLIENTCREATEENERGY, CLIENTCREATECAMPAIGNCHART}, 2},
     {SCREENOPERATIONS,
-     {CLIENTCREATEOPERATIONS, CLIENTCREATEOPERATIONSDIALOGS, CLIENTCREATEMAPBUTTONS, CLIENTMAKERPROMPTS,
-      CLIENTCREATEDISCONNECT},
-     5},
-    {SCREENMULTIPLAYERLOBBY, {CLIENTCREATELOBBY, CLIENTCREATEDISCONNECT}, 2},
+     {CLIENTCREATEOPERATIONS, CLIENTCREATEOPERATIONSDIALOGS, CLIENTCREATEMAPBUTTONS, CLIENTMAKERPROMPTS},
+     4},
+    {SCREENMULTIPLAYERLOBBY, {CLIENTCREATELOBBY}, 1},
     {SCREENCAMPAIGNEDITOR, {}, 0},
 };
+
+// The disconnect dialog asks about a player over whichever screen a network
+// match shows, and only its own close hides it there.
+constexpr int64_t NETWORKMATCHSCREENS[] = {SCREENMULTIPLAYERLOBBY, SCREENCAMPAIGNBRIEFING, SCREENCAMPAIGNCHART,
+                                           SCREENENERGYALLOCATION, SCREENOPERATIONS,       SCREENCAMPAIGNDEBRIEF};
 
 // Registry ids FIRST .. LAST were made by MAKER.
 struct OWNERRUN {
@@ -117,6 +121,9 @@ int64_t CLIENTWIDGETMAKER(const WIDGET_STRUCT_* w) {
 
 bool CLIENTSCREENOWNS(int64_t screen, int64_t maker) {
   if (maker == CLIENTMAKERFRAMELOOP || maker == CLIENTMAKERSCREEN + screen) return true;
+  if (maker == CLIENTCREATEDISCONNECT)
+    return std::find(std::begin(NETWORKMATCHSCREENS), std::end(NETWORKMATCHSCREENS), screen) !=
+           std::end(NETWORKMATCHSCREENS);
   for (const SCREENMAKERS& s : SCREENGROUPS) {
     if (s.SCREEN != screen) continue;
     for (int64_t i = 0; i < s.COUNT; ++i)

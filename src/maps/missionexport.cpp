@@ -96,9 +96,34 @@ bool setUpMatch(GAMESTATE& match, int64_t faction, int64_t mission, int64_t flee
   return GAMEINITIALIZECAMPAIGNFLEET(match, fleetCount, mission, faction, false);
 }
 
+// The mission's contact names as the match was given them and as the map
+// names them: a map's name is shorter than a match's, and a name derived
+// from the title keeps its role whole there too, cut once from the title.
+struct CONTACTNAMES {
+  std::string MATCH[2], MAP[2];
+};
+
+CONTACTNAMES contactNames(int64_t faction, int64_t mission) {
+  CONTACTNAMES names;
+  for (int64_t site = 0; site < 2; ++site) {
+    names.MATCH[site] = CAMPAIGNGETMISSIONCONTACTNAME(faction, mission, site);
+    names.MAP[site] = CAMPAIGNMISSIONCONTACTNAMEWITHIN(faction, mission, site, VARDANEMAPTEXTWIDTH);
+  }
+  return names;
+}
+
+// The map's name for an object of the match: a contact's made for the map,
+// any other name cut to its words that fit, with "...".
+std::string mapName(std::string_view name, const CONTACTNAMES& contacts) {
+  for (int64_t site = 0; site < 2; ++site)
+    if (!contacts.MATCH[site].empty() && name == contacts.MATCH[site] && !contacts.MAP[site].empty())
+      return contacts.MAP[site];
+  return VDWORDSTHATFIT(name, VARDANEMAPTEXTWIDTH);
+}
+
 // Every active world object in index order; its stable id is its world index
 // plus one, so a ship can be found again by its index below.
-void addWorldObjects(const GAMESTATE& match, VARDANEMAPSTATE& map) {
+void addWorldObjects(const GAMESTATE& match, const CONTACTNAMES& contacts, VARDANEMAPSTATE& map) {
   for (int64_t i = 0; i < match.WORLD.COUNT && i < GAMEMAXOBJECTS; ++i) {
     const WORLDOBJECT& w = match.WORLD.OBJECTS[i];
     if (w.ACTIVE == 0) continue;
@@ -111,7 +136,7 @@ void addWorldObjects(const GAMESTATE& match, VARDANEMAPSTATE& map) {
     o.SCANPROFILE = match.SCANLIMIT[i];
     o.X = roundHalfEven(w.X);
     o.Y = roundHalfEven(w.Y);
-    o.NAME = VDFIRSTBYTES(match.OBJECTNAME[i].VIEW(), VARDANEMAPTEXTWIDTH);
+    o.NAME = mapName(match.OBJECTNAME[i].VIEW(), contacts);
     if (w.KIND == WORLDKIND_SHIP)
       o.TEMPLATECODE = EXPORTPLAINSHIPTEMPLATE;
     else if (w.KIND == WORLDKIND_STARBASE)
@@ -129,7 +154,7 @@ bool addShips(const GAMESTATE& match, int64_t faction, VARDANEMAPSTATE& map) {
     if (w < 0 || w >= map.OBJECTCOUNT || map.OBJECTS[w].STABLEID != w + 1) return false;
     VARDANEMAPOBJECT& o = map.OBJECTS[w];
     o.TAGS = 0;
-    o.NAME = VDFIRSTBYTES(ship.NAME.VIEW(), VARDANEMAPTEXTWIDTH);
+    o.NAME = VDWORDSTHATFIT(ship.NAME.VIEW(), VARDANEMAPTEXTWIDTH);
     o.TEMPLATECODE = ship.CLASSCODE.STR();
     SHIPDEFINITION definition;
     if (SHIPDEFINITIONFIND(o.TEMPLATECODE, definition) != 1) o.TEMPLATECODE = defaultTemplate(faction);
@@ -158,13 +183,19 @@ void addRivalPatrol(VARDANEMAPSTATE& map, int64_t shipCount) {
   map.SLOTCOUNT = shipCount + 1;
 }
 
-// The record's fleet count and the set-up match, with the record open only
-// while the campaign lookups of the set-up need it.
-bool setUpStandalone(GAMESTATE& match, int64_t faction, int64_t mission, std::string& record) {
-  if (!buildRecord(faction, mission, record)) return false;
+// The set-up match of the mission as the player last saved it, with the
+// record open only while the campaign lookups of the set-up and of the
+// contact names need it. A standalone mission takes the record's fleet
+// count; a skirmish keeps the one it is given, and is set up from the
+// catalog as shipped only when the mission has no record to open.
+bool setUpFromRecord(GAMESTATE& match, int64_t faction, int64_t mission, int64_t fleetCount, bool standalone,
+                     std::string& record, CONTACTNAMES& contacts) {
   int64_t openFaction = 0, openMission = 0;
-  if (!CAMPAIGNCATALOGOPENSTANDALONE(record, openFaction, openMission)) return false;
-  const int64_t fleetCount = CAMPAIGNGETFLEETCOUNTFORFACTION(faction, mission);
+  const bool open = buildRecord(faction, mission, record) &&
+                    CAMPAIGNCATALOGOPENSTANDALONE(record, openFaction, openMission);
+  if (!open && standalone) return false;
+  if (standalone) fleetCount = CAMPAIGNGETFLEETCOUNTFORFACTION(faction, mission);
+  contacts = contactNames(faction, mission);
   return setUpMatch(match, faction, mission, fleetCount);
 }
 
@@ -178,26 +209,22 @@ int64_t CAMPAIGNMISSIONBUILDEXPORT(int64_t faction, int64_t mission, int64_t fle
   const bool isStandalone = standalone != 0;
   auto match = std::make_unique<GAMESTATE>();
   std::string record;
-  bool ready = false;
-  if (isStandalone) {
-    ready = setUpStandalone(*match, faction, mission, record);
-    // The record answered the set-up's lookups; left open it would go on
-    // answering for the slot after the export, so every way out closes it,
-    // also a record the player had open before.
-    CAMPAIGNCATALOGCLOSESTANDALONE();
-  } else {
-    ready = setUpMatch(*match, faction, mission, fleetCount);
-  }
+  CONTACTNAMES contacts;
+  const bool ready = setUpFromRecord(*match, faction, mission, fleetCount, isStandalone, record, contacts);
+  // The record answered the set-up's lookups; left open it would go on
+  // answering for the slot after the export, so every way out closes it,
+  // also a record the player had open before.
+  CAMPAIGNCATALOGCLOSESTANDALONE();
   if (!ready) return VDFALSE;
   if (setupHook != nullptr) setupHook(*match);
 
   VARDANEMAPINITIALIZE(map);
   map.VERSION = VARDANEMAPVERSIONPLAIN;
-  map.NAME = isStandalone ? VDFIRSTBYTES(mapName, VARDANEMAPTEXTWIDTH)
+  map.NAME = isStandalone ? VDWORDSTHATFIT(mapName, VARDANEMAPTEXTWIDTH)
                           : VDWORDSTHATFIT(mapName, VARDANEMAPTEXTWIDTH - EXPORTSKIRMISHSUFFIX.size()) +
                                 std::string(EXPORTSKIRMISHSUFFIX);
   map.DESCRIPTION = VDWORDSTHATFIT(mapDescription, VARDANEMAPTEXTWIDTH);
-  addWorldObjects(*match, map);
+  addWorldObjects(*match, contacts, map);
   if (!addShips(*match, faction, map)) return VDFALSE;
   fileName = std::string(isStandalone ? EXPORTSTANDALONEPREFIX : EXPORTSKIRMISHPREFIX) + twoDigits(faction + 1) +
              twoDigits(mission + 1) + EXPORTFILESUFFIX;

@@ -52,7 +52,7 @@ bool MULTIPLAYERCLIENTMATCHINITIALIZESCENARIO(MULTIPLAYERCLIENTMATCH& match, int
   return true;
 }
 
-bool MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, int64_t kind,
+bool MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, GAMECOMMANDKIND kind,
                                          int64_t ship, double x, double y, int64_t target, int64_t value1,
                                          int64_t value2, const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words) {
   if (match.INITIALIZED == 0 || match.SNAPSHOTPENDING != 0) return false;

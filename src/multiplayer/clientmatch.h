@@ -44,7 +44,7 @@ struct MULTIPLAYERCLIENTMATCH {
                                               const SCENARIOWORLDSTATE& world);
 // Builds, encodes and queues one order (once, no retry); true when queued.
 // plan and words may be null.
-[[nodiscard]] bool MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, int64_t kind,
+[[nodiscard]] bool MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(MULTIPLAYERCLIENTMATCH& match, MULTIPLAYERNETWORKWORKER& worker, GAMECOMMANDKIND kind,
                                          int64_t ship, double x, double y, int64_t target, int64_t value1,
                                          int64_t value2, const GAMEREPAIRPLAN* plan, const RANDOMWORDS* words);
 // One inbound message of kind NETWIREKINDEVENTS, NETWIREKINDSNAPSHOT or

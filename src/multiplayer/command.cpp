@@ -38,12 +38,22 @@ int64_t MULTIPLAYERSIGNED32(int64_t word) {
 
 int64_t MULTIPLAYERUNSIGNED32(int64_t value) { return value < 0 ? value + 4294967296LL : value; }
 
-bool MULTIPLAYERCOMMANDKINDVALID(int64_t kind) { return kind >= 1 && kind <= GAMECOMMANDKINDS; }
+bool MULTIPLAYERCOMMANDKINDVALID(int64_t kind) {
+  GAMECOMMANDKIND known;
+  return GAMECOMMANDKINDFROMNUMBER(kind, known);
+}
 
 namespace {
 constexpr int64_t planPosition = 45;
 
 bool inRange(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
+
+// A phase the record holds that no phase is (only a cast makes one) has no
+// place on the wire.
+bool knownPhase(GAMEPHASE phase) {
+  GAMEPHASE known;
+  return GAMEPHASEFROMNUMBER(GAMEPHASENUMBER(phase), known);
+}
 
 // A coordinate's thousandfold value, halves to the even neighbour; false
 // when it is not a number or does not fit 32 signed bits.
@@ -90,9 +100,9 @@ bool MULTIPLAYERCOMMANDENCODE(const GAMECOMMAND& command, int64_t turn, std::vec
   int64_t y = 0;
   // The sequence and the turn travel as signed 32-bit words that the decoder
   // refuses when negative, so they must stay below 2^31 to come back the same.
-  if (!MULTIPLAYERCOMMANDKINDVALID(command.KIND) || !inRange(command.SEQUENCE, 0, INT32_MAX) ||
+  if (!MULTIPLAYERCOMMANDKINDVALID(GAMECOMMANDKINDNUMBER(command.KIND)) || !inRange(command.SEQUENCE, 0, INT32_MAX) ||
       !inRange(command.SLOT, -1, 32767) || !inRange(command.SHIP, -1, 32767) ||
-      !inRange(command.TARGET, -1, 32767) || !inRange(command.PHASE, -1, 32767) ||
+      !inRange(command.TARGET, -1, 32767) || !knownPhase(command.PHASE) ||
       !inRange(command.VALUE1, -32768, 32767) || !inRange(command.VALUE2, -32768, 32767) ||
       !scaledCoordinate(command.X, x) || !scaledCoordinate(command.Y, y) || !inRange(turn, 0, INT32_MAX) ||
       (command.SEEDMARKER != 0 && command.SEEDMARKER != VDTRUE))
@@ -100,14 +110,14 @@ bool MULTIPLAYERCOMMANDENCODE(const GAMECOMMAND& command, int64_t turn, std::vec
   for (const int64_t points : command.REPAIRPLAN.POINTS)
     if (!inRange(points, 0, 32767)) return false;
   payload.reserve(MULTIPLAYERCOMMANDPAYLOADBYTES);
-  MULTIPLAYERAPPENDU16(payload, command.KIND);
+  MULTIPLAYERAPPENDU16(payload, GAMECOMMANDKINDNUMBER(command.KIND));
   MULTIPLAYERAPPENDU32(payload, command.SEQUENCE);
   MULTIPLAYERAPPENDU16(payload, command.SLOT);
   MULTIPLAYERAPPENDU16(payload, command.SHIP);
   MULTIPLAYERAPPENDU32(payload, MULTIPLAYERUNSIGNED32(command.SHIPIDENTITY));
   MULTIPLAYERAPPENDU16(payload, command.TARGET);
   MULTIPLAYERAPPENDU32(payload, MULTIPLAYERUNSIGNED32(command.TARGETIDENTITY));
-  MULTIPLAYERAPPENDU16(payload, command.PHASE);
+  MULTIPLAYERAPPENDU16(payload, GAMEPHASENUMBER(command.PHASE));
   MULTIPLAYERAPPENDU16(payload, command.VALUE1);
   MULTIPLAYERAPPENDU16(payload, command.VALUE2);
   MULTIPLAYERAPPENDU32(payload, x);
@@ -123,17 +133,16 @@ bool MULTIPLAYERCOMMANDENCODE(const GAMECOMMAND& command, int64_t turn, std::vec
 }
 
 bool MULTIPLAYERCOMMANDDECODE(const std::vector<uint8_t>& payload, GAMECOMMAND& command, int64_t& turn) {
-  GAMECOMMANDINITIALIZE(command, 0);
+  GAMECOMMANDINITIALIZE(command, COMMAND_NONE);
   turn = -1;
   if (static_cast<int64_t>(payload.size()) != MULTIPLAYERCOMMANDPAYLOADBYTES) return false;
   int64_t word = 0;
-  if (!MULTIPLAYERREADU16(payload, 1, word) || !MULTIPLAYERCOMMANDKINDVALID(word)) return false;
-  command.KIND = word;
+  if (!MULTIPLAYERREADU16(payload, 1, word) || !GAMECOMMANDKINDFROMNUMBER(word, command.KIND)) return false;
   if (!readSigned32(payload, 3, word) || word < 0) return false;
   command.SEQUENCE = word;
   if (!readSigned16(payload, 7, command.SLOT) || !readSigned16(payload, 9, command.SHIP) ||
       !MULTIPLAYERREADU32(payload, 11, command.SHIPIDENTITY) || !readSigned16(payload, 15, command.TARGET) ||
-      !MULTIPLAYERREADU32(payload, 17, command.TARGETIDENTITY) || !readSigned16(payload, 21, command.PHASE) ||
+      !MULTIPLAYERREADU32(payload, 17, command.TARGETIDENTITY) || !readSigned16(payload, 21, word) || !GAMEPHASEFROMNUMBER(word, command.PHASE) ||
       !readSigned16(payload, 23, command.VALUE1) || !readSigned16(payload, 25, command.VALUE2))
     return false;
   int64_t x = 0;

@@ -131,7 +131,7 @@ void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match) {
 
 bool MULTIPLAYERHOSTMATCHADVANCETOOPERATIONS(GAMESTATE& state) {
   for (int step = 0; step < 31; ++step) {
-    const int64_t answer = GAMEADVANCEENERGYALLOCATION(state);
+    const GAMEALLOCATIONRESULT answer = GAMEADVANCEENERGYALLOCATION(state);
     if (answer == ALLOCATION_OPERATIONS) return true;
     if (answer == ALLOCATION_REFUSED) return false;
   }

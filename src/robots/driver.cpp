@@ -23,7 +23,6 @@
 #include "weapons/devices.h"
 #include "weapons/disruptor.h"
 #include "weapons/drones.h"
-#include "weapons/firecontrolinternal.h"
 #include "weapons/firecontrol.h"
 #include "weapons/photon.h"
 #include "weapons/plasma.h"
@@ -208,7 +207,7 @@ static constexpr HEAVYWEAPON DISRUPTORPLAN = {WEAPON_DISRUPTOR, true, INFINITY, 
 static int64_t fireHeavyWeapon(GAMESTATE& game, int64_t ship, const HEAVYWEAPON& weapon,
                                const RANDOMWORDS* seedWords) {
   if (!isActingShip(game, ship)) return 0;
-  const int64_t available = weaponRoundsAvailable(game, ship, weapon.KIND);
+  const int64_t available = GAMEWEAPONROUNDSAVAILABLE(game, ship, weapon.KIND);
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;
   if (available <= 0 || !ROBOTSLOTISVALID(game, own)) return 0;
   const int64_t primary = GAMEFINDNEARESTHOSTILEROBOTORDINARYOBJECTFILTERED(game, ship, weapon.FILTER);
@@ -246,9 +245,9 @@ static int64_t interceptProjectiles(GAMESTATE& game, int64_t ship, bool drones, 
   int64_t fired = 0;
   // Every round that fires spends its energy, so the rounds at hand now
   // bound the loop even if a commit ever failed to charge.
-  for (int64_t left = weaponRoundsAvailable(game, ship, kind); left > 0; --left) {
+  for (int64_t left = GAMEWEAPONROUNDSAVAILABLE(game, ship, kind); left > 0; --left) {
     const int64_t projectile = GAMEFINDNEARESTINCOMINGROBOTPROJECTILE(game, ship, drones);
-    if (projectile < 0 || weaponRoundsAvailable(game, ship, kind) < 1) break;
+    if (projectile < 0 || GAMEWEAPONROUNDSAVAILABLE(game, ship, kind) < 1) break;
     const double d = ROBOTSLOTDISTANCE(game, own, projectile);
     if (reachIncluded ? !(d <= reach) : !(d < reach)) break;
     if (!lineIsClear(game, own, projectile)) break;

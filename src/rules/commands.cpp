@@ -26,7 +26,13 @@ bool GAMEREPAIRPLANTOTAL(const GAMEREPAIRPLAN& plan, int64_t& total) {
   return true;
 }
 
-void GAMECOMMANDINITIALIZE(GAMECOMMAND& command, int64_t kind) {
+bool GAMECOMMANDKINDFROMNUMBER(int64_t number, GAMECOMMANDKIND& kind) {
+  if (number < GAMECOMMANDKINDNUMBER(COMMAND_WARP) || number > GAMECOMMANDKINDNUMBER(GAMECOMMANDKINDS)) return false;
+  kind = static_cast<GAMECOMMANDKIND>(number);
+  return true;
+}
+
+void GAMECOMMANDINITIALIZE(GAMECOMMAND& command, GAMECOMMANDKIND kind) {
   command.KIND = kind;
   command.SEQUENCE = 0;
   command.SLOT = 0;

@@ -9,8 +9,13 @@
 #pragma once
 #include "rules/records.h"
 
-// Command kinds (GAMECOMMAND.KIND); GAMECOMMANDKINDS is the highest.
-enum GAMECOMMANDKIND : int64_t {
+// Command kinds (GAMECOMMAND.KIND); GAMECOMMANDKINDS is the highest. A
+// scoped type: a kind is never a number but where bytes carry it, through
+// GAMECOMMANDKINDFROMNUMBER and GAMECOMMANDKINDNUMBER. COMMAND_NONE is the
+// empty record's kind, which the executor refuses as it refuses any kind it
+// does not know.
+enum class GAMECOMMANDKIND : int64_t {
+  COMMAND_NONE = 0,
   COMMAND_WARP = 1,
   COMMAND_RELINQUISH = 2,          // the rest of the sub-turn
   COMMAND_SKIP = 3,                // the ship's remaining sub-turns
@@ -33,7 +38,14 @@ enum GAMECOMMANDKIND : int64_t {
   COMMAND_TRACTOR = 20,
   COMMAND_FINISHSELFDESTRUCT = 21, // finish allocation and arm self-destruct
 };
-constexpr int64_t GAMECOMMANDKINDS = COMMAND_FINISHSELFDESTRUCT;
+using enum GAMECOMMANDKIND;
+constexpr GAMECOMMANDKIND GAMECOMMANDKINDS = COMMAND_FINISHSELFDESTRUCT;
+static_assert(sizeof(GAMECOMMANDKIND) == sizeof(int64_t));
+// The kind a number read from bytes stands for: false, kind untouched, for a
+// number that is no command kind (COMMAND_NONE's 0 included).
+[[nodiscard]] bool GAMECOMMANDKINDFROMNUMBER(int64_t number, GAMECOMMANDKIND& kind);
+// The number bytes carry for a kind.
+constexpr int64_t GAMECOMMANDKINDNUMBER(GAMECOMMANDKIND kind) { return static_cast<int64_t>(kind); }
 
 // Weapon planning actions (GAMECOMMAND.VALUE2 of the weapon command).
 enum GAMEWEAPONACTION : int64_t {
@@ -57,14 +69,14 @@ struct GAMEREPAIRPLAN {
 };
 
 struct GAMECOMMAND {
-  int64_t KIND = 0;
+  GAMECOMMANDKIND KIND = COMMAND_NONE;
   int64_t SEQUENCE = 0;
   int64_t SLOT = 0;  // player slot, which is also the team, 0..7
   int64_t SHIP = 0;
   int64_t SHIPIDENTITY = 0;
   int64_t TARGET = 0;
   int64_t TARGETIDENTITY = 0;
-  int64_t PHASE = 0;  // the phase it was issued in, -1 any
+  GAMEPHASE PHASE = PHASE_ALLOCATION;  // the phase it was issued in, or any
   int64_t VALUE1 = 0;
   int64_t VALUE2 = 0;
   double X = 0;
@@ -144,7 +156,7 @@ enum GAMEEVENTKIND : int64_t {
 };
 
 // Every field to its initial value; the kind is stored as given, unchecked.
-void GAMECOMMANDINITIALIZE(GAMECOMMAND& command, int64_t kind);
+void GAMECOMMANDINITIALIZE(GAMECOMMAND& command, GAMECOMMANDKIND kind);
 void GAMECOMMANDRESULTINITIALIZE(GAMECOMMANDRESULT& result);
 // Count 0, LOST 0 and all 32 events to their initial values.
 void GAMEEVENTBATCHINITIALIZE(GAMEEVENTBATCH& batch);

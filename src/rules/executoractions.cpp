@@ -35,8 +35,8 @@
 
 // VALUE3 of the command event that marks a weapon commit and a sabotage
 // handed to the campaign bridge: the kind of the command.
-static constexpr int64_t COMMITMARK = COMMAND_WEAPON;
-static constexpr int64_t BRIDGEMARK = COMMAND_SABOTAGE;
+static constexpr int64_t COMMITMARK = GAMECOMMANDKINDNUMBER(COMMAND_WEAPON);
+static constexpr int64_t BRIDGEMARK = GAMECOMMANDKINDNUMBER(COMMAND_SABOTAGE);
 
 // The world count as a bound for slot indices, whatever a corrupted count says.
 static int64_t worldSlots(const GAMESTATE& game) {

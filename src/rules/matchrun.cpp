@@ -17,7 +17,7 @@ uint32_t activeShipMask(const GAMESTATE& game) {
 }
 
 // A command addressed to `ship` from the player slot of its team.
-void address(const GAMESTATE& game, const MATCHRUN& run, int64_t kind, int64_t ship, GAMECOMMAND& command) {
+void address(const GAMESTATE& game, const MATCHRUN& run, GAMECOMMANDKIND kind, int64_t ship, GAMECOMMAND& command) {
   GAMECOMMANDINITIALIZE(command, kind);
   command.SEQUENCE = run.SEQUENCE;
   command.SHIP = ship;
@@ -28,7 +28,7 @@ void address(const GAMESTATE& game, const MATCHRUN& run, int64_t kind, int64_t s
   command.SLOT = object >= 0 && object < GAMEMAXOBJECTS ? game.TEAM[object] : 0;
 }
 
-bool stop(MATCHRUN& run, int64_t status) {
+bool stop(MATCHRUN& run, MATCHRUNSTATUS status) {
   run.STATUS = status;
   return false;
 }
@@ -42,7 +42,7 @@ void MATCHRUNINITIALIZE(MATCHRUN& run, const GAMESTATE& game, MATCHHUMANPROC hum
   run.HUMANCONTEXT = context;
   run.OUTCOME = GAMEGETMATCHOUTCOME(game);
   run.WINNER = GAMEGETMATCHWINNERSHIPINDEX(game);
-  GAMECOMMANDINITIALIZE(run.LASTCOMMAND, 0);
+  GAMECOMMANDINITIALIZE(run.LASTCOMMAND, COMMAND_NONE);
   GAMECOMMANDRESULTINITIALIZE(run.LASTRESULT);
 }
 
@@ -69,7 +69,7 @@ bool MATCHNEXTCOMMAND(const GAMESTATE& game, const MATCHRUN& run, GAMECOMMAND& c
   }
   human = true;
   if (run.HUMAN == nullptr) return false;
-  address(game, run, 0, ship, command);
+  address(game, run, COMMAND_NONE, ship, command);
   return run.HUMAN(game, ship, run.HUMANCONTEXT, command);
 }
 

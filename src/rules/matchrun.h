@@ -17,7 +17,10 @@
 #include "rules/commands.h"
 #include "rules/records.h"
 
-enum MATCHRUNSTATUS : int64_t {
+// Where a run stands (MATCHRUN.STATUS): a scoped type as wide as the field,
+// a number only where a record of the run is read or written, through
+// MATCHRUNSTATUSFROMNUMBER and MATCHRUNSTATUSNUMBER.
+enum class MATCHRUNSTATUS : int64_t {
   MATCHRUN_PLAYING = 0,
   MATCHRUN_DECIDED = 1,    // GAMEGETMATCHOUTCOME is no longer 0
   MATCHRUN_REFUSED = 2,    // the executor refused LASTCOMMAND; LASTRESULT says why
@@ -25,6 +28,17 @@ enum MATCHRUNSTATUS : int64_t {
   MATCHRUN_STALLED = 4,    // a turn took more than MATCHTURNCOMMANDLIMIT commands
   MATCHRUN_TURNLIMIT = 5,  // the caller's turn limit was reached undecided
 };
+using enum MATCHRUNSTATUS;
+static_assert(sizeof(MATCHRUNSTATUS) == sizeof(int64_t));
+// The status a number read back stands for: false, status untouched, for a
+// number no status has.
+[[nodiscard]] constexpr bool MATCHRUNSTATUSFROMNUMBER(int64_t number, MATCHRUNSTATUS& status) {
+  if (number < static_cast<int64_t>(MATCHRUN_PLAYING) || number > static_cast<int64_t>(MATCHRUN_TURNLIMIT)) return false;
+  status = static_cast<MATCHRUNSTATUS>(number);
+  return true;
+}
+// The number a record of the run carries for a status.
+constexpr int64_t MATCHRUNSTATUSNUMBER(MATCHRUNSTATUS status) { return static_cast<int64_t>(status); }
 
 // Commands one turn may take before the runner calls it a stall: the
 // continue, and for each of the ten sub-turns an action by every ship with a
@@ -39,7 +53,7 @@ constexpr int64_t MATCHTURNCOMMANDLIMIT = 1 + 10 * GAMEMAXSHIPS * 8;
 using MATCHHUMANPROC = bool (*)(const GAMESTATE& game, int64_t ship, void* context, GAMECOMMAND& command);
 
 struct MATCHRUN {
-  int64_t STATUS = MATCHRUN_PLAYING;
+  MATCHRUNSTATUS STATUS = MATCHRUN_PLAYING;
   int64_t TURN = 0;      // the turn being played, counting from 1; 0 before its continue
   int64_t SEQUENCE = 0;  // commands applied so far; also the next command's sequence number
   int64_t ROBOTCOMMANDS = 0;

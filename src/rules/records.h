@@ -32,12 +32,25 @@ constexpr int GAMEFIRECONTROLPLANS = 5;
 
 // GAMESTATE.PHASE: every turn is an energy-allocation phase, then an
 // operations phase of ten sub-turns. GAMECOMMAND.PHASE may also be PHASE_ANY,
-// a command that is valid in either.
-enum GAMEPHASE : int64_t {
+// a command that is valid in either. A scoped type as wide as the fields: a
+// phase is a number only where bytes carry it (the session file, the wire,
+// the checksum), through GAMEPHASEFROMNUMBER and GAMEPHASENUMBER.
+enum class GAMEPHASE : int64_t {
   PHASE_ANY = -1,
   PHASE_ALLOCATION = 0,
   PHASE_OPERATIONS = 1,
 };
+using enum GAMEPHASE;
+static_assert(sizeof(GAMEPHASE) == sizeof(int64_t));
+// The phase a number read from bytes stands for: false, phase untouched, for
+// a number no phase has.
+[[nodiscard]] constexpr bool GAMEPHASEFROMNUMBER(int64_t number, GAMEPHASE& phase) {
+  if (number < static_cast<int64_t>(PHASE_ANY) || number > static_cast<int64_t>(PHASE_OPERATIONS)) return false;
+  phase = static_cast<GAMEPHASE>(number);
+  return true;
+}
+// The number bytes carry for a phase.
+constexpr int64_t GAMEPHASENUMBER(GAMEPHASE phase) { return static_cast<int64_t>(phase); }
 
 // GAMESTATE.RULESMODE: this game's own rules, the earlier game's rules, or
 // the earlier game's rules with its sound emulation (the rules spend the
@@ -132,6 +145,21 @@ enum WEAPONKIND : int64_t {
   WEAPON_DRONE = 3,
   WEAPON_PLASMA = 4,
 };
+
+// The operations screen's weapon controls, numbered as the screen numbers
+// them (its weapon control mode); a control fires the weapon kind that
+// WEAPONKINDOFCONTROL gives, and none is no control. A scoped type: no
+// bytes carry a control.
+enum class WEAPONCONTROL : int64_t {
+  WEAPONCONTROL_NONE = 0,
+  WEAPONCONTROL_PHOTON = 1,
+  WEAPONCONTROL_PULSER = 2,
+  WEAPONCONTROL_PLASMA = 3,
+  WEAPONCONTROL_DISRUPTOR = 4,
+  WEAPONCONTROL_DRONE = 5,
+};
+using enum WEAPONCONTROL;
+static_assert(sizeof(WEAPONCONTROL) == sizeof(int64_t));
 
 // Order of CLONESHIP.FIRECONTROL; differs from the weapon kind numbers.
 enum FIRECONTROLPLAN : int {
@@ -330,7 +358,7 @@ struct CLONESHIP {
 
 // The whole match.
 struct GAMESTATE {
-  int64_t PHASE = PHASE_ALLOCATION;  // a GAMEPHASE
+  GAMEPHASE PHASE = PHASE_ALLOCATION;
   int64_t SUBTURN = 0;   // 0..9 during operations
   int64_t OBJECTCOUNT = 0;
   struct OPERATIONSSCHEDULE OPERATIONS;

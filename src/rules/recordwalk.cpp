@@ -227,7 +227,7 @@ static bool finishSubturn(GAMESTATE& game, int64_t from) {
   return game.PHASE != PHASE_OPERATIONS || staticHazardPass(game);
 }
 
-static bool completeTransition(GAMESTATE& game, int64_t position, int64_t subturn, int64_t newPhase,
+static bool completeTransition(GAMESTATE& game, int64_t position, int64_t subturn, GAMEPHASE newPhase,
                                int64_t newSubturn, bool skip) {
   if (!slotIsInRange(position) || subturn < 0 || subturn > RECORDLASTSUBTURN) return false;
   if (newPhase != PHASE_ALLOCATION && newPhase != PHASE_OPERATIONS) return false;
@@ -287,7 +287,7 @@ bool GAMEADVANCEOPERATIONSRECORDSUNTILACTIVE(GAMESTATE& game, int64_t from) {
   return allOrNothing(game, [&] { return walkUntilActive(game, from); });
 }
 
-bool GAMECOMPLETEOPERATIONSRECORDTRANSITION(GAMESTATE& game, int64_t position, int64_t subturn, int64_t newPhase,
+bool GAMECOMPLETEOPERATIONSRECORDTRANSITION(GAMESTATE& game, int64_t position, int64_t subturn, GAMEPHASE newPhase,
                                             int64_t newSubturn, int64_t skip) {
   return allOrNothing(game, [&] { return completeTransition(game, position, subturn, newPhase, newSubturn, skip != 0); });
 }

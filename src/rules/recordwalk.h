@@ -57,7 +57,7 @@ int64_t GAMERESETCOMPLETEDTURNWEAPONCOUNTERS(GAMESTATE& game);
 // static hazards when it is over, and the walk goes on to the next acting
 // ship. With `skip` set, a turn the ships have left early still runs its
 // remaining sub-turns for the projectiles and hazards.
-[[nodiscard]] bool GAMECOMPLETEOPERATIONSRECORDTRANSITION(GAMESTATE& game, int64_t position, int64_t subturn, int64_t newPhase,
+[[nodiscard]] bool GAMECOMPLETEOPERATIONSRECORDTRANSITION(GAMESTATE& game, int64_t position, int64_t subturn, GAMEPHASE newPhase,
                                             int64_t newSubturn, int64_t skip);
 
 // The end of a sub-turn: the pull of black holes and singularities, then 2

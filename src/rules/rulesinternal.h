@@ -55,7 +55,6 @@
 #include "weapons/drones.h"
 #include "weapons/effects.h"
 #include "weapons/firecontrol.h"
-#include "weapons/firecontrolinternal.h"
 #include "weapons/targeting.h"
 #include "weapons/photon.h"
 #include "weapons/plasma.h"

@@ -73,7 +73,7 @@ double GAMEGETSHIPSENSORRADIUS(const GAMESTATE& game, int64_t ship) {
   return r < 0 || std::isnan(r) ? 0 : r;
 }
 
-int64_t GAMEGETSHIPSENSORSTATE(const GAMESTATE& game, int64_t ship) {
+SENSORSTATE GAMEGETSHIPSENSORSTATE(const GAMESTATE& game, int64_t ship) {
   if (GAMEGETSHIPSENSORRADIUS(game, ship) > 0) return SENSORS_WORKING;
   if (!GAMEISSHIPACTIVE(game, ship)) return SENSORS_ABSENT;
   const CLONESHIP& s = game.SHIPS[ship];

@@ -51,14 +51,16 @@ double GAMEGETACTIVESENSORRADIUS(const GAMESTATE& game);
 // otherwise unpowered while the bank's allocation is short of its need
 // (checked first: power is what the player changes first), damaged while the
 // device's damage takes the radius away, absent for a ship without a sensor
-// bank or radius (and for an index that is no active ship).
-enum SENSORSTATE : int64_t {
+// bank or radius (and for an index that is no active ship). A scoped type:
+// no bytes carry it.
+enum class SENSORSTATE : int64_t {
   SENSORS_WORKING = 0,
   SENSORS_UNPOWERED = 1,
   SENSORS_DAMAGED = 2,
   SENSORS_ABSENT = 3,
 };
-int64_t GAMEGETSHIPSENSORSTATE(const GAMESTATE& game, int64_t ship);
+using enum SENSORSTATE;
+SENSORSTATE GAMEGETSHIPSENSORSTATE(const GAMESTATE& game, int64_t ship);
 int64_t GAMEEVALUATETACTICALCONTACT(const GAMESTATE& game, int64_t ship, int64_t slot);
 // What the ship's contact with the slot is judged from, as the contact class
 // above measures it; false (the record cleared) where the class is 0 before

@@ -8,8 +8,8 @@
 #include "rules/records.h"
 #include "rules/schedule.h"
 
-// Damage-control availability codes.
-enum GAMEDAMAGECONTROLAVAILABILITY : int64_t {
+// Damage-control availability codes: a scoped type; no bytes carry one.
+enum class GAMEDAMAGECONTROLAVAILABILITY : int64_t {
   DAMAGECONTROL_OUTOFRANGE = 0,
   DAMAGECONTROL_AVAILABLE = 1,
   DAMAGECONTROL_NOTNOW = 2,
@@ -17,6 +17,7 @@ enum GAMEDAMAGECONTROLAVAILABILITY : int64_t {
   DAMAGECONTROL_NOCAPACITY = 4,
   DAMAGECONTROL_TOODAMAGED = 5,
 };
+using enum GAMEDAMAGECONTROLAVAILABILITY;
 
 // Match outcome codes.
 enum GAMEMATCHOUTCOME : int64_t {
@@ -51,7 +52,7 @@ int64_t GAMEFINDACTIVESHIPBYWORLDOBJECT(const GAMESTATE& game, int64_t object);
 [[nodiscard]] bool GAMEISEARLIERGAMESHIP(const CLONESHIP& ship);
 // The human ship allocating energy now, else -1.
 int64_t GAMEGETENERGYALLOCATIONSHIPINDEX(const GAMESTATE& game);
-int64_t GAMEGETDAMAGECONTROLAVAILABILITY(const GAMESTATE& game, int64_t ship);
+GAMEDAMAGECONTROLAVAILABILITY GAMEGETDAMAGECONTROLAVAILABILITY(const GAMESTATE& game, int64_t ship);
 int64_t GAMEGETMATCHOUTCOME(const GAMESTATE& game);
 int64_t GAMEGETMATCHWINNERSHIPINDEX(const GAMESTATE& game);
 // "Status: <name> | Warp <speed> | Move <actions> | Deflectors <percent>%",

@@ -140,7 +140,7 @@ static bool startOperationsSteps(GAMESTATE& game) {
   return true;
 }
 
-int64_t GAMEADVANCEENERGYALLOCATION(GAMESTATE& game) {
+GAMEALLOCATIONRESULT GAMEADVANCEENERGYALLOCATION(GAMESTATE& game) {
   const int64_t ship = GAMEGETENERGYALLOCATIONSHIPINDEX(game);
   if (ship < 0 || GAMESHIPHASMASKINGDEFLECTORCONFLICT(game, ship)) return ALLOCATION_REFUSED;
   const int64_t next = GAMEFINDNEXTHUMANALLOCATIONSHIP(game, ship);
@@ -154,11 +154,11 @@ int64_t GAMEADVANCEENERGYALLOCATION(GAMESTATE& game) {
                                                                            : ALLOCATION_REFUSED;
 }
 
-static int64_t confirmSelfDestructSteps(GAMESTATE& game, int64_t ship) {
+static GAMEALLOCATIONRESULT confirmSelfDestructSteps(GAMESTATE& game, int64_t ship) {
   GAMESTATE* snapshot = GAMESNAPSHOTTAKE(game);
   if (snapshot == nullptr) return ALLOCATION_REFUSED;
   game.SHIPS[ship].SELFDESTRUCT = VDTRUE;
-  const int64_t result = GAMEADVANCEENERGYALLOCATION(game);
+  const GAMEALLOCATIONRESULT result = GAMEADVANCEENERGYALLOCATION(game);
   if (result == ALLOCATION_REFUSED) {
     GAMERESTORESNAPSHOT(game, snapshot);
     return ALLOCATION_REFUSED;
@@ -167,11 +167,11 @@ static int64_t confirmSelfDestructSteps(GAMESTATE& game, int64_t ship) {
   return result;
 }
 
-int64_t GAMECONFIRMCURRENTSHIPSELFDESTRUCT(GAMESTATE& game) {
+GAMEALLOCATIONRESULT GAMECONFIRMCURRENTSHIPSELFDESTRUCT(GAMESTATE& game) {
   const int64_t ship = GAMEGETENERGYALLOCATIONSHIPINDEX(game);
   if (ship < 0 || game.SHIPS[ship].SELFDESTRUCT != 0) return ALLOCATION_REFUSED;
   // The arming and the allocation it may end share one copy of the match.
-  int64_t result = ALLOCATION_REFUSED;
+  GAMEALLOCATIONRESULT result = ALLOCATION_REFUSED;
   withOneSnapshot(game, [&] {
     result = confirmSelfDestructSteps(game, ship);
     return result != ALLOCATION_REFUSED;

@@ -19,18 +19,21 @@
 
 struct SCENARIOWORLDSTATE;
 
-// Results of finishing an allocation.
-enum GAMEALLOCATIONRESULT : int64_t {
+// Results of finishing an allocation: a scoped type, a number only in the
+// allocation-finished event that carries it (GAMEALLOCATIONRESULTNUMBER).
+enum class GAMEALLOCATIONRESULT : int64_t {
   ALLOCATION_REFUSED = 0,
   ALLOCATION_NEXTSHIP = 1,      // the next human ship allocates
   ALLOCATION_OPERATIONS = 2,    // the robots have allocated and operations have begun
 };
+using enum GAMEALLOCATIONRESULT;
+constexpr int64_t GAMEALLOCATIONRESULTNUMBER(GAMEALLOCATIONRESULT result) { return static_cast<int64_t>(result); }
 
 // Finishes the allocating ship's allocation (GAMEALLOCATIONRESULT).
-int64_t GAMEADVANCEENERGYALLOCATION(GAMESTATE& game);
+GAMEALLOCATIONRESULT GAMEADVANCEENERGYALLOCATION(GAMESTATE& game);
 // Arms self-destruct for the allocating ship and finishes its allocation; a
 // refusal leaves the flag clear. The blast comes when operations begin.
-int64_t GAMECONFIRMCURRENTSHIPSELFDESTRUCT(GAMESTATE& game);
+GAMEALLOCATIONRESULT GAMECONFIRMCURRENTSHIPSELFDESTRUCT(GAMESTATE& game);
 // The plan and the allocation of every active robot ship, in ship order, so
 // each robot sees what the human ships and the robots before it allocated.
 [[nodiscard]] bool GAMEALLOCATEALLROBOTENERGY(GAMESTATE& game);

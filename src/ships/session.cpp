@@ -61,7 +61,7 @@ bool SESSIONREADTEXT(SESSIONREADER& reader, int64_t maximum, std::string_view& t
 
 static void writeOperations(SESSIONSPAN& w, const GAMESTATE& s) {
   const OPERATIONSSCHEDULE& o = s.OPERATIONS;
-  sessionPutLongs(w, {s.PHASE, s.SUBTURN, s.OBJECTCOUNT, o.PARTICIPANTCOUNT, o.ACTIVEPARTICIPANT});
+  sessionPutLongs(w, {GAMEPHASENUMBER(s.PHASE), s.SUBTURN, s.OBJECTCOUNT, o.PARTICIPANTCOUNT, o.ACTIVEPARTICIPANT});
   // One group per ship; a valid state has as many participants as ships.
   for (int64_t i = 0; i < s.SHIPCOUNT; ++i)
     sessionPutLongs(w, {o.ORDER[i], o.AVAILABLE[i], o.TURNDONE[i], o.SUBTURNDONE[i]});
@@ -171,8 +171,13 @@ bool SESSIONREADHEADER(SESSIONREADER& r) {
 
 bool SESSIONREADOPERATIONSSTATE(SESSIONREADER& r, GAMESTATE& s) {
   OPERATIONSSCHEDULE& o = s.OPERATIONS;
-  if (!SESSIONREADLONG(r, s.PHASE) || !SESSIONREADLONG(r, s.SUBTURN) || !SESSIONREADLONG(r, s.OBJECTCOUNT))
+  // The phase is read as the rest of the header is, and judged with it by
+  // the match's validation: a number no phase has is read as PHASE_ANY,
+  // which no match state holds.
+  int64_t phase = 0;
+  if (!SESSIONREADLONG(r, phase) || !SESSIONREADLONG(r, s.SUBTURN) || !SESSIONREADLONG(r, s.OBJECTCOUNT))
     return false;
+  if (!GAMEPHASEFROMNUMBER(phase, s.PHASE)) s.PHASE = PHASE_ANY;
   if (!sessionReadLongInRange(r, 1, GAMEMAXSHIPS, o.PARTICIPANTCOUNT)) return false;
   if (!SESSIONREADLONG(r, o.ACTIVEPARTICIPANT)) return false;
   for (int64_t i = 0; i < o.PARTICIPANTCOUNT; ++i) {
@@ -327,9 +332,28 @@ bool CLONESESSIONSAVE(const GAMESTATE& state, std::string_view path, std::string
   return ATOMICFILEWRITE(path, bytes.data(), bytes.size(), message);
 }
 
-bool CLONESESSIONLOAD(GAMESTATE& state, std::string_view path) {
-  if (path.empty()) return false;
+bool CLONESESSIONLOAD(GAMESTATE& state, std::string_view path, std::string* reason) {
+  const auto refuse = [reason](std::string_view why) {
+    if (reason != nullptr) *reason = why;
+    return false;
+  };
+  if (path.empty()) return refuse("no file is named");
   std::vector<uint8_t> bytes;
-  if (!ATOMICFILEREAD(path, SESSIONMAXBYTES, bytes)) return false;
-  return SESSIONDECODE(state, bytes.data(), bytes.size());
+  std::string message;
+  ATOMICFILEREADFAILURE failure = ATOMICFILEREADFAILURE::NONE;
+  if (!ATOMICFILEREAD(path, SESSIONMAXBYTES, bytes, &message, &failure)) {
+    switch (failure) {
+      case ATOMICFILEREADFAILURE::NOTAFILE: return refuse("it is not a file");
+      case ATOMICFILEREADFAILURE::SIZE: return refuse("the file is larger than any saved session");
+      default: break;
+    }
+    // The file system's own words follow the path in the reader's sentence.
+    const size_t colon = message.rfind(": ");
+    if (colon == std::string::npos) return refuse("the file could not be read");
+    std::string why = message.substr(colon + 2);
+    if (!why.empty() && why.back() == '.') why.pop_back();
+    return refuse(why);
+  }
+  if (!SESSIONDECODE(state, bytes.data(), bytes.size())) return refuse("the file is damaged or is no saved session");
+  return true;
 }

@@ -53,7 +53,10 @@ constexpr std::string_view SESSIONDEFAULTPATH = "build/morvek_session.mvs";
 
 // Loads the session file at `path` into `state`; true when the file was
 // accepted and `state` replaced, false with `state` untouched otherwise.
-[[nodiscard]] bool CLONESESSIONLOAD(GAMESTATE& state, std::string_view path);
+// On false, `reason` (when given) says why in a few words without the path
+// and without an end stop ("No such file or directory", "the file is
+// damaged or is no saved session"), for a sentence that names the path.
+[[nodiscard]] bool CLONESESSIONLOAD(GAMESTATE& state, std::string_view path, std::string* reason = nullptr);
 
 // Makes `live` a copy of `loaded`. Texts are stored inline in the records, so
 // the copy shares nothing with `loaded`.

@@ -91,7 +91,7 @@ bool SESSIONQUEUEDORDERSAREVALID(const GAMESTATE& s) {
 
 bool SESSIONGAMEHEADERISVALID(const GAMESTATE& s) {
   const OPERATIONSSCHEDULE& o = s.OPERATIONS;
-  if (!inRange(s.PHASE, 0, 1) || !inRange(s.SUBTURN, 0, 9)) return false;
+  if ((s.PHASE != PHASE_ALLOCATION && s.PHASE != PHASE_OPERATIONS) || !inRange(s.SUBTURN, 0, 9)) return false;
   if (!inRange(s.OBJECTCOUNT, 0, GAMEMAXOBJECTS) || !inRange(s.WORLD.COUNT, 0, GAMEMAXOBJECTS) ||
       s.OBJECTCOUNT != s.WORLD.COUNT)
     return false;

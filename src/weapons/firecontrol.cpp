@@ -1,7 +1,6 @@
 // Fire control: the five plans of a ship, their begin, allocate, deallocate
 // and cancel cycle, and the rounds each weapon can fire now.
 #include "weapons/firecontrol.h"
-#include "weapons/firecontrolinternal.h"
 
 #include "rules/hazards.h"
 #include "rules/schedule.h"
@@ -16,13 +15,19 @@
 static constexpr int64_t CONTACTNONE = 0;
 
 // Plan position and device kind of each weapon kind.
+// The one table of the weapon kinds, by kind: the plan, the device, the
+// operations screen's control and the count of rounds the ship can fire now.
 struct WEAPONENTRY {
   int64_t PLAN, DEVICE;
+  WEAPONCONTROL CONTROL;
+  int64_t (*ROUNDS)(const GAMESTATE& game, int64_t ship);
 };
 static constexpr WEAPONENTRY WEAPONS[] = {
-    {FIRECONTROLPLAN_PULSER, PULSERS},          {FIRECONTROLPLAN_DISRUPTOR, DISRUPTORS},
-    {FIRECONTROLPLAN_PHOTON, PHOTONTORPEDOES},  {FIRECONTROLPLAN_DRONE, DRONES},
-    {FIRECONTROLPLAN_PLASMA, PLASMATORPEDOES},
+    {FIRECONTROLPLAN_PULSER, PULSERS, WEAPONCONTROL_PULSER, GAMEPULSERROUNDSAVAILABLE},
+    {FIRECONTROLPLAN_DISRUPTOR, DISRUPTORS, WEAPONCONTROL_DISRUPTOR, GAMEDISRUPTORROUNDSAVAILABLE},
+    {FIRECONTROLPLAN_PHOTON, PHOTONTORPEDOES, WEAPONCONTROL_PHOTON, GAMEPHOTONROUNDSAVAILABLE},
+    {FIRECONTROLPLAN_DRONE, DRONES, WEAPONCONTROL_DRONE, GAMEDRONEROUNDSAVAILABLE},
+    {FIRECONTROLPLAN_PLASMA, PLASMATORPEDOES, WEAPONCONTROL_PLASMA, GAMEPLASMAROUNDSAVAILABLE},
 };
 
 // A stored count beyond the array is read as the array's size.
@@ -108,6 +113,19 @@ bool WEAPONCANTARGETCONTACT(int64_t kind, int64_t contactClass) {
 }
 
 int64_t WEAPONFIRECONTROLPLAN(int64_t kind) { return WEAPONKINDISVALID(kind) ? WEAPONS[kind].PLAN : -1; }
+
+WEAPONCONTROL WEAPONCONTROLOFKIND(int64_t kind) {
+  return WEAPONKINDISVALID(kind) ? WEAPONS[kind].CONTROL : WEAPONCONTROL_NONE;
+}
+
+bool WEAPONKINDOFCONTROL(WEAPONCONTROL control, int64_t& kind) {
+  for (int64_t k = WEAPON_PULSER; k <= WEAPON_PLASMA; ++k)
+    if (control != WEAPONCONTROL_NONE && WEAPONS[k].CONTROL == control) {
+      kind = k;
+      return true;
+    }
+  return false;
+}
 
 bool GAMEPULSERCONDITIONALLOWSFIRE(const CLONESHIP& ship) {
   const DEVICECONDITION& c = ship.CONDITION[PULSERS];
@@ -212,15 +230,8 @@ static bool weaponMayBegin(const CLONESHIP& ship, int64_t kind) {
   }
 }
 
-int64_t weaponRoundsAvailable(const GAMESTATE& game, int64_t ship, int64_t kind) {
-  switch (kind) {
-    case WEAPON_PULSER: return GAMEPULSERROUNDSAVAILABLE(game, ship);
-    case WEAPON_DISRUPTOR: return GAMEDISRUPTORROUNDSAVAILABLE(game, ship);
-    case WEAPON_PHOTON: return GAMEPHOTONROUNDSAVAILABLE(game, ship);
-    case WEAPON_DRONE: return GAMEDRONEROUNDSAVAILABLE(game, ship);
-    case WEAPON_PLASMA: return GAMEPLASMAROUNDSAVAILABLE(game, ship);
-    default: return 0;
-  }
+int64_t GAMEWEAPONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship, int64_t kind) {
+  return WEAPONKINDISVALID(kind) ? WEAPONS[kind].ROUNDS(game, ship) : 0;
 }
 
 static bool beginWeapon(GAMESTATE& game, int64_t kind) {
@@ -235,7 +246,7 @@ static bool beginWeapon(GAMESTATE& game, int64_t kind) {
     if (p != own || kind == WEAPON_DRONE || kind == WEAPON_PLASMA) return false;
   }
   if (!weaponMayBegin(s, kind)) return false;
-  const int64_t rounds = weaponRoundsAvailable(game, ship, kind);
+  const int64_t rounds = GAMEWEAPONROUNDSAVAILABLE(game, ship, kind);
   if (rounds <= 0) return false;
   if (!FIRECONTROLINITIALIZE(s.FIRECONTROL[own], rounds, game.WORLD.COUNT)) return false;
   s.FIRECONTROL[own].OPEN = VDTRUE;

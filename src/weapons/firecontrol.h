@@ -37,6 +37,11 @@ void FIRECONTROLCANCEL(FIRECONTROLRECORD& record);
 // The index in CLONESHIP.FIRECONTROL of a weapon kind's plan, -1 for an
 // invalid kind.
 int64_t WEAPONFIRECONTROLPLAN(int64_t kind);
+// The operations screen's weapon control of a weapon kind, and back: the
+// one table between them. WEAPONCONTROL_NONE for an invalid kind; false,
+// kind untouched, for WEAPONCONTROL_NONE (or what only a cast makes).
+WEAPONCONTROL WEAPONCONTROLOFKIND(int64_t kind);
+[[nodiscard]] bool WEAPONKINDOFCONTROL(WEAPONCONTROL control, int64_t& kind);
 
 // May the ship's devices fire: its weapon values and its device condition.
 [[nodiscard]] bool GAMEPULSERCONDITIONALLOWSFIRE(const CLONESHIP& ship);
@@ -49,6 +54,8 @@ int64_t GAMEDISRUPTORROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
 int64_t GAMEPHOTONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
 int64_t GAMEDRONEROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
 int64_t GAMEPLASMAROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
+// The same for a weapon kind, by the weapon table: 0 for an invalid kind.
+int64_t GAMEWEAPONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship, int64_t kind);
 
 // Opens the active ship's plan of a weapon with the rounds it can fire now.
 // Pulser, disruptor and photon plans begin again when already open; drone

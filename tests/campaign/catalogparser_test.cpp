@@ -279,6 +279,17 @@ TEST(CatalogFile, WholeFileRules) {
     lines.push_back(lines[d]);
     lines.erase(lines.begin() + static_cast<long>(d));
     cases.push_back({"a D line after the end, still after its M line", TESTCATALOGJOIN(lines), -1, 9});
+    // A design that breaks a rule fails the catalog wherever it stands, the
+    // last line too, where no line is left unread to give the count away.
+    lines = v4;
+    std::string broken = lines[d];
+    broken.replace(broken.find("station~1"), 7, "patrol");
+    lines[d] = broken;
+    cases.push_back({"a broken D line in its place", TESTCATALOGJOIN(lines), 0, 0});
+    lines = v4;
+    lines.erase(lines.begin() + static_cast<long>(d));
+    lines.push_back(broken);
+    cases.push_back({"a broken D line as the last line", TESTCATALOGJOIN(lines), 0, 0});
     lines = v4;
     const size_t m3 = indexOf(lines, "M|0|3|");
     std::swap(lines[m3], lines[m3 + 1]);

@@ -36,7 +36,7 @@ GAMEEVENTBATCH volley(uint32_t aimed, uint32_t friendly, int64_t ship = 0) {
   GAMEEVENT& e = batch.EVENTS[batch.COUNT++];
   e.KIND = GAMEEVENT_COMMAND;
   e.SHIP = ship;
-  e.VALUE3 = COMMAND_WEAPON;
+  e.VALUE3 = GAMECOMMANDKINDNUMBER(COMMAND_WEAPON);
   e.VALUE4 = friendly;
   e.MASK = static_cast<int32_t>(aimed);
   batch.EVENTS[batch.COUNT++].KIND = GAMEEVENT_COMMAND;
@@ -150,7 +150,7 @@ TEST(MissionConduct, RulesOfEngagement) {
        11, 1, "Weapons hold violated. The crew aboard Altair needed your protection."},
       {"sabotage near a protected contact", 1, [](Conduct& c) { c.runtime.PROTECTEDOBJECT = 1; }, single(26, 0), 11,
        1, "Weapons hold violated. The crew aboard Altair needed your protection."},
-      {"friendly sabotage", 1, [](Conduct&) {}, single(1, 0, COMMAND_SABOTAGE, 2), 9, 2,
+      {"friendly sabotage", 1, [](Conduct&) {}, single(1, 0, GAMECOMMANDKINDNUMBER(COMMAND_SABOTAGE), 2), 9, 2,
        HERO + "Infiltrating our own Rigel. Inspired."},
       {"a mission not in play", 1, [](Conduct& c) { c.runtime.ACTIVE = 0; }, volley(1u << 4, 1u << 4), 0, -1, ""},
   };

@@ -414,6 +414,23 @@ TEST(MissionEvents, StartOpensTheFleetObjective) {
   EXPECT_EQ(CAMPAIGNMISSIONSTART(p.runtime, p.state, batch), 0) << "another mission";
 }
 
+// A mission of a single order starts as one of four does; one of none does
+// not.
+TEST(MissionEvents, AMissionOfOneOrderStarts) {
+  Playing p({{2, 1}}, "go|mission_start|0|set_objective|0|1|Go\n");
+  for (int64_t& s : p.state.OBJECTIVES) s = 0;
+  p.runtime.ACTIVE = 0;
+  ASSERT_EQ(p.runtime.OBJECTIVECOUNT, 1);
+  GAMEEVENTBATCH batch = TESTBATCH({});
+  ASSERT_EQ(CAMPAIGNMISSIONSTART(p.runtime, p.state, batch), -1);
+  EXPECT_EQ(p.state.OBJECTIVES[0], 1);
+  EXPECT_EQ(p.runtime.ACTIVE, -1);
+  p.runtime.ACTIVE = 0;
+  p.runtime.OBJECTIVECOUNT = 0;
+  EXPECT_EQ(CAMPAIGNMISSIONSTART(p.runtime, p.state, batch), 0);
+  EXPECT_EQ(p.runtime.ACTIVE, 0);
+}
+
 // The completion's own objective_changed run sees its event even when the
 // batch is full; with a presentation event in the batch, that one gives way.
 TEST(MissionEvents, FullBatchDoesNotStallTheMission) {

@@ -225,3 +225,23 @@ TEST(MissionScript, SharedScriptsNeverSeeAnotherHoldersChange) {
   script->RULES[0].ACTIONS[0].TEXT = "changed";
   EXPECT_EQ(MISSIONSCRIPTSHAREDGET(two).RULES[0].ACTIONS[0].TEXT, "second");
 }
+
+// An action stands only with a known kind and a text within the limit:
+// either alone refuses it, whatever the other holds.
+TEST(MissionScript, AnActionNeedsAKnownKindAndATextThatFits) {
+  struct Case { const char* what; int64_t kind; size_t text; int64_t ok; };
+  const Case cases[] = {
+      {"a dialogue line", MISSIONACTIONDIALOGUE, 5, -1},
+      {"a dialogue line of the longest text", MISSIONACTIONDIALOGUE, MISSIONSCRIPTMAXTEXT, -1},
+      {"a dialogue line one byte longer", MISSIONACTIONDIALOGUE, MISSIONSCRIPTMAXTEXT + 1, 0},
+      {"an unknown kind, a text that fits", 99, 5, 0},
+      {"an unknown kind, no text", 99, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MISSIONSCRIPTACTION action;
+    action.KIND = c.kind;
+    action.TEXT = std::string(c.text, 'x');
+    EXPECT_EQ(MISSIONSCRIPTVALIDATEACTION(action), c.ok);
+  }
+}

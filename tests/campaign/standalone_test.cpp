@@ -88,6 +88,34 @@ TEST_F(Standalone, AnOpenRecordAnswersForItsSlot) {
   EXPECT_EQ(CAMPAIGNCATALOGMISSIONDESIGN(2, 6, found), -1);
 }
 
+// A record answers for its own slot in every lookup whatever its faction,
+// the first (0) included: no lookup hands out the shipped profile, mission,
+// design or script in its place, and the slot beside it keeps the catalog's.
+TEST_F(Standalone, ARecordAnswersForItsSlotInEveryFaction) {
+  struct Case { int f, m; };
+  for (const Case c : {Case{0, 2}, Case{0, 3}, Case{7, 5}}) {
+    SCOPED_TRACE(std::to_string(c.f) + "-" + std::to_string(c.m));
+    const std::string design = TESTCATALOGDESIGNLINE(c.f, c.m);
+    ASSERT_EQ(open(exported(c.f, c.m, design + "\nthe rules")), -1);
+    CAMPAIGNFACTIONPROFILE profile;
+    ASSERT_EQ(CAMPAIGNCATALOGGETPRODUCTIONPROFILE(c.f, profile), -1);
+    EXPECT_EQ(profile.CAMPAIGNNAME, "Carried campaign");
+    CAMPAIGNMISSIONDEFINITION definition;
+    ASSERT_EQ(CAMPAIGNCATALOGGETPRODUCTIONMISSION(c.f, c.m, definition), -1);
+    EXPECT_EQ(definition.TITLE, "Carried mission");
+    ASSERT_EQ(CAMPAIGNCATALOGGETPRODUCTIONMISSION(c.f, c.m + 1, definition), -1);
+    EXPECT_EQ(definition.TITLE, "Mission " + std::to_string(c.f) + "-" + std::to_string(c.m + 1));
+    CAMPAIGNMISSIONDESIGN found;
+    ASSERT_EQ(CAMPAIGNCATALOGMISSIONDESIGN(c.f, c.m, found), -1);
+    EXPECT_EQ(found.LINE, design);
+    EXPECT_EQ(CAMPAIGNCATALOGMISSIONDESIGN(c.f, c.m + 1, found), 0) << "withheld while a record is open";
+    std::string script;
+    ASSERT_EQ(CAMPAIGNCATALOGPLAYERSCRIPT(c.f, c.m, script), -1);
+    EXPECT_EQ(script, "the rules");
+    CAMPAIGNCATALOGCLOSESTANDALONE();
+  }
+}
+
 TEST_F(Standalone, ARecordWithoutADesignHasNone) {
   ASSERT_EQ(open(exported(2, 5, "rules")), -1);
   CAMPAIGNMISSIONDESIGN found;

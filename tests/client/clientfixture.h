@@ -1,7 +1,7 @@
 // The client tests' fixture: a fresh scratch folder to run in (the content
 // selection file and the session save are read from the working folder), the
 // headless display with the fake clock, the fake input host under the input
-// doubles, empty client hooks, and a recording of every step start-up, the
+// doubles, empty client hooks but the departure dialog's, and a recording of every step start-up, the
 // frames and shutdown report. A test that leaves the client started has it
 // shut down afterwards.
 #pragma once
@@ -16,6 +16,7 @@
 #include "client/clienthooks.h"
 #include "client/clientstate.h"
 #include "client/presentation/soundeffects.h"
+#include "client/screens/departuredecisions.h"
 #include "gui/core/widget.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -40,6 +41,9 @@ class ClientTest : public HeadlessDisplayOn<ScratchTest> {
     INPUT_RESETFORTEST();
     CLIENTHOOK = CLIENTHOOKSEMPTY();
     CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
+    // The departure dialog answers itself over whichever screen a test
+    // installs, as in the program.
+    CLIENTHOOK.DEPARTUREDIALOG = CLIENTDEPARTUREDIALOGSTEP;
     CLIENTSTEPLOG::STEPS.clear();
     SOUNDEFFECTSRESET();
     started = false;

@@ -152,7 +152,8 @@ TEST_F(FrameLoop, RenderGating) {
     CLIENT.CURRENTSCREEN = c.screen;
     frame();
     const uint64_t presents = HEADLESS_HOST.PRESENTS;
-    CLIENTHOOK.SCREENS[c.screen].INPUT = c.input ? c.input : CLIENTHOOKSEMPTY().SCREENS[c.screen].INPUT;
+    CLIENTHOOK.SCREENS[c.screen].INPUT =
+        c.input ? CLIENTHOOKSLOT<void()>(*c.input) : CLIENTHOOKSEMPTY().SCREENS[c.screen].INPUT;
     std::vector<std::string> steps = frame();
     const bool change = c.input != nullptr;
     EXPECT_EQ(count(steps, "GUI_RENDERALL"), change ? 0 : 1);
@@ -285,7 +286,8 @@ TEST_F(FrameLoop, ScreenGatedSteps) {
     EXPECT_EQ(count(steps, "OPERATIONSCLOSEDIALOGS"), screen != SCREENOPERATIONS ? 1 : 0);
     EXPECT_EQ(count(steps, "CLIENTLAYOUTMULTIPLAYERDISCONNECT"),
               screen == SCREENMULTIPLAYERLOBBY || screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION ||
-                      screen == SCREENCAMPAIGNBRIEFING || screen == SCREENCAMPAIGNDEBRIEF
+                      screen == SCREENCAMPAIGNBRIEFING || screen == SCREENCAMPAIGNDEBRIEF ||
+                      screen == SCREENCAMPAIGNCHART
                   ? 1
                   : 0);
     // The map's touches are read on every screen.
@@ -579,8 +581,13 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
        "Keep playing", "Quit"},
       {"energy in a standalone mission", 4, -1, -1, 0, true, false, false, 1, "Quitting will end this session.",
        "Keep playing", "Quit"},
-      {"debrief in a network match", 7, -1, 0, -1, true, false, false, 1, "Quitting will end this session.",
-       "Keep playing", "Quit"},
+      // A network match's report says what quitting does to the match.
+      {"debrief in a network match", 7, -1, 0, -1, true, false, false, 1,
+       "You leave the match; the other players play on.", "Keep playing", "Quit"},
+      {"briefing of a joined shared bridge", 6, -1, -1, -1, true, false, false, 1,
+       "You leave the match; the other players play on.", "Keep playing", "Quit"},
+      {"chart of a joined shared bridge", 11, -1, -1, -1, true, false, false, 1,
+       "You leave the match; the other players play on.", "Keep playing", "Quit"},
       {"chart outside a campaign", 11, 0, 0, 0, true, false, false, 1, "Quitting will end this session.",
        "Keep playing", "Quit"},
       {"briefing outside a campaign", 6, 0, 0, 0, true, false, false, 1, "Quitting will end this session.",

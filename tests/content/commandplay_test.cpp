@@ -48,7 +48,7 @@ struct Driver {
 
   explicit Driver(Playing& playing) : p(playing) { MATCHRUNINITIALIZE(run, *p.match, noteHumanShip, &humanShip); }
 
-  GAMECOMMAND order(int64_t kind, int64_t ship) const {
+  GAMECOMMAND order(GAMECOMMANDKIND kind, int64_t ship) const {
     GAMECOMMAND c;
     GAMECOMMANDINITIALIZE(c, kind);
     c.SEQUENCE = run.SEQUENCE;
@@ -74,7 +74,7 @@ struct Driver {
       for (int64_t& n : allocationsThisTurn) n = 0;
     }
     EXPECT_EQ(CAMPAIGNMISSIONAPPLYEVENTSTOGAME(p.runtime, p.state, *p.match, events), -1)
-        << "the transaction refused the events of command kind " << c.KIND;
+        << "the transaction refused the events of command kind " << GAMECOMMANDKINDNUMBER(c.KIND);
     return true;
   }
 
@@ -94,7 +94,7 @@ struct Driver {
     const double dy = y - own.Y;
     const double distance = std::hypot(dx, dy);
     if (distance <= standoff + 0.5) return false;
-    for (const int64_t kind : {COMMAND_WARP, COMMAND_IMPULSE}) {
+    for (const GAMECOMMANDKIND kind : {COMMAND_WARP, COMMAND_IMPULSE}) {
       int64_t reach = MOVEMENTMAXIMUMACTIONDISTANCE(p.match->SHIPS[ship].MOVEMENT);
       if (kind == COMMAND_IMPULSE && !GAMEGETACTIVESHIPIMPULSEMAXIMUMDISTANCE(*p.match, reach)) reach = 0;
       if (reach < 4) continue;
@@ -121,7 +121,7 @@ struct Driver {
     return moveToward(ship, x, own.Y, 0);
   }
 
-  bool act(int64_t kind, int64_t ship, int64_t target, int64_t value1 = 0, int64_t value2 = 0) {
+  bool act(GAMECOMMANDKIND kind, int64_t ship, int64_t target, int64_t value1 = 0, int64_t value2 = 0) {
     GAMECOMMAND c = order(kind, ship);
     c.TARGET = target;
     c.VALUE1 = value1;
@@ -333,7 +333,7 @@ struct Driver {
     bool human = false;
     humanShip = -1;
     if (MATCHNEXTCOMMAND(*p.match, run, c, human)) {
-      ASSERT_TRUE(apply(c)) << "the runner's command of kind " << c.KIND << " was refused: " << lastRefusal;
+      ASSERT_TRUE(apply(c)) << "the runner's command of kind " << GAMECOMMANDKINDNUMBER(c.KIND) << " was refused: " << lastRefusal;
       return;
     }
     ASSERT_TRUE(human && humanShip >= 0) << "the match cannot move on";

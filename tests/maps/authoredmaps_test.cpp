@@ -226,7 +226,7 @@ TEST_F(AuthoredMaps, RobotsPlayEachToAnOutcome) {
     MATCHRUN run;
     MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
     ASSERT_TRUE(MATCHRUNTOOUTCOME(*game, run, 400, nullptr, nullptr))
-        << "status " << run.STATUS << " in turn " << run.TURN << ": " << run.LASTRESULT.MESSAGE.CSTR();
+        << "status " << MATCHRUNSTATUSNUMBER(run.STATUS) << " in turn " << run.TURN << ": " << run.LASTRESULT.MESSAGE.CSTR();
     EXPECT_EQ(run.HUMANCOMMANDS, 0);
     EXPECT_NE(GAMEGETMATCHOUTCOME(*game), MATCHOUTCOME_UNDECIDED);
     EXPECT_TRUE(SESSIONGAMEISVALID(*game));

@@ -352,24 +352,72 @@ TEST_F(MissionExport, PositionsRoundHalvesToEven) {
   }
 }
 
-TEST_F(MissionExport, StandaloneNamesAreCutToTheirFirst32Bytes) {
-  auto map = std::make_unique<VARDANEMAPSTATE>();
-  std::string fileName;
-  const std::string longName(40, 'N');
-  ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 3, 1, longName, "ignored", fileName, *map, VDTRUE), VDTRUE);
-  EXPECT_EQ(map->NAME, std::string(32, 'N'));
-  // A character that would not fit whole is left out, never cut in two: the
-  // two-byte "\xC3\xA9" at bytes 31-32, the three-byte "\xE2\x80\xA6" at 30-32.
-  const struct {
-    std::string name, kept;
-  } cuts[] = {
-      {std::string(31, 'N') + "\xC3\xA9" + "tail", std::string(31, 'N')},
-      {std::string(30, 'N') + "\xC3\xA9" + "tail", std::string(30, 'N') + "\xC3\xA9"},
-      {std::string(30, 'N') + "\xE2\x80\xA6" + "tail", std::string(30, 'N')},
+// A standalone map's name is the title as it fits the map's 32 bytes: cut
+// once, after its last whole word, with "...", never inside a character.
+TEST_F(MissionExport, StandaloneNamesAreCutOnceWithAnEllipsis) {
+  struct Case { const char* what; std::string name, kept; };
+  const Case cases[] = {
+      {"32 bytes stand whole", std::string(32, 'N'), std::string(32, 'N')},
+      {"one word too long is cut before a character", std::string(40, 'N'), std::string(29, 'N') + "..."},
+      {"the cut falls after the last whole word", "The Long Watch Over the Anchor Gate", "The Long Watch Over the..."},
+      {"a two-byte character at the cut is left out", std::string(28, 'N') + "\xC3\xA9" + "tail",
+       std::string(28, 'N') + "..."},
+      {"a three-byte character at the cut is left out", std::string(27, 'N') + "\xE2\x80\xA6" + "tail",
+       std::string(27, 'N') + "..."},
   };
-  for (const auto& c : cuts) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto map = std::make_unique<VARDANEMAPSTATE>();
+    std::string fileName;
     ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 3, 1, c.name, c.name, fileName, *map, VDTRUE), VDTRUE);
     EXPECT_EQ(map->NAME, c.kept);
+    EXPECT_LE(map->NAME.size(), VARDANEMAPTEXTWIDTH);
+  }
+}
+
+// A contact named after the mission's title keeps its role whole on the
+// map, the title cut once with "..." to leave it room, by the rule of every
+// contact name the game makes; a skirmish of an edited mission names its
+// contact after the edit, as its map does, never after the title shipped.
+TEST_F(MissionExport, ContactNamesKeepTheirRoleAndTakeTheEditedTitle) {
+  // With a script of its own the mission is served without its design,
+  // whose site would give the contact a name of its own.
+  CAMPAIGNCATALOGUSEPLAYEREDITION(VDTRUE);
+  const std::string script = TESTBUNDLESECTION(3) + "\n";
+  const std::string role = " Distress Beacon";
+  const std::string shipped = TESTCATALOGMISSIONLINE(2, 3);
+  struct Case { const char* what; std::string title, standalone, skirmish, contact; };
+  const Case cases[] = {
+      {"a 64-character title of words", "Hold the Gate While the Convoy Crosses the Outer Rim at Dawnfall",
+       "Hold the Gate While the...", "Hold the Gate... (Skirmish)", "Hold the Gate..." + role},
+      {"a 64-character title of one word", std::string(64, 'W'), std::string(29, 'W') + "...",
+       std::string(18, 'W') + "... (Skirmish)", std::string(13, 'W') + "..." + role},
+      {"a title that leaves the role room", "Gate Run", "Gate Run", "Gate Run (Skirmish)", "Gate Run" + role},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string line;
+    size_t start = 0;
+    for (int64_t field = 0; field < 4; ++field) start = shipped.find('|', start) + 1;
+    line = shipped.substr(0, start) + c.title + shipped.substr(shipped.find('|', start));
+    ASSERT_EQ(CAMPAIGNCATALOGEDITSAVE(2, 3, line, script), VDTRUE);
+    ASSERT_EQ(" " + CAMPAIGNGETMISSIONCONTACTROLE(3, 0, 2), role);
+    for (const int64_t standalone : {VDTRUE, VDFALSE}) {
+      SCOPED_TRACE(standalone ? "standalone" : "skirmish");
+      auto map = std::make_unique<VARDANEMAPSTATE>();
+      std::string fileName;
+      ASSERT_EQ(build(2, 3, 1, standalone, *map, fileName, c.title), VDTRUE);
+      EXPECT_EQ(map->NAME, standalone ? c.standalone : c.skirmish);
+      std::vector<std::string> contacts;
+      for (int64_t i = 0; i < map->OBJECTCOUNT; ++i) {
+        const std::string& name = map->OBJECTS[i].NAME;
+        EXPECT_LE(name.size(), VARDANEMAPTEXTWIDTH) << name;
+        EXPECT_EQ(name.find("Mission 2-3"), std::string::npos) << "named after the shipped title: " << name;
+        if (name.size() >= role.size() && name.compare(name.size() - role.size(), role.size(), role) == 0)
+          contacts.push_back(name);
+      }
+      EXPECT_EQ(contacts, std::vector<std::string>{c.contact});
+    }
   }
 }
 
@@ -405,7 +453,7 @@ TEST_F(MissionExport, SkirmishAndStandaloneNamesDiffer) {
       {"a short title", "Academy Shakedown", "Academy Shakedown", "Academy Shakedown (Skirmish)"},
       {"a title too long beside the suffix", "The Long Patrol Beyond the Rim", "The Long Patrol Beyond the Rim",
        "The Long Patrol... (Skirmish)"},
-      {"one long word", std::string(40, 'N'), std::string(32, 'N'), std::string(18, 'N') + "... (Skirmish)"},
+      {"one long word", std::string(40, 'N'), std::string(29, 'N') + "...", std::string(18, 'N') + "... (Skirmish)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -529,6 +577,7 @@ TEST_F(MissionExport, NoRecordStaysOpenAfterAnExport) {
   const Case cases[] = {
       {"a standalone export", 5, VDTRUE, false},
       {"a standalone export that fails", 5, VDTRUE, true},
+      {"a skirmish export, set up from the mission's record too", 5, VDFALSE, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -163,7 +163,7 @@ TEST_F(Checksum, EveryMixedFieldCountsAndThePresentationRecordsDoNot) {
   s.WORLD.COUNT = 3;
   const uint32_t base = sum();
   std::vector<std::pair<std::string, std::function<void()>>> changes = {
-      {"phase", [&] { s.PHASE ^= 1; }},
+      {"phase", [&] { s.PHASE = s.PHASE == PHASE_OPERATIONS ? PHASE_ALLOCATION : PHASE_OPERATIONS; }},
       {"sub-turn", [&] { s.SUBTURN += 1; }},
       {"object count", [&] { s.OBJECTCOUNT += 1; }},
       {"participant count", [&] { s.OPERATIONS.PARTICIPANTCOUNT = 2; }},

@@ -70,7 +70,7 @@ TEST(CommandPayload, EveryFieldTravelsAtItsPlace) {
   command.SHIPIDENTITY = 0xA1B2C3D4;
   command.TARGET = -1;
   command.TARGETIDENTITY = 7;
-  command.PHASE = -1;
+  command.PHASE = PHASE_ANY;
   command.VALUE1 = -32768;
   command.VALUE2 = 32767;
   command.SEEDMARKER = VDTRUE;
@@ -100,7 +100,7 @@ TEST(CommandPayload, EveryFieldTravelsAtItsPlace) {
   EXPECT_EQ(back.SLOT, -1);
   EXPECT_EQ(back.SHIP, -1);
   EXPECT_EQ(back.TARGET, -1);
-  EXPECT_EQ(back.PHASE, -1);
+  EXPECT_EQ(back.PHASE, PHASE_ANY);
   EXPECT_EQ(back.SHIPIDENTITY, 0xA1B2C3D4);
   EXPECT_EQ(back.TARGETIDENTITY, 7);
   EXPECT_EQ(back.VALUE1, -32768);
@@ -118,14 +118,15 @@ TEST(CommandPayload, EncoderRefusesWhatItsPlaceCannotCarry) {
     int64_t turn;
   };
   const Row rows[] = {
-      {"kind 0", [](GAMECOMMAND& c) { c.KIND = 0; }, 1},
-      {"kind 22", [](GAMECOMMAND& c) { c.KIND = 22; }, 1},
+      {"kind 0", [](GAMECOMMAND& c) { c.KIND = COMMAND_NONE; }, 1},
+      {"kind 22 (only a cast makes it)", [](GAMECOMMAND& c) { c.KIND = static_cast<GAMECOMMANDKIND>(22); }, 1},
       {"negative sequence", [](GAMECOMMAND& c) { c.SEQUENCE = -1; }, 1},
       {"sequence past 31 bits", [](GAMECOMMAND& c) { c.SEQUENCE = 2147483648LL; }, 1},
       {"team -2", [](GAMECOMMAND& c) { c.SLOT = -2; }, 1},
       {"ship 32768", [](GAMECOMMAND& c) { c.SHIP = 32768; }, 1},
       {"target -2", [](GAMECOMMAND& c) { c.TARGET = -2; }, 1},
-      {"phase -2", [](GAMECOMMAND& c) { c.PHASE = -2; }, 1},
+      {"phase -2 (only a cast makes it)", [](GAMECOMMAND& c) { c.PHASE = static_cast<GAMEPHASE>(-2); }, 1},
+      {"phase 2 (only a cast makes it)", [](GAMECOMMAND& c) { c.PHASE = static_cast<GAMEPHASE>(2); }, 1},
       {"first integer 32768", [](GAMECOMMAND& c) { c.VALUE1 = 32768; }, 1},
       {"second integer -32769", [](GAMECOMMAND& c) { c.VALUE2 = -32769; }, 1},
       {"negative turn", [](GAMECOMMAND&) {}, -1},
@@ -171,10 +172,10 @@ TEST(CommandPayload, DecoderRefusesMalformedPayloads) {
     EXPECT_FALSE(MULTIPLAYERCOMMANDDECODE(payload, command, turn)) << row.what;
   }
   GAMECOMMAND command;
-  command.KIND = 9;
+  command.KIND = COMMAND_TRANSFER;
   int64_t turn = 5;
   EXPECT_FALSE(MULTIPLAYERCOMMANDDECODE({}, command, turn));
-  EXPECT_EQ(command.KIND, 0);  // reset first
+  EXPECT_EQ(command.KIND, COMMAND_NONE);  // reset first
   EXPECT_EQ(turn, -1);
 }
 
@@ -292,7 +293,7 @@ TEST_F(Authority, EachStepRefusesWithItsCodeAndMessage) {
          c.SLOT = 5;
        },
        3, "The command slot has no place on the shared bridge."},
-      {"self-destruct without a shared bridge", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.KIND = 21; }, 5,
+      {"self-destruct without a shared bridge", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.KIND = COMMAND_FINISHSELFDESTRUCT; }, 5,
        "Self-destruct orders require a shared campaign bridge."},
       {"the executor refuses", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.PHASE = PHASE_ALLOCATION; },
        2, "(executor)"},
@@ -355,7 +356,7 @@ TEST_F(Authority, TheEarlierStepWins) {
       {"owner and self-destruct",
        [](GAMECOMMAND& c) {
          c.SHIP = 2;
-         c.KIND = 21;
+         c.KIND = COMMAND_FINISHSELFDESTRUCT;
        },
        1, 3, "The selected ship is owned by another slot."},
   };

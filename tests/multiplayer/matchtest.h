@@ -20,9 +20,9 @@ inline std::unique_ptr<GAMESTATE> trainingInOperations(int64_t ships) {
   auto state = std::make_unique<GAMESTATE>();
   if (!GAMEINITIALIZEMULTIPLAYERFLEET(*state, ships)) return nullptr;
   for (int step = 0; step < 31; ++step) {
-    const int64_t answer = GAMEADVANCEENERGYALLOCATION(*state);
-    if (answer == 2) return state;
-    if (answer == 0) return nullptr;
+    const GAMEALLOCATIONRESULT answer = GAMEADVANCEENERGYALLOCATION(*state);
+    if (answer == ALLOCATION_OPERATIONS) return state;
+    if (answer == ALLOCATION_REFUSED) return nullptr;
   }
   return nullptr;
 }

@@ -60,7 +60,7 @@ TEST(RobotMatch, FourRobotsFightToAnOutcome) {
     log.INPLAY = inPlay(*game);
     const uint32_t first = log.INPLAY;
     const bool decided = MATCHRUNTOOUTCOME(*game, run, 300, logTurn, &log);
-    ASSERT_TRUE(decided) << "status " << run.STATUS << " in turn " << run.TURN << ": "
+    ASSERT_TRUE(decided) << "status " << MATCHRUNSTATUSNUMBER(run.STATUS) << " in turn " << run.TURN << ": "
                          << run.LASTRESULT.MESSAGE.CSTR();
     EXPECT_EQ(run.STATUS, MATCHRUN_DECIDED);
     EXPECT_EQ(run.HUMANCOMMANDS, 0);
@@ -95,7 +95,7 @@ TEST(RobotMatch, AShipDestroyedBeforeItsTurnLeavesTheMatchPlaying) {
     MATCHRUN run;
     MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
     const bool decided = MATCHRUNTOOUTCOME(*game, run, 200, nullptr, nullptr);
-    EXPECT_TRUE(decided) << "status " << run.STATUS << " in turn " << run.TURN << ": "
+    EXPECT_TRUE(decided) << "status " << MATCHRUNSTATUSNUMBER(run.STATUS) << " in turn " << run.TURN << ": "
                          << run.LASTRESULT.MESSAGE.CSTR();
     EXPECT_EQ(run.STATUS, MATCHRUN_DECIDED);
   }

@@ -50,14 +50,18 @@ TEST(ExecutorProperty, RandomCommandsKeepTheRules) {
       const GAMECOMMAND command = FIXTUREDECODECOMMAND(*game, b);
       bool wasAccepted = false;
       const char* failure = FIXTURECHECKEDCOMMAND(*game, command, b[1] % 2 == 0, wasAccepted);
-      ASSERT_EQ(failure, nullptr) << failure << ": run " << run << ", step " << step << ", kind " << command.KIND;
+      ASSERT_EQ(failure, nullptr) << failure << ": run " << run << ", step " << step << ", kind " << GAMECOMMANDKINDNUMBER(command.KIND);
       (wasAccepted ? accepted : refused) += 1;
-      kindsAccepted[command.KIND] |= wasAccepted;
+      kindsAccepted[GAMECOMMANDKINDNUMBER(command.KIND)] |= wasAccepted;
     }
   }
   // The commands must reach the branches, not stop at the general checks.
   EXPECT_GT(accepted, 400);
   EXPECT_GT(refused, 1000);
-  for (const int kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 20, 21})
-    EXPECT_TRUE(kindsAccepted[kind]) << "no command of kind " << kind << " was accepted";
+  for (const GAMECOMMANDKIND kind :
+       {COMMAND_WARP, COMMAND_RELINQUISH, COMMAND_SKIP, COMMAND_CONTINUE, COMMAND_ALLOCATE, COMMAND_SCAN, COMMAND_HAIL,
+        COMMAND_TOW, COMMAND_TRANSFER, COMMAND_WEAPON, COMMAND_DOCK, COMMAND_FINISHALLOCATION, COMMAND_ROBOT,
+        COMMAND_TRAININGHAZARD, COMMAND_IMPULSE, COMMAND_DEPLOY, COMMAND_TRACTOR, COMMAND_FINISHSELFDESTRUCT})
+    EXPECT_TRUE(kindsAccepted[GAMECOMMANDKINDNUMBER(kind)])
+        << "no command of kind " << GAMECOMMANDKINDNUMBER(kind) << " was accepted";
 }

@@ -21,7 +21,7 @@ using SETUP = std::function<void(GAMESTATE&, GAMECOMMAND&)>;
 // One refusal: the command of `kind` from the acting Vega, changed by setup.
 struct REFUSAL {
   const char* what;
-  int64_t kind;
+  GAMECOMMANDKIND kind;
   SETUP setup;
   int64_t code;
   const char* message;
@@ -48,7 +48,7 @@ TEST(Executor, StartOfEveryCommandClearsTheGatheredFields) {
   game->PLAYERSELFDESTRUCTMASK = 6;
   game->CAMPAIGNHITS[0] = CAMPAIGNHIT{2, 4, 1};
   game->CAMPAIGNHITS[1] = CAMPAIGNHIT{3, 5, 2};
-  GAMECOMMAND command = FIXTUREORDER(0);  // no command has kind 0
+  GAMECOMMAND command = FIXTUREORDER(COMMAND_NONE);  // no command has kind 0
   GAMECOMMANDRESULT result;
   GAMEEVENTBATCH events;
   EXPECT_FALSE(GAMEAPPLYCOMMAND(*game, command, result, events, 0));
@@ -68,9 +68,12 @@ TEST(Executor, StartOfEveryCommandClearsTheGatheredFields) {
 
 TEST(Executor, GeneralChecks) {
   runRefusals({
-      {"kind 0", 0, none, GAMERESULT_BADKIND, "The command kind is not recognized."},
-      {"a kind beyond the last", GAMECOMMANDKINDS + 1, none, GAMERESULT_BADKIND, "The command kind is not recognized."},
-      {"a huge kind", std::numeric_limits<int64_t>::max(), none, GAMERESULT_BADKIND, "The command kind is not recognized."},
+      {"kind 0", COMMAND_NONE, none, GAMERESULT_BADKIND, "The command kind is not recognized."},
+      // Kinds no command has, made by a cast as only bytes could bring them.
+      {"a kind beyond the last", static_cast<GAMECOMMANDKIND>(GAMECOMMANDKINDNUMBER(GAMECOMMANDKINDS) + 1), none,
+       GAMERESULT_BADKIND, "The command kind is not recognized."},
+      {"a huge kind", static_cast<GAMECOMMANDKIND>(std::numeric_limits<int64_t>::max()), none, GAMERESULT_BADKIND,
+       "The command kind is not recognized."},
       {"seed marker 1", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 1; }, GAMERESULT_BADARGUMENT,
        "The resolver random seed marker is invalid."},
       {"seed marker -2", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = -2; }, GAMERESULT_BADARGUMENT,
@@ -85,7 +88,7 @@ TEST(Executor, GeneralChecks) {
        "The player slot is outside the bounded team range."},
       {"stamped with the allocation phase during operations", COMMAND_WARP, [](GAMESTATE&, GAMECOMMAND& c) { c.PHASE = PHASE_ALLOCATION; },
        GAMERESULT_NOTNOW, "The command is not valid in the current phase."},
-      {"stamped with phase 7", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.PHASE = 7; }, GAMERESULT_NOTNOW,
+      {"stamped with phase 7", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.PHASE = static_cast<GAMEPHASE>(7); }, GAMERESULT_NOTNOW,
        "The command is not valid in the current phase."},
   });
 }
@@ -93,7 +96,7 @@ TEST(Executor, GeneralChecks) {
 // Two faults in one command: the check that comes first decides.
 TEST(Executor, ValidationOrder) {
   runRefusals({
-      {"kind before seed marker", 0, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 1; }, GAMERESULT_BADKIND,
+      {"kind before seed marker", COMMAND_NONE, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 1; }, GAMERESULT_BADKIND,
        "The command kind is not recognized."},
       {"seed marker before slot", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 1; c.SLOT = 8; }, GAMERESULT_BADARGUMENT,
        "The resolver random seed marker is invalid."},
@@ -148,7 +151,7 @@ TEST(Executor, ValidationOrder) {
 }
 
 TEST(Executor, PhaseAndShipOfEveryOperationsKind) {
-  struct Case { int64_t kind; const char* phase; int64_t notActiveCode; const char* notActive; };
+  struct Case { GAMECOMMANDKIND kind; const char* phase; int64_t notActiveCode; const char* notActive; };
   const Case cases[] = {
       {COMMAND_WARP, "Movement requires Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
       {COMMAND_SCAN, "Science scans require Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
@@ -166,7 +169,7 @@ TEST(Executor, PhaseAndShipOfEveryOperationsKind) {
       {COMMAND_TRACTOR, "Tractor movement requires Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(GAMECOMMANDKINDNUMBER(c.kind));
     {
       auto game = FIXTUREEXECUTORMATCH();
       game->PHASE = PHASE_ALLOCATION;  // a command of phase -1 reaches the kind's own test
@@ -190,7 +193,7 @@ TEST(Executor, PhaseAndShipOfEveryOperationsKind) {
 TEST(Executor, WarpAndImpulseMovement) {
   struct Case {
     const char* what;
-    int64_t kind;
+    GAMECOMMANDKIND kind;
     double x, y;
     bool ok;
     int64_t code;
@@ -469,6 +472,25 @@ TEST(Executor, Repair) {
     EXPECT_EQ(game->SHIPS[0].CONDITION[DEFLECTORS].DAMAGE, 21);
     FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_REPAIRED, 0, -1, 5, 0);
   }
+  // The smallest repair the game takes, one point, by plan and on the
+  // deflectors: accepted, told and applied.
+  struct One { const char* what; int64_t mode, device; };
+  for (const One& o : {One{"one point by plan", REPAIR_BYPLAN, WARPDRIVE},
+                       One{"one point of the deflectors", REPAIR_DEFLECTORS, DEFLECTORS}}) {
+    SCOPED_TRACE(o.what);
+    auto game = FIXTUREEXECUTORMATCH();
+    FIXTUREREPAIRCREW(*game);
+    const int64_t before = game->SHIPS[0].CONDITION[o.device].DAMAGE;
+    GAMECOMMAND repair = FIXTUREORDER(COMMAND_REPAIR);
+    repair.VALUE1 = 1;
+    repair.VALUE2 = o.mode;
+    if (o.mode == REPAIR_BYPLAN) repair.REPAIRPLAN.POINTS[o.device] = 1;
+    GAMEEVENTBATCH events;
+    FIXTUREEXPECTACCEPTED(*game, repair, "Command accepted.", events);
+    EXPECT_EQ(game->SHIPS[0].CONDITION[o.device].DAMAGE, before - 1);
+    ASSERT_EQ(events.COUNT, 2);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_REPAIRED, 0, -1, 1, o.mode);
+  }
   const auto crew = [](GAMESTATE& g, GAMECOMMAND& c) {
     FIXTUREREPAIRCREW(g);
     c.VALUE1 = 10;
@@ -660,7 +682,7 @@ TEST(Executor, SabotageHandedToTheCampaignBridge) {
     EXPECT_EQ(result.MESSAGE, "Command accepted.");
     ASSERT_EQ(events.COUNT, 2);
     FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 2, 0, 0);
-    EXPECT_EQ(events.EVENTS[0].VALUE3, COMMAND_SABOTAGE);
+    EXPECT_EQ(events.EVENTS[0].VALUE3, GAMECOMMANDKINDNUMBER(COMMAND_SABOTAGE));
     FIXTUREEXPECTEVENT(events.EVENTS[1], GAMEEVENT_COMMAND, 0, 2, 0, 0);
     EXPECT_EQ(events.EVENTS[1].VALUE3, 0);
     GAMECLEARPERCOMMANDFIELDS(*before);
@@ -842,7 +864,7 @@ TEST(Executor, SlotZeroIsARealTarget) {
   };
   struct Case {
     const char* what;
-    int64_t kind;
+    GAMECOMMANDKIND kind;
     SETUP setup;
     int64_t event, ship, target, value1;
     std::function<int64_t(const GAMESTATE&)> read;  // the field the command sets
@@ -1009,7 +1031,7 @@ TEST(Executor, WeaponCommitReportsItsAim) {
   FIXTUREEXPECTACCEPTED(*game, commit, "Command accepted.", events);
   ASSERT_GE(events.COUNT, 2);
   FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPON_PULSER, 0);
-  EXPECT_EQ(events.EVENTS[0].VALUE3, COMMAND_WEAPON);
+  EXPECT_EQ(events.EVENTS[0].VALUE3, GAMECOMMANDKINDNUMBER(COMMAND_WEAPON));
   EXPECT_EQ(events.EVENTS[0].MASK, (1 << 2) | (1 << 5));
   EXPECT_EQ(events.EVENTS[0].VALUE4, 1 << 5);
   EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDFALSE);
@@ -1034,7 +1056,8 @@ TEST(Executor, WeaponCommitReportsItsAim) {
 TEST(Executor, ACommitsResultCarriesTheRoundsItFired) {
   struct Row {
     const char* what;
-    int64_t kind, action;
+    GAMECOMMANDKIND kind;
+    int64_t action;
     bool accepted;
   };
   const Row rows[] = {
@@ -1108,7 +1131,7 @@ TEST(Executor, CommitsThroughTheWeaponTable) {
       FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
     }
     FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, c.kind, 0);
-    EXPECT_EQ(events.EVENTS[0].VALUE3, COMMAND_WEAPON);
+    EXPECT_EQ(events.EVENTS[0].VALUE3, GAMECOMMANDKINDNUMBER(COMMAND_WEAPON));
     EXPECT_EQ(events.EVENTS[0].MASK, 1 << 1);
     EXPECT_EQ(events.EVENTS[0].VALUE4, 0);
     EXPECT_EQ(game->SHIPS[0].FIRECONTROL[c.plan].OPEN, VDFALSE);
@@ -1131,8 +1154,8 @@ static void finishDuelAllocations(GAMESTATE& game, int64_t count) {
 // The duel as match setup builds it, both allocations finished by commands,
 // then the acting ship relinquishes or skips.
 TEST(Executor, TurnDrivingThroughCommands) {
-  for (const int64_t kind : {COMMAND_RELINQUISH, COMMAND_SKIP}) {
-    SCOPED_TRACE(kind);
+  for (const GAMECOMMANDKIND kind : {COMMAND_RELINQUISH, COMMAND_SKIP}) {
+    SCOPED_TRACE(GAMECOMMANDKINDNUMBER(kind));
     auto game = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
     FIXTUREEXPECTREFUSED(*game, FIXTUREORDER(COMMAND_CONTINUE), GAMERESULT_NOTNOW, "There is no completed turn awaiting continuation.");
@@ -1165,7 +1188,7 @@ TEST(Executor, FinishingAllocationConflictAndSelfDestruct) {
   ASSERT_TRUE(ENERGYASSIGN(ship.ENERGY, ship.DEFLECTORBANK, 5));
   GAMECOMMAND finish = FIXTUREORDER(COMMAND_FINISHALLOCATION);
   finish.TARGET = -1;
-  for (const int64_t kind : {COMMAND_FINISHALLOCATION, COMMAND_FINISHSELFDESTRUCT}) {
+  for (const GAMECOMMANDKIND kind : {COMMAND_FINISHALLOCATION, COMMAND_FINISHSELFDESTRUCT}) {
     finish.KIND = kind;
     FIXTUREEXPECTREFUSED(*game, finish, GAMERESULT_REFUSED, "Shields cancel signal masking. Set one allocation to zero.");
   }
@@ -1208,7 +1231,7 @@ TEST(Executor, ContinueAfterACompletedTurn) {
 // match is as it was.
 TEST(Executor, TurnDrivingRulesRefusals) {
   struct Case {
-    int64_t kind;
+    GAMECOMMANDKIND kind;
     int64_t finished;  // allocations finished first: 2 puts the duel into operations
     const char* message;
   };
@@ -1219,7 +1242,7 @@ TEST(Executor, TurnDrivingRulesRefusals) {
       {COMMAND_FINISHSELFDESTRUCT, 0, "The simulation rejected finishing energy allocation."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(GAMECOMMANDKINDNUMBER(c.kind));
     auto game = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*game));
     finishDuelAllocations(*game, c.finished);
@@ -1245,10 +1268,10 @@ TEST(Executor, TurnDrivingRulesRefusals) {
 struct TURNDRIVINGCASE {
   const char* what;
   std::unique_ptr<GAMESTATE> (*build)(GAMECOMMAND&);
-  int64_t phaseAfter;
+  GAMEPHASE phaseAfter;
 };
 
-static std::unique_ptr<GAMESTATE> duelFinish(int64_t finished, int64_t kind, GAMECOMMAND& command) {
+static std::unique_ptr<GAMESTATE> duelFinish(int64_t finished, GAMECOMMANDKIND kind, GAMECOMMAND& command) {
   auto game = std::make_unique<GAMESTATE>();
   if (!GAMEINITIALIZELOCALDUEL(*game)) return nullptr;
   finishDuelAllocations(*game, finished);

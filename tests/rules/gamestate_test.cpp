@@ -182,17 +182,19 @@ TEST(Simulation, ObjectCount) {
 TEST(Simulation, PhaseAndSubturn) {
   struct Case {
     const char* what;
-    int64_t phase, subturn;
+    GAMEPHASE phase;
+    int64_t subturn;
     bool (*op)(GAMESTATE&);
     bool ok;
-    int64_t phaseAfter, subturnAfter;
+    GAMEPHASE phaseAfter;
+    int64_t subturnAfter;
   };
   const Case cases[] = {
-      {"begin from allocation", 0, 0, SIMULATIONBEGINOPERATIONS, true, 1, 0},
-      {"begin during operations keeps the sub-turn", 1, 4, SIMULATIONBEGINOPERATIONS, false, 1, 4},
-      {"advance", 1, 3, SIMULATIONADVANCESUBTURN, true, 1, 4},
-      {"advance past sub-turn 9 returns to allocation", 1, 9, SIMULATIONADVANCESUBTURN, true, 0, 0},
-      {"advance during allocation", 0, 0, SIMULATIONADVANCESUBTURN, false, 0, 0},
+      {"begin from allocation", PHASE_ALLOCATION, 0, SIMULATIONBEGINOPERATIONS, true, PHASE_OPERATIONS, 0},
+      {"begin during operations keeps the sub-turn", PHASE_OPERATIONS, 4, SIMULATIONBEGINOPERATIONS, false, PHASE_OPERATIONS, 4},
+      {"advance", PHASE_OPERATIONS, 3, SIMULATIONADVANCESUBTURN, true, PHASE_OPERATIONS, 4},
+      {"advance past sub-turn 9 returns to allocation", PHASE_OPERATIONS, 9, SIMULATIONADVANCESUBTURN, true, PHASE_ALLOCATION, 0},
+      {"advance during allocation", PHASE_ALLOCATION, 0, SIMULATIONADVANCESUBTURN, false, PHASE_ALLOCATION, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,7 +208,7 @@ TEST(Simulation, PhaseAndSubturn) {
 }
 
 TEST(Simulation, OriginalSubturnNumber) {
-  struct Case { int64_t phase, subturn, expected; };
+  struct Case { GAMEPHASE phase; int64_t subturn, expected; };
   const Case cases[] = {
       {PHASE_OPERATIONS, 0, 10}, {PHASE_OPERATIONS, 9, 1},   {PHASE_OPERATIONS, 4, 6},
       {PHASE_ALLOCATION, 0, 0},  {PHASE_ALLOCATION, 5, 0},   {PHASE_OPERATIONS, 10, 0},
@@ -215,7 +217,7 @@ TEST(Simulation, OriginalSubturnNumber) {
     GAMESTATE game;
     game.PHASE = c.phase;
     game.SUBTURN = c.subturn;
-    EXPECT_EQ(SIMULATIONGETORIGINALSUBTURNNUMBER(game), c.expected) << c.phase << "/" << c.subturn;
+    EXPECT_EQ(SIMULATIONGETORIGINALSUBTURNNUMBER(game), c.expected) << GAMEPHASENUMBER(c.phase) << "/" << c.subturn;
   }
 }
 

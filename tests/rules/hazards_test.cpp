@@ -130,6 +130,9 @@ TEST(Hazards, SensorDisruption) {
       {"negative points refused", 10, -1, false, 10},
       {"current 128 refused", 128, 1, false, 128},
       {"current -129 refused", -129, 1, false, -129},
+      {"current -128, the lowest taken", -128, 10, true, 0},
+      {"current 127, the highest taken", 127, 10, true, 127},
+      {"ten points, the most taken", 20, 10, true, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

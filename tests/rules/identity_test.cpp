@@ -154,7 +154,7 @@ TEST(ObjectIdentity, Lookups) {
   struct Case {
     const char* what;
     GAMEOBJECTIDENTITYTABLE table;
-    int64_t identity, index;  // FINDINDEX(identity) should give index
+    int64_t identity, index;  // GAMEOBJECTIDENTITYFINDINDEX(table, identity) should give index
   };
   const GAMEOBJECTIDENTITYTABLE four = tableOf(4, {7, 31, -2, 1000});
   const Case cases[] = {

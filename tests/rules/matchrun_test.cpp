@@ -25,7 +25,7 @@ std::unique_ptr<GAMESTATE> operationsMatch(bool robot) {
 // then falls silent, which stops any run, and says so.
 struct SCRIPT {
   bool ANSWER = true;
-  int64_t KIND = 0;
+  GAMECOMMANDKIND KIND = COMMAND_NONE;
   int64_t CALLS = 0;
   int64_t LASTSHIP = -2;
   std::chrono::steady_clock::time_point UNTIL = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -58,14 +58,15 @@ TEST(MatchRun, NextCommandFollowsTheMatchState) {
     int which;  // 0 robot acting, 1 human acting, 2 turn complete, 3 human allocating
     bool hook, answer;
     bool ok, human;
-    int64_t kind, ship, slot;
+    GAMECOMMANDKIND kind;
+    int64_t ship, slot;
   };
   const Case cases[] = {
       {"an acting robot gets the robot command from its team's slot", 0, false, false, true, false, COMMAND_ROBOT, 0, 5},
       {"a completed turn gets the continue", 2, false, false, true, false, COMMAND_CONTINUE, -1, 0},
-      {"an acting human without a hook stops", 1, false, false, false, true, 0, 0, 0},
+      {"an acting human without a hook stops", 1, false, false, false, true, COMMAND_NONE, 0, 0},
       {"an acting human gets the hook's command", 1, true, true, true, true, COMMAND_RELINQUISH, 0, 5},
-      {"a hook that gives nothing stops", 1, true, false, false, true, 0, 0, 0},
+      {"a hook that gives nothing stops", 1, true, false, false, true, COMMAND_NONE, 0, 0},
       {"the allocating human gets the hook's command", 3, true, true, true, true, COMMAND_RELINQUISH, 0, 0},
   };
   for (const Case& c : cases) {
@@ -122,10 +123,10 @@ TEST(MatchRun, AllocationWithNobodyToAllocateHasNoCommand) {
 TEST(MatchRun, StopsAndStaysStopped) {
   // Each row: what the human hook answers in a training match's allocation,
   // and the status the run stops with.
-  struct Case { const char* what; bool answer; int64_t kind; int64_t status, applied; };
+  struct Case { const char* what; bool answer; GAMECOMMANDKIND kind; MATCHRUNSTATUS status; int64_t applied; };
   const Case cases[] = {
-      {"a refused command", true, 0, MATCHRUN_REFUSED, 0},
-      {"no command from the hook", false, 0, MATCHRUN_NOHUMAN, 0},
+      {"a refused command", true, COMMAND_NONE, MATCHRUN_REFUSED, 0},
+      {"no command from the hook", false, COMMAND_NONE, MATCHRUN_NOHUMAN, 0},
       {"accepted commands that never end the turn", true, COMMAND_ALLOCATE, MATCHRUN_STALLED, MATCHTURNCOMMANDLIMIT},
   };
   for (const Case& c : cases) {

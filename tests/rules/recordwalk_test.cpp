@@ -287,7 +287,7 @@ TEST(RecordWalk, AdvancingOneTemporaryRecord) {
 }
 
 TEST(RecordWalk, RangeAdvancesOnlyTheTemporaryRecordsInIt) {
-  struct Case { const char* what; int64_t phase, from, to; bool ok; int64_t fastFlown, plasmaFlown; };
+  struct Case { const char* what; GAMEPHASE phase; int64_t from, to; bool ok; int64_t fastFlown, plasmaFlown; };
   // Sub-turn 2: the fast drone and the plasma torpedo (speed 4) are both due.
   const Case cases[] = {
       {"the whole order", PHASE_OPERATIONS, 0, 29, true, 40, 40},
@@ -298,7 +298,7 @@ TEST(RecordWalk, RangeAdvancesOnlyTheTemporaryRecordsInIt) {
       {"outside operations", PHASE_ALLOCATION, 0, 29, false, 0, 0},
       {"past the last position", PHASE_OPERATIONS, 0, 30, false, 0, 0},
       {"a negative start", PHASE_OPERATIONS, -1, 29, false, 0, 0},
-      {"a start past the end", 1, 5, 2, false, 0, 0},
+      {"a start past the end", PHASE_OPERATIONS, 5, 2, false, 0, 0},
       {"a start two past the end in operations", PHASE_OPERATIONS, 4, 2, false, 0, 0},
   };
   for (const Case& c : cases) {
@@ -360,13 +360,13 @@ TEST(RecordWalk, EndOfASubTurnMovesTheRecordsBehindTheLastShipThenPulls) {
 }
 
 TEST(RecordWalk, TransitionRefusalsChangeNothing) {
-  struct Case { const char* what; int64_t position, subturn, phase, newSubturn; };
+  struct Case { const char* what; int64_t position, subturn; GAMEPHASE phase; int64_t newSubturn; };
   const Case cases[] = {
       {"no record position", -1, 0, PHASE_OPERATIONS, 1},
       {"a position past the records", 30, 0, PHASE_OPERATIONS, 1},
       {"sub-turn 10", 1, 10, PHASE_OPERATIONS, 1},
       {"a negative sub-turn", 1, -1, PHASE_OPERATIONS, 0},
-      {"an unknown phase", 1, 0, 2, 1},
+      {"an unknown phase (only a cast makes it)", 1, 0, static_cast<GAMEPHASE>(2), 1},
       {"a new sub-turn past 9", 1, 0, PHASE_OPERATIONS, 10},
   };
   for (const Case& c : cases) {

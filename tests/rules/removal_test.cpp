@@ -214,7 +214,7 @@ TEST(Removal, ShipRemovalRefusalsLeaveTheMatchUnchanged) {
 }
 
 TEST(Removal, RemovingTheLastShipToActInSubTurnNineEndsTheTurn) {
-  struct Case { const char* what; int64_t subturn; int64_t phase, nextSubturn, turnComplete, allocating, acting; };
+  struct Case { const char* what; int64_t subturn; GAMEPHASE phase; int64_t nextSubturn, turnComplete, allocating, acting; };
   const Case cases[] = {
       {"sub-turn 9: the turn ends and waits for the continue command", 9, PHASE_ALLOCATION, 0, VDTRUE, -1, -1},
       {"sub-turn 3: the next sub-turn begins", 3, PHASE_OPERATIONS, 4, 0, 5, 1},

@@ -126,7 +126,7 @@ TEST(OperationsSchedule, TenthSubTurnEndsTheTurn) {
 }
 
 TEST(OperationsSchedule, RemovingParticipants) {
-  struct Case { const char* what; int64_t removed; int64_t active, subturn, phase; };
+  struct Case { const char* what; int64_t removed; int64_t active, subturn; GAMEPHASE phase; };
   // Order 2, 0, 1 with 2 acting in sub-turn 0.
   const Case cases[] = {
       {"the acting ship hands on to the next", 2, 0, 0, PHASE_OPERATIONS},

@@ -98,7 +98,7 @@ TEST(Sensors, StateSaysWhyTheSensorsAreBlind) {
     double radius;
     int64_t damage, reliability;
     bool powered;
-    int64_t state;
+    SENSORSTATE state;
     double seen;
   };
   const Case cases[] = {

@@ -50,7 +50,7 @@ TEST(ShipStatus, HumanAllocationShips) {
   EXPECT_EQ(GAMEFINDNEXTHUMANALLOCATIONSHIP(*game, -2), -1);
   EXPECT_EQ(GAMEFINDNEXTHUMANALLOCATIONSHIP(*game, 3), -1);
 
-  struct Case { const char* what; int64_t phase, complete, allocating, expected; };
+  struct Case { const char* what; GAMEPHASE phase; int64_t complete, allocating, expected; };
   const Case cases[] = {
       {"human allocating", PHASE_ALLOCATION, 0, 2, 2},
       {"turn complete", PHASE_ALLOCATION, -1, 2, -1},
@@ -126,7 +126,7 @@ TEST(ShipStatus, ClassCodes) {
 }
 
 TEST(ShipStatus, DamageControlAvailability) {
-  struct Case { const char* what; void (*change)(GAMESTATE&); int64_t code; };
+  struct Case { const char* what; void (*change)(GAMESTATE&); GAMEDAMAGECONTROLAVAILABILITY code; };
   // Ship 0 acting, damage-control bank requirement 2.
   const Case cases[] = {
       {"powered", [](GAMESTATE& g) { EXPECT_TRUE(ENERGYASSIGN(g.SHIPS[0].ENERGY, g.SHIPS[0].DAMCONBANK, 2)); }, DAMAGECONTROL_AVAILABLE},

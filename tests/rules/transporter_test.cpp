@@ -31,25 +31,26 @@ std::unique_ptr<GAMESTATE> copyOfMatch(const GAMESTATE& game) { return std::make
 TEST(Transporter, Range) {
   struct Case {
     const char* what;
-    int64_t accuracy, damage, reliability, fitted, defined, allocation, required, cost, phase;
+    int64_t accuracy, damage, reliability, fitted, defined, allocation, required, cost;
+    GAMEPHASE phase;
     bool ok;
     int64_t range;
   };
   const Case cases[] = {
-      {"accuracy 90 at 25 percent damage reaches 68", 90, 25, 90, 1, -1, 4, 2, 2, 1, true, 68},
-      {"undamaged reaches its accuracy", 80, 0, 90, 1, -1, 4, 2, 2, 1, true, 80},
-      {"damage 89 truncates the loss", 80, 89, 90, 1, -1, 4, 2, 2, 1, true, 9},
-      {"damage at its reliability may not be used", 80, 90, 90, 1, -1, 4, 2, 2, 1, false, 0},
-      {"accuracy 100 reaches 100", 100, 0, 90, 1, -1, 4, 2, 2, 1, true, 100},
-      {"accuracy 0 reaches nowhere", 0, 0, 90, 1, -1, 4, 2, 2, 1, true, 0},
-      {"accuracy 101 is refused", 101, 0, 90, 1, -1, 4, 2, 2, 1, false, 0},
-      {"negative accuracy is refused", -1, 0, 90, 1, -1, 4, 2, 2, 1, false, 0},
-      {"operational but less than one cost", 80, 0, 90, 1, -1, 1, 1, 2, 1, false, 0},
-      {"allocation below what the bank needs", 80, 0, 90, 1, -1, 2, 3, 2, 1, false, 0},
-      {"cost 0 is no transporter", 80, 0, 90, 1, -1, 4, 2, 0, 1, false, 0},
-      {"missing on a defined ship", 80, 0, 90, 0, -1, 4, 2, 2, 1, false, 0},
-      {"unfitted on an undefined ship still works", 80, 0, 0, 0, 0, 4, 2, 2, 1, true, 80},
-      {"outside operations", 80, 0, 90, 1, -1, 4, 2, 2, 0, false, 0},
+      {"accuracy 90 at 25 percent damage reaches 68", 90, 25, 90, 1, -1, 4, 2, 2, PHASE_OPERATIONS, true, 68},
+      {"undamaged reaches its accuracy", 80, 0, 90, 1, -1, 4, 2, 2, PHASE_OPERATIONS, true, 80},
+      {"damage 89 truncates the loss", 80, 89, 90, 1, -1, 4, 2, 2, PHASE_OPERATIONS, true, 9},
+      {"damage at its reliability may not be used", 80, 90, 90, 1, -1, 4, 2, 2, PHASE_OPERATIONS, false, 0},
+      {"accuracy 100 reaches 100", 100, 0, 90, 1, -1, 4, 2, 2, PHASE_OPERATIONS, true, 100},
+      {"accuracy 0 reaches nowhere", 0, 0, 90, 1, -1, 4, 2, 2, PHASE_OPERATIONS, true, 0},
+      {"accuracy 101 is refused", 101, 0, 90, 1, -1, 4, 2, 2, PHASE_OPERATIONS, false, 0},
+      {"negative accuracy is refused", -1, 0, 90, 1, -1, 4, 2, 2, PHASE_OPERATIONS, false, 0},
+      {"operational but less than one cost", 80, 0, 90, 1, -1, 1, 1, 2, PHASE_OPERATIONS, false, 0},
+      {"allocation below what the bank needs", 80, 0, 90, 1, -1, 2, 3, 2, PHASE_OPERATIONS, false, 0},
+      {"cost 0 is no transporter", 80, 0, 90, 1, -1, 4, 2, 0, PHASE_OPERATIONS, false, 0},
+      {"missing on a defined ship", 80, 0, 90, 0, -1, 4, 2, 2, PHASE_OPERATIONS, false, 0},
+      {"unfitted on an undefined ship still works", 80, 0, 0, 0, 0, 4, 2, 2, PHASE_OPERATIONS, true, 80},
+      {"outside operations", 80, 0, 90, 1, -1, 4, 2, 2, PHASE_ALLOCATION, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

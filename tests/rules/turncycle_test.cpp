@@ -37,7 +37,7 @@ static void fitMasking(CLONESHIP& ship) {
 TEST(TurnCycleAllocation, OnlyTheAllocatingShipSteps) {
   // Each row assigns 4 (or the row's amount) to a bank, then steps the
   // deflector bank up once; "steps" says whether that step is taken.
-  struct Case { const char* what; int64_t ship, phase, turnComplete, bank, amount; bool ok, steps; };
+  struct Case { const char* what; int64_t ship; GAMEPHASE phase; int64_t turnComplete, bank, amount; bool ok, steps; };
   auto probe = allocationMatch();
   const int64_t warp = probe->SHIPS[0].WARPBANK;
   const Case cases[] = {
@@ -242,7 +242,24 @@ TEST(TurnCycle, AFullFleetResetsItsEnergy) {
   EXPECT_EQ(last.ENERGY.AVAILABLE, last.ENERGY.TOTAL) << "the last ship's pool is reset too";
 }
 
-struct MATCHSTATE { int64_t phase, turnComplete, allocating; };
+// A ship whose pool holds as many banks as a pool can starts its allocation
+// like any other; a pool that claims more is refused, and no pool changes.
+TEST(TurnCycle, APoolOfTheMostBanksResetsItsEnergy) {
+  auto game = cycleMatch({false, false});
+  ENERGYPOOL& pool = game->SHIPS[1].ENERGY;
+  while (pool.BANKCOUNT < GAMEMAXBANKS) ASSERT_GE(ENERGYADDDEVICE(pool, 1), 0);
+  game->SHIPS[1].ENERGY.AVAILABLE = 0;
+  EXPECT_TRUE(GAMERESETENERGYFORALLOCATION(*game));
+  EXPECT_EQ(pool.AVAILABLE, pool.TOTAL);
+  pool.BANKCOUNT = GAMEMAXBANKS + 1;
+  pool.AVAILABLE = 0;
+  game->SHIPS[0].ENERGY.AVAILABLE = 0;
+  EXPECT_FALSE(GAMERESETENERGYFORALLOCATION(*game));
+  EXPECT_EQ(pool.AVAILABLE, 0);
+  EXPECT_EQ(game->SHIPS[0].ENERGY.AVAILABLE, 0) << "the other ship's pool waits too";
+}
+
+struct MATCHSTATE { GAMEPHASE phase; int64_t turnComplete, allocating; };
 
 static MATCHSTATE stateOf(const GAMESTATE& game) { return {game.PHASE, game.TURNCOMPLETE, game.ALLOCATINGSHIP}; }
 
@@ -251,7 +268,7 @@ static bool operator==(const MATCHSTATE& a, const MATCHSTATE& b) {
 }
 
 static std::ostream& operator<<(std::ostream& out, const MATCHSTATE& s) {
-  return out << "{phase " << s.phase << ", turn complete " << s.turnComplete << ", allocating " << s.allocating << "}";
+  return out << "{phase " << GAMEPHASENUMBER(s.phase) << ", turn complete " << s.turnComplete << ", allocating " << s.allocating << "}";
 }
 
 // Every acting ship relinquishes until the turn is over; the actions taken.

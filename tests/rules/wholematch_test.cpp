@@ -33,11 +33,11 @@ TEST_F(WholeMatch, PlayedByCommandsToItsOutcome) {
   EXPECT_EQ(played.OUTCOME.STATUS, MATCHRUN_DECIDED);
   EXPECT_GE(played.OUTCOME.WINNERTEAM, 0);
   EXPECT_NE(played.OUTCOME.DESTROYED, 0u);
-  bool kinds[GAMECOMMANDKINDS + 1] = {};
-  for (const GAMECOMMAND& c : played.COMMANDS) kinds[c.KIND] = true;
-  for (const int64_t kind : {COMMAND_RELINQUISH, COMMAND_CONTINUE, COMMAND_ALLOCATE, COMMAND_WEAPON,
-                             COMMAND_FINISHALLOCATION, COMMAND_ROBOT})
-    EXPECT_TRUE(kinds[kind]) << "no command of kind " << kind;
+  bool kinds[GAMECOMMANDKINDNUMBER(GAMECOMMANDKINDS) + 1] = {};
+  for (const GAMECOMMAND& c : played.COMMANDS) kinds[GAMECOMMANDKINDNUMBER(c.KIND)] = true;
+  for (const GAMECOMMANDKIND kind : {COMMAND_RELINQUISH, COMMAND_CONTINUE, COMMAND_ALLOCATE, COMMAND_WEAPON,
+                                     COMMAND_FINISHALLOCATION, COMMAND_ROBOT})
+    EXPECT_TRUE(kinds[GAMECOMMANDKINDNUMBER(kind)]) << "no command of kind " << GAMECOMMANDKINDNUMBER(kind);
   EXPECT_EQ(static_cast<int64_t>(played.COMMANDS.size()), played.OUTCOME.COMMANDS);
   ASSERT_FALSE(played.TURNS.empty());
   EXPECT_EQ(played.TURNS.back().COMMANDS, played.OUTCOME.COMMANDS) << "the last digest is the final match";
@@ -125,7 +125,7 @@ TEST_F(WholeMatch, ComparisonNamesTheFirstDifference) {
 TEST_F(WholeMatch, ReplayNamesTheRefusedCommand) {
   GOLDENMATCH damaged = committed;
   const size_t index = static_cast<size_t>(committed.TURNS[2].COMMANDS) + 1;  // in turn 3
-  damaged.COMMANDS[index].KIND = 99;
+  damaged.COMMANDS[index].KIND = static_cast<GAMECOMMANDKIND>(99);  // no command has it
   auto game = WHOLEMATCHSETUP(GOLDENREPLAYSEED);
   ASSERT_NE(game, nullptr);
   GOLDENMATCH replayed;

@@ -452,12 +452,34 @@ TEST_F(SessionFile, RefusedLoadsLeaveTheStateAlone) {
   }
   // A named pipe would make the load wait for a writer that never comes.
   ASSERT_EQ(::mkfifo(scratchPath("pipe.mvs").c_str(), 0600), 0);
-  EXPECT_FALSE(CLONESESSIONLOAD(*live, ""));
-  EXPECT_FALSE(CLONESESSIONLOAD(*live, scratchPath("absent.mvs")));
-  EXPECT_FALSE(CLONESESSIONLOAD(*live, dir.string()));
-  EXPECT_FALSE(CLONESESSIONLOAD(*live, big));
-  EXPECT_FALSE(CLONESESSIONLOAD(*live, scratchPath("pipe.mvs")));
-  EXPECT_FALSE(CLONESESSIONLOAD(*live, "/dev/zero"));
+  const std::string damaged = scratchPath("damaged.mvs");
+  {
+    std::vector<uint8_t> bytes = SESSIONFIXTUREBYTES(*SESSIONFIXTURESMALL());
+    bytes.resize(40);
+    std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+  }
+  // Each refusal says why in a few words for the sentence that names the
+  // file: the file system's own words, or the loader's.
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {"", "no file is named"},
+      {scratchPath("absent.mvs"), "No such file or directory"},
+      {dir.string(), "it is not a file"},
+      {big, "the file is larger than any saved session"},
+      {scratchPath("pipe.mvs"), "it is not a file"},
+      {"/dev/zero", "it is not a file"},
+      {damaged, "the file is damaged or is no saved session"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string reason = "stale";
+    EXPECT_FALSE(CLONESESSIONLOAD(*live, c.path, &reason));
+    EXPECT_EQ(reason, c.reason);
+    EXPECT_FALSE(CLONESESSIONLOAD(*live, c.path)) << "the reason is optional";
+  }
   EXPECT_TRUE(GAMESTATEEQUAL(*live, *before));
 }
 

@@ -130,7 +130,7 @@ TEST(SessionDigest, RefusedMatchHasNoDigest) {
   ASSERT_NE(base, nullptr);
   struct Case { const char* what; void (*change)(GAMESTATE&); };
   const Case cases[] = {
-      {"a phase the turn cycle has not", [](GAMESTATE& g) { g.PHASE = 7; }},
+      {"a phase the turn cycle has not", [](GAMESTATE& g) { g.PHASE = static_cast<GAMEPHASE>(7); }},
       {"a world count beside the object count", [](GAMESTATE& g) { g.OBJECTCOUNT += 1; }},
       {"a ship's slot outside the world", [](GAMESTATE& g) { g.SHIPS[1].WORLDOBJECT = GAMEMAXOBJECTS; }},
   };

@@ -25,12 +25,12 @@ GAMECOMMAND nextCommand(const GAMESTATE& game) {
   GAMECOMMAND command;
   int64_t ship = -1;
   if (game.TURNCOMPLETE != 0) {
-    GAMECOMMANDINITIALIZE(command, 4);
-  } else if (game.PHASE == 0) {
-    GAMECOMMANDINITIALIZE(command, 13);
+    GAMECOMMANDINITIALIZE(command, COMMAND_CONTINUE);
+  } else if (game.PHASE == PHASE_ALLOCATION) {
+    GAMECOMMANDINITIALIZE(command, COMMAND_FINISHALLOCATION);
     ship = game.ALLOCATINGSHIP;
   } else {
-    GAMECOMMANDINITIALIZE(command, 2);
+    GAMECOMMANDINITIALIZE(command, COMMAND_RELINQUISH);
     ship = game.OPERATIONS.ACTIVEPARTICIPANT;
   }
   command.PHASE = game.PHASE;
@@ -147,7 +147,7 @@ TEST(SessionPlay, AcceptedStatesTakeTheirNextCommand) {
       // powers masking and deflectors at once, mended by the next energy step.
       if (std::string(result.MESSAGE.VIEW()).find("masking") != std::string::npos) continue;
       ADD_FAILURE() << "round " << round << ": a state the validator accepts was refused its next command (kind "
-                    << nextCommand(*before).KIND << ", changes" << made << "): " << result.MESSAGE.STR();
+                    << GAMECOMMANDKINDNUMBER(nextCommand(*before).KIND) << ", changes" << made << "): " << result.MESSAGE.STR();
     }
   }
   // Most changes keep a match playable; the property is about those.

@@ -105,7 +105,8 @@ TEST(SessionValidation, BaseStatesAreValid) {
 
 TEST(SessionValidation, HeaderAndSchedule) {
   const Case cases[] = {
-      {"phase 2", [](GAMESTATE& g) { g.PHASE = 2; }, false},
+      {"phase 2 (only a cast makes it)", [](GAMESTATE& g) { g.PHASE = static_cast<GAMEPHASE>(2); }, false},
+      {"phase any: no state's phase", [](GAMESTATE& g) { g.PHASE = PHASE_ANY; }, false},
       {"sub-turn 10", [](GAMESTATE& g) { g.SUBTURN = 10; }, false},
       {"sub-turn 9", [](GAMESTATE& g) { g.SUBTURN = 9; }, true},
       {"sub-turn -1", [](GAMESTATE& g) { g.SUBTURN = -1; }, false},
@@ -183,7 +184,7 @@ TEST(SessionValidation, HeaderAndSchedule) {
       {"nobody available, nobody acting", everyShipOutOfPlay, true},
       {"turn complete in operations", [](GAMESTATE& g) {
          everyShipOutOfPlay(g);
-         g.PHASE = 1;
+         g.PHASE = PHASE_OPERATIONS;
        }, false},
       {"self-destruct queued in operations", [](GAMESTATE& g) {
          operationsWithRookActing(g);

@@ -41,7 +41,7 @@ TEST(RobotFleetSetup, CountsTeamsAndTheAwaitedFirstTurn) {
     }
     EXPECT_EQ(game->RANDOMWORDS.LOW, c.low);
     EXPECT_EQ(game->RANDOMWORDS.HIGH, c.high);
-    EXPECT_EQ(game->PHASE, 0);
+    EXPECT_EQ(game->PHASE, PHASE_ALLOCATION);
     EXPECT_EQ(game->TURNCOMPLETE, VDTRUE);
     EXPECT_EQ(game->ALLOCATINGSHIP, -1);
     // Nobody acts before the continue, as after any completed turn.
@@ -135,7 +135,7 @@ TEST(RobotSkirmishSetup, GuardsWearEachOtherDownWhereTrainingShipsCannot) {
     MATCHRUNINITIALIZE(run, *game, nullptr, nullptr);
     for (int turn = 0; turn < 3; ++turn) {
       MATCHTURNREPORT report;
-      ASSERT_TRUE(MATCHRUNTURN(*game, run, report)) << "status " << run.STATUS << ": " << run.LASTRESULT.MESSAGE.CSTR();
+      ASSERT_TRUE(MATCHRUNTURN(*game, run, report)) << "status " << MATCHRUNSTATUSNUMBER(run.STATUS) << ": " << run.LASTRESULT.MESSAGE.CSTR();
     }
     EXPECT_EQ(GAMEGETACTIVESHIPCOUNT(*game) < 4, c.shipLost);
   }

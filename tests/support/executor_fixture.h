@@ -70,7 +70,7 @@ inline void FIXTUREREPAIRCREW(GAMESTATE& game) {
 
 // A command of that kind from Vega at Altair that the fixture match accepts
 // as it stands (the kinds of the allocation phase and the robot's aside).
-inline GAMECOMMAND FIXTUREORDER(int64_t kind) {
+inline GAMECOMMAND FIXTUREORDER(GAMECOMMANDKIND kind) {
   GAMECOMMAND c;
   GAMECOMMANDINITIALIZE(c, kind);
   c.SEQUENCE = 41;

@@ -26,7 +26,10 @@ constexpr size_t FIXTURECOMMANDBYTES = 12;
 inline GAMECOMMAND FIXTUREDECODECOMMAND(const GAMESTATE& game, const uint8_t* b) {
   GAMECOMMAND c;
   // 1..21 mostly, 22 and 0 now and then; in allocation the energy step half the time.
-  int64_t kind = b[0] % 48 == 47 ? 0 : 1 + b[0] % (GAMECOMMANDKINDS + 1);
+  // These are made as numbers on purpose: the executor must refuse a kind
+  // no command has, whatever brought it.
+  const int64_t number = b[0] % 48 == 47 ? 0 : 1 + b[0] % (GAMECOMMANDKINDNUMBER(GAMECOMMANDKINDS) + 1);
+  GAMECOMMANDKIND kind = static_cast<GAMECOMMANDKIND>(number);
   // (The high bit, not the low one: that would leave only even kinds.)
   if (game.PHASE == PHASE_ALLOCATION && b[0] >= 128) kind = COMMAND_ALLOCATE;
   GAMECOMMANDINITIALIZE(c, kind);
@@ -40,7 +43,8 @@ inline GAMECOMMAND FIXTUREDECODECOMMAND(const GAMESTATE& game, const uint8_t* b)
   }
   const int64_t count = game.WORLD.COUNT > 0 && game.WORLD.COUNT <= GAMEMAXOBJECTS ? game.WORLD.COUNT : 1;
   c.TARGET = b[4] % 16 == 0 ? static_cast<int64_t>(b[4] / 16) * 2 - 2 : b[4] % count;
-  c.PHASE = b[5] % 16 == 0 ? game.PHASE ^ 1 : (b[5] % 16 == 1 ? game.PHASE : -1);
+  const GAMEPHASE other = game.PHASE == PHASE_OPERATIONS ? PHASE_ALLOCATION : PHASE_OPERATIONS;
+  c.PHASE = b[5] % 16 == 0 ? other : (b[5] % 16 == 1 ? game.PHASE : PHASE_ANY);
   c.VALUE1 = static_cast<int64_t>(b[6] % 8) - 1;
   c.VALUE2 = static_cast<int64_t>(b[7] % 5) - 1;
   if (b[6] == 255) c.VALUE1 = std::numeric_limits<int64_t>::max();

@@ -22,7 +22,7 @@ constexpr size_t COMMANDFIELDS = 15 + GAMEDEVICEKINDS;
 // Fields of a turn record after its tag, before the ship digests.
 constexpr size_t TURNFIELDS = 4;
 
-const char* statusName(int64_t status) {
+const char* statusName(MATCHRUNSTATUS status) {
   switch (status) {
     case MATCHRUN_PLAYING: return "still playing";
     case MATCHRUN_DECIDED: return "decided";
@@ -98,7 +98,7 @@ bool sameCommand(const GAMECOMMAND& a, const GAMECOMMAND& b) {
 }
 
 std::string describeCommand(const GAMECOMMAND& c) {
-  return FORMATTEXT("kind %" PRId64 " for ship %" PRId64 " target %" PRId64 " values %" PRId64 "/%" PRId64, c.KIND,
+  return FORMATTEXT("kind %" PRId64 " for ship %" PRId64 " target %" PRId64 " values %" PRId64 "/%" PRId64, GAMECOMMANDKINDNUMBER(c.KIND),
                     c.SHIP, c.TARGET, c.VALUE1, c.VALUE2);
 }
 
@@ -217,19 +217,23 @@ bool parseIntegers(const std::vector<std::string_view>& fields, size_t first, st
 }
 
 bool parseOutcome(const std::vector<std::string_view>& f, GOLDENOUTCOME& o) {
-  return f.size() == 6 && parseIntegers(f, 1, {&o.STATUS, &o.WINNERTEAM, &o.TURNS}) && parseMask(f[4], o.DESTROYED) &&
+  int64_t status = 0;
+  return f.size() == 6 && parseIntegers(f, 1, {&status, &o.WINNERTEAM, &o.TURNS}) &&
+         MATCHRUNSTATUSFROMNUMBER(status, o.STATUS) && parseMask(f[4], o.DESTROYED) &&
          parseIntegers(f, 5, {&o.COMMANDS});
 }
 
 bool parseCommand(const std::vector<std::string_view>& f, GAMECOMMAND& c) {
   if (f.size() != 1 + COMMANDFIELDS) return false;
   uint64_t x = 0, y = 0;
-  int64_t low = 0, high = 0;
-  if (!parseIntegers(f, 1, {&c.KIND, &c.SEQUENCE, &c.SLOT, &c.SHIP, &c.SHIPIDENTITY, &c.TARGET, &c.TARGETIDENTITY,
-                            &c.PHASE, &c.VALUE1, &c.VALUE2}) ||
+  int64_t low = 0, high = 0, kind = 0, phase = 0;
+  if (!parseIntegers(f, 1, {&kind, &c.SEQUENCE, &c.SLOT, &c.SHIP, &c.SHIPIDENTITY, &c.TARGET, &c.TARGETIDENTITY,
+                            &phase, &c.VALUE1, &c.VALUE2}) ||
       !parseHex64(f[11], x) || !parseHex64(f[12], y) || !parseIntegers(f, 13, {&low, &high, &c.SEEDMARKER}))
     return false;
-  if (low < 0 || low > 0xFFFF || high < 0 || high > 0xFFFF) return false;
+  if (low < 0 || low > 0xFFFF || high < 0 || high > 0xFFFF || !GAMECOMMANDKINDFROMNUMBER(kind, c.KIND) ||
+      !GAMEPHASEFROMNUMBER(phase, c.PHASE))
+    return false;
   c.X = std::bit_cast<double>(x);
   c.Y = std::bit_cast<double>(y);
   c.SEEDWORDS.LOW = static_cast<uint16_t>(low);
@@ -367,7 +371,7 @@ std::string GOLDENWRITE(const std::vector<GOLDENMATCH>& matches, const std::vect
   for (const GOLDENMATCH& match : matches) {
     const GOLDENOUTCOME& o = match.OUTCOME;
     text += "match|" + match.NAME + "\n";
-    text += FORMATTEXT("outcome|%" PRId64 "|%" PRId64 "|%" PRId64 "|%x|%" PRId64 "\n", o.STATUS, o.WINNERTEAM, o.TURNS,
+    text += FORMATTEXT("outcome|%" PRId64 "|%" PRId64 "|%" PRId64 "|%x|%" PRId64 "\n", MATCHRUNSTATUSNUMBER(o.STATUS), o.WINNERTEAM, o.TURNS,
                        o.DESTROYED, o.COMMANDS);
     size_t command = 0;
     for (const GOLDENTURN& t : match.TURNS) {
@@ -375,7 +379,7 @@ std::string GOLDENWRITE(const std::vector<GOLDENMATCH>& matches, const std::vect
         const GAMECOMMAND& c = match.COMMANDS[command];
         text += FORMATTEXT("command|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%" PRId64
                            "|%" PRId64 "|%" PRId64 "|%" PRId64 "|%s|%s|%u|%u|%" PRId64,
-                           c.KIND, c.SEQUENCE, c.SLOT, c.SHIP, c.SHIPIDENTITY, c.TARGET, c.TARGETIDENTITY, c.PHASE,
+                           GAMECOMMANDKINDNUMBER(c.KIND), c.SEQUENCE, c.SLOT, c.SHIP, c.SHIPIDENTITY, c.TARGET, c.TARGETIDENTITY, GAMEPHASENUMBER(c.PHASE),
                            c.VALUE1, c.VALUE2, hex64(std::bit_cast<uint64_t>(c.X)).c_str(),
                            hex64(std::bit_cast<uint64_t>(c.Y)).c_str(), unsigned{c.SEEDWORDS.LOW},
                            unsigned{c.SEEDWORDS.HIGH}, c.SEEDMARKER);

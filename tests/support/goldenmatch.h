@@ -38,7 +38,7 @@ struct GOLDENTURN {
 };
 
 struct GOLDENOUTCOME {
-  int64_t STATUS = MATCHRUN_PLAYING;
+  MATCHRUNSTATUS STATUS = MATCHRUN_PLAYING;
   int64_t WINNERTEAM = -1;  // -1 for a draw or an undecided match
   int64_t TURNS = 0;
   uint32_t DESTROYED = 0;   // bit i: ship i is out of play at the end

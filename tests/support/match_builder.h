@@ -49,8 +49,8 @@ std::unique_ptr<GAMESTATE> FIXTURECROWDEDMATCH(int64_t freeSlots);
 // operations phase has not begun.
 std::unique_ptr<GAMESTATE> FIXTUREWORSTFRAMEMATCH();
 
-// Counts and fails snapshot allocations: FAILAFTER(n) lets n allocations
-// succeed and fails the rest, until the guard is destroyed.
+// Counts and fails snapshot allocations: a guard made with n lets n
+// allocations succeed and fails the rest, until the guard is destroyed.
 struct SNAPSHOTFAILGUARD {
   explicit SNAPSHOTFAILGUARD(int succeedFirst);
   ~SNAPSHOTFAILGUARD();

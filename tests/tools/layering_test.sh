@@ -4,7 +4,11 @@
 # one fault of each sort (it must fail, naming exactly those faults and
 # nothing else), and one shaped like the real tree, with no private second
 # name and one bare code a road (it must fail on each road); and a checker
-# that stops on the way must fail the check. Among the faults,
+# that stops on the way must fail the check. Among the faults, includes in
+# every form a line reader passes by (client/operations/watch.cpp and
+# gui/core/probe.cpp: angle brackets, `..` paths, one climbing out of the
+# tree, a comment inside the directive, a directive over two lines, a
+# digraph, and the forms that name no header: a macro, #include_next);
 # codes written as bare numbers, one a line: fields, globals, locals,
 # results, arguments (a key, a modifier set, a latch bit, an edit group) and
 # elements that meet a named code elsewhere in the tree (common/named.cpp),
@@ -13,32 +17,28 @@
 # procedure and a field's first value in its header),
 # case labels under a switch on one (a nested switch on anything else left
 # alone), a header field whose codes only its comment gives, and a private
-# second name for a key, a modifier or a mouse button; and the hook table
-# (client/clienthooks.h), filled by a screen, included and called from the
-# operations floor and called from the presentation through a header that
-# brought it; and a screen calling a screen through the table (a call, a
-# guard, a call inside the lambda it fills a slot with, the root's way to
-# the main menu, and wrappers of other names in a root file, one reaching
-# the table through another, and one in a root header, called over two
-# lines: client/screens/menu.cpp, and from the operations floor; a slot
-# another screen's file fills, filled again with nothing:
-# client/screens/options.cpp), codes by
+# second name for a key, a modifier or a mouse button; the hook table
+# (client/clienthooks.h) included from the operations floor; codes by
 # roads a line reader does not follow (client/operations/roads.cpp: a
 # file-local helper's parameter handed a code directly or through a field,
 # a local given one of two names, a comparison over two lines, a list of
 # codes; client/frame.cpp: a slot's result, directly, through the root's
 # reader of it and through a field filled from it). The ordered tree holds
-# what the codes rule lets through (gui/widgets/dial.cpp): none and -1, order
+# what the include rules let through (rules/world.cpp: a neighbour, a `..`
+# path and an angle-bracketed include of a floor below, a system header, a
+# comment inside a directive; client/screens/panel.cpp: the screens' own
+# state in angle brackets) and what the codes rule lets through
+# (gui/widgets/dial.cpp): none and -1, order
 # and arithmetic, masks, counts, helpers' arguments, truth values in comments;
 # and of assignments and returns (client/operations/dialogs.cpp): a reader's
 # result that is compared with a mark, a local's name reused as a counter,
-# quantities returned, constants listed over two lines; and the frame at the
-# client's root calling the slot a screen fills, the installer reading and
-# filling it (client/screens/screens.cpp), and a screen filling a slot with
-# a lambda over two lines; a slot returning a quantity, a root procedure that
-# does not reach the table called by a screen, a parameter's name that holds
-# a code in one procedure and not in another, a choice between a code and a
-# quantity, and lists of quantities and of codes with none.
+# quantities returned, constants listed over two lines; a slot returning a
+# quantity (client/frame.cpp), a parameter's name that holds a code in one
+# procedure and not in another, a choice between a code and a quantity, and
+# lists of quantities and of codes with none.
+# What the build holds instead (a call up a floor, however it is declared;
+# a hook slot emptied, asked whether it is filled or called by a screen) is
+# tried by tests/tools/floors_test.sh.
 #
 #   tests/tools/layering_test.sh CHECKER FIXTURES
 set -uo pipefail
@@ -74,14 +74,18 @@ expected="campaign/designrecords.h:3: a campaign records header includes campaig
 client/campaign/report.cpp:2: client/campaign may not include client/clientstate.h (the client main program's state is the screens' alone)
 client/operations/notices.cpp:1: client/operations may not include client/clienthooks.h (the hook table is where the frame calls the screens)
 client/operations/targeting.cpp:2: client/operations may not include client/screens/panel.h (client/screens lies above it or beside it in the client)
-client/operations/watch.cpp:3: declares CLIENTSTATE by hand, which client/clientstate.h gives, and so: client/operations may not include client/clientstate.h (the client main program's state is the screens' alone)
-client/operations/watch.cpp:3: declares CLIENT by hand, which client/clientstate.h gives, and so: client/operations may not include client/clientstate.h (the client main program's state is the screens' alone)
-client/operations/watch.cpp:4: declares CLIENTSTATE by hand, which client/clientstate.h gives, and so: client/operations may not include client/clientstate.h (the client main program's state is the screens' alone)
-client/operations/watch.cpp:5: declares CLIENTRELOADSTATE by hand, which client/clientstate.h gives, and so: client/operations may not include client/clientstate.h (the client main program's state is the screens' alone)
+client/operations/watch.cpp:5: client/operations may not include client/clientstate.h (the client main program's state is the screens' alone)
+client/operations/watch.cpp:6: client/operations may not include client/screens/panel.h (client/screens lies above it or beside it in the client)
+client/operations/watch.cpp:7: client/operations may not include client/clienthooks.h (the hook table is where the frame calls the screens)
+client/operations/watch.cpp:8: client/operations may not include client/campaign/pacing.h (client/campaign lies above it or beside it in the client)
+client/operations/watch.cpp:11: includes by a macro or in a form this check does not read (#include UPSTAIRS); name the header in quotes
+client/operations/watch.cpp:12: client/operations may not include client/clientstate.h (the client main program's state is the screens' alone)
 client/presentation/look.cpp:1: client/presentation may not include client/clientstate.h (the client main program's state is the screens' alone)
 client/presentation/look.cpp:2: client/presentation may not include client/campaign/pacing.h (client/campaign lies above it or beside it in the client)
 client/screen.cpp:2: client reaches the rules past their door: include rules/rules.h, not rules/movement.h
-gui/core/probe.cpp:2: declares FLEETRECORD by hand, which rules/fleet.h gives, and so: gui/core may not include rules/fleet.h (rules lies above it or beside it)
+gui/core/probe.cpp:3: gui/core may not include rules/fleet.h (rules lies above it or beside it)
+gui/core/probe.cpp:4: includes ../outside.h, which lies outside the source tree
+gui/core/probe.cpp:5: includes by a macro or in a form this check does not read (#include_next <cstdint>); name the header in quotes
 gui/core/widget.cpp:1: gui/core may not include rules/records.h (rules lies above it or beside it)
 gui/extra/notes.cpp:2: gui/extra reaches the text box past its door: include gui/textbox/textbox.h, not gui/textbox/textboxinternal.h
 maps/missionmap.cpp:2: maps reaches the campaign past its door: campaign/catalogparser.h is not one of its public headers
@@ -92,21 +96,6 @@ ships/look.cpp:2: ships may not include platform/draw.h (platform lies above it 
 ships/setup.cpp:2: includes rules/executorinternal.h, an internal header of the rules
 weapons/pulser.cpp:2: includes SDL2/SDL.h; only the platform's .cpp files may include SDL
 weapons/pulser.cpp:3: includes png.h; only the platform's .cpp files may include libpng
-client/operations/notices.cpp:4: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down
-client/operations/notices.cpp:7: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down
-client/presentation/banner.cpp:3: calls up through the hook table, whose slots the screens fill; call a procedure of this floor or a lower one, or take what the screen passes down
-client/screens/menu.cpp:5: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
-client/screens/menu.cpp:6: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
-client/screens/menu.cpp:7: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
-client/screens/menu.cpp:8: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
-client/screens/menu.cpp:11: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
-client/screens/menu.cpp:12: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
-client/screens/menu.cpp:14: calls a screen through the hook table, which only start-up, the frame and shutdown call; call the screen's procedure directly
-client/screens/options.cpp:4: fills a slot that client/screens/hooks.cpp fills too; one part fills each slot
-client/screens/options.cpp:4: fills a slot with nothing; the table is made with a procedure that does nothing in every slot
-client/teardown.cpp:5: fills a slot with nothing; the table is made with a procedure that does nothing in every slot
-client/teardown.cpp:6: makes the hook table without its do-nothing procedures; it is made by CLIENTHOOKSEMPTY() and only filled after
-client/teardown.cpp:7: asks whether a slot of the hook table is filled; every slot holds a procedure, so call it
 campaign/objectives.cpp:2: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:3: writes a code as a bare number; use the name its floor gives it
 campaign/objectives.cpp:4: writes a code as a bare number; use the name its floor gives it

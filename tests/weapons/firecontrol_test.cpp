@@ -116,24 +116,52 @@ TEST(FireControl, HugeCountsSaturate) {
 }
 
 TEST(FireControl, WeaponKinds) {
-  struct Case { int64_t kind; bool valid, direct; int64_t plan; bool classes[6]; };
-  //                                                   class 0      1      2     3      4      5
+  struct Case { int64_t kind; bool valid, direct; int64_t plan; WEAPONCONTROL control; bool classes[6]; };
+  //                                                                          class 0      1      2     3      4      5
   const Case cases[] = {
-      {WEAPON_PULSER, true, true, FIRECONTROLPLAN_PULSER, {false, false, true, false, false, false}},
-      {WEAPON_DISRUPTOR, true, true, FIRECONTROLPLAN_DISRUPTOR, {false, true, true, false, true, false}},
-      {WEAPON_PHOTON, true, false, FIRECONTROLPLAN_PHOTON, {false, true, true, false, true, false}},
-      {WEAPON_DRONE, true, false, FIRECONTROLPLAN_DRONE, {false, false, true, false, false, false}},
-      {4, true, false, FIRECONTROLPLAN_PLASMA, {false, false, true, false, false, false}},
-      {WEAPON_PLASMA + 1, false, false, -1, {false, false, false, false, false, false}},
-      {-1, false, false, -1, {false, false, false, false, false, false}},
+      {WEAPON_PULSER, true, true, FIRECONTROLPLAN_PULSER, WEAPONCONTROL_PULSER, {false, false, true, false, false, false}},
+      {WEAPON_DISRUPTOR, true, true, FIRECONTROLPLAN_DISRUPTOR, WEAPONCONTROL_DISRUPTOR, {false, true, true, false, true, false}},
+      {WEAPON_PHOTON, true, false, FIRECONTROLPLAN_PHOTON, WEAPONCONTROL_PHOTON, {false, true, true, false, true, false}},
+      {WEAPON_DRONE, true, false, FIRECONTROLPLAN_DRONE, WEAPONCONTROL_DRONE, {false, false, true, false, false, false}},
+      {4, true, false, FIRECONTROLPLAN_PLASMA, WEAPONCONTROL_PLASMA, {false, false, true, false, false, false}},
+      {WEAPON_PLASMA + 1, false, false, -1, WEAPONCONTROL_NONE, {false, false, false, false, false, false}},
+      {-1, false, false, -1, WEAPONCONTROL_NONE, {false, false, false, false, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     EXPECT_EQ(WEAPONKINDISVALID(c.kind), c.valid);
     EXPECT_EQ(WEAPONREQUIRESDIRECTFIRE(c.kind), c.direct);
     EXPECT_EQ(WEAPONFIRECONTROLPLAN(c.kind), c.plan);
+    EXPECT_EQ(WEAPONCONTROLOFKIND(c.kind), c.control);
+    // The control leads back to its kind.
+    int64_t kind = -9;
+    EXPECT_EQ(WEAPONKINDOFCONTROL(c.control, kind), c.valid);
+    EXPECT_EQ(kind, c.valid ? c.kind : -9);
     for (int64_t cls = 0; cls < 6; ++cls) EXPECT_EQ(WEAPONCANTARGETCONTACT(c.kind, cls), c.classes[cls]) << cls;
     EXPECT_FALSE(WEAPONCANTARGETCONTACT(c.kind, -1));
+  }
+}
+
+// The screen numbers its controls 1 photon torpedo, 2 pulser, 3 plasma
+// torpedo, 4 disruptor, 5 drone; no number beside those is a control.
+TEST(FireControl, WeaponControlNumbers) {
+  struct Case { WEAPONCONTROL control; int64_t number, kind; };
+  const Case cases[] = {{WEAPONCONTROL_PHOTON, 1, WEAPON_PHOTON},
+                        {WEAPONCONTROL_PULSER, 2, WEAPON_PULSER},
+                        {WEAPONCONTROL_PLASMA, 3, WEAPON_PLASMA},
+                        {WEAPONCONTROL_DISRUPTOR, 4, WEAPON_DISRUPTOR},
+                        {WEAPONCONTROL_DRONE, 5, WEAPON_DRONE}};
+  for (const Case& c : cases) {
+    int64_t kind = -9;
+    EXPECT_EQ(static_cast<int64_t>(c.control), c.number);
+    EXPECT_TRUE(WEAPONKINDOFCONTROL(c.control, kind)) << c.number;
+    EXPECT_EQ(kind, c.kind) << c.number;
+  }
+  // Only a cast makes a control of another number.
+  for (const int64_t number : {0, 6, -1}) {
+    int64_t kind = -9;
+    EXPECT_FALSE(WEAPONKINDOFCONTROL(static_cast<WEAPONCONTROL>(number), kind)) << number;
+    EXPECT_EQ(kind, -9) << number;
   }
 }
 
@@ -276,7 +304,16 @@ TEST(FireControl, RoundsAvailable) {
     auto game = battle();
     c.change(game->SHIPS[0]);
     EXPECT_EQ(c.rounds(*game, 0), c.n);
+    // The weapon table reaches the same count by the kind.
+    const int64_t kind = c.rounds == GAMEPULSERROUNDSAVAILABLE      ? WEAPON_PULSER
+                         : c.rounds == GAMEDISRUPTORROUNDSAVAILABLE ? WEAPON_DISRUPTOR
+                         : c.rounds == GAMEPHOTONROUNDSAVAILABLE    ? WEAPON_PHOTON
+                         : c.rounds == GAMEDRONEROUNDSAVAILABLE     ? WEAPON_DRONE
+                                                                    : WEAPON_PLASMA;
+    EXPECT_EQ(GAMEWEAPONROUNDSAVAILABLE(*game, 0, kind), c.n);
   }
+  EXPECT_EQ(GAMEWEAPONROUNDSAVAILABLE(*battle(), 0, WEAPON_PLASMA + 1), 0);
+  EXPECT_EQ(GAMEWEAPONROUNDSAVAILABLE(*battle(), 0, -1), 0);
   auto game = battle();
   game->WORLD.OBJECTS[0].ACTIVE = 0;  // out of play: nothing available
   EXPECT_EQ(GAMEPHOTONROUNDSAVAILABLE(*game, 0), 0);

@@ -15,6 +15,7 @@
 #include "client/campaign/campaigneditorinternal.h"
 #include "client/campaign/campaignscreenstate.h"
 #include "client/clientshared.h"
+#include "client/presentation/textfit.h"
 #include "gui/core/button.h"
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/label.h"
@@ -37,26 +38,27 @@ struct SLOTUSE {
   const char* LABEL;
   int64_t FIELD;
   const char* NAME;  // the field in a sentence: "The campaign name must ..."
+  const char* SHORT;  // the field in a list of lengths: "title 64, story 512"
   FIELDKIND KIND;
   bool ONELINE;
 };
 const SLOTUSE PROFILESLOT[CAMPAIGNEDITORSLOTCOUNT] = {
-    {"Campaign name", 3, "campaign name", REQUIREDTEXT, true},
-    {"Protagonist", 4, "protagonist", REQUIREDTEXT, true},
-    {"Organization", 5, "organization", REQUIREDTEXT, true},
-    {"Story title", 6, "story title", REQUIREDTEXT, true},
-    {"Complexity label", 8, "complexity label", REQUIREDTEXT, true},
-    {"Specialization", 9, "specialization", REQUIREDTEXT, false},
-    {"Backstory", 10, "backstory", REQUIREDTEXT, false},
+    {"Campaign name", 3, "campaign name", "name", REQUIREDTEXT, true},
+    {"Protagonist", 4, "protagonist", "protagonist", REQUIREDTEXT, true},
+    {"Organization", 5, "organization", "organization", REQUIREDTEXT, true},
+    {"Story title", 6, "story title", "story title", REQUIREDTEXT, true},
+    {"Complexity label", 8, "complexity label", "complexity", REQUIREDTEXT, true},
+    {"Specialization", 9, "specialization", "specialization", REQUIREDTEXT, false},
+    {"Backstory", 10, "backstory", "backstory", REQUIREDTEXT, false},
 };
 const SLOTUSE MISSIONSLOT[CAMPAIGNEDITORSLOTCOUNT] = {
-    {"Mission title", 4, "mission title", REQUIREDTEXT, true},
-    {"Story context", 5, "story context", REQUIREDTEXT, false},
-    {"Briefing", 6, "briefing", REQUIREDTEXT, false},
-    {"Mechanics mask (move = 1)", 9, "mechanics mask", MECHANICSMASK, true},
-    {"Opening radio call", 12, "opening radio call", OPTIONALTEXT, false},
-    {"Debrief after success", 11, "debrief after success", OPTIONALTEXT, false},
-    {"", -1, "", OPTIONALTEXT, false},
+    {"Mission title", 4, "mission title", "title", REQUIREDTEXT, true},
+    {"Story context", 5, "story context", "story", REQUIREDTEXT, false},
+    {"Briefing", 6, "briefing", "briefing", REQUIREDTEXT, false},
+    {"Mechanics mask (move = 1)", 9, "mechanics mask", "mask", MECHANICSMASK, true},
+    {"Opening radio call", 12, "opening radio call", "radio call", OPTIONALTEXT, false},
+    {"Debrief after success", 11, "debrief after success", "debrief", OPTIONALTEXT, false},
+    {"", -1, "", "", OPTIONALTEXT, false},
 };
 // The longest mechanics mask typed: its highest value's digits.
 constexpr int64_t MASKDIGITS = 3;
@@ -105,6 +107,8 @@ std::string missionRow(int64_t mission, std::string_view title) {
   return std::to_string(mission + 1) + ". " + std::string(title);
 }
 
+std::string budgetText(const std::string& line);
+
 // The first rule a shown field breaks, in the order the fields are shown,
 // as the status says it; empty when the draft keeps every rule of its save.
 std::string fieldRefusal(const std::string& line) {
@@ -121,11 +125,34 @@ std::string fieldRefusal(const std::string& line) {
                " (move = 1).";
     }
   }
-  if (line.size() > CAMPAIGNCATALOGLINELIMIT)
-    return "The texts of this record come to more than " + std::to_string(CAMPAIGNCATALOGLINELIMIT) +
-           " characters together: shorten one of them.";
+  if (line.size() > CAMPAIGNCATALOGLINELIMIT) return budgetText(line);
   return {};
 }
+
+// How much of the record line the draft's texts take: what is left of the
+// line's limit, or by how much the record is over it and the fields that
+// take it, each with its length, so that the player can choose which to
+// shorten. The fields come last, where a status too long for its room is
+// never cut.
+std::string budgetText(const std::string& line) {
+  const int64_t limit = static_cast<int64_t>(CAMPAIGNCATALOGLINELIMIT), used = static_cast<int64_t>(line.size());
+  if (used <= limit)
+    return "This record holds " + std::to_string(used) + " of its " + std::to_string(limit) + " characters; " +
+           std::to_string(limit - used) + " left.";
+  std::string fields;
+  for (int64_t i = 0; i < shownSlots(); ++i) {
+    const SLOTUSE& use = slotUse(i);
+    const std::string& text = CAMPAIGNSCREEN.CAMPAIGNEDITORRECORDFIELD[use.FIELD];
+    if (use.KIND == MECHANICSMASK || text.empty()) continue;
+    fields += (fields.empty() ? "" : ", ") + std::string(use.SHORT) + " " + std::to_string(text.size());
+  }
+  return "The texts are " + std::to_string(used - limit) + " characters over the " + std::to_string(limit) +
+         " this record holds: " + fields + ".";
+}
+
+// The record line as the draft was last read or the budget last said: a
+// line that differs from it in a later frame is the player's typing.
+std::string BUDGETSEENLINE;
 
 }  // namespace
 
@@ -135,7 +162,7 @@ int64_t campaigneditor::shownSlots() { return missionDraft() ? MISSIONSLOTS : PR
 
 void campaigneditor::setStatus(std::string_view text) {
   if (CAMPAIGNSCREEN.CAMPAIGNEDITORSTATUS)
-    (void)LABEL_SETTEXT(CAMPAIGNSCREEN.CAMPAIGNEDITORSTATUS, text);  // the editor's own label
+    CLIENTFITLABELCAUSE("campaign_edit_status", text);
 }
 
 void campaigneditor::setCaption(WIDGET_STRUCT_* button, std::string_view caption) {
@@ -261,10 +288,19 @@ bool CAMPAIGNEDITORREADDRAFT(int64_t faction, int64_t mission, bool usesaved) {
     CAMPAIGNSCREEN.CAMPAIGNEDITORINITIALRECORD = line;
     CAMPAIGNSCREEN.CAMPAIGNEDITORINITIALSCRIPT = script;
   }
+  BUDGETSEENLINE = CAMPAIGNEDITORRECORD();
   CAMPAIGNEDITORREFRESHTITLE();
   setStatus(CAMPAIGNEDITORSAVEDTOEDITION);
   setCaption(CAMPAIGNSCREEN.CAMPAIGNEDITORBUTTON[CAMPAIGNEDITORVIEWBUTTON], RULESCAPTION);
   return true;
+}
+
+void campaigneditor::showBudgetWhileTyping() {
+  if (!draftOpen() || CAMPAIGNSCREEN.CAMPAIGNEDITORSHOWRULES) return;
+  const std::string line = CAMPAIGNEDITORRECORD();
+  if (line == BUDGETSEENLINE) return;
+  BUDGETSEENLINE = line;
+  setStatus(budgetText(line));
 }
 
 std::string CAMPAIGNEDITORRECORD() {

@@ -41,6 +41,11 @@ int64_t fleetCount(std::string_view field);
 // (campaigneditordraft.cpp).
 void save();
 
+// Once a frame: when the player's typing changed the record, the status
+// says how much of the record's line is left, or by how much and in which
+// fields it is over (campaigneditordraft.cpp).
+void showBudgetWhileTyping();
+
 // The open question about unsaved changes closed (campaigneditor.cpp).
 void removeQuestion();
 

@@ -28,7 +28,7 @@ bool CLIENTADVANCECAMPAIGNWATCH(GAMESTATE& match, std::string& status, int64_t& 
                             sequence, nullptr, &attention))
       return false;
     if (attention || PRESENTATION.MISSIONRUNTIME.SUCCEEDED || PRESENTATION.MISSIONRUNTIME.FAILED) {
-      if (status == watchtext) status = "Watch paused. Check the tactical report.";
+      if (status == watchtext) status = "Watch paused for your orders.";
       return false;
     }
     for (int64_t i = 0; i < match.SHIPCOUNT; ++i)

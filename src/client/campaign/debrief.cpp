@@ -75,13 +75,13 @@ struct NEXTSTEP {
 };
 
 NEXTSTEP nextStep(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
-                  const CAMPAIGNFACTIONPROFILE& profile) {
+                  const CAMPAIGNFACTIONPROFILE& profile, std::string_view back, std::string_view backshort) {
   const bool failed = runtime.FAILED != 0;
   NEXTSTEP next;
   if (PRESENTATION.STANDALONEACTIVE) {
     next = {"Standalone mission", "MISSION REPORT",
             failed ? "The crew lost this assignment." : "The crew completed this assignment.", ""};
-    CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("campaign_debrief_continue", "Return to Custom Game", "Custom Game");
+    CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("campaign_debrief_continue", back, backshort);
     SETWIDGETENABLED("campaign_debrief_continue", -1);
   } else if (failed) {
     next = {"The crew can retry this assignment.", "RETRY", "Retry Mission returns you to the checkpoint.", ""};
@@ -117,7 +117,8 @@ void SETCAMPAIGNDEBRIEFWIDGETSACTIVE(bool active, bool details) {
   }
 }
 
-void UPDATECAMPAIGNDEBRIEFWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state) {
+void UPDATECAMPAIGNDEBRIEFWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
+                                  std::string_view back, std::string_view backshort) {
   CAMPAIGNMISSIONDEFINITION definition;
   if (!CAMPAIGNGETMISSIONFORFACTION(state.FACTION, runtime.MISSION, definition)) return;
   CAMPAIGNFACTIONPROFILE profile;
@@ -154,7 +155,7 @@ void UPDATECAMPAIGNDEBRIEFWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const C
   setCaption("campaign_debrief_progress_heading", PRESENTATION.STANDALONEACTIVE ? "ASSIGNMENT" : "CAREER PROGRESSION");
   CLIENTSETCAMPAIGNREPORTBUTTONCAPTION("campaign_debrief_exit", "Save and Main Menu", "Save & Menu");
 
-  NEXTSTEP next = nextStep(runtime, state, profile);
+  NEXTSTEP next = nextStep(runtime, state, profile, back, backshort);
   std::string first, second;
   CLIENTWRAPLABELTOROOM(next.PROGRESS, detailRoom("campaign_debrief_progress_1"), 0, 100, first, second);
   // A mission with words of its own for its success tells them in place of

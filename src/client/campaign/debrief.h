@@ -4,6 +4,7 @@
 // layout the same contents go whole into the report text box. Main thread
 // only.
 #pragma once
+#include <string_view>
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
 
@@ -14,4 +15,8 @@ void SETCAMPAIGNDEBRIEFWIDGETSACTIVE(bool active, bool details);
 // Fills every debrief label and both button captions and disables continue
 // after a failed campaign mission. Without the mission's definition or the
 // faction's profile nothing changes.
-void UPDATECAMPAIGNDEBRIEFWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state);
+// A standalone mission's one way on is captioned `back` (`backshort` where
+// the long form does not fit): where the mission was started from.
+void UPDATECAMPAIGNDEBRIEFWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const CAMPAIGNSTATE& state,
+                                  std::string_view back = "Return to Custom Game",
+                                  std::string_view backshort = "Custom Game");

@@ -2,6 +2,7 @@
 #include "client/campaign/reportlayout.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "client/clientshared.h"
 #include "client/presentation/layoutfit.h"
@@ -12,6 +13,7 @@
 #include "gui/textbox/textbox.h"
 #include "gui/widgets/label.h"
 #include "platform/display.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -213,7 +215,8 @@ void CLIENTLAYOUTCOMPACTCAMPAIGNREPORT(int64_t screen, int64_t W, int64_t H) {
   const int64_t detailwidth = portrait ? W - 48 : 332;
   CLIENTPLACEFRAME("campaign_report_detail", DX, DY, detailwidth, (H - 98) - DY - STATUSGAP);
   placeLabels(screen, 24, DX + 12, DY, true, 0);
-  placeLabel(screen, "status", 24, H - 98);
+  // One line between the detail panel and the buttons, inside the frame.
+  CLIENTPLACEWRAPPEDLABEL(idOf(screen, "status"), 24, H - 98, W - 48, 1);
   const int64_t n = buttonCount(screen);
   int64_t B = (W - 48 - 12 * (n - 1)) / n;
   if (!portrait) B = std::min<int64_t>(B, 210);
@@ -233,12 +236,23 @@ void campaignreport::placeBriefingDetailBelow(int64_t bottom, int64_t W, int64_t
 
 namespace {
 
+// The desktop layout's detail panel.
+constexpr int64_t DESKTOPDETAILTOP = 148, DESKTOPDETAILWIDTH = 376, DESKTOPDETAILHEIGHT = 404;
+
 void layoutDesktop(int64_t screen, int64_t W, int64_t H) {
   const int64_t O = (W - 1280) / 2;
   CLIENTPLACEFRAME("campaign_report_panel", O + 84, 52, 1112, H - 104);
-  CLIENTPLACEFRAME("campaign_report_detail", O + 780, 148, 376, 404);
+  CLIENTPLACEFRAME("campaign_report_detail", O + 780, DESKTOPDETAILTOP, DESKTOPDETAILWIDTH, DESKTOPDETAILHEIGHT);
   placeLabels(screen, O + 124, O + 808, 0, false, O);
-  placeLabel(screen, "status", O + 808, 530);
+  // The status keeps to the detail panel's inside, on as many lines as are
+  // left below the panel's last row (two at least), raised so that the last
+  // ends above its frame: a save's cause is said after the file.
+  const int64_t pitch = BACKEND_GETTEXTHEIGHT() + 2, bottom = DESKTOPDETAILTOP + DESKTOPDETAILHEIGHT - 6;
+  const int64_t lastRow = (screen == BRIEFING ? BRIEFINGLABELS[std::size(BRIEFINGLABELS) - 1].DESKTOPY
+                                              : DEBRIEFLABELS[std::size(DEBRIEFLABELS) - 1].DESKTOPY) + pitch;
+  const int64_t lines = std::max<int64_t>(2, (bottom - lastRow) / pitch);
+  CLIENTPLACEWRAPPEDLABEL(idOf(screen, "status"), O + 808, bottom - (lines * pitch - 2),
+                          DESKTOPDETAILWIDTH - 28 - 12, lines);
   // Every debrief button is placed, standalone or not: the show and hide
   // step decides which of them appear.
   const REPORTBUTTON* buttons = buttonsOf(screen);
@@ -285,6 +299,12 @@ void CLIENTLAYOUTCAMPAIGNREPORT(int64_t screen) {
       now.STANDALONE == LAID.STANDALONE)
     return;
   LAID = now;
+  // Escape takes the debrief's last way out that shows: a standalone
+  // mission's debrief hides "exit" and leaves by "continue".
+  if (screen == DEBRIEF) {
+    CLIENTSETWAYBACK(idOf(DEBRIEF, "exit"), PRESENTATION.STANDALONEACTIVE == 0);
+    CLIENTSETWAYBACK(idOf(DEBRIEF, "continue"), PRESENTATION.STANDALONEACTIVE != 0);
+  }
   if (CLIENTCAMPAIGNREADINGREPORT(W, H)) {
     CLIENTLAYOUTREADINGCAMPAIGNREPORT(screen, W, H);
     return;

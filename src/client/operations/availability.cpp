@@ -32,23 +32,16 @@ const char* const ENABLEDIDS[] = {
     "repair_deflectors", "relinquish",      "skip_remaining",
 };
 
-// Weapon targeting modes 1..5 and their buttons and weapon kinds.
-struct WEAPONBUTTON {
-  const char* ID;
-  int64_t KIND;
-};
-constexpr WEAPONBUTTON WEAPONBYMODE[6] = {
-    {nullptr, -1},
-    {"damage_active", WEAPON_PHOTON},
-    {"pulser_control", WEAPON_PULSER},
-    {"plasma_control", WEAPON_PLASMA},
-    {"disruptor_control", WEAPON_DISRUPTOR},
-    {"drone_control", WEAPON_DRONE},
-};
+// The weapon buttons by the rules' weapon kind (the control a mode names
+// leads to its kind: WEAPONKINDOFCONTROL).
+constexpr const char* WEAPONBUTTONOFKIND[5] = {"pulser_control", "disruptor_control", "damage_active",
+                                               "drone_control", "plasma_control"};
+static_assert(WEAPON_PULSER == 0 && WEAPON_DISRUPTOR == 1 && WEAPON_PHOTON == 2 && WEAPON_DRONE == 3 &&
+              WEAPON_PLASMA == 4);
 
 }  // namespace
 
-void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting, int64_t deploymentmode,
+void UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL weaponmode, bool scantargeting, int64_t deploymentmode,
                                           int64_t transporterteammode, int64_t tractormode) {
   // Captions.
   SETBUTTONCAPTION("damage_active", CLIENTWEAPONCAPTION(2));
@@ -85,12 +78,12 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting
   } else if (scantargeting) {
     SETBUTTONCAPTION("sensor_scan", CLIENTSCANCANCELCAPTION());
     setActive("sensor_scan", true);
-  } else if (weaponmode >= CLIENTWEAPONMODEPHOTON && weaponmode <= CLIENTWEAPONMODEDRONE) {
-    const WEAPONBUTTON& b = WEAPONBYMODE[weaponmode];
+  } else if (int64_t kind = 0; WEAPONKINDOFCONTROL(weaponmode, kind)) {
+    const char* id = WEAPONBUTTONOFKIND[kind];
     SETBUTTONCAPTION("photon_commit", "Commit Fire");
-    SETBUTTONCAPTION(b.ID, CLIENTWEAPONCANCELCAPTION(b.KIND));
+    SETBUTTONCAPTION(id, CLIENTWEAPONCANCELCAPTION(kind));
     setActive("photon_commit", true);
-    setActive(b.ID, true);
+    setActive(id, true);
     setActive("repair_deflectors", false);
   } else {
     for (const char* id : {"damage_active", "pulser_control", "disruptor_control", "plasma_control", "drone_control",
@@ -115,7 +108,7 @@ bool CLIENTCOMMANDBAROFFERS(std::string_view id) {
   return w && w->VISIBLE && w->ENABLED;
 }
 
-void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponmode, bool scantargeting,
+void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, WEAPONCONTROL weaponmode, bool scantargeting,
                                          int64_t deploymentmode, int64_t transporterteammode, int64_t tractormode,
                                          int64_t movementtargeting) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
@@ -129,7 +122,7 @@ void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponm
     setActive("move_control", true);
     return;
   }
-  if (weaponmode != 0 || scantargeting || deploymentmode != 0 || transporterteammode != 0 || tractormode != 0) return;
+  if (weaponmode != WEAPONCONTROL_NONE || scantargeting || deploymentmode != 0 || transporterteammode != 0 || tractormode != 0) return;
   setActive("move_control",
             CLIENTUSESCAMPAIGNPACING() || GAMECANACTIVESHIPIMPULSEMOVE(match) || GAMECANACTIVESHIPMOVE(match));
   setActive("damage_active", CLIENTACTIVESHIPCANFIREWEAPON(match, WEAPON_PHOTON));

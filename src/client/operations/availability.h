@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-struct GAMESTATE;
+#include "rules/rules.h"
+
 
 // The targeting sub-modes, whose modes the operations' record keeps
 // (OPERATIONSSTATE; weapon and scan targeting are the frame's own). Each is 0
@@ -39,7 +40,7 @@ void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag);
 void SETOPERATIONSACTIONWIDGETSENABLED(bool flag);
 
 // Captions, and only the running sub-mode's buttons left visible.
-void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting, int64_t deploymentmode,
+void UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL weaponmode, bool scantargeting, int64_t deploymentmode,
                                           int64_t transporterteammode, int64_t tractormode);
 // Whether the command bar offers the button now: shown and enabled, as the
 // two procedures here and the frame's enabled state left it. A command key
@@ -48,7 +49,7 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(int64_t weaponmode, bool scantargeting
 // Shows each command the acting ship can use now; with no acting ship every
 // command is hidden, during movement targeting only "move_control" shows,
 // during any other sub-mode the mode visibility stands.
-void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, int64_t weaponmode, bool scantargeting,
+void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, WEAPONCONTROL weaponmode, bool scantargeting,
                                          int64_t deploymentmode, int64_t transporterteammode, int64_t tractormode,
                                          int64_t movementtargeting);
 // Both of the above for the operations' own sub-modes and the match.

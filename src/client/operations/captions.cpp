@@ -88,7 +88,7 @@ std::string CLIENTWEAPONOUTOFREACHSTATUS(int64_t weapon, const std::string& targ
 }
 std::string CLIENTWEAPONCANCELLEDSTATUS(int64_t weapon) { return term(weaponTexts(weapon).CANCELLED); }
 
-std::string CLIENTSENSORSTATESTATUS(int64_t state) {
+std::string CLIENTSENSORSTATESTATUS(SENSORSTATE state) {
   switch (state) {
     case SENSORS_UNPOWERED: return term({"The survey array is not powered.", "The sensors are not powered."});
     case SENSORS_DAMAGED:
@@ -98,7 +98,7 @@ std::string CLIENTSENSORSTATESTATUS(int64_t state) {
   }
 }
 
-std::string CLIENTWEAPONREFUSALSTATUS(int64_t weapon, int64_t refusal, int64_t sensors, const std::string& target) {
+std::string CLIENTWEAPONREFUSALSTATUS(int64_t weapon, int64_t refusal, SENSORSTATE sensors, const std::string& target) {
   switch (refusal) {
     case WEAPONTARGET_NOSHIP: return "No ship is acting now.";
     case WEAPONTARGET_NOSENSORS: {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/rules.h"
+
 std::string CLIENTWEAPONCAPTION(int64_t weapon);
 std::string CLIENTWEAPONCANCELCAPTION(int64_t weapon);
 std::string CLIENTWEAPONACTIVESTATUS(int64_t weapon);
@@ -21,13 +23,13 @@ std::string CLIENTWEAPONCANCELLEDSTATUS(int64_t weapon);
 // Why a ship's sensors see nothing, by the rules' sensor state
 // (GAMEGETSHIPSENSORSTATE): "The survey array is not powered." and the like;
 // empty for working sensors.
-std::string CLIENTSENSORSTATESTATUS(int64_t state);
+std::string CLIENTSENSORSTATESTATUS(SENSORSTATE state);
 // Why the weapon may not fire at the target, by the rules' refusal
 // (GAMEEVALUATEACTIVEWEAPONTARGET) and, for sensors that see nothing, their
 // state: the sensors' own cause, the target out of reach, masked or covered.
 // An allowed target, or a refusal with no target to name, gives
 // "No target is close enough to that selection.".
-std::string CLIENTWEAPONREFUSALSTATUS(int64_t weapon, int64_t refusal, int64_t sensors, const std::string& target);
+std::string CLIENTWEAPONREFUSALSTATUS(int64_t weapon, int64_t refusal, SENSORSTATE sensors, const std::string& target);
 // The round count in plain decimal, then the kind's text ("3 pulser shot(s)
 // resolved.").
 std::string CLIENTWEAPONRESOLVEDSTATUS(int64_t weapon, int64_t rounds);

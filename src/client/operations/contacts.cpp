@@ -58,11 +58,6 @@ bool CLIENTWORLDOBJECTHASPARTICIPANT(const GAMESTATE& game, int64_t object) {
   return false;
 }
 
-std::string CLIENTBOUNDPASSIVECONTACTTAG(std::string_view text) {
-  if (text.size() <= 30) return std::string(text);
-  return CLIENTCUTTEXT(text, 27) + "...";
-}
-
 std::string CLIENTPASSIVECONTACTKINDCAPTION(int64_t kind) {
   switch (kind) {
     case WORLDKIND_SHIP: return "Vessel";

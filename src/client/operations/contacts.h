@@ -27,8 +27,6 @@ struct OPERATIONSRESERVEDRECTANGLETABLE {
 // pixels below the top of the fitted operations map.
 double CLIENTCONTACTPLOTY(const GAMESTATE& game, int64_t object);
 [[nodiscard]] bool CLIENTWORLDOBJECTHASPARTICIPANT(const GAMESTATE& game, int64_t object);
-// Over 30 characters: the first 27 and "...".
-std::string CLIENTBOUNDPASSIVECONTACTTAG(std::string_view text);
 std::string CLIENTPASSIVECONTACTKINDCAPTION(int64_t kind);
 std::string CLIENTTRANSIENTCONTACTNAME(const GAMESTATE& game, int64_t object);
 std::string CLIENTTRANSIENTCONTACTCONFIGURATION(const GAMESTATE& game, int64_t object);

@@ -137,7 +137,10 @@ void showDialog() {
     WIDGET_STRUCT_* wait = GUI_FINDWIDGET(DEPARTUREWAIT);
     WIDGET_STRUCT_* detail = GUI_FINDWIDGET(DEPARTUREDETAIL);
     const bool offered = wait && GUI_GETVISIBLE(wait);
-    if (!offered) GUI_SETFOCUSABLE(detail, -1);
+    // The message holds the focus only while no choice is harmless, and is
+    // never a Tab stop: every stop Tab reaches is a choice, drawn ringed.
+    GUI_SETFOCUSABLE(detail, -1);  // no place in the Tab order
+    GUI_SETTABSTOP(detail, 0);
     GUI_SETFOCUS(offered ? wait : detail);
     GUI_KEYBOARDFOCUSVISIBLE = offered ? -1 : 0;
   }
@@ -302,9 +305,12 @@ void CLIENTREFRESHDEPARTUREDIALOG() {
     // The worker tells again once the player has been silent for another
     // whole limit from now, and the host asks again about a player who
     // still takes no action after another whole limit.
-    if (silentPeer(peer))
+    if (silentPeer(peer)) {
       (void)MULTIPLAYERNETWORKWORKERKEEPWAITING(OPERATIONSSTATE.MULTIPLAYERWORKER, peer);  // peer 0..6 is taken
-    if (peer == state.WAITEDON.PEER) state.WAITEDON.SINCEMS = MULTIPLAYERSTEADYMS();
+      state.KEPTSILENTSINCEMS[peer] = state.SILENTSINCEMS[peer];
+    }
+    // The turn still began when it began: only the next question waits.
+    if (peer == state.WAITEDON.PEER) state.WAITEDON.KEPTMS = MULTIPLAYERSTEADYMS();
     withdrawDeparture(peer);
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = keptWaitingLine();
     return;
@@ -323,6 +329,7 @@ bool CLIENTHOSTSILENCELEAVES() {
   if (GUI_BUTTONPRESSED(DEPARTUREWAIT)) {
     (void)MULTIPLAYERNETWORKWORKERKEEPWAITING(OPERATIONSSTATE.MULTIPLAYERWORKER, -1);  // -1 is taken
     state.HOSTSILENTSINCEMS = 0;
+    state.HOSTKEPTWAITING = VDTRUE;
     CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Waiting for the host.";
     return false;
@@ -413,7 +420,7 @@ bool CLIENTHOSTPEERDEPARTED(MULTIPLAYERHOSTMATCH& match, int64_t peer) {
   if (!MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(match, peer)) return false;
   // A silent or idle player whose connection then closed is asked about for
   // that: there is nothing left to wait for.
-  if (peerIndex(peer)) state.SILENTSINCEMS[peer] = state.IDLESINCEMS[peer] = 0;
+  if (peerIndex(peer)) state.SILENTSINCEMS[peer] = state.IDLESINCEMS[peer] = state.KEPTSILENTSINCEMS[peer] = 0;
   const int64_t slot = match.PEERSLOT[peer];
   MULTIPLAYERLOBBYSTATE& lobby = PRESENTATION.MULTIPLAYERLOBBY;
   if (slot >= 1 && slot < lobby.SLOTCOUNT && slot < MULTIPLAYERSEATS &&

@@ -62,6 +62,21 @@ bool askAboutIdle(int64_t peer, int64_t since) {
   return false;
 }
 
+// The player waited on is asked about, as the host would ask on its own or
+// by its "Decide": one still silent since the host kept waiting for it, for
+// its silence and its whole length; any other, for taking no action since
+// its turn began. False when the departures are full.
+bool askAboutWaited(int64_t peer) {
+  OPERATIONSDEPARTURESTATE& state = departureState();
+  if (state.KEPTSILENTSINCEMS[peer] == 0) return askAboutIdle(peer, state.WAITEDON.SINCEMS);
+  state.SILENTSINCEMS[peer] = state.KEPTSILENTSINCEMS[peer];
+  state.KEPTSILENTSINCEMS[peer] = 0;
+  if (CLIENTNOTEDEPARTURE(peer) != CLIENTDEPARTUREREFUSED) return true;
+  state.KEPTSILENTSINCEMS[peer] = state.SILENTSINCEMS[peer];
+  state.SILENTSINCEMS[peer] = 0;
+  return false;
+}
+
 // The host hears of a seated player's silence: the player is asked about
 // (or waits its turn), its cause and time in the dialog. A player whose
 // connection closed is asked about for that, and a decided match asks
@@ -77,6 +92,7 @@ void hostHearsSilence(int64_t peer, int64_t seconds) {
   if (known && state.SILENTSINCEMS[peer] == 0 && state.IDLESINCEMS[peer] == 0) return;
   const int64_t heard = static_cast<int64_t>(seconds < 1 ? 1 : seconds);
   state.SILENTSINCEMS[peer] = MULTIPLAYERSTEADYMS() - heard * 1000;
+  state.KEPTSILENTSINCEMS[peer] = 0;
   const int64_t noted = known ? CLIENTDEPARTUREKNOWN : CLIENTNOTEDEPARTURE(peer);
   if (noted == CLIENTDEPARTUREREFUSED) {
     state.SILENTSINCEMS[peer] = 0;
@@ -89,6 +105,8 @@ void hostHearsSilence(int64_t peer, int64_t seconds) {
 }
 
 void hostHearsAgain(int64_t peer) {
+  // A silence the host kept waiting through has ended unasked.
+  if (peer >= 0 && peer <= MULTIPLAYERLASTSEATEDPEER) departureState().KEPTSILENTSINCEMS[peer] = 0;
   if (!silentPeer(peer)) return;
   // A player asked about for taking no action as well is still asked about
   // for that.
@@ -105,6 +123,7 @@ void clientHearsSilence(int64_t seconds) {
   OPERATIONSDEPARTURESTATE& state = departureState();
   if (!matchUndecided()) return;
   const bool first = state.HOSTSILENTSINCEMS == 0;
+  state.HOSTKEPTWAITING = 0;
   const int64_t heard = static_cast<int64_t>(seconds < 1 ? 1 : seconds);
   state.HOSTSILENTSINCEMS = MULTIPLAYERSTEADYMS() - heard * 1000;
   askAboutHost();
@@ -114,8 +133,10 @@ void clientHearsSilence(int64_t seconds) {
 
 void clientHearsAgain() {
   OPERATIONSDEPARTURESTATE& state = departureState();
-  if (state.HOSTSILENTSINCEMS == 0) return;
+  // A host the player kept waiting for answers again as one still asked about.
+  if (state.HOSTSILENTSINCEMS == 0 && state.HOSTKEPTWAITING == 0) return;
   state.HOSTSILENTSINCEMS = 0;
+  state.HOSTKEPTWAITING = 0;
   CLIENTSETBACKDROPDIALOGACTIVE(DEPARTUREBACKDROP, false, true);
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "The host answered again.";
 }
@@ -144,10 +165,12 @@ void CLIENTWATCHWAITEDPLAYER() {
     return;
   }
   const int64_t peer = state.WAITEDON.PEER;
-  if (peer < 0 || idlePeer(peer) || CLIENTDEPARTUREWAITS(peer) || at - state.WAITEDON.SINCEMS < state.NOACTIONLIMITMS)
+  if (peer < 0 || idlePeer(peer) || CLIENTDEPARTUREWAITS(peer) ||
+      at - std::max(state.WAITEDON.SINCEMS, state.WAITEDON.KEPTMS) < state.NOACTIONLIMITMS)
     return;
-  if (!askAboutIdle(peer, state.WAITEDON.SINCEMS)) return;
-  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = idleText(peer, secondsSince(state.WAITEDON.SINCEMS));
+  if (!askAboutWaited(peer)) return;
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = silentPeer(peer) ? silenceText(playerOf(peer), secondsSince(state.SILENTSINCEMS[peer]))
+                                                          : idleText(peer, secondsSince(state.WAITEDON.SINCEMS));
   SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
 }
 
@@ -159,7 +182,7 @@ bool CLIENTDECIDEONWAITEDPLAYER() {
   const int64_t peer = state.WAITEDON.PEER;
   if (peer < 0) return false;
   if (CLIENTDEPARTUREWAITS(peer)) return peer == OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER;
-  return askAboutIdle(peer, state.WAITEDON.SINCEMS);
+  return askAboutWaited(peer);
 }
 
 void CLIENTSETNOACTIONLIMIT(int64_t milliseconds) {

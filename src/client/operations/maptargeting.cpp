@@ -35,7 +35,7 @@ struct CLICK {
   double wx, wy;    // the world point under the pointer
 };
 
-bool send(int64_t kind, int64_t ship, double x, double y, int64_t target, int64_t value1) {
+bool send(GAMECOMMANDKIND kind, int64_t ship, double x, double y, int64_t target, int64_t value1) {
   CLIENTOPERATIONSSTATE& c = OPERATIONSSTATE;
   return APPLYCLIENTCOMMAND(c.CLIENTGAMESTATE, {kind, ship, x, y, target, value1, 0}, c.OPERATIONSSTATUSTEXT,
                             c.COMMANDSEQUENCE);
@@ -68,7 +68,7 @@ void deploymentButton(int64_t mode, const char* cancel, const std::string& capti
     say(cancel, SOUNDCUECANCEL);
     return;
   }
-  if (c.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE || c.SCANTARGETING || OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0 ||
+  if (c.WEAPONCONTROLMODE != WEAPONCONTROL_NONE || c.SCANTARGETING || OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0 ||
       OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0) {
     say("Cancel the current targeting control before deployment.", SOUNDCUEREFUSED);
     return;
@@ -137,7 +137,8 @@ void campaignActionInput(const CLICK& k) {
   if (!k.click || t < 0) return;
   const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, t);
   std::string& status = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
-  int64_t kind = 0, value = 0;
+  GAMECOMMANDKIND kind = COMMAND_NONE;
+  int64_t value = 0;
   switch (OPERATIONSSTATE.CAMPAIGNACTIONMODE) {
     case CAMPAIGNACTIONSCAN:
       kind = COMMAND_SCAN;
@@ -171,7 +172,7 @@ void campaignActionInput(const CLICK& k) {
   }
   const int64_t action = OPERATIONSSTATE.CAMPAIGNACTIONMODE;
   OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
-  if (kind == 0) return;
+  if (kind == COMMAND_NONE) return;
   if (action == CAMPAIGNACTIONSCAN && value < 1) {
     status = "The survey of this contact is complete.";
     return;
@@ -188,7 +189,7 @@ void campaignActionInput(const CLICK& k) {
 
 void transporterTeamInput(const CLICK& k) {
   const int64_t t = campaignSearch(k);
-  const int64_t kind =
+  const GAMECOMMANDKIND kind =
       OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == OPERATIONSTEAMREPAIR ? COMMAND_DAMCONTRANSFER : COMMAND_SABOTAGE;
   if (k.click && t >= 0) {
     if (send(kind, -1, 0.0, 0.0, t, OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS)) {
@@ -283,13 +284,11 @@ int64_t nearestContact(const GAMESTATE& g, double x, double y) {
 void weaponInput(const CLICK& k) {
   CLIENTOPERATIONSSTATE& c = OPERATIONSSTATE;
   GAMESTATE& g = c.CLIENTGAMESTATE;
-  static const int64_t KINDS[6] = {-1, WEAPON_PHOTON, WEAPON_PULSER, WEAPON_PLASMA, WEAPON_DISRUPTOR, WEAPON_DRONE};
-  const int64_t mode = c.WEAPONCONTROLMODE;
-  if (mode < 1 || mode > 5) return;
-  const int64_t kind = KINDS[mode];
+  int64_t kind = 0;
+  if (!WEAPONKINDOFCONTROL(c.WEAPONCONTROLMODE, kind)) return;
   const int64_t t = GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(g, k.wx, k.wy, TARGETRADIUS, kind);
   const std::string name = t >= 0 ? GAMEGETWORLDOBJECTTARGETNAME(g, t) : std::string("Unknown");
-  const bool planned = PRESENTATION.MULTIPLAYERMATCHACTIVE || PRESENTATION.CAMPAIGNACTIVE;
+  const bool alone = PRESENTATION.MULTIPLAYERMATCHACTIVE == 0 && PRESENTATION.CAMPAIGNACTIVE == 0;
   const bool allocate = k.click && !k.rightpress, deallocate = !allocate && k.rightpress && k.allowed;
   if ((allocate || deallocate) && t < 0) {
     // A contact the weapon cannot engage is named with the reason (blind
@@ -308,27 +307,22 @@ void weaponInput(const CLICK& k) {
     }
     return;
   }
-  // A planned round's refusal is the command path's, said and sounded there.
+  // A round is a weapon plan command, sounded by the command path either
+  // way; a refusal says the executor's words, in a match of one program the
+  // reason in the player's terms.
   if (allocate) {
-    if (planned) {
-      if (APPLYWEAPONPLANCOMMAND(g, kind, t, WEAPONACTION_ALLOCATE, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE) &&
-          !PRESENTATION.MULTIPLAYERMATCHACTIVE)
-        c.OPERATIONSSTATUSTEXT = "Allocated weapon round to " + name;
-    } else if (GAMEALLOCATEACTIVEWEAPONROUND(g, t, kind)) {
-      say("Allocated weapon round to " + name, SOUNDCUEACKNOWLEDGE);
-    } else {
-      say(CLIENTACTIVESHIPWEAPONROUNDS(g, kind) > 0 ? "Every armed round already has a target."
-                                                    : CLIENTWEAPONUNAVAILABLESTATUS(kind),
-          SOUNDCUEREFUSED);
+    if (APPLYWEAPONPLANCOMMAND(g, kind, t, WEAPONACTION_ALLOCATE, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE)) {
+      if (!PRESENTATION.MULTIPLAYERMATCHACTIVE) c.OPERATIONSSTATUSTEXT = "Allocated weapon round to " + name;
+    } else if (alone) {
+      c.OPERATIONSSTATUSTEXT = CLIENTACTIVESHIPWEAPONROUNDS(g, kind) > 0 ? "Every armed round already has a target."
+                                                                         : CLIENTWEAPONUNAVAILABLESTATUS(kind);
     }
   } else if (deallocate) {
-    bool removed = false;
-    if (planned)
-      removed = APPLYWEAPONPLANCOMMAND(g, kind, t, -1, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE) &&
-                !PRESENTATION.MULTIPLAYERMATCHACTIVE;
-    else if (!(removed = GAMEDEALLOCATEACTIVEWEAPONROUND(g, t, kind)))
-      say("No round is allocated to " + name + ".", SOUNDCUEREFUSED);
-    if (removed) c.OPERATIONSSTATUSTEXT = "Removed weapon round from " + name;
+    if (APPLYWEAPONPLANCOMMAND(g, kind, t, WEAPONACTION_REMOVE, c.OPERATIONSSTATUSTEXT, c.COMMANDSEQUENCE)) {
+      if (!PRESENTATION.MULTIPLAYERMATCHACTIVE) c.OPERATIONSSTATUSTEXT = "Removed weapon round from " + name;
+    } else if (alone) {
+      c.OPERATIONSSTATUSTEXT = "No round is allocated to " + name + ".";
+    }
   }
 }
 
@@ -357,12 +351,12 @@ void movementInput(const CLICK& k) {
     dx = k.wx - g.WORLD.OBJECTS[object].X;
     dy = k.wy - g.WORLD.OBJECTS[object].Y;
   }
-  int64_t kind = 0;
+  GAMECOMMANDKIND kind = COMMAND_NONE;
   if (MOVEMENTDESTINATIONISINSIDERANGE(dx, dy, static_cast<double>(impulse)))
     kind = COMMAND_IMPULSE;
   else if (MOVEMENTDESTINATIONISINSIDERANGE(dx, dy, static_cast<double>(action)))
     kind = COMMAND_WARP;
-  if (kind == 0) {
+  if (kind == COMMAND_NONE) {
     say("Select a non-zero destination inside a movement ring.", SOUNDCUEREFUSED);
     return;
   }
@@ -409,7 +403,7 @@ void CLIENTOPERATIONSMAPTARGETING() {
     const bool submode =
         OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0 || OPERATIONSSTATE.CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE ||
         OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0 || OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE != 0 ||
-        c.SCANTARGETING || c.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE || OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE;
+        c.SCANTARGETING || c.WEAPONCONTROLMODE != WEAPONCONTROL_NONE || OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE;
     const bool rightpress = (INPUT_MOUSEBUTTONS() & MOUSEBUTTON_SECONDARY) != 0 && !c.MOUSERIGHTWASDOWN;
     const bool allowed = f.MAPCLICKALLOWED != 0;
     if (mine || pod || (submode && allowed && (f.MAPCLICK != 0 || rightpress))) say(gate, SOUNDCUEREFUSED);
@@ -440,7 +434,7 @@ void CLIENTOPERATIONSMAPTARGETING() {
     deploymentInput(k);
   else if (c.SCANTARGETING)
     scanInput(k);
-  else if (c.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE)
+  else if (c.WEAPONCONTROLMODE != WEAPONCONTROL_NONE)
     weaponInput(k);
   else if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE)
     movementInput(k);

@@ -31,6 +31,12 @@ void hostPeerGone(const CLIENTNETWORKSTEPSCREEN& screen, int64_t peer, int64_t c
   SOUNDEFFECTSPLAYCUE(SOUNDCUEDISCONNECT);
 }
 
+bool unseatedReport(const MULTIPLAYERQUEUEMESSAGE& message) {
+  return message.kind == QUEUECONTROLPEERCONNECTED ||
+         (message.kind == QUEUECONTROLPEERDISCONNECTED &&
+          !MULTIPLAYERHOSTMATCHPEERISPLAYER(PRESENTATION.HOSTMATCH, message.peer));
+}
+
 void hostMessage(const CLIENTNETWORKSTEPSCREEN& screen, const MULTIPLAYERQUEUEMESSAGE& message) {
   if (message.kind == QUEUECONTROLPEERDISCONNECTED) {
     hostPeerGone(screen, message.peer, MULTIPLAYERGONECAUSE(message.payload));
@@ -120,14 +126,25 @@ int64_t clientMessage(const CLIENTNETWORKSTEPSCREEN& screen, const MULTIPLAYERQU
 
 int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSTEPSCREEN& screen) {
   if (!PRESENTATION.MULTIPLAYERMATCHACTIVE) return CLIENTNETWORKIDLE;
-  if (CLIENTHOSTSILENCELEAVES()) return hostGone(HOSTSILENTLEFT);
   if (PRESENTATION.MULTIPLAYERHOSTROLE) CLIENTWATCHWAITEDPLAYER();
   MULTIPLAYERQUEUEMESSAGE message;
   if (!MULTIPLAYERNETWORKWORKERPOLL(OPERATIONSSTATE.MULTIPLAYERWORKER, message)) return CLIENTNETWORKIDLE;
+  // The host's reports of connections that hold no seat (a port check, a
+  // scan, a join the running match refused) change nothing here and cost
+  // no frame: the players' own messages wait behind none of them.
+  for (int64_t passed = 0; PRESENTATION.MULTIPLAYERHOSTROLE && unseatedReport(message); ++passed)
+    if (passed + 1 >= MULTIPLAYERQUEUECAPACITY ||
+        !MULTIPLAYERNETWORKWORKERPOLL(OPERATIONSSTATE.MULTIPLAYERWORKER, message))
+      return CLIENTNETWORKTAKEN;
   if (CLIENTSILENCEHEARD(message)) return CLIENTNETWORKTAKEN;
   if (!PRESENTATION.MULTIPLAYERHOSTROLE) return clientMessage(screen, message);
   hostMessage(screen, message);
   return CLIENTNETWORKTAKEN;
+}
+
+int64_t CLIENTHOSTSILENCESTEP() {
+  if (!PRESENTATION.MULTIPLAYERMATCHACTIVE || !CLIENTHOSTSILENCELEAVES()) return CLIENTNETWORKIDLE;
+  return hostGone(HOSTSILENTLEFT);
 }
 
 std::string CLIENTMATCHNOTICEOR(std::string_view own) {

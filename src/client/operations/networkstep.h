@@ -42,6 +42,12 @@ enum : int64_t {
 // Takes at most one message while a network match runs and answers it.
 int64_t CLIENTNETWORKSTEP(const CLIENTNETWORKSTEPSCREEN& screen);
 
+// A joined player's answer to its silent host, read from the departure
+// dialog that asks it: CLIENTNETWORKHOSTLOST once it chose to leave (the
+// match's local side ended, the main menu to say why, which the caller
+// enters), else CLIENTNETWORKIDLE ("Keep Waiting" closes the question).
+int64_t CLIENTHOSTSILENCESTEP();
+
 // The one line every screen of a network match gives first to what the
 // player must be told of the others (a departure, the host's decision on
 // it), in place of its own words: the allocation's subtitle ("Waiting for

@@ -56,10 +56,16 @@ enum CAMPAIGNACTION : int64_t {
 // The player the host waits on now: whose ship allocates or acts, the stage
 // of the match and the host's count of orders taken. Any change of them is
 // an action, and the wait is counted again from it (SINCEMS, steady
-// milliseconds).
+// milliseconds). Waiting on nobody, the phase is PHASE_ANY.
 struct OPERATIONSWAITEDON {
-  int64_t PEER = -1, SHIP = -1, PHASE = -1, SUBTURN = -1, TURN = -1, SEQUENCE = -1;
+  int64_t PEER = -1, SHIP = -1;
+  GAMEPHASE PHASE = PHASE_ANY;
+  int64_t SUBTURN = -1, TURN = -1, SEQUENCE = -1;
+  // Since when the player has been waited on (its turn began), and when the
+  // host last kept waiting for it (0: never this turn): the host asks on its
+  // own a whole limit after the later of the two, and always from the first.
   int64_t SINCEMS = 0;
+  int64_t KEPTMS = 0;
 };
 
 // The departure dialog's state (client/operations/departures.h).
@@ -71,6 +77,14 @@ struct OPERATIONSDEPARTURESTATE {
   // joined player, the same of its host while the dialog asks about it.
   int64_t SILENTSINCEMS[MULTIPLAYERMAXPEERS] = {};
   int64_t HOSTSILENTSINCEMS = 0;
+  // Since when each peer the host kept waiting for while it was silent has
+  // been silent: its silence goes on, unasked, until the worker hears it
+  // again (0) or tells of it again. The host's own "Decide" asks about it
+  // with the silence's whole length.
+  int64_t KEPTSILENTSINCEMS[MULTIPLAYERMAXPEERS] = {};
+  // A joined player kept waiting for its silent host (-1) until the host is
+  // heard again or falls silent again: its line then says so.
+  int64_t HOSTKEPTWAITING = 0;
   // Since when each peer asked about (or waiting to be) because it took no
   // action on its own turn has not acted; 0 when that is not why.
   int64_t IDLESINCEMS[MULTIPLAYERMAXPEERS] = {};
@@ -95,7 +109,8 @@ struct OPERATIONSDEPARTURESTATE {
   // decision was heard. The decision is told until the match reaches
   // another stage: the computer often plays a ship handed to it at once, and
   // its move alone would take the line away before the player could read it.
-  int64_t DECIDEDPHASE = PHASE_ALLOCATION, DECIDEDTURNEND = 0;
+  GAMEPHASE DECIDEDPHASE = PHASE_ALLOCATION;
+  int64_t DECIDEDTURNEND = 0;
 };
 
 struct CLIENTOPERATIONSFRAMEFIELDS {
@@ -111,7 +126,7 @@ struct CLIENTOPERATIONSFRAMEFIELDS {
 struct CLIENTOPERATIONSDRAWNVALUES {
   int64_t COMMANDSEQUENCE = 0;
   int64_t SCANTARGETING = 0;
-  int64_t WEAPONCONTROLMODE = 0;
+  WEAPONCONTROL WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
   int64_t OPERATIONSHALTED = 0;
   int64_t MATCHRESULTSHOWN = MATCHOUTCOME_UNDECIDED;  // the outcome shown (GAMEMATCHOUTCOME): none, a winner, a draw
   int64_t MULTIPLAYERDISCONNECTPEER = -1;  // -1 none

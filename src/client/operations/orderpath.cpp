@@ -27,7 +27,6 @@ constexpr const char* TEXTNOTQUEUED = "The command could not be queued for the h
 // Between a batch and the whole state that follows it the client holds no
 // state to order from: the order is not sent, and the player is told why.
 constexpr const char* TEXTSTATEPENDING = "The host's state is still arriving: give the order again.";
-constexpr const char* TEXTVOLLEY = "Weapon volley fired. Check the tactical report.";
 constexpr const char* TEXTMISSIONREFUSED = "The campaign mission could not consume the command event.";
 constexpr const char* TEXTMISSIONFAILED = "Mission failed. Retry is available.";
 constexpr const char* TEXTREPORTNOTSAVED = "The completed mission report could not be saved.";
@@ -53,6 +52,48 @@ bool validWorldObject(const GAMESTATE& match, int64_t object) {
   return object >= 0 && object < GAMEMAXOBJECTS && object < match.WORLD.COUNT;
 }
 
+// A world object as a volley's line names it: its own name, a ship's name,
+// else "the target".
+std::string targetName(const GAMESTATE& match, int64_t object) {
+  if (validWorldObject(match, object) && !match.OBJECTNAME[object].EMPTY()) return match.OBJECTNAME[object].STR();
+  for (int64_t s = 0; s < match.SHIPCOUNT && s < GAMEMAXSHIPS; ++s)
+    if (match.SHIPS[s].WORLDOBJECT == object && !match.SHIPS[s].NAME.EMPTY()) return match.SHIPS[s].NAME.STR();
+  return "the target";
+}
+
+// What a committed volley did, said at once: the rounds it resolved, then
+// each hostile ship it hit with its hits (and one it destroyed), or that it
+// hit none; the mission counts hits on its hostile ships alone. Launched
+// drones and plasma reach their targets later, so their line ends with the
+// launch.
+// "1 hit on " or "3 hits on "; nothing for no hit. Read from the count as
+// written, which is a number of hits and no code of the event's.
+std::string hitsOn(int64_t count) {
+  const std::string written = std::to_string(count);
+  if (written == "0" || written.front() == '-') return {};
+  return written + (written == "1" ? " hit on " : " hits on ");
+}
+
+std::string volleyText(const GAMESTATE& match, const GAMECOMMAND& command, const GAMEEVENTBATCH& batch,
+                       int64_t rounds) {
+  // A weapon command's first value is its weapon.
+  const int64_t weapon = command.VALUE1;
+  std::string text = CLIENTWEAPONRESOLVEDSTATUS(weapon, rounds);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  std::string hits;
+  for (int64_t i = 0; i < batch.COUNT && i < GAMEMAXEVENTS; ++i) {
+    const GAMEEVENT& e = batch.EVENTS[i];
+    // The hits event counts the volley's hits on the target and says
+    // whether it was destroyed.
+    const std::string counted = e.KIND == GAMEEVENT_CAMPAIGNHITS ? hitsOn(e.VALUE1) : std::string();
+    if (counted.empty()) continue;
+    hits += (hits.empty() ? ": " : "; ") + counted + targetName(match, e.TARGET) + (e.VALUE2 != 0 ? ", destroyed" : "");
+  }
+  if (!hits.empty()) return text + hits + ".";
+  const bool launched = weapon == WEAPON_DRONE || weapon == WEAPON_PLASMA;
+  return text + (launched ? "." : ": no hostile ship hit.");
+}
+
 // Presentation queues as they were before a command's capture, so that a
 // campaign refusal can take the command's effects and notices back.
 struct QUEUESCOPY {
@@ -64,11 +105,12 @@ struct QUEUESCOPY {
 // first that applies ends them (the volley only presets the text). Returns
 // false when the mission could not take the command; cue is 0 when no
 // campaign cue was chosen.
-bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTATE& game, std::string& status,
-                      CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission, const std::string& savepath,
-                      int64_t sceneBefore, int64_t& cue) {
+bool keepMissionBooks(const GAMECOMMAND& command, const GAMECOMMANDRESULT& result, GAMEEVENTBATCH& batch,
+                      GAMESTATE& game, std::string& status, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission,
+                      const std::string& savepath, int64_t sceneBefore, int64_t& cue) {
   cue = 0;
-  if (command.KIND == COMMAND_WEAPON && command.VALUE2 == WEAPONACTION_COMMIT) status = TEXTVOLLEY;
+  if (command.KIND == COMMAND_WEAPON && command.VALUE2 == WEAPONACTION_COMMIT)
+    status = volleyText(game, command, batch, result.ROUNDS);
   int64_t progressBefore[CAMPAIGNMISSIONMAXOBJECTIVES];
   for (int64_t i = 0; i < CAMPAIGNMISSIONMAXOBJECTIVES; ++i) progressBefore[i] = mission.PROGRESS[i];
   if (CAMPAIGNMISSIONAPPLYEVENTSTOGAME(mission, campaign, game, batch) == 0) return false;
@@ -127,7 +169,7 @@ bool keepMissionBooks(const GAMECOMMAND& command, GAMEEVENTBATCH& batch, GAMESTA
 
 bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& status, int64_t& sequence,
                   CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission, const std::string& savepath,
-                  int64_t campaignactive, int64_t sceneBefore, int64_t* attention) {
+                  int64_t campaignactive, int64_t sceneBefore, int64_t* attention, int64_t* rounds) {
   const bool books = campaignactive != 0 && mission.ACTIVE != 0;
   // The mission and the match are one transaction: keep the match as it was
   // before the command for the case that the mission cannot take it.
@@ -155,7 +197,7 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
   CLIENTCAPTURETACTICALEVENTBATCH(match, batch);
   int64_t cue = 0;
   if (books) {
-    if (!keepMissionBooks(command, batch, match, status, campaign, mission, savepath, sceneBefore, cue)) {
+    if (!keepMissionBooks(command, result, batch, match, status, campaign, mission, savepath, sceneBefore, cue)) {
       GAMERESTORESNAPSHOT(match, before);
       OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS = queues.EFFECTS;
       OPERATIONSSTATE.OPERATIONSCRITICALNOTICES = queues.NOTICES;
@@ -166,6 +208,7 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
     GAMESNAPSHOTRELEASE(before);
   }
   if (attention != nullptr) *attention = CAMPAIGNWATCHREQUIRESATTENTION(batch) ? VDTRUE : 0;
+  if (rounds != nullptr) *rounds = result.ROUNDS;
   if (cue != 0)
     SOUNDEFFECTSPLAYCUE(cue);
   else if (attention == nullptr)
@@ -175,7 +218,8 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
 }
 
 bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& status, int64_t& sequence,
-                 const CAMPAIGNSTATE& campaign, const CAMPAIGNMISSIONRUNTIME& mission, int64_t sceneBefore) {
+                 const CAMPAIGNSTATE& campaign, const CAMPAIGNMISSIONRUNTIME& mission, int64_t sceneBefore,
+                 int64_t* rounds) {
   MULTIPLAYERHOSTMATCH& host = PRESENTATION.HOSTMATCH;
   host.STATE = match;
   if (!CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(host, OPERATIONSSTATE.MULTIPLAYERWORKER, command)) {
@@ -186,6 +230,7 @@ bool applyAsHost(GAMESTATE& match, const GAMECOMMAND& command, std::string& stat
   match = host.STATE;
   CLIENTCAPTURETACTICALEVENTBATCH(match, host.EVENTS);
   sequence = host.AUTHORITY.NEXTSEQUENCE;
+  if (rounds != nullptr) *rounds = host.RESULT.ROUNDS;
   status = TEXTHOSTACCEPTED;
   if (PRESENTATION.STANDALONEACTIVE != 0 && sceneBefore == 0 && CAMPAIGNMISSIONSCENEREVEALED(mission, campaign) != 0)
     status = mission.SCENETEXT;
@@ -211,16 +256,19 @@ bool submitAsClient(const GAMESTATE& match, const GAMECOMMAND& command, std::str
 }  // namespace
 
 bool APPLYCLIENTCOMMAND(GAMESTATE& match, const ORDERPATHORDER& order, std::string& status,
-                        int64_t& sequence, const GAMEREPAIRPLAN* plan, int64_t* attention) {
+                        int64_t& sequence, const GAMEREPAIRPLAN* plan, int64_t* attention, int64_t* rounds) {
   if (attention != nullptr) *attention = 0;
-  const ORDERPATHBOOKS books{match, sequence, PRESENTATION.PLAYERCAMPAIGN, PRESENTATION.MISSIONRUNTIME,
-                             OPERATIONSSTATE.CAMPAIGNSAVEPATH, PRESENTATION.CAMPAIGNACTIVE, plan, attention};
+  if (rounds != nullptr) *rounds = 0;
+  const ORDERPATHBOOKS books{match,     sequence, PRESENTATION.PLAYERCAMPAIGN,
+                             PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH,
+                             PRESENTATION.CAMPAIGNACTIVE, plan,     attention, rounds};
   return CLIENTSEAM.ORDERPATHSEND(order, status, books);
 }
 
 bool ORDERPATHSEND(const ORDERPATHORDER& order, std::string& status, const ORDERPATHBOOKS& books) {
   GAMESTATE& match = books.MATCH;
-  const int64_t kind = order.KIND, ship = order.SHIP, value1 = order.VALUE1, value2 = order.VALUE2;
+  const GAMECOMMANDKIND kind = order.KIND;
+  const int64_t ship = order.SHIP, value1 = order.VALUE1, value2 = order.VALUE2;
   const GAMEREPAIRPLAN* plan = books.PLAN;
   GAMECOMMAND command;
   GAMECOMMANDINITIALIZE(command, kind);
@@ -255,14 +303,15 @@ bool ORDERPATHSEND(const ORDERPATHORDER& order, std::string& status, const ORDER
   }
   const int64_t sceneBefore = CAMPAIGNMISSIONSCENEREVEALED(books.MISSION, books.CAMPAIGN);
   if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 && PRESENTATION.MULTIPLAYERHOSTROLE != 0)
-    return applyAsHost(match, command, status, books.SEQUENCE, books.CAMPAIGN, books.MISSION, sceneBefore);
+    return applyAsHost(match, command, status, books.SEQUENCE, books.CAMPAIGN, books.MISSION, sceneBefore,
+                       books.ROUNDS);
   if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0)
     return submitAsClient(match, command, status, plan, haveWords ? &words : nullptr);
   return applyLocally(match, command, status, books.SEQUENCE, books.CAMPAIGN, books.MISSION, books.SAVEPATH,
-                      books.CAMPAIGNACTIVE, sceneBefore, books.ATTENTION);
+                      books.CAMPAIGNACTIVE, sceneBefore, books.ATTENTION, books.ROUNDS);
 }
 
-bool APPLYOPERATIONSCOMMAND(int64_t kind, int64_t ship) {
+bool APPLYOPERATIONSCOMMAND(GAMECOMMANDKIND kind, int64_t ship) {
   return APPLYCLIENTCOMMAND(OPERATIONSSTATE.CLIENTGAMESTATE, {.KIND = kind, .SHIP = ship},
                             OPERATIONSSTATE.OPERATIONSSTATUSTEXT, OPERATIONSSTATE.COMMANDSEQUENCE);
 }
@@ -274,39 +323,23 @@ bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, 
 }
 
 bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, int64_t action, std::string& status,
-                            int64_t& sequence) {
+                            int64_t& sequence, int64_t* rounds) {
   return APPLYCLIENTCOMMAND(match, {.KIND = COMMAND_WEAPON, .TARGET = target, .VALUE1 = weapon, .VALUE2 = action},
-                            status, sequence);
+                            status, sequence, nullptr, nullptr, rounds);
 }
 
 bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence) {
-  if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 || PRESENTATION.CAMPAIGNACTIVE != 0)
-    return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_BEGIN, status, sequence);
-  const bool begun = GAMECOMMANDBEGINWEAPON(match, weapon);
-  SOUNDEFFECTSPLAYCUE(begun ? SOUNDCUEFIRECONTROL : SOUNDCUEREFUSED);
-  return begun;
+  return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_BEGIN, status, sequence);
 }
 
 bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence) {
-  if (PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 || PRESENTATION.CAMPAIGNACTIVE != 0)
-    return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_CANCEL, status, sequence);
-  GAMECOMMANDCANCELWEAPON(match, weapon);
-  SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
-  return true;
+  return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_CANCEL, status, sequence);
 }
 
-bool CLIENTWEAPONFORTARGETINGMODE(int64_t mode, int64_t& weapon) {
-  static constexpr int64_t WEAPONOFMODE[] = {WEAPON_PHOTON, WEAPON_PULSER, WEAPON_PLASMA, WEAPON_DISRUPTOR,
-                                             WEAPON_DRONE};
-  if (mode < CLIENTWEAPONMODEPHOTON || mode > CLIENTWEAPONMODEDRONE) return false;
-  weapon = WEAPONOFMODE[mode - 1];
-  return true;
-}
-
-void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t& scantargeting, std::string& status,
+void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, WEAPONCONTROL& weaponmode, int64_t& scantargeting, std::string& status,
                                  int64_t& sequence) {
   int64_t weapon = 0;
-  if (CLIENTWEAPONFORTARGETINGMODE(weaponmode, weapon)) {
+  if (WEAPONKINDOFCONTROL(weaponmode, weapon)) {
     (void)CANCELSELECTEDWEAPONCONTROL(match, weapon, status, sequence);  // a refusal writes its own status line
     status = CLIENTWEAPONCANCELLEDSTATUS(weapon);
   } else if (scantargeting != 0) {
@@ -314,20 +347,13 @@ void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t&
     status = CLIENTSCANCANCELLEDSTATUS();
     SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL);
   }
-  weaponmode = CLIENTWEAPONMODENONE;
+  weaponmode = WEAPONCONTROL_NONE;
 }
 
 int64_t CLIENTACTIVESHIPWEAPONROUNDS(const GAMESTATE& match, int64_t weapon) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
   if (ship < 0 || ship >= match.SHIPCOUNT || ship >= GAMEMAXSHIPS) return 0;
-  switch (weapon) {
-    case WEAPON_PULSER: return GAMEPULSERROUNDSAVAILABLE(match, ship);
-    case WEAPON_DISRUPTOR: return GAMEDISRUPTORROUNDSAVAILABLE(match, ship);
-    case WEAPON_PHOTON: return GAMEPHOTONROUNDSAVAILABLE(match, ship);
-    case WEAPON_DRONE: return GAMEDRONEROUNDSAVAILABLE(match, ship);
-    case WEAPON_PLASMA: return GAMEPLASMAROUNDSAVAILABLE(match, ship);
-    default: return 0;
-  }
+  return GAMEWEAPONROUNDSAVAILABLE(match, ship, weapon);
 }
 
 bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, int64_t weapon) {
@@ -376,7 +402,7 @@ bool CLIENTCLOCKTEXTRANDOMWORDS(const std::string& text, double clock, RANDOMWOR
   return ORIGINALRANDOMSEEDDOSCLOCK(words, hour, minute, second, hundredths);
 }
 
-bool CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(const GAMESTATE& match, int64_t kind, int64_t ship, int64_t value1,
+bool CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(const GAMESTATE& match, GAMECOMMANDKIND kind, int64_t ship, int64_t value1,
                                           int64_t value2) {
   if (ship < 0 || ship >= match.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
   if (!earlierGameClass(match.SHIPS[ship])) return false;

@@ -41,7 +41,8 @@
 // recorder into the slot, which keeps the order and answers for it, and
 // nothing reaches the rules, the network or the campaign.
 struct ORDERPATHORDER {
-  int64_t KIND = 0, SHIP = -1;
+  GAMECOMMANDKIND KIND = COMMAND_NONE;
+  int64_t SHIP = -1;
   double X = 0, Y = 0;
   int64_t TARGET = -1, VALUE1 = 0, VALUE2 = 0;
 };
@@ -54,6 +55,10 @@ struct ORDERPATHBOOKS {
   int64_t CAMPAIGNACTIVE;
   const GAMEREPAIRPLAN* PLAN;
   int64_t* ATTENTION;
+  // The rounds an accepted weapon commit fired, where the command was
+  // applied (the local and host routes; a joined player's program only
+  // submits it and writes nothing); may be null.
+  int64_t* ROUNDS = nullptr;
 };
 // The real way out (the seam's slot holds it): fills the command, refuses
 // what the host would refuse, and takes one of the three routes above.
@@ -65,44 +70,34 @@ struct ORDERPATHBOOKS {
 // running mission (PRESENTATION), whether a campaign is active, and the
 // campaign's save path (OPERATIONSSTATE). plan and attention may be null;
 // attention (set to -1 or 0) is written only on the local route, and a
-// caller that asks for it hears only the running mission's cues.
+// caller that asks for it hears only the running mission's cues. rounds (set
+// to 0 first) takes what an accepted weapon commit fired (ORDERPATHBOOKS).
 [[nodiscard]] bool APPLYCLIENTCOMMAND(GAMESTATE& match, const ORDERPATHORDER& order, std::string& status,
                                       int64_t& sequence, const GAMEREPAIRPLAN* plan = nullptr,
-                                      int64_t* attention = nullptr);
+                                      int64_t* attention = nullptr, int64_t* rounds = nullptr);
 // An order of a kind and a ship (-1 the acting participant) in the match the
 // screens play, OPERATIONSSTATE.CLIENTGAMESTATE, its status line and counter
 // written there: what the energy and operations screens send.
-[[nodiscard]] bool APPLYOPERATIONSCOMMAND(int64_t kind, int64_t ship);
+[[nodiscard]] bool APPLYOPERATIONSCOMMAND(GAMECOMMANDKIND kind, int64_t ship);
 // One energy step (+1 or -1) on a bank slot of the ship.
 [[nodiscard]] bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, int64_t step, std::string& status,
                                   int64_t& sequence);
 // One weapon plan action of the acting ship: 1 a round at the target, -1 one
-// less, 2 begin fire control, 3 cancel it, 0 commit the volley.
+// less, 2 begin fire control, 3 cancel it, 0 commit the volley. Every fire
+// order takes this one road, in a match of one program too: the executor's
+// checks, its command event, its clearing of what one command gathers, and
+// the seam. rounds as for APPLYCLIENTCOMMAND.
 [[nodiscard]] bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, int64_t action, std::string& status,
-                            int64_t& sequence);
-// A weapon's fire control begins or ends. Inside a campaign or a network
-// match that is a weapon plan command; otherwise the rules' one weapon
-// dispatch is called directly (the step the executor's weapon branch takes),
-// with a cue and neither the status line nor the counter touched.
+                            int64_t& sequence, int64_t* rounds = nullptr);
+// A weapon's fire control begins or ends: the weapon plan command of that
+// action, whose cue the order path plays (the fire-control cue, or the
+// cancel's).
 [[nodiscard]] bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
 [[nodiscard]] bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
-// Weapon targeting modes (the client's WEAPONCONTROLMODE): which weapon's
-// fire control the map's clicks allocate for.
-enum : int64_t {
-  CLIENTWEAPONMODENONE = 0,
-  CLIENTWEAPONMODEPHOTON = 1,
-  CLIENTWEAPONMODEPULSER = 2,
-  CLIENTWEAPONMODEPLASMA = 3,
-  CLIENTWEAPONMODEDISRUPTOR = 4,
-  CLIENTWEAPONMODEDRONE = 5,
-};
-// The weapon kind of a weapon targeting mode; false, weapon untouched, for
-// CLIENTWEAPONMODENONE or any other number.
-[[nodiscard]] bool CLIENTWEAPONFORTARGETINGMODE(int64_t mode, int64_t& weapon);
-// Ends weapon targeting (cancelling that weapon's control) or else scan
-// targeting; the weapon targeting mode is CLIENTWEAPONMODENONE afterwards in
-// every case.
-void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, int64_t& weaponmode, int64_t& scantargeting, std::string& status,
+// Ends weapon targeting (cancelling the weapon of that control, by the
+// rules' WEAPONKINDOFCONTROL) or else scan targeting; the weapon control
+// mode is WEAPONCONTROL_NONE afterwards in every case.
+void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, WEAPONCONTROL& weaponmode, int64_t& scantargeting, std::string& status,
                                  int64_t& sequence);
 // What the acting ship can do now; no side effects. The rounds are the
 // weapon's armed rounds not yet given a target (0 with no acting ship).
@@ -124,7 +119,7 @@ std::string CLIENTTIMEOFDAYTEXT(double clock);
 [[nodiscard]] bool CAPTUREHOSTCLOCKRANDOMSTATE(RANDOMWORDS& words);
 // An earlier-game class ship's robot turn and pulser, disruptor or photon
 // commit are resolved with host-clock words.
-[[nodiscard]] bool CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(const GAMESTATE& match, int64_t kind, int64_t ship, int64_t value1,
+[[nodiscard]] bool CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(const GAMESTATE& match, GAMECOMMANDKIND kind, int64_t ship, int64_t value1,
                                           int64_t value2);
 // Seeds a new match's generator from the host clock: the rules' answer, or
 // false when the clock gives no words.

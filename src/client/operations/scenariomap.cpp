@@ -1,5 +1,6 @@
 #include "client/operations/scenariomap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "client/operations/shipsymbol.h"
 #include "client/operations/terrain.h"
 #include "client/presentation/inspectionfooter.h"
+#include "client/presentation/textfit.h"
 #include "common/ascii.h"
 #include "scenarioworld/scenarioworld.h"
 #include "platform/draw.h"
@@ -37,12 +39,18 @@ struct INSPECTIONMARKS {
 };
 
 // The earlier game's maps show a tag per object, the first in yellow.
-void drawEarlierTags(const SCENARIOWORLDSTATE& world, const SCENARIOMAPINSPECTIONTRANSFORM& t, int64_t count) {
+void drawEarlierTags(const SCENARIOWORLDSTATE& world, const SCENARIOMAPINSPECTIONTRANSFORM& t, const CLIENTRECT& r,
+                     int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
     int64_t x = 0, y = 0;
     const WORLDOBJECT& o = world.WORLD.OBJECTS[i];
     if (o.ACTIVE == 0 || !SCENARIOMAPINSPECTIONPROJECT(t, o.X, o.Y, x, y)) continue;
-    BACKEND_PRINT(x, y, i == 0 ? 0xFFFFFF00 : 0xFF00FFFF, SCENARIOMAPINSPECTIONTAGTEXT(world.TEMPLATECODES[i]));
+    // A tag beside an object near the right edge is drawn to its left,
+    // inside the map, and one wider than the map ends in "..." there.
+    const std::string text = CLIENTFITLINE(SCENARIOMAPINSPECTIONTAGTEXT(world.TEMPLATECODES[i]), r.WIDTH - 4, 0);
+    const int64_t right = r.X + r.WIDTH - 2;
+    x = std::max<int64_t>(r.X + 2, std::min<int64_t>(x, right - BACKEND_GETTEXTWIDTH(text)));
+    BACKEND_PRINT(x, y, i == 0 ? 0xFFFFFF00 : 0xFF00FFFF, text);
   }
 }
 
@@ -158,7 +166,7 @@ void CLIENTDRAWSCENARIOMAPINSPECTION(const SCENARIOWORLDSTATE& world, bool earli
   }
   const int64_t count = world.OBJECTCOUNT < 0 ? 0 : (world.OBJECTCOUNT > SCENARIOMAXOBJECTS ? SCENARIOMAXOBJECTS : world.OBJECTCOUNT);
   if (earlierGame) {
-    drawEarlierTags(world, t, count);
+    drawEarlierTags(world, t, r, count);
     BACKEND_RESETCLIP();
     return;
   }

@@ -20,6 +20,7 @@
 #include "campaign/missionruntime.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/shiplook.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/vocabulary.h"
 #include "client/operations/display.h"
 #include "platform/display.h"
@@ -117,7 +118,9 @@ void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
     if (mode == OPERATIONSTAGNUMBER)
       text = std::to_string(i + 1);
     else if (mode == OPERATIONSTAGNAME)
-      text = projectile ? CLIENTTRANSIENTCONTACTNAME(game, i) : CLIENTBOUNDPASSIVECONTACTTAG(game.OBJECTNAME[i].VIEW());
+      // The name whole, as the chart shows it (a contact named after the
+      // mission keeps its role): the placement fits it to the map's room.
+      text = projectile ? CLIENTTRANSIENTCONTACTNAME(game, i) : game.OBJECTNAME[i].STR();
     else
       text = projectile ? CLIENTTRANSIENTCONTACTCONFIGURATION(game, i)
                         : CLIENTPASSIVECONTACTKINDCAPTION(game.WORLD.OBJECTS[i].KIND);
@@ -164,23 +167,23 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
   if (OPERATIONSSTATE.SCANTARGETING != 0)
     return CLIENTPRESENTATIONTERM("Select a target within survey array range.", "Select a target within sensor range.");
   switch (OPERATIONSSTATE.WEAPONCONTROLMODE) {
-    case CLIENTWEAPONMODEPHOTON:
+    case WEAPONCONTROL_PHOTON:
       return CLIENTPRESENTATIONTERM(
           "Burst missile control: left-click targets to allocate, right-click to deallocate, then commit.",
           "Photon control: left-click targets to allocate, right-click to deallocate, then commit.");
-    case CLIENTWEAPONMODEPULSER:
+    case WEAPONCONTROL_PULSER:
       return CLIENTPRESENTATIONTERM(
           "Pulse cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
           "Pulser control: left-click direct-fire targets, right-click to deallocate, then commit.");
-    case CLIENTWEAPONMODEDISRUPTOR:
+    case WEAPONCONTROL_DISRUPTOR:
       return CLIENTPRESENTATIONTERM(
           "Arc cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
           "Disruptor control: left-click direct-fire targets, right-click to deallocate, then commit.");
-    case CLIENTWEAPONMODEPLASMA:
+    case WEAPONCONTROL_PLASMA:
       return CLIENTPRESENTATIONTERM(
           "Plasma launcher control: left-click targets, right-click to deallocate, then commit.",
           "Plasma control: left-click targets, right-click to deallocate, then commit.");
-    case CLIENTWEAPONMODEDRONE:
+    case WEAPONCONTROL_DRONE:
       return CLIENTPRESENTATIONTERM("Seeker drone control: left-click targets, right-click to deallocate, then commit.",
                                     "Drone control: left-click targets, right-click to deallocate, then commit.");
     default:
@@ -201,16 +204,16 @@ std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact,
   return "";
 }
 
-uint32_t OPERATIONSMAPALLOCATIONCOLOR(int64_t weaponMode) {
+uint32_t OPERATIONSMAPALLOCATIONCOLOR(WEAPONCONTROL weaponMode) {
   switch (weaponMode) {
-    case CLIENTWEAPONMODEPHOTON:
-    case CLIENTWEAPONMODEPULSER:
+    case WEAPONCONTROL_PHOTON:
+    case WEAPONCONTROL_PULSER:
       return 0xFF64FF64;
-    case CLIENTWEAPONMODEPLASMA:
+    case WEAPONCONTROL_PLASMA:
       return 0xFFFFAA46;
-    case CLIENTWEAPONMODEDISRUPTOR:
+    case WEAPONCONTROL_DISRUPTOR:
       return 0xFFFF5050;
-    case CLIENTWEAPONMODEDRONE:
+    case WEAPONCONTROL_DRONE:
       return 0xFF64E6FF;
     default:
       return 0;
@@ -239,11 +242,11 @@ bool validShip(const GAMESTATE& game, int64_t ship) {
 // The rounds the active ship's plan of the controlled weapon holds against
 // the object; 0 without a weapon under control.
 int64_t allocated(const GAMESTATE& game, int64_t activeShip, int64_t object) {
-  static constexpr int plans[6] = {-1, FIRECONTROLPLAN_PHOTON, FIRECONTROLPLAN_PULSER, FIRECONTROLPLAN_PLASMA,
-                                   FIRECONTROLPLAN_DISRUPTOR, FIRECONTROLPLAN_DRONE};
-  const int64_t mode = OPERATIONSSTATE.WEAPONCONTROLMODE;
-  if (!validShip(game, activeShip) || mode < 1 || mode > 5 || object < 0 || object >= GAMEMAXOBJECTS) return 0;
-  return game.SHIPS[activeShip].FIRECONTROL[plans[mode]].ROUNDS[object];
+  int64_t kind = 0;
+  if (!validShip(game, activeShip) || !WEAPONKINDOFCONTROL(OPERATIONSSTATE.WEAPONCONTROLMODE, kind) || object < 0 ||
+      object >= GAMEMAXOBJECTS)
+    return 0;
+  return game.SHIPS[activeShip].FIRECONTROL[WEAPONFIRECONTROLPLAN(kind)].ROUNDS[object];
 }
 
 void printCount(int64_t count, int64_t x, int64_t y) {
@@ -286,13 +289,13 @@ void OPERATIONSMAPDRAWSHIPS(const GAMESTATE& game, int64_t activeShip) {
     plot.X = x;
     plot.Y = y;
     OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSSTATE.MAPRESERVEDRECTANGLES, x - 21, y - 21, x + 21, y + 21);
-    if (OPERATIONSSTATE.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE)
+    if (OPERATIONSSTATE.WEAPONCONTROLMODE != WEAPONCONTROL_NONE)
       OPERATIONSRESERVELAYOUTRECTANGLE(OPERATIONSSTATE.MAPRESERVEDRECTANGLES, x - 14, y - 24, x - 2, y - 8);
   }
 }
 
 void OPERATIONSMAPDRAWOBJECTALLOCATIONS(const GAMESTATE& game, int64_t activeShip) {
-  if (!validShip(game, activeShip) || OPERATIONSSTATE.WEAPONCONTROLMODE == CLIENTWEAPONMODENONE) return;
+  if (!validShip(game, activeShip) || OPERATIONSSTATE.WEAPONCONTROLMODE == WEAPONCONTROL_NONE) return;
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
@@ -496,9 +499,11 @@ void OPERATIONSMAPDRAWINSTRUCTION(std::string text, uint32_t colour, const INTER
   BACKEND_GETSIZE(&width, &height);
   if (OPERATIONSSTATE.FRAME.MAPONLYVIEW != 0) {
     if (text == "Mission power is ready.") text = "Drag to pan. Pinch to zoom.";
-    BACKEND_SETCLIP(4, 0, width - 8, 28);
-    BACKEND_PRINT(6, 5, colour, text);
-    BACKEND_RESETCLIP();
+    // One line across the window, fitted by the client's one rule: a cause
+    // kept whole, anything else ended with "..." inside the window.
+    std::string line[1];
+    (void)CLIENTFITCAUSELINES(text, width - 12, 0, line, 1);
+    BACKEND_PRINT(6, 5, colour, line[0]);
     return;
   }
   // The heading keeps clear of "Map view" while the button is offered, and

@@ -38,7 +38,7 @@ void OPERATIONSMAPDRAWTAGS(const INTERFACETHEMEPROFILE& shell);
 std::string OPERATIONSMAPINSTRUCTIONTEXT(bool closeUpPlaced, bool statusCompact, bool statusPending,
                                          int64_t impulseRange, int64_t moveRange, uint32_t& colour);
 // The colour of an allocation count of the weapon control mode (1 to 5).
-uint32_t OPERATIONSMAPALLOCATIONCOLOR(int64_t weaponMode);
+uint32_t OPERATIONSMAPALLOCATIONCOLOR(WEAPONCONTROL weaponMode);
 
 // The ships as the active ship's sensors show them (step "ships" of the map):
 // beyond sensor range an anonymous symbol without shield, concealed ships

@@ -112,20 +112,116 @@ std::string CLIENTFITCAUSE(std::string_view message, int64_t room, int64_t lines
   return fitCause(message, room, lines, font, 100);
 }
 
-void CLIENTFITLABELCAUSE(std::string_view id, std::string_view message) {
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  if (!w || !LABEL_ISLABEL(w) || !w->DATA) return;
-  const LABELDATA& d = *static_cast<const LABELDATA*>(w->DATA);
-  // The status is set every frame: the fit is worked out again only when
-  // the message or the room changes.
-  static std::string lastMessage, lastFitted;
-  static int64_t lastRoom = -1, lastLines = -1, lastFont = -1, lastScale = -1;
-  const int64_t room = d.WORDWRAP ? w->WIDTH : 0, lines = d.WORDWRAP ? d.MAXLINES : 1;
-  if (message != lastMessage || room != lastRoom || lines != lastLines || d.FONT != lastFont ||
-      d.SCALEPERCENT != lastScale) {
-    lastMessage = message;
-    lastRoom = room, lastLines = lines, lastFont = d.FONT, lastScale = d.SCALEPERCENT;
-    lastFitted = fitCause(message, room, lines, d.FONT, d.SCALEPERCENT);
+namespace {
+
+// A label whose caption is a kept message, with the room it was last
+// fitted to.
+struct CAUSELABEL {
+  std::string ID, MESSAGE, FITTED;
+  int64_t ROOM = -1, LINES = -1, FONT = -1, SCALE = -1;
+  bool USED = false;
+};
+CAUSELABEL CAUSELABELS[CLIENTCAUSELABELCAPACITY];
+
+// The room the label lays its caption out in: its wrap, or without one the
+// canvas to the right of it on one line, where the label's own cut falls.
+void roomOf(const WIDGET_STRUCT_* w, const LABELDATA& d, int64_t& room, int64_t& lines) {
+  if (d.WORDWRAP && w->WIDTH > 0) {
+    room = w->WIDTH;
+    lines = d.MAXLINES >= 1 ? d.MAXLINES : LABEL_MAXLINES;
+    return;
   }
-  SETLABELCAPTION(id, lastFitted);
+  const WIDGET_STRUCT_* parent = w->PARENT;
+  room = canvasWidth() - (w->X + (parent ? parent->ABSX + parent->CLIENTINSETS[0] : 0));
+  lines = 1;
+}
+
+// Fits the entry's message to the label's room when the room changed (or
+// `force`), and sets the caption when it differs from what is shown.
+void refit(CAUSELABEL& e, const WIDGET_STRUCT_* w, bool force) {
+  const LABELDATA& d = *static_cast<const LABELDATA*>(w->DATA);
+  int64_t room = 0, lines = 0;
+  roomOf(w, d, room, lines);
+  if (force || room != e.ROOM || lines != e.LINES || d.FONT != e.FONT || d.SCALEPERCENT != e.SCALE) {
+    e.ROOM = room, e.LINES = lines, e.FONT = d.FONT, e.SCALE = d.SCALEPERCENT;
+    e.FITTED = fitCause(e.MESSAGE, room, lines, d.FONT, d.SCALEPERCENT);
+  }
+  if (GUITEXT_VIEW(d.TEXT) != e.FITTED) SETLABELCAPTION(e.ID, e.FITTED);
+}
+
+const WIDGET_STRUCT_* causeLabel(std::string_view id) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  return w && LABEL_ISLABEL(w) && w->DATA ? w : nullptr;
+}
+
+}  // namespace
+
+void CLIENTFITLABELCAUSE(std::string_view id, std::string_view message) {
+  const WIDGET_STRUCT_* w = causeLabel(id);
+  if (!w) return;
+  CAUSELABEL* free = nullptr;
+  for (CAUSELABEL& e : CAUSELABELS) {
+    if (e.USED && e.ID == id) {
+      const bool changed = e.MESSAGE != message;
+      if (changed) e.MESSAGE = message;
+      refit(e, w, changed);
+      return;
+    }
+    if (!e.USED && !free) free = &e;
+  }
+  if (!free) {
+    // Every place is taken: fitted once, to the room it has now.
+    int64_t room = 0, lines = 0;
+    const LABELDATA& d = *static_cast<const LABELDATA*>(w->DATA);
+    roomOf(w, d, room, lines);
+    SETLABELCAPTION(id, fitCause(message, room, lines, d.FONT, d.SCALEPERCENT));
+    return;
+  }
+  free->USED = true;
+  free->ID = id;
+  free->MESSAGE = message;
+  refit(*free, w, true);
+}
+
+void CLIENTREFITLABELCAUSES() {
+  for (CAUSELABEL& e : CAUSELABELS) {
+    if (!e.USED) continue;
+    const WIDGET_STRUCT_* w = causeLabel(e.ID);
+    // A caption set since by other means (a screen clearing its status)
+    // is the label's own again.
+    if (!w || GUITEXT_VIEW(static_cast<const LABELDATA*>(w->DATA)->TEXT) != e.FITTED) {
+      e = CAUSELABEL{};
+      continue;
+    }
+    refit(e, w, false);
+  }
+}
+
+int64_t CLIENTFITCAUSELINES(std::string_view message, int64_t room, int64_t font, std::string* lines, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) lines[i].clear();
+  if (room <= 0 || count < 1 || message.empty()) return 0;
+  const std::string fitted = fitCause(message, room, count, font, 100);
+  // The label's own walk: a break at each line end, a wrap at the last
+  // break character that fits, the spaces after a wrap skipped, and the
+  // last line cut with "..." when text is left over.
+  int64_t n = 0;
+  std::string_view rest = fitted;
+  while (!rest.empty() && n < count) {
+    std::string_view line;
+    LABEL_TAKELINE(&rest, &line);
+    do {
+      const int64_t k = std::max<int64_t>(1, LABEL_FITCHARACTERCOUNT(line, room, font, 100));
+      std::string_view piece = line.substr(0, static_cast<size_t>(std::min<int64_t>(k, static_cast<int64_t>(line.size()))));
+      std::string_view whole = line;
+      line.remove_prefix(piece.size());
+      while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+      while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+      if (n + 1 == count && (!line.empty() || !rest.empty())) {
+        lines[n++] = LABEL_ELLIPSIZETEXT(whole, room, font, 100);
+        return n;
+      }
+      lines[n++] = std::string(piece);
+    } while (!line.empty() && n < count);
+  }
+  return n;
 }

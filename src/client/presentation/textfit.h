@@ -50,5 +50,25 @@ void CLIENTPLACEFITTEDLABEL(std::string_view id, int64_t x, int64_t y, int64_t r
 std::string CLIENTFITCAUSE(std::string_view message, int64_t room, int64_t lines, int64_t font);
 
 // Sets the label's caption to the message fitted by CLIENTFITCAUSE to the
-// room and lines the label was placed with.
+// room and lines the label was placed with, and keeps the message: when a
+// later layout gives the label another room, CLIENTREFITLABELCAUSES fits it
+// again from the whole message, not from the cut one. A label without a
+// wrap of its own has the room to the canvas's right edge, on one line, as
+// the label's own cut gives it. Setting it again with the same message and
+// room changes nothing, so a screen may call it every frame. At most
+// CLIENTCAUSELABELCAPACITY labels are kept at once; another one is fitted
+// once, as it is placed now.
 void CLIENTFITLABELCAUSE(std::string_view id, std::string_view message);
+constexpr int64_t CLIENTCAUSELABELCAPACITY = 24;
+
+// Fits each kept label's message again whose room, lines or face changed
+// since it was fitted; a label whose caption was set since by other means
+// is forgotten. The frame calls it once, after every layout and input and
+// before the widgets are drawn.
+void CLIENTREFITLABELCAUSES();
+
+// The message fitted by CLIENTFITCAUSE to `count` lines of `room` pixels
+// and broken into them as a label wraps (the last line ends in "..." when
+// text is left over); the lines after the ones used are emptied. The number
+// of lines used: 0 for an empty message or a room of 0 or less.
+int64_t CLIENTFITCAUSELINES(std::string_view message, int64_t room, int64_t font, std::string* lines, int64_t count);

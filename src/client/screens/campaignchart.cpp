@@ -14,6 +14,7 @@
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/presentation/textfit.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/leavematch.h"
@@ -47,7 +48,7 @@ void chartPresent() {
   std::string status = CLIENT.CAMPAIGNCHARTSTATUS;
   if (status.empty() && SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN == SCREENCAMPAIGNBRIEFING)
     status = "Launch sets mission power for each ship.";
-  SETLABELCAPTION("campaign_chart_status", status);
+  CLIENTFITLABELCAUSE("campaign_chart_status", status);
   const int64_t hazard = CAMPAIGNMISSIONACTIVEHAZARDSITE(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN);
   int64_t amount = 0;
   const int64_t work = CAMPAIGNMISSIONWORKSITE(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN, amount, 0);

@@ -18,6 +18,7 @@
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/presentation/textfit.h"
 #include "client/operations/networkstep.h"
 #include "client/screens/energymodel.h"
 #include "client/screens/leavematch.h"
@@ -86,11 +87,11 @@ bool prepareCheckpoint(CAMPAIGNCOPIES& c, const std::string& savepath, const cha
                        const char* notsaved, CAMPAIGNMISSIONDEFINITION& definition) {
   if (!CLIENTPREPARECAMPAIGNMISSION(*c.MATCH, c.STATE, c.RUNTIME, c.EVENTS) ||
       !CAMPAIGNGETMISSIONFORFACTION(c.STATE.FACTION, c.STATE.CURRENTMISSION, definition)) {
-    SETLABELCAPTION("campaign_debrief_status", CLIENTCAMPAIGNMISSIONFAULTTEXT(*c.MATCH, c.STATE, notprepared));
+    CLIENTFITLABELCAUSE("campaign_debrief_status", CLIENTCAMPAIGNMISSIONFAULTTEXT(*c.MATCH, c.STATE, notprepared));
     return false;
   }
   if (!saved(c.STATE, *c.MATCH, c.RUNTIME, savepath)) {
-    SETLABELCAPTION("campaign_debrief_status", notSaved(notsaved));
+    CLIENTFITLABELCAUSE("campaign_debrief_status", notSaved(notsaved));
     return false;
   }
   return true;
@@ -116,12 +117,12 @@ void debriefContinue(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNT
   c.RUNTIME = runtime;
   GAMEEVENTBATCHINITIALIZE(c.EVENTS);
   if (!CAMPAIGNMISSIONCOMPLETE(c.RUNTIME, c.STATE)) {
-    SETLABELCAPTION("campaign_debrief_status", NOTCONFIRMED);
+    CLIENTFITLABELCAUSE("campaign_debrief_status", NOTCONFIRMED);
     return;
   }
   if (CAMPAIGNISCOMPLETE(c.STATE)) {
     if (!saved(c.STATE, *c.MATCH, c.RUNTIME, savepath)) {
-      SETLABELCAPTION("campaign_debrief_status", notSaved(COMPLETENOTSAVED));
+      CLIENTFITLABELCAUSE("campaign_debrief_status", notSaved(COMPLETENOTSAVED));
       return;
     }
     takeOver(c, match, state, runtime);
@@ -179,6 +180,20 @@ const CLIENTNETWORKSTEPSCREEN CAMPAIGNREPORTNETWORKSTEP = {
 
 namespace {
 
+// A report's way out, as a match screen's: asked where the decision asks.
+void leaveByDecision(int64_t way) {
+  if (!CLIENTLEAVEASKED(way)) OPERATIONSLEAVE();
+}
+
+// The leave question over a report takes the screen's input while it asks;
+// true while it is open or was answered this frame.
+bool leaveQuestionAnswered() {
+  const int64_t answer = CLIENTLEAVEQUESTIONSTEP();
+  if (answer == LEAVEQUESTIONNONE) return false;
+  if (answer == LEAVEQUESTIONGO) OPERATIONSLEAVE();
+  return true;
+}
+
 void briefingFrame() {
   CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNBRIEFING);
   UPDATECAMPAIGNBRIEFINGWIDGETS(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN);
@@ -186,7 +201,9 @@ void briefingFrame() {
 
 void debriefFrame() {
   CLIENTLAYOUTCAMPAIGNREPORT(SCREENCAMPAIGNDEBRIEF);
-  UPDATECAMPAIGNDEBRIEFWIDGETS(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN);
+  // A standalone mission's review returns where the mission was started.
+  const CLIENTLEAVECAPTION back = CLIENTLEAVERETURNCAPTION(CLIENTLEAVEMATCHKIND());
+  UPDATECAMPAIGNDEBRIEFWIDGETS(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN, back.LONG, back.SHORT);
 }
 
 }  // namespace
@@ -208,11 +225,10 @@ void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG&, int64_t& currentscreen, i
     CLIENTFITMAP(OPERATIONSSTATE.BRIDGECAMERA);
     CLIENTFITMAP(OPERATIONSSTATE.CHARTCAMERA);
     SETBUTTONCAPTION("campaign_briefing_begin", CLIENTUSESCAMPAIGNPACING() ? "View Chart" : "Begin Mission");
-    SETBUTTONCAPTION("campaign_briefing_return",
-                     PRESENTATION.STANDALONEACTIVE ? "Return to Custom Game" : "Save and Main Menu");
-    SETLABELCAPTION("campaign_briefing_status", "");
+    SETBUTTONCAPTION("campaign_briefing_return", CLIENTMATCHRETURNCAPTION());
+    CLIENTFITLABELCAUSE("campaign_briefing_status", "");
   } else {
-    SETLABELCAPTION("campaign_debrief_status", "");
+    CLIENTFITLABELCAUSE("campaign_debrief_status", "");
   }
 }
 
@@ -239,7 +255,7 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
       failure = ASSIGNMENTGONE;
     if (!failure.empty()) {
       CLIENT.CAMPAIGNCHARTSTATUS = failure;
-      SETLABELCAPTION("campaign_briefing_status", failure);
+      CLIENTFITLABELCAUSE("campaign_briefing_status", failure);
     } else {
       // The menu's line told of the mission being started ("Starting ...
       // mission 1: ..."); under way, the next visit to the menu, by whatever
@@ -250,11 +266,13 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
   }
   if (!GUI_BUTTONPRESSED("campaign_briefing_return")) return;
   if (PRESENTATION.STANDALONEACTIVE) {
-    LEAVESTANDALONEMISSION(currentscreen);
+    // A standalone mission, alone or on a shared bridge, leaves by the
+    // decision every match's way out takes.
+    leaveByDecision(LEAVEWAYBRIEFING);
   } else if (saved(state, match, runtime, savepath)) {
     leaveForMainMenu(currentscreen, campaignactive, menustatus, "Campaign saved before mission launch.");
   } else {
-    SETLABELCAPTION("campaign_briefing_status", notSaved(CAMPAIGNNOTSAVED));
+    CLIENTFITLABELCAUSE("campaign_briefing_status", notSaved(CAMPAIGNNOTSAVED));
   }
 }
 
@@ -263,10 +281,10 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
                                 const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus) {
   if (PRESENTATION.STANDALONEACTIVE) {
-    // A standalone mission neither saves nor retries: both ways lead back
-    // to Custom Game, where it was started.
+    // A standalone mission neither saves nor retries: both ways lead where
+    // it was started from, Custom Game or, on a shared bridge, Multiplayer.
     if (GUI_BUTTONPRESSED("campaign_debrief_exit") || GUI_BUTTONPRESSED("campaign_debrief_continue"))
-      LEAVESTANDALONEMISSION(currentscreen);
+      leaveByDecision(LEAVEWAYREVIEW);
     return;
   }
   if (GUI_BUTTONPRESSED("campaign_debrief_continue"))
@@ -280,15 +298,22 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
                        runtime.FAILED ? "Failed assignment saved for review."
                                       : "Completed mission report saved for review.");
     else
-      SETLABELCAPTION("campaign_debrief_status", notSaved(REPORTNOTSAVED));
+      CLIENTFITLABELCAUSE("campaign_debrief_status", notSaved(REPORTNOTSAVED));
   }
 }
 
 void CLIENTREPORTNETWORKSTEP(bool acceptCommands) {
   CLIENTNETWORKSTEPSCREEN step = CAMPAIGNREPORTNETWORKSTEP;
   step.ANSWERSCOMMANDS = acceptCommands ? -1 : 0;
-  if (CLIENTMATCHNETWORKSTEP(step) == CLIENTNETWORKHOSTLOST) return;
-  OPERATIONSDISCONNECTDECISIONS();
+  const int64_t screen = CLIENT.CURRENTSCREEN;
+  const std::string before = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
+  (void)CLIENTMATCHNETWORKSTEP(step);  // a lost host has taken the client to the main menu
+  // What the crew is told of the others (a departure, the host's silence and
+  // its end) shows on the report's own line; the routine words do not.
+  const std::string& said = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
+  if (CLIENT.CURRENTSCREEN != screen || said == before || said == step.HOSTACCEPTED || said == step.SYNCHRONIZED)
+    return;
+  CLIENTFITLABELCAUSE(screen == SCREENCAMPAIGNBRIEFING ? "campaign_briefing_status" : "campaign_debrief_status", said);
 }
 
 void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
@@ -304,18 +329,19 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].LAYOUT = debriefFrame;
   // A shared bridge goes on while its crew reads: the briefing still takes
   // the others' orders, the debrief only keeps them in step; a lost host
-  // ends the match for a client here too, and the host decides on a
-  // departed player here as on the match screens.
+  // ends the match for a client here too. A departure is asked about and
+  // decided over these screens as over the match screens (the dialog
+  // answers itself).
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].INPUT = [] {
     CLIENTREPORTNETWORKSTEP(true);
-    if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNBRIEFING) return;
+    if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNBRIEFING || leaveQuestionAnswered()) return;
     HANDLECAMPAIGNBRIEFINGINPUT(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
                                 PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, CLIENT.CURRENTSCREEN,
                                 PRESENTATION.CAMPAIGNACTIVE, OPERATIONSSTATE.MAINMENUSTATUSTEXT, false);
   };
   CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].INPUT = [] {
     CLIENTREPORTNETWORKSTEP(false);
-    if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF) return;
+    if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF || leaveQuestionAnswered()) return;
     HANDLECAMPAIGNDEBRIEFINPUT(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
                                PRESENTATION.MISSIONRUNTIME, CLIENT.MISSIONSTARTEVENTS, OPERATIONSSTATE.CAMPAIGNSAVEPATH,
                                PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, OPERATIONSSTATE.MATCHTITLE,

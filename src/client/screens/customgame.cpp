@@ -64,7 +64,7 @@ bool selectEntry(int64_t entry) {
 
 // The refusal the player sees: the action detail line and the refusal cue.
 void refuse(std::string_view message) {
-  SETLABELCAPTION("simcon_action_detail", message);
+  CLIENTFITLABELCAUSE("simcon_action_detail", message);
   SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
 }
 
@@ -82,8 +82,9 @@ void startMatch(MATCHKIND kind) {
 
 void resumeSession() {
   const std::string& path = CLIENT.SESSIONSAVEPATH;
-  if (!CLONESESSIONLOAD(OPERATIONSSTATE.CLIENTGAMESTATE, path)) {
-    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Could not resume session: " + path;
+  std::string reason;
+  if (!CLONESESSIONLOAD(OPERATIONSSTATE.CLIENTGAMESTATE, path, &reason)) {
+    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Could not resume session: " + path + ": " + reason + ".";
     refuse(OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
     return;
   }

@@ -21,6 +21,7 @@
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/presentation/textfit.h"
 #include "client/screens/customgame.h"
 #include "client/screens/editorshared.h"
 #include "client/screens/energywidgets.h"
@@ -291,7 +292,7 @@ void editorshared::rosterSelects(int64_t& selected, int64_t count) {
 void editorshared::leaveForCustomGame(const std::string& notice) {
   SETEDITORPRESENTATIONWIDGETSACTIVE(false);
   CLIENTENTERCUSTOMGAME();
-  if (!notice.empty()) SETLABELCAPTION("simcon_action_detail", notice);
+  if (!notice.empty()) CLIENTFITLABELCAUSE("simcon_action_detail", notice);
 }
 
 void EDITORCREATEWIDGETS() {
@@ -365,7 +366,7 @@ void EDITORPRESENT() {
                         (selected < 0 ? std::string("None") : std::to_string(selected + 1));
   if (unsaved()) summary += "  Unsaved changes";
   SETLABELCAPTION("editor_status_summary", summary);
-  SETLABELCAPTION("editor_status", CLIENT.EDITORSTATUSTEXT);
+  CLIENTFITLABELCAUSE("editor_status", CLIENT.EDITORSTATUSTEXT);
 
   if (f.EDITORMAPAREA.WIDTH > 0) drawMap(f.EDITORMAPAREA, f.EDITORMAPTRANSFORM, selected);
 }

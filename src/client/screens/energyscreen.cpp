@@ -196,31 +196,6 @@ void enterOperationsWidgets() {
   for (const char* id : {"ops_tag", "ops_grid", "ops_status"}) SETWIDGETACTIVE(id, 0);
 }
 
-// The host's answer to a departed player during allocation; "Remove Player"
-// waits for the operations phase (the dialog offers it only then). The
-// next departure, when one waits, is asked about in the same dialog.
-void disconnectDecision() {
-  if (!(PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.MULTIPLAYERHOSTROLE) ||
-      OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0)
-    return;
-  CLIENTREFRESHDEPARTUREDIALOG();
-  if (GUI_BUTTONPRESSED("multiplayer_disconnect_cpu")) {
-    if (APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISIONCPU)) {
-      OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
-      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Player transferred to CPU control.";
-      (void)CLIENTDEPARTUREDECIDED();
-    } else {
-      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "The player could not be transferred safely.";
-      CLIENTDEPARTUREREFUSEDDECISION(OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
-    }
-  }
-  if (!(PRESENTATION.MULTIPLAYERMATCHACTIVE && PRESENTATION.MULTIPLAYERHOSTROLE) ||
-      OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0)
-    return;
-  // "End Match" ends the match as every other way the host ends it does.
-  if (GUI_BUTTONPRESSED("multiplayer_disconnect_end")) CLIENTDEPARTUREENDSMATCH(OPERATIONSLEAVE);
-}
-
 void selfDestruct() {
   if (CLIENT.SELFDESTRUCTPROMPTSHIP < 0) {
     if (!GUI_BUTTONPRESSED("energy_destruct")) return;
@@ -393,7 +368,6 @@ void CLIENTENERGYSCREENPRESENT() {
 
 void CLIENTENERGYSCREENINPUT() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  disconnectDecision();
   if (CLIENT.CURRENTSCREEN != SCREENENERGYALLOCATION) return;  // the host ended the match
   // The leave question, while it asks, takes the screen's input; its keys
   // are let go before they count again.

@@ -18,28 +18,34 @@ namespace {
 constexpr std::string_view QUESTIONID = CLIENTLEAVEQUESTIONID;
 constexpr std::string_view KEEPPLAYING = "Keep playing";
 
-constexpr CLIENTLEAVEDECISION ATONCE{};
-constexpr CLIENTLEAVEDECISION SCENARIOEXIT{LEAVESCENARIOEXIT, {}, {}, {}, {}};
+// What a way out asks, before the decision adds where it leads.
+struct QUESTION {
+  int64_t STEP;
+  std::string_view TITLE, TEXT, KEEP, LEAVE;
+};
+
+constexpr QUESTION ATONCE{LEAVEATONCE, {}, {}, {}, {}};
+constexpr QUESTION SCENARIOEXIT{LEAVESCENARIOEXIT, {}, {}, {}, {}};
 // A campaign's mission: saved first; asked only when that fails, the
 // text then the save's failure and its cause.
-constexpr CLIENTLEAVEDECISION KEEPCAMPAIGN{LEAVEKEEPCAMPAIGN, "Leave the mission?",
+constexpr QUESTION KEEPCAMPAIGN{LEAVEKEEPCAMPAIGN, "Leave the mission?",
                                            "Your current watch could not be saved.", KEEPPLAYING,
                                            "Leave without saving"};
-constexpr CLIENTLEAVEDECISION UNSAVED{LEAVEASK, "Leave the match?", "It is not saved.", KEEPPLAYING, "Leave"};
+constexpr QUESTION UNSAVED{LEAVEASK, "Leave the match?", "It is not saved.", KEEPPLAYING, "Leave"};
 // A standalone mission keeps no save: leaving it loses what was done.
-constexpr CLIENTLEAVEDECISION MISSIONUNSAVED{LEAVEASK, "Leave the mission?", "A standalone mission is not saved.",
+constexpr QUESTION MISSIONUNSAVED{LEAVEASK, "Leave the mission?", "A standalone mission is not saved.",
                                              KEEPPLAYING, "Leave"};
-constexpr CLIENTLEAVEDECISION ENDFORALL{LEAVEASK, "End the match for every player?",
+constexpr QUESTION ENDFORALL{LEAVEASK, "End the match for every player?",
                                         "Every other player's match ends with it.", KEEPPLAYING, "End Match"};
-constexpr CLIENTLEAVEDECISION LEAVENETWORK{LEAVEASK, "Leave the match?",
+constexpr QUESTION LEAVENETWORK{LEAVEASK, "Leave the match?",
                                            "The other players play on without you.", KEEPPLAYING, "Leave"};
 // Closing the window quits the program: the decision says only what is
 // lost, and the quit question (the frame's) words the rest.
 constexpr std::string_view ENDSSESSION = "Quitting will end this session.";
-constexpr CLIENTLEAVEDECISION QUITUNSAVED{LEAVEASK, {}, "The match is not saved.", {}, {}};
-constexpr CLIENTLEAVEDECISION QUITENDFORALL{LEAVEASK, {}, "The match ends for every player.", {}, {}};
-constexpr CLIENTLEAVEDECISION QUITNETWORK{LEAVEASK, {}, "You leave the match; the other players play on.", {}, {}};
-constexpr CLIENTLEAVEDECISION QUITSESSION{LEAVEASK, {}, ENDSSESSION, {}, {}};
+constexpr QUESTION QUITUNSAVED{LEAVEASK, {}, "The match is not saved.", {}, {}};
+constexpr QUESTION QUITENDFORALL{LEAVEASK, {}, "The match ends for every player.", {}, {}};
+constexpr QUESTION QUITNETWORK{LEAVEASK, {}, "You leave the match; the other players play on.", {}, {}};
+constexpr QUESTION QUITSESSION{LEAVEASK, {}, ENDSSESSION, {}, {}};
 
 // The campaign's branch of the leave: the mission saved as the checkpoint
 // does; a failed save asks whether to leave without it, saying why. False
@@ -57,13 +63,18 @@ bool askWhenCampaignUnsaved(const CLIENTLEAVEDECISION& d) {
 
 }  // namespace
 
-CLIENTLEAVEDECISION CLIENTDECIDELEAVE(int64_t kind, bool saved, bool decided, int64_t way) {
+namespace {
+
+// What is asked, by kind, before the decision says where it leads.
+QUESTION askedFor(int64_t kind, bool saved, bool decided, int64_t way) {
   const bool window = way == LEAVEWAYWINDOW;
   switch (kind) {
     case LEAVEMATCHHOST:
+    case LEAVEMATCHBRIDGEHOST:
       if (decided) return ATONCE;
       return window ? QUITENDFORALL : ENDFORALL;
     case LEAVEMATCHJOINED:
+    case LEAVEMATCHBRIDGEJOINED:
       if (decided) return ATONCE;
       return window ? QUITNETWORK : LEAVENETWORK;
     case LEAVEMATCHEARLIER:
@@ -77,7 +88,8 @@ CLIENTLEAVEDECISION CLIENTDECIDELEAVE(int64_t kind, bool saved, bool decided, in
     case LEAVEMATCHMISSION:
       // A mission is replayed from Custom Game, but it keeps no save: every
       // way out of an undecided one asks, quitting the program in its words.
-      if (decided) return ATONCE;
+      // Its briefing has nothing played yet to lose, its review nothing left.
+      if (decided || way == LEAVEWAYBRIEFING || way == LEAVEWAYREVIEW) return ATONCE;
       return window ? QUITSESSION : MISSIONUNSAVED;
     case LEAVEMATCHCAMPAIGN:
       // The quit question saves the campaign itself; every other way out,
@@ -89,8 +101,46 @@ CLIENTLEAVEDECISION CLIENTDECIDELEAVE(int64_t kind, bool saved, bool decided, in
   }
 }
 
+}  // namespace
+
+CLIENTLEAVEDECISION CLIENTDECIDELEAVE(int64_t kind, bool saved, bool decided, int64_t way) {
+  const QUESTION q = askedFor(kind, saved, decided, way);
+  return {q.STEP, q.TITLE, q.TEXT, q.KEEP, q.LEAVE, CLIENTLEAVEDESTINATION(kind), CLIENTLEAVERETURNCAPTION(kind)};
+}
+
+int64_t CLIENTLEAVEDESTINATION(int64_t kind) {
+  if (CLIENTLEAVEKINDISNETWORK(kind)) return LEAVETOMULTIPLAYER;
+  if (kind == LEAVEMATCHMISSION) return LEAVETOMISSIONS;
+  if (kind == LEAVEMATCHCAMPAIGN) return LEAVETOMAINMENU;
+  return LEAVETOCUSTOMGAME;
+}
+
+CLIENTLEAVECAPTION CLIENTLEAVERETURNCAPTION(int64_t kind) {
+  switch (CLIENTLEAVEDESTINATION(kind)) {
+    case LEAVETOMULTIPLAYER: return {"Return to Multiplayer", "Multiplayer"};
+    case LEAVETOMAINMENU: return {"Save and Main Menu", "Main Menu"};
+    default:
+      if (kind == LEAVEMATCHEARLIER) return {"Scenario Control", "Scenario Control"};
+      return {"Return to Custom Game", "Custom Game"};
+  }
+}
+
+bool CLIENTLEAVEKINDISNETWORK(int64_t kind) {
+  return kind == LEAVEMATCHHOST || kind == LEAVEMATCHJOINED || kind == LEAVEMATCHBRIDGEHOST ||
+         kind == LEAVEMATCHBRIDGEJOINED;
+}
+
+bool CLIENTLEAVEKINDISHOST(int64_t kind) { return kind == LEAVEMATCHHOST || kind == LEAVEMATCHBRIDGEHOST; }
+
 int64_t CLIENTLEAVEMATCHKIND() {
-  if (PRESENTATION.MULTIPLAYERMATCHACTIVE) return PRESENTATION.MULTIPLAYERHOSTROLE ? LEAVEMATCHHOST : LEAVEMATCHJOINED;
+  // A match started in Multiplayer stays a network match when its network
+  // has gone (a host that left a decided match leaves its players' result
+  // up): it still leads back to Multiplayer.
+  if (PRESENTATION.MULTIPLAYERMATCHACTIVE || CLIENT.MATCHFROMLOBBY) {
+    if (PRESENTATION.STANDALONEACTIVE)
+      return PRESENTATION.MULTIPLAYERHOSTROLE ? LEAVEMATCHBRIDGEHOST : LEAVEMATCHBRIDGEJOINED;
+    return PRESENTATION.MULTIPLAYERHOSTROLE ? LEAVEMATCHHOST : LEAVEMATCHJOINED;
+  }
   if (PRESENTATION.STANDALONEACTIVE) return LEAVEMATCHMISSION;
   if (PRESENTATION.CAMPAIGNACTIVE) return LEAVEMATCHCAMPAIGN;
   return CLIENTUSESORIGINALDATA() ? LEAVEMATCHEARLIER : LEAVEMATCHLOCAL;
@@ -141,15 +191,16 @@ void CLIENTCLOSELEAVEQUESTION() {
   if (CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKLEAVE) CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
 }
 
-std::string CLIENTMATCHRETURNCAPTION() {
-  if (PRESENTATION.MULTIPLAYERMATCHACTIVE) return "Return to Multiplayer";
-  if (CLIENTLEAVEMATCHKIND() == LEAVEMATCHCAMPAIGN) return "Save and Main Menu";
-  return CLIENTPRESENTATIONTERM("Return to Custom Game", "Scenario Control");
+bool CLIENTLEAVEASKSON(int64_t screen) {
+  return screen == SCREENENERGYALLOCATION || screen == SCREENOPERATIONS || screen == SCREENCAMPAIGNBRIEFING ||
+         screen == SCREENCAMPAIGNDEBRIEF;
 }
+
+std::string CLIENTMATCHRETURNCAPTION() { return std::string(CLIENTLEAVERETURNCAPTION(CLIENTLEAVEMATCHKIND()).LONG); }
 
 std::string_view CLIENTLEFTMATCHTEXT(int64_t kind, bool decided) {
   if (decided) return "The match is over. You are back in Multiplayer.";
-  return kind == LEAVEMATCHHOST ? "You ended the match for every player. You are back in Multiplayer."
+  return CLIENTLEAVEKINDISHOST(kind) ? "You ended the match for every player. You are back in Multiplayer."
                                 : "You left the match. You are back in Multiplayer.";
 }
 
@@ -158,4 +209,7 @@ CLIENTQUITLOSS CLIENTMATCHQUITLOSS() {
   return {d.STEP == LEAVEASK ? d.TEXT : std::string_view{}};
 }
 
-CLIENTQUITLOSS CLIENTSESSIONQUITLOSS() { return {ENDSSESSION}; }
+CLIENTQUITLOSS CLIENTSESSIONQUITLOSS() {
+  if (CLIENTLEAVEKINDISNETWORK(CLIENTLEAVEMATCHKIND())) return CLIENTMATCHQUITLOSS();
+  return {ENDSSESSION};
+}

@@ -1,7 +1,8 @@
 // Leaving a match: the one decision every way out of a match goes through
 // (Escape and Q on the allocation and operations screens, the command bar's
 // return, the halt's exit, the turn completion's exit, the match result's
-// return, Escape or Q, and closing the window). It asks where something
+// return, Escape or Q, closing the window, and a shared bridge's briefing
+// and mission review returns). It asks where something
 // would be lost: a local match changed since its last save ("Leave the
 // match? It is not saved."), the host of a network match ("End the match for
 // every player?") and a joined player ("Leave the match?"); a saved match,
@@ -11,7 +12,10 @@
 // why; it leads back to the main menu, which tells of the save. The earlier game's
 // command bar return keeps its own two questions (quit, then save). A
 // network match leads back to the Multiplayer screen it was started from,
-// where the player is told what became of the match. Main thread only.
+// where the player is told what became of the match. A campaign mission
+// hosted over the network (a shared bridge) is a network match first: its
+// briefing's and review's returns ask and lead as any network match's do.
+// The decision also gives each return its caption. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,8 +31,10 @@ enum : int64_t {
   LEAVEMATCHMISSION = 3,  // a standalone campaign mission
   LEAVEMATCHHOST = 4,     // this program hosts a network match
   LEAVEMATCHJOINED = 5,   // this program joined a network match
+  LEAVEMATCHBRIDGEHOST = 6,    // this program hosts a standalone mission's shared bridge
+  LEAVEMATCHBRIDGEJOINED = 7,  // this program joined a shared bridge
 };
-constexpr int64_t LEAVEMATCHKINDS = 6;
+constexpr int64_t LEAVEMATCHKINDS = 8;
 
 // The ways out of a match.
 enum : int64_t {
@@ -38,8 +44,10 @@ enum : int64_t {
   LEAVEWAYTURNEXIT = 3,   // the turn completion's exit (E or its button)
   LEAVEWAYRESULT = 4,     // the match result's return, Escape or Q
   LEAVEWAYWINDOW = 5,     // closing the window (the quit question)
+  LEAVEWAYBRIEFING = 6,   // the mission briefing's return
+  LEAVEWAYREVIEW = 7,     // the mission review's return or continue
 };
-constexpr int64_t LEAVEWAYS = 6;
+constexpr int64_t LEAVEWAYS = 8;
 
 // What the decision asks for.
 enum : int64_t {
@@ -49,16 +57,40 @@ enum : int64_t {
   LEAVEKEEPCAMPAIGN = 3,  // the campaign is saved first; only a failed save asks
 };
 
+// Where leaving leads.
+enum : int64_t {
+  LEAVETOCUSTOMGAME = 0,   // the Custom Game screen the match was started from
+  LEAVETOMISSIONS = 1,     // Custom Game, where a standalone mission is replayed
+  LEAVETOMAINMENU = 2,     // the main menu, which tells of the campaign's save
+  LEAVETOMULTIPLAYER = 3,  // the Multiplayer screen, which tells what became of the match
+};
+
+// A return's caption, whole and for a narrow layout.
+struct CLIENTLEAVECAPTION {
+  std::string_view LONG, SHORT;
+};
+
 struct CLIENTLEAVEDECISION {
   int64_t STEP = LEAVEATONCE;
   // The question, for LEAVEASK; the window's way gives only the text, which
   // the quit question asks with its own title and buttons.
   std::string_view TITLE, TEXT, KEEP, LEAVE;
+  int64_t LEADSTO = LEAVETOCUSTOMGAME;
+  // What the way's button says (the command bar's return, the result's,
+  // the briefing's and the review's).
+  CLIENTLEAVECAPTION CAPTION;
 };
 
 // The decision for a kind of match, whether it is as saved and whether it
 // is decided, and the way out taken. Pure: the table every way goes by.
 [[nodiscard]] CLIENTLEAVEDECISION CLIENTDECIDELEAVE(int64_t kind, bool saved, bool decided, int64_t way);
+// Where a kind of match leads and what its returns say.
+[[nodiscard]] int64_t CLIENTLEAVEDESTINATION(int64_t kind);
+[[nodiscard]] CLIENTLEAVECAPTION CLIENTLEAVERETURNCAPTION(int64_t kind);
+// A network match of either kind, hosted or joined (its leave asks about the
+// other players).
+[[nodiscard]] bool CLIENTLEAVEKINDISNETWORK(int64_t kind);
+[[nodiscard]] bool CLIENTLEAVEKINDISHOST(int64_t kind);
 
 // The client's match as the decision reads it, now.
 [[nodiscard]] int64_t CLIENTLEAVEMATCHKIND();
@@ -85,6 +117,10 @@ enum : int64_t { LEAVEQUESTIONNONE = 0, LEAVEQUESTIONOPEN = 1, LEAVEQUESTIONKEEP
 int64_t CLIENTLEAVEQUESTIONSTEP();
 // Closes the question without an answer (the screen left under it).
 void CLIENTCLOSELEAVEQUESTION();
+// A screen a way out of a match asks from (the allocation and operations
+// screens, a mission's briefing and review): a question open there goes on
+// asking when the match moves from one of them to another.
+[[nodiscard]] bool CLIENTLEAVEASKSON(int64_t screen);
 
 // The command bar's return and the match result's return, captioned for
 // where they lead: the Multiplayer screen from a network match, the main
@@ -101,5 +137,6 @@ void CLIENTCLOSELEAVEQUESTION();
 // empty when nothing of the match would be lost.
 [[nodiscard]] CLIENTQUITLOSS CLIENTMATCHQUITLOSS();
 // What it loses on the briefing, the debrief and the chart outside a plain
-// campaign (which the frame saves first): the session, always.
+// campaign (which the frame saves first): a network match's the decision's
+// words for the window, any other session ends.
 [[nodiscard]] CLIENTQUITLOSS CLIENTSESSIONQUITLOSS();

@@ -22,8 +22,10 @@
 #include "maps/maploader.h"
 #include "multiplayer/disconnect.h"
 #include "multiplayer/discovery.h"
+#include "multiplayer/netclock.h"
 #include "multiplayer/networkscenario.h"
 #include "multiplayer/wire.h"
+#include "multiplayer/worker.h"
 
 namespace {
 
@@ -93,7 +95,15 @@ void hostButton() {
 
 void hostPeerConnected(int64_t peer) {
   if (peer > MULTIPLAYERLASTSEATEDPEER) return;
+  // While connections are being turned away the line keeps saying so.
+  const int64_t since = MULTIPLAYERSTEADYMS() - SCREENSTATE.LOBBYTURNEDAWAYMS;
+  if (SCREENSTATE.LOBBYTURNEDAWAYMS != 0 && since < MULTIPLAYERHELLOLIMITMS) return;
   CLIENT.LOBBYSTATUSTEXT = "Peer connected: " + std::to_string(peer + 1);
+}
+
+bool hostUnseatedReport(const MULTIPLAYERQUEUEMESSAGE& message) {
+  return message.kind == QUEUECONTROLPEERCONNECTED ||
+         (message.kind == QUEUECONTROLPEERDISCONNECTED && !joinedPlayer(message.peer));
 }
 
 void hostPeerDisconnected(int64_t peer, const std::vector<uint8_t>& payload) {
@@ -104,6 +114,10 @@ void hostPeerDisconnected(int64_t peer, const std::vector<uint8_t>& payload) {
     const int64_t cause = MULTIPLAYERGONECAUSE(payload);
     if (cause == MULTIPLAYERGONEIDLE) CLIENT.LOBBYSTATUSTEXT = IDLECLOSED;
     if (cause == MULTIPLAYERGONESCANNED) CLIENT.LOBBYSTATUSTEXT = SCANANSWERED;
+    if (cause == MULTIPLAYERGONECROWDED) {
+      CLIENT.LOBBYSTATUSTEXT = TURNINGAWAY;
+      SCREENSTATE.LOBBYTURNEDAWAYMS = MULTIPLAYERSTEADYMS();
+    }
     return;
   }
   const int64_t noted = CLIENTNOTEDEPARTURE(peer, MULTIPLAYERGONECAUSE(payload));

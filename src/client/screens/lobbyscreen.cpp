@@ -16,6 +16,7 @@
 #include "client/presentation/disconnectdialog.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/presentation/textfit.h"
 #include "client/screens/lobby.h"
 #include "client/screens/lobbylayout.h"
 #include "client/screens/lobbyshared.h"
@@ -43,44 +44,6 @@ void pager() {
     CLIENT.LOBBYPAGEROW = start - size;
   else if (GUI_BUTTONPRESSED("multiplayer_slots_next"))
     CLIENT.LOBBYPAGEROW = start + size;
-}
-
-void decisionButtons() {
-  static const struct {
-    const char* button;
-    int64_t decision;
-    std::string_view done, failed;
-  } DECISIONS[] = {
-      {"multiplayer_disconnect_remove", MULTIPLAYERDECISIONREMOVE, "Player removed. The slot is closed.",
-       "The player could not be removed safely."},
-      {"multiplayer_disconnect_cpu", MULTIPLAYERDECISIONCPU, "Player transferred to CPU control.",
-       "The player could not be transferred safely."},
-      {"multiplayer_disconnect_end", MULTIPLAYERDECISIONEND, "Match ended by the host.",
-       "The match could not be ended safely."},
-  };
-  CLIENTREFRESHDEPARTUREDIALOG();
-  for (const auto& d : DECISIONS) {
-    if (!GUI_BUTTONPRESSED(d.button) || OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0) continue;
-    if (!APPLYMULTIPLAYERDISCONNECTDECISION(d.decision)) {
-      CLIENT.LOBBYSTATUSTEXT = d.failed;
-      CLIENTDEPARTUREREFUSEDDECISION(d.failed);
-      continue;
-    }
-    if (d.decision == MULTIPLAYERDECISIONEND) {
-      CLIENT.LOBBYSTATUSTEXT = d.done;
-      CLIENTDEPARTUREENDSMATCH(enterMainMenu);
-      OPERATIONSSTATE.MAINMENUSTATUSTEXT = "The match was ended.";
-      return;
-    }
-    MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
-    MULTIPLAYERSENDLOBBYTOPEERS(OPERATIONSSTATE.MULTIPLAYERWORKER, PRESENTATION.MULTIPLAYERLOBBY);
-    CLIENT.LOBBYSTATUSTEXT = d.done;
-    // The next departure is asked about in the same dialog; the lobby's
-    // controls come back after the last.
-    if (CLIENTDEPARTUREDECIDED()) continue;
-    SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
-    SETMULTIPLAYERDISCONNECTWIDGETSACTIVE(false);
-  }
 }
 
 // The host's end of a running match, by its choice: the players are sent the
@@ -111,12 +74,35 @@ std::string pollWithoutMessage() {
   return std::string(NOLOBBYDATA);
 }
 
+void take(const MULTIPLAYERQUEUEMESSAGE& message);
+
+// One message a frame, not counting the reports of connections that hold no
+// seat: those are taken as they come, up to a queue's worth, and the frame's
+// message is the first one after them. What the line says of a connection
+// closed among them stays over the next one's arrival.
 void poll(bool pollPressed) {
   MULTIPLAYERQUEUEMESSAGE message;
-  if (!MULTIPLAYERNETWORKWORKERPOLL(OPERATIONSSTATE.MULTIPLAYERWORKER, message)) {
-    if (pollPressed) CLIENT.LOBBYSTATUSTEXT = pollWithoutMessage();
-    return;
+  bool endSaid = false;
+  for (int64_t taken = 0; taken < MULTIPLAYERQUEUECAPACITY; ++taken) {
+    if (!MULTIPLAYERNETWORKWORKERPOLL(OPERATIONSSTATE.MULTIPLAYERWORKER, message)) {
+      if (pollPressed && taken == 0) CLIENT.LOBBYSTATUSTEXT = pollWithoutMessage();
+      return;
+    }
+    if (!isHost() || !hostUnseatedReport(message)) {
+      const std::string said = CLIENT.LOBBYSTATUSTEXT;
+      take(message);
+      // A join seated right behind a connection that was closed (perhaps to
+      // make room for it): the table shows the seat, the line the closing.
+      if (endSaid && CLIENT.LOBBYSTATUSTEXT == DISCOVERYQUEUED) CLIENT.LOBBYSTATUSTEXT = said;
+      return;
+    }
+    if (message.kind == QUEUECONTROLPEERCONNECTED && endSaid) continue;
+    take(message);
+    endSaid = endSaid || message.kind == QUEUECONTROLPEERDISCONNECTED;
   }
+}
+
+void take(const MULTIPLAYERQUEUEMESSAGE& message) {
   const bool host = isHost();
   switch (message.kind) {
     case QUEUECONTROLPEERCONNECTED:
@@ -168,7 +154,7 @@ namespace lobbyscreen {
 
 void setStatus(std::string_view text) {
   CLIENT.LOBBYSTATUSTEXT = text;
-  SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
+  CLIENTFITLABELCAUSE("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
 }
 
 int64_t readPort() {
@@ -288,7 +274,6 @@ void CLIENTLOBBYINPUT() {
   pager();
   scanCompletion();
   scanButton();
-  decisionButtons();
   backButton();
   hostButton();
   joinButton();
@@ -303,7 +288,7 @@ void CLIENTLOBBYINPUT() {
   hostEdits();
   settleLeftTeamField();
   poll(pollPressed);
-  SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
+  CLIENTFITLABELCAUSE("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
 }
 
 void CLIENTINSTALLLOBBYSCREEN() {

@@ -26,6 +26,7 @@ constexpr std::string_view FOUNDNONE = "No Vardane Command hosts answered the LA
 constexpr std::string_view SCANREFUSED = "Enter a valid IPv4 /24 range before scanning.";
 constexpr std::string_view HOSTREFUSED = "Could not start the native TCP host worker.";
 constexpr std::string_view CLIENTREFUSED = "Could not start the native TCP client worker.";
+constexpr std::string_view JOINFAILED = "Could not join.";
 constexpr std::string_view CLIENTWAITING = "Client worker started. Waiting for the host lobby response.";
 constexpr std::string_view CLIENTUNQUEUED = "Client worker started, but discovery could not be queued.";
 constexpr std::string_view READYSENT = "Ready state sent to the host.";
@@ -52,6 +53,8 @@ constexpr std::string_view CONNECTIONSBUSY =
     "Every connection was in use by peers that have not joined. Extra peer refused.";
 constexpr std::string_view IDLECLOSED = "A connection that never asked to join was closed.";
 constexpr std::string_view SCANANSWERED = "A LAN scan was answered and its connection closed.";
+constexpr std::string_view TURNINGAWAY =
+    "Turning connections away: one that had not asked to join was closed to make room.";
 // What a player turned away is told.
 constexpr std::string_view TOLDFULL = "The lobby is full.";
 constexpr std::string_view TOLDBUSY = "Every connection is in use. Join again in a few seconds.";
@@ -98,6 +101,11 @@ void hostButton();
 // cannot (hostJoin); one that says nothing is closed by the worker.
 void hostPeerConnected(int64_t peer);
 void hostPeerDisconnected(int64_t peer, const std::vector<uint8_t>& payload);
+// A report of a connection that holds no seat: a new connection, or the end
+// of one that never joined. The lobby takes these without spending a
+// frame's message on them, so that however fast connections come and go
+// the players' own messages wait behind none of them.
+bool hostUnseatedReport(const MULTIPLAYERQUEUEMESSAGE& message);
 void hostJoin(const MULTIPLAYERQUEUEMESSAGE& message);
 // A peer's copy is trusted for its sender's ready flag alone, and only from
 // the player who joined that slot.

@@ -32,21 +32,33 @@ namespace {
 
 using namespace lobbyscreen;
 
-// Why the worker thread ended before it listened or connected, in the
-// player's words.
+// Why the worker refused to start, or its thread ended before it listened,
+// in the player's words.
 std::string startCause(int64_t error, const std::string& address, int64_t port) {
-  const std::string where = address + ":" + std::to_string(port);
   switch (error) {
     case EADDRINUSE: return "Port " + std::to_string(port) + " is already in use.";
     case EADDRNOTAVAIL: return "That address is not one of this machine's.";
     case EACCES: return "This program may not use port " + std::to_string(port) + ".";
-    case ECONNREFUSED: return "No host is listening at " + where + ".";
-    case ETIMEDOUT: return "The host at " + where + " did not answer in time.";
-    case EHOSTUNREACH:
-    case ENETUNREACH: return "The host at " + where + " cannot be reached from this machine.";
     case TCPDEVICEERRORPROTOCOL: return "\"" + address + "\" is not an address this program can use.";
     case MULTIPLAYERWORKERERRORPORT: return "The port must be 1 to 65535.";
     default: return "The network reported: " + std::string(std::strerror(static_cast<int>(error))) + ".";
+  }
+}
+
+// Why a started join could not reach its host, in the player's words, with
+// what to try: the program's own start is no concern of theirs.
+std::string joinFailure(int64_t error, const std::string& address, int64_t port) {
+  const std::string where = address + ":" + std::to_string(port);
+  switch (error) {
+    case ECONNREFUSED: return std::string(JOINFAILED) + " No host is listening at " + where + ". Check the address and port.";
+    case ETIMEDOUT:
+      return std::string(JOINFAILED) + " The host at " + where +
+             " did not answer: it may be busy. Join again in a few seconds, or check the address and port.";
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+      return std::string(JOINFAILED) + " The host at " + where +
+             " cannot be reached from this machine. Check the address and the network.";
+    default: return std::string(JOINFAILED) + " " + startCause(error, address, port);
   }
 }
 
@@ -126,7 +138,7 @@ void startFailure() {
   MULTIPLAYERAPPLYLOBBYWIDGETS(PRESENTATION.MULTIPLAYERLOBBY);
   SETTEXTBOXTEXT("multiplayer_map", map);  // the map asked for stays for the next try
   SETMULTIPLAYERLOBBYCONTROLSENABLED(true);
-  setStatus(std::string(host ? HOSTREFUSED : CLIENTREFUSED) + " " + cause);
+  setStatus(host ? std::string(HOSTREFUSED) + " " + cause : joinFailure(worker.startError, worker.address, worker.port));
 }
 
 bool teamsFitTheMatch(const MULTIPLAYERLOBBYSTATE& lobby) {

@@ -12,6 +12,7 @@
 #include "client/screens/lobbylayout.h"
 #include "client/screens/mainmenu.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/presentation/textfit.h"
 #include "client/screens/screenstate.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -205,7 +206,7 @@ void ENTERMULTIPLAYERMENU(int64_t& screen, std::string& status) {
     SETTEXTBOXTEXT("multiplayer_host", SCREENSTATE.MULTIPLAYERADAPTERS.network);
   CLIENTRESETOFFLINELOBBY();
   status = ENTRYSTATUS;
-  SETLABELCAPTION("multiplayer_status", status);
+  CLIENTFITLABELCAUSE("multiplayer_status", status);
 }
 
 void CLIENTCREATELOBBYWIDGETS() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "client/clientseam.h"
 #include "client/clientstate.h"
 #include "client/operations/terrain.h"
 #include "client/presentation/editorscreen.h"
@@ -140,7 +141,9 @@ namespace {
 // when that load fails, the index and title point at the entry as before.
 void selectSavedMap() {
   VARDANEMAPCATALOG& catalog = CLIENT.MAPCATALOG;
-  (void)VARDANEMAPCATALOGLOAD(catalog);  // an unreadable folder leaves an empty catalog, and no selection
+  // Read as the custom game reads its library; an unreadable folder leaves
+  // an empty catalog, and no selection.
+  (void)CLIENTSEAM.VARDANEMAPCATALOGLOAD(catalog);
   CLIENT.SELECTEDSCENARIOINDEX = -1;
   for (int64_t i = 0; i < catalog.COUNT; ++i) {
     if (catalog.PATH[i] != CLIENT.MAPEDITOR.PATH) continue;

@@ -33,19 +33,19 @@
 namespace {
 
 
-// The five weapon controls, in the order their buttons are tested.
+// The five weapon controls, in the order their buttons are tested; the
+// control mode each one opens is the rules' (WEAPONCONTROLOFKIND).
 struct WEAPONORDER {
   const char* ID;
   int64_t SHORTCUT;
   int64_t KIND;  // the rules' weapon kind
-  int64_t MODE;  // the weapon control mode
 };
 constexpr WEAPONORDER WEAPONORDERS[5] = {
-    {"damage_active", OPERATIONSSHORTCUTPHOTON, WEAPON_PHOTON, CLIENTWEAPONMODEPHOTON},
-    {"pulser_control", OPERATIONSSHORTCUTPULSER, WEAPON_PULSER, CLIENTWEAPONMODEPULSER},
-    {"disruptor_control", OPERATIONSSHORTCUTDISRUPTOR, WEAPON_DISRUPTOR, CLIENTWEAPONMODEDISRUPTOR},
-    {"plasma_control", OPERATIONSSHORTCUTPLASMA, WEAPON_PLASMA, CLIENTWEAPONMODEPLASMA},
-    {"drone_control", OPERATIONSSHORTCUTDRONE, WEAPON_DRONE, CLIENTWEAPONMODEDRONE},
+    {"damage_active", OPERATIONSSHORTCUTPHOTON, WEAPON_PHOTON},
+    {"pulser_control", OPERATIONSSHORTCUTPULSER, WEAPON_PULSER},
+    {"disruptor_control", OPERATIONSSHORTCUTDISRUPTOR, WEAPON_DISRUPTOR},
+    {"plasma_control", OPERATIONSSHORTCUTPLASMA, WEAPON_PLASMA},
+    {"drone_control", OPERATIONSSHORTCUTDRONE, WEAPON_DRONE},
 };
 constexpr const char* WEAPONBUTTONS[5] = {"damage_active", "pulser_control", "plasma_control", "drone_control",
                                           "disruptor_control"};
@@ -59,7 +59,7 @@ GAMESTATE& match() { return OPERATIONSSTATE.CLIENTGAMESTATE; }
 std::string& status() { return OPERATIONSSTATE.OPERATIONSSTATUSTEXT; }
 int64_t activeShip() { return OPERATIONSGETACTIVEPARTICIPANT(match().OPERATIONS, match()); }
 
-bool weaponActive() { return OPERATIONSSTATE.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE; }
+bool weaponActive() { return OPERATIONSSTATE.WEAPONCONTROLMODE != WEAPONCONTROL_NONE; }
 bool scanActive() { return OPERATIONSSTATE.SCANTARGETING != 0; }
 
 void refuse(const std::string& text) {
@@ -85,7 +85,7 @@ void refuseKey(std::string_view id) {
   if (activeShip() < 0) return refuse("No ship is acting now.");
   // Sensors that see nothing leave every weapon and the scan without a
   // contact: that, not the distance, is what the player must change.
-  const int64_t sensors = GAMEGETSHIPSENSORSTATE(match(), activeShip());
+  const SENSORSTATE sensors = GAMEGETSHIPSENSORSTATE(match(), activeShip());
   for (const WEAPONORDER& w : WEAPONORDERS)
     if (id == w.ID) {
       if (CLIENTACTIVESHIPWEAPONROUNDS(match(), w.KIND) <= 0) return refuse(CLIENTWEAPONUNAVAILABLESTATUS(w.KIND));
@@ -127,21 +127,6 @@ bool fires(const char* id, int64_t shortcut) {
   if (pressed || anySubMode() || CLIENTCOMMANDBAROFFERS(id) || answeredByOrder(id)) return true;
   refuseKey(id);
   return false;
-}
-
-int64_t kindOfMode(int64_t mode) {
-  for (const WEAPONORDER& w : WEAPONORDERS)
-    if (w.MODE == mode) return w.KIND;
-  return -1;
-}
-
-// Copies the entries from `from` on of one of the match's own batches.
-template <typename BATCH, typename ENTRY, int64_t CAPACITY>
-BATCH tailOf(const BATCH& batch, int64_t from, ENTRY (BATCH::*entries)[CAPACITY]) {
-  BATCH tail;
-  const int64_t count = std::clamp<int64_t>(batch.COUNT, 0, CAPACITY);
-  for (int64_t i = from < 0 ? 0 : from; i < count; ++i) (tail.*entries)[tail.COUNT++] = (batch.*entries)[i];
-  return tail;
 }
 
 // Tractor.
@@ -258,7 +243,7 @@ void weaponOrders() {
     CLIENTCLEARMOVEMENTTARGETING();
     if (!scanActive() && !weaponActive() && OPERATIONSSTATE.OPERATIONSTRACTORMODE == 0) {
       if (BEGINSELECTEDWEAPONCONTROL(match(), w.KIND, status(), OPERATIONSSTATE.COMMANDSEQUENCE)) {
-        OPERATIONSSTATE.WEAPONCONTROLMODE = w.MODE;
+        OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROLOFKIND(w.KIND);
         status() = CLIENTWEAPONACTIVESTATUS(w.KIND);
         for (const char* id : WEAPONBUTTONS)
           if (std::string(id) != w.ID) setActive(id, false);
@@ -281,38 +266,29 @@ void weaponOrders() {
 
 // Commits the fire of the running weapon control.
 void commitFire() {
-  const int64_t kind = kindOfMode(OPERATIONSSTATE.WEAPONCONTROLMODE);
+  // A mode no control has leaves no weapon, which the executor refuses.
+  int64_t kind = -1;
+  (void)WEAPONKINDOFCONTROL(OPERATIONSSTATE.WEAPONCONTROLMODE, kind);
   const bool network = PRESENTATION.MULTIPLAYERMATCHACTIVE != 0;
   const bool campaign = PRESENTATION.CAMPAIGNACTIVE != 0;
-  const bool host = network && PRESENTATION.MULTIPLAYERHOSTROLE != 0;
+  // A joined player's commit is only submitted: the rounds are the host's
+  // to count, and the command path's "sent" text stays until the host's
+  // state arrives. Where the commit was applied (here or by the host's
+  // authority) the executor counted what it fired.
+  const bool submitted = network && PRESENTATION.MULTIPLAYERHOSTROLE == 0;
   int64_t rounds = 0;
-  if (network || campaign) {
-    // The host's authority applied its own commit and counted what it fired;
-    // a joined player's is only submitted, and a campaign keeps the command
-    // path's line.
-    if (APPLYWEAPONPLANCOMMAND(match(), kind, -1, WEAPONACTION_COMMIT, status(), OPERATIONSSTATE.COMMANDSEQUENCE))
-      rounds = host ? PRESENTATION.HOSTMATCH.RESULT.ROUNDS : 1;
-  } else {
-    rounds = OPERATIONSCOMMITLOCALFIRECONTROL(match(), kind);
-  }
+  const bool accepted = APPLYWEAPONPLANCOMMAND(match(), kind, -1, WEAPONACTION_COMMIT, status(),
+                                               OPERATIONSSTATE.COMMANDSEQUENCE, &rounds);
+  if (accepted && submitted) rounds = 1;
   if (rounds < 1) {
+    // A refusal was sounded on the command path already.
     status() = "Allocate at least one weapon round before committing.";
-    SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
+    if (accepted) SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
-  if (!network && !campaign) {
-    GAMECOMMAND fire;
-    fire.KIND = COMMAND_WEAPON;
-    fire.VALUE1 = kind;
-    fire.VALUE2 = WEAPONACTION_COMMIT;
-    SOUNDEFFECTSPLAYCOMMAND(fire);
-  }
-  // A network client has only submitted the commit: the command path's
-  // "sent" text stays until the host's state arrives. In a campaign the
-  // command path's text stays too.
-  const bool submitted = network && !host;
+  // In a campaign the command path's text stays.
   if (!campaign && !submitted) status() = CLIENTWEAPONRESOLVEDSTATUS(kind, rounds);
-  OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
   setActive("photon_commit", false);
   showWeaponButtons(true);
   setActive("repair_deflectors", true);
@@ -369,7 +345,7 @@ void damageControlOrder() {
   if (!fires("repair_deflectors", OPERATIONSSHORTCUTDAMAGECONTROL)) return;
   CLIENTCLEARMOVEMENTTARGETING();
   const int64_t ship = activeShip();
-  const int64_t availability = GAMEGETDAMAGECONTROLAVAILABILITY(match(), ship);
+  const GAMEDAMAGECONTROLAVAILABILITY availability = GAMEGETDAMAGECONTROLAVAILABILITY(match(), ship);
   if (availability == DAMAGECONTROL_AVAILABLE && DAMAGECONTROLOPEN(match(), ship)) {
     OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
     SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
@@ -412,21 +388,6 @@ void handoffOrders() {
 }
 
 }  // namespace
-
-int64_t OPERATIONSCOMMITLOCALFIRECONTROL(GAMESTATE& match, int64_t kind) {
-  const int64_t effects = std::clamp<int64_t>(match.TACTICALEFFECTS.COUNT, 0, GAMEMAXEFFECTS);
-  const int64_t notices = std::clamp<int64_t>(match.CRITICALNOTICES.COUNT, 0, GAMEMAXNOTICES);
-  // The same all-or-nothing commit the executor's weapon branch takes.
-  const int64_t rounds = GAMECOMMANDCOMMITWEAPON(match, kind, nullptr);
-  if (rounds < 1) return 0;
-  // Only what this commit added: the batches hold every direct call's
-  // entries since the last command cleared them.
-  CLIENTCAPTURESIMULATIONCRITICALNOTICES(
-      tailOf(match.CRITICALNOTICES, notices, &GAMECRITICALNOTICEBATCH::NOTICES));
-  CLIENTCAPTURESIMULATIONTACTICALEFFECTS(match,
-                                         tailOf(match.TACTICALEFFECTS, effects, &GAMETACTICALEFFECTBATCH::EFFECTS));
-  return rounds;
-}
 
 void OPERATIONSACTIONBUTTONS() {
   tractorOrder();

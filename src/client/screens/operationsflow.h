@@ -17,10 +17,6 @@ struct OPERATIONSPROMPTSTATE;
 
 // What the stage's network step says and does beyond the shared road.
 extern const CLIENTNETWORKSTEPSCREEN OPERATIONSNETWORKSTEP;
-// The host's answer to a departed player's disconnect dialog, one button a
-// frame; the report screens take it the same way.
-void OPERATIONSDISCONNECTDECISIONS();
-
 // Earlier-game content with neither a campaign nor a network match: the
 // halt of the robot turn sequence.
 [[nodiscard]] bool OPERATIONSROBOTHALTSTYLE();
@@ -37,7 +33,7 @@ int64_t CLIENTMATCHRESULTTEXT(const GAMESTATE& game, int64_t outcome, int64_t wi
 void CLIENTLAYOUTMATCHRESULT();
 // Puts the client into the screen the match needs and resets every sub-mode.
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
-                              int64_t& weaponmode, int64_t& scantargeting, int64_t& halted);
+                              WEAPONCONTROL& weaponmode, int64_t& scantargeting, int64_t& halted);
 // A match whose result the operations screen shows: decided, outside a
 // campaign (whose mission is decided by its orders and ends in its debrief).
 [[nodiscard]] bool CLIENTMATCHSHOWSRESULT(const GAMESTATE& match);
@@ -75,9 +71,13 @@ void OPERATIONSLEAVE();
 // map's heading instead; false where the two status lines below take it.
 [[nodiscard]] bool CLIENTOPERATIONSSTATUSINHEADING(bool phone, int64_t mapheight);
 // The two status lines at the foot of the map: false (nothing printed) where
-// the status goes into the map's heading and for an empty text.
-[[nodiscard]] bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, std::string& first,
-                                 std::string& second);
+// the status goes into the map's heading and for an empty text. The text is
+// wrapped to `room` pixels as a label wraps, its cause kept whole (the
+// client's one fitting rule).
+[[nodiscard]] bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, int64_t room,
+                                               std::string& first, std::string& second);
+// The room the status lines have: the map's width less the margin each side.
+constexpr int64_t CLIENTOPERATIONSSTATUSMARGIN = 36;
 // The movement panel's captions for the acting ship (or "NO ACTIVE SHIP").
 void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen);
 

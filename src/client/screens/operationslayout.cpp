@@ -9,7 +9,6 @@
 #include "client/operations/criticalnotice.h"
 #include "client/operations/departures.h"
 #include "client/operations/dialogselect.h"
-#include "client/operations/labelwrap.h"
 #include "client/operations/mapbar.h"
 #include "client/operations/movementtargeting.h"
 #include "client/operations/orderpath.h"
@@ -98,8 +97,8 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
 void OPERATIONSSHOWWIDGETS(bool current) {
   if (current) return;  // the layout block decides while the screen is current
   // A leave question outlives no match screen (the host ended the match
-  // under it, say); it goes on asking from one match screen to the other.
-  if (CLIENT.CURRENTSCREEN != SCREENENERGYALLOCATION) CLIENTCLOSELEAVEQUESTION();
+  // under it, say); it goes on asking from one match screen to another.
+  if (!CLIENTLEAVEASKSON(CLIENT.CURRENTSCREEN)) CLIENTCLOSELEAVEQUESTION();
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(false);
   SETOPERATIONSACTIONWIDGETSACTIVE(false);
   SETOPERATIONSHALTWIDGETSACTIVE(false);
@@ -159,26 +158,39 @@ void mapPrompts(bool free, int64_t impulseRange, int64_t moveRange) {
 
 // The status text in two lines at the map's foot.
 void statusLines() {
-  std::string first, second;
-  if (CLIENTOPERATIONSSTATUSLINES(OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
-                                  OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0,
-                                  OPERATIONSSTATE.OPERATIONSMAPHEIGHT, first, second)) {
-    const int64_t bottom = OPERATIONSSTATE.OPERATIONSMAPTOP + OPERATIONSSTATE.OPERATIONSMAPHEIGHT;
-    BACKEND_PRINT(36, bottom - 66, 0xFFB4DCB4, first);
-    if (!second.empty()) BACKEND_PRINT(36, bottom - 48, 0xFFB4DCB4, second);
+  // Worked out again only when the text, the room or the face changes: the
+  // status stands for many frames.
+  static std::string text, first, second;
+  static int64_t room = -1, face = -1;
+  static bool shown = false;
+  const int64_t now = OPERATIONSSTATE.OPERATIONSMAPWIDTH - 2 * CLIENTOPERATIONSSTATUSMARGIN;
+  const bool phone = OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0;
+  if (CLIENTOPERATIONSSTATUSINHEADING(phone, OPERATIONSSTATE.OPERATIONSMAPHEIGHT)) return;
+  if (now != room || BACKEND_GETTEXTHEIGHT() != face || text != OPERATIONSSTATE.OPERATIONSSTATUSTEXT) {
+    room = now;
+    face = BACKEND_GETTEXTHEIGHT();
+    text = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
+    shown = CLIENTOPERATIONSSTATUSLINES(text, phone, OPERATIONSSTATE.OPERATIONSMAPHEIGHT, room, first, second);
   }
+  if (!shown) return;
+  const int64_t bottom = OPERATIONSSTATE.OPERATIONSMAPTOP + OPERATIONSSTATE.OPERATIONSMAPHEIGHT;
+  BACKEND_PRINT(CLIENTOPERATIONSSTATUSMARGIN, bottom - 66, 0xFFB4DCB4, first);
+  if (!second.empty()) BACKEND_PRINT(CLIENTOPERATIONSSTATUSMARGIN, bottom - 48, 0xFFB4DCB4, second);
 }
 
 }  // namespace operationsflow
 
 bool CLIENTOPERATIONSSTATUSINHEADING(bool phone, int64_t mapheight) { return phone || mapheight < 140; }
 
-bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, std::string& first,
-                                 std::string& second) {
+bool CLIENTOPERATIONSSTATUSLINES(const std::string& text, bool phone, int64_t mapheight, int64_t room,
+                                 std::string& first, std::string& second) {
   first.clear();
   second.clear();
   if (CLIENTOPERATIONSSTATUSINHEADING(phone, mapheight) || text.empty()) return false;
-  CLIENTWRAPLABELTEXT(text, 56, first, second);
+  std::string lines[2];
+  if (CLIENTFITCAUSELINES(text, room, 0, lines, 2) < 1) return false;
+  first = std::move(lines[0]);
+  second = std::move(lines[1]);
   return true;
 }
 
@@ -261,7 +273,7 @@ void arrangeCommandBar(const LAYOUTFRAME& fr) {
   // turn's end).
   const OPERATIONSGATE gate = readGate();
   const bool hold = fr.TURNCOMPLETE || fr.OVER || gate.HALTED || gate.EXITING || OPERATIONSSOMETHINGASKS(gate) ||
-                    OPERATIONSSTATE.WEAPONCONTROLMODE || OPERATIONSSTATE.SCANTARGETING ||
+                    OPERATIONSSTATE.WEAPONCONTROLMODE != WEAPONCONTROL_NONE || OPERATIONSSTATE.SCANTARGETING ||
                     OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE || OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE ||
                     OPERATIONSSTATE.OPERATIONSTRACTORMODE || OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE ||
                     OPERATIONSSTATE.CAMPAIGNACTIONMODE;
@@ -344,7 +356,7 @@ void mapBar(const DRAWNMAP& drawn) {
     SETCAMPAIGNACTIONWIDGETSACTIVE(false);
   }
   CLIENTLAYOUTMAPBAR(drawn.MAPONLY, W, H,
-                     OPERATIONSSTATE.WEAPONCONTROLMODE != CLIENTWEAPONMODENONE && INPUT_LASTDEVICE() == INPUTDEVICETOUCH);
+                     OPERATIONSSTATE.WEAPONCONTROLMODE != WEAPONCONTROL_NONE && INPUT_LASTDEVICE() == INPUTDEVICETOUCH);
 }
 
 }  // namespace operationsflow

@@ -12,6 +12,7 @@
 #include "client/screens/leavematch.h"
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/presentation/textfit.h"
 #include "client/screens/customgame.h"
 #include "client/screens/energywidgets.h"
 #include "client/screens/lobby.h"
@@ -68,7 +69,7 @@ bool saveMatchAs(const char* sessionword, std::string& reason) {
   }
   SCREENSTATE.OPERATIONSSAVENOTICE = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
   SCREENSTATE.OPERATIONSSAVEFAILED = !saved;
-  if (OPERATIONSSTATE.OPERATIONSHALTED) SETLABELCAPTION("ops_halt_detail", SCREENSTATE.OPERATIONSSAVENOTICE);
+  if (OPERATIONSSTATE.OPERATIONSHALTED) CLIENTFITLABELCAUSE("ops_halt_detail", SCREENSTATE.OPERATIONSSAVENOTICE);
   return saved;
 }
 
@@ -114,7 +115,8 @@ void OPERATIONSCLEARPLAYMODES() {
 }
 
 void OPERATIONSRETURNTOCUSTOMGAME() {
-  // Read before the network goes: what the Multiplayer screen tells.
+  // Read before the network goes: where the leave leads and what the
+  // Multiplayer screen tells.
   const int64_t kind = CLIENTLEAVEMATCHKIND();
   const bool decided = CLIENTLEAVEMATCHDECIDED();
   // A network match's local side ends here, so that a local match started
@@ -122,32 +124,33 @@ void OPERATIONSRETURNTOCUSTOMGAME() {
   if (PRESENTATION.MULTIPLAYERMATCHACTIVE) CLIENTLEAVENETWORK();
   PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;
   PRESENTATION.MULTIPLAYERHOSTROLE = 0;
-  if (CLIENT.MATCHFROMLOBBY) {
-    // A match started in Multiplayer leads back there, which says what
-    // became of the match.
-    CLIENT.MATCHFROMLOBBY = 0;
-    SCREENSTATE.OPERATIONSSAVENOTICE.clear();
-    ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
-    CLIENT.LOBBYSTATUSTEXT = CLIENTLEFTMATCHTEXT(kind, decided);
-    SETLABELCAPTION("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
-    return;
-  }
-  if (PRESENTATION.STANDALONEACTIVE) {
-    // A standalone mission was started from Custom Game and is replayed there.
-    SCREENSTATE.OPERATIONSSAVENOTICE.clear();
-    LEAVESTANDALONEMISSION(CLIENT.CURRENTSCREEN);
-    return;
-  }
-  if (PRESENTATION.CAMPAIGNACTIVE) {
-    // A campaign was started or resumed from the main menu, which says how
-    // its save on the way out went and offers to resume it.
-    PRESENTATION.CAMPAIGNACTIVE = 0;
-    OPERATIONSSTATE.MAINMENUSTATUSTEXT = SCREENSTATE.CAMPAIGNLEAVELINE;
-    SCREENSTATE.CAMPAIGNLEAVELINE.clear();
-    SCREENSTATE.OPERATIONSSAVENOTICE.clear();
-    ENTERMAINMENU(CLIENT.CURRENTSCREEN);
-    UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, OPERATIONSSTATE.CAMPAIGNSAVEPATH, false);
-    return;
+  CLIENT.MATCHFROMLOBBY = 0;
+  switch (CLIENTLEAVEDESTINATION(kind)) {
+    case LEAVETOMULTIPLAYER:
+      // A match started in Multiplayer leads back there, which says what
+      // became of the match (a shared bridge's mission closes with the
+      // menu entered on the way).
+      SCREENSTATE.OPERATIONSSAVENOTICE.clear();
+      ENTERMULTIPLAYERMENU(CLIENT.CURRENTSCREEN, CLIENT.LOBBYSTATUSTEXT);
+      CLIENT.LOBBYSTATUSTEXT = CLIENTLEFTMATCHTEXT(kind, decided);
+      CLIENTFITLABELCAUSE("multiplayer_status", CLIENT.LOBBYSTATUSTEXT);
+      return;
+    case LEAVETOMISSIONS:
+      // A standalone mission was started from Custom Game and is replayed there.
+      SCREENSTATE.OPERATIONSSAVENOTICE.clear();
+      LEAVESTANDALONEMISSION(CLIENT.CURRENTSCREEN);
+      return;
+    case LEAVETOMAINMENU:
+      // A campaign was started or resumed from the main menu, which says how
+      // its save on the way out went and offers to resume it.
+      PRESENTATION.CAMPAIGNACTIVE = 0;
+      OPERATIONSSTATE.MAINMENUSTATUSTEXT = SCREENSTATE.CAMPAIGNLEAVELINE;
+      SCREENSTATE.CAMPAIGNLEAVELINE.clear();
+      SCREENSTATE.OPERATIONSSAVENOTICE.clear();
+      ENTERMAINMENU(CLIENT.CURRENTSCREEN);
+      UPDATEMAINCAMPAIGNSELECTION(CLIENT.SELECTEDCAMPAIGN, OPERATIONSSTATE.CAMPAIGNSAVEPATH, false);
+      return;
+    default: break;
   }
   CLIENTENTERCUSTOMGAME();
   // The operations status line goes with the screen: a save made on the way
@@ -155,7 +158,7 @@ void OPERATIONSRETURNTOCUSTOMGAME() {
   // left from) is told on the custom game's action line, where the player
   // lands, in place of the line the entrance wrote.
   if (!SCREENSTATE.OPERATIONSSAVENOTICE.empty())
-    SETLABELCAPTION("simcon_action_detail", SCREENSTATE.OPERATIONSSAVENOTICE);
+    CLIENTFITLABELCAUSE("simcon_action_detail", SCREENSTATE.OPERATIONSSAVENOTICE);
   SCREENSTATE.OPERATIONSSAVENOTICE.clear();
 }
 
@@ -163,11 +166,11 @@ void OPERATIONSLEAVE() {
   // An open weapon control is cancelled first (a cancel command in a
   // campaign or a network match).
   int64_t weapon = 0;
-  if (CLIENTWEAPONFORTARGETINGMODE(OPERATIONSSTATE.WEAPONCONTROLMODE, weapon)) {
+  if (WEAPONKINDOFCONTROL(OPERATIONSSTATE.WEAPONCONTROLMODE, weapon)) {
     // A refusal writes its own status line.
     (void)CANCELSELECTEDWEAPONCONTROL(OPERATIONSSTATE.CLIENTGAMESTATE, weapon, OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
                                       OPERATIONSSTATE.COMMANDSEQUENCE);
-    OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
   }
   // Every sub-mode and the halt.
   OPERATIONSSTATE.SCANTARGETING = 0;
@@ -199,16 +202,9 @@ namespace operationsflow {
 
 // The weapon the rules hold fire control open for, as the command bar's
 // weapon mode (none when no ship acts or no weapon is open).
-int64_t openFireControl(const GAMESTATE& match, int64_t ship) {
-  if (ship < 0 || ship >= match.SHIPCOUNT) return CLIENTWEAPONMODENONE;
-  switch (GAMEGETACTIVEFIRECONTROLWEAPON(match)) {
-    case WEAPON_PHOTON: return CLIENTWEAPONMODEPHOTON;
-    case WEAPON_PULSER: return CLIENTWEAPONMODEPULSER;
-    case WEAPON_DISRUPTOR: return CLIENTWEAPONMODEDISRUPTOR;
-    case WEAPON_PLASMA: return CLIENTWEAPONMODEPLASMA;
-    case WEAPON_DRONE: return CLIENTWEAPONMODEDRONE;
-    default: return CLIENTWEAPONMODENONE;
-  }
+WEAPONCONTROL openFireControl(const GAMESTATE& match, int64_t ship) {
+  if (ship < 0 || ship >= match.SHIPCOUNT) return WEAPONCONTROL_NONE;
+  return WEAPONCONTROLOFKIND(GAMEGETACTIVEFIRECONTROLWEAPON(match));
 }
 
 // Nothing of the screen left behind shows or plays on in the session
@@ -237,20 +233,20 @@ void clearForLoadedSession() {
 
 // Operations: back into the fire control the rules hold open, only that
 // weapon's control shown beside the commit.
-void enterLoadedOperations(const GAMESTATE& match, int64_t& weaponmode) {
+void enterLoadedOperations(const GAMESTATE& match, WEAPONCONTROL& weaponmode) {
   SETOPERATIONSPRESENTATIONWIDGETSACTIVE(true);
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
   weaponmode = openFireControl(match, ship);
   SETENERGYALLOCATIONWIDGETSACTIVE(false);
   setActive("energy_begin_ops", false);
   setActive("energy_destruct", false);
-  const int64_t m = weaponmode;
-  const bool none = m == CLIENTWEAPONMODENONE;
-  setActive("damage_active", none || m == CLIENTWEAPONMODEPHOTON);
-  setActive("pulser_control", none || m == CLIENTWEAPONMODEPULSER);
-  setActive("disruptor_control", none || m == CLIENTWEAPONMODEDISRUPTOR);
-  setActive("plasma_control", none || m == CLIENTWEAPONMODEPLASMA);
-  setActive("drone_control", none || m == CLIENTWEAPONMODEDRONE);
+  const WEAPONCONTROL m = weaponmode;
+  const bool none = m == WEAPONCONTROL_NONE;
+  setActive("damage_active", none || m == WEAPONCONTROL_PHOTON);
+  setActive("pulser_control", none || m == WEAPONCONTROL_PULSER);
+  setActive("disruptor_control", none || m == WEAPONCONTROL_DISRUPTOR);
+  setActive("plasma_control", none || m == WEAPONCONTROL_PLASMA);
+  setActive("drone_control", none || m == WEAPONCONTROL_DRONE);
   for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "tractor_control"})
     setActive(id, none);
   setActive("photon_commit", !none);
@@ -269,8 +265,8 @@ bool CLIENTMATCHSHOWSRESULT(const GAMESTATE& match) {
 }
 
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
-                              int64_t& weaponmode, int64_t& scantargeting, int64_t& halted) {
-  weaponmode = CLIENTWEAPONMODENONE;
+                              WEAPONCONTROL& weaponmode, int64_t& scantargeting, int64_t& halted) {
+  weaponmode = WEAPONCONTROL_NONE;
   scantargeting = 0;
   halted = 0;
   clearForLoadedSession();

@@ -65,42 +65,12 @@ bool sceneRevealed() {
   return CAMPAIGNMISSIONSCENEREVEALED(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN) != 0;
 }
 
-// The host's answer to a disconnected player, one button a frame in this
-// order; each only while the decision is still pending. No sound here. The
-// next departure, when one waits, is asked about in the same dialog.
+// The host's "Decide" on the player its match waits on: the departure
+// dialog asks about that player (and answers itself, whatever screen).
 void disconnectDecisions() {
   if (!PRESENTATION.MULTIPLAYERMATCHACTIVE || !PRESENTATION.MULTIPLAYERHOSTROLE) return;
   if (GUI_BUTTONPRESSED("ops_decide") && CLIENTDECIDEONWAITEDPLAYER()) SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
-  CLIENTREFRESHDEPARTUREDIALOG();
-  // "End Match" ends the match as every other way the host ends it does;
-  // the modal dialog closes first, every departure with it.
-  if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0 && GUI_BUTTONPRESSED("multiplayer_disconnect_end")) {
-    CLIENTDEPARTUREENDSMATCH(OPERATIONSLEAVE);
-    return;
-  }
-  static const struct {
-    const char* button;
-    int64_t decision;
-    const char *done, *failed;
-  } DECISIONS[] = {
-      {"multiplayer_disconnect_remove", MULTIPLAYERDECISIONREMOVE, "Player removed. The slot is closed.",
-       "The player could not be removed safely."},
-      {"multiplayer_disconnect_cpu", MULTIPLAYERDECISIONCPU, "Player transferred to CPU control.",
-       "The player could not be transferred safely."},
-  };
-  for (const auto& d : DECISIONS) {
-    if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 || !GUI_BUTTONPRESSED(d.button)) continue;
-    if (!APPLYMULTIPLAYERDISCONNECTDECISION(d.decision)) {
-      OPERATIONSSTATE.OPERATIONSSTATUSTEXT = d.failed;
-      CLIENTDEPARTUREREFUSEDDECISION(d.failed);
-      continue;
-    }
-    OPERATIONSSTATE.OPERATIONSSTATUSTEXT = d.done;
-    OPERATIONSSTATE.CLIENTGAMESTATE = PRESENTATION.HOSTMATCH.STATE;
-    (void)CLIENTDEPARTUREDECIDED();
-  }
 }
 
 }  // namespace operationsflow
 
-void OPERATIONSDISCONNECTDECISIONS() { disconnectDecisions(); }

@@ -15,6 +15,7 @@
 #include "client/presentation/backdrops.h"
 #include "client/presentation/presentationstate.h"
 #include "client/presentation/vocabulary.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/energywidgets.h"
 #include "client/operations/networkstep.h"
@@ -234,9 +235,12 @@ void SETTURNCOMPLETIONWIDGETSACTIVE(bool flag) {
   if (flag) {
     const bool standalone = standaloneMission();
     SETBUTTONCAPTION("turn_exit", standalone ? "Custom Game (E)" : "Exit (E)");
-    // A save's line stands in place of the detail, laid out as the detail is.
-    SETLABELCAPTION("turn_detail", SCREENSTATE.OPERATIONSSAVENOTICE.empty() ? CLIENTMATCHNOTICEOR(turnDetail(standalone))
-                                                                            : SCREENSTATE.OPERATIONSSAVENOTICE);
+    // A save's line stands in place of the detail, laid out as the detail
+    // is, its cause kept whole in the room the layout gives it.
+    if (SCREENSTATE.OPERATIONSSAVENOTICE.empty())
+      SETLABELCAPTION("turn_detail", CLIENTMATCHNOTICEOR(turnDetail(standalone)));
+    else
+      CLIENTFITLABELCAUSE("turn_detail", SCREENSTATE.OPERATIONSSAVENOTICE);
     CLIENTSETBACKDROPDIALOGACTIVE("turn_backdrop_fill", true, true);
     setAll(TURNIDS, true);
     setActive("turn_save", !standalone);

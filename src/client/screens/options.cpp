@@ -12,6 +12,7 @@
 #include "client/presentation/soundeffects.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/presentation/textfit.h"
 #include "client/screens/mainmenu.h"
 #include "gui/core/button.h"
 #include "gui/core/widget.h"
@@ -69,7 +70,7 @@ void CLIENTSELECTOPTIONSLIBRARY(int64_t kind) {
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("options_original")) BUTTON_SETSELECTED(w, kind == CONTENTLIBRARYEARLIER ? -1 : 0);
   if (WIDGET_STRUCT_* w = GUI_FINDWIDGET("options_open")) BUTTON_SETSELECTED(w, kind == CONTENTLIBRARYOWN ? -1 : 0);
   const std::string name = CONTENTLIBRARYDISPLAYNAME(kind);
-  SETLABELCAPTION("options_status",
+  CLIENTFITLABELCAUSE("options_status",
                   kind == PRESENTATION.CONTENTSELECTION ? "Current library: " + name : "Apply to switch to " + name);
 }
 
@@ -184,12 +185,12 @@ static void applyLibrary() {
   if (!CONTENTLIBRARYISAVAILABLE(kind)) {
     // The highlight goes back to the library in use: the refused one is not chosen.
     CLIENTSELECTOPTIONSLIBRARY(PRESENTATION.CONTENTSELECTION);
-    SETLABELCAPTION("options_status", "That content library is not installed.");
+    CLIENTFITLABELCAUSE("options_status", "That content library is not installed.");
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }
   if (std::string reason; !CONTENTLIBRARYSAVESELECTION(kind, CLIENT.CONTENTSELECTIONPATH, &reason)) {
-    SETLABELCAPTION("options_status", CLIENTSAVEFAILURETEXT("The selected library could not be saved.", reason));
+    CLIENTFITLABELCAUSE("options_status", CLIENTSAVEFAILURETEXT("The selected library could not be saved.", reason));
     SOUNDEFFECTSPLAYCUE(SOUNDCUEREFUSED);
     return;
   }

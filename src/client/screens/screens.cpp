@@ -17,6 +17,7 @@
 #include "client/screens/campaigneditorscreen.h"
 #include "client/screens/campaignreport.h"
 #include "client/screens/customgame.h"
+#include "client/screens/departuredecisions.h"
 #include "client/screens/energylayout.h"
 #include "client/screens/energyscreen.h"
 #include "client/screens/energywidgets.h"
@@ -73,24 +74,32 @@ void CLIENTFITFRAMELAYOUT(int64_t screen, int64_t dialog, int64_t selfdestructpr
   CLIENTFITAUTHOREDLAYOUT(screen, selfdestructprompt != 0, CUSTOMGAMEENTRYCOUNT(), designs, outputs);
 }
 
+// Each part fills the slots of its own screens and dialogs, and no slot is
+// filled by two parts.
+void (*const CLIENTSCREENPARTS[CLIENTSCREENPARTCOUNT])() = {
+    [] { CLIENTHOOK.HIDESCREENGROUPS = hideScreenGroups; },
+    // The main menu and the options screen.
+    MAINMENUINSTALL,
+    // The campaign editor, made with the main menu and entered from it.
+    CLIENTINSTALLCAMPAIGNEDITOR,
+    // The lobby and the disconnect dialog, with the main menu's way in; the
+    // dialog answers over whichever screen it stands on.
+    CLIENTINSTALLLOBBYSCREEN,
+    [] { CLIENTHOOK.DEPARTUREDIALOG = CLIENTDEPARTUREDIALOGSTEP; },
+    CUSTOMGAMEINSTALL,
+    // The briefing and the debrief, with the main menu's and the custom
+    // game's ways into them and the frame's campaign watch.
+    CLIENTINSTALLCAMPAIGNREPORTSCREENS,
+    CLIENTINSTALLENERGYSCREEN,
+    CLIENTINSTALLCAMPAIGNCHART,
+    // The full map the custom game screen opens, with its preview's drawing.
+    MAPINSPECTIONINSTALL,
+    // The editor screen, entered from the custom game screen.
+    EDITORINSTALL,
+    // The operations screen.
+    OPERATIONSINSTALL,
+};
+
 void CLIENTINSTALLSCREENS() {
-  CLIENTHOOK.HIDESCREENGROUPS = hideScreenGroups;
-  // The main menu and the options screen.
-  MAINMENUINSTALL();
-  // The campaign editor, made with the main menu and entered from it.
-  CLIENTINSTALLCAMPAIGNEDITOR();
-  // The lobby and the disconnect dialog, with the main menu's way in.
-  CLIENTINSTALLLOBBYSCREEN();
-  CUSTOMGAMEINSTALL();
-  // The briefing and the debrief, with the main menu's and the custom
-  // game's ways into them and the frame's campaign watch.
-  CLIENTINSTALLCAMPAIGNREPORTSCREENS();
-  CLIENTINSTALLENERGYSCREEN();
-  CLIENTINSTALLCAMPAIGNCHART();
-  // The full map the custom game screen opens, with its preview's drawing.
-  MAPINSPECTIONINSTALL();
-  // The editor screen, entered from the custom game screen.
-  EDITORINSTALL();
-  // The operations screen.
-  OPERATIONSINSTALL();
+  for (void (*part)() : CLIENTSCREENPARTS) part();
 }

@@ -47,6 +47,9 @@ struct CLIENTSCREENSTATE {
   // (-1 for none).
   int64_t LOBBYTEAMTYPEDIN = -1;
   int64_t LOBBYPAGEDTO = -1;
+  // When the host's worker last turned a connection away to make room, on
+  // the steady clock (0: never): a newcomer's own line does not cover it.
+  int64_t LOBBYTURNEDAWAYMS = 0;
 
   // The energy screen's keys: Escape or Q leaves, and D decides on the player
   // waited on, only after a frame on the screen in which the key was not held.

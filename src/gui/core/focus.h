@@ -34,11 +34,12 @@ constexpr int64_t GUI_MODCTRL = KEYMODIFIER_CTRL, GUI_MODALT = KEYMODIFIER_ALT, 
 
 extern int64_t GUI_KEYBOARDFOCUSVISIBLE;
 // What the last drawing showed, which the keys act on (the render pass
-// records it, GUI_RESET forgets it): the widget drawn with the focus ring and
-// its registry id, and the newest registry id of that drawing. Enter and
-// Space press only a button drawn focused, and a dialog's Enter and Escape
-// answer only a dialog already drawn (a widget registered after the drawing
-// has not been seen), never one opened in the frame the key arrives.
+// records it, GUI_INIT and GUI_RESETFORTEST forget it): the widget drawn
+// with the focus ring and its registry id, and the newest registry id of
+// that drawing. Enter and Space press only a button drawn focused, and a
+// dialog's Enter and Escape answer only a dialog already drawn (a widget
+// registered after the drawing has not been seen), never one opened in the
+// frame the key arrives.
 extern WIDGET_STRUCT_* GUI_DRAWNFOCUS;
 extern int64_t GUI_DRAWNFOCUSID;
 extern uint64_t GUI_DRAWNNEWESTID;

@@ -279,9 +279,11 @@ std::string LABEL_ELLIPSIZETEXT(std::string_view line, int64_t width, int64_t fo
     sw -= LABEL_MEASURETEXTWIDTH(s.substr(static_cast<size_t>(from)), font, scale);
     s = s.substr(0, static_cast<size_t>(from));
   };
+  // A cut text ends in one ellipsis: the dots of a text already cut before
+  // (a name that ends in "...") go with the spaces before the new ones.
   while (!s.empty() && sw + ew > width) {
     drop(lastCharacterStart(s, static_cast<int64_t>(s.size())));
-    while (!s.empty() && s.back() == ' ') drop(static_cast<int64_t>(s.size()) - 1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '.')) drop(static_cast<int64_t>(s.size()) - 1);
   }
   std::string out(s);
   out += e;

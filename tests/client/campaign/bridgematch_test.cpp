@@ -170,7 +170,7 @@ class BridgeCrew : public ReportTest {
   }
 
   // The client's order, carried to the host and the host's answer back.
-  bool clientOrders(int64_t kind, int64_t ship, int64_t target, int64_t value1, int64_t value2) {
+  bool clientOrders(GAMECOMMANDKIND kind, int64_t ship, int64_t target, int64_t value1, int64_t value2) {
     const bool queued = as(client, [&] {
       return MULTIPLAYERCLIENTMATCHSUBMITCOMMAND(PRESENTATION.CLIENTMATCH, clientWorker, kind, ship, 0, 0, target,
                                                  value1, value2, nullptr, nullptr);
@@ -185,6 +185,28 @@ class BridgeCrew : public ReportTest {
 // The mission's match holds the design's opponent beyond the objects the
 // map carries: the client names it like the host, so its volley at the
 // opponent is accepted and the hit counts for the repel order on both sides.
+// A standalone map whose mission record cannot be opened prepares neither
+// side's match: the host and a joined player alike say so, and no mission
+// is left running on either.
+TEST_F(BridgeCrew, AMissionThatCannotStartPreparesNeitherSide) {
+  auto map = std::make_unique<VARDANEMAPSTATE>();
+  std::string fileName;
+  ASSERT_EQ(CAMPAIGNMISSIONBUILDEXPORT(2, 5, 1, "Bridge", "Bridge", fileName, *map, VDTRUE), VDTRUE);
+  ASSERT_EQ(map->VERSION, VARDANEMAPVERSIONSTANDALONE);
+  auto world = std::make_unique<SCENARIOWORLDSTATE>();
+  ASSERT_TRUE(VARDANEMAPBUILDSCENARIO(*map, *world));
+  map->TRAILINGTEXT = "no record";
+  struct Case { const char* what; bool host; int64_t slot; };
+  for (const Case& c : {Case{"the host", true, 0}, Case{"a joined player", false, 1}}) {
+    SCOPED_TRACE(c.what);
+    SIDE& side = c.host ? host : client;
+    side.HOSTROLE = c.host ? VDTRUE : VDFALSE;
+    EXPECT_FALSE(as(side, [&] { return CLIENTPREPAREAUTHOREDMATCH(*map, *world, c.host, c.slot); }));
+    EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, 0);
+    EXPECT_EQ(STANDALONEFACTION, -1) << "no record left open";
+  }
+}
+
 TEST_F(BridgeCrew, AClientsHitOnTheOpponentCountsForTheRepelOrder) {
   crew(2, 2);
   const CAMPAIGNMISSIONRUNTIME& mission = host.RUNTIME;
@@ -284,8 +306,9 @@ TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
     CLIENTINSTALLCAMPAIGNREPORTSCREENS();
     crew(2, 1);
     CLIENT.CURRENTSCREEN = c.screen;
-    const auto screenInput = CLIENTHOOK.SCREENS[c.screen].INPUT;
-    ASSERT_NE(screenInput, nullptr);
+    const auto screenSlot = CLIENTHOOK.SCREENS[c.screen].INPUT;
+    ASSERT_NE(screenSlot, CLIENTHOOKSEMPTY().SCREENS[c.screen].INPUT) << "the report screens fill their input";
+    const auto screenInput = [screenSlot] { screenSlot(CLIENTROOTKEY()); };
     GAMESTATE& screen = OPERATIONSSTATE.CLIENTGAMESTATE;
     const int64_t ship = PRESENTATION.HOSTMATCH.STATE.ALLOCATINGSHIP;
     ASSERT_TRUE(as(client, [&] {

@@ -19,6 +19,7 @@
 #include "client/campaign/campaignscreenstate.h"
 #include "client/clienthooks.h"
 #include "client/presentation/presentationstate.h"
+#include "client/presentation/textfit.h"
 #include "common/atomicfile.h"
 #include "client/screens/mainmenu.h"
 #include "gui/textbox/textbox.h"
@@ -363,8 +364,10 @@ TEST_F(CampaignEditor, EveryWayOutOfADirtyDraftAsksFirst) {
     ASSERT_FALSE(CAMPAIGNEDITORDIRTY()) << status();
     type(fieldId(0), "Renamed");
     EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(W("campaign_edit_missions"), 10));
+    EXPECT_FALSE(CAMPAIGNEDITORUPDATE());  // the frame that sees the typing
     const DRAFTSNAPSHOT before = snapshot();
     const std::string statusBefore = status();
+    EXPECT_EQ(statusBefore.rfind("This record holds ", 0), 0u) << "the typing shows the record's budget";
 
     EXPECT_FALSE(press(c.button));
     ASSERT_NE(question(), nullptr) << "not asked";
@@ -553,16 +556,62 @@ TEST_F(CampaignEditor, EveryFieldTakesWhatItsSaveAcceptsAndARefusalNamesIt) {
     EXPECT_EQ(savedLine(3, c.mission), saved) << "a refused save writes nothing";
     EXPECT_TRUE(CAMPAIGNEDITORDIRTY());
   }
-  // Every field within its own limit, a mission's texts may still be too
-  // long for one record together: the save says so.
+  // Every field at its own limit (title 64, story 512, briefing 768, radio
+  // call 512, debrief 512), a mission's texts are too long for one record
+  // together: the save names the fields and by how much the record is over.
   std::filesystem::remove_all("build");
   CAMPAIGNCATALOGUSEPLAYEREDITION(0);
   openMission(3, 6);
-  for (const int64_t slot : {1, 2, 4, 5}) type(fieldId(slot), std::string(TEXTBOX_GETINPUTLIMIT(W(fieldId(slot))), 'W'));
+  std::string fields[CAMPAIGNEDITORFIELDCOUNT];
+  CAMPAIGNEDITORSPLIT(TESTCATALOGMISSIONLINE(3, 6), fields, CAMPAIGNEDITORFIELDCOUNT);
+  const struct {
+    int64_t slot, field;
+    size_t limit;
+  } full[] = {{0, 4, 64}, {1, 5, 512}, {2, 6, 768}, {4, 12, 512}, {5, 11, 512}};
+  for (const auto& f : full) {
+    ASSERT_EQ(TEXTBOX_GETINPUTLIMIT(W(fieldId(f.slot))), static_cast<int64_t>(f.limit));
+    fields[f.field] = std::string(f.limit, 'W');
+    type(fieldId(f.slot), fields[f.field]);
+  }
+  std::string line = fields[0];
+  for (int64_t i = 1; i < CAMPAIGNEDITORFIELDCOUNT; ++i) line += "|" + fields[i];
+  ASSERT_GT(line.size(), 2048u);
+  const std::string over = std::to_string(line.size() - 2048);
+  const std::string budget = "The texts are " + over +
+                             " characters over the 2048 this record holds: title 64, story 512, briefing 768, radio "
+                             "call 512, debrief 512.";
+  EXPECT_FALSE(CAMPAIGNEDITORUPDATE());
+  EXPECT_EQ(status(), budget) << "said as it is typed";
   press(CAMPAIGNEDITORSAVEBUTTON);
-  EXPECT_EQ(status(),
-            "Save failed. The texts of this record come to more than 2048 characters together: shorten one of them.");
+  EXPECT_EQ(status(), "Save failed. " + budget);
   EXPECT_EQ(savedLine(3, 6), TESTCATALOGMISSIONLINE(3, 6));
+  // On a phone, upright or sideways, the fields and their lengths stay whole
+  // in the status's two lines; the sentence before them gives way.
+  const std::string fieldsOver = "title 64, story 512, briefing 768, radio call 512, debrief 512.";
+  for (const auto& [w, h] : {std::pair<int64_t, int64_t>{390, 844}, {844, 390}, {360, 640}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    canvas(w, h);
+    CAMPAIGNEDITORLAYOUT(true);
+    CLIENTREFITLABELCAUSES();
+    const std::string shown = status();
+    ASSERT_GE(shown.size(), fieldsOver.size());
+    EXPECT_EQ(shown.substr(shown.size() - fieldsOver.size()), fieldsOver) << shown;
+    const WIDGET_STRUCT_* label = W("campaign_edit_status");
+    EXPECT_LE(CLIENTWRAPPEDLINECOUNT(shown, label->WIDTH, 0), 2) << shown;
+    EXPECT_LE(label->X + label->WIDTH, w);
+  }
+  canvas(1280, 720);
+  CAMPAIGNEDITORLAYOUT(false);
+  CLIENTREFITLABELCAUSES();
+  EXPECT_EQ(status(), "Save failed. " + budget) << "the desktop's room holds it whole again";
+  // Shortened by exactly as much, the record fits and the save takes it.
+  const std::string briefing(768 - (line.size() - 2048), 'W');
+  type(fieldId(2), briefing);
+  EXPECT_FALSE(CAMPAIGNEDITORUPDATE());
+  EXPECT_EQ(status(), "This record holds 2048 of its 2048 characters; 0 left.");
+  press(CAMPAIGNEDITORSAVEBUTTON);
+  EXPECT_EQ(status(), "Saved. Switch to the player edition at the main menu to play your changes.");
+  EXPECT_EQ(savedLine(3, 6).size(), 2048u);
   std::filesystem::remove_all("build");
 }
 

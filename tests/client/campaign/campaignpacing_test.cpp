@@ -132,7 +132,7 @@ TEST_F(CampaignPacing, TheWatchStopsAndSaysWhy) {
        [](GAMESTATE&, int64_t n, std::string&) {
          if (n == 2) PRESENTATION.MISSIONRUNTIME.SUCCEEDED = -1;
        },
-       false, 2, "Watch paused. Check the tactical report."},
+       false, 2, "Watch paused for your orders."},
       {"the mission's own text stays", false,
        [](GAMESTATE&, int64_t n, std::string& s) {
          if (n == 1) PRESENTATION.MISSIONRUNTIME.FAILED = -1, s = "The convoy was lost.";

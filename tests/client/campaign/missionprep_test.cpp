@@ -155,10 +155,11 @@ TEST_F(MissionPrep, AMissionItsRuntimeRefusesLeavesEverythingAsItWas) {
 }
 
 // The mission the fault below lives in, and the edited value that breaks it.
-constexpr int64_t BROKENFACTION = 3, BROKENMISSION = 4;
+constexpr int64_t BROKENFACTION = 3;
+int64_t brokenMission = 4;
 int64_t brokenField = -1;  // a mission's record field, a profile's + 100, or the rules field
 
-// Refuses to build faction 3's mission 4 while the served records hold the
+// Refuses to build faction 3's broken mission while the served records hold the
 // broken value in the field under test, as content the mission cannot use
 // would.
 bool refuseTheBrokenField(CAMPAIGNMISSIONSTEP step) {
@@ -166,7 +167,7 @@ bool refuseTheBrokenField(CAMPAIGNMISSIONSTEP step) {
   CAMPAIGNMISSIONDEFINITION d;
   CAMPAIGNFACTIONPROFILE p;
   std::string script;
-  if (!CAMPAIGNGETMISSIONFORFACTION(BROKENFACTION, BROKENMISSION, d) || !CAMPAIGNGETFACTIONPROFILE(BROKENFACTION, p))
+  if (!CAMPAIGNGETMISSIONFORFACTION(BROKENFACTION, brokenMission, d) || !CAMPAIGNGETFACTIONPROFILE(BROKENFACTION, p))
     return false;
   switch (brokenField) {
     case 4: return d.TITLE == "Broken";
@@ -175,7 +176,7 @@ bool refuseTheBrokenField(CAMPAIGNMISSIONSTEP step) {
     case 103: return p.CAMPAIGNNAME == "Broken";
     case 110: return p.BACKSTORY == "Broken";
     case CAMPAIGNEDITRULESFIELD:
-      return CAMPAIGNCATALOGPLAYERSCRIPT(BROKENFACTION, BROKENMISSION, script) != 0 && !script.empty();
+      return CAMPAIGNCATALOGPLAYERSCRIPT(BROKENFACTION, brokenMission, script) != 0 && !script.empty();
     default: return true;  // broken whatever the edits hold
   }
 }
@@ -199,45 +200,53 @@ void saveEdit(int64_t mission, int64_t field, const std::string& value, const st
 
 // A mission that an edited field keeps from starting is named with that
 // field, by the label the editor shows it under; the rules go first, then
-// the mission's fields, then the campaign's; the edits are served as before
+// the mission's fields, then the campaign's; the first mission's own field
+// is its own, not the campaign's; the edits are served as before
 // afterwards, and a fault no single edit explains is said in the asking
 // screen's own words.
 TEST_F(MissionPrep, TheFaultOfAnEditedFieldNamesTheMissionAndTheField) {
   std::string rules;
-  ASSERT_TRUE(CAMPAIGNMISSIONREADBUNDLEDSCRIPT(BROKENMISSION, rules));
+  ASSERT_TRUE(CAMPAIGNMISSIONREADBUNDLEDSCRIPT(4, rules));
   const std::string mission5 = "Mission 5 of the player edition cannot start with its ";
+  const std::string mission1 = "Mission 1 of the player edition cannot start with its ";
   const std::string fallback = "The mission could not be prepared.";
   struct Case {
     const char* what;
+    int64_t mission;  // the mission that does not start
     int64_t broken;
-    int64_t slot, field;  // the edit that breaks it: slot -1 the profile
+    int64_t edited, field;  // the edit that breaks it: -1 the profile, else the mission
     std::string value, script;
     std::string text;
   };
   const Case cases[] = {
-      {"its title", 4, BROKENMISSION, 4, "Broken", "", mission5 + "edited \"Mission title\" field. Change it in the campaign editor."},
-      {"its radio call", 12, BROKENMISSION, 12, "Broken", "",
+      {"its title", 4, 4, 4, 4, "Broken", "", mission5 + "edited \"Mission title\" field. Change it in the campaign editor."},
+      {"its radio call", 4, 12, 4, 12, "Broken", "",
        mission5 + "edited \"Opening radio call\" field. Change it in the campaign editor."},
-      {"its mask", 9, BROKENMISSION, 9, "7", "",
+      {"its mask", 4, 9, 4, 9, "7", "",
        mission5 + "edited \"Mechanics mask (move = 1)\" field. Change it in the campaign editor."},
-      {"its rules", CAMPAIGNEDITRULESFIELD, BROKENMISSION, -1, "", rules,
+      {"its rules", 4, CAMPAIGNEDITRULESFIELD, 4, -1, "", rules,
        mission5 + "edited \"Mission rules\" field. Change it in the campaign editor."},
-      {"the campaign's name", 103, -1, 3, "Broken", "",
+      {"the campaign's name", 4, 103, -1, 3, "Broken", "",
        mission5 + "campaign's edited \"Campaign name\" field. Change it in the campaign editor."},
-      {"the campaign's backstory", 110, -1, 10, "Broken", "",
+      {"the campaign's backstory", 4, 110, -1, 10, "Broken", "",
        mission5 + "campaign's edited \"Backstory\" field. Change it in the campaign editor."},
-      {"no edit explains it", -1, BROKENMISSION, 4, "Broken", "", fallback},
+      {"the first mission's title", 0, 4, 0, 4, "Broken", "",
+       mission1 + "edited \"Mission title\" field. Change it in the campaign editor."},
+      {"the campaign's name under the first mission", 0, 103, -1, 3, "Broken", "",
+       mission1 + "campaign's edited \"Campaign name\" field. Change it in the campaign editor."},
+      {"no edit explains it", 4, -1, 4, 4, "Broken", "", fallback},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all("build");
     CAMPAIGNCATALOGUSEPLAYEREDITION(0);
-    saveEdit(c.slot, c.field, c.value, c.script);
+    saveEdit(c.edited, c.field, c.value, c.script);
     // An edit that breaks nothing beside it: the search passes over it.
-    saveEdit(BROKENMISSION == c.slot ? -1 : BROKENMISSION, c.slot == -1 ? 5 : 4, "Harmless");
+    saveEdit(c.edited == c.mission ? -1 : c.mission, c.edited == -1 ? 5 : 4, "Harmless");
     CAMPAIGNCATALOGUSEPLAYEREDITION(1);
     ASSERT_TRUE(CAMPAIGNINITIALIZE(state, "Kite", BROKENFACTION));
-    state.CURRENTMISSION = state.CHECKPOINTMISSION = BROKENMISSION;
+    state.CURRENTMISSION = state.CHECKPOINTMISSION = c.mission;
+    brokenMission = c.mission;
     brokenField = c.broken;
     CAMPAIGNMISSIONSETFAULTHOOK(refuseTheBrokenField);
     EXPECT_FALSE(CLIENTPREPARECAMPAIGNMISSION(*match, state, runtime, events));

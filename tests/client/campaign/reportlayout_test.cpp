@@ -11,8 +11,11 @@
 #include "client/clientstate.h"
 #include "client/presentation/layoutfit.h"
 #include "client/presentation/presentationstate.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "gui/textbox/textbox.h"
+#include "gui/widgets/label.h"
+#include "platform/text.h"
 #include "reportfixture.h"
 
 namespace {
@@ -98,6 +101,14 @@ TEST_F(ReportLayout, CreatedAtTheirDesktopPlaces) {
       EXPECT_EQ(colour, c.colour);
     }
   }
+  // The performance record's lines stand 30 pixels apart under its heading.
+  int64_t line = 0;
+  for (const char* row : {"objectives", "commands", "navigation", "science", "service", "damage"}) {
+    const std::string id = std::string("campaign_debrief_") + row;
+    SCOPED_TRACE(id);
+    const RECT r = bounds(id.c_str());
+    EXPECT_EQ((RECT{r.X, r.Y, -1, -1}), (RECT{124, 265 + 30 * line++, -1, -1}));
+  }
   // The text box paints above the frames and below the labels.
   EXPECT_LT(GUI_FINDWIDGET("campaign_report_detail_border")->REGISTRYID,
             GUI_FINDWIDGET("campaign_report_text")->REGISTRYID);
@@ -122,7 +133,7 @@ TEST_F(ReportLayout, DesktopCentresThePanel) {
         {"campaign_briefing_progress", {O + 994, 112, 0, 0}, true},
         {"campaign_briefing_objective_2", {O + 124, 442, 0, 0}, true},
         {"campaign_briefing_difficulty", {O + 808, 270, 336, 0}, true},
-        {"campaign_briefing_status", {O + 808, 530, 0, 0}, true},
+        {"campaign_briefing_status", {O + 808, 500, 336, 0}, true},
         {"campaign_briefing_begin", {O + 808, H - 130, 150, 44}, true},
         {"campaign_briefing_return", {O + 974, H - 130, 166, 44}, true},
     });
@@ -153,7 +164,7 @@ TEST_F(ReportLayout, CompactPacksFromTheCorner) {
       {"campaign_briefing_objective_2", {24, 267, 0, 0}, true},
       {"campaign_briefing_officer", {36, 339, 488, 0}, true},
       {"campaign_briefing_note_2", {36, 505, 488, 0}, true},
-      {"campaign_briefing_status", {24, 552, 0, 0}, true},
+      {"campaign_briefing_status", {24, 552, 512, 0}, true},
       {"campaign_briefing_begin", {24, 580, 250, 46}, true},
       {"campaign_briefing_return", {286, 580, 250, 46}, true},
   });
@@ -171,7 +182,9 @@ TEST_F(ReportLayout, CompactPacksFromTheCorner) {
       {"campaign_report_detail_border", {644, 62, 332, 434}, true},
       {"campaign_debrief_damage", {24, 245, 0, 0}, true},
       {"campaign_debrief_next_3", {656, 279, 308, 0}, true},
-      {"campaign_debrief_status", {24, 502, 0, 0}, true},
+      {"campaign_debrief_progress_1", {656, 178, 308, 0}, true},
+      {"campaign_debrief_progress_2", {656, 196, 308, 0}, true},
+      {"campaign_debrief_status", {24, 502, 952, 0}, true},
       {"campaign_debrief_continue", {24, 530, 210, 46}, true},
       {"campaign_debrief_retry", {246, 530, 210, 46}, true},
       {"campaign_debrief_exit", {468, 530, 210, 46}, true},
@@ -212,10 +225,58 @@ TEST_F(ReportLayout, ReadingIsOneColumn) {
   // Wide enough for the 760 limit.
   layout(SCREENCAMPAIGNBRIEFING, 859, 420);
   EXPECT_EQ(bounds("campaign_report_panel_fill"), (RECT{49, 12, 760, 396}));
-  // The label layouts switch the two wrapped lines back to one.
+  // The label layouts switch the mission's two wrapped lines back to one;
+  // the status wraps inside the detail panel.
   layout(SCREENCAMPAIGNBRIEFING, 1280, 720);
   EXPECT_EQ(bounds("campaign_briefing_mission").WIDTH, 0);
-  EXPECT_EQ(bounds("campaign_briefing_status").WIDTH, 0);
+  EXPECT_EQ(bounds("campaign_briefing_status").WIDTH, 336);
+}
+
+// A failed save's cause is said whole in every layout, with the longest
+// save name the game makes: the line wraps inside its room (on the desktop
+// the detail panel's inside, above its frame's foot), the path shortened
+// before the reason would be, and never runs past the window.
+TEST_F(ReportLayout, ASavesCauseIsWholeInEveryLayout) {
+  const std::string file = "build/vardane_player_campaign_anchor_of_the_long_watch_5f3a9c1e.vdc";
+  struct Size {
+    int64_t w, h;
+  };
+  const Size sizes[] = {{1280, 720}, {1280, 800}, {1366, 768}, {1680, 1050}, {2048, 1536}, {3440, 1440},
+                        {1000, 600}, {960, 540}, {540, 960},  {844, 390},   {390, 844},   {360, 640}};
+  const struct {
+    int64_t screen;
+    const char *id, *sentence;
+  } lines[] = {
+      {SCREENCAMPAIGNBRIEFING, "campaign_briefing_status", "The launch checkpoint could not be saved."},
+      {SCREENCAMPAIGNDEBRIEF, "campaign_debrief_status", "The mission report could not be saved."},
+  };
+  for (const Size& size : sizes) {
+    for (const auto& line : lines) {
+      for (const char* reason : {"Read-only file system.", "No space left on device."}) {
+        SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << ", " << line.id << ", " << reason);
+        layout(line.screen, size.w, size.h);
+        const std::string message = std::string(line.sentence) + " Could not save " + file + ": " + reason;
+        CLIENTFITLABELCAUSE(line.id, message);
+        CLIENTREFITLABELCAUSES();
+        const std::string shown = caption(line.id);
+        ASSERT_GE(shown.size(), std::string(reason).size());
+        EXPECT_EQ(shown.substr(shown.size() - std::string(reason).size()), reason) << shown;
+        const WIDGET_STRUCT_* w = GUI_FINDWIDGET(line.id);
+        const LABELDATA& d = *static_cast<const LABELDATA*>(w->DATA);
+        ASSERT_NE(d.WORDWRAP, 0) << "the status wraps in a room of its own";
+        EXPECT_LE(CLIENTWRAPPEDLINECOUNT(shown, w->WIDTH, 0), d.MAXLINES) << shown;
+        EXPECT_LE(w->X + w->WIDTH, size.w) << "inside the window";
+        if (!CLIENTCAMPAIGNREADINGREPORT(size.w, size.h) && size.w >= 1280 && size.h >= 720) {
+          const RECT frame = bounds("campaign_report_detail_border");
+          const int64_t pitch = BACKEND_GETTEXTHEIGHT() + 2;
+          EXPECT_GE(w->X, frame.X);
+          EXPECT_LE(w->X + w->WIDTH, frame.X + frame.WIDTH) << "inside the detail panel";
+          EXPECT_LE(w->Y + CLIENTWRAPPEDLINECOUNT(shown, w->WIDTH, 0) * pitch, frame.Y + frame.HEIGHT)
+              << "above the panel's foot";
+        }
+      }
+    }
+  }
 }
 
 TEST_F(ReportLayout, AStandaloneDebriefPlacesOnlyContinue) {

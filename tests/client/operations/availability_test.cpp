@@ -55,7 +55,7 @@ class Availability : public OperationsWidgetTest {
       if (visible(id)) s.insert(id);
     return s;
   }
-  void frame(int64_t weapon, bool scan, int64_t deployment, int64_t team, int64_t tractor, int64_t movement) {
+  void frame(WEAPONCONTROL weapon, bool scan, int64_t deployment, int64_t team, int64_t tractor, int64_t movement) {
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
     UPDATEOPERATIONSMODEWIDGETVISIBILITY(weapon, scan, deployment, team, tractor);
     UPDATEOPERATIONSCOMMANDAVAILABILITY(*match, weapon, scan, deployment, team, tractor, movement);
@@ -68,25 +68,25 @@ TEST_F(Availability, SubModesAgainstTheVisibleSet) {
   using NAMES = std::set<std::string>;
   const struct {
     const char* what;
-    int64_t weapon;
+    WEAPONCONTROL weapon;
     bool scan;
     int64_t deployment, team, tractor, movement;
     NAMES shown;
     const char* changedid;
     const char* caption;
   } rows[] = {
-      {"tractor", 0, false, 0, 0, 1, 0, NAMES{"tractor_control"}, "tractor_control", "Cancel Tow Move"},
-      {"mine", 0, false, 1, 0, 0, 0, NAMES{"deploy_mine"}, "deploy_mine", nullptr},
-      {"pod", 0, false, 2, 0, 0, 0, NAMES{"deploy_countermeasure"}, "deploy_countermeasure", nullptr},
-      {"team", 0, false, 0, 2, 0, 0, NAMES{"photon_commit"}, "photon_commit", "Cancel Team"},
-      {"scan keeps damage control", 0, true, 0, 0, 0, 0, NAMES{"sensor_scan", "repair_deflectors"}, nullptr, nullptr},
-      {"photon torpedoes", 1, false, 0, 0, 0, 0, NAMES{"photon_commit", "damage_active"}, "photon_commit", "Commit Fire"},
-      {"pulsers", 2, false, 0, 0, 0, 0, NAMES{"photon_commit", "pulser_control"}, nullptr, nullptr},
-      {"plasma", 3, false, 0, 0, 0, 0, NAMES{"photon_commit", "plasma_control"}, nullptr, nullptr},
-      {"disruptors", 4, false, 0, 0, 0, 0, NAMES{"photon_commit", "disruptor_control"}, nullptr, nullptr},
-      {"drones", 5, false, 0, 0, 0, 0, NAMES{"photon_commit", "drone_control"}, nullptr, nullptr},
-      {"movement targeting", 0, false, 0, 0, 0, 1, NAMES{"move_control"}, nullptr, nullptr},
-      {"movement beats a weapon", 2, false, 0, 0, 0, 1, NAMES{"move_control"}, nullptr, nullptr},
+      {"tractor", WEAPONCONTROL_NONE, false, 0, 0, 1, 0, NAMES{"tractor_control"}, "tractor_control", "Cancel Tow Move"},
+      {"mine", WEAPONCONTROL_NONE, false, 1, 0, 0, 0, NAMES{"deploy_mine"}, "deploy_mine", nullptr},
+      {"pod", WEAPONCONTROL_NONE, false, 2, 0, 0, 0, NAMES{"deploy_countermeasure"}, "deploy_countermeasure", nullptr},
+      {"team", WEAPONCONTROL_NONE, false, 0, 2, 0, 0, NAMES{"photon_commit"}, "photon_commit", "Cancel Team"},
+      {"scan keeps damage control", WEAPONCONTROL_NONE, true, 0, 0, 0, 0, NAMES{"sensor_scan", "repair_deflectors"}, nullptr, nullptr},
+      {"photon torpedoes", WEAPONCONTROL_PHOTON, false, 0, 0, 0, 0, NAMES{"photon_commit", "damage_active"}, "photon_commit", "Commit Fire"},
+      {"pulsers", WEAPONCONTROL_PULSER, false, 0, 0, 0, 0, NAMES{"photon_commit", "pulser_control"}, nullptr, nullptr},
+      {"plasma", WEAPONCONTROL_PLASMA, false, 0, 0, 0, 0, NAMES{"photon_commit", "plasma_control"}, nullptr, nullptr},
+      {"disruptors", WEAPONCONTROL_DISRUPTOR, false, 0, 0, 0, 0, NAMES{"photon_commit", "disruptor_control"}, nullptr, nullptr},
+      {"drones", WEAPONCONTROL_DRONE, false, 0, 0, 0, 0, NAMES{"photon_commit", "drone_control"}, nullptr, nullptr},
+      {"movement targeting", WEAPONCONTROL_NONE, false, 0, 0, 0, 1, NAMES{"move_control"}, nullptr, nullptr},
+      {"movement beats a weapon", WEAPONCONTROL_PULSER, false, 0, 0, 0, 1, NAMES{"move_control"}, nullptr, nullptr},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -96,14 +96,14 @@ TEST_F(Availability, SubModesAgainstTheVisibleSet) {
       EXPECT_EQ(caption(r.changedid), r.caption);
     }
   }
-  frame(1, false, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_PHOTON, false, 0, 0, 0, 0);
   EXPECT_EQ(caption("damage_active"), CLIENTWEAPONCANCELCAPTION(2));
-  frame(0, false, 1, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, false, 1, 0, 0, 0);
   EXPECT_EQ(caption("deploy_mine"), CLIENTDEPLOYMENTCANCELCAPTION());
-  frame(0, true, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, true, 0, 0, 0, 0);
   EXPECT_EQ(caption("sensor_scan"), CLIENTSCANCANCELCAPTION());
   // Out of a sub-mode the captions come back.
-  frame(0, false, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
   EXPECT_EQ(caption("damage_active"), CLIENTWEAPONCAPTION(2));
   EXPECT_EQ(caption("sensor_scan"), CLIENTSCANCAPTION());
 }
@@ -111,7 +111,7 @@ TEST_F(Availability, SubModesAgainstTheVisibleSet) {
 TEST_F(Availability, EachRowIsTheRulesAnswer) {
   const int64_t ship = begin();
   ASSERT_GE(ship, 0);
-  frame(0, false, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
   EXPECT_EQ(visible("move_control"), GAMECANACTIVESHIPIMPULSEMOVE(*match) || GAMECANACTIVESHIPMOVE(*match));
   EXPECT_EQ(visible("damage_active"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 2));
   EXPECT_EQ(visible("pulser_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 0));
@@ -120,7 +120,7 @@ TEST_F(Availability, EachRowIsTheRulesAnswer) {
   EXPECT_EQ(visible("drone_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 3));
   EXPECT_EQ(visible("sensor_scan"), CLIENTACTIVESHIPCANSCAN(*match));
   EXPECT_EQ(visible("tractor_control"), CLIENTACTIVESHIPCANTRACTOR(*match));
-  EXPECT_EQ(visible("repair_deflectors"), GAMEGETDAMAGECONTROLAVAILABILITY(*match, ship) == 1);
+  EXPECT_EQ(visible("repair_deflectors"), GAMEGETDAMAGECONTROLAVAILABILITY(*match, ship) == DAMAGECONTROL_AVAILABLE);
   int64_t range = 0;
   const bool transporter = GAMEGETACTIVETRANSPORTERRANGE(*match, range) && range > 0;
   EXPECT_EQ(visible("photon_commit"), transporter);
@@ -131,7 +131,7 @@ TEST_F(Availability, EachRowIsTheRulesAnswer) {
   PRESENTATION.CAMPAIGNACTIVE = -1;
   ASSERT_TRUE(CLIENTUSESCAMPAIGNPACING());
   match->SHIPS[ship].ENERGY = ENERGYPOOL{};
-  frame(0, false, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
   EXPECT_TRUE(visible("move_control"));
 }
 
@@ -156,7 +156,7 @@ TEST_F(Availability, TransporterCommandsNeedRangeAndDeploymentsStock) {
     SCOPED_TRACE(c.what);
     acting.SENSORACCURACY = c.accuracy;
     acting.DEPLOYSTOCK = c.stock;
-    frame(0, false, 0, 0, 0, 0);
+    frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
     EXPECT_EQ(visible("photon_commit"), c.team);
     EXPECT_EQ(visible("deploy_mine"), c.deploy);
     EXPECT_EQ(visible("deploy_countermeasure"), c.deploy);
@@ -165,7 +165,7 @@ TEST_F(Availability, TransporterCommandsNeedRangeAndDeploymentsStock) {
 
 TEST_F(Availability, NoActingShipHidesEveryCommand) {
   // Energy allocation: nobody acts.
-  frame(0, false, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
   EXPECT_EQ(shownActions(), std::set<std::string>{});
 }
 

@@ -55,13 +55,6 @@ class Contacts : public HeadlessDisplay {
   }
 };
 
-TEST_F(Contacts, NamesAreBoundTo30Characters) {
-  const std::string thirty(30, 'n'), thirtyOne = "abcdefghijklmnopqrstuvwxyz01234";
-  EXPECT_EQ(CLIENTBOUNDPASSIVECONTACTTAG(thirty), thirty);
-  EXPECT_EQ(CLIENTBOUNDPASSIVECONTACTTAG(thirtyOne), "abcdefghijklmnopqrstuvwxyz0...");
-  EXPECT_EQ(CLIENTBOUNDPASSIVECONTACTTAG(""), "");
-}
-
 TEST_F(Contacts, CaptionsAndTransientTexts) {
   const std::pair<int64_t, const char*> captions[] = {
       {0, "Vessel"},          {1, "Debris"},           {2, "Contact"},          {3, "World"},

@@ -36,6 +36,8 @@ TEST(LabelWrap, TwoLineTable) {
       {"a bar in the first half stays text", bar30, 72,
        "Alpha bravo charlie delta echo|foxtrot golf hotel india juliet kilo", "lima mike oscar"},
       {"a bar after the width stays text", "aaaa bbbb cccc|dd", 10, "aaaa bbbb", "cccc|dd"},
+      {"a bar at the second half's first position breaks there", "abcde|fghijklmn", 10, "abcde", "fghijklmn"},
+      {"a bar at the first half's last position stays text", "abcd|efghijklmn", 10, "abcd|efghi", "jklmn"},
       {"last space within the width", "one two three four", 10, "one two", "three four"},
       {"a space just past the width is not looked at", "abcde fghij klm", 10, "abcde", "fghij klm"},
       {"first word longer than the width", "abcdefghijklmnop qr", 10, "abcdefghij", "klmnop qr"},

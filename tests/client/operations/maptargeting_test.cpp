@@ -48,6 +48,12 @@ bool record(const ORDERPATHORDER& command, std::string&, const ORDERPATHBOOKS&) 
   return ACCEPT;
 }
 
+// Keeps the order and sends it on the real way, for the rules to answer.
+bool recordAndSend(const ORDERPATHORDER& command, std::string& status, const ORDERPATHBOOKS& books) {
+  SENT.push_back(command);
+  return ORDERPATHSEND(command, status, books);
+}
+
 class MapTargeting : public GuiTest {
  protected:
   void SetUp() override {
@@ -93,7 +99,7 @@ class MapTargeting : public GuiTest {
     OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = 0;
     OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
     OPERATIONSSTATE.SCANTARGETING = 0;
-    OPERATIONSSTATE.WEAPONCONTROLMODE = 0;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
     CLIENTCLEARMOVEMENTTARGETING();
   }
   // The ship's own world position.
@@ -161,7 +167,7 @@ TEST_F(MapTargeting, MovementClicksChooseTheRingAndSendTheDisplacement) {
   // Inside the warp ring only (or the impulse ring when it is the wider).
   moveClick(0, static_cast<double>(action));
   ASSERT_EQ(SENT.size(), 1u);
-  EXPECT_EQ(SENT[0].KIND, impulse >= action ? 16 : 1);
+  EXPECT_EQ(SENT[0].KIND, impulse >= action ? COMMAND_IMPULSE : COMMAND_WARP);
   EXPECT_EQ(SENT[0].SHIP, ship);
   EXPECT_NEAR(SENT[0].X, 0.0, 0.51);
   EXPECT_NEAR(SENT[0].Y, static_cast<double>(action), 0.51);
@@ -173,7 +179,7 @@ TEST_F(MapTargeting, MovementClicksChooseTheRingAndSendTheDisplacement) {
     SENT.clear();
     moveClick(1, 0);
     ASSERT_EQ(SENT.size(), 1u);
-    EXPECT_EQ(SENT[0].KIND, 16);
+    EXPECT_EQ(SENT[0].KIND, COMMAND_IMPULSE);
   }
 }
 
@@ -212,7 +218,7 @@ TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) 
   struct Case {
     const char* what;
     void (*arm)();
-    int64_t kind;
+    GAMECOMMANDKIND kind;
     bool point;  // the world point as coordinates
     int64_t target, value1;
   };
@@ -222,30 +228,30 @@ TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) 
          OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2;
          OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
        },
-       20, true, 1, 0},
-      {"hail", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 2; }, 7, false, 1, -1},
-      {"reply", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 6; }, 7, false, 1, 1},
-      {"tow", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 3; }, 8, false, 1, 0},
-      {"transfer", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 4; }, 9, false, 1, 0},
-      {"dock", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 5; }, 12, false, 1, 0},
+       COMMAND_TRACTOR, true, 1, 0},
+      {"hail", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 2; }, COMMAND_HAIL, false, 1, -1},
+      {"reply", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 6; }, COMMAND_HAIL, false, 1, 1},
+      {"tow", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 3; }, COMMAND_TOW, false, 1, 0},
+      {"transfer", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 4; }, COMMAND_TRANSFER, false, 1, 0},
+      {"dock", [] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 5; }, COMMAND_DOCK, false, 1, 0},
       {"repair team",
        [] {
          OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 1;
          OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = 6;
        },
-       18, false, 1, 6},
-      {"sabotage team", [] { OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 2; }, 19, false, 1, 0},
-      {"mine", [] { OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 1; }, 17, true, -1, 1},
-      {"pod", [] { OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 2; }, 17, true, -1, 2},
+       COMMAND_DAMCONTRANSFER, false, 1, 6},
+      {"sabotage team", [] { OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 2; }, COMMAND_SABOTAGE, false, 1, 0},
+      {"mine", [] { OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 1; }, COMMAND_DEPLOY, true, -1, 1},
+      {"pod", [] { OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 2; }, COMMAND_DEPLOY, true, -1, 2},
       {"tractor before everything else",
        [] {
          OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2;
          OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = 1;
          OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 1;
-         OPERATIONSSTATE.WEAPONCONTROLMODE = 1;
+         OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_PHOTON;
          OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
        },
-       20, true, 1, 0},
+       COMMAND_TRACTOR, true, 1, 0},
   };
   ASSERT_EQ(otherObject(), 1) << "the other ship is the one the rows name";
   underPointer(otherObject(), 321, 123);
@@ -263,7 +269,7 @@ TEST_F(MapTargeting, EachBranchSendsItsCommandAndOnlyTheFirstModeTakesTheClick) 
   }
   // The tractor took the click; the others are still armed.
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 1);
-  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PHOTON);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
 }
 
@@ -366,7 +372,7 @@ TEST_F(MapTargeting, ASurveyStageIsSentUntilTheSurveyIsComplete) {
   underPointer(t, 321, 123);
   frame(321, 123, true);
   ASSERT_EQ(SENT.size(), 1u);
-  EXPECT_EQ(SENT[0].KIND, 6);
+  EXPECT_EQ(SENT[0].KIND, COMMAND_SCAN);
   EXPECT_EQ(SENT[0].TARGET, t);
   EXPECT_EQ(SENT[0].VALUE1, stage);
   // The recorder read nothing, so the same stage is still open.
@@ -403,13 +409,13 @@ TEST_F(MapTargeting, DeploymentButtonsArmCancelOrRefuse) {
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 0);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Countermeasure deployment cancelled.");
   // Another targeting refuses.
-  OPERATIONSSTATE.WEAPONCONTROLMODE = 2;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_PULSER;
   OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
   press(20, 20);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, 0);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Cancel the current targeting control before deployment.");
-  OPERATIONSSTATE.WEAPONCONTROLMODE = 0;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
   // "deploy_mine" while a pod position is chosen switches to mines, fresh, or
   // refuses as the rules say.
   GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
@@ -469,19 +475,20 @@ TEST_F(MapTargeting, AWeaponClickWithBothButtonsRemovesARoundAndAllocatesNone) {
   PRESENTATION.CAMPAIGNACTIVE = -1;
   struct Case {
     const char* what;
-    int64_t mode, kind;
+    WEAPONCONTROL mode;
+    int64_t kind;
     bool click, right;
     int64_t action;  // 0: nothing sent
     const char* status;
   };
   const std::string allocated = "Allocated weapon round to " + name, removed = "Removed weapon round from " + name;
   const Case cases[] = {
-      {"a click allocates a pulser round", 2, 0, true, false, 1, allocated.c_str()},
-      {"both buttons remove only", 2, 0, true, true, -1, removed.c_str()},
-      {"a right press removes", 4, 1, false, true, -1, removed.c_str()},
-      {"photon torpedo", 1, 2, true, false, 1, allocated.c_str()},
-      {"plasma torpedo", 3, 4, true, false, 1, allocated.c_str()},
-      {"drone", 5, 3, true, false, 1, allocated.c_str()},
+      {"a click allocates a pulser round", WEAPONCONTROL_PULSER, 0, true, false, 1, allocated.c_str()},
+      {"both buttons remove only", WEAPONCONTROL_PULSER, 0, true, true, -1, removed.c_str()},
+      {"a right press removes", WEAPONCONTROL_DISRUPTOR, 1, false, true, -1, removed.c_str()},
+      {"photon torpedo", WEAPONCONTROL_PHOTON, 2, true, false, 1, allocated.c_str()},
+      {"plasma torpedo", WEAPONCONTROL_PLASMA, 4, true, false, 1, allocated.c_str()},
+      {"drone", WEAPONCONTROL_DRONE, 3, true, false, 1, allocated.c_str()},
   };
   int64_t sentcases = 0;
   for (const Case& c : cases) {
@@ -498,7 +505,7 @@ TEST_F(MapTargeting, AWeaponClickWithBothButtonsRemovesARoundAndAllocatesNone) {
       continue;
     }
     ASSERT_EQ(SENT.size(), 1u);
-    EXPECT_EQ(SENT[0].KIND, 11);
+    EXPECT_EQ(SENT[0].KIND, COMMAND_WEAPON);
     EXPECT_EQ(SENT[0].TARGET, other);
     EXPECT_EQ(SENT[0].VALUE1, c.kind);
     EXPECT_EQ(SENT[0].VALUE2, c.action);
@@ -568,14 +575,14 @@ TEST_F(MapTargeting, ImpulseTwentyAndWarpFortyPickTheRingByDistance) {
   struct Case {
     const char* what;
     double dx, dy;
-    int64_t kind;  // 0: no move
+    GAMECOMMANDKIND kind;  // none: no move
   };
   const Case cases[] = {
-      {"30 away is a warp move", 30, 0, 1},
-      {"10 away is an impulse move", 0, -10, 16},
-      {"on the ring's edge is still impulse", 20, 0, 16},
-      {"at the ship neither", 0, 0, 0},
-      {"beyond 40 neither", 0, 41, 0},
+      {"30 away is a warp move", 30, 0, COMMAND_WARP},
+      {"10 away is an impulse move", 0, -10, COMMAND_IMPULSE},
+      {"on the ring's edge is still impulse", 20, 0, COMMAND_IMPULSE},
+      {"at the ship neither", 0, 0, COMMAND_NONE},
+      {"beyond 40 neither", 0, 41, COMMAND_NONE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -583,7 +590,7 @@ TEST_F(MapTargeting, ImpulseTwentyAndWarpFortyPickTheRingByDistance) {
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT.clear();
     // The ship sits on whole world units in the training setup.
     moveClick(c.dx, c.dy);
-    if (c.kind == 0) {
+    if (c.kind == COMMAND_NONE) {
       EXPECT_TRUE(SENT.empty());
       EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Select a non-zero destination inside a movement ring.");
       EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
@@ -594,7 +601,7 @@ TEST_F(MapTargeting, ImpulseTwentyAndWarpFortyPickTheRingByDistance) {
     EXPECT_EQ(SENT[0].SHIP, ship);
     EXPECT_DOUBLE_EQ(SENT[0].X, c.dx);
     EXPECT_DOUBLE_EQ(SENT[0].Y, c.dy);
-    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.kind == 16 ? "Maneuver drive used." : "Transit drive used.");
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.kind == COMMAND_IMPULSE ? "Maneuver drive used." : "Transit drive used.");
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
   }
 }
@@ -715,9 +722,11 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
   const int64_t y = static_cast<int64_t>(std::lround(g.WORLD.OBJECTS[other].Y));
   GUI_ADDWIDGET(BUTTON_CREATE("deploy_mine", "Deploy Mine", 10, 10, 100, 30, nullptr));
   GUI_ADDWIDGET(BUTTON_CREATE("deploy_countermeasure", "Deploy CM Pod", 10, 50, 100, 30, nullptr));
+  // A mode of the screen's own numbers, or a weapon control (variable null).
   struct Mode {
     const char* what;
     int64_t *variable, value;
+    WEAPONCONTROL weapon = WEAPONCONTROL_NONE;
   };
   const Mode modes[] = {
       {"tractor choosing a contact", &OPERATIONSSTATE.OPERATIONSTRACTORMODE, OPERATIONSTRACTORCHOOSECONTACT},
@@ -730,11 +739,11 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
       {"mine deployment", &OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, OPERATIONSDEPLOYMENTMINE},
       {"pod deployment", &OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE, OPERATIONSDEPLOYMENTPOD},
       {"survey scan", &OPERATIONSSTATE.SCANTARGETING, -1},
-      {"photon torpedoes", &OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEPHOTON},
-      {"pulsers", &OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEPULSER},
-      {"plasma", &OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEPLASMA},
-      {"disruptors", &OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEDISRUPTOR},
-      {"drones", &OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEDRONE},
+      {"photon torpedoes", nullptr, 0, WEAPONCONTROL_PHOTON},
+      {"pulsers", nullptr, 0, WEAPONCONTROL_PULSER},
+      {"plasma", nullptr, 0, WEAPONCONTROL_PLASMA},
+      {"disruptors", nullptr, 0, WEAPONCONTROL_DISRUPTOR},
+      {"drones", nullptr, 0, WEAPONCONTROL_DRONE},
       {"movement", &OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1},
   };
   const auto before = std::make_unique<GAMESTATE>(g);
@@ -746,7 +755,10 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
       for (const bool right : {false, true}) {
         SCOPED_TRACE(std::string(m.what) + (right ? ", right press" : ", click"));
         clearModes();
-        *m.variable = m.value;
+        if (m.variable != nullptr)
+          *m.variable = m.value;
+        else
+          OPERATIONSSTATE.WEAPONCONTROLMODE = m.weapon;
         if (m.variable == &OPERATIONSSTATE.OPERATIONSTRACTORMODE)
           OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = other;
         if (m.variable == &OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE)
@@ -754,7 +766,10 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
         OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
         frame(x, y, !right, true, right);
         EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, o.REASON);
-        EXPECT_EQ(*m.variable, m.value) << "the mode stays for the player who commands the ship";
+        if (m.variable != nullptr)
+          EXPECT_EQ(*m.variable, m.value) << "the mode stays for the player who commands the ship";
+        else
+          EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, m.weapon) << "the control stays for the player who commands the ship";
         EXPECT_TRUE(SENT.empty());
         EXPECT_EQ(OPERATIONSSTATE.SENSORREPORTMODALACTIVE, 0) << "no report opened";
         EXPECT_EQ(std::memcmp(static_cast<const void*>(before.get()), &g, sizeof(GAMESTATE)), 0);
@@ -786,8 +801,10 @@ TEST_F(MapTargeting, EveryTargetingClickIsRefusedForAShipTheLocalPlayerDoesNotCo
 // Every refused weapon click of a local match says why on the status line:
 // no target near the click, a target the weapon
 // cannot reach, no round to take back; a round that is placed or taken back
-// says so as before.
+// says so as before. Each round on a target is a weapon plan command the
+// executor answers.
 TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
+  CLIENTSEAM.ORDERPATHSEND = recordAndSend;
   GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t other = 1 - g.SHIPS[ship].WORLDOBJECT;
   const std::string name = GAMEGETWORLDOBJECTTARGETNAME(g, other);
@@ -802,7 +819,7 @@ TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
   g.WORLD.OBJECTS[other].X = shipX() + radius / 2;
   g.WORLD.OBJECTS[other].Y = shipY();
   ASSERT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(g));
-  OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODEPHOTON;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_PHOTON;
   const double nearX = g.WORLD.OBJECTS[other].X, nearY = g.WORLD.OBJECTS[other].Y;
   // Whole units, so that a click is an exact distance from it.
   const double farX = std::round(shipX()) + 5000, farY = std::round(shipY());
@@ -846,7 +863,15 @@ TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
               i < rounds ? "Allocated weapon round to " + name : "Every armed round already has a target.");
   }
-  EXPECT_TRUE(SENT.empty()) << "a local match's rounds are the rules' own calls";
+  // The take-back, the round placed and every later click at the ship.
+  ASSERT_EQ(static_cast<int64_t>(SENT.size()), 2 + rounds);
+  for (const ORDERPATHORDER& order : SENT) {
+    EXPECT_EQ(order.KIND, COMMAND_WEAPON);
+    EXPECT_EQ(order.TARGET, other);
+    EXPECT_EQ(order.VALUE1, WEAPON_PHOTON);
+  }
+  EXPECT_EQ(SENT[0].VALUE2, WEAPONACTION_REMOVE);
+  EXPECT_EQ(SENT[1].VALUE2, WEAPONACTION_ALLOCATE);
 }
 
 // With the second ship acting, the contact its weapon cannot reach is the
@@ -863,7 +888,7 @@ TEST_F(MapTargeting, ARefusedWeaponClickNamesAContactInTheFirstSlot) {
   ASSERT_GE(s.PHOTONBANK, 0);
   s.ENERGY.BANKS[s.PHOTONBANK].ALLOCATED = s.PHOTONENERGY * 2;
   ASSERT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(g));
-  OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODEPHOTON;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_PHOTON;
   g.WORLD.OBJECTS[other].X = std::round(shipX()) + 5000;
   g.WORLD.OBJECTS[other].Y = std::round(shipY());
   frame(static_cast<int64_t>(g.WORLD.OBJECTS[other].X), static_cast<int64_t>(g.WORLD.OBJECTS[other].Y), true);
@@ -884,7 +909,7 @@ TEST_F(MapTargeting, ARefusedWeaponClickNamesTheSensorsOrTheMasking) {
   g.WORLD.OBJECTS[other].X = shipX() + 50;  // about 50 units off, well inside the array's reach
   g.WORLD.OBJECTS[other].Y = shipY();
   ASSERT_TRUE(GAMEBEGINACTIVEPHOTONFIRECONTROL(g));
-  OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODEPHOTON;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_PHOTON;
   const GAMESTATE saved = g;
   struct Case { const char* what; void (*change)(GAMESTATE&, int64_t, int64_t); std::string status; };
   const Case cases[] = {

@@ -205,6 +205,38 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
   }
 }
 
+// However many reports of connections that hold no seat wait (port checks,
+// scans, joins the running match refused), a seated player's message behind
+// them is taken in the same step: they cost the players no frame.
+TEST_F(NetworkStep, ReportsOfConnectionsWithoutASeatCostThePlayersNoFrame) {
+  struct Case { const char* what; int64_t kind, peer; int64_t subturn, hostcalls, disconnectpeer; };
+  const Case cases[] = {
+      {"a seated player's command", NETWIREKINDCOMMAND, 1, 8, 1, -1},
+      {"a seated player's departure", QUEUECONTROLPEERDISCONNECTED, 2, 7, 0, 2},
+      {"nothing but the reports", 0, 0, 7, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = -1;
+    DOUBLES::SEAT(1, true);
+    DOUBLES::SEAT(2, true);
+    DOUBLES::SEAT(5, false);
+    for (int i = 0; i < 31; ++i) {
+      DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERCONNECTED, 5, {}});
+      DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERDISCONNECTED, 5, {}});
+    }
+    if (c.kind != 0) DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, c.peer, {}});
+    EXPECT_EQ(CLIENTMATCHNETWORKSTEP(TEXTS), CLIENTNETWORKTAKEN);
+    EXPECT_EQ(DOUBLES::WAITING(), 0) << "the player's message still waits behind the reports";
+    EXPECT_EQ(DOUBLES::HOSTCALLS, c.hostcalls);
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, c.subturn);
+    EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, c.disconnectpeer);
+    EXPECT_FALSE(DOUBLES::DEPARTED(5)) << "a connection without a seat was taken for a player";
+  }
+}
+
 // A host that leaves a decided match, as its "Return to Custom Game" does,
 // takes the network with it but leaves the player's result up to be left.
 TEST_F(NetworkStep, AHostLeavingADecidedMatchLeavesTheResultUp) {
@@ -356,11 +388,11 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
   };
   // The phase the host's events bring the client match to; a lobby leaves
   // the match where it was.
-  constexpr int64_t A = PHASE_ALLOCATION, O = PHASE_OPERATIONS;
+  constexpr GAMEPHASE A = PHASE_ALLOCATION, O = PHASE_OPERATIONS;
   struct Step {
     const char* what;
     MULTIPLAYERQUEUEMESSAGE message;
-    int64_t phase;
+    GAMEPHASE phase;
     const char* status;
   };
   static constexpr const char* BOTHDECIDED =

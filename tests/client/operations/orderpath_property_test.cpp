@@ -18,7 +18,8 @@ namespace {
 
 // One order as a screen would send it.
 struct SCREENORDER {
-  int64_t KIND = 0, SHIP = -1, TARGET = -1, VALUE1 = 0, VALUE2 = 0;
+  GAMECOMMANDKIND KIND = COMMAND_NONE;
+  int64_t SHIP = -1, TARGET = -1, VALUE1 = 0, VALUE2 = 0;
   double X = 0, Y = 0;
   bool PLAN = false;
   GAMEREPAIRPLAN REPAIRPLAN;
@@ -58,7 +59,7 @@ SCREENORDER decodeOrder(const GAMESTATE& game, const uint8_t* b) {
       o.VALUE2 = b[7] % 2 ? 1 : -1;
       break;
     case 5: {  // campaign action click
-      static constexpr int64_t KINDS[] = {COMMAND_SCAN, COMMAND_HAIL, COMMAND_TOW, COMMAND_TRANSFER, COMMAND_DOCK};
+      static constexpr GAMECOMMANDKIND KINDS[] = {COMMAND_SCAN, COMMAND_HAIL, COMMAND_TOW, COMMAND_TRANSFER, COMMAND_DOCK};
       o.KIND = KINDS[b[1] % 5];
       o.TARGET = object;
       if (o.KIND == COMMAND_SCAN) o.VALUE1 = b[6] % 4;
@@ -141,7 +142,7 @@ class OrderPathProperty : public OrderPathTest {};
 TEST_F(OrderPathProperty, RefusalsChangeNothingAndAcceptancesCountOnce) {
   std::mt19937 bytes(20261216);
   int64_t accepted = 0, refused = 0;
-  bool kindsAccepted[GAMECOMMANDKINDS + 1] = {};
+  bool kindsAccepted[GAMECOMMANDKINDNUMBER(GAMECOMMANDKINDS) + 1] = {};
   for (int run = 0; run < 100; ++run) {
     auto game = startingMatch(run % 5);
     OPERATIONSPRESENTATIONQUEUESCLEAR();
@@ -159,11 +160,11 @@ TEST_F(OrderPathProperty, RefusalsChangeNothingAndAcceptancesCountOnce) {
       status = "unchanged";
       const bool ok = APPLYCLIENTCOMMAND(*game, {o.KIND, o.SHIP, o.X, o.Y, o.TARGET, o.VALUE1, o.VALUE2}, status,
                                          sequence, o.PLAN ? &o.REPAIRPLAN : nullptr);
-      SCOPED_TRACE(::testing::Message() << "run " << run << ", step " << step << ", kind " << o.KIND << ": "
+      SCOPED_TRACE(::testing::Message() << "run " << run << ", step " << step << ", kind " << GAMECOMMANDKINDNUMBER(o.KIND) << ": "
                                         << status);
       if (ok) {
         ++accepted;
-        kindsAccepted[o.KIND] = true;
+        kindsAccepted[GAMECOMMANDKINDNUMBER(o.KIND)] = true;
         ASSERT_EQ(sequence, before + 1);
         ASSERT_EQ(status, "unchanged");  // outside a campaign the caller writes its own texts
       } else {
@@ -186,8 +187,12 @@ TEST_F(OrderPathProperty, RefusalsChangeNothingAndAcceptancesCountOnce) {
   // The orders must reach the rules' branches, not stop at the first checks.
   EXPECT_GT(accepted, 300);
   EXPECT_GT(refused, 300);
-  for (const int kind : {1, 2, 3, 4, 5, 6, 7, 11, 13, 14, 16, 17, 21})
-    EXPECT_TRUE(kindsAccepted[kind]) << "no order of kind " << kind << " was accepted";
+  for (const GAMECOMMANDKIND kind :
+       {COMMAND_WARP, COMMAND_RELINQUISH, COMMAND_SKIP, COMMAND_CONTINUE, COMMAND_ALLOCATE, COMMAND_SCAN, COMMAND_HAIL,
+        COMMAND_WEAPON, COMMAND_FINISHALLOCATION, COMMAND_ROBOT, COMMAND_IMPULSE, COMMAND_DEPLOY,
+        COMMAND_FINISHSELFDESTRUCT})
+    EXPECT_TRUE(kindsAccepted[GAMECOMMANDKINDNUMBER(kind)])
+        << "no order of kind " << GAMECOMMANDKINDNUMBER(kind) << " was accepted";
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(OrderPath, TheShipOfAnOrder) {
   game->OPERATIONS.ACTIVEPARTICIPANT = 2;
   const int64_t acting = OPERATIONSGETACTIVEPARTICIPANT(game->OPERATIONS, *game);
   ASSERT_GE(acting, 0);
-  struct Case { const char* what; int64_t kind, ship, sent; };
+  struct Case { const char* what; GAMECOMMANDKIND kind; int64_t ship, sent; };
   const Case cases[] = {
       {"continue keeps -1", COMMAND_CONTINUE, -1, -1},
       {"relinquish without a ship is the acting one's", COMMAND_RELINQUISH, -1, acting},
@@ -228,7 +228,7 @@ TEST_F(OrderPath, TheSequenceAndTheRepairPlanAreCarried) {
 
 TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
   auto game = FIXTUREEXECUTORMATCH();
-  struct Case { const char* what; const char* code; int64_t kind, value1, value2; bool seeded; };
+  struct Case { const char* what; const char* code; GAMECOMMANDKIND kind; int64_t value1, value2; bool seeded; };
   const Case cases[] = {
       {"robot turn of an FBB", "FBB", COMMAND_ROBOT, 0, 0, true},
       {"robot turn of a padded FBB", " FBB  ", COMMAND_ROBOT, 0, 0, true},
@@ -417,7 +417,7 @@ TEST_F(OrderPath, ALocalAcceptanceCapturesPlaysAndCounts) {
 }
 
 TEST_F(OrderPath, TheAttentionFlag) {
-  struct Case { const char* what; int64_t kind, target; int64_t attention; };
+  struct Case { const char* what; GAMECOMMANDKIND kind; int64_t target; int64_t attention; };
   const Case cases[] = {
       {"a plan cancel: its closing event only", COMMAND_WEAPON, -1, 0},
       {"a tow lock is news", COMMAND_TOW, 1, VDTRUE},
@@ -535,7 +535,9 @@ TEST_F(OrderPath, AnOrderTheHostWouldRefuseIsNotSent) {
   struct Case {
     const char* what;
     bool host;
-    int64_t acting, kind, ship;
+    int64_t acting;
+    GAMECOMMANDKIND kind;
+    int64_t ship;
     const char* refusal;  // nullptr: sent
   };
   const Case cases[] = {
@@ -625,7 +627,7 @@ class CampaignBooks : public OrderPathTest {
     runMission(*mission, *campaign, {IDLEORDER, IDLEORDER, IDLEORDER});
     game = FIXTUREEXECUTORMATCH();
   }
-  bool order(int64_t kind, int64_t target = -1, int64_t value1 = 0, int64_t value2 = 0) {
+  bool order(GAMECOMMANDKIND kind, int64_t target = -1, int64_t value1 = 0, int64_t value2 = 0) {
     return send(*game, kind, -1, target, value1, value2, nullptr, PRESENTATION.CAMPAIGNACTIVE);
   }
   std::unique_ptr<GAMESTATE> game;
@@ -669,7 +671,9 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
     const char* what;
     std::vector<ORDER> orders;
     const char* script;
-    int64_t complete, standalone, kind, target;
+    int64_t complete, standalone;
+    GAMECOMMANDKIND kind;
+    int64_t target;
     const char* text;
     int64_t cue;
     int64_t saves;
@@ -715,10 +719,27 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
   }
 }
 
+// A volley says at once what it did: the rounds resolved and the hits on
+// each hostile ship, or that it hit none.
 TEST_F(CampaignBooks, AVolleyPresetsItsText) {
-  game = pulserCommitMatch();
-  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT)) << status;
-  EXPECT_EQ(status, "Weapon volley fired. Check the tactical report.");
+  struct Case {
+    const char* what;
+    const char* altairClass;  // Altair, the first target
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no hostile ship among the targets", "", "2 pulser shot(s) resolved: no hostile ship hit."},
+      {"a hostile raider among them", "vdc-raider", "2 pulser shot(s) resolved: 1 hit on Altair."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game = pulserCommitMatch();
+    if (*c.altairClass != 0) {
+      ASSERT_TRUE(game->SHIPS[1].CLASSCODE.SET(c.altairClass));
+    }
+    ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT)) << status;
+    EXPECT_EQ(status, c.text);
+  }
   // A later step replaces it.
   game = pulserCommitMatch();
   runMission(*mission, *campaign, {IDLEORDER, {COUNTED, 5, 1}, IDLEORDER});
@@ -813,35 +834,42 @@ TEST_F(CampaignBooks, AttentionWithMissionCues) {
 
 // ---- weapon control and targeting ---------------------------------------
 
-TEST_F(OrderPath, DirectWeaponControlOutsideCampaignsAndNetworks) {
+// In a match of one program a weapon's begin and cancel are the weapon plan
+// commands of a network or a campaign match, through the executor: its
+// refusal and its words, its cue, and the counter.
+TEST_F(OrderPath, WeaponControlInAMatchOfOneProgramIsACommand) {
   for (int64_t weapon = -1; weapon <= 5; ++weapon) {
     SCOPED_TRACE(weapon);
-    PATHFAKES::RESET();
-    auto game = FIXTUREEXECUTORMATCH();
-    auto expected = std::make_unique<GAMESTATE>(*game);
-    bool rules = false;
-    switch (weapon) {
-      case 0: rules = GAMEBEGINACTIVEPULSERFIRECONTROL(*expected); break;
-      case 1: rules = GAMEBEGINACTIVEDISRUPTORFIRECONTROL(*expected); break;
-      case 2: rules = GAMEBEGINACTIVEPHOTONFIRECONTROL(*expected); break;
-      case 3: rules = GAMEBEGINACTIVEDRONEFIRECONTROL(*expected); break;
-      case 4: rules = GAMEBEGINACTIVEPLASMAFIRECONTROL(*expected); break;
-      default: break;
+    for (const int64_t action : {WEAPONACTION_BEGIN, WEAPONACTION_CANCEL}) {
+      PATHFAKES::RESET();
+      CUERECORDER::PLAYED.clear();
+      status = "before";
+      sequence = 7;
+      auto game = FIXTUREEXECUTORMATCH();
+      auto expected = std::make_unique<GAMESTATE>(*game);
+      GAMECOMMAND command;
+      GAMECOMMANDINITIALIZE(command, COMMAND_WEAPON);
+      command.SEQUENCE = 7;
+      command.SHIP = 0;
+      command.PHASE = expected->PHASE;
+      command.TARGET = -1;
+      command.VALUE1 = weapon;
+      command.VALUE2 = action;
+      GAMECOMMANDRESULT result;
+      GAMEEVENTBATCH events;
+      const bool rules = GAMEAPPLYCOMMAND(*expected, command, result, events, 0);
+      const bool begin = action == WEAPONACTION_BEGIN;
+      EXPECT_EQ(begin ? BEGINSELECTEDWEAPONCONTROL(*game, weapon, status, sequence)
+                      : CANCELSELECTEDWEAPONCONTROL(*game, weapon, status, sequence),
+                rules);
+      // Vega's pulsers alone are powered; every weapon's plan may close.
+      EXPECT_EQ(rules, begin ? weapon == WEAPON_PULSER : weapon >= 0 && weapon <= 4);
+      EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
+      EXPECT_EQ(CUERECORDER::HEARD(),
+                std::vector<int64_t>{!rules ? SOUNDCUEREFUSED : begin ? SOUNDCUEFIRECONTROL : SOUNDCUECANCEL});
+      EXPECT_EQ(status, rules ? "before" : result.MESSAGE.STR());
+      EXPECT_EQ(sequence, rules ? 8 : 7);
     }
-    EXPECT_EQ(BEGINSELECTEDWEAPONCONTROL(*game, weapon, status, sequence), rules);
-    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{rules ? 15 : 2});
-    EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
-    if (weapon == 0) {
-      EXPECT_TRUE(rules);  // Vega's pulsers are powered
-    }
-    CUERECORDER::PLAYED.clear();
-    EXPECT_TRUE(CANCELSELECTEDWEAPONCONTROL(*game, weapon, status, sequence));
-    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{3});
-    if (weapon == 0) {
-      EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDFALSE);
-    }
-    EXPECT_EQ(status, "before");
-    EXPECT_EQ(sequence, 7);
   }
 }
 
@@ -876,42 +904,38 @@ TEST_F(OrderPath, WeaponControlInsideNetworksAndCampaignsIsACommand) {
   EXPECT_EQ(sequence, 8);
 }
 
-TEST_F(OrderPath, WeaponOfATargetingMode) {
-  const int64_t expected[] = {WEAPON_PHOTON, WEAPON_PULSER, WEAPON_PLASMA, WEAPON_DISRUPTOR, WEAPON_DRONE};
-  for (int64_t mode = 1; mode <= 5; ++mode) {
-    int64_t weapon = -9;
-    EXPECT_TRUE(CLIENTWEAPONFORTARGETINGMODE(mode, weapon));
-    EXPECT_EQ(weapon, expected[mode - 1]);
-  }
-  for (const int64_t mode : {0, 6, -1}) {
-    int64_t weapon = -9;
-    EXPECT_FALSE(CLIENTWEAPONFORTARGETINGMODE(mode, weapon));
-    EXPECT_EQ(weapon, -9);
-  }
-}
-
 TEST_F(OrderPath, CancelTargetingOrScan) {
   PRESENTATION.CONTENTSELECTION = 0;
-  struct Case { const char* what; int64_t mode, scan; const char* text; std::vector<int64_t> cues; int64_t scanAfter; };
+  // A weapon's cancel is a command and counts; the scan's is the screen's own.
+  struct Case {
+    const char* what;
+    WEAPONCONTROL mode;
+    int64_t scan;
+    const char* text;
+    std::vector<int64_t> cues;
+    int64_t scanAfter, sequenceAfter;
+  };
   const Case cases[] = {
-      {"neither", 0, 0, "before", {}, 0},
-      {"an unknown mode", 9, 0, "before", {}, 0},
-      {"pulser targeting", 2, 0, "Pulser control cancelled.", {3}, 0},
-      {"pulser targeting wins over scan", 2, VDTRUE, "Pulser control cancelled.", {3}, VDTRUE},
-      {"scan targeting", 0, VDTRUE, "Sensor scan cancelled.", {3}, 0},
+      {"neither", WEAPONCONTROL_NONE, 0, "before", {}, 0, 7},
+      {"a mode only a cast makes", static_cast<WEAPONCONTROL>(9), 0, "before", {}, 0, 7},
+      {"pulser targeting", WEAPONCONTROL_PULSER, 0, "Pulser control cancelled.", {3}, 0, 8},
+      {"pulser targeting wins over scan", WEAPONCONTROL_PULSER, VDTRUE, "Pulser control cancelled.", {3}, VDTRUE, 8},
+      {"scan targeting", WEAPONCONTROL_NONE, VDTRUE, "Sensor scan cancelled.", {3}, 0, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PATHFAKES::RESET();
     auto game = FIXTUREEXECUTORMATCH();
     status = "before";
-    int64_t mode = c.mode, scan = c.scan;
+    sequence = 7;
+    WEAPONCONTROL mode = c.mode;
+    int64_t scan = c.scan;
     CLIENTCANCELTARGETINGORSCAN(*game, mode, scan, status, sequence);
     EXPECT_EQ(status, c.text);
     EXPECT_EQ(CUERECORDER::HEARD(), c.cues);
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, WEAPONCONTROL_NONE);
     EXPECT_EQ(scan, c.scanAfter);
-    EXPECT_EQ(sequence, 7);
+    EXPECT_EQ(sequence, c.sequenceAfter);
   }
 }
 

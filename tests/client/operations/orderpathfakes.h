@@ -30,7 +30,8 @@ struct ORDERPATHFAKES {
   // The client route.
   static inline bool CLIENTQUEUES = true;
   static inline int64_t CLIENTCALLS = 0;
-  static inline int64_t CLIENTKIND = 0, CLIENTSHIP = 0;
+  static inline GAMECOMMANDKIND CLIENTKIND = COMMAND_NONE;
+  static inline int64_t CLIENTSHIP = 0;
   static inline bool CLIENTHADWORDS = false;
   static inline RANDOMWORDS CLIENTWORDS;
   // The campaign's checkpoint saver.
@@ -51,7 +52,8 @@ struct ORDERPATHFAKES {
     HOSTROUNDS = 3;
     CLIENTQUEUES = true;
     CLIENTCALLS = 0;
-    CLIENTKIND = CLIENTSHIP = 0;
+    CLIENTKIND = COMMAND_NONE;
+    CLIENTSHIP = 0;
     CLIENTHADWORDS = false;
     CLIENTWORDS = RANDOMWORDS{};
     SAVES = 0;
@@ -78,7 +80,7 @@ struct ORDERPATHFAKES {
     if (command.KIND == COMMAND_WEAPON && command.VALUE2 == WEAPONACTION_COMMIT) match.RESULT.ROUNDS = HOSTROUNDS;
     return true;
   }
-  static bool CLIENT(MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, int64_t kind, int64_t ship, double, double,
+  static bool CLIENT(MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, GAMECOMMANDKIND kind, int64_t ship, double, double,
                      int64_t, int64_t, int64_t, const GAMEREPAIRPLAN*, const RANDOMWORDS* words) {
     ++CLIENTCALLS;
     CLIENTKIND = kind;
@@ -133,7 +135,7 @@ class OrderPathTest : public ::testing::Test {
 
   // One order from the test's match; the campaign flag is the record's, so
   // the one given here is written into it first.
-  bool send(GAMESTATE& match, int64_t kind, int64_t ship, int64_t target = -1, int64_t value1 = 0,
+  bool send(GAMESTATE& match, GAMECOMMANDKIND kind, int64_t ship, int64_t target = -1, int64_t value1 = 0,
             int64_t value2 = 0, int64_t* attention = nullptr, int64_t campaignactive = 0, double x = 0,
             double y = 0) {
     PRESENTATION.CAMPAIGNACTIVE = campaignactive;

@@ -5,6 +5,7 @@
 // asked whether to leave. Over the disconnect dialog's own widgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <string>
@@ -124,7 +125,8 @@ TEST_F(SilenceDialog, TheHostIsAskedAboutASilentPlayerWithItsCauseAndMayKeepWait
 TEST_F(SilenceDialog, KeepWaitingSaysWhatTheMatchWaitsOnNow) {
   struct Row {
     const char* what;
-    int64_t phase, ship;  // the phase, and the ship allocating or acting then
+    GAMEPHASE phase;
+    int64_t ship;  // the phase, and the ship allocating or acting then
     bool turnEnd;
     const char* line;
   };
@@ -286,6 +288,17 @@ TEST_F(SilenceDialog, AJoinedPlayerIsAskedWhetherToLeaveItsSilentHost) {
   ASSERT_TRUE(CLIENTSILENCEHEARD(heard(-1)));
   EXPECT_FALSE(dialogShown());
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "The host answered again.");
+  // Kept waiting, then heard again with no second silence between: the
+  // line says the host answered, not that the player still waits.
+  ASSERT_TRUE(CLIENTSILENCEHEARD(silent(-1, 30)));
+  press(SILENCEWAITBUTTON);
+  EXPECT_FALSE(CLIENTHOSTSILENCELEAVES());
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Waiting for the host.");
+  ASSERT_TRUE(CLIENTSILENCEHEARD(heard(-1)));
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "The host answered again.");
+  OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "routine";
+  ASSERT_TRUE(CLIENTSILENCEHEARD(heard(-1)));
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "routine") << "a host heard twice is told of once";
   // Asked again, the player leaves.
   ASSERT_TRUE(CLIENTSILENCEHEARD(silent(-1, 30)));
   press(SILENCEENDBUTTON);
@@ -375,6 +388,56 @@ TEST_F(SilenceDialog, APlayerWhoTakesNoActionIsAskedAboutAfterTheLimit) {
   CLIENTSETNOACTIONLIMIT(0);
 }
 
+// "Decide" after "Keep Waiting" asks what the host would be asked on its own:
+// about the silence, with its whole length, while the player is still
+// silent; once it is heard again, about its lack of action since its turn
+// began, which keeping waiting did not restart.
+TEST_F(SilenceDialog, DecideAfterKeepWaitingAsksFromTheRealCauseAndTime) {
+  hostedMatch();
+  waitsOnPeerZero(600000);
+  CLIENTWATCHWAITEDPLAYER();
+  ASSERT_EQ(CLIENTWAITEDPEER(), 0);
+  // Its turn began 51 s ago; it has been silent for 31 s.
+  OPERATIONSSTATE.DEPARTURESTATE.WAITEDON.SINCEMS -= 51000;
+  ASSERT_TRUE(CLIENTSILENCEHEARD(silent(0, 31)));
+  ASSERT_TRUE(dialogShown());
+  EXPECT_EQ(text("multiplayer_disconnect_title"), "No answer");
+  press(SILENCEWAITBUTTON);
+  CLIENTREFRESHDEPARTUREDIALOG();
+  ASSERT_FALSE(dialogShown());
+  // 12 s later, still silent: the host decides.
+  OPERATIONSSTATE.DEPARTURESTATE.KEPTSILENTSINCEMS[0] -= 12000;
+  OPERATIONSSTATE.DEPARTURESTATE.WAITEDON.SINCEMS -= 12000;
+  ASSERT_TRUE(CLIENTDECIDEONWAITEDPLAYER());
+  ASSERT_TRUE(dialogShown());
+  EXPECT_EQ(text("multiplayer_disconnect_title"), "No answer");
+  EXPECT_EQ(text("multiplayer_disconnect_detail").rfind("Player 2 has not answered for 43 s.", 0), 0u)
+      << text("multiplayer_disconnect_detail");
+  // Kept waiting again; then the player answers, and still gives no order.
+  press(SILENCEWAITBUTTON);
+  CLIENTREFRESHDEPARTUREDIALOG();
+  ASSERT_FALSE(dialogShown());
+  ASSERT_TRUE(CLIENTSILENCEHEARD(heard(0)));
+  EXPECT_EQ(OPERATIONSSTATE.DEPARTURESTATE.KEPTSILENTSINCEMS[0], 0) << "a silence heard to its end is not asked about";
+  ASSERT_TRUE(CLIENTDECIDEONWAITEDPLAYER());
+  EXPECT_EQ(text("multiplayer_disconnect_title"), "No orders");
+  EXPECT_EQ(text("multiplayer_disconnect_detail").rfind("Player 2 has not acted for 1 min.", 0), 0u)
+      << text("multiplayer_disconnect_detail");
+  // Keeping waiting on no orders delays the host's own next question by a
+  // whole limit, but not the turn's start it counts from.
+  press(SILENCEWAITBUTTON);
+  CLIENTREFRESHDEPARTUREDIALOG();
+  ASSERT_FALSE(dialogShown());
+  CLIENTSETNOACTIONLIMIT(60000);
+  CLIENTWATCHWAITEDPLAYER();
+  EXPECT_FALSE(dialogShown()) << "asked again before another whole limit from the keeping";
+  OPERATIONSSTATE.DEPARTURESTATE.WAITEDON.KEPTMS -= 61000;
+  CLIENTWATCHWAITEDPLAYER();
+  ASSERT_TRUE(dialogShown());
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 2 has not acted for 1 min.");
+  CLIENTSETNOACTIONLIMIT(0);
+}
+
 namespace {
 
 // One GUI frame with the keys pressed in it.
@@ -391,6 +454,28 @@ void keyFrame(std::initializer_list<int64_t> keys) {
 // with the focus on its message, not shown. An Enter or a Space of the frame
 // it opens in decides nothing, nor does one pressed while no choice is drawn
 // focused.
+namespace {
+
+// Tab round the open dialog, twice its stops: every stop it reaches is one
+// of its shown choices, drawn with the focus ring, and the message never.
+void tabStopsAreRingedChoices() {
+  const std::vector<std::string> choices = {"multiplayer_disconnect_remove", "multiplayer_disconnect_cpu",
+                                            "multiplayer_disconnect_end", "multiplayer_disconnect_wait"};
+  for (int64_t i = 0; i < 8; ++i) {
+    keyFrame({SCANCODE_TAB});
+    GUI_RENDERALL();
+    const WIDGET_STRUCT_* f = GUI_GETFOCUS();
+    ASSERT_NE(f, nullptr);
+    const auto choice = std::find_if(choices.begin(), choices.end(),
+                                     [f](const std::string& id) { return GUI_FINDWIDGET(id) == f; });
+    ASSERT_NE(choice, choices.end()) << "Tab stopped on a widget that is no choice, turn " << i;
+    EXPECT_TRUE(GUI_GETVISIBLE(f)) << *choice;
+    EXPECT_EQ(GUI_DRAWNFOCUS, f) << "no ring on " << *choice;
+  }
+}
+
+}  // namespace
+
 TEST_F(SilenceDialog, TheDepartureDialogOpensOnItsHarmlessChoice) {
   // A canvas to draw on: what is drawn is what the keys act on.
   BACKEND_EXIT();
@@ -434,12 +519,14 @@ TEST_F(SilenceDialog, TheDepartureDialogOpensOnItsHarmlessChoice) {
         keyFrame({key});
         for (const char* id : decisions) EXPECT_FALSE(GUI_BUTTONPRESSED(id)) << id;
         EXPECT_NE(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1) << "nobody decided on";
+        tabStopsAreRingedChoices();
         continue;
       }
       // Drawn focused, "Keep Waiting" is what the key presses.
       keyFrame({key});
       for (const char* id : decisions) EXPECT_FALSE(GUI_BUTTONPRESSED(id)) << id;
       EXPECT_TRUE(GUI_BUTTONPRESSED(SILENCEWAITBUTTON));
+      tabStopsAreRingedChoices();
     }
   }
   BACKEND_EXIT();

@@ -609,14 +609,22 @@ TEST_F(DamageControl, AdjustmentsOutsideTheLimitsChangeNothing) {
 
 TEST_F(DamageControl, OpenFollowsTheAvailabilityAndTheFeedbackKinds) {
   struct CASE {
-    int64_t availability, kind;
+    GAMEDAMAGECONTROLAVAILABILITY availability;
+    int64_t kind;
   };
-  for (const CASE& c : {CASE{0, 0}, CASE{1, 0}, CASE{2, 0}, CASE{3, 1}, CASE{4, 2}, CASE{5, 3}, CASE{6, 0}})
-    EXPECT_EQ(CLIENTDAMAGECONTROLFEEDBACKKIND(c.availability), c.kind) << c.availability;
+  const CASE cases[] = {{DAMAGECONTROL_OUTOFRANGE, 0},
+                        {DAMAGECONTROL_AVAILABLE, 0},
+                        {DAMAGECONTROL_NOTNOW, 0},
+                        {DAMAGECONTROL_NONE, OPERATIONSPROMPTNOREPAIRCONTROL},
+                        {DAMAGECONTROL_NOCAPACITY, OPERATIONSPROMPTNOREPAIRCAPACITY},
+                        {DAMAGECONTROL_TOODAMAGED, OPERATIONSPROMPTREPAIRDAMAGED},
+                        {static_cast<GAMEDAMAGECONTROLAVAILABILITY>(6), 0}};  // only a cast makes it
+  for (const CASE& c : cases)
+    EXPECT_EQ(CLIENTDAMAGECONTROLFEEDBACKKIND(c.availability), c.kind) << static_cast<int64_t>(c.availability);
   EXPECT_FALSE(DAMAGECONTROLOPEN(game(), 1)) << "not the acting ship";
   ship().ENERGY.BANKS[ship().DAMCONBANK].ALLOCATED = 0;
   ship().REPAIR.CARRIED = 0;
-  ASSERT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(game(), 0), 4);
+  ASSERT_EQ(GAMEGETDAMAGECONTROLAVAILABILITY(game(), 0), DAMAGECONTROL_NOCAPACITY);
   EXPECT_FALSE(DAMAGECONTROLOPEN(game(), 0));
   EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
   EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLSHIPINDEX, -1);

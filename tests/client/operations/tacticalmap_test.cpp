@@ -280,7 +280,7 @@ TEST_F(TacticalMap, InstructionLineRows) {
     OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
     OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
     OPERATIONSSTATE.SCANTARGETING = 0;
-    OPERATIONSSTATE.WEAPONCONTROLMODE = 0;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
     OPERATIONSSTATE.OPERATIONSHALTED = 0;
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Select a destination within movement range.";
   };
@@ -310,19 +310,19 @@ TEST_F(TacticalMap, InstructionLineRows) {
        "Choose a deployment point inside the ring."},
       {[] { OPERATIONSSTATE.SCANTARGETING = -1; }, "Select a target within survey array range.",
        "Select a target within sensor range."},
-      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = 1; },
+      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_PHOTON; },
        "Burst missile control: left-click targets to allocate, right-click to deallocate, then commit.",
        "Photon control: left-click targets to allocate, right-click to deallocate, then commit."},
-      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = 2; },
+      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_PULSER; },
        "Pulse cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
        "Pulser control: left-click direct-fire targets, right-click to deallocate, then commit."},
-      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = 4; },
+      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_DISRUPTOR; },
        "Arc cannon control: left-click direct-fire targets, right-click to deallocate, then commit.",
        "Disruptor control: left-click direct-fire targets, right-click to deallocate, then commit."},
-      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = 3; },
+      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_PLASMA; },
        "Plasma launcher control: left-click targets, right-click to deallocate, then commit.",
        "Plasma control: left-click targets, right-click to deallocate, then commit."},
-      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = 5; },
+      {[] { OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_DRONE; },
        "Seeker drone control: left-click targets, right-click to deallocate, then commit.",
        "Drone control: left-click targets, right-click to deallocate, then commit."},
       {[] { OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Pending."; }, "Pending.", "Pending.", false, true, true},
@@ -350,8 +350,16 @@ TEST_F(TacticalMap, InstructionLineRows) {
 }
 
 TEST_F(TacticalMap, AllocationColours) {
-  const uint32_t colours[] = {0, 0xFF64FF64, 0xFF64FF64, 0xFFFFAA46, 0xFFFF5050, 0xFF64E6FF, 0};
-  for (int64_t mode = 0; mode <= 6; ++mode) EXPECT_EQ(OPERATIONSMAPALLOCATIONCOLOR(mode), colours[mode]) << mode;
+  struct Case { WEAPONCONTROL mode; uint32_t colour; };
+  const Case cases[] = {{WEAPONCONTROL_NONE, 0},
+                        {WEAPONCONTROL_PHOTON, 0xFF64FF64},
+                        {WEAPONCONTROL_PULSER, 0xFF64FF64},
+                        {WEAPONCONTROL_PLASMA, 0xFFFFAA46},
+                        {WEAPONCONTROL_DISRUPTOR, 0xFFFF5050},
+                        {WEAPONCONTROL_DRONE, 0xFF64E6FF},
+                        {static_cast<WEAPONCONTROL>(6), 0}};  // only a cast makes it
+  for (const Case& c : cases)
+    EXPECT_EQ(OPERATIONSMAPALLOCATIONCOLOR(c.mode), c.colour) << static_cast<int64_t>(c.mode);
 }
 
 // Three cruisers: 0 acting at (100, 100), 1 inside its 750-unit sensor
@@ -375,10 +383,10 @@ class TacticalMapShips : public TacticalMap {
     }
     ASSERT_GT(GAMEGETACTIVESENSORRADIUS(*match), 500.0);
     ASSERT_LT(GAMEGETACTIVESENSORRADIUS(*match), 1500.0);
-    OPERATIONSSTATE.WEAPONCONTROLMODE = 0;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
   }
   void TearDown() override {
-    OPERATIONSSTATE.WEAPONCONTROLMODE = 0;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
     OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
     OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
     OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
@@ -442,7 +450,7 @@ TEST_F(TacticalMapShips, WithoutAnActingShipEveryShipShowsItsClass) {
   std::vector<DRAWRECORDENTRY> tail(log.end() - static_cast<ptrdiff_t>(named.size()), log.end());
   for (size_t i = 0; i < named.size(); ++i) EXPECT_EQ(tail[i].ARGS, named[i].ARGS) << i;
   // No counts without an acting ship, even with a weapon under control.
-  OPERATIONSSTATE.WEAPONCONTROLMODE = 1;
+  OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_PHOTON;
   match->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON].ROUNDS[match->SHIPS[1].WORLDOBJECT] = 2;
   EXPECT_TRUE(DRAWLOGPRINTS(ships(-1)).empty());
 }
@@ -452,18 +460,18 @@ TEST_F(TacticalMapShips, AllocationCountsInTheWeaponsColour) {
   const int64_t rock = FIXTUREADDOBJECT(*match, 1, 200, 500, "Rock");
   ASSERT_GE(rock, 0);
   struct Row {
-    int64_t mode;
+    WEAPONCONTROL mode;
     int plan;
     uint32_t colour;
   };
-  for (const Row& row : {Row{1, FIRECONTROLPLAN_PHOTON, 0xFF64FF64}, Row{3, FIRECONTROLPLAN_PLASMA, 0xFFFFAA46},
-                         Row{4, FIRECONTROLPLAN_DISRUPTOR, 0xFFFF5050}, Row{5, FIRECONTROLPLAN_DRONE, 0xFF64E6FF}}) {
+  for (const Row& row : {Row{WEAPONCONTROL_PHOTON, FIRECONTROLPLAN_PHOTON, 0xFF64FF64}, Row{WEAPONCONTROL_PLASMA, FIRECONTROLPLAN_PLASMA, 0xFFFFAA46},
+                         Row{WEAPONCONTROL_DISRUPTOR, FIRECONTROLPLAN_DISRUPTOR, 0xFFFF5050}, Row{WEAPONCONTROL_DRONE, FIRECONTROLPLAN_DRONE, 0xFF64E6FF}}) {
     for (FIRECONTROLRECORD& f : match->SHIPS[0].FIRECONTROL) f = FIRECONTROLRECORD{};
     match->SHIPS[0].FIRECONTROL[row.plan].ROUNDS[nearObject] = 3;
     match->SHIPS[0].FIRECONTROL[row.plan].ROUNDS[rock] = 2;
     OPERATIONSSTATE.WEAPONCONTROLMODE = row.mode;
     const auto prints = DRAWLOGPRINTS(ships(0), "3");
-    ASSERT_EQ(prints.size(), 1u) << row.mode;
+    ASSERT_EQ(prints.size(), 1u) << static_cast<int64_t>(row.mode);
     EXPECT_EQ(prints[0].ARGS, (std::vector<int64_t>{300 - 12, 30 - 22, row.colour}));
     EXPECT_EQ(OPERATIONSSTATE.MAPRESERVEDRECTANGLES.COUNT, 6);  // a square and a count box each
     DRAWRECORD_START();
@@ -1044,8 +1052,6 @@ TEST_F(TacticalMap, MapOnlyViewRewordsTheReadyStatus) {
     ASSERT_EQ(prints.size(), 1u);
     EXPECT_EQ(prints[0].TEXT, row.shown);
     EXPECT_EQ(prints[0].ARGS, (std::vector<int64_t>{6, 5, 0xFF121212}));
-    EXPECT_EQ(prints[0].CLIPX, 4);
-    EXPECT_EQ(prints[0].CLIPWIDTH, 640 - 8);
   }
   OPERATIONSSTATE.FRAME.MAPONLYVIEW = 0;
   DRAWRECORD_START();
@@ -1053,6 +1059,72 @@ TEST_F(TacticalMap, MapOnlyViewRewordsTheReadyStatus) {
   DRAWRECORD_STOP();
   EXPECT_TRUE(DRAWLOGPRINTS(DRAWRECORD_LOG(), "Drag to pan. Pinch to zoom.").empty());
   EXPECT_FALSE(DRAWLOGPRINTS(DRAWRECORD_LOG()).empty());
+}
+
+// The map-only heading on a phone is one line inside the window by the
+// client's fitting rule: a cause whole after a shortened path, any other
+// text ended with "..." where it would run out, never cut mid-letter by a
+// clip.
+TEST_F(TacticalMap, MapOnlyHeadingFitsThePhonesWidth) {
+  OPENVIEW(360, 640, 360, 640);
+  OPERATIONSSTATE.FRAME.MAPONLYVIEW = -1;
+  const std::string cause = "Read-only file system.";
+  struct Row {
+    const char* what;
+    std::string text, end;
+    bool whole;
+  };
+  const Row rows[] = {
+      {"a short text stands whole", "Drag to pan.", "Drag to pan.", true},
+      {"a long instruction ends in the ellipsis",
+       "Pulser control: left-click direct-fire targets, right-click to deallocate, then commit.", "...", false},
+      {"a save's cause stays whole",
+       "Could not save campaign: Could not save build/vardane_player_campaign_anchor_of_the_long_watch.vdc: " + cause,
+       cause, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    DRAWRECORD_START();
+    OPERATIONSMAPDRAWINSTRUCTION(row.text, 0xFF121212, shell);
+    DRAWRECORD_STOP();
+    const auto prints = DRAWLOGPRINTS(DRAWRECORD_LOG());
+    ASSERT_EQ(prints.size(), 1u);
+    const std::string& shown = prints[0].TEXT;
+    EXPECT_EQ(shown == row.text, row.whole) << shown;
+    EXPECT_LE(6 + BACKEND_GETTEXTWIDTH(shown), 360 - 6) << shown;
+    ASSERT_GE(shown.size(), row.end.size());
+    EXPECT_EQ(shown.substr(shown.size() - row.end.size()), row.end) << shown;
+  }
+  OPERATIONSSTATE.FRAME.MAPONLYVIEW = 0;
+}
+
+// A contact's name tag is its whole name, the role at its end kept as the
+// chart keeps it, wherever the map has room; a map too narrow for it ends
+// the name in "..." at its edge.
+TEST_F(TacticalMap, ContactNameTagsAreWholeWhereTheMapHasRoom) {
+  const std::string name = "Hold the Gate While the... Distress Beacon";
+  object(2, WORLDKIND_PLANET, 60, 150, name.c_str());
+  OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = OPERATIONSTAGNAME;
+  struct Row {
+    int64_t mapwidth;
+    bool whole;
+  };
+  const int64_t wide = BACKEND_GETTEXTWIDTH(name) + 10;
+  for (const Row& row : {Row{640, true}, Row{wide, true}, Row{wide - 1, false}, Row{160, false}}) {
+    SCOPED_TRACE(row.mapwidth);
+    OPERATIONSSTATE.OPERATIONSMAPWIDTH = row.mapwidth;
+    OPERATIONSSTATE.MAPOBJECTPLOTS[2].TAGPLACED = 0;
+    OPERATIONSSTATE.MAPRESERVEDRECTANGLES.COUNT = 0;
+    OPERATIONSMAPPLACETAGS(*game);
+    const OPERATIONSMAPPLOT& plot = OPERATIONSSTATE.MAPOBJECTPLOTS[2];
+    ASSERT_NE(plot.TAGPLACED, 0);
+    EXPECT_EQ(plot.TAGTEXT == name, row.whole) << plot.TAGTEXT;
+    if (!row.whole) {
+      EXPECT_EQ(plot.TAGTEXT.substr(plot.TAGTEXT.size() - 3), "...");
+    }
+    EXPECT_LE(plot.TAGX + BACKEND_GETTEXTWIDTH(plot.TAGTEXT), row.mapwidth - 5) << plot.TAGTEXT;
+  }
+  OPERATIONSSTATE.OPERATIONSMAPWIDTH = 640;
 }
 
 }  // namespace

@@ -308,6 +308,29 @@ TEST_F(LayoutFit, OnlyADialogOnACanvasOfItsOwnTakesItsSize) {
   EXPECT_EQ(out.OPERATIONSPHONEWIDTH, 390);
 }
 
+// The map-only view takes its own design while no dialog is open; a dialog
+// drawn over the map gives the screen its normal design back.
+TEST_F(LayoutFit, TheMapOnlyDesignWaitsForNoDialog) {
+  struct Case { const char* what; int64_t maponly, dialog, designw, designh; };
+  const Case cases[] = {
+      {"the map alone", -1, 0, 380, 194},
+      {"the map alone under a dialog", -1, -1, 600, 340},
+      {"the controls, no dialog", 0, 0, 600, 340},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    designs = CLIENTLAYOUTFITDESIGNS{};
+    designs.DIALOGOPEN = c.dialog;
+    PRESENTATION.BRIDGEMAPONLY = c.maponly;
+    fit(1280, 720, SCREENOPERATIONS);
+    int64_t designw = 0, designh = 0;
+    CLIENTLASTDESIGNSIZE(designw, designh);
+    EXPECT_EQ(designw, c.designw);
+    EXPECT_EQ(designh, c.designh);
+  }
+  PRESENTATION.BRIDGEMAPONLY = 0;
+}
+
 TEST_F(LayoutFit, TheOperationsHeightsWrittenByItsLayoutAreTaken) {
   // 380 x 900 in a 390 x 844 window: the height decides.
   PRESENTATION.OPERATIONSPHONEMINIMUMHEIGHT = 900;

@@ -84,7 +84,7 @@ class SoundEffects : public ::testing::Test {
   }
 };
 
-GAMECOMMAND commandOf(int64_t kind, int64_t value1 = 0, int64_t value2 = 0) {
+GAMECOMMAND commandOf(GAMECOMMANDKIND kind, int64_t value1 = 0, int64_t value2 = 0) {
   GAMECOMMAND c;
   c.KIND = kind;
   c.VALUE1 = value1;
@@ -102,20 +102,30 @@ GAMEEVENT eventOf(int64_t kind, int64_t value1 = 0) {
 }  // namespace
 
 TEST_F(SoundEffects, CueOfEachCommand) {
-  struct Case { int64_t kind, value1, value2, cue; };
+  struct Case {
+    GAMECOMMANDKIND kind;
+    int64_t value1, value2, cue;
+  };
+  // A number no command kind has, made on purpose.
+  const GAMECOMMANDKIND NOKIND = static_cast<GAMECOMMANDKIND>(22);
   const Case cases[] = {
-      {1, 0, 0, 6},    {16, 0, 0, 6},   {2, 0, 0, 1},    {3, 0, 0, 3},    {4, 0, 0, 5},    {13, 0, 0, 5},
-      {5, 0, 0, 4},    {6, 0, 0, 7},    {7, -1, 0, 9},   {7, 0, 0, 10},   {7, 3, 0, 10},   {8, 0, 0, 11},
-      {20, 0, 0, 11},  {9, 0, 0, 12},   {17, 0, 0, 12},  {19, 0, 0, 12},  {10, 0, 0, 13},  {18, 0, 0, 13},
-      {12, 0, 0, 14},  {15, 0, 0, 21},  {14, 0, 0, 0},   {21, 0, 0, 0},   {0, 0, 0, 0},    {22, 0, 0, 0},
+      {COMMAND_WARP, 0, 0, 6}, {COMMAND_IMPULSE, 0, 0, 6}, {COMMAND_RELINQUISH, 0, 0, 1},
+      {COMMAND_SKIP, 0, 0, 3}, {COMMAND_CONTINUE, 0, 0, 5}, {COMMAND_FINISHALLOCATION, 0, 0, 5},
+      {COMMAND_ALLOCATE, 0, 0, 4}, {COMMAND_SCAN, 0, 0, 7}, {COMMAND_HAIL, -1, 0, 9},
+      {COMMAND_HAIL, 0, 0, 10}, {COMMAND_HAIL, 3, 0, 10}, {COMMAND_TOW, 0, 0, 11},
+      {COMMAND_TRACTOR, 0, 0, 11}, {COMMAND_TRANSFER, 0, 0, 12}, {COMMAND_DEPLOY, 0, 0, 12},
+      {COMMAND_SABOTAGE, 0, 0, 12}, {COMMAND_REPAIR, 0, 0, 13}, {COMMAND_DAMCONTRANSFER, 0, 0, 13},
+      {COMMAND_DOCK, 0, 0, 14}, {COMMAND_TRAININGHAZARD, 0, 0, 21}, {COMMAND_ROBOT, 0, 0, 0},
+      {COMMAND_FINISHSELFDESTRUCT, 0, 0, 0}, {COMMAND_NONE, 0, 0, 0}, {NOKIND, 0, 0, 0},
       // The weapon command by its action, then by the weapon when committed.
-      {11, 0, 2, 15},  {11, 0, 3, 3},   {11, 0, 1, 1},   {11, 0, -1, 1},  {11, 0, 0, 16},  {11, 1, 0, 17},
-      {11, 2, 0, 18},  {11, 3, 0, 19},  {11, 4, 0, 20},  {11, 5, 0, 0},   {11, -1, 0, 0},  {11, 0, 4, 0},
-      {11, 0, -2, 0},
+      {COMMAND_WEAPON, 0, 2, 15}, {COMMAND_WEAPON, 0, 3, 3}, {COMMAND_WEAPON, 0, 1, 1}, {COMMAND_WEAPON, 0, -1, 1},
+      {COMMAND_WEAPON, 0, 0, 16}, {COMMAND_WEAPON, 1, 0, 17}, {COMMAND_WEAPON, 2, 0, 18}, {COMMAND_WEAPON, 3, 0, 19},
+      {COMMAND_WEAPON, 4, 0, 20}, {COMMAND_WEAPON, 5, 0, 0}, {COMMAND_WEAPON, -1, 0, 0}, {COMMAND_WEAPON, 0, 4, 0},
+      {COMMAND_WEAPON, 0, -2, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SOUNDEFFECTSCUEFORCOMMAND(commandOf(c.kind, c.value1, c.value2)), c.cue)
-        << "kind " << c.kind << " first " << c.value1 << " second " << c.value2;
+        << "kind " << GAMECOMMANDKINDNUMBER(c.kind) << " first " << c.value1 << " second " << c.value2;
 }
 
 TEST_F(SoundEffects, CueOfEachEvent) {

@@ -23,11 +23,18 @@
 #include "client/screens/screenstate.h"
 #include "maps/missionexport.h"
 #include "campaign/standalone.h"
+#include "client/campaign/reportlayout.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "common/atomicfile.h"
 #include "gui/core/button.h"
 #include "gui/core/guialloc.h"
+#include "client/screens/leavequestion.h"
+#include "platform/input.h"
+#include "gui/core/update.h"
+#include "gui/core/render.h"
 #include "gui/widgets/confirmdialog.h"
+#include "gui/widgets/label.h"
 #include "platform/scancodes.h"
 
 namespace {
@@ -85,6 +92,13 @@ class CampaignReport : public ClientTest {
                                CLIENT.ENERGYSHIPINDEX, PRESENTATION.CAMPAIGNACTIVE, OPERATIONSSTATE.MAINMENUSTATUSTEXT);
   }
   static std::string caption(const char* id) { return ReportTestCaption(id); }
+  // A report's status as the frame draws it: laid out at the canvas, then
+  // fitted to the room the layout gave it.
+  static std::string shownStatus(int64_t screen) {
+    CLIENTLAYOUTCAMPAIGNREPORT(screen);
+    CLIENTREFITLABELCAUSES();
+    return caption(screen == SCREENCAMPAIGNBRIEFING ? "campaign_briefing_status" : "campaign_debrief_status");
+  }
   static std::string ReportTestCaption(const char* id) {
     const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
     if (!w) return "<none>";
@@ -250,7 +264,7 @@ TEST_F(CampaignReport, AFailedCheckpointSaveKeepsTheBriefingUntilBeginAgain) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   briefingInput(true);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
-  EXPECT_EQ(caption("campaign_briefing_status"), "The launch checkpoint could not be saved."
+  EXPECT_EQ(shownStatus(SCREENCAMPAIGNBRIEFING), "The launch checkpoint could not be saved."
             " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "The launch checkpoint could not be saved."
             " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
@@ -267,7 +281,7 @@ TEST_F(CampaignReport, SaveAndMainMenuFromTheBriefing) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_briefing_return");
   briefingInput();
-  EXPECT_EQ(caption("campaign_briefing_status"), "The campaign could not be saved."
+  EXPECT_EQ(shownStatus(SCREENCAMPAIGNBRIEFING), "The campaign could not be saved."
             " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   EXPECT_NE(PRESENTATION.CAMPAIGNACTIVE, 0);
   ATOMICFILESETFAULTHOOK(nullptr);
@@ -322,7 +336,7 @@ TEST_F(CampaignReport, AFailedContinueSaveLeavesEverythingAndAPressRepeatsIt) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_debrief_continue");
   debriefInput();
-  EXPECT_EQ(caption("campaign_debrief_status"), "The next mission checkpoint could not be saved."
+  EXPECT_EQ(shownStatus(SCREENCAMPAIGNDEBRIEF), "The next mission checkpoint could not be saved."
             " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   expectUnchanged(before);
   ATOMICFILESETFAULTHOOK(nullptr);
@@ -362,7 +376,7 @@ TEST_F(CampaignReport, RetryReplaysTheSameMission) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_debrief_retry");
   debriefInput();
-  EXPECT_EQ(caption("campaign_debrief_status"), "The retry checkpoint could not be saved."
+  EXPECT_EQ(shownStatus(SCREENCAMPAIGNDEBRIEF), "The retry checkpoint could not be saved."
             " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   expectUnchanged(before);
 }
@@ -384,6 +398,138 @@ TEST_F(CampaignReport, AStandaloneDebriefOnlyLeaves) {
   EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
 }
 
+// A shared bridge's briefing and review are a network match's screens: their
+// return reads "Return to Multiplayer", asks in the words of this program's
+// part (and goes on asking over the frames it stays open), keeps playing
+// on "Keep playing", and on the answer leads to Multiplayer, which says what
+// became of the match. Driven by frames and clicks, as the player does.
+TEST_F(CampaignReport, ASharedBridgesReportsLeaveAsANetworkMatch) {
+  struct Case {
+    const char* what;
+    int64_t screen;
+    const char* button;
+    bool host;
+    const char* question;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"the host's briefing", SCREENCAMPAIGNBRIEFING, "campaign_briefing_return", true,
+       "End the match for every player?", "You ended the match for every player. You are back in Multiplayer."},
+      {"a joined player's briefing", SCREENCAMPAIGNBRIEFING, "campaign_briefing_return", false, "Leave the match?",
+       "You left the match. You are back in Multiplayer."},
+      {"the host's review", SCREENCAMPAIGNDEBRIEF, "campaign_debrief_continue", true,
+       "End the match for every player?", "You ended the match for every player. You are back in Multiplayer."},
+      {"a joined player's review", SCREENCAMPAIGNDEBRIEF, "campaign_debrief_continue", false, "Leave the match?",
+       "You left the match. You are back in Multiplayer."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    campaignAt(0);
+    PRESENTATION.STANDALONEACTIVE = -1;
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = c.host ? -1 : 0;
+    CLIENT.MATCHFROMLOBBY = -1;
+    if (c.screen == SCREENCAMPAIGNDEBRIEF) PRESENTATION.MISSIONRUNTIME.FAILED = -1;
+    enter(c.screen);
+    frame();
+    EXPECT_EQ(caption(c.button), "Return to Multiplayer");
+    click(c.button);
+    EXPECT_EQ(LEAVEQUESTION::TITLE(), c.question);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(LEAVEQUESTION::TITLE(), c.question) << "the question went with a frame";
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
+    // Kept playing: the screen stays, its buttons take presses again.
+    const WIDGET_STRUCT_* keep = LEAVEQUESTION::CHOICE(0);
+    ASSERT_NE(keep, nullptr);
+    clickAt(keep->ABSX + keep->WIDTH / 2, keep->ABSY + keep->HEIGHT / 2);
+    EXPECT_EQ(LEAVEQUESTION::TITLE(), "");
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
+    EXPECT_NE(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+    click(c.button);
+    const WIDGET_STRUCT_* leave = LEAVEQUESTION::CHOICE(1);
+    ASSERT_NE(leave, nullptr);
+    clickAt(leave->ABSX + leave->WIDTH / 2, leave->ABSY + leave->HEIGHT / 2);
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
+    EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, c.status);
+    EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
+    EXPECT_EQ(PRESENTATION.STANDALONEACTIVE, 0) << "the mission closed with the match";
+    PRESENTATION.CAMPAIGNACTIVE = -1;
+  }
+}
+
+int readOnlyFolder(ATOMICFILESTEP step) { return step == ATOMICFILESTEP::CREATE ? EROFS : 0; }
+
+// A read-only save folder and the player edition's long save name: the
+// debrief's two saving ways out keep the player on the debrief, and the
+// detail panel's line says the whole cause at every desktop size.
+TEST_F(CampaignReport, AReadOnlyFolderIsSaidWholeOnTheDebrief) {
+  OPERATIONSSTATE.CAMPAIGNSAVEPATH = "build/vardane_player_campaign_anchor_of_the_long_watch_5f3a9c1e.vdc";
+  struct Case {
+    const char* button;
+    bool failed;  // the mission was failed: "exit" saves its report
+  };
+  for (const Case& c : {Case{"campaign_debrief_exit", true}, Case{"campaign_debrief_continue", false}}) {
+    for (const auto& [w, h] : {std::pair<int64_t, int64_t>{1280, 800}, {1366, 768}, {1680, 1050}, {2048, 1536}}) {
+      SCOPED_TRACE(testing::Message() << c.button << " at " << w << " x " << h);
+      campaignAt(2);
+      if (c.failed) {
+        PRESENTATION.MISSIONRUNTIME.FAILED = -1;
+      } else {
+        missionDone();
+      }
+      OPENVIEW(w, h, w, h);
+      enter(SCREENCAMPAIGNDEBRIEF);
+      ATOMICFILESETFAULTHOOK(readOnlyFolder);
+      press(c.button);
+      debriefInput();
+      ATOMICFILESETFAULTHOOK(nullptr);
+      EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF) << "kept on the debrief";
+      const std::string shown = shownStatus(SCREENCAMPAIGNDEBRIEF);
+      const std::string cause = "Read-only file system.";
+      ASSERT_GE(shown.size(), cause.size());
+      EXPECT_EQ(shown.substr(shown.size() - cause.size()), cause) << shown;
+      const WIDGET_STRUCT_* label = GUI_FINDWIDGET("campaign_debrief_status");
+      const WIDGET_STRUCT_* frame = GUI_FINDWIDGET("campaign_report_detail_border");
+      ASSERT_NE(static_cast<const LABELDATA*>(label->DATA)->WORDWRAP, 0) << "wrapped in the panel, not run over it";
+      EXPECT_GE(label->X, frame->X);
+      EXPECT_LE(label->X + label->WIDTH, frame->X + frame->WIDTH) << "inside the detail panel";
+      EXPECT_LE(CLIENTWRAPPEDLINECOUNT(shown, label->WIDTH, 0),
+                static_cast<const LABELDATA*>(label->DATA)->MAXLINES) << shown;
+      EXPECT_FALSE(std::filesystem::exists(OPERATIONSSTATE.CAMPAIGNSAVEPATH));
+    }
+  }
+}
+
+// Escape presses the debrief's last way out that shows: "exit" after a
+// campaign's mission, "continue" after a standalone mission's, whose
+// debrief hides "exit".
+TEST_F(CampaignReport, EscapeTakesTheDebriefsWayOutThatShows) {
+  struct Case {
+    const char* what;
+    int64_t standalone;
+    const char *pressed, *other;
+  };
+  const Case cases[] = {
+      {"a campaign's debrief", 0, "campaign_debrief_exit", "campaign_debrief_continue"},
+      {"a standalone mission's debrief", -1, "campaign_debrief_continue", "campaign_debrief_exit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    campaignAt(2);
+    PRESENTATION.MISSIONRUNTIME.FAILED = -1;
+    PRESENTATION.STANDALONEACTIVE = c.standalone;
+    enter(SCREENCAMPAIGNDEBRIEF);
+    frame();
+    ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNDEBRIEF);
+    GUI_RENDERALL();  // its keys act on what is drawn
+    INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
+    GUI_PREPAREUPDATEFRAME();
+    GUI_UPDATEALL(-1, 0, -1, 0);
+    EXPECT_TRUE(GUI_BUTTONPRESSED(c.pressed));
+    EXPECT_FALSE(GUI_BUTTONPRESSED(c.other));
+  }
+}
+
 TEST_F(CampaignReport, ExitSavesTheReport) {
   campaignAt(2);
   PRESENTATION.MISSIONRUNTIME.FAILED = -1;
@@ -391,7 +537,7 @@ TEST_F(CampaignReport, ExitSavesTheReport) {
   ATOMICFILESETFAULTHOOK(failEveryWrite);
   press("campaign_debrief_exit");
   debriefInput();
-  EXPECT_EQ(caption("campaign_debrief_status"), "The mission report could not be saved."
+  EXPECT_EQ(shownStatus(SCREENCAMPAIGNDEBRIEF), "The mission report could not be saved."
             " Could not create a file beside build/report_test_campaign.vdc: No space left on device.");
   ATOMICFILESETFAULTHOOK(nullptr);
   press("campaign_debrief_exit");

@@ -13,6 +13,7 @@
 #include "client/operations/terrain.h"
 #include "client/presentation/leaveconfirm.h"
 #include "client/presentation/presentationstate.h"
+#include "client/presentation/textfit.h"
 #include "client/presentation/vocabulary.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/customgamefixture.h"
@@ -20,6 +21,7 @@
 #include "gui/core/render.h"
 #include "gui/core/update.h"
 #include "gui/widgets/confirmdialog.h"
+#include "gui/widgets/label.h"
 #include "gui/widgets/themeframe.h"
 #include "maps/mapinspection.h"
 #include "platform/draw.h"
@@ -372,21 +374,42 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
   EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0) << "the resumed session would take the campaign's commands and checkpoint";
 
-  // A truncated file: the match stays byte for byte, and the player is told.
-  CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
-  ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
-  const auto before = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
-  std::filesystem::resize_file(folder / "session.mvs", 40);
-  CUERECORDER::PLAYED.clear();
-  OPERATIONSSTATE.OPERATIONSHALTED = -1;
-  press("resume_session");
-  frame();
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Could not resume session: " + CLIENT.SESSIONSAVEPATH);
-  EXPECT_EQ(text("simcon_action_detail"), OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, -1) << "no session was entered";
-  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-  EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before));
+  // A file that cannot be resumed: the match stays byte for byte, and the
+  // player is told why, the reason whole on the action line.
+  const struct {
+    const char* what;
+    void (*spoil)(const std::filesystem::path&);
+    const char* reason;
+  } spoilt[] = {
+      {"truncated", [](const std::filesystem::path& f) { std::filesystem::resize_file(f, 40); },
+       "the file is damaged or is no saved session"},
+      {"missing", [](const std::filesystem::path& f) { std::filesystem::remove(f); }, "No such file or directory"},
+      {"a folder in its place", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+       "it is not a file"},
+  };
+  for (const auto& c : spoilt) {
+    SCOPED_TRACE(c.what);
+    CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
+    ASSERT_TRUE(GAMEINITIALIZETRAINING(OPERATIONSSTATE.CLIENTGAMESTATE));
+    const auto before = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
+    c.spoil(folder / "session.mvs");
+    CUERECORDER::PLAYED.clear();
+    OPERATIONSSTATE.OPERATIONSHALTED = -1;
+    press("resume_session");
+    frame();
+    const std::string said = "Could not resume session: " + CLIENT.SESSIONSAVEPATH + ": " + c.reason + ".";
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, said);
+    const std::string shown = text("simcon_action_detail");
+    const WIDGET_STRUCT_* detail = GUI_FINDWIDGET("simcon_action_detail");
+    ASSERT_GT(detail->WIDTH, 0) << "the action line wraps in the action panel";
+    EXPECT_LE(CLIENTWRAPPEDLINECOUNT(shown, detail->WIDTH, 0), static_cast<const LABELDATA*>(detail->DATA)->MAXLINES)
+        << shown;
+    EXPECT_EQ(shown.substr(shown.size() - std::string(c.reason).size() - 1), std::string(c.reason) + ".");
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, -1) << "no session was entered";
+    EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+    EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before));
+  }
   std::error_code error;
   if (!HasFailure()) std::filesystem::remove_all(folder, error);
 }

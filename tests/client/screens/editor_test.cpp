@@ -512,6 +512,30 @@ TEST_F(CompatibilityEditor, ASelectionThatMovesKeepsTypedText) {
   EXPECT_NE(text("editor_status_summary").find("Unsaved changes"), std::string::npos) << "still typed";
 }
 
+// "Add Ship" places the palette's chosen object, and the terrain button its
+// asteroid field, at (50, 50) of the copy, selected.
+TEST_F(CompatibilityEditor, AddedObjectsArePlacedAtFiftyFifty) {
+  CLIENT.EDITORPALETTE.COUNT = 1;
+  CLIENT.EDITORPALETTE.ENTRIES[0].CODE = "FCA";
+  CLIENT.EDITORPALETTE.ENTRIES[0].KIND = 0;
+  CLIENT.EDITORPALETTE.ENTRIES[0].NEEDSNAME = -1;
+  CLIENT.EDITORPALETTEINDEX = 0;
+  editorFrame();
+  type("editor_object_name", "Talon");
+  press("editor_add_ship");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Added Talon");
+  ASSERT_EQ(CLIENT.EDITORSELECTEDOBJECT, 2);
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[2].NAME, "Talon");
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[2].X, 50);
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[2].Y, 50);
+  press("editor_add_asteroid");
+  editorFrame();
+  ASSERT_EQ(CLIENT.EDITORSELECTEDOBJECT, 3);
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[3].X, 50);
+  EXPECT_EQ(CLIENT.EDITORSCENARIO.OBJECTS[3].Y, 50);
+}
+
 TEST_F(CompatibilityEditor, EditsSaveTheCopyAndReloadIt) {
   SCRATCHFOLDER folder;
   CLIENT.EDITORSELECTEDOBJECT = 0;
@@ -772,6 +796,50 @@ TEST_F(EditorScreen, ClicksSelectAndMoveOnlyOnTheFrameOfThePress) {
   editorFrame();
   EXPECT_TRUE(sameEditor(e, *before));
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "No object near map click");
+}
+
+// The map area takes a click on its top and bottom pixel rows; the rows
+// just outside it are not the map's.
+TEST_F(EditorScreen, TheMapAreaTakesClicksOnItsEdgeRows) {
+  ASSERT_TRUE(EDITORENTERNEW());
+  editorFrame();
+  const EDITORMAPRECT a = CLIENT.FRAME.EDITORMAPAREA;
+  ASSERT_GT(a.WIDTH, 0);
+  struct Case { const char* what; int64_t y; bool inside; };
+  const Case cases[] = {
+      {"the top row", a.TOP, true},
+      {"the row above it", a.TOP - 1, false},
+      {"the bottom row", a.TOP + a.HEIGHT - 1, true},
+      {"the row below it", a.TOP + a.HEIGHT, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLIENT.MAPEDITOR.SELECTED = 0;
+    CLIENT.EDITORSTATUSTEXT = "untouched";
+    mouse(a.LEFT + a.WIDTH - 2, c.y, 1);  // far from either ship
+    editorFrame();
+    mouse(-1, -1, 0);
+    editorFrame();
+    EXPECT_EQ(CLIENT.MAPEDITOR.SELECTED, c.inside ? -1 : 0);
+    EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, c.inside ? "No object near map click" : "untouched");
+  }
+}
+
+// A save the map library does not list (a library full before it) becomes
+// no selection of the custom game: the entry chosen before is not kept as
+// if it were the saved map.
+TEST_F(EditorScreen, ASaveTheLibraryDoesNotListSelectsNothing) {
+  SCRATCHFOLDER folder;
+  FAKELIBRARY::LIBRARYSIZE = 3;  // three other maps, none of them the saved one
+  CLIENT.SELECTEDSCENARIOINDEX = 1;
+  ASSERT_TRUE(EDITORENTERNEW());
+  type("editor_map_name", "Ridge 7");
+  press("editor_save");
+  editorFrame();
+  ASSERT_EQ(CLIENT.EDITORSTATUSTEXT, "Saved and verified OpenData/maps/RIDGE_7.VDM");
+  EXPECT_EQ(CLIENT.MAPCATALOG.COUNT, 3);
+  EXPECT_EQ(CLIENT.SELECTEDSCENARIOINDEX, -1);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENEDITOR);
 }
 
 TEST_F(EditorScreen, ApplyTextIsAllOrNothing) {

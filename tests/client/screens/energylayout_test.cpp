@@ -217,6 +217,8 @@ TEST_F(EnergyLayout, CompactSideBySide) {
   EXPECT_EQ(w("energy_allocation_panel_fill"), 1000 - 320);
   EXPECT_EQ(h("energy_allocation_panel_fill"), 12 * 34 + 55);
   EXPECT_EQ(x("energy_operational_0"), minus - 136);
+  EXPECT_EQ(x("energy_quantity_0"), minus - 87);
+  EXPECT_EQ(x("energy_required_0"), minus - 42);
   EXPECT_EQ(x("energy_summary_panel_fill"), 1000 - 296);
   EXPECT_EQ(x("energy_begin_ops"), 1000 - 284);
   EXPECT_EQ(x("energy_destruct"), 1000 - 284 + 124 + 12);

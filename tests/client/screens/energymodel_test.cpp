@@ -179,7 +179,7 @@ TEST_F(EnergyModel, TheFittedRowsOfTheAllocatingShip) {
   ship.IMPULSEBANK = -1;
   const int64_t changed = CLIENTENERGYALLOCATIONROWS(*training);
   EXPECT_EQ(changed, (mask & ~int64_t{3}) | (int64_t{1} << 2));
-  training->PHASE = 1;
+  training->PHASE = PHASE_OPERATIONS;
   EXPECT_EQ(CLIENTENERGYALLOCATIONROWS(*training), 0);
 }
 

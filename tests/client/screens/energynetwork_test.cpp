@@ -36,12 +36,12 @@ struct NETFAKES {
   static inline bool HOSTACCEPTS = true;
   static inline bool CLIENTACCEPTS = true;
   static inline std::vector<GAMECOMMAND> HOSTCOMMANDS;
-  static inline int64_t PHASEAFTERHOST = 0;
+  static inline GAMEPHASE PHASEAFTERHOST = PHASE_ALLOCATION;
 
   static void RESET() {
     HOSTACCEPTS = CLIENTACCEPTS = true;
     HOSTCOMMANDS.clear();
-    PHASEAFTERHOST = 0;
+    PHASEAFTERHOST = PHASE_ALLOCATION;
   }
   static void LEAVEBATCH(GAMEEVENTBATCH& batch) {
     GAMEEVENTBATCHINITIALIZE(batch);
@@ -279,7 +279,7 @@ TEST_F(EnergyNetwork, ADeparturesNoticeStandsOverTheAllocationsLine) {
 // frame, and the energy screen's input does not run after it.
 TEST_F(EnergyNetwork, AMessageThatBeginsOperationsEntersScreenTwo) {
   startAs(false);
-  NETFAKES::PHASEAFTERHOST = 1;
+  NETFAKES::PHASEAFTERHOST = PHASE_OPERATIONS;
   arrive(4, -1);
   const auto steps = frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
@@ -303,9 +303,9 @@ TEST_F(EnergyNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
 
 TEST_F(EnergyNetwork, AClientsDoneWaitsForTheHost) {
   startAs(false);
-  static int64_t submitted;
-  submitted = 0;
-  CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = [](MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, int64_t kind,
+  static GAMECOMMANDKIND submitted;
+  submitted = COMMAND_NONE;
+  CLIENTSEAM.MULTIPLAYERCLIENTMATCHSUBMITCOMMAND = [](MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, GAMECOMMANDKIND kind,
                                                       int64_t, double, double, int64_t, int64_t, int64_t,
                                                       const GAMEREPAIRPLAN*, const RANDOMWORDS*) {
     submitted = kind;
@@ -313,7 +313,7 @@ TEST_F(EnergyNetwork, AClientsDoneWaitsForTheHost) {
   };
   frame();
   click("energy_begin_ops");
-  EXPECT_EQ(submitted, 13);
+  EXPECT_EQ(submitted, COMMAND_FINISHALLOCATION);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Allocation sent. Waiting for host confirmation.");
 }
@@ -331,7 +331,7 @@ TEST_F(EnergyNetwork, PlusAndMinusInOneFrameSendPlusThenMinus) {
   BUTTON_ACTIVATE(widget("energy_impulse_plus"));
   CLIENTENERGYSCREENINPUT();
   ASSERT_EQ(NETFAKES::HOSTCOMMANDS.size(), 2u);
-  EXPECT_EQ(NETFAKES::HOSTCOMMANDS[0].KIND, 5);
+  EXPECT_EQ(NETFAKES::HOSTCOMMANDS[0].KIND, COMMAND_ALLOCATE);
   EXPECT_EQ(NETFAKES::HOSTCOMMANDS[0].VALUE2, 1);
   EXPECT_EQ(NETFAKES::HOSTCOMMANDS[1].VALUE2, -1);
 }
@@ -348,7 +348,7 @@ TEST_F(EnergyNetwork, AConfirmedSelfDestructIsSentAsACommand) {
   ASSERT_GE(ship, 0);
   click("energy_destruct_yes");
   ASSERT_EQ(NETFAKES::HOSTCOMMANDS.size(), 1u);
-  EXPECT_EQ(NETFAKES::HOSTCOMMANDS[0].KIND, 21);
+  EXPECT_EQ(NETFAKES::HOSTCOMMANDS[0].KIND, COMMAND_FINISHSELFDESTRUCT);
   EXPECT_EQ(CLIENT.SELFDESTRUCTPROMPTSHIP, -1);
   EXPECT_EQ(NETFAKES::HOSTCOMMANDS[0].SHIP, ship);
   // Not armed behind the host's back: the host match (a fake here) decides.
@@ -471,8 +471,35 @@ TEST_F(EnergyNetwork, TheAutoLaunchAllocatesAndFinishesWithoutAPress) {
   const int64_t before = allocated();
   frame();
   EXPECT_GT(allocated(), before) << "the mission's power plan was applied";
-  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
+}
+
+// The order path takes DONE and the allocation waits on its answer, as a
+// match whose host has not yet confirmed does; every other order goes
+// through as ever.
+int64_t FINISHESSENT = 0;
+bool finishAwaitsItsAnswer(const ORDERPATHORDER& order, std::string& status, const ORDERPATHBOOKS& books) {
+  if (order.KIND != COMMAND_FINISHALLOCATION) return ORDERPATHSEND(order, status, books);
+  ++FINISHESSENT;
+  return true;
+}
+
+// The automatic DONE is sent once: while the allocation waits on its
+// answer, the frames after it send no second DONE and the ship is not
+// powered again.
+TEST_F(EnergyNetwork, TheAutoLaunchSendsItsDoneOnce) {
+  pacedTraining();
+  FINISHESSENT = 0;
+  CLIENTSEAM.ORDERPATHSEND = finishAwaitsItsAnswer;
+  CLIENT.ENERGYFROMBRIEFING = -1;
+  frame();
+  const int64_t powered = allocated();
+  for (int i = 0; i < 4; ++i) frame();
+  EXPECT_EQ(FINISHESSENT, 1);
+  EXPECT_EQ(CLIENT.ENERGYFROMBRIEFING, 0);
+  EXPECT_EQ(allocated(), powered);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, PHASE_ALLOCATION) << "still waiting on the answer";
 }
 
 TEST_F(EnergyNetwork, TheChartPressedInTheAutoLaunchFrameWinsOverDone) {
@@ -491,7 +518,7 @@ TEST_F(EnergyNetwork, TheChartPressedInTheAutoLaunchFrameWinsOverDone) {
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNCHART);
   EXPECT_EQ(SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN, SCREENENERGYALLOCATION);
   EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "");
-  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, 0);  // no DONE was sent
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, PHASE_ALLOCATION);  // no DONE was sent
 }
 
 TEST_F(EnergyNetwork, AFailedPowerPlanStopsTheAutoLaunch) {
@@ -501,7 +528,7 @@ TEST_F(EnergyNetwork, AFailedPowerPlanStopsTheAutoLaunch) {
   frame();
   EXPECT_NE(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Mission power is ready.");
   EXPECT_EQ(CLIENT.ENERGYFROMBRIEFING, 0);
-  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, PHASE_ALLOCATION);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
 }
 
@@ -569,7 +596,7 @@ namespace {
 
 struct SUBMITTED {
   static inline int64_t COUNT = 0;
-  static bool SUBMIT(MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, int64_t, int64_t, double, double, int64_t,
+  static bool SUBMIT(MULTIPLAYERCLIENTMATCH&, MULTIPLAYERNETWORKWORKER&, GAMECOMMANDKIND, int64_t, double, double, int64_t,
                      int64_t, int64_t, const GAMEREPAIRPLAN*, const RANDOMWORDS*) {
     ++COUNT;
     return true;

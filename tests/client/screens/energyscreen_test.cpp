@@ -189,7 +189,7 @@ TEST_F(EnergyScreen, DoneThatBeginsOperationsSwitchesToScreenTwoInTheSameFrame) 
   frame();
   INPUT_MOCKMOUSE(x, y, 0, 0);
   frame();
-  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, PHASE_OPERATIONS);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
   // The widget set of the operations screen's entry.
   EXPECT_FALSE(visibleFlag("energy_begin_ops"));
@@ -201,7 +201,7 @@ TEST_F(EnergyScreen, TheDestructButtonWithNoAllocatingShipOpensNothing) {
   startEnergy();
   enterMatch(false);
   frame();
-  OPERATIONSSTATE.CLIENTGAMESTATE.PHASE = 1;  // nobody allocates in operations
+  OPERATIONSSTATE.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;  // nobody allocates in operations
   frame();
   EXPECT_EQ(text("energy_ship"), "No ship is awaiting allocation.");
   EXPECT_EQ(text("energy_allocated_0"), "--");

@@ -26,37 +26,49 @@ constexpr EXPECTED KEEPCAMPAIGN{LEAVEKEEPCAMPAIGN, "Leave the mission?", "Your c
 
 // What the player is asked, by kind of match, for an undecided match that
 // is not saved, and for one that is; the window's way gives only what is
-// lost, which the quit question asks with its own title and buttons.
+// lost, which the quit question asks with its own title and buttons. The
+// two report ways (a mission's briefing and review) ask as `report` says.
 struct ROW {
   const char* what;
   int64_t kind;
-  EXPECTED unsaved, saved, window, savedwindow;
+  EXPECTED unsaved, saved, window, savedwindow, report;
+  int64_t leadsto;
+  const char* caption;
 };
+
+constexpr EXPECTED ENDFORALL{LEAVEASK, "End the match for every player?", "Every other player's match ends with it.",
+                             "End Match"};
+constexpr EXPECTED QUITENDFORALL{LEAVEASK, "", "The match ends for every player.", ""};
+constexpr EXPECTED LEAVENETWORK{LEAVEASK, "Leave the match?", "The other players play on without you.", "Leave"};
+constexpr EXPECTED QUITNETWORK{LEAVEASK, "", "You leave the match; the other players play on.", ""};
+constexpr EXPECTED MISSIONUNSAVED{LEAVEASK, "Leave the mission?", "A standalone mission is not saved.", "Leave"};
+constexpr EXPECTED QUITSESSION{LEAVEASK, "", "Quitting will end this session.", ""};
 
 const ROW ROWS[] = {
     {"solo or hot-seat", LEAVEMATCHLOCAL, {LEAVEASK, "Leave the match?", "It is not saved.", "Leave"}, ATONCE,
-     {LEAVEASK, "", "The match is not saved.", ""}, ATONCE},
+     {LEAVEASK, "", "The match is not saved.", ""}, ATONCE,
+     {LEAVEASK, "Leave the match?", "It is not saved.", "Leave"}, LEAVETOCUSTOMGAME, "Return to Custom Game"},
     {"earlier content", LEAVEMATCHEARLIER, {LEAVEASK, "Leave the match?", "It is not saved.", "Leave"}, ATONCE,
-     {LEAVEASK, "", "The match is not saved.", ""}, ATONCE},
+     {LEAVEASK, "", "The match is not saved.", ""}, ATONCE,
+     {LEAVEASK, "Leave the match?", "It is not saved.", "Leave"}, LEAVETOCUSTOMGAME, "Scenario Control"},
     // A campaign is saved on the way out (the quit question saves it
     // itself); only a failed save asks, in the words below.
-    {"campaign", LEAVEMATCHCAMPAIGN, KEEPCAMPAIGN, KEEPCAMPAIGN, ATONCE, ATONCE},
-    // A standalone mission keeps no save: saved or not, it asks.
-    {"campaign mission", LEAVEMATCHMISSION,
-     {LEAVEASK, "Leave the mission?", "A standalone mission is not saved.", "Leave"},
-     {LEAVEASK, "Leave the mission?", "A standalone mission is not saved.", "Leave"},
-     {LEAVEASK, "", "Quitting will end this session.", ""},
-     {LEAVEASK, "", "Quitting will end this session.", ""}},
-    {"network host", LEAVEMATCHHOST,
-     {LEAVEASK, "End the match for every player?", "Every other player's match ends with it.", "End Match"},
-     {LEAVEASK, "End the match for every player?", "Every other player's match ends with it.", "End Match"},
-     {LEAVEASK, "", "The match ends for every player.", ""},
-     {LEAVEASK, "", "The match ends for every player.", ""}},
-    {"network joined", LEAVEMATCHJOINED,
-     {LEAVEASK, "Leave the match?", "The other players play on without you.", "Leave"},
-     {LEAVEASK, "Leave the match?", "The other players play on without you.", "Leave"},
-     {LEAVEASK, "", "You leave the match; the other players play on.", ""},
-     {LEAVEASK, "", "You leave the match; the other players play on.", ""}},
+    {"campaign", LEAVEMATCHCAMPAIGN, KEEPCAMPAIGN, KEEPCAMPAIGN, ATONCE, ATONCE, KEEPCAMPAIGN, LEAVETOMAINMENU,
+     "Save and Main Menu"},
+    // A standalone mission keeps no save: saved or not, it asks, but not on
+    // its briefing (nothing played yet) or its review (nothing left).
+    {"campaign mission", LEAVEMATCHMISSION, MISSIONUNSAVED, MISSIONUNSAVED, QUITSESSION, QUITSESSION, ATONCE,
+     LEAVETOMISSIONS, "Return to Custom Game"},
+    {"network host", LEAVEMATCHHOST, ENDFORALL, ENDFORALL, QUITENDFORALL, QUITENDFORALL, ENDFORALL,
+     LEAVETOMULTIPLAYER, "Return to Multiplayer"},
+    {"network joined", LEAVEMATCHJOINED, LEAVENETWORK, LEAVENETWORK, QUITNETWORK, QUITNETWORK, LEAVENETWORK,
+     LEAVETOMULTIPLAYER, "Return to Multiplayer"},
+    // A campaign mission hosted over the network is a network match first,
+    // on its briefing and review too.
+    {"shared bridge host", LEAVEMATCHBRIDGEHOST, ENDFORALL, ENDFORALL, QUITENDFORALL, QUITENDFORALL, ENDFORALL,
+     LEAVETOMULTIPLAYER, "Return to Multiplayer"},
+    {"shared bridge joined", LEAVEMATCHBRIDGEJOINED, LEAVENETWORK, LEAVENETWORK, QUITNETWORK, QUITNETWORK,
+     LEAVENETWORK, LEAVETOMULTIPLAYER, "Return to Multiplayer"},
 };
 
 void expectDecision(const CLIENTLEAVEDECISION& d, const EXPECTED& e) {
@@ -69,14 +81,18 @@ void expectDecision(const CLIENTLEAVEDECISION& d, const EXPECTED& e) {
 }
 
 TEST(LeaveDecision, EveryWayOutOfEveryKindOfMatch) {
+  static_assert(sizeof ROWS / sizeof ROWS[0] == LEAVEMATCHKINDS, "a kind of match the table does not try");
   for (const ROW& r : ROWS) {
     for (int64_t way = 0; way < LEAVEWAYS; ++way) {
       SCOPED_TRACE(std::string(r.what) + ", way " + std::to_string(way));
       const bool window = way == LEAVEWAYWINDOW;
+      const bool report = way == LEAVEWAYBRIEFING || way == LEAVEWAYREVIEW;
       // The earlier game's command bar return asks its own two questions.
       if (r.kind == LEAVEMATCHEARLIER && way == LEAVEWAYCOMMAND) {
         EXPECT_EQ(CLIENTDECIDELEAVE(r.kind, false, false, way).STEP, LEAVESCENARIOEXIT);
         EXPECT_EQ(CLIENTDECIDELEAVE(r.kind, true, false, way).STEP, LEAVESCENARIOEXIT);
+      } else if (report) {
+        expectDecision(CLIENTDECIDELEAVE(r.kind, false, false, way), r.report);
       } else {
         expectDecision(CLIENTDECIDELEAVE(r.kind, false, false, way), window ? r.window : r.unsaved);
         expectDecision(CLIENTDECIDELEAVE(r.kind, true, false, way), window ? r.savedwindow : r.saved);
@@ -86,6 +102,12 @@ TEST(LeaveDecision, EveryWayOutOfEveryKindOfMatch) {
       const EXPECTED& decided = r.kind == LEAVEMATCHCAMPAIGN && !window ? KEEPCAMPAIGN : ATONCE;
       expectDecision(CLIENTDECIDELEAVE(r.kind, false, true, way), decided);
       expectDecision(CLIENTDECIDELEAVE(r.kind, true, true, way), decided);
+      // Every way of a kind leads to one place, and its returns say so.
+      const CLIENTLEAVEDECISION d = CLIENTDECIDELEAVE(r.kind, false, false, way);
+      EXPECT_EQ(d.LEADSTO, r.leadsto);
+      EXPECT_EQ(std::string(d.CAPTION.LONG), r.caption);
+      EXPECT_FALSE(d.CAPTION.SHORT.empty());
+      EXPECT_LE(d.CAPTION.SHORT.size(), d.CAPTION.LONG.size());
     }
   }
   // A kind the table does not know leaves at once.
@@ -96,7 +118,10 @@ TEST(LeaveDecision, TheMultiplayerScreenSaysWhatBecameOfTheMatch) {
   EXPECT_EQ(CLIENTLEFTMATCHTEXT(LEAVEMATCHHOST, false),
             "You ended the match for every player. You are back in Multiplayer.");
   EXPECT_EQ(CLIENTLEFTMATCHTEXT(LEAVEMATCHJOINED, false), "You left the match. You are back in Multiplayer.");
-  for (const int64_t kind : {LEAVEMATCHHOST, LEAVEMATCHJOINED, LEAVEMATCHLOCAL})
+  EXPECT_EQ(CLIENTLEFTMATCHTEXT(LEAVEMATCHBRIDGEHOST, false),
+            "You ended the match for every player. You are back in Multiplayer.");
+  EXPECT_EQ(CLIENTLEFTMATCHTEXT(LEAVEMATCHBRIDGEJOINED, false), "You left the match. You are back in Multiplayer.");
+  for (const int64_t kind : {LEAVEMATCHHOST, LEAVEMATCHJOINED, LEAVEMATCHBRIDGEHOST, LEAVEMATCHLOCAL})
     EXPECT_EQ(CLIENTLEFTMATCHTEXT(kind, true), "The match is over. You are back in Multiplayer.");
 }
 
@@ -135,6 +160,62 @@ TEST_F(LeaveAsked, TheQuestionIsAcknowledgedByItsCue) {
     EXPECT_EQ(SOUNDEFFECTSPLAYEDCOUNT - heard, c.asks ? 1 : 0);
     CLIENTCLOSELEAVEQUESTION();
   }
+}
+
+// The frame hides the operations screen's widgets on every other screen,
+// every frame: a question asked on a mission's briefing or review, or on
+// the allocation screen, must stay open there, and one left behind on any
+// screen outside the match closes.
+TEST_F(LeaveAsked, TheQuestionStaysOnTheScreensThatAskIt) {
+  startClient();
+  struct Case {
+    const char* what;
+    int64_t screen;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"the allocation screen", SCREENENERGYALLOCATION, true},
+      {"a mission's briefing", SCREENCAMPAIGNBRIEFING, true},
+      {"a mission's review", SCREENCAMPAIGNDEBRIEF, true},
+      {"the main menu", SCREENMAINMENU, false},
+      {"the Multiplayer screen", SCREENMULTIPLAYERLOBBY, false},
+      {"Custom Game", SCREENCUSTOMGAME, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPERATIONSNOTEMATCHSAVED();
+    OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN += 1;
+    ASSERT_TRUE(CLIENTLEAVEASKED(LEAVEWAYKEY));
+    CLIENT.CURRENTSCREEN = c.screen;
+    OPERATIONSSHOWWIDGETS(false);
+    EXPECT_EQ(CLIENTLEAVEQUESTIONSTEP(), c.stays ? LEAVEQUESTIONOPEN : LEAVEQUESTIONNONE);
+    CLIENTCLOSELEAVEQUESTION();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using LeaveDestination = ClientTest;
+
+// A match started in Multiplayer leads back there when its network has gone
+// before the player leaves: a host that left a decided match leaves its
+// players' result up, and its return still leads to Multiplayer.
+TEST_F(LeaveDestination, ANetworkMatchWhoseHostLeftStillLeadsToMultiplayer) {
+  startClient();
+  CLIENT.MATCHFROMLOBBY = -1;
+  PRESENTATION.MULTIPLAYERMATCHACTIVE = 0;  // the host has gone
+  PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+  OPERATIONSSTATE.MATCHRESULTSHOWN = 1;
+  EXPECT_EQ(CLIENTLEAVEMATCHKIND(), LEAVEMATCHJOINED);
+  EXPECT_EQ(CLIENTMATCHRETURNCAPTION(), "Return to Multiplayer");
+  OPERATIONSLEAVE();
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
+  EXPECT_EQ(CLIENT.LOBBYSTATUSTEXT, "The match is over. You are back in Multiplayer.");
+  EXPECT_EQ(CLIENT.MATCHFROMLOBBY, 0);
+  // Left, the next match is the player's own again.
+  EXPECT_EQ(CLIENTLEAVEMATCHKIND(), LEAVEMATCHLOCAL);
 }
 
 }  // namespace

@@ -405,6 +405,13 @@ TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSTARTHOST(holder, "127.0.0.1", taken));
   ASSERT_TRUE(nettest::waitFor([&] { return holder.listening != 0; }));
   const int64_t unused = nettest::freePort();
+  // A listener that accepts nothing, its backlog already filled: a further
+  // connection is never answered, as on a host whose every place is held.
+  const int64_t deaf = nettest::freePort();
+  const int listener = nettest::rawListen("127.0.0.1", deaf, 0);
+  ASSERT_GE(listener, 0);
+  std::vector<int> fillers;
+  for (int i = 0; i < 4; ++i) fillers.push_back(nettest::rawConnectStart("127.0.0.1", deaf));
   struct Case {
     const char* what;
     const char* button;
@@ -418,8 +425,11 @@ TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
       {"an address of another machine", "multiplayer_host_button", "192.0.2.1", unused,
        "Could not start the native TCP host worker. That address is not one of this machine's."},
       {"a join where no host listens", "multiplayer_join_button", "127.0.0.1", unused,
-       "Could not start the native TCP client worker. No host is listening at 127.0.0.1:" + std::to_string(unused) +
-           "."},
+       "Could not join. No host is listening at 127.0.0.1:" + std::to_string(unused) +
+           ". Check the address and port."},
+      {"a join the host never answers", "multiplayer_join_button", "127.0.0.1", deaf,
+       "Could not join. The host at 127.0.0.1:" + std::to_string(deaf) +
+           " did not answer: it may be busy. Join again in a few seconds, or check the address and port."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -441,6 +451,8 @@ TEST_F(LobbyScreen, AFailedHostOrJoinSaysWhy) {
     EXPECT_EQ(text("multiplayer_status"), c.status);
   }
   MULTIPLAYERNETWORKWORKERSTOP(holder);
+  for (const int filler : fillers) ::close(filler);
+  ::close(listener);
 }
 
 // A human slot that nobody joined is not ready, whatever the host ticks,
@@ -1121,7 +1133,10 @@ TEST_F(LobbyScreen, ADeparturesCauseIsSaidWhenItIsAskedAbout) {
 
 // A seated player that repeats its unchanged Ready copy fast changes
 // nothing: no other player is sent the lobby for a copy that changed
-// nothing, and a join and a leave beside the flood are taken as ever.
+// nothing, each real change reaches them, a join and a leave beside the
+// flood are taken while it goes on, and the flooder is not taken for gone.
+// The flood runs until what it must not hold up has happened, so that no
+// count of copies or frames decides the outcome on a busy machine.
 TEST_F(LobbyScreen, ARepeatedReadyCopyIsNotAnsweredAndHoldsNobodyUp) {
   host();
   LOBBYPEER flooder, leaver, watcher;
@@ -1131,55 +1146,75 @@ TEST_F(LobbyScreen, ARepeatedReadyCopyIsNotAnsweredAndHoldsNobodyUp) {
   ready(flooder, 1);
   MULTIPLAYERLOBBYSTATE copy = flooder.lobby;
   ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(copy, 1, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
-  // Everything the watcher heard so far is passed over.
-  for (int i = 0; i < 5; ++i) frame();
-  MULTIPLAYERQUEUEMESSAGE message;
-  while (MULTIPLAYERNETWORKWORKERPOLL(watcher.worker, message)) {
-  }
+  // What the watcher heard up to the flooder's Ready is passed over: it
+  // arrives in order, so the lobby with the Ready in it is the last before
+  // the flood.
   std::vector<std::vector<uint8_t>> watched;
+  ASSERT_TRUE(nettest::waitFor("the watcher to hear the flooder's Ready", [&] {
+    MULTIPLAYERQUEUEMESSAGE m;
+    MULTIPLAYERLOBBYSTATE heard;
+    if (!MULTIPLAYERNETWORKWORKERPOLL(watcher.worker, m) || m.kind != NETWIREKINDLOBBY) return false;
+    if (!MULTIPLAYERLOBBYDECODE(m.payload, heard) || heard.SLOTREADY[1] == 0) return false;
+    watched.push_back(m.payload);
+    return true;
+  }));
   const auto watch = [&] {
-    while (MULTIPLAYERNETWORKWORKERPOLL(watcher.worker, message))
-      if (message.kind == NETWIREKINDLOBBY) watched.push_back(message.payload);
+    MULTIPLAYERQUEUEMESSAGE m;
+    while (MULTIPLAYERNETWORKWORKERPOLL(watcher.worker, m))
+      if (m.kind == NETWIREKINDLOBBY) watched.push_back(m.payload);
   };
-  constexpr int COPIES = 300;
-  int sent = 0;
+  int64_t sent = 0;
+  const auto flood = [&] {
+    for (int i = 0; i < 8; ++i)
+      if (flooder.sendLobby(copy)) ++sent;
+    watch();
+  };
   // The flood goes on while a newcomer joins and another player leaves.
   LOBBYPEER newcomer;
   ASSERT_TRUE(newcomer.connect(port));
   ASSERT_TRUE(newcomer.join());
   leaver.stop();
-  ASSERT_TRUE(pump([&] {
-    for (int i = 0; i < 8 && sent < COPIES; ++i)
-      if (flooder.sendLobby(copy)) ++sent;
-    watch();
+  ASSERT_TRUE(nettest::waitFor("the newcomer's seat and the leave, the flood going on", [&] {
+    flood();
+    frame();
     return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[4] != 0 && OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER == 1;
-  })) << "the join or the leave waited on the flood";
-  EXPECT_LT(sent, COPIES) << "the join and the leave were taken only once the flood was over";
+  }));
   click("multiplayer_disconnect_remove");
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
-  ASSERT_TRUE(pump([&] {
-    for (int i = 0; i < 8 && sent < COPIES; ++i)
-      if (flooder.sendLobby(copy)) ++sent;
-    return sent == COPIES;
+  ASSERT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTACTIVE[2], 0);
+  // More of the flood after the removal, then a copy that changes the
+  // ready flag: once the host shows it, every copy before it was read.
+  const int64_t before = sent;
+  ASSERT_TRUE(nettest::waitFor("the flood after the removal", [&] {
+    flood();
+    frame();
+    return sent >= before + 64;
   }));
-  // The last copy changes the ready flag: once the host shows it, every
-  // copy before it was read.
   ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(copy, 1, MULTIPLAYERLOBBYHUMAN, 1, 0, -1, 0));
   ASSERT_TRUE(flooder.sendLobby(copy));
-  ASSERT_TRUE(pump([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1] == 0; }));
-  ASSERT_TRUE(nettest::waitFor([&] {
+  ASSERT_TRUE(pump([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1] == 0; }))
+      << "the host never showed the flooder's change";
+  MULTIPLAYERLOBBYSTATE last;
+  ASSERT_TRUE(nettest::waitFor("the watcher to hear the change of the ready flag", [&] {
     watch();
-    if (watched.empty()) return false;
-    MULTIPLAYERLOBBYSTATE last;
     return MULTIPLAYERLOBBYDECODE(watched.back(), last) && last.SLOTREADY[1] == 0;
-  })) << "the watcher never heard the change";
-  // The newcomer's seat, the removal and the change of the ready flag.
-  EXPECT_LE(watched.size(), 4u);
-  size_t repeated = 0;
-  for (size_t i = 1; i < watched.size(); ++i) repeated += watched[i] == watched[i - 1] ? 1 : 0;
-  EXPECT_EQ(repeated, 0u) << "copies of an unchanged lobby sent to the watcher";
+  }));
+  // No unchanged copy: each lobby the watcher heard differs from the one
+  // before it, however the changes fell into frames.
+  size_t repeats = 0;
+  for (size_t i = 1; i < watched.size(); ++i) repeats += watched[i] == watched[i - 1] ? 1 : 0;
+  EXPECT_EQ(repeats, 0u) << "lobbies that repeat the one before, of the " << watched.size() << " the watcher heard";
+  // Each change was shown: the newcomer's seat, the removal and the flag,
+  // and the watcher ends with the lobby the host holds.
+  EXPECT_NE(last.SLOTCONNECTED[4], 0);
+  EXPECT_EQ(last.SLOTACTIVE[2], 0);
+  last.ASSIGNEDSLOT = PRESENTATION.MULTIPLAYERLOBBY.ASSIGNEDSLOT;
+  EXPECT_TRUE(sameLobby(last, PRESENTATION.MULTIPLAYERLOBBY)) << "the watcher holds another lobby than the host";
+  // The flooder is still seated and connected, and nobody is asked about.
   EXPECT_NE(MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(flooder.worker), 0);
+  EXPECT_NE(PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[1], 0) << "the flooder was taken for gone";
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1) << "the flooder was taken for gone";
+  EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 0);
 }
 
 // Connections that asked the LAN scan's question and stay hold no seat:
@@ -1395,4 +1430,39 @@ TEST_F(LobbyScreen, EscapeGoesBackAsBackDoes) {
   frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.threadStarted, 0);
+}
+
+// However many reports of connections that hold no seat wait in the inbound
+// queue, a seated player's Ready behind them is taken in the next frame:
+// the lobby spends no frame's message on them. The line says connections
+// are being turned away, not that one more came, while that goes on.
+TEST_F(LobbyScreen, ReportsOfConnectionsWithoutASeatHoldUpNoPlayersReady) {
+  host();
+  LOBBYPEER player;
+  joinPeer(player, 1);
+  for (int i = 0; i < 10; ++i) frame();  // whatever the join left
+  MULTIPLAYERNETWORKWORKER& worker = OPERATIONSSTATE.MULTIPLAYERWORKER;
+  const std::vector<uint8_t> crowded = {static_cast<uint8_t>(MULTIPLAYERGONECROWDED)};
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, 5));
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, QUEUECONTROLPEERDISCONNECTED, 5, crowded));
+  }
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, 6));
+  MULTIPLAYERLOBBYSTATE copy = player.lobby;
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(copy, 1, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  ASSERT_TRUE(player.sendLobby(copy));
+  ASSERT_TRUE(nettest::waitFor("the Ready to wait behind the reports", [&] {
+    return MULTIPLAYERMESSAGEQUEUECOUNT(worker.inbound) == 62;
+  }));
+  frame();
+  EXPECT_NE(PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[1], 0) << "the Ready still waits";
+  EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(worker.inbound), 0);
+  EXPECT_EQ(text("multiplayer_status"), "Player readiness updated.");
+  // Only reports: the line keeps the closing over the next arrival.
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, QUEUECONTROLPEERDISCONNECTED, 6, crowded));
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, 6));
+  frame();
+  EXPECT_EQ(text("multiplayer_status"),
+            "Turning connections away: one that had not asked to join was closed to make room.");
+  EXPECT_EQ(PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[7], 0) << "a report took a seat";
 }

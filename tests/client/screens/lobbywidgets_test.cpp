@@ -218,6 +218,8 @@ TEST(LobbyLeadingNumber, TheDigitsTheFieldLeadsWith) {
       {"+3", 3},
       {"2.5", 2},
       {"3.5", 4},
+      {"7a6", 7},  // only a full stop opens a fraction
+      {"3 6", 3},
       {".5", 0},
       {"abc", 99},
       {"", 99},

@@ -41,11 +41,12 @@ namespace {
 
 // The sub-modes an order reads and changes.
 struct MODES {
-  int64_t WEAPON = 0, SCAN = 0, TRACTOR = 0, DEPLOY = 0, TEAM = 0, ACTION = 0, MOVE = 0;
+  WEAPONCONTROL WEAPON = WEAPONCONTROL_NONE;
+  int64_t SCAN = 0, TRACTOR = 0, DEPLOY = 0, TEAM = 0, ACTION = 0, MOVE = 0;
   bool operator==(const MODES&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const MODES& m) {
-  return os << "{weapon " << m.WEAPON << ", scan " << m.SCAN << ", tractor " << m.TRACTOR << ", deploy " << m.DEPLOY
+  return os << "{weapon " << static_cast<int64_t>(m.WEAPON) << ", scan " << m.SCAN << ", tractor " << m.TRACTOR << ", deploy " << m.DEPLOY
             << ", team " << m.TEAM << ", action " << m.ACTION << ", move " << m.MOVE << "}";
 }
 
@@ -147,37 +148,37 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
   };
   const Case cases[] = {
       // tractor
-      {"tractor refused by a weapon", {.WEAPON = 2}, 11, nullptr, {.WEAPON = 2}, refusedtractor, {2}},
+      {"tractor refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedtractor, {2}},
       {"tractor refused by the scan", {.SCAN = -1}, 11, nullptr, {.SCAN = -1}, refusedtractor, {2}},
       {"tractor refused by a deployment", {.DEPLOY = 1}, 11, nullptr, {.DEPLOY = 1}, refusedtractor, {2}},
       {"tractor refused by a team", {.TEAM = 1}, 11, nullptr, {.TEAM = 1}, refusedtractor, {2}},
       {"tractor clears a campaign action and movement", {.ACTION = 3, .MOVE = 1}, 11, nullptr, {.TRACTOR = 1}, ready,
        {1}},
-      {"tractor's destination cancelled beside a weapon", {.WEAPON = 2, .TRACTOR = 2}, 11, nullptr, {.WEAPON = 2},
+      {"tractor's destination cancelled beside a weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER},
        "Tow field movement cancelled.", {3}},
       // scan
       {"scan starts", {}, 6, nullptr, {.SCAN = -1}, scanon, {}},
-      {"scan during a weapon only reports the scan cancelled", {.WEAPON = 2}, 6, nullptr, {.WEAPON = 2}, scanoff, {}},
+      {"scan during a weapon only reports the scan cancelled", {.WEAPON = WEAPONCONTROL_PULSER}, 6, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, scanoff, {}},
       {"scan during the tractor", {.TRACTOR = 1}, 6, nullptr, {.TRACTOR = 1}, scanoff, {}},
       {"scan again ends it", {.SCAN = -1}, 6, nullptr, {}, scanoff, {}},
       {"scan clears nothing", {.DEPLOY = 1, .TEAM = 1, .ACTION = 2}, 6, nullptr,
        {.SCAN = -1, .DEPLOY = 1, .TEAM = 1, .ACTION = 2}, scanon, {}},
       // weapon control
-      {"pulser begins", {}, 3, nullptr, {.WEAPON = 2}, pulseron, {15}},
-      {"pulser over the photon control cancels it", {.WEAPON = 1}, 3, nullptr, {}, "Burst missile control cancelled.",
+      {"pulser begins", {}, 3, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, pulseron, {15}},
+      {"pulser over the photon control cancels it", {.WEAPON = WEAPONCONTROL_PHOTON}, 3, nullptr, {}, "Burst missile control cancelled.",
        {3}},
       {"pulser over the scan cancels the scan", {.SCAN = -1}, 3, nullptr, {}, scanoff, {3}},
       {"pulser during the tractor cancels nothing", {.TRACTOR = 1}, 3, nullptr, {.TRACTOR = 1}, "before", {}},
       {"pulser beside a deployment, a team and an action", {.DEPLOY = 1, .TEAM = 1, .ACTION = 4}, 3, nullptr,
-       {.WEAPON = 2, .DEPLOY = 1, .TEAM = 1, .ACTION = 4}, pulseron, {15}},
+       {.WEAPON = WEAPONCONTROL_PULSER, .DEPLOY = 1, .TEAM = 1, .ACTION = 4}, pulseron, {15}},
       // campaign action
-      {"an action keeps the weapon and the team, clears the rest", {.WEAPON = 2, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1,
-       .MOVE = 1}, 0, "campaign_hail", {.WEAPON = 2, .TEAM = 1, .ACTION = 2}, "Hail ready: select a contact on the map.",
+      {"an action keeps the weapon and the team, clears the rest", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1,
+       .MOVE = 1}, 0, "campaign_hail", {.WEAPON = WEAPONCONTROL_PULSER, .TEAM = 1, .ACTION = 2}, "Hail ready: select a contact on the map.",
        {}, true},
       {"an action keeps the scan", {.SCAN = -1}, 0, "campaign_dock", {.SCAN = -1, .ACTION = 5},
        "Dock ready: select a contact on the map.", {}, true},
       // transporter team dialog
-      {"commit instead of the dialog while a weapon runs", {.WEAPON = 2}, 0, "photon_commit", {.WEAPON = 2},
+      {"commit instead of the dialog while a weapon runs", {.WEAPON = WEAPONCONTROL_PULSER}, 0, "photon_commit", {.WEAPON = WEAPONCONTROL_PULSER},
        "Allocate at least one weapon round before committing.", {2}},
       {"the dialog clears a deployment, an action and the scan", {.SCAN = -1, .DEPLOY = 1, .ACTION = 3}, 10, nullptr,
        {}, team, {1}},
@@ -185,7 +186,7 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
        {1}},
       {"team targeting cancelled", {.TEAM = 1}, 10, nullptr, {}, "Transport team targeting cancelled.", {3}},
       // movement
-      {"move refused by a weapon", {.WEAPON = 2}, 1, nullptr, {.WEAPON = 2}, refusedmove, {2}},
+      {"move refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 1, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedmove, {2}},
       {"move refused by the scan", {.SCAN = -1}, 2, nullptr, {.SCAN = -1}, refusedmove, {2}},
       {"move refused by a deployment", {.DEPLOY = 2}, 1, nullptr, {.DEPLOY = 2}, refusedmove, {2}},
       {"move refused by the tractor", {.TRACTOR = 1}, 1, nullptr, {.TRACTOR = 1}, refusedmove, {2}},
@@ -194,8 +195,8 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       {"move again cancels it", {.MOVE = 1}, 1, nullptr, {}, "Movement destination cancelled.", {3}},
       {"move begins", {}, 0, "move_control", {.MOVE = 1}, "Select a destination within movement range.", {1}},
       // damage control
-      {"damage control clears all but the weapon", {.WEAPON = 2, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1, .ACTION = 5,
-       .MOVE = 1}, 8, nullptr, {.WEAPON = 2}, "Damage Control ready. Assign capacity across installed systems.", {1}},
+      {"damage control clears all but the weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1, .ACTION = 5,
+       .MOVE = 1}, 8, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, "Damage Control ready. Assign capacity across installed systems.", {1}},
       {"damage control keeps the scan", {.SCAN = -1}, 0, "repair_deflectors", {.SCAN = -1},
        "Damage Control ready. Assign capacity across installed systems.", {1}},
       // relinquish leaves movement targeting
@@ -240,7 +241,7 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
     }
     // A weapon the rules began ends again before the next case.
-    if (OPERATIONSSTATE.WEAPONCONTROLMODE == 2 && c.before.WEAPON == 0) GAMECANCELACTIVEPULSERFIRECONTROL(game());
+    if (OPERATIONSSTATE.WEAPONCONTROLMODE == WEAPONCONTROL_PULSER && c.before.WEAPON == WEAPONCONTROL_NONE) GAMECANCELACTIVEPULSERFIRECONTROL(game());
   }
 }
 
@@ -253,19 +254,19 @@ TEST_F(OperationsActions, AnotherWeaponFirstCancelsThenStarts) {
   ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.DISRUPTORBANK, vega.DISRUPTORENERGY));
   ASSERT_GT(GAMEDISRUPTORROUNDSAVAILABLE(game(), 0), 0);
   tap(SCANCODE_P);
-  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_PULSER);
   EXPECT_TRUE(shown("photon_commit"));
   EXPECT_FALSE(shown("repair_deflectors"));
   tap(SCANCODE_N);
-  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2) << "N with a weapon control active does nothing";
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER) << "N with a weapon control active does nothing";
   EXPECT_EQ(status(), "Pulse cannon control active: select direct-fire targets on the map.");
   tap(SCANCODE_D);
-  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), -1) << "the pulser plan closed in the rules";
   EXPECT_EQ(status(), "Pulse cannon control cancelled.");
   tap(SCANCODE_D);
-  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 4);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_DISRUPTOR);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_DISRUPTOR);
   EXPECT_EQ(status(), "Arc cannon control active: select direct-fire targets on the map.");
 }
@@ -297,7 +298,7 @@ TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
     INPUT_MOCKKEY(SCANCODE_P, 1);
     frame();
     INPUT_MOCKKEY(SCANCODE_P, 0);
-    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
     EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), -1);
     OPERATIONSSTATE.OPERATIONSHALTED = 0;
     CLIENT.SCENARIOEXITSTEP = 0;
@@ -309,21 +310,21 @@ TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
     frame();
   }
   tap(SCANCODE_P);
-  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2) << "a free frame begins it";
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER) << "a free frame begins it";
 }
 
 // A scan pressed during a weapon control shows the five weapon buttons for
 // the frame and keeps the weapon.
 TEST_F(OperationsActions, AScanDuringAWeaponKeepsIt) {
   tap(SCANCODE_P);
-  ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
+  ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER);
   INPUT_MOCKKEY(SCANCODE_S, 1);
   frame();
   INPUT_MOCKKEY(SCANCODE_S, 0);
   EXPECT_EQ(status(), "Survey scan cancelled.");
   for (const char* id : {"damage_active", "pulser_control", "plasma_control", "drone_control", "disruptor_control"})
     EXPECT_TRUE(shown(id)) << id;
-  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER);
   EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, 0);
 }
 
@@ -331,42 +332,56 @@ TEST_F(OperationsActions, AScanDuringAWeaponKeepsIt) {
 TEST_F(OperationsActions, AWeaponWithoutRoundsIsUnavailable) {
   ASSERT_EQ(GAMEPLASMAROUNDSAVAILABLE(game(), 0), 0);
   order(7);
-  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
   EXPECT_EQ(status(), "No armed plasma launcher rounds are available.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
 }
 
-// A local commit fires the plan on the match: the fire cue 16 + kind, the
-// resolved rounds, the buttons back; the effects and notices it added, and
-// only those, go to the presentation queues.
+// A local commit fires the plan on the match by the executor: the fire cue
+// 16 + kind, the resolved rounds, the buttons back; the effects and notices
+// it added, and only those, are the match's and go to the presentation
+// queues, volley after volley (the executor clears what one command gathers
+// before each).
 TEST_F(OperationsActions, ALocalCommitFiresAndShowsItsOwnFire) {
   GAMESTATE& g = game();
-  // An entry a direct call left earlier: not this commit's.
+  CLONESHIP& own = g.SHIPS[0];
+  const int64_t pulserEnergy = own.ENERGY.BANKS[own.PULSERBANK].ALLOCATED;
+  // An entry an earlier step left: not this commit's.
   g.TACTICALEFFECTS.COUNT = 1;
   g.TACTICALEFFECTS.EFFECTS[0] = GAMETACTICALEFFECT{};
   g.TACTICALEFFECTS.EFFECTS[0].KIND = GAMEEFFECT_EXPLOSION;
   g.CRITICALNOTICES.COUNT = 1;
   g.CRITICALNOTICES.NOTICES[0] = GAMECRITICALNOTICE{CRITICALNOTICE_DEVICEHIT, 1, 2, 5, 0};
   order(3);
-  ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
+  ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER);
   ASSERT_TRUE(GAMEALLOCATEACTIVEPULSERROUND(g, 1));
   ASSERT_TRUE(GAMEALLOCATEACTIVEPULSERROUND(g, 1));
   CUERECORDER::PLAYED.clear();
   order(0, "photon_commit");
   EXPECT_EQ(status(), "2 pulse cannon round(s) resolved.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16}));
-  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
   EXPECT_FALSE(shown("photon_commit"));
   EXPECT_TRUE(shown("pulser_control"));
   EXPECT_TRUE(shown("repair_deflectors"));
-  const int64_t added = g.TACTICALEFFECTS.COUNT - 1;
-  ASSERT_GE(added, 2) << "a beam for each round";
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, added);
-  for (int64_t i = 0; i < OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT; ++i)
-    EXPECT_NE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.EFFECTS[i].KIND, GAMEEFFECT_EXPLOSION)
-        << "the earlier entry stays out";
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, g.CRITICALNOTICES.COUNT - 1);
+  ASSERT_GE(g.TACTICALEFFECTS.COUNT, 2) << "a beam for each round";
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, g.TACTICALEFFECTS.COUNT);
+  for (int64_t i = 0; i < g.TACTICALEFFECTS.COUNT; ++i)
+    EXPECT_NE(g.TACTICALEFFECTS.EFFECTS[i].KIND, GAMEEFFECT_EXPLOSION) << "the earlier entry is gone";
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, g.CRITICALNOTICES.COUNT);
+  // A second volley: the match holds its effects alone, not both volleys'.
+  const int64_t firstVolley = g.TACTICALEFFECTS.COUNT;
+  OPERATIONSPRESENTATIONQUEUESCLEAR();
+  own.ENERGY.BANKS[own.PULSERBANK].ALLOCATED = pulserEnergy;  // the pulsers charged again
+  order(3);
+  ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER) << status();
+  ASSERT_TRUE(GAMEALLOCATEACTIVEPULSERROUND(g, 1));
+  order(0, "photon_commit");
+  ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE) << status();
+  EXPECT_GE(g.TACTICALEFFECTS.COUNT, 1);
+  EXPECT_LT(g.TACTICALEFFECTS.COUNT, firstVolley + 1) << "the first volley's effects are not kept";
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, g.TACTICALEFFECTS.COUNT);
 }
 
 // Each weapon's shortcut begins its own control, and its local commit plays
@@ -376,16 +391,18 @@ TEST_F(OperationsActions, ALocalCommitFiresAndShowsItsOwnFire) {
 // kind).
 TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
   struct Case {
-    int64_t shortcut, mode, kind;
+    int64_t shortcut;
+    WEAPONCONTROL mode;
+    int64_t kind;
     const char* own;
     const char* earlier;
   };
   const Case cases[] = {
-      {5, 1, WEAPON_PHOTON, "1 burst missile round(s) resolved.", "1 photon torpedo round(s) resolved."},
-      {3, 2, WEAPON_PULSER, "1 pulse cannon round(s) resolved.", "1 pulser shot(s) resolved."},
-      {4, 4, WEAPON_DISRUPTOR, "1 arc cannon shot(s) resolved.", "1 disruptor shot(s) resolved."},
-      {7, 3, WEAPON_PLASMA, "1 plasma launcher round(s) launched.", "1 plasma torpedo(s) launched."},
-      {9, 5, WEAPON_DRONE, "1 seeker drone(s) launched.", "1 drone(s) launched."},
+      {5, WEAPONCONTROL_PHOTON, WEAPON_PHOTON, "1 burst missile round(s) resolved.", "1 photon torpedo round(s) resolved."},
+      {3, WEAPONCONTROL_PULSER, WEAPON_PULSER, "1 pulse cannon round(s) resolved.", "1 pulser shot(s) resolved."},
+      {4, WEAPONCONTROL_DISRUPTOR, WEAPON_DISRUPTOR, "1 arc cannon shot(s) resolved.", "1 disruptor shot(s) resolved."},
+      {7, WEAPONCONTROL_PLASMA, WEAPON_PLASMA, "1 plasma launcher round(s) launched.", "1 plasma torpedo(s) launched."},
+      {9, WEAPONCONTROL_DRONE, WEAPON_DRONE, "1 seeker drone(s) launched.", "1 drone(s) launched."},
   };
   for (const bool earlier : {false, true}) {
     for (const Case& c : cases) {
@@ -413,7 +430,7 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
       order(0, "photon_commit");
       EXPECT_EQ(status(), earlier ? c.earlier : c.own);
       EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16 + c.kind}));
-      EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
+      EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
       EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
     }
   }
@@ -426,10 +443,10 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
     SCOPED_TRACE(c.own);
     SENT.clear();
     // The rounds were fired above: the button, not the key, starts the plan.
-    order(c.shortcut, BUTTONBYMODE[c.mode]);
+    order(c.shortcut, BUTTONBYMODE[static_cast<int64_t>(c.mode)]);
     EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, c.mode);
     order(0, "photon_commit");
-    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
     ASSERT_EQ(SENT.size(), 2u);
     EXPECT_EQ(SENT[0].VALUE1, c.kind);
     EXPECT_EQ(SENT[0].VALUE2, WEAPONACTION_BEGIN);
@@ -474,16 +491,12 @@ TEST_F(OperationsActions, ALocalCommitTakesThePeersStep) {
     if (c.rigelToo) {
       ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(g, 2, c.kind, CONTACT_CLEAR));
     }
-    // A refused command clears what one command gathers, as every command
-    // does before its checks: both matches start the commit from nothing
-    // gathered.
     GAMECOMMANDRESULT result;
     GAMEEVENTBATCH events;
-    ASSERT_FALSE(GAMEAPPLYCOMMAND(g, GAMECOMMAND{}, result, events, 0));
     auto peer = std::make_unique<GAMESTATE>(g);
     OPERATIONSPRESENTATIONQUEUESCLEAR();
     order(0, "photon_commit");
-    ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODENONE) << status();
+    ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE) << status();
     const OPERATIONSTACTICALEFFECTQUEUE localEffects = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS;
     const OPERATIONSCRITICALNOTICEQUEUE localNotices = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES;
 
@@ -507,12 +520,12 @@ TEST_F(OperationsActions, ALocalCommitTakesThePeersStep) {
 // A commit without rounds keeps the control so that rounds can be allocated.
 TEST_F(OperationsActions, ACommitWithoutRoundsKeepsTheControl) {
   order(3);
-  ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
+  ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER);
   CUERECORDER::PLAYED.clear();
   order(0, "photon_commit");
   EXPECT_EQ(status(), "Allocate at least one weapon round before committing.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
-  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2);
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_PULSER);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
 }
@@ -549,16 +562,16 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
     PRESENTATION.STANDALONEACTIVE = c.campaign;
     PRESENTATION.MULTIPLAYERMATCHACTIVE = c.network;
     PRESENTATION.MULTIPLAYERHOSTROLE = c.host;
-    OPERATIONSSTATE.WEAPONCONTROLMODE = 2;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_PULSER;
     CUERECORDER::PLAYED.clear();
     order(0, "photon_commit");
     EXPECT_EQ(status(), c.status);
     if (!c.accepted) {
-      EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 2) << "the control stays for more rounds";
-      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+      EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER) << "the control stays for more rounds";
+      EXPECT_TRUE(CUERECORDER::PLAYED.empty()) << "the command path sounds its own refusal";
       continue;
     }
-    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
     EXPECT_EQ(CUERECORDER::HEARD(), c.heard) << "the command path plays its own cues";
     if (c.campaign) {
       ASSERT_EQ(SENT.size(), 1u);
@@ -601,12 +614,12 @@ TEST_F(OperationsActions, AHostsCommitTellsTheRoundsItFired) {
     }
     PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = hosted ? -1 : 0;
     order(3);
-    ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODEPULSER) << status();
+    ASSERT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER) << status();
     ASSERT_TRUE(GAMEALLOCATEACTIVEPULSERROUND(g, 1));
     ASSERT_TRUE(GAMEALLOCATEACTIVEPULSERROUND(g, 1));
     order(0, "photon_commit");
     EXPECT_EQ(status(), "2 pulse cannon round(s) resolved.");
-    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, CLIENTWEAPONMODENONE);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
     EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
     if (hosted) {
       EXPECT_TRUE(GAMESTATEEQUAL(g, host.STATE)) << "the screen plays the host's match";
@@ -756,7 +769,7 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   EXPECT_EQ(SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN, SCREENOPERATIONS);
   EXPECT_EQ(CLIENT.CAMPAIGNCHARTSTATUS, "");
   EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0) << "the toggle after the chart does not act";
-  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0) << "nothing runs after the chart took the screen";
+  EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE) << "nothing runs after the chart took the screen";
 }
 
 // Move and skip under campaign pacing go through the watch: move begins only
@@ -995,17 +1008,17 @@ TEST_F(OperationsActions, AKeyOpensOnlyWhatTheBarOffers) {
   struct Case {
     const char* what;
     bool far, unarmed, blind;
-    int64_t weaponmode;
+    WEAPONCONTROL weaponmode;
     const char* status;
   };
   const Case cases[] = {
-      {"no ship in reach", true, false, false, 0, "No target is within reach of the pulse cannons."},
-      {"no armed round", false, true, false, 0, "No armed pulse cannon rounds are available."},
-      {"the array unpowered, the enemy close by", false, false, true, 0,
+      {"no ship in reach", true, false, false, WEAPONCONTROL_NONE, "No target is within reach of the pulse cannons."},
+      {"no armed round", false, true, false, WEAPONCONTROL_NONE, "No armed pulse cannon rounds are available."},
+      {"the array unpowered, the enemy close by", false, false, true, WEAPONCONTROL_NONE,
        "The survey array is not powered: there is no contact to aim at."},
-      {"unpowered and unarmed: nothing to fire comes first", false, true, true, 0,
+      {"unpowered and unarmed: nothing to fire comes first", false, true, true, WEAPONCONTROL_NONE,
        "No armed pulse cannon rounds are available."},
-      {"the button on the bar", false, false, false, CLIENTWEAPONMODEPULSER,
+      {"the button on the bar", false, false, false, WEAPONCONTROL_PULSER,
        "Pulse cannon control active: select direct-fire targets on the map."},
   };
   GAMESTATE& g = game();
@@ -1020,16 +1033,16 @@ TEST_F(OperationsActions, AKeyOpensOnlyWhatTheBarOffers) {
     CLONESHIP& vega = g.SHIPS[0];
     if (c.unarmed) vega.ENERGY.BANKS[vega.PULSERBANK].ALLOCATED = 0;
     if (c.blind) vega.ENERGY.BANKS[vega.SENSORBANK].ALLOCATED = 0;
-    OPERATIONSSTATE.WEAPONCONTROLMODE = CLIENTWEAPONMODENONE;
-    UPDATEOPERATIONSMODEWIDGETVISIBILITY(0, false, 0, 0, 0);
-    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, 0, false, 0, 0, 0, 0);
-    EXPECT_EQ(CLIENTCOMMANDBAROFFERS("pulser_control"), c.weaponmode != 0) << "the bar as the frame shows it";
+    OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL_NONE, false, 0, 0, 0);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
+    EXPECT_EQ(CLIENTCOMMANDBAROFFERS("pulser_control"), c.weaponmode != WEAPONCONTROL_NONE) << "the bar as the frame shows it";
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     CUERECORDER::PLAYED.clear();
     order(OPERATIONSSHORTCUTPULSER);
     EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, c.weaponmode);
     EXPECT_EQ(status(), c.status);
-    if (c.weaponmode == 0) {
+    if (c.weaponmode == WEAPONCONTROL_NONE) {
       EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
     }
   }
@@ -1055,8 +1068,8 @@ TEST_F(OperationsActions, TheScanKeyRefusedNamesTheArraysState) {
       vega.CONDITION[SENSORS].RELIABILITY = 40;
       vega.CONDITION[SENSORS].DAMAGE = 80;
     }
-    UPDATEOPERATIONSMODEWIDGETVISIBILITY(0, false, 0, 0, 0);
-    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, 0, false, 0, 0, 0, 0);
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL_NONE, false, 0, 0, 0);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
     ASSERT_FALSE(CLIENTCOMMANDBAROFFERS("sensor_scan"));
     order(OPERATIONSSHORTCUTSCAN);
     EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, 0);

@@ -71,7 +71,8 @@ class OperationsTest : public MenuTest {
     TRANSPORTERTEAMCLOSE();
     DAMAGECONTROLCLOSE();
     CLIENTSEAMRESET();
-    OPERATIONSSTATE.WEAPONCONTROLMODE = OPERATIONSSTATE.SCANTARGETING = 0;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
+    OPERATIONSSTATE.SCANTARGETING = 0;
     OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE =
         OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
     OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = OPERATIONSSTATE.CAMPAIGNACTIONMODE =
@@ -99,9 +100,12 @@ class OperationsTest : public MenuTest {
   static inline std::vector<ORDERPATHORDER> SENT;
   static inline std::string RECORDERTEXT;
   static inline bool RECORDERACCEPTS = true;
-  static bool record(const ORDERPATHORDER& c, std::string& status, const ORDERPATHBOOKS&) {
+  // An accepted weapon commit fired one round, as the executor would count.
+  static bool record(const ORDERPATHORDER& c, std::string& status, const ORDERPATHBOOKS& books) {
     SENT.push_back(c);
     if (!RECORDERTEXT.empty()) status = RECORDERTEXT;
+    if (RECORDERACCEPTS && books.ROUNDS != nullptr && c.KIND == COMMAND_WEAPON && c.VALUE2 == WEAPONACTION_COMMIT)
+      *books.ROUNDS = 1;
     return RECORDERACCEPTS;
   }
 

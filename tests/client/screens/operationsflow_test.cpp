@@ -16,6 +16,7 @@
 #include "../campaign/reportfixture.h"
 #include "client/clientseam.h"
 #include "client/presentation/cuerecorder.h"
+#include "client/presentation/leaveconfirm.h"
 #include "client/operations/availability.h"
 #include "client/operations/commandbar.h"
 #include "client/operations/departures.h"
@@ -29,6 +30,7 @@
 #include "client/presentation/scenariolibrary.h"
 #include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
+#include "client/screens/departuredecisions.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsdialoginput.h"
 #include "client/operations/statusdialog.h"
@@ -351,6 +353,45 @@ TEST_F(OperationsFlow, TheTurnCompletionShowsAFailedSaveAsAFailure) {
   EXPECT_EQ(colour(), plain);
 }
 
+int readOnlySaveFolder(ATOMICFILESTEP step) { return step == ATOMICFILESTEP::CREATE ? EROFS : 0; }
+
+// A read-only save folder and a long session name: the turn completion's
+// detail says the whole cause in the room its layout gives it, on the full
+// canvas, a small one and a phone upright and sideways.
+TEST_F(OperationsFlow, ATurnCompletionSaveInAReadOnlyFolderSaysTheWholeCause) {
+  const std::string cause = "Read-only file system.";
+  for (const auto& [w, h] : {std::pair<int64_t, int64_t>{1280, 720}, {1000, 600}, {390, 844}, {844, 390}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    start();
+    robotMatch();
+    frame();
+    ASSERT_TRUE(shown("turn_save"));
+    CLIENT.SESSIONSAVEPATH = "build/vardane_player_edition_session_of_the_long_watch_5f3a9c1e.mvs";
+    ATOMICFILESETFAULTHOOK(readOnlySaveFolder);
+    withKey(SCANCODE_S);
+    frame();
+    ATOMICFILESETFAULTHOOK(nullptr);
+    // The dialog as it is laid out and drawn at this size.
+    canvas(w, h);
+    SETTURNCOMPLETIONWIDGETSACTIVE(true);
+    CLIENTREFITLABELCAUSES();
+    const std::string shownText = caption("turn_detail");
+    ASSERT_GE(shownText.size(), cause.size());
+    EXPECT_EQ(shownText.substr(shownText.size() - cause.size()), cause) << shownText;
+    const WIDGET_STRUCT_* detail = W("turn_detail");
+    const LABELDATA& d = *static_cast<const LABELDATA*>(detail->DATA);
+    if (d.WORDWRAP != 0) {
+      EXPECT_LE(CLIENTWRAPPEDLINECOUNT(shownText, detail->WIDTH, 0), d.MAXLINES) << shownText;
+    } else {
+      EXPECT_LE(detail->ABSX + BACKEND_GETTEXTWIDTH(shownText), w) << shownText;
+    }
+    EXPECT_FALSE(std::filesystem::exists(CLIENT.SESSIONSAVEPATH));
+    CLIENT.SESSIONSAVEPATH = "build/morvek_session.mvs";
+    // Each size starts the program afresh: this one's widgets go with it.
+    shutDown();
+  }
+}
+
 TEST_F(OperationsFlow, TheFirstSaveMakesTheSaveFolder) {
   start(0);
   std::filesystem::remove_all("build");
@@ -509,7 +550,7 @@ TEST_F(ScenarioExit, TheStatusLeavesTheMapsFootBelowAMapOf140) {
     ASSERT_EQ(OPERATIONSSTATE.OPERATIONSMAPHEIGHT, c.mapheight);
     EXPECT_EQ(CLIENTOPERATIONSSTATUSINHEADING(c.phone, c.mapheight), c.heading);
     std::string first, second;
-    EXPECT_EQ(CLIENTOPERATIONSSTATUSLINES(text, c.phone, c.mapheight, first, second), !c.heading);
+    EXPECT_EQ(CLIENTOPERATIONSSTATUSLINES(text, c.phone, c.mapheight, c.w - 72, first, second), !c.heading);
     const std::vector<DRAWRECORDENTRY> prints = DRAWLOGPRINTS(DRAWRECORD_LOG(), text);
     ASSERT_EQ(prints.size(), 1u) << "shown once, in the heading or at the foot";
     const int64_t foot = OPERATIONSSTATE.OPERATIONSMAPTOP + c.mapheight - 66;
@@ -859,6 +900,40 @@ TEST_F(ScenarioExit, TheResultClosesTheQuestionsAboutTheMatch) {
   }
 }
 
+// A departure asked about while the player's own leave question is the one
+// question open closes that question: the departure dialog is what is
+// shown, and nothing of the leave question stays over it, in the host's
+// program and in a joined player's.
+TEST_F(ScenarioExit, ADepartureClosesTheOnlyOpenLeaveQuestion) {
+  struct Case { const char* what; bool host; const char* title; };
+  const Case cases[] = {
+      {"network host", true, "End the match for every player?"},
+      {"joined player", false, "Leave the match?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    human(1);
+    OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[ACTING].DEPLOYSTOCK += 1;  // changed since saved: the leave asks
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
+    PRESENTATION.MULTIPLAYERHOSTROLE = c.host ? -1 : 0;
+    CLIENT.MATCHFROMLOBBY = -1;
+    withKey(SCANCODE_Q);
+    ASSERT_EQ(questionTitle(), c.title);
+    ASSERT_TRUE(CLIENTQUESTIONOPEN());
+    ASSERT_EQ(CLIENTNOTEDEPARTURE(0), CLIENTDEPARTUREASKED);
+    EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr) << "the leave question stayed over the departure dialog";
+    EXPECT_FALSE(CLIENTQUESTIONOPEN());
+    EXPECT_TRUE(CLIENTDEPARTUREDIALOGSHOWN());
+    frame();
+    EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+    EXPECT_TRUE(CLIENTDEPARTUREDIALOGSHOWN());
+    PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
+    CLIENT.MATCHFROMLOBBY = 0;
+    shutDown();
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
+  }
+}
+
 // A leave question open when the match ends under it (the host ended it,
 // and the player is taken to the main menu) goes with the match screens:
 // nothing of it stays to confine the menu's clicks.
@@ -1067,7 +1142,7 @@ TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
   withKey(SCANCODE_S);
   EXPECT_EQ(status(), "Could not save build/morvek_session.mvs: a folder of that name is in the way. Move or rename it.");
   release();
-  // E asks the host first; its answer leaves for the custom game screen and
+  // E asks the host first; its answer leaves for the Multiplayer screen and
   // ends a network match's local side.
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   PRESENTATION.MULTIPLAYERHOSTROLE = -1;
@@ -1079,7 +1154,7 @@ TEST_F(OperationsFlow, TurnCompletionSaveRefusalAndExit) {
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.running, 0) << "the worker was stopped";
-  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
   EXPECT_FALSE(shown("turn_backdrop_fill"));
   EXPECT_EQ(WIDGET_MODAL_ROOT_STACK_COUNT, 0);
 }
@@ -1300,6 +1375,13 @@ TEST_F(OperationsFlow, MatchResultLayoutAndTurnPrecedence) {
   CLIENTLAYOUTMATCHRESULT();
   EXPECT_EQ(bounds("match_result_panel_fill"), (MENURECT{240, 208, 520, 184}));
   EXPECT_EQ(bounds("match_result_return"), (MENURECT{256, 328, 488, 46}));
+  // On the full canvas the title and the detail keep their authored rows,
+  // 30 and 66 below the panel's top.
+  canvas(1280, 720);
+  CLIENTLAYOUTMATCHRESULT();
+  const int64_t top = bounds("match_result_panel_fill").Y;
+  EXPECT_EQ(bounds("match_result_title").Y, top + 30);
+  EXPECT_EQ(bounds("match_result_detail").Y, top + 66);
 }
 
 TEST_F(OperationsFlow, LoadedSessionAtTurnCompletion) {
@@ -1397,16 +1479,46 @@ namespace {
 TEST(OperationsStatusLines, TwoLinesNoneOnAPhoneOrALowMap) {
   std::string first, second;
   const std::string longtext = std::string(50, 'a') + " " + std::string(80, 'b');
-  ASSERT_TRUE(CLIENTOPERATIONSSTATUSLINES(longtext, false, 544, first, second));
+  const int64_t room = BACKEND_GETTEXTWIDTHFONT(std::string(60, 'a'), 0);
+  ASSERT_TRUE(CLIENTOPERATIONSSTATUSLINES(longtext, false, 544, room, first, second));
   EXPECT_EQ(first, std::string(50, 'a'));
-  EXPECT_EQ(second, std::string(53, 'b') + "...");
-  ASSERT_TRUE(CLIENTOPERATIONSSTATUSLINES("Short.", false, 140, first, second));
+  EXPECT_TRUE(second.size() > 3 && second.substr(second.size() - 3) == "...") << second;
+  EXPECT_LE(BACKEND_GETTEXTWIDTHFONT(second, 0), room);
+  ASSERT_TRUE(CLIENTOPERATIONSSTATUSLINES("Short.", false, 140, room, first, second));
   EXPECT_EQ(first, "Short.");
   EXPECT_EQ(second, "");
-  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES(longtext, true, 544, first, second));
-  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES(longtext, false, 139, first, second));
-  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES("", false, 544, first, second));
+  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES(longtext, true, 544, room, first, second));
+  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES(longtext, false, 139, room, first, second));
+  EXPECT_FALSE(CLIENTOPERATIONSSTATUSLINES("", false, 544, room, first, second));
   EXPECT_EQ(first, "");
+}
+
+// A failed save's cause at the map's foot: the lines take the map's width
+// less its margins, by measured width, and the reason after the file stays
+// whole however long the save's name is, where a count of characters would
+// push it out.
+TEST(OperationsStatusLines, ASavesCauseStaysWholeAtEveryMapWidth) {
+  const std::string path = "build/vardane_player_edition_campaign_anchor_of_the_long_watch.vdc";
+  struct Case {
+    const char* what;
+    int64_t mapwidth;
+  };
+  const Case cases[] = {{"desktop 1280", 1280}, {"desktop 1680", 1680}, {"sideways phone 844", 844},
+                        {"small landscape 600", 600}, {"narrow 400", 400}};
+  for (const char* cause : {"Read-only file system", "No space left on device"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + cause);
+      const std::string text = "Could not save campaign: Could not save " + path + ": " + cause + ".";
+      const int64_t room = c.mapwidth - 2 * CLIENTOPERATIONSSTATUSMARGIN;
+      std::string first, second;
+      ASSERT_TRUE(CLIENTOPERATIONSSTATUSLINES(text, false, 544, room, first, second));
+      EXPECT_LE(BACKEND_GETTEXTWIDTHFONT(first, 0), room) << first;
+      EXPECT_LE(BACKEND_GETTEXTWIDTHFONT(second, 0), room) << second;
+      const std::string shown = second.empty() ? first : second;
+      EXPECT_EQ(shown.substr(shown.size() - std::string(cause).size() - 1), std::string(cause) + ".")
+          << first << " / " << second;
+    }
+  }
 }
 
 TEST_F(OperationsFlow, MovementPanelCaptions) {
@@ -1647,7 +1759,8 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   UPDATEMATCHRESULTWIDGETS(g, outcome, text);
   EXPECT_EQ(outcome, 2);
   EXPECT_EQ(caption("match_result_detail"), "No active ship remains. The match is a draw.");
-  // The return button leads back, ending a network match's local side.
+  // The return button leads back to Multiplayer, ending a network match's
+  // local side.
   PRESENTATION.MULTIPLAYERMATCHACTIVE = -1;
   OPERATIONSSTATE.MULTIPLAYERWORKER.running = -1;
   frame();
@@ -1661,7 +1774,7 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   EXPECT_EQ(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.running, 0);
-  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
 }
 
 }  // namespace
@@ -1717,13 +1830,14 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
   // Each weapon's plan record, in the records' order, held open as a saved
   // session holds it; the photon's is also opened the way a player opens it.
   const struct {
-    int64_t plan, kind, mode;
+    int64_t plan, kind;
+    WEAPONCONTROL mode;
     const char* button;
-  } rows[] = {{0, WEAPON_PHOTON, CLIENTWEAPONMODEPHOTON, "damage_active"},
-              {1, WEAPON_PULSER, CLIENTWEAPONMODEPULSER, "pulser_control"},
-              {2, WEAPON_DISRUPTOR, CLIENTWEAPONMODEDISRUPTOR, "disruptor_control"},
-              {3, WEAPON_DRONE, CLIENTWEAPONMODEDRONE, "drone_control"},
-              {4, WEAPON_PLASMA, CLIENTWEAPONMODEPLASMA, "plasma_control"}};
+  } rows[] = {{0, WEAPON_PHOTON, WEAPONCONTROL_PHOTON, "damage_active"},
+              {1, WEAPON_PULSER, WEAPONCONTROL_PULSER, "pulser_control"},
+              {2, WEAPON_DISRUPTOR, WEAPONCONTROL_DISRUPTOR, "disruptor_control"},
+              {3, WEAPON_DRONE, WEAPONCONTROL_DRONE, "drone_control"},
+              {4, WEAPON_PLASMA, WEAPONCONTROL_PLASMA, "plasma_control"}};
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(OPERATIONSSTATE.CLIENTGAMESTATE.OPERATIONS,
                                                       OPERATIONSSTATE.CLIENTGAMESTATE);
   ASSERT_GE(ship, 0);
@@ -1736,7 +1850,8 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
     if (BEGINSELECTEDWEAPONCONTROL(copy, r.kind, text, sequence)) ++opened;
     for (int64_t p = 0; p < GAMEFIRECONTROLPLANS; ++p) copy.SHIPS[ship].FIRECONTROL[p].OPEN = p == r.plan ? -1 : 0;
     ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(copy), r.kind);
-    int64_t screen = 0, robots = 0, mode = 0, scan = -1, halted = -1;
+    int64_t screen = 0, robots = 0, scan = -1, halted = -1;
+    WEAPONCONTROL mode = WEAPONCONTROL_NONE;
     ENTERLOADEDSESSIONSCREEN(copy, screen, robots, mode, scan, halted);
     EXPECT_EQ(screen, SCREENOPERATIONS);
     EXPECT_EQ(mode, r.mode);
@@ -1749,9 +1864,10 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
       EXPECT_FALSE(shown(id)) << id;
   }
   // Without an open fire control every weapon button is active.
-  int64_t screen = 0, robots = 0, mode = CLIENTWEAPONMODEDRONE, scan = 0, halted = 0;
+  int64_t screen = 0, robots = 0, scan = 0, halted = 0;
+  WEAPONCONTROL mode = WEAPONCONTROL_DRONE;
   ENTERLOADEDSESSIONSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE, screen, robots, mode, scan, halted);
-  EXPECT_EQ(mode, CLIENTWEAPONMODENONE);
+  EXPECT_EQ(mode, WEAPONCONTROL_NONE);
   for (const char* id : {"damage_active", "pulser_control", "plasma_control", "disruptor_control", "drone_control"})
     EXPECT_TRUE(visible(id)) << id;
   EXPECT_FALSE(shown("photon_commit"));
@@ -1878,7 +1994,7 @@ TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
   struct Case {
     const char* what;
     bool seated;
-    int64_t phase;
+    GAMEPHASE phase;
     const char* detail;
     bool remove;
   };
@@ -2075,6 +2191,7 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   ASSERT_TRUE(shown("multiplayer_disconnect_backdrop_fill"));
   CUERECORDER::PLAYED.clear();
   press(r.button);
+  CLIENTDEPARTUREDIALOGSTEP();  // the frame answers the dialog before the screen
   OPERATIONSINPUTSTAGE();
   // What the decision did to the lobby's seat and the network.
   const int64_t seat = !r.decides                              ? MULTIPLAYERLOBBYOPEN
@@ -2137,6 +2254,7 @@ TEST_F(OperationsNetwork, TheDialogsEndMatchEndsAsTheHostsOtherEndingsDo) {
     receive(QUEUECONTROLPEERDISCONNECTED, peer);
     ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, peer);
     press("multiplayer_disconnect_end");
+    CLIENTDEPARTUREDIALOGSTEP();  // the frame answers the dialog before the screen
     OPERATIONSINPUTSTAGE();
     EXPECT_TRUE(HOSTEDLOBBY::NETWORKENDED());
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMULTIPLAYERLOBBY);
@@ -2165,6 +2283,7 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT, 1);
   // The first removal takes the last ship of one side out of play.
   press("multiplayer_disconnect_remove");
+  CLIENTDEPARTUREDIALOGSTEP();  // the frame answers the dialog before the screen
   OPERATIONSINPUTSTAGE();
   ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1) << "the second departure is asked about next";
   ASSERT_NE(GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE), 0)
@@ -2180,8 +2299,9 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   EXPECT_NE(OPERATIONSSTATE.MATCHRESULTSHOWN, MATCHOUTCOME_UNDECIDED);
   EXPECT_TRUE(visible("match_result_return"));
   click("match_result_return");
-  const auto leftForTheCustomGame = [] { return CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME; };
-  EXPECT_TRUE(leftForTheCustomGame());
+  // A network match leads back to Multiplayer, whichever way it is left.
+  const auto leftForMultiplayer = [] { return CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY; };
+  EXPECT_TRUE(leftForMultiplayer());
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   // A departure after the match was decided is settled the same way.
   TearDown();
@@ -2196,7 +2316,7 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   frame();
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   click("match_result_return");
-  EXPECT_TRUE(leftForTheCustomGame());
+  EXPECT_TRUE(leftForMultiplayer());
 }
 
 // No decision is asked while none is pending, nor by a client.
@@ -2209,11 +2329,13 @@ TEST_F(OperationsNetwork, NoDecisionWithoutAPendingPeer) {
   bindPeer(2);
   GUI_ADDWIDGET(BUTTON_CREATE("multiplayer_disconnect_cpu", "b", 400, 340, 100, 30, nullptr));
   press("multiplayer_disconnect_cpu");
+  CLIENTDEPARTUREDIALOGSTEP();  // the frame answers the dialog before the screen
   OPERATIONSINPUTSTAGE();
   EXPECT_EQ(HOSTEDLOBBY::SEATOF(2), MULTIPLAYERLOBBYHUMAN);
   PRESENTATION.MULTIPLAYERHOSTROLE = 0;
   OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = 2;
   press("multiplayer_disconnect_cpu");
+  CLIENTDEPARTUREDIALOGSTEP();  // the frame answers the dialog before the screen
   OPERATIONSINPUTSTAGE();
   EXPECT_EQ(HOSTEDLOBBY::SEATOF(2), MULTIPLAYERLOBBYHUMAN) << "a joined player decided on a departure";
 }
@@ -2559,12 +2681,12 @@ TEST_F(OperationsFlow, SavedSessionsWithOpenFireControls) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g);
   ASSERT_GE(ship, 0);
   const std::string path = "build/fire_control_session.mvs";
-  const auto reopen = [&](GAMESTATE& state, int64_t& mode) {
+  const auto reopen = [&](GAMESTATE& state, WEAPONCONTROL& mode) {
     ASSERT_TRUE(CLONESESSIONSAVE(state, path));
     auto loaded = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(CLONESESSIONLOAD(*loaded, path));
     int64_t screen = 0, robots = 0, scan = -1, halted = -1;
-    mode = 9;
+    mode = static_cast<WEAPONCONTROL>(9);  // what the entry must replace
     ENTERLOADEDSESSIONSCREEN(*loaded, screen, robots, mode, scan, halted);
     EXPECT_EQ(screen, SCREENOPERATIONS);
   };
@@ -2577,9 +2699,9 @@ TEST_F(OperationsFlow, SavedSessionsWithOpenFireControls) {
     ASSERT_TRUE(FIRECONTROLINITIALIZE(plan, 1, state->WORLD.COUNT));
     plan.OPEN = -1;
     ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*state), WEAPON_DISRUPTOR);
-    int64_t mode = 0;
+    WEAPONCONTROL mode = WEAPONCONTROL_NONE;
     reopen(*state, mode);
-    EXPECT_EQ(mode, 4);
+    EXPECT_EQ(mode, WEAPONCONTROL_DISRUPTOR);
     for (const char* id : WEAPONBUTTONS) EXPECT_EQ(visible(id), std::string_view(id) == "disruptor_control") << id;
     EXPECT_TRUE(visible("photon_commit"));
     for (const char* id : {"sensor_scan", "deploy_mine", "deploy_countermeasure", "tractor_control"})
@@ -2593,10 +2715,11 @@ TEST_F(OperationsFlow, SavedSessionsWithOpenFireControls) {
     state->SHIPS[ship].FIRECONTROL[2].OPEN = -1;
     ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*state), -1);
     EXPECT_FALSE(CLONESESSIONSAVE(*state, path));
-    int64_t screen = 0, robots = 0, mode = 9, scan = -1, halted = -1;
+    int64_t screen = 0, robots = 0, scan = -1, halted = -1;
+    WEAPONCONTROL mode = static_cast<WEAPONCONTROL>(9);
     ENTERLOADEDSESSIONSCREEN(*state, screen, robots, mode, scan, halted);
     EXPECT_EQ(screen, SCREENOPERATIONS);
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, WEAPONCONTROL_NONE);
     for (const char* id : WEAPONBUTTONS) EXPECT_TRUE(visible(id)) << id;
     EXPECT_FALSE(shown("photon_commit"));
   }
@@ -2849,6 +2972,7 @@ TEST_F(OperationsNetwork, SeveralDeparturesAreDecidedOneAfterAnother) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.button);
     press(step.button);
+    CLIENTDEPARTUREDIALOGSTEP();  // the frame answers the dialog before the screen
     OPERATIONSINPUTSTAGE();
     EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, step.next);
     EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), step.next >= 0);

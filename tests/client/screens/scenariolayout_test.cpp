@@ -119,6 +119,24 @@ TEST_F(ScenarioLayout, FewEntriesAndThePhoneList) {
   EXPECT_EQ(bounds("simcon_prev_maps").WIDTH, ((844 - 256) / 2 - 16 - 8) / 2);
 }
 
+// On every canvas the preview stands inside its detail panel, 12 pixels in
+// from each side it reaches; where the objects are listed under it (a
+// portrait detail without the actions under it), it spans the panel.
+TEST_F(ScenarioLayout, ThePreviewStaysInsideItsPanel) {
+  int64_t spanning = 0;
+  for (const int64_t w : {360, 390, 430, 600, 800, 1000})
+    for (const int64_t h : {420, 500, 640, 700, 844, 1000})
+      for (const bool portrait : {false, true}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h << (portrait ? " portrait" : ""));
+        const Out o = layout(w, h, 6, portrait);
+        if (o.preview.WIDTH <= 0 || o.preview.HEIGHT <= 0) continue;
+        EXPECT_GE(o.preview.X, o.detail.X + 12);
+        EXPECT_LE(o.preview.X + o.preview.WIDTH, o.detail.X + o.detail.WIDTH - 12);
+        if (o.preview.WIDTH == o.detail.WIDTH - 24) ++spanning;
+      }
+  EXPECT_GT(spanning, 0) << "no canvas listed the objects under the preview";
+}
+
 TEST_F(ScenarioLayout, ThePhoneHeadingStandsClearOfTheFirstRow) {
   struct Case {
     const char* what;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,9 +61,9 @@ struct SLOT {
 using PROCEDURE = void (*)();
 #define EMPTY(list, name, record, slot) list.push_back({name "." #slot, (record).slot == empty.slot})
 
-// The client's hooks: 83 slots.
+// The client's hooks: 84 slots.
 std::vector<SLOT> hookSlots() {
-  static_assert(sizeof(CLIENTHOOKS) == 83 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
+  static_assert(sizeof(CLIENTHOOKS) == 84 * sizeof(PROCEDURE), "a new hook slot: add it to the walk");
   static const char* const SCREENNAMES[CLIENTSCREENCOUNT] = {
       "MAINMENU", "CUSTOMGAME", "OPERATIONS", "EDITOR", "ENERGYALLOCATION", "MULTIPLAYERLOBBY",
       "CAMPAIGNBRIEFING", "CAMPAIGNDEBRIEF", "OPTIONS", "MAPINSPECTION", "CAMPAIGNEDITOR", "CAMPAIGNCHART"};
@@ -92,6 +93,7 @@ std::vector<SLOT> hookSlots() {
   EMPTY(slots, "CLIENTHOOK", h, UPDATEMAINCAMPAIGNSELECTION);
   EMPTY(slots, "CLIENTHOOK", h, CURRENTOPERATIONSDIALOG);
   EMPTY(slots, "CLIENTHOOK", h, MATCHWATCH);
+  EMPTY(slots, "CLIENTHOOK", h, DEPARTUREDIALOG);
   for (int64_t g = 0; g < CLIENTREMOVEGROUPS; ++g)
     slots.push_back({"CLIENTHOOK.REMOVEWIDGETS[" + std::to_string(g) + "]", h.REMOVEWIDGETS[g] == empty.REMOVEWIDGETS[g]});
   // OBSERVE is the tests' own: the program leaves it doing nothing.
@@ -105,7 +107,7 @@ std::vector<SLOT> hookSlots() {
 TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   struct RECORD { std::vector<SLOT> slots; size_t count; };
   const RECORD records[] = {
-      {hookSlots(), 83 - 1},  // all but OBSERVE
+      {hookSlots(), 84 - 1},  // all but OBSERVE
   };
   std::vector<std::string> inert;
   for (const RECORD& r : records) {
@@ -131,6 +133,31 @@ TEST_F(ProgramWiring, OnlyTheSlotsOfScreensNotBuiltStayInert) {
   std::vector<std::string> expected;
   for (const WAITING& w : waiting) expected.push_back(w.slot);
   EXPECT_EQ(inert, expected);
+}
+
+// One part fills each slot: each of the installer's parts, run alone on the
+// table as it is made, fills only slots that no other part fills, and
+// together they fill what the installer does.
+TEST_F(ProgramWiring, EachSlotIsFilledByOnePart) {
+  std::map<std::string, int64_t> filledBy;
+  for (int64_t part = 0; part < CLIENTSCREENPARTCOUNT; ++part) {
+    CLIENTHOOK = CLIENTHOOKSEMPTY();
+    CLIENTSCREENPARTS[part]();
+    size_t fills = 0;
+    for (const SLOT& s : hookSlots()) {
+      if (s.INERT) continue;
+      ++fills;
+      const auto [first, alone] = filledBy.emplace(s.NAME, part);
+      EXPECT_TRUE(alone) << s.NAME << " is filled by part " << first->second << " and by part " << part;
+    }
+    EXPECT_GT(fills, 0u) << "part " << part << " fills no slot";
+  }
+  CLIENTHOOK = CLIENTHOOKSEMPTY();
+  CLIENTINSTALLSCREENS();
+  size_t installed = 0;
+  for (const SLOT& s : hookSlots()) installed += s.INERT ? 0 : 1;
+  EXPECT_EQ(installed, filledBy.size());
+  CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
 }
 
 namespace {
@@ -175,7 +202,7 @@ std::unique_ptr<GAMESTATE> trainingAt(int64_t stage) {
 // enters the screen its match names, through the built entry: every
 // sub-mode and the halt cleared.
 TEST_F(ProgramWiring, ResumeSavedSessionEntersTheScreenItsMatchNeeds) {
-  struct Case { const char* what; int64_t stage; int64_t phase; bool turncomplete; int64_t screen; };
+  struct Case { const char* what; int64_t stage; GAMEPHASE phase; bool turncomplete; int64_t screen; };
   const Case cases[] = {
       {"an allocation phase opens the energy screen", RESUMEDALLOCATION, PHASE_ALLOCATION, false,
        SCREENENERGYALLOCATION},
@@ -201,7 +228,7 @@ TEST_F(ProgramWiring, ResumeSavedSessionEntersTheScreenItsMatchNeeds) {
     frame();
     ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
     OPERATIONSSTATE.OPERATIONSHALTED = -1;
-    OPERATIONSSTATE.WEAPONCONTROLMODE = 4;
+    OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_DISRUPTOR;
     OPERATIONSSTATE.SCANTARGETING = -1;
     click("resume_session");
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c.screen);
@@ -209,7 +236,7 @@ TEST_F(ProgramWiring, ResumeSavedSessionEntersTheScreenItsMatchNeeds) {
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Resumed session: resumed.mvs");
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, 0);
     EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, 0);
-    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, 0);
+    EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
     frame();
     const WIDGET_STRUCT_* dialog = GUI_FINDWIDGET("turn_continue");
     ASSERT_NE(dialog, nullptr);

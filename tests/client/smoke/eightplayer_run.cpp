@@ -268,8 +268,30 @@ bool run() {
     return false;
   check(hasLine(peers[0], "result " + teamWin), "Player 2 saw another result.");
   check(hasLine(peers[0], "left " + std::to_string(SCREENMULTIPLAYERLOBBY)), "Player 2 left the result elsewhere.");
+  // The return is clicked once it can be pressed and nothing stands over
+  // it: the departures of the players who left are settled first. The
+  // click reaches the program through the window system, which may take
+  // more than the click's own frames on a busy machine.
+  if (!waitFor(
+          [] {
+            const WIDGET_STRUCT_* back = GUI_FINDWIDGET("match_result_return");
+            return back && back->EFFECTIVEVISIBLE && back->EFFECTIVEENABLED &&
+                   OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER < 0 && !shown("multiplayer_disconnect_backdrop_fill") &&
+                   OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT == 0 &&
+                   OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT == 0;
+          },
+          std::chrono::seconds(10), "the result's return to stand free"))
+    return false;
   if (!click("match_result_return", true)) return false;
-  check(CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY, "\"Return to Multiplayer\" did not leave the result.");
+  if (!waitFor([] { return CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY; }, std::chrono::seconds(10),
+               "\"Return to Multiplayer\" to leave the result"))
+    std::fprintf(stderr, "on the result: screen %lld, modal roots %lld (top %s), departures %lld, notices %lld\n",
+                 static_cast<long long>(CLIENT.CURRENTSCREEN), static_cast<long long>(WIDGET_MODAL_ROOT_STACK_COUNT),
+                 WIDGET_MODAL_ROOT_STACK_COUNT > 0
+                     ? std::string(GUITEXT_VIEW(WIDGET_MODAL_ROOT_STACK[WIDGET_MODAL_ROOT_STACK_COUNT - 1]->NAME)).c_str()
+                     : "none",
+                 static_cast<long long>(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT),
+                 static_cast<long long>(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT));
   for (childprocess::Peer& peer : peers) {
     if (peer.pid > 0 && !peer.exited) ::kill(peer.pid, SIGKILL);
     if (peer.pid > 0) ::waitpid(peer.pid, nullptr, 0);

@@ -112,8 +112,13 @@ bool run(int64_t width, int64_t height) {
   check(nettest::waitFor([] { return OPERATIONSSTATE.MULTIPLAYERWORKER.listening != 0; }), "The host never listened.");
   {
     PLAYER player;
-    check(player.join(port) && until([] { return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[1] != 0; }),
+    // The seat and the connection both shown, whichever the frames took first.
+    check(player.join(port) && until([] {
+            return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[1] != 0 &&
+                   MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(OPERATIONSSTATE.MULTIPLAYERWORKER) > 0;
+          }),
           "The player's join did not open slot 2.");
+    frames(3);
     screenshot("lobby_host_" + shape);
   }
   check(until(dialogShown), "The player's drop did not bring up the host's dialog in the lobby.");

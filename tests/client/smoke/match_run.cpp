@@ -182,7 +182,7 @@ bool moveByTheMap() {
 // Burst missiles: their control, a click on the robot, the commit.
 bool fireBurstMissiles(int64_t target) {
   const int64_t ship = actingShip();
-  if (!check(click("damage_active", true) && OPERATIONSSTATE.WEAPONCONTROLMODE == 1,
+  if (!check(click("damage_active", true) && OPERATIONSSTATE.WEAPONCONTROLMODE == WEAPONCONTROL_PHOTON,
              "The burst missile control did not start" + status()))
     return false;
   clickShip(target);
@@ -193,7 +193,7 @@ bool fireBurstMissiles(int64_t target) {
   const int64_t rounds = game().SHIPS[ship].ENERGY.BANKS[game().SHIPS[ship].PHOTONBANK].ALLOCATED;
   click("photon_commit", true);
   const bool resolved = OPERATIONSSTATE.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos;
-  check(resolved && OPERATIONSSTATE.WEAPONCONTROLMODE == 0, "The commit did not resolve the missiles" + status());
+  check(resolved && OPERATIONSSTATE.WEAPONCONTROLMODE == WEAPONCONTROL_NONE, "The commit did not resolve the missiles" + status());
   check(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0 || rounds == 0, "The player's own fire queued no effect.");
   settle();
   return resolved;
@@ -474,14 +474,14 @@ bool allocateEvery(int64_t target, const std::string& what) {
 
 // One weapon's control by its button, every paid round on the other ship,
 // the commit; its rounds resolved.
-bool fireAt(const char* button, int64_t mode, int64_t target, const char* what) {
+bool fireAt(const char* button, WEAPONCONTROL mode, int64_t target, const char* what) {
   if (!check(click(button, true) && OPERATIONSSTATE.WEAPONCONTROLMODE == mode,
              std::string("The ") + what + " control did not start" + status()))
     return false;
   if (!allocateEvery(target, what)) return false;
   click("photon_commit", true);
   return check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos &&
-                   OPERATIONSSTATE.WEAPONCONTROLMODE == 0,
+                   OPERATIONSSTATE.WEAPONCONTROLMODE == WEAPONCONTROL_NONE,
                std::string("The commit did not resolve the ") + what + status());
 }
 
@@ -527,10 +527,10 @@ bool fixtureMatch() {
       if (!repairSensors()) return false;
       repaired = true;
     } else if (shown("pulser_control")) {
-      if (!fireAt("pulser_control", 2, target, "pulse cannons")) return false;
+      if (!fireAt("pulser_control", WEAPONCONTROL_PULSER, target, "pulse cannons")) return false;
       pulsers = true;
     } else if (shown("damage_active")) {
-      if (!fireAt("damage_active", 1, target, "burst missiles")) return false;
+      if (!fireAt("damage_active", WEAPONCONTROL_PHOTON, target, "burst missiles")) return false;
       missiles = true;
     } else if (!relinquish()) {
       return false;
@@ -679,7 +679,7 @@ bool toggleByKey(KeySym sym, const char* what, bool (*on)(), const std::string& 
   return check(!on(), std::string("The key for ") + what + " pressed again did not end it" + status());
 }
 
-int64_t keyMode = 0;
+WEAPONCONTROL keyMode = WEAPONCONTROL_NONE;
 bool weaponRuns() { return OPERATIONSSTATE.WEAPONCONTROLMODE == keyMode; }
 bool scanRuns() { return OPERATIONSSTATE.SCANTARGETING != 0; }
 bool tractorRuns() { return OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0; }
@@ -727,12 +727,13 @@ bool keysInPlace() {
   if (!toggleByKey(XK_s, "the scan", scanRuns, "")) return false;
   const struct {
     KeySym SYM;
-    int64_t MODE, KIND;
+    WEAPONCONTROL MODE;
+    int64_t KIND;
     const char* NAME;
-  } weapons[] = {{XK_t, 1, WEAPON_PHOTON, "burst missiles"},
-                 {XK_d, 4, WEAPON_DISRUPTOR, "arc cannons"},
-                 {XK_l, 3, WEAPON_PLASMA, "plasma"},
-                 {XK_o, 5, WEAPON_DRONE, "drones"}};
+  } weapons[] = {{XK_t, WEAPONCONTROL_PHOTON, WEAPON_PHOTON, "burst missiles"},
+                 {XK_d, WEAPONCONTROL_DISRUPTOR, WEAPON_DISRUPTOR, "arc cannons"},
+                 {XK_l, WEAPONCONTROL_PLASMA, WEAPON_PLASMA, "plasma"},
+                 {XK_o, WEAPONCONTROL_DRONE, WEAPON_DRONE, "drones"}};
   for (const auto& w : weapons) {
     keyMode = w.MODE;
     if (!toggleByKey(w.SYM, w.NAME, weaponRuns, CLIENTWEAPONUNAVAILABLESTATUS(w.KIND))) return false;
@@ -825,7 +826,7 @@ bool criticalNoticeShown(int64_t target) {
 // the hit raises a critical notice.
 bool pulseByKeys(int64_t target) {
   if (!seedForACritical(target)) return false;
-  keyMode = 2;
+  keyMode = WEAPONCONTROL_PULSER;
   key(XK_p);
   frames(2);
   if (!check(weaponRuns(), "P did not begin the pulse cannons" + status())) return false;
@@ -838,7 +839,7 @@ bool pulseByKeys(int64_t target) {
     return false;
   click("photon_commit", true);
   if (!check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT.find("resolved") != std::string::npos &&
-                 OPERATIONSSTATE.WEAPONCONTROLMODE == 0,
+                 OPERATIONSSTATE.WEAPONCONTROLMODE == WEAPONCONTROL_NONE,
              "The commit did not resolve the pulse cannons" + status()))
     return false;
   return criticalNoticeShown(target);

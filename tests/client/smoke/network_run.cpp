@@ -66,7 +66,7 @@
 #include "client/presentation/shiplook.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/lobby.h"
-#include "client/smoke/windowrun.h"
+#include "client/smoke/networkrun.h"
 #include "common/netguard.h"
 #include "multiplayer/adapters.h"
 #include "multiplayer/checksum.h"
@@ -77,36 +77,17 @@
 
 namespace {
 
-using namespace windowrun;
-using Clock = std::chrono::steady_clock;
+using namespace networkrun;
 
 // ---- The player ----
 
-GAMESTATE& game() { return OPERATIONSSTATE.CLIENTGAMESTATE; }
+bool onMatchScreen() { return CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS; }
 
-bool loopbackOnly(std::vector<std::string>& addresses) {
-  addresses = {"127.0.0.1"};
-  return true;
+bool start(int64_t players) {
+  return startMatch(players) && frameUntil(onMatchScreen, 5, "the host's match screen");
 }
 
-// Frames until the condition holds; false after `seconds`, with the failure
-// naming what was awaited.
-bool frameUntil(const std::function<bool()>& done, double seconds, const std::string& what) {
-  const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < limit && CLIENT.CLIENTRUNNING) {
-    frames(1);
-    if (done()) return true;
-    // The runs' clock does not sleep: a program waiting on the others
-    // leaves them the machine's cores.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return check(false, "Timed out waiting for " + what + ".");
-}
-
-bool usable(const char* id) {
-  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
-  return w && w->EFFECTIVEVISIBLE && w->ENABLED;
-}
+bool awaitMatch() { return awaitStart(onMatchScreen, "the joined player's match screen"); }
 
 bool settled() {
   return OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT == 0 && OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT == 0;
@@ -123,70 +104,11 @@ std::string stateLine() {
   const GAMESTATE& g = game();
   std::ostringstream o;
   o << "ok " << sequence() << ' ' << (PRESENTATION.MULTIPLAYERHOSTROLE ? 0 : PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING)
-    << ' ' << MULTIPLAYERGAMECHECKSUM(g) << ' ' << CLIENT.CURRENTSCREEN << ' ' << g.PHASE << ' '
+    << ' ' << MULTIPLAYERGAMECHECKSUM(g) << ' ' << CLIENT.CURRENTSCREEN << ' ' << GAMEPHASENUMBER(g.PHASE) << ' '
     << (g.TURNCOMPLETE ? 1 : 0) << ' ' << GAMEGETENERGYALLOCATIONSHIPINDEX(g) << ' '
     << OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g) << ' ' << OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER << ' '
     << (PRESENTATION.MULTIPLAYERMATCHACTIVE ? 1 : 0);
   return o.str();
-}
-
-bool openLobby(int64_t port) {
-  if (!check(click("main_multiplayer", true) && CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY,
-             "Multiplayer did not open the lobby."))
-    return false;
-  frames(3);
-  SETTEXTBOXTEXT("multiplayer_host", "127.0.0.1");
-  SETTEXTBOXTEXT("multiplayer_port", std::to_string(port));
-  return true;
-}
-
-bool host(int64_t port, const std::string& map) {
-  if (!openLobby(port)) return false;
-  if (map != "training") SETTEXTBOXTEXT("multiplayer_map", map);
-  if (!check(click("multiplayer_host_button", true) && OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERHOST,
-             "Host did not start the host."))
-    return false;
-  return frameUntil([] { return OPERATIONSSTATE.MULTIPLAYERWORKER.listening != 0; }, 5, "the host to listen");
-}
-
-bool join(int64_t port) {
-  if (!openLobby(port)) return false;
-  if (!check(
-          click("multiplayer_join_button", true) && OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT,
-          "Join did not start the client."))
-    return false;
-  if (!frameUntil([] { return usable("multiplayer_ready_button"); }, 10, "the joined player's Ready"))
-    return false;
-  return check(click("multiplayer_ready_button", true), "Ready could not be clicked.");
-}
-
-bool start(int64_t players) {
-  const auto readyAll = [players] {
-    for (int64_t slot = 1; slot < players; ++slot)
-      if (!PRESENTATION.MULTIPLAYERLOBBY.SLOTCONNECTED[slot] || !PRESENTATION.MULTIPLAYERLOBBY.SLOTREADY[slot])
-        return false;
-    return true;
-  };
-  if (!frameUntil(readyAll, 10, "every joined player to be ready in the host's lobby")) return false;
-  frames(3);
-  if (!check(click("multiplayer_start_button", true) && PRESENTATION.MULTIPLAYERMATCHACTIVE != 0,
-             "Start Match did not start: \"" + CLIENT.LOBBYSTATUSTEXT + "\"."))
-    return false;
-  return frameUntil(
-      [] { return CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS; }, 5,
-      "the host's match screen");
-}
-
-bool awaitMatch() {
-  return frameUntil(
-      [] {
-        if (CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY && usable("multiplayer_poll_button") &&
-            CLIENT.FRAMESSHOWN % 30 == 0)
-          click("multiplayer_poll_button");
-        return PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 &&
-               (CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS);
-      },
-      15, "the joined player's match screen");
 }
 
 std::string owners() {
@@ -296,12 +218,17 @@ bool leaveResult() {
              "The result's return reads \"" + caption("match_result_return") + "\"."))
     return false;
   click("match_result_return", true);
-  return frameUntil(
-      [] {
-        return CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY &&
-               CLIENT.LOBBYSTATUSTEXT == "The match is over. You are back in Multiplayer.";
-      },
-      5, "\"Return to Multiplayer\" to leave the result for the Multiplayer screen");
+  if (frameUntil(
+          [] {
+            return CLIENT.CURRENTSCREEN == SCREENMULTIPLAYERLOBBY &&
+                   CLIENT.LOBBYSTATUSTEXT == "The match is over. You are back in Multiplayer.";
+          },
+          5, "\"Return to Multiplayer\" to leave the result for the Multiplayer screen"))
+    return true;
+  failure += " (on the " + screenlook::screenName(CLIENT.CURRENTSCREEN) + " screen, its lines \"" +
+             CLIENT.LOBBYSTATUSTEXT + "\" and \"" + OPERATIONSSTATE.OPERATIONSSTATUSTEXT + "\", the question \"" +
+             LEAVEQUESTION::TITLE() + "\")";
+  return false;
 }
 
 // Q on a screen of the match asks before anything is lost, in the words of
@@ -349,33 +276,6 @@ bool hostLost() {
   return true;
 }
 
-// The window's close request; a match asks first ("Quit game?"), and the
-// question's Quit is clicked.
-bool leaveGame() {
-  if (!check(xwindow::sendCloseRequest(), "No game window took the close request.")) return false;
-  for (int i = 0; i < 200 && CLIENT.CLIENTRUNNING; ++i) {
-    frames(1);
-    if (!CLIENT.QUITDIALOG) continue;
-    for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {
-      if (!w->EFFECTIVEVISIBLE || !screenlook::withinTree(w, CLIENT.QUITDIALOG) || !BUTTON_ISBUTTON(w) ||
-          std::string(BUTTON_GETTEXT(w)) != "Quit")
-        continue;
-      double sx = 1, sy = 1;
-      scale(sx, sy);
-      const int64_t x = static_cast<int64_t>((w->ABSX + w->WIDTH / 2) * sx);
-      const int64_t y = static_cast<int64_t>((w->ABSY + w->HEIGHT / 2) * sy);
-      xwindow::sendButton(x, y, true);
-      frames(3);
-      xwindow::sendButton(x, y, false);
-      break;
-    }
-  }
-  check(!CLIENT.CLIENTRUNNING, "The close request did not end the game.");
-  CLIENTSHUTDOWN();
-  return failure.empty();
-}
-
-// What the window shows of each ship on the map: "F" when the pixels round
 // its symbol hold mostly the friendly look's outline colour, "K" mostly the
 // hostile one's, "c" mostly a plain contact's (a ship the acting ship's
 // sensors show without detail), "?" for none, "-" for a ship not drawn. Ships of the
@@ -460,116 +360,15 @@ std::string perform(const std::string& line) {
   else if (word == "shot" && in >> s) done = screenshot(s);
   else if (word == "quit") done = leaveGame();
   else return "fail unknown command: " + line;
-  if (done && failure.empty()) return "ok";
-  const std::string why = failure.empty() ? "the step did not hold" : failure;
-  failure.clear();
-  return "fail " + why;
-}
-
-int player(const std::string& name) {
-  NETGUARDSETLOOPBACKONLY(true);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  MULTIPLAYERADAPTERSETSOURCE(loopbackOnly);
-  const int commands = ::open("commands", O_RDONLY | O_NONBLOCK);
-  const int replies = ::open("replies", O_WRONLY | O_NONBLOCK);
-  if (commands < 0 || replies < 0) {
-    std::fprintf(stderr, "%s: the pipes to the conductor could not be opened\n", name.c_str());
-    return 1;
-  }
-  (void)::fcntl(replies, F_SETFL, 0);
-  if (!open(1280, 720)) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), failure.c_str());
-    return 1;
-  }
-  std::string buffer;
-  while (CLIENT.CLIENTRUNNING) {
-    frames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(4));
-    char chunk[512];
-    const ssize_t n = ::read(commands, chunk, sizeof chunk);
-    if (n > 0) buffer.append(chunk, static_cast<size_t>(n));
-    for (size_t end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n')) {
-      const std::string line = buffer.substr(0, end);
-      buffer.erase(0, end + 1);
-      std::string reply = perform(line);
-      std::replace(reply.begin(), reply.end(), '\n', '|');
-      reply += "\n";
-      if (::write(replies, reply.data(), reply.size()) != static_cast<ssize_t>(reply.size())) return 1;
-      if (line == "quit") return 0;
-    }
-  }
-  return 0;
+  return reply(done);
 }
 
 // ---- The conductor ----
 
-struct ROLE {
-  std::string NAME;
-  pid_t WRAPPER = -1;  // with-xvfb.sh
-  pid_t GAME = -1;     // the game process inside it
-  int COMMANDS = -1, REPLIES = -1;
-  std::string PENDING;
-  bool ALIVE = true;
-};
-
-std::string conductorFailure;
-
-bool fail(const std::string& message) {
-  if (conductorFailure.empty()) conductorFailure = message;
-  return false;
-}
-
-// One line from the player, within `seconds`.
-bool readLine(ROLE& r, std::string& line, double seconds, const std::string& what) {
-  const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
-  while (true) {
-    const size_t end = r.PENDING.find('\n');
-    if (end != std::string::npos) {
-      line = r.PENDING.substr(0, end);
-      r.PENDING.erase(0, end + 1);
-      return true;
-    }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now()).count();
-    if (left <= 0) return fail(r.NAME + ": no answer within " + std::to_string(seconds) + " s to " + what + ".");
-    pollfd p{r.REPLIES, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-    char chunk[512];
-    const ssize_t n = ::read(r.REPLIES, chunk, sizeof chunk);
-    if (n == 0) return fail(r.NAME + ": the player ended while asked " + what + ".");
-    if (n > 0) r.PENDING.append(chunk, static_cast<size_t>(n));
-  }
-}
-
-// The host's status line, for a failure's message (set once the host runs).
-std::function<std::string()> HOSTSTATUS = [] { return std::string(); };
-
-// A command and its answer; the answer's words after "ok".
-bool ask(ROLE& r, const std::string& command, std::vector<std::string>& words, double seconds = 30) {
-  words.clear();
-  if (std::getenv("VARDANE_NETWORK_RUN_TRACE") && command != "state") std::fprintf(stderr, "%s <- %s\n", r.NAME.c_str(), command.c_str());
-  const std::string line = command + "\n";
-  if (::write(r.COMMANDS, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-    return fail(r.NAME + ": \"" + command + "\" could not be sent.");
-  std::string reply;
-  if (!readLine(r, reply, seconds, "\"" + command + "\"")) return false;
-  std::istringstream in(reply);
-  std::string word;
-  in >> word;
-  if (word != "ok")
-    return fail(r.NAME + ": \"" + command + "\" failed: " + reply.substr(reply.find(' ') + 1) + HOSTSTATUS());
-  while (in >> word) words.push_back(word);
-  return true;
-}
-
-bool ask(ROLE& r, const std::string& command, double seconds = 30) {
-  std::vector<std::string> words;
-  return ask(r, command, words, seconds);
-}
-
 struct STATE {
-  int64_t SEQUENCE = -1, PENDING = 0, SCREEN = -1, PHASE = -1, TURNCOMPLETE = 0, ALLOCATING = -1, ACTING = -1,
-          DISCONNECT = -1, ACTIVE = 0;
+  int64_t SEQUENCE = -1, PENDING = 0, SCREEN = -1;
+  GAMEPHASE PHASE = PHASE_ANY;
+  int64_t TURNCOMPLETE = 0, ALLOCATING = -1, ACTING = -1, DISCONNECT = -1, ACTIVE = 0;
   std::string DIGEST;
 };
 
@@ -578,69 +377,12 @@ bool state(ROLE& r, STATE& s) {
   if (!ask(r, "state", w, 10)) return false;
   if (w.size() != 10) return fail(r.NAME + ": a malformed state line.");
   s.SEQUENCE = std::stoll(w[0]), s.PENDING = std::stoll(w[1]), s.DIGEST = w[2], s.SCREEN = std::stoll(w[3]);
-  s.PHASE = std::stoll(w[4]), s.TURNCOMPLETE = std::stoll(w[5]), s.ALLOCATING = std::stoll(w[6]);
+  if (!GAMEPHASEFROMNUMBER(std::stoll(w[4]), s.PHASE)) return fail(r.NAME + ": a state line with no phase.");
+  s.TURNCOMPLETE = std::stoll(w[5]), s.ALLOCATING = std::stoll(w[6]);
   s.ACTING = std::stoll(w[7]), s.DISCONNECT = std::stoll(w[8]), s.ACTIVE = std::stoll(w[9]);
   return true;
 }
 
-// Starts one player in its folder under its own virtual X server.
-bool launch(ROLE& r, const std::filesystem::path& folder, const char* self) {
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  std::filesystem::create_directories(folder, error);
-  const std::string commands = (folder / "commands").string(), replies = (folder / "replies").string();
-  if (error || ::mkfifo(commands.c_str(), 0600) != 0 || ::mkfifo(replies.c_str(), 0600) != 0)
-    return fail(r.NAME + ": its folder and pipes could not be made.");
-  // The game's own maps where each program looks for them.
-  std::filesystem::create_directories(folder / "OpenData" / "maps", error);
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(VARDANE_OPENDATA) + "/maps", error))
-    std::filesystem::copy_file(entry.path(), folder / "OpenData" / "maps" / entry.path().filename(), error);
-  if (error) return fail(r.NAME + ": the game's maps could not be copied into its folder.");
-  r.REPLIES = ::open(replies.c_str(), O_RDONLY | O_NONBLOCK);
-  r.WRAPPER = ::fork();
-  if (r.WRAPPER == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(2);
-    ::execl(VARDANE_WITH_XVFB_SCRIPT, VARDANE_WITH_XVFB_SCRIPT, "1920x1080x24", self, "player", r.NAME.c_str(),
-            static_cast<char*>(nullptr));
-    ::_exit(2);
-  }
-  // The command pipe opens once the player has opened its end.
-  const auto limit = Clock::now() + std::chrono::seconds(30);
-  while ((r.COMMANDS = ::open(commands.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && Clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (r.COMMANDS < 0) return fail(r.NAME + ": the player did not start within 30 s.");
-  (void)::fcntl(r.COMMANDS, F_SETFL, 0);
-  std::vector<std::string> w;
-  if (!ask(r, "pid", w, 30) || w.empty()) return false;
-  r.GAME = static_cast<pid_t>(std::stoll(w[0]));
-  return true;
-}
-
-void reap(ROLE& r) {
-  if (r.WRAPPER <= 0) return;
-  int status = 0;
-  const auto limit = Clock::now() + std::chrono::seconds(10);
-  while (::waitpid(r.WRAPPER, &status, WNOHANG) == 0) {
-    if (Clock::now() >= limit) {
-      ::kill(r.WRAPPER, SIGKILL);
-      if (r.GAME > 0) ::kill(r.GAME, SIGKILL);
-      (void)::waitpid(r.WRAPPER, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  r.WRAPPER = -1;
-  if (r.COMMANDS >= 0) ::close(r.COMMANDS);
-  if (r.REPLIES >= 0) ::close(r.REPLIES);
-  r.COMMANDS = r.REPLIES = -1;
-}
-
-void killGame(ROLE& r) {
-  if (r.GAME > 0) ::kill(r.GAME, SIGKILL);
-  r.ALIVE = false;
-}
-
-// How long the programs may take to meet after a command (a client behind
 // a run of CPU commands included).
 constexpr int64_t STEPLIMIT = 20;
 
@@ -852,22 +594,6 @@ bool match(const char* self, const std::filesystem::path& root, const std::strin
   return ok;
 }
 
-// Asks until the reply's words are `want`, within `seconds`.
-bool until(ROLE& r, const std::string& command, const std::string& want, double seconds, const std::string& what) {
-  const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
-  std::string last;
-  while (Clock::now() < limit) {
-    std::vector<std::string> w;
-    if (!ask(r, command, w, 10)) return false;
-    last.clear();
-    for (const std::string& word : w) last += (last.empty() ? "" : " ") + word;
-    if (last == want) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  }
-  return fail(r.NAME + ": timed out waiting for " + what + " (\"" + command + "\" said \"" + last + "\").");
-}
-
-// The allocations of the turn under way, each by its ship's owner, until
 // its operations begin.
 bool toOperations(MATCH& m, const std::string& where) {
   std::vector<ROLE>& roles = *m.ROLES;
@@ -973,7 +699,7 @@ bool departures(const char* self, const std::filesystem::path& root) {
 int main(int argc, char** argv) {
   // The port is picked afresh each run and shows in its field.
   screendigest::leftOut.insert("multiplayer_port");
-  if (argc == 3 && std::string(argv[1]) == "player") return player(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "player") return player(argv[2], perform);
   NETGUARDSETLOOPBACKONLY(true);
   ::signal(SIGPIPE, SIG_IGN);
   const std::filesystem::path root = std::filesystem::current_path() / ("network_run." + std::to_string(::getpid()));

@@ -78,7 +78,7 @@ inline std::string screenName(int64_t screen) {
 // Registry id -> maker, for every widget made by a wrapped step.
 inline std::map<int64_t, int64_t> madeBy;
 
-inline CLIENTHOOKS installed;
+inline CLIENTHOOKS installed = CLIENTHOOKSEMPTY();
 
 // Runs the step and marks every widget it added to the registry that a
 // step run inside it has not marked already.
@@ -102,7 +102,7 @@ auto marked(int64_t maker, STEP step) {
 // client's mark is taken.
 template <int64_t G>
 void createGroup() {
-  marked(G, [] { installed.CREATEWIDGETS[G](); });
+  marked(G, [] { installed.CREATEWIDGETS[G](CLIENTROOTKEY()); });
   if (G != CLIENTCREATEMAINMENU) return;
   for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT)
     if (CLIENTWIDGETMAKER(w) == CLIENTMAKERSCREEN + SCREENCAMPAIGNEDITOR)
@@ -110,17 +110,19 @@ void createGroup() {
 }
 template <int64_t S>
 void showScreen(bool current) {
-  marked(MADEBYSCREEN + S, [current] { installed.SCREENS[S].SHOWWIDGETS(current); });
+  marked(MADEBYSCREEN + S, [current] { installed.SCREENS[S].SHOWWIDGETS(CLIENTROOTKEY(), current); });
 }
 template <int64_t S>
 void layoutScreen() {
-  marked(MADEBYSCREEN + S, [] { installed.SCREENS[S].LAYOUT(); });
+  marked(MADEBYSCREEN + S, [] { installed.SCREENS[S].LAYOUT(CLIENTROOTKEY()); });
 }
 template <int64_t S>
 void inputScreen() {
-  marked(MADEBYSCREEN + S, [] { installed.SCREENS[S].INPUT(); });
+  marked(MADEBYSCREEN + S, [] { installed.SCREENS[S].INPUT(CLIENTROOTKEY()); });
 }
-inline bool createPrompts() { return marked(MADEBYPROMPTS, [] { return installed.CREATETACTICALPROMPTS(); }); }
+inline bool createPrompts() {
+  return marked(MADEBYPROMPTS, [] { return installed.CREATETACTICALPROMPTS(CLIENTROOTKEY()); });
+}
 
 template <std::size_t... I>
 void wrapSlots(std::index_sequence<I...>) {

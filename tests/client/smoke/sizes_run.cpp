@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "campaign/campaignstate.h"
 #include "campaign/contentlibrary.h"
@@ -50,6 +51,7 @@
 #include "gui/widgets/label.h"
 #include "maps/maploader.h"
 #include "maps/mapwriter.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -230,33 +232,72 @@ bool installContent() {
   return check(VARDANEMAPSAVE(map, "OpenData/maps/AAA_LONG_NAME.VDM"), "The long-named map could not be written.");
 }
 
-// A new campaign whose checkpoint cannot be written (a file stands where its
-// folder should be): the main menu's notice names the file and the cause,
-// and the cause shows whole at every size.
-bool failedSave() {
+// The cause of a save that fails where a file stands in place of the save
+// folder.
+constexpr std::string_view FAILEDSAVECAUSE = ": a file stands where a folder should be.";
+
+// Makes the save folder a file, so that every save fails.
+void blockSaveFolder() {
   std::error_code error;
   std::filesystem::remove_all("build", error);
-  { std::FILE* f = std::fopen("build", "w"); if (f) std::fclose(f); }
+  if (std::FILE* f = std::fopen("build", "w")) std::fclose(f);
+}
+
+// At the size, the label shows the failed save's cause whole: wrapped in a
+// room of its own, on no more lines than it renders, so that nothing of it
+// is cut; a line that starts inside `frame` (when one is named and shown)
+// stays inside it.
+bool causeShows(const char* id, const char* frame, const std::string& where, const std::string& shape) {
+  const WIDGET_STRUCT_* w = GUI_FINDWIDGET(id);
+  const std::string shown = caption(id);
+  const int64_t lines = w ? LABEL_GETRENDEREDLINECOUNT(w) : 0;
+  const WIDGET_STRUCT_* box = frame ? GUI_FINDWIDGET(frame) : nullptr;
+  const bool within = box && box->EFFECTIVEVISIBLE && w && w->ABSY >= box->ABSY && w->ABSY < box->ABSY + box->HEIGHT &&
+                      w->ABSX >= box->ABSX && w->ABSX < box->ABSX + box->WIDTH;
+  const bool inside = !within || (w->ABSX + w->WIDTH <= box->ABSX + box->WIDTH &&
+                                  w->ABSY + lines * (BACKEND_GETTEXTHEIGHT() + 2) <= box->ABSY + box->HEIGHT);
+  return check(shown.size() > FAILEDSAVECAUSE.size() &&
+                   shown.compare(shown.size() - FAILEDSAVECAUSE.size(), FAILEDSAVECAUSE.size(), FAILEDSAVECAUSE) == 0 &&
+                   w && w->WIDTH > 0 && CLIENTWRAPPEDLINECOUNT(shown, w->WIDTH, 0) <= lines && inside,
+               "At " + shape + " " + where + " shows the failed save as \"" + shown + "\" on " +
+                   std::to_string(lines) + " lines" + (inside ? "." : ", outside its panel."));
+}
+
+// A new campaign whose checkpoint cannot be written: the main menu's notice
+// names the file and the cause, and the cause shows whole at every size.
+bool failedSave() {
+  blockSaveFolder();
   click("main_new_campaign", true);
   frames(3);
   const std::string notice = OPERATIONSSTATE.MAINMENUSTATUSTEXT;
-  const std::string cause = ": a file stands where a folder should be.";
-  if (!check(CLIENT.CURRENTSCREEN == SCREENMAINMENU && notice.size() > cause.size() &&
-                 notice.compare(notice.size() - cause.size(), cause.size(), cause) == 0,
+  if (!check(CLIENT.CURRENTSCREEN == SCREENMAINMENU && notice.size() > FAILEDSAVECAUSE.size() &&
+                 notice.compare(notice.size() - FAILEDSAVECAUSE.size(), FAILEDSAVECAUSE.size(), FAILEDSAVECAUSE) == 0,
              "A new campaign without its save folder says \"" + notice + "\"."))
     return false;
-  const auto causeShows = [&](const std::string& shape) {
-    const WIDGET_STRUCT_* w = GUI_FINDWIDGET("main_campaign_status");
-    const std::string shown = caption("main_campaign_status");
-    const int64_t lines = w ? LABEL_GETRENDEREDLINECOUNT(w) : 0;
-    return check(shown.size() > cause.size() && shown.compare(shown.size() - cause.size(), cause.size(), cause) == 0 &&
-                     w && w->WIDTH > 0 && CLIENTWRAPPEDLINECOUNT(shown, w->WIDTH, 0) <= lines,
-                 "At " + shape + " the main menu shows the failed save as \"" + shown + "\" on " +
-                     std::to_string(lines) + " lines.");
-  };
-  if (!everySize("main_menu_failed_save", SCREENMAINMENU, causeShows)) return false;
+  if (!everySize("main_menu_failed_save", SCREENMAINMENU, [](const std::string& shape) {
+        return causeShows("main_campaign_status", nullptr, "the main menu", shape);
+      }))
+    return false;
+  std::error_code error;
   std::filesystem::remove("build", error);
   return true;
+}
+
+// The debrief's "Save and Main Menu" whose report cannot be saved: the player
+// stays on the debrief, and its line says the whole cause at every size, in
+// the detail panel where the panel stands beside the report.
+bool failedReportSave() {
+  blockSaveFolder();
+  click("campaign_debrief_exit", true);
+  frames(3);
+  if (!check(CLIENT.CURRENTSCREEN == SCREENCAMPAIGNDEBRIEF, "A report that could not be saved left the debrief."))
+    return false;
+  const bool shown = everySize("debrief_failed_save", SCREENCAMPAIGNDEBRIEF, [](const std::string& shape) {
+    return causeShows("campaign_debrief_status", "campaign_report_detail_border", "the debrief", shape);
+  });
+  std::error_code error;
+  std::filesystem::remove("build", error);
+  return shown;
 }
 
 bool run() {
@@ -355,6 +396,7 @@ bool run() {
     PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i] = 2;
   frames(5);
   if (!everySize("debrief", SCREENCAMPAIGNDEBRIEF)) return false;
+  if (!failedReportSave()) return false;
   return quit();
 }
 

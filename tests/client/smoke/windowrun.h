@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/host.h"
+#include "platform/input.h"
 #include "support/xwindow.h"
 
 namespace windowrun {
@@ -114,6 +115,18 @@ inline void windowPoint(double x, double y, int64_t& wx, int64_t& wy) {
   wy = static_cast<int64_t>(y * sy + 0.5) + ZIBGUI_NAV_OFFSET_Y;
 }
 
+// Three frames, and more until the program has seen the left button down
+// (or up): on a busy machine the window system may hand the click over
+// after the three. Bounded: a button never seen is left to the caller's
+// check of what the click should have done.
+inline void framesUntilButton(bool down) {
+  frames(3);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (CLIENT.CLIENTRUNNING && ((INPUT_MOUSEBUTTONS() & MOUSEBUTTON_PRIMARY) != 0) != down &&
+         std::chrono::steady_clock::now() < until)
+    frames(1);
+}
+
 // A click in the middle of the widget, as the user's pointer gives it; false
 // when the widget is not shown or the pointer cannot reach the window, and
 // with `explain` that reason kept as the failure.
@@ -127,9 +140,9 @@ inline bool click(const char* id, bool explain = false) {
   const bool pressed = xwindow::sendButton(x, y, true);
   if (explain) check(pressed, "The pointer could not reach the window.");
   if (!pressed) return false;
-  frames(3);
+  framesUntilButton(true);
   xwindow::sendButton(x, y, false);
-  frames(3);
+  framesUntilButton(false);
   return true;
 }
 
@@ -138,9 +151,9 @@ inline void clickAt(int64_t x, int64_t y) {
   int64_t wx = 0, wy = 0;
   windowPoint(static_cast<double>(x), static_cast<double>(y), wx, wy);
   check(xwindow::sendButton(wx, wy, true), "The map could not be clicked.");
-  frames(3);
+  framesUntilButton(true);
   xwindow::sendButton(wx, wy, false);
-  frames(3);
+  framesUntilButton(false);
 }
 
 // The widget clicked and three frames run; true when the client is then on

@@ -182,3 +182,20 @@ TEST_F(ControlKeys, ACodeOutsideTheKeyRangeStopsTheReplay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key target taken in one frame is the current one only in that frame:
+// the same focused, shown and enabled widget taken a frame earlier is not.
+TEST_F(ControlKeys, AKeyTargetHoldsOnlyForItsOwnFrame) {
+  WIDGET_STRUCT_* w = focusedButton();
+  GUIFIXTUREFRAME();
+  const int64_t serial = INPUT_FRAMESERIAL();
+  EXPECT_TRUE(CONTROL_KEYTARGETISCURRENT(w, w->DATA, w->REGISTRYID, serial));
+  GUIFIXTUREFRAME();
+  ASSERT_NE(INPUT_FRAMESERIAL(), serial);
+  EXPECT_FALSE(CONTROL_KEYTARGETISCURRENT(w, w->DATA, w->REGISTRYID, serial)) << "taken a frame earlier";
+  EXPECT_TRUE(CONTROL_KEYTARGETISCURRENT(w, w->DATA, w->REGISTRYID, INPUT_FRAMESERIAL()));
+}
+
+}  // namespace

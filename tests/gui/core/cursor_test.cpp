@@ -137,7 +137,11 @@ TEST_F(Cursor, StyleSettersRefuseAndTheCountFollows) {
   WIDGET_STRUCT_* b = GUIFIXTUREMAKE("b", 0, 0, 10, 10);
   EXPECT_FALSE(GUI_SETWIDGETMOUSECURSORSTYLE(a, 16));
   EXPECT_FALSE(GUI_SETWIDGETMOUSECURSORSTYLE(a, -2));
-  // The first and the last style are taken.
+  // The first and the last style are taken, and each counts.
+  EXPECT_TRUE(GUI_SETWIDGETMOUSECURSORSTYLE(a, GUI_CURSORARROW));
+  EXPECT_EQ(GUI_MOUSECURSORSTYLECOUNT, 1);
+  EXPECT_TRUE(GUI_SETWIDGETMOUSECURSORSTYLE(a, GUI_CURSORINHERIT));
+  EXPECT_EQ(GUI_MOUSECURSORSTYLECOUNT, 0);
   EXPECT_TRUE(GUI_SETWIDGETMOUSECURSORSTYLE(a, GUI_CURSORFOURWAYALSO));
   EXPECT_EQ(GUI_MOUSECURSORSTYLECOUNT, 1);
   EXPECT_TRUE(GUI_SETWIDGETMOUSECURSORSTYLE(a, GUI_CURSORINHERIT));
@@ -258,6 +262,7 @@ TEST_F(Cursor, ShapesByTheirCallLog) {
       {7, vertical, {}},
       {8, {{2, 2, 16, 16}, {2, 2, 6, 3}, {2, 2, 3, 6}, {16, 16, 12, 15}, {16, 16, 15, 12}}, {}},
       {9, horizontal, {}},
+      {10, {{9, 17, 9, 2}, {9, 2, 3, 8}, {9, 2, 15, 8}, {3, 8, 15, 8}}, {}},
       {14, question, {{18, 13, 1, K, 1}}},
   };
   const int64_t x = 100, y = 50;

@@ -88,6 +88,12 @@ TEST_F(Render, PaintClipComesFromClippingAncestorsOnly) {
   int64_t x = 0, y = 0, w = 0, h = 0;
   EXPECT_FALSE(GUI_GETWIDGETRENDERCLIP(nullptr, &x, &y, &w, &h, 1280, 720));
   EXPECT_FALSE(GUI_GETWIDGETRENDERCLIP(clipper, &x, &y, &w, &h, 0, 720));
+  EXPECT_FALSE(GUI_GETWIDGETRENDERCLIP(clipper, &x, &y, &w, &h, 1280, 0));
+  // An area of one pixel either way is an area: the whole of it.
+  EXPECT_TRUE(GUI_GETWIDGETRENDERCLIP(open, &x, &y, &w, &h, 1, 720));
+  EXPECT_EQ((std::vector<int64_t>{x, y, w, h}), (std::vector<int64_t>{0, 0, 1, 720}));
+  EXPECT_TRUE(GUI_GETWIDGETRENDERCLIP(open, &x, &y, &w, &h, 1280, 1));
+  EXPECT_EQ((std::vector<int64_t>{x, y, w, h}), (std::vector<int64_t>{0, 0, 1280, 1}));
   clipper->CLIENTINSETS[0] = 100;  // nothing of the client area left
   EXPECT_FALSE(GUI_GETWIDGETRENDERCLIP(GUI_FINDWIDGET("inside"), &x, &y, &w, &h, 1280, 720));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "gui/core/responsivewindows.h"
 #include "platform/display.h"
@@ -42,6 +43,42 @@ TEST_F(Responsive, AnOversizedWindowFitsAndReturns) {
   EXPECT_EQ(win->CLIENTINSETS[2], 2);
   EXPECT_EQ(child->X, 100);
   EXPECT_EQ(child->WIDTH, 200);
+}
+
+// Only a window larger than the viewport is fitted: one exactly as wide or
+// as high as the viewport keeps its place, its insets and its children.
+TEST_F(Responsive, AWindowExactlyTheViewportsSizeIsNotFitted) {
+  struct Case { const char* what; int64_t x, y, width, height; };
+  const Case cases[] = {
+      {"as wide as the viewport", 7, 9, 1280, 400},
+      {"as high as the viewport", 7, 9, 600, 720},
+      {"the viewport's size", 7, 9, 1280, 720},
+  };
+  WIDGET_STRUCT_* windows[3];
+  WIDGET_STRUCT_* children[3];
+  for (int i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    const std::string name = "win" + std::to_string(i);
+    windows[i] = GUIFIXTUREMAKE(name, c.x, c.y, c.width, c.height, nullptr, GUIFIXTURE_WINDOW);
+    children[i] = GUIFIXTUREMAKE(name + "_child", 30, 4, 50, 20, windows[i]);
+    windows[i]->CLIENTINSETS[2] = 5;
+  }
+  GUI_SETVIEWPORTSIZE(1280, 720);
+  GUI_RESPONSIVEWINDOWSLAYOUT();
+  for (int i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const WIDGET_STRUCT_* win = windows[i];
+    EXPECT_EQ(win->FITTED, 0);
+    EXPECT_EQ(win->X, c.x);
+    EXPECT_EQ(win->Y, c.y);
+    EXPECT_EQ(win->WIDTH, c.width);
+    EXPECT_EQ(win->HEIGHT, c.height);
+    EXPECT_EQ(win->CLIENTINSETS[2], 5);
+    EXPECT_EQ(children[i]->X, 30);
+    EXPECT_EQ(children[i]->WIDTH, 50);
+    EXPECT_EQ(children[i]->FITTED, 0);
+  }
 }
 
 TEST_F(Responsive, AWindowThatFitsIsNeverTouched) {

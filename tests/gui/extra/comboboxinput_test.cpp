@@ -370,6 +370,29 @@ TEST_F(ComboBoxInputTest, KeyHandlerRemapsAndSwallows) {
   EXPECT_EQ(COMBOBOX_GETSELECTEDINDEX(w), 0);
 }
 
+// An editable drop-down's edit line ends where its button begins: the
+// button's first column and last column are the button's, the column
+// before it the edit line's; a box that is not editable is all button.
+TEST_F(ComboBoxInputTest, PointerTargetsOfTheDropDownStyles) {
+  const int64_t button = INPUTBX + INPUTBW - COMBOBOX_BUTTONWIDTH, y = INPUTBY + 5;
+  struct Case { const char* what; int64_t style, x, target; };
+  const Case cases[] = {
+      {"editable: the column before the button", 0, button - 1, COMBOBOXTARGET_EDIT},
+      {"editable: the button's first column", 0, button, COMBOBOXTARGET_BUTTON},
+      {"editable: the button's last column", 0, INPUTBX + INPUTBW - 1, COMBOBOXTARGET_BUTTON},
+      {"editable: the box's first column", 0, INPUTBX, COMBOBOXTARGET_EDIT},
+      {"editable: past the box", 0, INPUTBX + INPUTBW, COMBOBOXTARGET_NONE},
+      {"not editable: the column before the button", 2, button - 1, COMBOBOXTARGET_BUTTON},
+      {"not editable: the box's first column", 2, INPUTBX, COMBOBOXTARGET_BUTTON},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI_RESETFORTEST();
+    WIDGET_STRUCT_* w = BOX(c.style, {"a", "b"});
+    EXPECT_EQ(COMBOBOX_POINTERTARGET(w, D(w), c.x, y), c.target);
+  }
+}
+
 TEST_F(ComboBoxInputTest, PointerTargetsOfTheSimpleStyle) {
   WIDGET_STRUCT_* w = BOX(1, {"a", "b", "c", "d", "e"});
   w->HEIGHT = 20 + 18 * 3;

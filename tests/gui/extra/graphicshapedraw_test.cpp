@@ -548,6 +548,44 @@ TEST_F(GraphicShapeDrawTest, RadioButtonsThatFitAboveTheBottomEdge) {
             (std::vector<int64_t>{3, 1, 74, 14}));
 }
 
+// A polyline joins each of its points to the next, and no more: three
+// points are two strokes, from the shape's own corner.
+TEST_F(GraphicShapeDrawTest, APolylineJoinsEachPointToTheNext) {
+  WIDGET_STRUCT_* path = SHAPE(GRAPHICSHAPEKIND_POLYLINE, 10, 20, 60, 40);
+  GRAPHICSHAPE_SETPATHPOINT(path, 1, 0, 0);
+  GRAPHICSHAPE_SETPATHPOINT(path, 2, 30, 10);
+  GRAPHICSHAPE_SETPATHPOINT(path, 3, 50, 35);
+  std::vector<std::vector<int64_t>> strokes;
+  for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(RENDERLOG(path), "BACKEND_LINEEX"))
+    strokes.push_back({e.ARGS[0], e.ARGS[1], e.ARGS[2], e.ARGS[3]});
+  EXPECT_EQ(strokes, (std::vector<std::vector<int64_t>>{{10, 20, 40, 30}, {40, 30, 60, 55}}));
+}
+
+// An alarm list's head row names the list, or the item chosen in it: its
+// text sits 4 pixels in and 1 down, 8 narrower than the list and 15 high,
+// and nothing else of the list is text.
+TEST_F(GraphicShapeDrawTest, AnAlarmListsHeadRowShowsItsText) {
+  struct Case { const char* what; int64_t selected; const char* text; };
+  const Case cases[] = {
+      {"nothing chosen: the list's text", -1, "Alarms"},
+      {"the first item chosen", 0, "a"},
+      {"the last item chosen", 2, "c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI_RESETFORTEST();
+    STANDARDWIDGETS_REGISTERKINDS();
+    WIDGET_STRUCT_* alarms = SHAPE(GRAPHICSHAPEKIND_ALARMLIST, 5, 7, 80, 60, "Alarms");
+    for (const char* item : {"a", "b", "c"}) ASSERT_TRUE(GRAPHICSHAPE_ADDITEM(alarms, item));
+    GRAPHICSHAPE_DATA(alarms)->SELECTEDINDEX = c.selected;
+    const auto prints = DRAWLOGPRINTS(RENDERLOG(alarms));
+    ASSERT_EQ(prints.size(), 1u);
+    EXPECT_EQ(prints[0].TEXT, c.text);
+    EXPECT_EQ(std::vector<int64_t>(prints[0].ARGS.begin(), prints[0].ARGS.begin() + 4),
+              (std::vector<int64_t>{9, 8, 72, 15}));
+  }
+}
+
 // Every kind as a widget on the headless page, each in its own 42 x 30 cell
 // with its label, its items and its value, a few of them with a gradient fill,
 // compared with the stored page "graphic_shape_kinds" pixel for pixel: where

@@ -124,6 +124,11 @@ TEST_F(GraphicShapeInputTest, WheelMovesTheChoice) {
   EXPECT_EQ(GRAPHICSHAPE_GETSELECTEDINDEX(c), 3) << "the wheel acts only inside";
 
   WIDGET_STRUCT_* level = CONTROL(GRAPHICSHAPEKIND_LEVEL, 300, 10, 101, 20);
+  // The level's first and last columns are its ends.
+  CLICK(400, 15);
+  EXPECT_EQ(GRAPHICSHAPE_GETVALUE(level), 100);
+  CLICK(300, 15);
+  EXPECT_EQ(GRAPHICSHAPE_GETVALUE(level), 0);
   CLICK(350, 15);
   EXPECT_EQ(GRAPHICSHAPE_GETVALUE(level), 50);
   POINTER(350, 15, 0, +2);

@@ -218,8 +218,11 @@ TEST_F(SpinButtonTest, PartsAndArrows) {
     SPINBUTTON_RENDER(big);
     DRAWRECORD_STOP();
     int64_t lines = 0;
-    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_LINE"))
-      lines += static_cast<uint32_t>(e.ARGS[4]) == CURRENT_THEME.TEXT;
+    for (const DRAWRECORDENTRY& e : DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_LINE")) {
+      if (static_cast<uint32_t>(e.ARGS[4]) != CURRENT_THEME.TEXT) continue;
+      ++lines;
+      EXPECT_EQ(e.ARGS[1], e.ARGS[3]) << "the up and down arrows are stacks of level lines";
+    }
     EXPECT_EQ(lines, 2 * z.lines);
   }
 }

@@ -1,6 +1,8 @@
 // The splitter: drags that keep the pointer's offset and stop at the range,
 // presses that began elsewhere, key moves with their modifiers, the range
 // setter, and the grip.
+#include <string>
+
 #include "gui/core/focus.h"
 #include "gui/extra/splitter.h"
 #include "platform/scancodes.h"
@@ -111,6 +113,14 @@ TEST_F(SplitterTest, RangeAndCreation) {
   for (const Case& c : {Case{0, 0, 5, 5, 2}, Case{-1, 0, 5, 5, 1}, Case{0, 1048577, 5, 5, 1}, Case{0, 0, 0, 5, 0},
                         Case{0, 0, 5, 1048577, 0}})
     EXPECT_EQ(SPLITTER_CREATE("s", c.x, c.y, c.w, c.h, c.orientation), nullptr);
+  // A bar one pixel across either way is taken; none across is not.
+  int thins = 0;
+  for (const Case& c : {Case{0, 0, 1, 5, 0}, Case{0, 0, 5, 1, 0}, Case{0, 0, 1, 1, 1}}) {
+    WIDGET_STRUCT_* thin = SPLITTER_CREATE("thin" + std::to_string(thins++), c.x, c.y, c.w, c.h, c.orientation);
+    EXPECT_NE(thin, nullptr) << c.w << " x " << c.h;
+    if (thin) GUI_ADDWIDGET(thin);  // the registry frees it
+  }
+  EXPECT_EQ(SPLITTER_CREATE("s", 0, 0, 5, 0, 0), nullptr);
   EXPECT_EQ(SPLITTER_GETPOSITION(nullptr), -1);
 }
 

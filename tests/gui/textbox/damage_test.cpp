@@ -212,6 +212,8 @@ int64_t noRenderState(WIDGET_STRUCT_*, int64_t, int64_t&, int64_t&) { return 0; 
 int64_t keepByte(std::string_view, int64_t, int64_t&) { return 256; }
 int64_t everyLineShown(WIDGET_STRUCT_*, int64_t, int64_t) { return 1; }
 
+void withCue(WIDGET_STRUCT_* w, TEXTBOXDATA*) { TEXTBOX_SETCUEBANNER(w, "Name", 0xFF808080u); }
+
 // A tracked edit's damage answers false when any one of its conditions fails,
 // each set alone on a box whose single-line edit gives the caret's band
 // otherwise: the box's settings before it is painted and observed, so that
@@ -224,8 +226,23 @@ TEST_F(DamageTest, TrackedEditRefusesEachConditionAlone) {
     const char* what;
     Before before;
     After after;
+    bool damages = false;  // a setting the edit's band allows
   } cases[] = {
       {"nothing changed: the caret's band", nullptr, nullptr},
+      {"a cue banner the box and both observations hold", withCue, nullptr, true},
+      {"the kept observation's first field differs", nullptr,
+       [](TEXTBOXDATA*, std::string& previous, std::string&) { SETAT(previous, 0, AT(previous, 0) + 1); }},
+      {"the kept observation's last field, after the serials, differs", nullptr,
+       [](TEXTBOXDATA*, std::string& previous, std::string&) {
+         const int64_t last = TEXTBOX_OBSERVATIONFIELDBYTES - 8;
+         SETAT(previous, last, AT(previous, last) + 1);
+       }},
+      {"the kept cue differs from the present one", withCue,
+       [](TEXTBOXDATA*, std::string& previous, std::string&) {
+         previous[static_cast<size_t>(TEXTBOX_OBSERVATIONFIELDBYTES + 8)] = 'Z';
+       }},
+      {"the box's cue differs from both observations", withCue,
+       [](TEXTBOXDATA* d, std::string&, std::string&) { ASSERT_TRUE(GUITEXT_ASSIGN(d->CUEBANNER, "Zame")); }},
       {"word wrap", [](WIDGET_STRUCT_*, TEXTBOXDATA* d) { d->WORDWRAP = -1; }, nullptr},
       {"a shown horizontal bar",
        [](WIDGET_STRUCT_* w, TEXTBOXDATA*) { TEXTBOX_SETHORIZONTALSCROLLBAR(w, TEXTBOXSCROLLBARALWAYS); }, nullptr},
@@ -274,7 +291,7 @@ TEST_F(DamageTest, TrackedEditRefusesEachConditionAlone) {
     if (c.after) c.after(D, before, after);
     RECT r;
     const bool damaged = TEXTBOX_GETTRACKEDSINGLELINEEDITRENDERDAMAGE(W, before, after, &r.X, &r.Y, &r.W, &r.H);
-    const bool plain = !c.before && !c.after;
+    const bool plain = (!c.before && !c.after) || c.damages;
     EXPECT_EQ(damaged, plain);
     if (plain) {
       EXPECT_EQ(r, BAND());
@@ -374,6 +391,31 @@ TEST_F(DamageTest, CaretMovementGuards) {
   D->WORDWRAP = 0;
   D->RENDERDAMAGEH = 0;
   EXPECT_FALSE(TEXTBOX_GETCARETMOVEMENTDAMAGE(W, 25, 26, &r.X, &r.Y, &r.W, &r.H));
+}
+
+// A caret that moves to a row the box does not show asks for the whole box:
+// a row wholly below its bottom edge and, scrolled, one wholly above its
+// top.
+TEST_F(DamageTest, ACaretMovedOutOfTheBoxRepaintsIt) {
+  struct Case { const char* what; int64_t scroll, fromrow, torow; bool damaged; };
+  const Case cases[] = {
+      {"within the three rows shown", 0, 1, 2, true},
+      {"to a row below the bottom", 0, 2, 4, false},
+      {"to a row above the top", 3, 3, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PLACED(tenLines());
+    W->HEIGHT = 2 * TEXTBOX_TEXTPADDING(D) + 3 * TEXTBOX_LINEHEIGHT(D);
+    FOCUS();
+    D->SCROLLY = c.scroll;
+    TEXTBOX_COLLAPSESELECTION(D, c.fromrow * 21 + 3);
+    PAINT();
+    ASSERT_GT(D->RENDERDAMAGEH, 0) << "the caret's row is shown";
+    RECT r;
+    EXPECT_EQ(TEXTBOX_GETCARETMOVEMENTDAMAGE(W, c.fromrow * 21 + 3, c.torow * 21 + 3, &r.X, &r.Y, &r.W, &r.H),
+              c.damaged);
+  }
 }
 
 TEST(TextBoxDelimiter, PairsWhollyInsideTheRange) {

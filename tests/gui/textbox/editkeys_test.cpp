@@ -105,6 +105,45 @@ TEST_F(EditKeysTest, BackspacesGroupAndDeleteStartsANewStep) {
   EXPECT_EQ(UNDOSTEPS(), 2);
 }
 
+// Backspace takes the character before the caret wherever the caret is past
+// the first position, the first character included, and the line and
+// column the box then reports are those of the caret's new place, whether
+// or not they were asked for before the key.
+TEST_F(EditKeysTest, BackspaceTakesTheCharacterBeforeTheCaret) {
+  struct Case {
+    const char* what;
+    int64_t caret;
+    bool askedBefore;
+    const char* text;
+    int64_t caretAfter, line, column;
+  } cases[] = {
+      {"just after the first character", 1, true, "b\ncdef", 0, 1, 1},
+      {"just after the first character, not asked", 1, false, "b\ncdef", 0, 1, 1},
+      {"at the start", 0, true, "ab\ncdef", 0, 1, 1},
+      {"inside the second line", 5, true, "ab\ncef", 4, 2, 2},
+      {"inside the second line, not asked", 5, false, "ab\ncef", 4, 2, 2},
+      {"at the second line's second column", 4, true, "ab\ndef", 3, 2, 1},
+      {"at the second line's start", 3, true, "abcdef", 2, 1, 3},
+      {"at the end", 7, true, "ab\ncde", 6, 2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MAKE("ab\ncdef");
+    TEXTBOX_COLLAPSESELECTION(D, c.caret);
+    int64_t line = 0, column = 0;
+    if (c.askedBefore) {
+      ASSERT_TRUE(TEXTBOX_GETLINECOLUMN(W, &line, &column));
+    }
+    PRESS(SCANCODE_BACKSPACE);
+    EXPECT_EQ(TEXT(), c.text);
+    EXPECT_EQ(TEXTBOX_GETCURSORPOSITION(W), c.caretAfter);
+    ASSERT_TRUE(TEXTBOX_GETLINECOLUMN(W, &line, &column));
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(column, c.column);
+    EXPECT_EQ(TEXTBOX_CANUNDO(W) != 0, c.caret > 0) << "a Backspace that took nothing left an undo step";
+  }
+}
+
 TEST_F(EditKeysTest, TabToTheNextStop) {
   struct CASE {
     int64_t CARET;

@@ -17,6 +17,25 @@ TEST_F(IndentTest, ThreeSelectedLinesKeepTheirSelection) {
   EXPECT_EQ(TEXT(), "abcd\nefgh\nijkl\nmnop") << "one undo takes it all back";
 }
 
+// An indent maps the selection onto real characters: an anchor held past
+// its line's end in virtual space lands on that line's new end with no
+// column beyond it, and the selection starts there.
+TEST_F(IndentTest, TheAnchorKeepsNoVirtualColumn) {
+  MAKE("ab\ncd");
+  TEXTBOX_SETVIRTUALSPACE(W, -1);
+  ASSERT_EQ(D->WORDWRAP, 0);
+  TEXTBOX_COLLAPSESELECTIONAT(D, 2, 3);  // three columns past "ab"
+  TEXTBOX_EXTENDSELECTION(D, 4);
+  ASSERT_EQ(D->ANCHORVIRTUAL, 3);
+  ASSERT_TRUE(TEXTBOX_INDENTSELECTION(W));
+  EXPECT_EQ(TEXT(), "    ab\n    cd");
+  EXPECT_EQ(D->ANCHOR, 6);
+  EXPECT_EQ(D->ANCHORVIRTUAL, 0);
+  EXPECT_EQ(D->SELSTART, 6);
+  EXPECT_EQ(D->SELSTARTVIRTUAL, 0);
+  EXPECT_EQ(TEXTBOX_GETSELECTEDTEXT(W), "\n    c");
+}
+
 TEST_F(IndentTest, SelectionEndingAtALineStartLeavesThatLine) {
   MAKE("a\nb\nc\nd");
   EXPECT_TRUE(TEXTBOX_SETSELECTIONRANGE(W, 0, 6));

@@ -108,6 +108,27 @@ TEST_F(TextBoxRenderTest, SelectionOverThreeRows) {
   EXPECT_EQ(PRINTS(log, "efgh").size(), 1u) << "drawn plainly";
 }
 
+uint32_t greyText(std::string_view, int64_t, int64_t&) { return 0xFF404040u; }
+
+// Rows painted through a colour handler show the selection as the plain
+// rows do: behind each selected character while the box has the focus, and
+// not at all once it loses it with its selection hidden.
+TEST_F(TextBoxRenderTest, HookedRowsHideTheSelectionOnlyWithoutTheFocus) {
+  MAKE("abcd");
+  PLACE();
+  TEXTBOX_SETTEXTCOLORHANDLER(W, greyText);
+  D->HIDESELECTION = -1;
+  TEXTBOX_COLLAPSESELECTION(D, 1);
+  TEXTBOX_EXTENDSELECTION(D, 3);
+  const uint32_t selection = textBoxThemeWord(6);
+  FOCUS();
+  EXPECT_EQ(FILLS(PAINT(), selection).size(), 2u) << "one fill behind each of \"bc\"";
+  GUI_SETFOCUS(nullptr);
+  EXPECT_TRUE(FILLS(PAINT(), selection).empty()) << "hidden without the focus";
+  D->HIDESELECTION = 0;
+  EXPECT_EQ(FILLS(PAINT(), selection).size(), 2u) << "kept without the focus when not hidden";
+}
+
 TEST_F(TextBoxRenderTest, CaretAtAWrapPointAndInVirtualSpace) {
   // Rows of 4 characters: "abcd " wraps before "efgh".
   MAKE("abcd efgh", -1, -1, 4 * 10 + 2 * 4 + 12);

@@ -1,5 +1,6 @@
 // The per-frame update by scripted frames through the GUI core's passes.
 #include <string>
+#include <vector>
 
 #include "gui/core/focus.h"
 #include "platform/input.h"
@@ -67,6 +68,29 @@ TEST_F(TextBoxUpdateTest, KeyEventHookStopsTheKeyboardStep) {
   INPUT_MOCKKEY(SCANCODE_BACKSPACE, 0);
   EXPECT_EQ(TEXT(), "ab");
   EXPECT_EQ(D->LASTCARET, last);
+}
+
+std::vector<int64_t> OFFEREDKEYS;
+int64_t recordingEventHook(WIDGET_STRUCT_*, int64_t scancode, int64_t) {
+  OFFEREDKEYS.push_back(scancode);
+  return 0;
+}
+
+// The key-event hook is offered every pressed key by its scancode, Escape
+// (the first scancode) among them; a key it leaves alone acts as ever.
+TEST_F(TextBoxUpdateTest, KeyEventHookIsOfferedEveryKeyEscapeIncluded) {
+  PLACE(-1);
+  TYPE("ab");
+  OFFEREDKEYS.clear();
+  TEXTBOX_SETKEYEVENTHANDLER(W, recordingEventHook);
+  KEY(SCANCODE_ESCAPE);
+  KEY(SCANCODE_BACKSPACE);
+  // Each key as often as its frame holds events for it, Escape first.
+  std::vector<int64_t> keys;
+  for (const int64_t k : OFFEREDKEYS)
+    if (keys.empty() || keys.back() != k) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<int64_t>{SCANCODE_ESCAPE, SCANCODE_BACKSPACE}));
+  EXPECT_EQ(TEXT(), "a") << "a key the hook leaves alone acts";
 }
 
 void removingHook(WIDGET_STRUCT_* w, int64_t&) { EXPECT_TRUE(GUI_REMOVEWIDGETPTR(w)); }

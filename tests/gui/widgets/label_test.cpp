@@ -214,6 +214,9 @@ TEST_F(LabelTest, WrappingTable) {
       {"SHIP: Averylongname", 150, 1, {"SHIP: Averyl..."}},
       {"aaa bbbbbbbb", 85, 1, {"aaa b..."}},
       {"aaa bbbbbbbb", 75, 1, {"aaa..."}},
+      // A text cut before is cut once: its own dots give way to the new ones.
+      {"Gate... Distress", 95, 1, {"Gate..."}},
+      {"Gate... Distress", 115, 1, {"Gate..."}},
   };
   for (const CASE& c : cases) {
     WIDGET_STRUCT_* w = LABEL(c.text, c.width, c.lines);

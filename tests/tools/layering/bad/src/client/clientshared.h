@@ -1,4 +1,2 @@
 #pragma once
-#include "client/clienthooks.h"
-// A wrapper in a root header, inline.
-inline void CLIENTRELAYOUT() { CLIENTHOOK.LAYOUTPANEL(); }
+// What every floor of the client shares.

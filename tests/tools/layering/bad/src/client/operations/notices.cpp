@@ -1,7 +1,4 @@
 #include "client/clienthooks.h"
-// The panel a screen fills, laid out from the operations floor: a call up.
-void showNotice() {
-  if (CLIENTHOOK.LAYOUTPANEL) CLIENTHOOK.LAYOUTPANEL();
-}
-// A wrapper of the root's, called from below the screens.
-void refreshNotice() { CLIENTREFRESH(); }
+// The hook table included from the operations floor. (A call up through it,
+// or through a wrapper of the root's, is a name the floor's own link does
+// not find.)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/widgets/label.h"
+#include "support/headlessdisplay.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ TEST(LabelWrap, TwoLineTable) {
       {"a bar at the second half's first position breaks there", "abcde|fghijklmn", 10, "abcde", "fghijklmn"},
       {"a bar at the first half's last position stays text", "abcd|efghijklmn", 10, "abcd|efghi", "jklmn"},
       {"last space within the width", "one two three four", 10, "one two", "three four"},
+      {"a space at the second position, the search's last, breaks there", "a bcdefghijklm", 10, "a", "bcdefgh..."},
       {"a space just past the width is not looked at", "abcde fghij klm", 10, "abcde", "fghij klm"},
       {"first word longer than the width", "abcdefghijklmnop qr", 10, "abcdefghij", "klmnop qr"},
       {"long second line cut at exactly the width", "aaaa " + repeat('b', 30), 10, "aaaa", "bbbbbbb..."},
@@ -135,9 +137,20 @@ namespace {
 
 int64_t px(const std::string& s) { return LABEL_MEASURETEXTWIDTH(s, 0, 100); }
 
+// The splits by pixels measure in the display's own faces, which an open
+// display gives: each test opens its own, so that none of them leans on a
+// test before it having left one open.
+class LabelWrapByPixels : public HeadlessDisplay {
+ protected:
+  void SetUp() override {
+    HeadlessDisplay::SetUp();
+    OPENVIEW(1280, 720, 1280, 720);
+  }
+};
+
 // The split by a row's pixels: the rooms are measured from the texts, so
 // that each row names the exact edge it stands on.
-TEST(LabelWrap, TwoLinesByPixels) {
+TEST_F(LabelWrapByPixels, TwoLinesByPixels) {
   ASSERT_GT(px("W"), px("i")) << "the default face is proportional";
   const std::string text = "Escort the tender to the inner dock ring";
   std::string narrow = "iii";
@@ -176,7 +189,7 @@ TEST(LabelWrap, TwoLinesByPixels) {
   EXPECT_EQ(second.substr(second.size() - 3), "...") << "the rest is wider than the room";
 }
 
-TEST(LabelWrap, ASecondLineWiderThanTheRoomEndsWithinIt) {
+TEST_F(LabelWrapByPixels, ASecondLineWiderThanTheRoomEndsWithinIt) {
   const std::string text = "Hold the gate WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
   const int64_t room = px("Hold the gate WW");
   std::string first, second;
@@ -188,7 +201,7 @@ TEST(LabelWrap, ASecondLineWiderThanTheRoomEndsWithinIt) {
   EXPECT_LE(px(second), room);
 }
 
-TEST(LabelWrap, ThreeLinesByPixels) {
+TEST_F(LabelWrapByPixels, ThreeLinesByPixels) {
   const std::string text = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";
   const int64_t room = px("aaaa bbbb");
   std::string a, b, c;
@@ -205,7 +218,7 @@ TEST(LabelWrap, ThreeLinesByPixels) {
   EXPECT_EQ(c, "");
 }
 
-TEST(LabelWrap, APixelBreakNeverSplitsACharacter) {
+TEST_F(LabelWrapByPixels, APixelBreakNeverSplitsACharacter) {
   std::string word;
   for (int i = 0; i < 12; ++i) word += "\xC3\xA9";
   const int64_t room = px(word.substr(0, 9 * 2)) + px("\xC3\xA9") / 2;

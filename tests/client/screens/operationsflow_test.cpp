@@ -1476,7 +1476,19 @@ TEST_F(ScenarioExit, EachCommandKeyGivesItsShortcut) {
 
 namespace {
 
-TEST(OperationsStatusLines, TwoLinesNoneOnAPhoneOrALowMap) {
+// The status lines are measured in the display's own face, which an open
+// display gives: each test opens its own rather than lean on a test before
+// it having left one open (with no face every text measures 0 and fits).
+class OperationsStatusLines : public HeadlessDisplay {
+ protected:
+  void SetUp() override {
+    HeadlessDisplay::SetUp();
+    OPENVIEW(1280, 720, 1280, 720);
+    ASSERT_GT(BACKEND_GETTEXTWIDTHFONT("a", 0), 0) << "the display's face measures nothing";
+  }
+};
+
+TEST_F(OperationsStatusLines, TwoLinesNoneOnAPhoneOrALowMap) {
   std::string first, second;
   const std::string longtext = std::string(50, 'a') + " " + std::string(80, 'b');
   const int64_t room = BACKEND_GETTEXTWIDTHFONT(std::string(60, 'a'), 0);
@@ -1497,7 +1509,7 @@ TEST(OperationsStatusLines, TwoLinesNoneOnAPhoneOrALowMap) {
 // less its margins, by measured width, and the reason after the file stays
 // whole however long the save's name is, where a count of characters would
 // push it out.
-TEST(OperationsStatusLines, ASavesCauseStaysWholeAtEveryMapWidth) {
+TEST_F(OperationsStatusLines, ASavesCauseStaysWholeAtEveryMapWidth) {
   const std::string path = "build/vardane_player_edition_campaign_anchor_of_the_long_watch.vdc";
   struct Case {
     const char* what;

@@ -88,15 +88,34 @@ inline void frames(int count) {
   }
 }
 
-// A key pressed and released through the window, three frames each; false
-// when the press did not reach the window. With `explain` that is kept as
-// the failure and nothing more is sent.
+// Three frames, and more until a frame has seen the keyboard change: on a
+// busy machine the window system may hand a key over after the three, and
+// a check made then would find the key not yet taken. Bounded: a key never
+// seen is left to the caller's check of what it should have done.
+inline void framesUntilKeyboard() {
+  constexpr int64_t KEYBOARDACTIVITY = 16;  // the frame activity bit of a key's press or release
+  bool seen = false;
+  for (int i = 0; i < 3 && CLIENT.CLIENTRUNNING; ++i) {
+    frames(1);
+    seen = seen || (INPUT_FRAMEACTIVITYFLAGS() & KEYBOARDACTIVITY) != 0;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!seen && CLIENT.CLIENTRUNNING && std::chrono::steady_clock::now() < until) {
+    frames(1);
+    seen = (INPUT_FRAMEACTIVITYFLAGS() & KEYBOARDACTIVITY) != 0;
+  }
+}
+
+// A key pressed and released through the window, three frames each and
+// more until the program has seen each; false when the press did not reach
+// the window. With `explain` that is kept as the failure and nothing more
+// is sent.
 inline bool key(KeySym sym, bool explain = false) {
   const bool sent = xwindow::sendKey(sym, true);
   if (explain && !check(sent, "The key could not reach the window.")) return false;
-  frames(3);
+  framesUntilKeyboard();
   xwindow::sendKey(sym, false);
-  frames(3);
+  framesUntilKeyboard();
   return sent;
 }
 

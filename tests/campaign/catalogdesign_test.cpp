@@ -264,6 +264,8 @@ TEST(CatalogDesign, SitesOpponentsAndScenes) {
                                     "call~1~2~0~0~0~0|reply~1~2~0~0~0~0|1~0~0~0~", -1},
       {"solo ship with an empty order", "D|0|16|0|A~1~1~marker|B~2~2~marker|||station~1~1~1~0~40~0||"
                                         "reply~1~2~0~0~0~0|3~0~0~0~", 0},
+      {"solo first ship with an empty order", "D|0|16|0|A~1~1~marker|B~2~2~marker|||station~1~1~1~0~40~0||"
+                                              "reply~1~2~0~0~0~0|1~0~0~0~", 0},
       {"solo ship limits the acting ship to 1", "D|0|16|0|A~1~1~marker|B~2~2~marker|||station~1~1~2~0~40~0|"
                                                 "call~1~2~0~0~0~0|reply~1~2~0~0~0~0|3~0~0~0~", 0},
   };

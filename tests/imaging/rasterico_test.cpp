@@ -143,6 +143,8 @@ TEST(RasterIco, Failures) {
   single.bitmapHeight = 2;
   IconImage shortMask = smallIcon(8);
   shortMask.resourceAdjust = -1;
+  IconImage pastFileEnd = smallIcon(8);  // its resource claims a byte the file does not hold
+  pastFileEnd.resourceAdjust = 1;
   IconImage reserved = smallIcon(8);
   reserved.reserved = 7;
   const Bytes png{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
@@ -171,6 +173,7 @@ TEST(RasterIco, Failures) {
       {"third entry's reserved byte 7", icoFile({smallIcon(8), smallIcon(8), reserved}),
        "ICO directory is truncated or invalid"},
       {"resource of 0 bytes", zeroResource, "ICO directory is truncated or invalid"},
+      {"resource one byte past the end of the file", icoFile({pastFileEnd}), "ICO directory is truncated or invalid"},
       {"resource of 39 bytes", resource39, "ICO requires a 40-byte uncompressed bitmap header"},
       {"offset inside the directory", insideDirectory, "ICO directory is truncated or invalid"},
       {"PNG first, bitmap later", icoFile({}, {png}), "ICO requires a 40-byte uncompressed bitmap header"},

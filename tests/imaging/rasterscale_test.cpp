@@ -40,6 +40,7 @@ TEST(RasterScale, TargetSizes) {
       {"larger width limit, enlarging", 400, 200, 800, 0, true, 800, 400},
       {"both limits", 400, 200, 100, 30, false, 60, 30},
       {"height raised to 1", 1, 1000, 0, 10, false, 1, 10},
+      {"height limit of 1", 400, 200, 0, 1, false, 2, 1},
       {"width only limits 1 x 1000 nothing", 1, 1000, 5, 0, false, 1, 1000},
       {"height limit, enlarging", 100, 50, 0, 100, true, 200, 100},
       {"larger height limit without a width limit, not enlarging", 100, 50, 0, 100, false, 100, 50},

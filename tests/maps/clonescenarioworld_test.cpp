@@ -78,6 +78,7 @@ TEST(CloneScenarioWorld, ImportRefusalsLeaveTheScenario) {
       {"an empty name", [](SCENARIOWORLDSTATE& w) { w.NAMES[0].clear(); }, 10},
       {"a 4-character code", [](SCENARIOWORLDSTATE& w) { w.TEMPLATECODES[0] = "ABCD"; }, 10},
       {"a negative position", [](SCENARIOWORLDSTATE& w) { w.WORLD.OBJECTS[0].X = -0.6; }, 10},
+      {"a position past what a coordinate holds", [](SCENARIOWORLDSTATE& w) { w.WORLD.OBJECTS[0].Y = 9.1e18; }, 10},
       {"a count that differs from the world's", [](SCENARIOWORLDSTATE& w) { w.OBJECTCOUNT = 2; }, 10},
   };
   for (const Case& c : cases) {

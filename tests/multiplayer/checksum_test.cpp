@@ -57,6 +57,8 @@ TEST(GameChecksum, ScaledIsDefinedForEveryDouble) {
 
 TEST(GameChecksum, TextsMixTheirLengthThenBytes) {
   EXPECT_EQ(MULTIPLAYERCHECKSUMMIXTEXT(5, "", 0, 80), MULTIPLAYERCHECKSUMMIX(5, 0));
+  // A negative length, as a corrupt record holds it, mixes as no bytes.
+  EXPECT_EQ(MULTIPLAYERCHECKSUMMIXTEXT(5, "A", -3, 80), MULTIPLAYERCHECKSUMMIX(5, 0));
   uint32_t expected = MULTIPLAYERCHECKSUMMIX(5, 2);
   expected = MULTIPLAYERCHECKSUMMIX(expected, 'A');
   expected = MULTIPLAYERCHECKSUMMIX(expected, 0xC3);

@@ -176,6 +176,10 @@ TEST(WireHex, DigitsAndLines) {
     }
   }
   EXPECT_EQ(MULTIPLAYERHEXENCODE({10}), "0A");
+  // Read as a C string, the text stops where its length does: nothing is
+  // written past its last digit.
+  const std::string two = MULTIPLAYERHEXENCODE({10, 0xFF});
+  EXPECT_STREQ(two.c_str(), "0AFF");
   EXPECT_EQ(MULTIPLAYERHEXVALUE('f'), 15);
   EXPECT_EQ(MULTIPLAYERHEXVALUE('G'), -1);
   EXPECT_EQ(MULTIPLAYERHEXVALUE(0xE9), -1);

@@ -55,6 +55,15 @@ TEST(OperationsSchedule, InitializeAndRefusals) {
   EXPECT_TRUE(OPERATIONSSETSCHEDULEPARTICIPANT(edge, 29, 0));
   EXPECT_TRUE(OPERATIONSSETSCHEDULEPARTICIPANT(edge, 0, 29));
   EXPECT_TRUE(OPERATIONSSCHEDULEISVALID(edge));
+  // A damaged count, of none or past the 30 entries, makes no schedule.
+  for (const int64_t count : {int64_t{0}, int64_t{-1}, int64_t{31}}) {
+    SCOPED_TRACE(count);
+    OPERATIONSSCHEDULE damaged = edge;
+    damaged.PARTICIPANTCOUNT = count;
+    EXPECT_FALSE(OPERATIONSSCHEDULEISVALID(damaged));
+    EXPECT_EQ(OPERATIONSFINDFIRSTAVAILABLE(damaged), -1);
+    EXPECT_FALSE(OPERATIONSHASAVAILABLEPARTICIPANT(damaged));
+  }
 
   ASSERT_TRUE(OPERATIONSSETSCHEDULEPARTICIPANT(s, 0, 1));
   EXPECT_FALSE(OPERATIONSSCHEDULEISVALID(s)) << "participant 1 twice";

@@ -43,6 +43,14 @@ TEST_F(Responsive, AnOversizedWindowFitsAndReturns) {
   EXPECT_EQ(win->CLIENTINSETS[2], 2);
   EXPECT_EQ(child->X, 100);
   EXPECT_EQ(child->WIDTH, 200);
+  // One pixel to scroll is a scroll bar all the same: the children make room
+  // for it as for a longer overflow.
+  GUI_SETVIEWPORTSIZE(1280, 899);
+  GUI_RESPONSIVEWINDOWSLAYOUT();
+  EXPECT_EQ(win->HEIGHT, 899);
+  EXPECT_EQ(win->CLIENTINSETS[2], 18);
+  EXPECT_EQ(child->X, 98);
+  EXPECT_EQ(child->WIDTH, 196);
 }
 
 // Only a window larger than the viewport is fitted: one exactly as wide or

@@ -185,6 +185,29 @@ TEST_F(UpdatePass, AWidgetMovedByItsCallbackIsRebasedBeforeTheNextOne) {
   EXPECT_EQ(mover->X, 170);
 }
 
+void hideSelf(WIDGET_STRUCT_* w) { w->VISIBLE = 0; }
+void disableSelf(WIDGET_STRUCT_* w) { w->ENABLED = 0; }
+
+TEST_F(UpdatePass, AWidgetHiddenOrDisabledByItsCallbackTakesItsChildrenOutOfThePass) {
+  struct Case {
+    const char* what;
+    void (*callback)(WIDGET_STRUCT_*);
+  };
+  const Case cases[] = {{"hidden", hideSelf}, {"disabled", disableSelf}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI_RESETFORTEST();
+    GUIFIXTURECLEARLOGS();
+    WIDGET_STRUCT_* box = GUIFIXTUREMAKE("box", 0, 0, 100, 100);
+    WIDGET_STRUCT_* inner = GUIFIXTUREMAKE("inner", 10, 10, 20, 20, box);
+    GUIFIXTUREMAKE("after", 200, 0, 10, 10);
+    GUIFIXTUREDATAOF(box)->ONUPDATE = c.callback;
+    GUIFIXTUREFRAME();
+    EXPECT_EQ(GUIFIXTURELOG::UPDATES, (NAMES{"box", "after"}));
+    EXPECT_EQ(GUIFIXTUREDATAOF(inner)->CANCELS, 1);
+  }
+}
+
 TEST_F(UpdatePass, AWidgetHiddenByName) {
   WIDGET_STRUCT_* w = GUIFIXTUREMAKE("w", 0, 0, 10, 10, nullptr, GUIFIXTURE_BUTTON);
   GUI_SETFOCUS(w);
@@ -349,10 +372,13 @@ TEST_F(UpdatePass, APointerOnlyFrameKeepsTheDetailsSnapshot) {
   GUIFIXTUREMAKE("w", 0, 0, 100, 100);
   GUIFIXTUREPOINTERFRAME(10, 10, 0);
   GUIFIXTUREPOINTERFRAME(20, 20, 0);  // only the pointer moved
-  std::string name;
+  std::string name = "stale";
   int64_t style = -1;
-  // The render pass resolved the layout, which drops the snapshot.
+  // The render pass resolved the layout, which drops the snapshot: no name
+  // and the plain cursor's style 0.
   EXPECT_FALSE(GUI_GETLASTUPDATEPOINTERDETAILS(&name, &style));
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(style, 0);
   INPUT_MOCKMOUSE(30, 30, 0, 0);
   GUI_UPDATEALL(-1, 0, 0, 0);
   EXPECT_TRUE(GUI_GETLASTUPDATEPOINTERDETAILS(&name, &style));

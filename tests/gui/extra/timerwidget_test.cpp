@@ -76,6 +76,9 @@ TEST_F(TimerWidgetTest, GapsAndMidnight) {
   FRAMEAT(500.35);
   EXPECT_EQ(CALLS, 1);
   EXPECT_NEAR(D(t)->ELAPSED, 50.0, 1e-6);
+  FRAMEAT(500.35);
+  EXPECT_EQ(CALLS, 1) << "a frame at the same clock reading is no time at all, not a day";
+  EXPECT_NEAR(D(t)->ELAPSED, 50.0, 1e-6);
   WIDGET_STRUCT_* slow = TIMERWIDGET_CREATE("slow", 1000, -1, COUNT);
   GUI_ADDWIDGET(slow);
   CALLS = 0;

@@ -1,5 +1,6 @@
 // The text box's painting on the recording log.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/core/focus.h"
@@ -106,6 +107,31 @@ TEST_F(TextBoxRenderTest, SelectionOverThreeRows) {
   auto log = PAINT();
   EXPECT_TRUE(FILLS(log, selection).empty());
   EXPECT_EQ(PRINTS(log, "efgh").size(), 1u) << "drawn plainly";
+}
+
+std::vector<std::pair<int64_t, int64_t>> ASKEDLINES;
+int64_t recordLine(WIDGET_STRUCT_*, int64_t line, int64_t linestart) {
+  ASKEDLINES.emplace_back(line, linestart);
+  return 1;
+}
+
+// The painting asks the line-visibility handler about each line by its
+// number and the byte it starts at, the first line too.
+TEST_F(TextBoxRenderTest, TheLineVisibilityHandlerHearsEachLinesStart) {
+  MAKE("abcd\nefgh\nijkl");
+  PLACE();
+  TEXTBOX_SETLINEVISIBILITYHANDLER(W, recordLine);
+  ASKEDLINES.clear();
+  (void)PAINT();
+  // The measuring and the painting may each ask; every answer names the
+  // line's own start.
+  const int64_t starts[] = {0, 5, 10};
+  ASSERT_FALSE(ASKEDLINES.empty());
+  for (const auto& [line, start] : ASKEDLINES) {
+    ASSERT_TRUE(line >= 0 && line < 3) << line;
+    EXPECT_EQ(start, starts[line]) << "line " << line;
+  }
+  EXPECT_EQ(ASKEDLINES.back().first, 2) << "the last line asked too";
 }
 
 uint32_t greyText(std::string_view, int64_t, int64_t&) { return 0xFF404040u; }

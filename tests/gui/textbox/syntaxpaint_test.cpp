@@ -249,6 +249,14 @@ TEST_F(TextBoxSyntaxPaintTest, RowsOfTheBoxPaintedBySyntax) {
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"x", "ab", "cd", "ef"}));
   EXPECT_EQ(colours, (std::vector<uint32_t>{classColour(9), classColour(9), textBoxThemeWord(5), classColour(9)}));
+  // On a later line each span ends with its token, as on the first.
+  SYNTAXBOX("x\na = 1");
+  DRAWRECORD_START();
+  TEXTBOX_RENDER(W);
+  DRAWRECORD_STOP();
+  texts.clear();
+  for (const DRAWRECORDENTRY& e : DRAWLOGPRINTS(DRAWRECORD_LOG())) texts.push_back(e.TEXT);
+  EXPECT_EQ(texts, (std::vector<std::string>{"x", "a", " = ", "1"}));
   MAKE("abc", 0);  // masks are for one-line boxes
   ASSERT_TRUE(TEXTBOX_SETSYNTAXMODE(W, 1));
   ASSERT_TRUE(TEXTBOX_SETSYNTAXCOLOR(W, 9, classColour(9)));

@@ -311,6 +311,14 @@ TEST_F(MenuInputTest, AOneRowViewFollowsTheSelection) {
     EXPECT_EQ(DATA(m)->SELECTED, step.selected) << step.key;
     EXPECT_EQ(DATA(m)->TOPROW, step.top) << step.key;
   }
+  // The item in view removed, the one-row view shows the last item left.
+  BACKEND_LAYOUTHEIGHT = 150;
+  BACKEND_FRAMEVIEWPORTVALID = 0;
+  ASSERT_EQ(MENU_REMOVEITEM(m, 2), -1);
+  BACKEND_LAYOUTHEIGHT = 0;
+  BACKEND_FRAMEVIEWPORTVALID = 0;
+  EXPECT_EQ(DATA(m)->VIEWROWS, 1);
+  EXPECT_EQ(DATA(m)->TOPROW, 1);
 }
 
 TEST_F(MenuInputTest, WheelScrollsThreeRowsAndStops) {

@@ -6,7 +6,7 @@
 //
 // Strings are byte strings; flags are -1 and 0; colours are ARGB words.
 // Every record starts zero or empty; the viewer record's destructor leaves
-// the item list, the scroll bar and a load context to the viewer's destroy
+// the item lists, the scroll bar and a load context to the viewer's destroy
 // procedure. Main thread only.
 #pragma once
 #include <cstdint>
@@ -131,6 +131,7 @@ struct HTMLVIEWDATA {
   HTMLVIEWITEM* FIRSTITEM;
   HTMLVIEWITEM* LASTITEM;
   int32_t ITEMCOUNT;
+  HTMLVIEWITEM* RETIREDITEMS;  // the items of documents shown before, not yet freed
   int64_t ANCHORCOUNT;  // 0 also empties ANCHORNAMES before the next anchor is recorded
   std::string ANCHORNAMES;  // the names of the anchors, one after another
   HTMLVIEWANCHOR ANCHORS[HTMLVIEW_MAXANCHORS];

@@ -232,10 +232,14 @@ void HTMLVIEW_APPENDPLAINLINE(HTMLVIEWDATA* d) {
   if (d && !d->PLAINTEXT.empty() && d->PLAINTEXT.back() != '\n') d->PLAINTEXT.push_back('\n');
 }
 
-std::string HTMLVIEW_TRIMPLAINEND(std::string_view text) {
+size_t HTMLVIEW_PLAINTRIMMEDLENGTH(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r' || text[end - 1] == ' ')) --end;
-  return std::string(text.substr(0, end));
+  return end;
+}
+
+std::string HTMLVIEW_TRIMPLAINEND(std::string_view text) {
+  return std::string(text.substr(0, HTMLVIEW_PLAINTRIMMEDLENGTH(text)));
 }
 
 std::string HTMLVIEW_REPLACEALL(std::string_view text, std::string_view search, std::string_view replacement) {

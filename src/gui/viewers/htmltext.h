@@ -39,6 +39,8 @@ void HTMLVIEW_APPENDPLAIN(HTMLVIEWDATA* d, std::string_view text);
 void HTMLVIEW_APPENDPLAINLINE(HTMLVIEWDATA* d);
 // Without its trailing line feeds, carriage returns and spaces (tabs stay).
 std::string HTMLVIEW_TRIMPLAINEND(std::string_view text);
+// The length of the text without what HTMLVIEW_TRIMPLAINEND takes off.
+size_t HTMLVIEW_PLAINTRIMMEDLENGTH(std::string_view text);
 // Every occurrence replaced, left to right, without overlaps.
 std::string HTMLVIEW_REPLACEALL(std::string_view text, std::string_view search, std::string_view replacement);
 // Space, tab, line feed, form feed and carriage return.

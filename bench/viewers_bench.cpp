@@ -17,7 +17,9 @@
 //   pages each in a record made and freed for it, beside
 //   BM_HtmlSmallPageKeptRecord, the same parses into one kept record.
 //   BM_HtmlWorstStep, the longest 4-ms step
-//   (through the viewer, its first step, the begin, counted).
+//   (through the viewer, its first step, the begin, counted), of the last
+//   iteration and of the first (the first load in the process: run one
+//   case alone for a fresh process's).
 //   BM_HtmlViewerFrame: one update and render of an HTML viewer holding
 //   65,536 items of which 1 % are on screen (both walk the whole list)
 //   beside BM_HtmlViewerFrameVisibleOnly, the same frame with only the
@@ -453,6 +455,9 @@ void htmlWorstViewerStep(benchmark::State& state, const std::vector<std::string>
   WIDGET_STRUCT_* view = HTMLVIEW_CREATE("html", 0, 0, PAGEVIEWERWIDTH, 600);
   if (!view) std::abort();
   double worst = 0, worsttext = 0, worstcpu = 0, worstimage = 0, worstimagecpu = 0, worstallcpu = 0, worstbegin = 0;
+  // The first iteration's worst step, wall clock and CPU: in a process of
+  // its own, the first load of the pages, whose memory is new to it.
+  double firstworst = -1, firstworstcpu = -1;
   int64_t steps = 0, imagesteps = 0, uncommitted = 0;
   std::string worstpage;
   const auto imagePixels = [view]() {
@@ -511,6 +516,10 @@ void htmlWorstViewerStep(benchmark::State& state, const std::vector<std::string>
       }
       if (HTMLVIEW_GETLOADSTATE(view) != HTMLVIEW_LOADED) ++uncommitted;
     }
+    if (firstworst < 0) {
+      firstworst = worst;
+      firstworstcpu = worstallcpu;
+    }
   }
   state.counters["worst_step_without_images_us"] = worsttext * 1e6;
   state.counters["worst_step_without_images_cpu_us"] = worstcpu * 1e6;
@@ -521,6 +530,8 @@ void htmlWorstViewerStep(benchmark::State& state, const std::vector<std::string>
   state.counters["worst_step_us"] = worst * 1e6;
   state.counters["worst_step_cpu_us"] = worstallcpu * 1e6;
   state.counters["worst_begin_us"] = worstbegin * 1e6;
+  state.counters["first_load_worst_step_us"] = firstworst * 1e6;
+  state.counters["first_load_worst_step_cpu_us"] = firstworstcpu * 1e6;
   state.counters["budget_us"] = HTMLVIEW_FRAMEBUDGETMS * 1000.0;
   state.counters["steps"] = static_cast<double>(steps);
   state.SetLabel(worstpage);

@@ -55,6 +55,12 @@ BACKENDIMAGE* rasterCreateUntouchedImage(int64_t width, int64_t height, uint32_t
                                    : BACKEND_CREATEUNTOUCHEDIMAGE(width, height);
 }
 
+int64_t rasterPresentRows(BACKENDIMAGE* image, int64_t rows) {
+  if (!platformSlots.CREATEIMAGE) return BACKEND_PRESENTIMAGEROWS(image, rows);
+  BACKENDIMAGEINFO info{};
+  return rasterQueryImage(image, &info) == 0 ? info.HEIGHT : 0;
+}
+
 int64_t rasterQueryImage(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info) {
   return platformSlots.QUERYIMAGE ? platformSlots.QUERYIMAGE(image, info) : IMAGE_QUERY(image, info);
 }

@@ -8,6 +8,7 @@
 #include "imaging/rasterround.h"
 #include "imaging/rastersimd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -1076,6 +1077,12 @@ struct RASTERJPEGSTEPS {
   bool LOADED = false;
   RASTERIMAGE* IMAGE = nullptr;  // the outcome until it is taken
   std::string ERROR;
+  // What the steps have learnt of the time their work takes: the last MCU
+  // row's decoding (0 before the first), and the slowest making present of
+  // the buffer's memory for the rows ahead; the buffer's rows present.
+  double ROWSECONDS = 0;
+  double PRESENTSECONDS = 0;
+  int64_t PRESENTROWS = 0;
 };
 
 namespace {
@@ -1123,6 +1130,7 @@ void beginSteps(RASTERJPEGSTEPS& j) {
 void takeBuffer(RASTERJPEGSTEPS& j, bool timed) {
   j.BUFFER = takePixels(j.D, &j.INFO, &j.OUTPUTMESSAGE, timed);
   if (j.BUFFER) j.OUT.emplace(j.D, j.INFO.PIXELS, j.INFO.PITCH);
+  if (j.BUFFER) j.PRESENTROWS = rasterPresentRows(j.BUFFER, 0);
   beginFastScan(j.D, j.BYTES, j.COUNT, j.SCAN, j.BUFFER ? j.INFO.PIXELS : nullptr, j.INFO.PITCH);
   j.PHASE = STEPPHASE::STEPSROWS;
 }
@@ -1147,21 +1155,46 @@ double elapsedSince(double start) {
   return now - start;
 }
 
-// Steps until the outcome is known, or, when `timed`, until `seconds` have
-// passed since `start`: MCU rows are decoded, at least one a step, as long
-// as another of the last one's length still fits. True once the outcome is
-// known.
+// Steps until the outcome is known, or, when `timed`, while the next piece
+// of work still fits before `seconds` have passed since `start`: a call
+// goes on only where its slowest row so far (the last row of the call
+// before, or half the budget before the first row, which meets cold caches
+// and tables) still fits, and before the rows whose memory is not yet
+// present it makes that memory present on its own, timed, where the slowest
+// such making so far (at least half the budget) fits too, so that a step
+// that meets the faults of a fresh buffer decodes fewer rows, and one whose
+// faults stall ends before its rows. The first piece of a call always goes
+// ahead. True once the outcome is known.
 bool advanceSteps(RASTERJPEGSTEPS& j, double start, double seconds, bool timed) {
+  bool worked = false;
   if (j.PHASE == STEPPHASE::STEPSBEGUN) {
     beginSteps(j);
+    worked = true;
     if (timed && j.PHASE == STEPPHASE::STEPSMARKERSREAD && elapsedSince(start) >= seconds) return false;
   }
   if (j.PHASE == STEPPHASE::STEPSMARKERSREAD) {
     takeBuffer(j, timed);
+    worked = true;
     if (timed && elapsedSince(start) >= seconds) return false;
   }
-  double before = timed ? elapsedSince(start) : 0;
+  double now = timed ? elapsedSince(start) : 0, slowest = 0;
   while (j.PHASE == STEPPHASE::STEPSROWS) {
+    if (timed) {
+      // A row's time varies by a fifth about the slowest so far; a huge
+      // page's first fault from a fraction of a millisecond to several, so
+      // that one is begun in a step's first half only.
+      const double row = (slowest > 0 ? slowest : j.ROWSECONDS > 0 ? j.ROWSECONDS : seconds / 2) * 1.25;
+      const int64_t needed = std::min<int64_t>(j.D.HEIGHT, (j.SCAN.NEXTROW + 1) * j.SCAN.MCUHEIGHT);
+      if (j.BUFFER && needed > j.PRESENTROWS) {
+        if (worked && now + std::max(j.PRESENTSECONDS, seconds / 2) + row >= seconds) return false;
+        j.PRESENTROWS = rasterPresentRows(j.BUFFER, needed);
+        const double after = elapsedSince(start);
+        j.PRESENTSECONDS = std::max(j.PRESENTSECONDS, after - now);
+        now = after;
+        worked = true;
+      }
+      if (worked && now + row >= seconds) return false;
+    }
     if (!fastScanRow(j.D, j.SCAN, j.OUT ? &*j.OUT : nullptr, &j.ERROR)) {
       finishSteps(j, false);
       break;
@@ -1172,8 +1205,10 @@ bool advanceSteps(RASTERJPEGSTEPS& j, double start, double seconds, bool timed) 
     }
     if (!timed) continue;
     const double after = elapsedSince(start);
-    if (after + (after - before) >= seconds) return false;
-    before = after;
+    j.ROWSECONDS = after - now;
+    slowest = std::max(slowest, j.ROWSECONDS);
+    now = after;
+    worked = true;
   }
   return true;
 }

@@ -37,6 +37,10 @@ BACKENDIMAGE* rasterCreateUnfilledImage(int64_t width, int64_t height, uint32_t 
 // The same whose memory comes in as it is first written (the graphics
 // layer's untouched image), for a buffer written over several calls.
 BACKENDIMAGE* rasterCreateUntouchedImage(int64_t width, int64_t height, uint32_t fill);
+// The memory of such a buffer's first rows made present (the graphics
+// layer's BACKEND_PRESENTIMAGEROWS, which 0 rows only asks); the rows now
+// present, all of them for a buffer a test's maker made.
+int64_t rasterPresentRows(BACKENDIMAGE* image, int64_t rows);
 int64_t rasterQueryImage(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info);
 int64_t rasterLoadImageFile(const char* path, BACKENDIMAGE* image);
 int rasterStageFault(RASTERSTAGESTEP step);

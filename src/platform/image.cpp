@@ -51,6 +51,7 @@ struct BACKENDIMAGE {
   int64_t WIDTH, HEIGHT, DEPTH, BYTESPERPIXEL, PITCH;
   // Whole words, so that 32-bit rows are aligned; PITCH x HEIGHT bytes.
   std::vector<uint32_t, WordAllocator<uint32_t>> WORDS;
+  size_t PRESENTBYTES;  // the leading bytes of WORDS known to be present
 };
 
 static constexpr int64_t IMAGE_MAXSIDE = 32767, IMAGE_MAXPIXELS = 67108864;
@@ -147,6 +148,8 @@ static BACKENDIMAGE* newImage(int64_t width, int64_t height, int64_t depth, uint
   // the pages hold zeros either way, and where the call is refused they
   // fault in as before.
   const size_t bytes = words * sizeof(uint32_t);
+  // A small picture's few pages come in at once as they are written.
+  image->PRESENTBYTES = present || bytes < MEMORY_HUGEPAGEBYTES ? bytes : 0;
   if (bytes >= MEMORY_HUGEPAGEBYTES) {
     MEMORY_ADVISEHUGEPAGES(image->WORDS.data(), bytes);
 #if defined(MADV_POPULATE_WRITE)
@@ -219,6 +222,24 @@ BACKENDIMAGE* BACKEND_CREATEUNFILLEDIMAGE(int64_t width, int64_t height) { retur
 
 BACKENDIMAGE* BACKEND_CREATEUNTOUCHEDIMAGE(int64_t width, int64_t height) {
   return unfilledImage(width, height, false);
+}
+
+int64_t BACKEND_PRESENTIMAGEROWS(BACKENDIMAGE* image, int64_t rows) {
+  if (!image) return 0;
+  if (rows > image->HEIGHT) rows = image->HEIGHT;
+  const size_t bytes = image->WORDS.size() * sizeof(uint32_t);
+  const size_t wanted = rows < 1 ? 0 : std::min(bytes, static_cast<size_t>(rows * image->PITCH));
+  if (wanted > image->PRESENTBYTES) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(image->WORDS.data());
+    const uintptr_t end =
+        std::min(first + bytes, (first + wanted + MEMORY_HUGEPAGEBYTES - 1) & ~uintptr_t{MEMORY_HUGEPAGEBYTES - 1});
+#if defined(MADV_POPULATE_WRITE)
+    const uintptr_t from = (first + image->PRESENTBYTES) & ~(SMALLPAGEBYTES - 1);
+    (void)madvise(reinterpret_cast<void*>(from), end - from, MADV_POPULATE_WRITE);
+#endif
+    image->PRESENTBYTES = end - first;
+  }
+  return std::min<int64_t>(image->HEIGHT, static_cast<int64_t>(image->PRESENTBYTES) / image->PITCH);
 }
 
 void BACKEND_DESTROYIMAGE(BACKENDIMAGE* image) { delete image; }

@@ -70,6 +70,15 @@ BACKENDIMAGE* BACKEND_CREATEUNFILLEDIMAGE(int64_t width, int64_t height);
 // writes reach them, for a caller that writes the picture over several
 // frames and so spreads what they cost.
 BACKENDIMAGE* BACKEND_CREATEUNTOUCHEDIMAGE(int64_t width, int64_t height);
+// The memory of an untouched image's first `rows` rows made present now, on
+// to the end of the huge page the last of them ends in (which its first
+// write would fault in whole), so that a caller writing the picture over
+// several frames meets what its memory costs at a moment it chooses and can
+// time, not inside the writing. Pixels already written keep their values.
+// The rows whose memory is now present (all of them for an image made
+// present at its creation, and where the system declines: their pages come
+// in as they are written); with no rows asked for, those present already.
+int64_t BACKEND_PRESENTIMAGEROWS(BACKENDIMAGE* image, int64_t rows);
 void BACKEND_DESTROYIMAGE(BACKENDIMAGE* image);
 // Loads a BMP or PNG file into the image, which must already have the
 // picture's size and 32-bit pixels; on any error the image is unchanged.

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "support/headlessdisplay.h"
 #include "platform/image.h"
 
@@ -133,6 +135,50 @@ TEST_F(Images, LargePicturesAreWholeFromTheFirstWordToTheLast) {
     BACKEND_DESTROYIMAGE(unfilled);
   }
 }
+// An untouched picture's rows are made present on asking, on to the end of
+// the huge page the last of them ends in, keeping what was written in them;
+// a picture made present at its creation, and a small one, answer with all
+// their rows at once.
+TEST_F(Images, AnUntouchedPicturesRowsComeInOnAsking) {
+  const int64_t w = 1531, h = 1103;
+  BACKENDIMAGE* image = BACKEND_CREATEUNTOUCHEDIMAGE(w, h);
+  ASSERT_NE(image, nullptr);
+  BACKENDIMAGEINFO info{};
+  ASSERT_EQ(IMAGE_QUERY(image, &info), 0);
+  EXPECT_EQ(BACKEND_PRESENTIMAGEROWS(image, 0), 0) << "nothing asked, nothing present yet";
+  reinterpret_cast<uint32_t*>(info.PIXELS)[0] = 0x12345678u;
+  const int64_t hugeRows = static_cast<int64_t>(size_t{1} << 21) / info.PITCH;
+  const int64_t first = BACKEND_PRESENTIMAGEROWS(image, 1);
+  EXPECT_GE(first, 1);
+  EXPECT_LE(first, hugeRows + 1) << "no further than the huge page the row ends in";
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(info.PIXELS)[0], 0x12345678u);
+#if defined(MADV_POPULATE_WRITE)
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(info.PIXELS) & ~uintptr_t{4095};
+  const uintptr_t end = reinterpret_cast<uintptr_t>(info.PIXELS) + static_cast<uintptr_t>(first * info.PITCH);
+  std::vector<unsigned char> resident((end - begin + 4095) / 4096);
+  ASSERT_EQ(mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()), 0);
+  EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) == 0; }), 0)
+      << "every page of the rows asked for is present";
+#endif
+  EXPECT_EQ(BACKEND_PRESENTIMAGEROWS(image, first), first) << "rows present already cost nothing more";
+  const int64_t second = BACKEND_PRESENTIMAGEROWS(image, first + 1);
+  EXPECT_GT(second, first);
+  EXPECT_LE(second, first + hugeRows + 1);
+  EXPECT_EQ(BACKEND_PRESENTIMAGEROWS(image, h + 5), h);
+  EXPECT_EQ(BACKEND_PRESENTIMAGEROWS(image, 1), h);
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(info.PIXELS)[0], 0x12345678u);
+  BACKEND_DESTROYIMAGE(image);
+  BACKENDIMAGE* present = BACKEND_CREATEUNFILLEDIMAGE(w, h);
+  BACKENDIMAGE* small = BACKEND_CREATEUNTOUCHEDIMAGE(4, 4);
+  ASSERT_NE(present, nullptr);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(BACKEND_PRESENTIMAGEROWS(present, 0), h);
+  EXPECT_EQ(BACKEND_PRESENTIMAGEROWS(small, 0), 4);
+  EXPECT_EQ(BACKEND_PRESENTIMAGEROWS(nullptr, 3), 0);
+  BACKEND_DESTROYIMAGE(present);
+  BACKEND_DESTROYIMAGE(small);
+}
+
 TEST_F(Images, TemporaryScreenInDisplayModeMinusOne) {
   ASSERT_TRUE(BACKEND_INIT(640, 480, -1, 0, 32));
   ASSERT_FALSE(PAGE_ISOPEN());

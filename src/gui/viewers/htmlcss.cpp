@@ -10,6 +10,7 @@
 
 #include "common/ascii.h"
 #include "gui/viewers/htmlinternal.h"
+#include "gui/viewers/htmlstyle.h"
 #include "gui/viewers/htmltext.h"
 #include "platform/text.h"
 
@@ -93,7 +94,15 @@ std::string withoutComments(std::string_view t) {
 
 bool HTMLVIEW_FINDATTRIBUTE(std::string_view attributes, std::string_view name, std::string* out) {
   out->clear();
-  const std::string wanted = htmlLowered(name);
+  // Names are compared without case in place: every element asks for its
+  // class, id and style, and a lowered copy of each name cost more than the
+  // reading.
+  const auto wanted = [name](std::string_view found) {
+    if (found.size() != name.size()) return false;
+    for (size_t k = 0; k < found.size(); ++k)
+      if (VDASCIILOWER(found[k]) != VDASCIILOWER(name[k])) return false;
+    return true;
+  };
   const std::string_view t = attributes;
   size_t i = 0;
   while (true) {
@@ -101,7 +110,7 @@ bool HTMLVIEW_FINDATTRIBUTE(std::string_view attributes, std::string_view name, 
     if (i >= t.size()) return false;
     const size_t namestart = i;
     while (i < t.size() && !HTMLVIEW_ISWHITESPACE(t[i]) && t[i] != '=' && t[i] != '/') ++i;
-    const std::string found = htmlLowered(t.substr(namestart, i - namestart));
+    const std::string_view found = t.substr(namestart, i - namestart);
     while (i < t.size() && HTMLVIEW_ISWHITESPACE(t[i])) ++i;
     std::string_view value;
     if (i < t.size() && t[i] == '=') {
@@ -121,7 +130,7 @@ bool HTMLVIEW_FINDATTRIBUTE(std::string_view attributes, std::string_view name, 
         value = t.substr(start, i - start);
       }
     }
-    if (found == wanted) {
+    if (wanted(found)) {
       *out = HTMLVIEW_DECODEENTITIES(value);
       return true;
     }
@@ -225,6 +234,23 @@ void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string
   HTMLVIEWCSSRULE& rule = d->CSSRULES[d->CSSRULECOUNT++];
   rule.SELECTOR = s;
   rule.DECLARATIONS.assign(declarations);
+  HTMLVIEW_READCSSEFFECT(rule.DECLARATIONS, &rule.EFFECT);
+  // "." and "#" alone select by tag, as the selector test reads them.
+  rule.SELECTS = s.size() >= 2 && s[0] == '.'   ? HTMLVIEW_CSSSELECTSCLASS
+                 : s.size() >= 2 && s[0] == '#' ? HTMLVIEW_CSSSELECTSID
+                                                : HTMLVIEW_CSSSELECTSTAG;
+  rule.KEY = HTMLVIEW_CSSSELECTORKEY(rule.SELECTS, std::string_view(s).substr(rule.SELECTS == HTMLVIEW_CSSSELECTSTAG ? 0 : 1));
+}
+
+uint64_t HTMLVIEW_CSSSELECTORKEY(int64_t selects, std::string_view name) {
+  // FNV-1a over the kind and the name.
+  uint64_t key = 14695981039346656037ull ^ static_cast<uint64_t>(selects);
+  key *= 1099511628211ull;
+  for (char c : name) {
+    key ^= static_cast<unsigned char>(c);
+    key *= 1099511628211ull;
+  }
+  return key;
 }
 
 bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag, std::string_view attributes) {
@@ -515,7 +541,7 @@ int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value, int64_t containing, int
   return static_cast<int64_t>(std::nearbyint(number));
 }
 
-bool HTMLVIEW_CSSLEFTINDENT(std::string_view declarations, int64_t containing, int64_t em, int64_t* pixels) {
+bool HTMLVIEW_CSSLEFTINDENTVALUE(std::string_view declarations, std::string_view* value) {
   // The longhands first, the padding's before the margin's, then the
   // shorthands; a longhand that its own shorthand follows in the block is
   // overridden by it.
@@ -523,7 +549,7 @@ bool HTMLVIEW_CSSLEFTINDENT(std::string_view declarations, int64_t containing, i
   const std::string_view values[4] = {
       declarationInForce(declarations, "padding-left", &at[0]), declarationInForce(declarations, "margin-left", &at[1]),
       declarationInForce(declarations, "padding", &at[2]), declarationInForce(declarations, "margin", &at[3])};
-  *pixels = 0;
+  *value = std::string_view();
   for (size_t i = 0; i < 4; ++i) {
     if (values[i].empty()) continue;
     std::string_view left = values[i];
@@ -533,10 +559,18 @@ bool HTMLVIEW_CSSLEFTINDENT(std::string_view declarations, int64_t containing, i
     } else if (!shorthandLeft(values[i], &left)) {
       continue;
     }
-    *pixels = HTMLVIEW_CSSLENGTHPIXELS(left, containing, em);
+    *value = left;
     return true;
   }
   return false;
+}
+
+bool HTMLVIEW_CSSLEFTINDENT(std::string_view declarations, int64_t containing, int64_t em, int64_t* pixels) {
+  std::string_view left;
+  *pixels = 0;
+  if (!HTMLVIEW_CSSLEFTINDENTVALUE(declarations, &left)) return false;
+  *pixels = HTMLVIEW_CSSLENGTHPIXELS(left, containing, em);
+  return true;
 }
 
 int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations, int64_t containing, int64_t em) {

@@ -32,6 +32,10 @@ void HTMLVIEW_PARSESTYLESHEET(HTMLVIEWDATA* d, std::string_view stylesheet);
 // Stores one rule of a single compound selector, unless refused (a selector
 // with a combinator, a pseudo-class or "*" alone).
 void HTMLVIEW_ADDCSSRULE(HTMLVIEWDATA* d, std::string_view selector, std::string_view declarations);
+// A number for a selector's kind and name (without its "." or "#"), the
+// same for the same two: an element's tag, id and classes are keyed so, and
+// only a rule whose key is one of theirs can select it.
+uint64_t HTMLVIEW_CSSSELECTORKEY(int64_t selects, std::string_view name);
 [[nodiscard]] bool HTMLVIEW_CSSSELECTORMATCHES(std::string_view selector, std::string_view tag, std::string_view attributes);
 // The trimmed value of the property's declaration that holds, or empty:
 // the last one in the block, an important one over any that is not (its
@@ -48,6 +52,8 @@ int64_t HTMLVIEW_CSSLENGTHPIXELS(std::string_view value, int64_t containing, int
 // the left side of the padding shorthand, else the margin's (a calc() in a
 // shorthand is one word); a longhand that its own shorthand follows in the
 // block gives way to it. False, and 0, when it declares none.
+// The same choice, the chosen length as written (a view into the block).
+[[nodiscard]] bool HTMLVIEW_CSSLEFTINDENTVALUE(std::string_view declarations, std::string_view* value);
 [[nodiscard]] bool HTMLVIEW_CSSLEFTINDENT(std::string_view declarations, int64_t containing, int64_t em,
                                           int64_t* pixels);
 int64_t HTMLVIEW_CSSPADDINGLEFT(std::string_view declarations, int64_t containing, int64_t em);

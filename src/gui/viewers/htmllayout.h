@@ -42,6 +42,32 @@ struct HTMLVIEWIMAGEDECODE {
 // Ends the decoding and empties the holder.
 void HTMLVIEW_RESETIMAGEDECODE(HTMLVIEWIMAGEDECODE& decode);
 
+// A data table's look-ahead (HTMLVIEW_MEASURETABLE), which may run over
+// several steps: where it reads on, and its working values.
+struct HTMLVIEWTABLEINSPECTION {
+  int64_t ACTIVE;    // -1 from the table's start until its columns are allocated
+  int64_t POSITION;  // 1-based byte of the source it reads next
+  int64_t DEPTH;
+  int64_t ROWCOLUMN;
+  int64_t COLUMNS;
+  int64_t CELLCOLUMN, CELLSPAN;
+  bool CELLOPEN;
+  // The open cell measured as it will be drawn: the width of its text on
+  // one line, of its widest word and of the word so far, each piece in the
+  // face its element gives it; the bytes measured (at most
+  // HTMLVIEW_MAXCELLTEXT) and whether white space came last.
+  int64_t WHOLE, WIDEST, WORD, BYTES;
+  bool SPACE;
+  // The layout's style as the cell found it, given back at the cell's end:
+  // the cell's elements are opened on the live style stack above it.
+  HTMLVIEWLAYOUTSTYLE SAVEDSTYLE;
+  int64_t SAVEDDEPTH, SAVEDPENX;
+  int64_t OPENED;
+  std::string OPENEDTAGS[HTMLVIEW_MAXSTYLEDEPTH];
+  int64_t PREFERRED[HTMLVIEW_MAXCOLUMNS];
+  int64_t MINIMUM[HTMLVIEW_MAXCOLUMNS];
+};
+
 struct HTMLVIEWLAYOUTSTATE {
   HTMLVIEWDATA* DOCUMENT;  // not owned
   // While a tag is dispatched: its image file, decoded ahead (not owned;
@@ -74,6 +100,7 @@ struct HTMLVIEWLAYOUTSTATE {
   int64_t SAVEDRIGHTEDGE;
   int64_t COLUMNWIDTHS[HTMLVIEW_MAXCOLUMNS];
   HTMLVIEWITEM* ROWCELLBOXES[HTMLVIEW_MAXCOLUMNS];  // not owned: the item list owns them
+  HTMLVIEWTABLEINSPECTION INSPECTION;
   std::string CELLTAG;
   int64_t INHEAD;
   int64_t INTITLE;

@@ -300,7 +300,9 @@ bool showDecoded(WIDGET_STRUCT_* w, HTMLVIEWDATA* d, std::string text) {
 // at the top. The load state is the caller's.
 void takeDocument(WIDGET_STRUCT_* w, HTMLVIEWDATA* d, HTMLVIEWLOADCONTEXT* c) {
   HTMLVIEWDATA* n = c->DOCUMENT;
-  HTMLVIEW_DELETEITEMS(d);
+  // The shown document's items are freed in the steps and frames after this
+  // one: freeing those of a large page took most of a step.
+  HTMLVIEW_RETIREITEMS(d);
   d->SOURCE = std::move(n->SOURCE);
   d->BASEPATH = std::move(n->BASEPATH);
   d->STYLESHEET = std::move(n->STYLESHEET);
@@ -504,9 +506,10 @@ void HTMLVIEW_DESTROYLOADCONTEXT(HTMLVIEWLOADCONTEXT* c) {
   GUI_RELEASE(c);
 }
 
-int64_t HTMLVIEW_UPDATELOAD(WIDGET_STRUCT_* w, int64_t budgetms) {
-  HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
-  if (!d) return HTMLVIEW_LOADFAILED;
+namespace {
+
+// One step of a load under way; the load state after it.
+int64_t stepLoad(WIDGET_STRUCT_* w, HTMLVIEWDATA* d, int64_t budgetms) {
   if (d->LOADSTATE != HTMLVIEW_LOADING || !d->LOADCONTEXT) return d->LOADSTATE;
   if (d->LOADCONTEXT->READING || d->LOADCONTEXT->JOINING) return continueFileLoad(w, d, d->LOADCONTEXT, budgetms);
   const int64_t width = HTMLVIEW_CALCULATELAYOUTWIDTH(w, d);
@@ -521,9 +524,9 @@ int64_t HTMLVIEW_UPDATELOAD(WIDGET_STRUCT_* w, int64_t budgetms) {
     d->LOADPROGRESS = progress < 0 ? 0 : progress > 99 ? 99 : progress;
   }
   if (!done) return HTMLVIEW_LOADING;
-  // The commit frees the shown document's items and takes the new ones: a
-  // step whose parse spent half its budget leaves it to the next step, whose
-  // parse answers at once that it is done.
+  // The commit takes the new document's items, anchors and texts (and
+  // retires the shown one's items): a step whose parse spent half its budget
+  // leaves it to the next step, whose parse answers at once that it is done.
   if (!parsed && HTMLVIEW_PARSEELAPSEDSECONDS(start) * 1000.0 >= static_cast<double>(stepBudget(budgetms)) / 2)
     return HTMLVIEW_LOADING;
   if (c->DOCUMENT->LAYOUTFAILED == 0) {
@@ -536,6 +539,19 @@ int64_t HTMLVIEW_UPDATELOAD(WIDGET_STRUCT_* w, int64_t budgetms) {
   takeDocument(w, d, c);
   HTMLVIEW_SETLOADFAILURE(d, std::string(d->LASTERROR));
   return HTMLVIEW_LOADFAILED;
+}
+
+}  // namespace
+
+int64_t HTMLVIEW_UPDATELOAD(WIDGET_STRUCT_* w, int64_t budgetms) {
+  HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
+  if (!d) return HTMLVIEW_LOADFAILED;
+  const double start = BACKEND_CLOCK();
+  const int64_t state = stepLoad(w, d, budgetms);
+  // What the step leaves of its budget frees the items of the documents
+  // shown before.
+  HTMLVIEW_FREERETIREDITEMS(d, start, static_cast<double>(stepBudget(budgetms)) / 1000.0);
+  return state;
 }
 
 bool HTMLVIEW_RESTARTLOADFORWIDTH(WIDGET_STRUCT_* w, int64_t width) {

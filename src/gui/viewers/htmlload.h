@@ -59,6 +59,8 @@ struct HTMLVIEWLOADCONTEXT {
 [[nodiscard]] bool HTMLVIEW_BEGINSETHTMLATPATH(WIDGET_STRUCT_* w, std::string_view html, std::string_view base);
 [[nodiscard]] bool HTMLVIEW_BEGINLOADFILE(WIDGET_STRUCT_* w, std::string_view path);
 // One step of at most the budget; the load state after it, -1 without record.
+// What the step leaves of the budget frees the items of the documents shown
+// before (a commit only retires them), with no load under way too.
 int64_t HTMLVIEW_UPDATELOAD(WIDGET_STRUCT_* w, int64_t budgetms);
 [[nodiscard]] bool HTMLVIEW_ISLOADING(const WIDGET_STRUCT_* w);
 int64_t HTMLVIEW_GETLOADSTATE(const WIDGET_STRUCT_* w);

@@ -1,6 +1,7 @@
 // The HTML engine's parse driver.
 #include "gui/viewers/htmlparse.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -151,16 +152,18 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
           openLayoutTable(s, 1);
           ++s.LAYOUTTABLEDEPTH;
         } else {
-          HTMLVIEW_BEGINTABLE(s, source, pos);
+          HTMLVIEW_OPENTABLE(s, pos);  // the step driver measures it
         }
       }
     } else if (open) {
       if (HTMLVIEW_ISLAYOUTTABLE(source, pos, attributes)) {
         openLayoutTable(s, 5);
         s.LAYOUTTABLEDEPTH = 1;
-      } else {
+      } else if (self) {
         HTMLVIEW_BEGINTABLE(s, source, pos);
-        if (self) HTMLVIEW_ENDTABLE(s);
+        HTMLVIEW_ENDTABLE(s);
+      } else {
+        HTMLVIEW_OPENTABLE(s, pos);
       }
     }
     return;
@@ -218,15 +221,20 @@ void dispatchTag(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t& pos, 
 void finish(HTMLVIEWPARSECONTEXT& c) {
   HTMLVIEWLAYOUTSTATE& s = c.LAYOUT;
   HTMLVIEWDATA* d = s.DOCUMENT;
+  // A table begun last (or when the parse ran out of time) is measured
+  // before it is ended.
+  (void)HTMLVIEW_MEASURETABLE(s, d->SOURCE, 0, 0);
   if (s.INTABLE) HTMLVIEW_ENDTABLE(s);
-  if (HTMLVIEW_TRIMPLAINEND(d->PLAINTEXT).empty() && s.INTERACTIVECONTENT)
+  // The plain text is trimmed in place: a copy of a large page's, twice,
+  // took a good part of the last step.
+  if (HTMLVIEW_PLAINTRIMMEDLENGTH(d->PLAINTEXT) == 0 && s.INTERACTIVECONTENT)
     HTMLVIEW_LAYOUTNORMALTEXT(s, INTERACTIVEONLY, false);
   if (s.LINEHASCONTENT) {
     HTMLVIEW_ALIGNCURRENTLINE(s);
     s.PENY += s.LINEHEIGHT > 0 ? s.LINEHEIGHT : MINIMUMLINE;
   }
   d->TITLE = HTMLVIEW_COLLAPSEWHITESPACE(d->TITLE);
-  d->PLAINTEXT = HTMLVIEW_TRIMPLAINEND(d->PLAINTEXT);
+  d->PLAINTEXT.resize(HTMLVIEW_PLAINTRIMMEDLENGTH(d->PLAINTEXT));
   d->CONTENTHEIGHT = s.PENY < 1 ? 1 : s.PENY;
   c.DONE = -1;
 }
@@ -261,9 +269,10 @@ bool waitForImage(HTMLVIEWPARSECONTEXT& c, int64_t at, const std::string& attrib
 
 // Before a table's start tag outside a table is dispatched: true when the
 // step stops at the tag, so that the next step begins with it. Its start
-// measures the table ahead to its end, which for a large table costs a good
-// part of a step: it is begun with the step's budget mostly unspent, unless
-// it is the step's first pass (the next would begin with it all the same).
+// reads the table's tags ahead to its end to tell a layout table from a data
+// table, which for a large table costs a good part of a step: it is begun
+// with the step's budget mostly unspent, unless it is the step's first pass
+// (the next would begin with it all the same).
 bool waitForTable(const HTMLVIEWPARSECONTEXT& c, int64_t pass, double start, double stepbudget) {
   const HTMLVIEWLAYOUTSTATE& s = c.LAYOUT;
   if (s.INTABLE || s.SKIPDEPTH > 0 || s.INHEAD || pass == c.STEPCOUNT + 1) return false;
@@ -315,6 +324,7 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
   int64_t count = c.STEPCOUNT;
   const double start = BACKEND_CLOCK();
   bool finished = false;
+  double passstart = 0, longest = 0;
   while (pos <= length) {
     // The clock is read every pass: one pass of a table's measurement or a
     // long text piece costs far more than a reading, and sixteen of them
@@ -328,7 +338,18 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
         finished = true;
         break;
       }
-      if (e >= stepbudget) break;
+      // After its first pass a step begins another only while one as long
+      // as its longest so far still fits: one begun just before the end
+      // ran the step past its budget.
+      longest = std::max(longest, e - passstart);
+      passstart = e;
+      if (e >= stepbudget || (count > c.STEPCOUNT + 1 && e + longest >= stepbudget)) break;
+    }
+    // A data table's look-ahead runs before anything after its start tag,
+    // over as many steps as it takes.
+    if (s.INSPECTION.ACTIVE) {
+      if (!HTMLVIEW_MEASURETABLE(s, source, start, stepbudget)) break;
+      continue;
     }
     const size_t from = static_cast<size_t>(pos) - 1;
     const auto piece = static_cast<size_t>(c.PIECEBYTES);

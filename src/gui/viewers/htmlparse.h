@@ -6,10 +6,11 @@
 // source position and the layout state are the whole parse state.
 //
 // A step runs until its budget (1..100 ms) is spent, reading the clock every
-// pass, so it overruns by at most one pass of work; a long text run is laid
-// out in pieces of about 2 KiB, a pass each, so that no run holds a step (the
-// text after an unterminated tag too; a table's measurement ahead is still
-// one pass). An image's file is decoded before its tag is dispatched, a few
+// pass and beginning another pass only while one as long as its longest so
+// far still fits; a long text run is laid out in pieces of about 2 KiB, a
+// pass each, so that no run holds a step (the text after an unterminated tag
+// too), and a data table's measurement ahead is read a tag a pass, over as
+// many steps as it takes, before anything after its start tag. An image's file is decoded before its tag is dispatched, a few
 // rows until the step's budget is spent, the step ending at the tag until
 // the picture is in; a picture finished in the second half of a step is
 // placed (scaled) by the next one. A parse stops after 3 seconds in all with "HTML layout exceeded the 3-second

@@ -103,52 +103,35 @@ void applyOwnEffect(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_vi
   }
 }
 
-// The declarations applied to the current style. The tag decides where a
-// background goes (the body's is the document's); the element, whose tag
-// an inline style does not pass on, decides what a left padding moves.
-void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, std::string_view tag,
-                       std::string_view element) {
-  if (declarations.empty()) return;
+// The declarations' effect applied to the current style. The tag decides
+// where a background goes (the body's is the document's); the element,
+// whose tag an inline style does not pass on, decides what a left padding
+// moves.
+void applyEffect(HTMLVIEWLAYOUTSTATE& s, const HTMLVIEWCSSEFFECT& e, std::string_view tag, std::string_view element) {
+  if (!e.DECLARES) return;
   HTMLVIEWLAYOUTSTYLE& st = s.STYLE;
-  uint32_t colour = 0;
-  if (HTMLVIEW_PARSECOLOR(HTMLVIEW_GETCSSVALUE(declarations, "color"), &colour)) st.COLOR = colour;
-  std::string background = HTMLVIEW_GETCSSVALUE(declarations, "background-color");
-  if (background.empty()) background = HTMLVIEW_GETCSSVALUE(declarations, "background");
-  if (HTMLVIEW_PARSECOLOR(background, &colour)) {
+  if (e.HASCOLOR) st.COLOR = e.COLOR;
+  if (e.HASBACKGROUND) {
     if (tag == "body") {
-      if (s.DOCUMENT) s.DOCUMENT->DOCUMENTBACKGROUNDCOLOR = colour;
+      if (s.DOCUMENT) s.DOCUMENT->DOCUMENTBACKGROUNDCOLOR = e.BACKGROUNDCOLOR;
     } else {
-      st.BACKGROUNDCOLOR = colour;
+      st.BACKGROUNDCOLOR = e.BACKGROUNDCOLOR;
       st.BLOCKBACKGROUND = st.TEXTBACKGROUND = -1;
     }
   }
-  const std::string weight = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font-weight"));
-  if (isBoldWeight(weight)) st.FONT = BACKEND_ARIAL12BOLDFONT;
-  if (weight == "normal") st.FONT = BACKEND_ARIAL10FONT;
-  const std::string decoration = lowered(HTMLVIEW_GETCSSVALUE(declarations, "text-decoration"));
-  if (!decoration.empty()) st.UNDERLINE = decoration.find("underline") != std::string::npos ? -1 : 0;
-  const std::string whitespace = lowered(HTMLVIEW_GETCSSVALUE(declarations, "white-space"));
-  if (whitespace == "pre" || whitespace == "pre-wrap") st.PREFORMATTED = -1;
+  if (e.BOLD) st.FONT = BACKEND_ARIAL12BOLDFONT;
+  if (e.REGULAR) st.FONT = BACKEND_ARIAL10FONT;
+  if (e.HASUNDERLINE) st.UNDERLINE = e.UNDERLINE;
+  if (e.PREFORMATTED) st.PREFORMATTED = -1;
   // After the weight: a monospaced family wins over bold in one block.
-  const std::string family = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font-family"));
-  if (family.find("courier") != std::string::npos || family.find("monospace") != std::string::npos)
-    st.FONT = BACKEND_DEFAULTFONT;
-  // A font of signs draws its bytes as signs: a word processor's bullets
-  // are a Symbol "·" or a Wingdings "§". Any other family, in font-family
-  // or in the font shorthand, is a font of letters again.
-  if (!family.empty()) {
-    st.SIGNFONT = signFontPage(family, false);
-  } else {
-    const std::string font = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font"));
-    if (!font.empty()) st.SIGNFONT = signFontPage(font, true);
-  }
-  const std::string align = HTMLVIEW_GETCSSVALUE(declarations, "text-align");
-  if (!align.empty()) st.ALIGNMENT = HTMLVIEW_PARSEALIGNMENT(align);
+  if (e.MONOSPACED) st.FONT = BACKEND_DEFAULTFONT;
+  if (e.HASSIGNFONT) st.SIGNFONT = e.SIGNFONT;
+  if (e.HASALIGNMENT) st.ALIGNMENT = e.ALIGNMENT;
+  if (!e.HASINDENT) return;
   // A percentage is of the flow area the element stands in; an em is the
   // height of its face.
   const int64_t room = s.RIGHTEDGE - st.LEFTEDGE;
-  int64_t declared = 0;
-  if (!HTMLVIEW_CSSLEFTINDENT(declarations, room, HTMLVIEW_TEXTHEIGHT(st), &declared)) return;
+  const int64_t declared = HTMLVIEW_CSSLENGTHPIXELS(e.INDENT, room, HTMLVIEW_TEXTHEIGHT(st));
   if (HTMLVIEW_TAGKIND(element) == HTMLVIEW_TAGINLINE) {
     // An inline element opens where the pen stands: its padding is space
     // before its first word, never a move back to the line's start over
@@ -171,6 +154,14 @@ void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, st
     htmlIndentFrom(s, st.LEFTEDGE, declared);
 }
 
+void applyDeclarations(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, std::string_view tag,
+                       std::string_view element) {
+  if (declarations.empty()) return;
+  HTMLVIEWCSSEFFECT effect;
+  HTMLVIEW_READCSSEFFECT(declarations, &effect);
+  applyEffect(s, effect, tag, element);
+}
+
 // The element's style attribute; no tag name, so that an inline background
 // colours the element, never the document.
 void applyInlineStyle(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes, std::string_view element) {
@@ -179,6 +170,53 @@ void applyInlineStyle(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes, std::
 }
 
 }  // namespace
+
+void HTMLVIEW_READCSSEFFECT(std::string_view declarations, HTMLVIEWCSSEFFECT* effect) {
+  HTMLVIEWCSSEFFECT& e = *effect;
+  e = HTMLVIEWCSSEFFECT{};
+  if (declarations.empty()) return;
+  e.DECLARES = -1;
+  if (HTMLVIEW_PARSECOLOR(HTMLVIEW_GETCSSVALUE(declarations, "color"), &e.COLOR)) e.HASCOLOR = -1;
+  std::string background = HTMLVIEW_GETCSSVALUE(declarations, "background-color");
+  if (background.empty()) background = HTMLVIEW_GETCSSVALUE(declarations, "background");
+  if (HTMLVIEW_PARSECOLOR(background, &e.BACKGROUNDCOLOR)) e.HASBACKGROUND = -1;
+  const std::string weight = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font-weight"));
+  if (isBoldWeight(weight)) e.BOLD = -1;
+  if (weight == "normal") e.REGULAR = -1;
+  const std::string decoration = lowered(HTMLVIEW_GETCSSVALUE(declarations, "text-decoration"));
+  if (!decoration.empty()) {
+    e.HASUNDERLINE = -1;
+    e.UNDERLINE = decoration.find("underline") != std::string::npos ? -1 : 0;
+  }
+  const std::string whitespace = lowered(HTMLVIEW_GETCSSVALUE(declarations, "white-space"));
+  if (whitespace == "pre" || whitespace == "pre-wrap") e.PREFORMATTED = -1;
+  const std::string family = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font-family"));
+  if (family.find("courier") != std::string::npos || family.find("monospace") != std::string::npos)
+    e.MONOSPACED = -1;
+  // A font of signs draws its bytes as signs: a word processor's bullets
+  // are a Symbol "·" or a Wingdings "§". Any other family, in font-family
+  // or in the font shorthand, is a font of letters again.
+  if (!family.empty()) {
+    e.HASSIGNFONT = -1;
+    e.SIGNFONT = signFontPage(family, false);
+  } else {
+    const std::string font = lowered(HTMLVIEW_GETCSSVALUE(declarations, "font"));
+    if (!font.empty()) {
+      e.HASSIGNFONT = -1;
+      e.SIGNFONT = signFontPage(font, true);
+    }
+  }
+  const std::string align = HTMLVIEW_GETCSSVALUE(declarations, "text-align");
+  if (!align.empty()) {
+    e.HASALIGNMENT = -1;
+    e.ALIGNMENT = HTMLVIEW_PARSEALIGNMENT(align);
+  }
+  std::string_view indent;
+  if (HTMLVIEW_CSSLEFTINDENTVALUE(declarations, &indent)) {
+    e.HASINDENT = -1;
+    e.INDENT.assign(indent);
+  }
+}
 
 void htmlIndentFrom(HTMLVIEWLAYOUTSTATE& s, int64_t base, int64_t pixels) {
   int64_t edge = base + std::min(pixels, std::max<int64_t>((s.RIGHTEDGE - base) / 2, 0));
@@ -261,23 +299,39 @@ void HTMLVIEW_APPLYSTYLESHEET(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std:
   const HTMLVIEWDATA* d = s.DOCUMENT;
   if (!d || d->CSSRULECOUNT == 0) return;
   // The element's class list and id, read once for all the rules (as
-  // HTMLVIEW_CSSSELECTORMATCHES reads them for one): a stored selector is
-  // already trimmed and lowered.
+  // HTMLVIEW_CSSSELECTORMATCHES reads them for one), and keyed as the rules
+  // are: a rule is tested only where its key is the tag's, the id's or one
+  // of the classes' (each of which sets one of 64 bits), so that a sheet of
+  // a hundred rules costs an element a hundred comparisons of numbers.
   const std::string classes = " " + lowered(HTMLVIEW_GETATTRIBUTE(attributes, "class")) + " ";
   const std::string id = lowered(HTMLVIEW_GETATTRIBUTE(attributes, "id"));
-  const auto matches = [&](const std::string& selector) {
-    if (selector.size() >= 2 && selector[0] == '.') {
-      const std::string_view name = std::string_view(selector).substr(1);
-      for (size_t at = classes.find(name); at != std::string::npos; at = classes.find(name, at + 1))
-        if (classes[at - 1] == ' ' && at + name.size() < classes.size() && classes[at + name.size()] == ' ')
-          return true;
-      return false;
-    }
-    if (selector.size() >= 2 && selector[0] == '#') return std::string_view(selector).substr(1) == id;
-    return selector == tag;
+  const uint64_t tagkey = HTMLVIEW_CSSSELECTORKEY(HTMLVIEW_CSSSELECTSTAG, tag);
+  const uint64_t idkey = HTMLVIEW_CSSSELECTORKEY(HTMLVIEW_CSSSELECTSID, id);
+  uint64_t classbits = 0;
+  for (size_t at = 1; at < classes.size();) {
+    const size_t space = classes.find(' ', at);
+    if (space > at) classbits |= uint64_t{1} << (HTMLVIEW_CSSSELECTORKEY(HTMLVIEW_CSSSELECTSCLASS,
+                                                                         std::string_view(classes).substr(at, space - at)) &
+                                                 63);
+    at = space + 1;
+  }
+  const auto hasClass = [&](std::string_view name) {
+    for (size_t at = classes.find(name); at != std::string::npos; at = classes.find(name, at + 1))
+      if (classes[at - 1] == ' ' && at + name.size() < classes.size() && classes[at + name.size()] == ' ') return true;
+    return false;
   };
-  for (int64_t i = 0; i < d->CSSRULECOUNT; ++i)
-    if (matches(d->CSSRULES[i].SELECTOR)) HTMLVIEW_APPLYCSSDECLARATIONS(s, d->CSSRULES[i].DECLARATIONS, tag);
+  for (int64_t i = 0; i < d->CSSRULECOUNT; ++i) {
+    const HTMLVIEWCSSRULE& rule = d->CSSRULES[i];
+    const std::string_view selector = rule.SELECTOR;
+    bool matches = false;
+    if (rule.SELECTS == HTMLVIEW_CSSSELECTSCLASS)
+      matches = (classbits >> (rule.KEY & 63) & 1) != 0 && hasClass(selector.substr(1));
+    else if (rule.SELECTS == HTMLVIEW_CSSSELECTSID)
+      matches = rule.KEY == idkey && selector.substr(1) == id;
+    else
+      matches = rule.KEY == tagkey && selector == tag;
+    if (matches) applyEffect(s, rule.EFFECT, tag, tag);
+  }
 }
 
 void HTMLVIEW_APPLYINLINESTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view attributes) {

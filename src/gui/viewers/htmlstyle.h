@@ -22,6 +22,9 @@ void HTMLVIEW_PUSHSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag);
 // newest push refused at the limit is matched first: back to the style it
 // found, no frame popped.
 void HTMLVIEW_POPSTYLE(HTMLVIEWLAYOUTSTATE& s, std::string_view tag);
+// The declarations read into what they ask of a style (an empty block asks
+// nothing); a stylesheet's rules are read so once, when they are stored.
+void HTMLVIEW_READCSSEFFECT(std::string_view declarations, HTMLVIEWCSSEFFECT* effect);
 void HTMLVIEW_APPLYCSSDECLARATIONS(HTMLVIEWLAYOUTSTATE& s, std::string_view declarations, std::string_view tag);
 void HTMLVIEW_APPLYSTYLESHEET(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes);
 // The style attribute of a block (p, div, a heading, a semantic element);

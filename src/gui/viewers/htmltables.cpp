@@ -2,11 +2,13 @@
 // measurement, the column allocation, and the rows and cells of a grid.
 #include "gui/viewers/htmltables.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/ascii.h"
 #include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmlinternal.h"
+#include "gui/viewers/htmlparse.h"
 #include "gui/viewers/htmlstyle.h"
 #include "gui/viewers/htmltags.h"
 #include "platform/text.h"
@@ -20,29 +22,6 @@ constexpr int64_t NARROWESTCOLUMN = 12;
 constexpr int64_t MEASUREPADDING = 8;
 constexpr int64_t ROWHEIGHT = 22;
 constexpr int64_t MINIMUMLINE = 14;
-
-// The look-ahead's working values for one table.
-struct TABLEINSPECTION {
-  int64_t DEPTH;
-  int64_t ROWCOLUMN;
-  int64_t COLUMNS;
-  int64_t CELLCOLUMN, CELLSPAN;
-  bool CELLOPEN;
-  // The open cell measured as it will be drawn: the width of its text on
-  // one line, of its widest word and of the word so far, each piece in the
-  // face its element gives it; the bytes measured (at most
-  // HTMLVIEW_MAXCELLTEXT) and whether white space came last.
-  int64_t WHOLE, WIDEST, WORD, BYTES;
-  bool SPACE;
-  // The layout's style as the cell found it, given back at the cell's end:
-  // the cell's elements are opened on the live style stack above it.
-  HTMLVIEWLAYOUTSTYLE SAVEDSTYLE;
-  int64_t SAVEDDEPTH, SAVEDPENX;
-  int64_t OPENED;
-  std::string OPENEDTAGS[HTMLVIEW_MAXSTYLEDEPTH];
-  int64_t PREFERRED[HTMLVIEW_MAXCOLUMNS];
-  int64_t MINIMUM[HTMLVIEW_MAXCOLUMNS];
-};
 
 // One tag of the source after pos (1-based): a comment is skipped whole.
 // False when the source ends first; otherwise pos moves past it, and for a
@@ -92,7 +71,7 @@ void shareCellWidths(int64_t whole, int64_t widest, int64_t column, int64_t span
   }
 }
 
-void endMeasuredWord(TABLEINSPECTION& t) {
+void endMeasuredWord(HTMLVIEWTABLEINSPECTION& t) {
   if (t.WORD > t.WIDEST) t.WIDEST = t.WORD;
   t.WORD = 0;
   if (t.WHOLE > 0) t.SPACE = true;
@@ -101,7 +80,7 @@ void endMeasuredWord(TABLEINSPECTION& t) {
 // A run of the open cell's text, measured in the face the layout holds for
 // it; a word goes on over the runs until white space ends it, and a
 // no-break space is part of its word.
-void measureCellText(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_view run) {
+void measureCellText(HTMLVIEWLAYOUTSTATE& s, HTMLVIEWTABLEINSPECTION& t, std::string_view run) {
   if (t.BYTES >= HTMLVIEW_MAXCELLTEXT) return;
   run = run.substr(0, static_cast<size_t>(HTMLVIEW_MAXCELLTEXT - t.BYTES));
   t.BYTES += static_cast<int64_t>(run.size());
@@ -138,7 +117,7 @@ void measureCellText(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_vie
   }
 }
 
-void HTMLVIEW_TABLEFINISHINSPECTIONCELL(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t) {
+void HTMLVIEW_TABLEFINISHINSPECTIONCELL(HTMLVIEWLAYOUTSTATE& s, HTMLVIEWTABLEINSPECTION& t) {
   if (!t.CELLOPEN) return;
   endMeasuredWord(t);
   shareCellWidths(t.WHOLE, t.WIDEST, t.CELLCOLUMN, t.CELLSPAN, t.PREFERRED, t.MINIMUM);
@@ -184,7 +163,7 @@ bool mayChangeFace(const HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::stri
 // open it, so that its text is measured in its face; refused (and its text
 // measured in the face around it) where the stack has no room, so that the
 // look-ahead never reaches the stack's limit.
-void openCellElement(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_view tag, std::string_view attributes) {
+void openCellElement(HTMLVIEWLAYOUTSTATE& s, HTMLVIEWTABLEINSPECTION& t, std::string_view tag, std::string_view attributes) {
   if (s.REFUSEDDEPTH != 0 || s.STYLEDEPTH >= HTMLVIEW_MAXSTYLEDEPTH - 1 || t.OPENED >= HTMLVIEW_MAXSTYLEDEPTH) return;
   if (!mayChangeFace(s, tag, attributes)) return;
   // An inline element's left padding is space before its first word, in a
@@ -203,7 +182,7 @@ void openCellElement(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_vie
   t.OPENEDTAGS[t.OPENED++].assign(tag);
 }
 
-void closeCellElement(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_view tag) {
+void closeCellElement(HTMLVIEWLAYOUTSTATE& s, HTMLVIEWTABLEINSPECTION& t, std::string_view tag) {
   for (int64_t i = t.OPENED - 1; i >= 0; --i)
     if (t.OPENEDTAGS[i] == tag) {
       HTMLVIEW_POPSTYLE(s, tag);
@@ -213,7 +192,7 @@ void closeCellElement(HTMLVIEWLAYOUTSTATE& s, TABLEINSPECTION& t, std::string_vi
 }
 
 void HTMLVIEW_TABLEINSPECTTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std::string_view attributes,
-                              int64_t closing, int64_t selfclosing, TABLEINSPECTION& t) {
+                              int64_t closing, int64_t selfclosing, HTMLVIEWTABLEINSPECTION& t) {
   if (tag == "table") {
     if (closing)
       --t.DEPTH;
@@ -268,6 +247,60 @@ void HTMLVIEW_TABLEINSPECTTAG(HTMLVIEWLAYOUTSTATE& s, std::string_view tag, std:
   }
 }
 
+// The look-ahead set to read the table from after its start tag.
+void startInspection(HTMLVIEWLAYOUTSTATE& s, int64_t position) {
+  HTMLVIEWTABLEINSPECTION& t = s.INSPECTION;
+  t.ACTIVE = -1;
+  t.POSITION = position;
+  t.DEPTH = 1;
+  t.ROWCOLUMN = t.COLUMNS = t.CELLCOLUMN = 0;
+  t.CELLSPAN = 1;
+  t.CELLOPEN = false;
+  t.WHOLE = t.WIDEST = t.WORD = t.BYTES = 0;
+  t.SPACE = false;
+  t.SAVEDSTYLE = HTMLVIEWLAYOUTSTYLE{};
+  t.SAVEDDEPTH = t.SAVEDPENX = t.OPENED = 0;
+  for (int64_t c = 0; c < HTMLVIEW_MAXCOLUMNS; ++c) t.PREFERRED[c] = t.MINIMUM[c] = 0;
+}
+
+// The look-ahead read on, a tag at least, while (when `seconds` is above 0)
+// another tag as long as the longest so far fits before `seconds` have
+// passed since the clock reading `start`: true once it has reached the
+// table's end tag (or the source's end) and allocated the columns. Nothing
+// but the look-ahead touches the layout between two calls, so it goes on
+// exactly where it stopped, inside a cell too.
+bool inspectOn(HTMLVIEWLAYOUTSTATE& s, std::string_view source, double start, double seconds) {
+  HTMLVIEWTABLEINSPECTION& t = s.INSPECTION;
+  int64_t pos = t.POSITION;
+  std::string name, attributes;
+  int64_t closing = 0, selfclosing = 0;
+  double tagstart = 0, longest = 0;
+  for (bool first = true; pos >= 1 && pos <= static_cast<int64_t>(source.size()) && t.DEPTH > 0; first = false) {
+    if (seconds > 0) {
+      const double e = HTMLVIEW_PARSEELAPSEDSECONDS(start);
+      if (first) tagstart = e;
+      longest = std::max(longest, e - tagstart);
+      tagstart = e;
+      if (!first && e + longest >= seconds) {
+        t.POSITION = pos;
+        return false;
+      }
+    }
+    const size_t from = static_cast<size_t>(pos) - 1;
+    const size_t lt = HTMLVIEW_FINDMARKUP(source, from);
+    if (lt == std::string_view::npos) break;
+    if (t.CELLOPEN && t.DEPTH == 1) measureCellText(s, t, source.substr(from, lt - from));
+    size_t at = 0;
+    if (!nextTag(source, pos, &at, &name, &attributes, &closing, &selfclosing)) break;
+    if (!name.empty()) HTMLVIEW_TABLEINSPECTTAG(s, name, attributes, closing, selfclosing, t);
+  }
+  HTMLVIEW_TABLEFINISHINSPECTIONCELL(s, t);
+  HTMLVIEW_TABLEALLOCATECOLUMNS(s, t.COLUMNS, t.PREFERRED, t.MINIMUM);
+  t.POSITION = pos;
+  t.ACTIVE = 0;
+  return true;
+}
+
 int64_t sumWidths(const HTMLVIEWLAYOUTSTATE& s, int64_t from, int64_t to) {
   int64_t sum = 0;
   for (int64_t i = from; i < to; ++i) sum += s.COLUMNWIDTHS[i];
@@ -307,35 +340,31 @@ bool HTMLVIEW_ISLAYOUTTABLE(std::string_view source, int64_t position, std::stri
   return value.empty() || htmlLeadingNumber(value) == 0;
 }
 
-void HTMLVIEW_BEGINTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t position) {
+void HTMLVIEW_OPENTABLE(HTMLVIEWLAYOUTSTATE& s, int64_t position) {
   HTMLVIEW_BEGINBLOCK(s, TABLEGAP);
   s.INTABLE = -1;
   s.NESTEDTABLEDEPTH = 0;
   s.TABLELEFT = s.STYLE.LEFTEDGE;
   const int64_t width = s.RIGHTEDGE - s.STYLE.LEFTEDGE;
   s.TABLEWIDTH = width < 1 ? 1 : width;
-  HTMLVIEW_INSPECTTABLE(s, source, position);
+  startInspection(s, position);
+}
+
+bool HTMLVIEW_MEASURETABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, double start, double seconds) {
+  if (!s.INSPECTION.ACTIVE) return true;
+  if (!inspectOn(s, source, start, seconds)) return false;
   s.PENX = s.TABLELEFT;
+  return true;
+}
+
+void HTMLVIEW_BEGINTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t position) {
+  HTMLVIEW_OPENTABLE(s, position);
+  (void)HTMLVIEW_MEASURETABLE(s, source, 0, 0);  // without a time limit it ends measured
 }
 
 void HTMLVIEW_INSPECTTABLE(HTMLVIEWLAYOUTSTATE& s, std::string_view source, int64_t position) {
-  TABLEINSPECTION t{};
-  t.DEPTH = 1;
-  t.CELLSPAN = 1;
-  int64_t pos = position;
-  std::string name, attributes;
-  int64_t closing = 0, selfclosing = 0;
-  while (pos >= 1 && pos <= static_cast<int64_t>(source.size()) && t.DEPTH > 0) {
-    const size_t from = static_cast<size_t>(pos) - 1;
-    const size_t lt = HTMLVIEW_FINDMARKUP(source, from);
-    if (lt == std::string_view::npos) break;
-    if (t.CELLOPEN && t.DEPTH == 1) measureCellText(s, t, source.substr(from, lt - from));
-    size_t at = 0;
-    if (!nextTag(source, pos, &at, &name, &attributes, &closing, &selfclosing)) break;
-    if (!name.empty()) HTMLVIEW_TABLEINSPECTTAG(s, name, attributes, closing, selfclosing, t);
-  }
-  HTMLVIEW_TABLEFINISHINSPECTIONCELL(s, t);
-  HTMLVIEW_TABLEALLOCATECOLUMNS(s, t.COLUMNS, t.PREFERRED, t.MINIMUM);
+  startInspection(s, position);
+  (void)inspectOn(s, source, 0, 0);
 }
 
 void HTMLVIEW_TABLEMEASURECELL(std::string_view text, bool header, int64_t column, int64_t span,

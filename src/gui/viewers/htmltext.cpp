@@ -2,12 +2,14 @@
 // space and the document utilities of the HTML viewer.
 #include "gui/viewers/htmltext.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/ascii.h"
 #include "common/plainforms.h"
 #include "gui/viewers/codepages.h"
 #include "gui/viewers/htmlinternal.h"
+#include "gui/viewers/htmlparse.h"
 #include "imaging/rasterimage.h"
 
 namespace {
@@ -174,20 +176,52 @@ void HTMLVIEW_SETERROR(HTMLVIEWDATA* d, std::string_view message) {
   if (d && d->LASTERROR.empty()) d->LASTERROR.assign(message);
 }
 
+namespace {
+
+// One item freed, its image destroyed; the item after it.
+HTMLVIEWITEM* freeItem(HTMLVIEWITEM* item) {
+  HTMLVIEWITEM* next = item->NEXT;
+  if (item->IMAGE) {
+    RASTERIMAGE_DESTROY(item->IMAGE);
+    item->IMAGE = nullptr;
+  }
+  delete item;
+  return next;
+}
+
+// Items freed between two readings of the clock.
+constexpr int64_t RETIREDBATCH = 256;
+
+}  // namespace
+
 void HTMLVIEW_DELETEITEMS(HTMLVIEWDATA* d) {
   if (!d) return;
-  HTMLVIEWITEM* item = d->FIRSTITEM;
-  while (item) {
-    HTMLVIEWITEM* next = item->NEXT;
-    if (item->IMAGE) {
-      RASTERIMAGE_DESTROY(item->IMAGE);
-      item->IMAGE = nullptr;
-    }
-    delete item;
-    item = next;
-  }
+  for (HTMLVIEWITEM* item = d->FIRSTITEM; item;) item = freeItem(item);
   d->FIRSTITEM = d->LASTITEM = nullptr;
   d->ITEMCOUNT = 0;
+  for (HTMLVIEWITEM* item = d->RETIREDITEMS; item;) item = freeItem(item);
+  d->RETIREDITEMS = nullptr;
+}
+
+void HTMLVIEW_RETIREITEMS(HTMLVIEWDATA* d) {
+  if (!d || !d->FIRSTITEM) return;
+  d->LASTITEM->NEXT = d->RETIREDITEMS;
+  d->RETIREDITEMS = d->FIRSTITEM;
+  d->FIRSTITEM = d->LASTITEM = nullptr;
+  d->ITEMCOUNT = 0;
+}
+
+void HTMLVIEW_FREERETIREDITEMS(HTMLVIEWDATA* d, double start, double seconds) {
+  if (!d || !d->RETIREDITEMS) return;
+  double batchstart = HTMLVIEW_PARSEELAPSEDSECONDS(start), longest = 0;
+  while (d->RETIREDITEMS) {
+    // A batch is begun only while one as long as the longest so far fits.
+    if (batchstart + longest >= seconds) return;
+    for (int64_t k = 0; k < RETIREDBATCH && d->RETIREDITEMS; ++k) d->RETIREDITEMS = freeItem(d->RETIREDITEMS);
+    const double e = HTMLVIEW_PARSEELAPSEDSECONDS(start);
+    longest = std::max(longest, e - batchstart);
+    batchstart = e;
+  }
 }
 
 void HTMLVIEW_APPENDPLAIN(HTMLVIEWDATA* d, std::string_view text) {
@@ -198,10 +232,14 @@ void HTMLVIEW_APPENDPLAINLINE(HTMLVIEWDATA* d) {
   if (d && !d->PLAINTEXT.empty() && d->PLAINTEXT.back() != '\n') d->PLAINTEXT.push_back('\n');
 }
 
-std::string HTMLVIEW_TRIMPLAINEND(std::string_view text) {
+size_t HTMLVIEW_PLAINTRIMMEDLENGTH(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r' || text[end - 1] == ' ')) --end;
-  return std::string(text.substr(0, end));
+  return end;
+}
+
+std::string HTMLVIEW_TRIMPLAINEND(std::string_view text) {
+  return std::string(text.substr(0, HTMLVIEW_PLAINTRIMMEDLENGTH(text)));
 }
 
 std::string HTMLVIEW_REPLACEALL(std::string_view text, std::string_view search, std::string_view replacement) {

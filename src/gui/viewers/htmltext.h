@@ -23,13 +23,24 @@
 HTMLVIEWDATA* HTMLVIEW_DATA(const WIDGET_STRUCT_* w);
 // Keeps the message only while the document has no error yet.
 void HTMLVIEW_SETERROR(HTMLVIEWDATA* d, std::string_view message);
-// Frees every item, destroying its image, and empties the list.
+// Frees every item, destroying its image, and empties the list; the
+// retired items too.
 void HTMLVIEW_DELETEITEMS(HTMLVIEWDATA* d);
+// The list's items retired, the list emptied: a replaced document's items
+// wait to be freed a batch at a time, so that the many thousands of a large
+// page do not hold one step.
+void HTMLVIEW_RETIREITEMS(HTMLVIEWDATA* d);
+// Retired items freed, a batch at a time, while another batch as long as the
+// longest so far fits before `seconds` have passed since the clock reading
+// `start`.
+void HTMLVIEW_FREERETIREDITEMS(HTMLVIEWDATA* d, double start, double seconds);
 void HTMLVIEW_APPENDPLAIN(HTMLVIEWDATA* d, std::string_view text);
 // One line feed, unless the plain text is empty or already ends with one.
 void HTMLVIEW_APPENDPLAINLINE(HTMLVIEWDATA* d);
 // Without its trailing line feeds, carriage returns and spaces (tabs stay).
 std::string HTMLVIEW_TRIMPLAINEND(std::string_view text);
+// The length of the text without what HTMLVIEW_TRIMPLAINEND takes off.
+size_t HTMLVIEW_PLAINTRIMMEDLENGTH(std::string_view text);
 // Every occurrence replaced, left to right, without overlaps.
 std::string HTMLVIEW_REPLACEALL(std::string_view text, std::string_view search, std::string_view replacement);
 // Space, tab, line feed, form feed and carriage return.

@@ -6,7 +6,7 @@
 //
 // Strings are byte strings; flags are -1 and 0; colours are ARGB words.
 // Every record starts zero or empty; the viewer record's destructor leaves
-// the item list, the scroll bar and a load context to the viewer's destroy
+// the item lists, the scroll bar and a load context to the viewer's destroy
 // procedure. Main thread only.
 #pragma once
 #include <cstdint>
@@ -52,9 +52,41 @@ struct HTMLVIEWANCHOR {
   int64_t Y;
 };
 
+// What a block of declarations asks of the style, read once from its text
+// (the last declaration of each property that holds, as the cascade weighs
+// them): a flag -1 for each property it declares in a form the viewer
+// honours. The left indent is kept as written, since its pixels depend on
+// the element's room and face.
+struct HTMLVIEWCSSEFFECT {
+  int64_t DECLARES;  // 0 for an empty block, which changes nothing
+  int64_t HASCOLOR;
+  uint32_t COLOR;
+  int64_t HASBACKGROUND;
+  uint32_t BACKGROUNDCOLOR;
+  int64_t BOLD;          // font-weight bold or 600 and more
+  int64_t REGULAR;       // font-weight normal
+  int64_t HASUNDERLINE;  // a text-decoration: UNDERLINE says whether it underlines
+  int64_t UNDERLINE;
+  int64_t PREFORMATTED;  // white-space pre or pre-wrap
+  int64_t MONOSPACED;    // a font-family naming courier or monospace
+  int64_t HASSIGNFONT;   // a font-family, or else a font shorthand: SIGNFONT is its font of signs or 0
+  int64_t SIGNFONT;
+  int64_t HASALIGNMENT;
+  int64_t ALIGNMENT;
+  int64_t HASINDENT;
+  std::string INDENT;
+};
+
+// What a stored selector selects by: a tag, a class (".name") or an id
+// ("#name").
+constexpr int64_t HTMLVIEW_CSSSELECTSTAG = 0, HTMLVIEW_CSSSELECTSCLASS = 1, HTMLVIEW_CSSSELECTSID = 2;
+
 struct HTMLVIEWCSSRULE {
   std::string SELECTOR;      // one lower-case simple selector: never empty, "*" or holding ":"
   std::string DECLARATIONS;  // the text between the braces, trimmed, case kept
+  HTMLVIEWCSSEFFECT EFFECT;  // the declarations read once, as every element it selects applies them
+  int64_t SELECTS;           // an HTMLVIEW_CSSSELECTS kind
+  uint64_t KEY;              // HTMLVIEW_CSSSELECTORKEY of the kind and the name it selects
 };
 
 struct HTMLVIEWLAYOUTSTYLE {
@@ -99,6 +131,7 @@ struct HTMLVIEWDATA {
   HTMLVIEWITEM* FIRSTITEM;
   HTMLVIEWITEM* LASTITEM;
   int32_t ITEMCOUNT;
+  HTMLVIEWITEM* RETIREDITEMS;  // the items of documents shown before, not yet freed
   int64_t ANCHORCOUNT;  // 0 also empties ANCHORNAMES before the next anchor is recorded
   std::string ANCHORNAMES;  // the names of the anchors, one after another
   HTMLVIEWANCHOR ANCHORS[HTMLVIEW_MAXANCHORS];

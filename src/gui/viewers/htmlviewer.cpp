@@ -132,7 +132,8 @@ void HTMLVIEW_CLEAR(WIDGET_STRUCT_* w) {
 void HTMLVIEW_UPDATE(WIDGET_STRUCT_* w) {
   HTMLVIEWDATA* d = HTMLVIEW_DATA(w);
   if (!d || !w->ENABLED) return;
-  if (d->LOADSTATE == HTMLVIEW_LOADING) HTMLVIEW_UPDATELOAD(w, HTMLVIEW_FRAMEBUDGETMS);
+  // A load's step, or the freeing of the items a load replaced.
+  if (d->LOADSTATE == HTMLVIEW_LOADING || d->RETIREDITEMS) HTMLVIEW_UPDATELOAD(w, HTMLVIEW_FRAMEBUDGETMS);
   if (d->LOADSTATE != HTMLVIEW_LOADING && HTMLVIEW_CALCULATELAYOUTWIDTH(w, d) != d->LAYOUTWIDTH)
     (void)HTMLVIEW_REFLOW(w);  // a failure is recorded in the load state
   if (WIDGET_STRUCT_* bar = d->SCROLLBAR) {

@@ -361,6 +361,39 @@ TEST_F(HtmlLoad, TheCommitWaitsForAStepWithRoomForIt) {
   }
 }
 
+// A commit retires the shown document's items rather than freeing them
+// there: the steps after it, and the viewer's frames once the load is in,
+// free them a batch of 256 at a time while a batch still fits their budget.
+TEST_F(HtmlLoad, TheReplacedItemsAreFreedOverTheStepsAfterTheCommit) {
+  const auto retired = [this] {
+    int64_t n = 0;
+    for (const HTMLVIEWITEM* i = data()->RETIREDITEMS; i; i = i->NEXT) ++n;
+    return n;
+  };
+  ASSERT_TRUE(HTMLVIEW_SETHTML(view, paragraphs(2000)));
+  const int64_t old = data()->ITEMCOUNT;
+  ASSERT_GT(old, 8 * 256);
+  ASSERT_TRUE(HTMLVIEW_BEGINSETHTML(view, "<title>New</title><p>a<p>b"));
+  // Each reading of the clock a millisecond later: a batch a reading.
+  FAKECLOCK::STEP = 0.001;
+  finishLoad();
+  ASSERT_EQ(HTMLVIEW_GETLOADSTATE(view), 2);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"a", "b"}));
+  int64_t left = retired();
+  EXPECT_GT(left, 0) << "the commit's step frees no more than fits its budget";
+  EXPECT_EQ(left % 256, old % 256) << "whole batches freed";
+  for (int frame = 0; frame < 100 && left > 0; ++frame) {
+    HTMLVIEW_UPDATE(view);
+    const int64_t now = retired();
+    EXPECT_LT(now, left) << "every frame frees a batch";
+    EXPECT_GE(now, left - 4 * 256) << "no frame frees more than four batches on this clock";
+    left = now;
+  }
+  EXPECT_EQ(retired(), 0);
+  EXPECT_EQ(data()->RETIREDITEMS, nullptr);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(HtmlLoad, ACancelledBeginLeavesTheOldDocument) {
   ASSERT_TRUE(HTMLVIEW_SETHTML(view, "<title>Old</title><p>old words"));
   const std::string before = itemDump(data());

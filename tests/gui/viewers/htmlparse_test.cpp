@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/viewers/htmlcss.h"
 #include "gui/viewers/htmldebianpages.h"
 #include "gui/viewers/htmlparse.h"
 #include "gui/viewers/htmltext.h"
@@ -361,6 +362,43 @@ TEST_F(HtmlParseTest, ATableStartsAStepWithItsBudgetUnspent) {
   while (!HTMLVIEW_PARSECONTEXTSTEP(*c, 1))
     atTable += sliced->SOURCE.compare(static_cast<size_t>(c->POSITION) - 1, 6, "<table") == 0;
   EXPECT_GE(atTable, 12) << "steps that stop at a table's start tag";
+  EXPECT_EQ(sliced->LAYOUTFAILED, 0) << sliced->LASTERROR;
+  EXPECT_EQ(itemDump(sliced), itemDump(whole));
+  EXPECT_EQ(sliced->PLAINTEXT, whole->PLAINTEXT);
+  EXPECT_EQ(sliced->CONTENTHEIGHT, whole->CONTENTHEIGHT);
+}
+
+// A large data table's look-ahead is read over many steps, stopping inside
+// its cells too (with their styled elements open on the style stack), and
+// the page comes out as one parse makes it.
+TEST_F(HtmlParseTest, ATableMeasuredOverStepsLaysOutAsInOneParse) {
+  const std::string sheet =
+      ".src { font-family: monospace } .key { font-weight: bold } td { padding-left: 2px } #last { color: red }";
+  std::string page = "<title>Instances</title><p>before</p><table border=1>";
+  for (int i = 0; i < 120; ++i)
+    page += "<tr><td class=\"src clearfix\">instance <span class=key>Generic</span> (Maybe " + std::to_string(i) +
+            ")</td><td" + (i == 119 ? " id=last" : "") + ">" + std::string(static_cast<size_t>(i % 7 * 9), 'w') +
+            " <code>Rep</code> words</td></tr>";
+  page += "</table><p>after</p>";
+  FAKECLOCK::STEP = 0;
+  HTMLVIEWDATA* whole = newDocument(page);
+  HTMLVIEW_PARSESTYLESHEET(whole, sheet);
+  HTMLVIEW_PARSEANDLAYOUT(whole, 400);
+  // Each clock reading a tenth of the budget: a few tags a step.
+  FAKECLOCK::STEP = 0.0001;
+  auto c = std::make_unique<HTMLVIEWPARSECONTEXT>();
+  HTMLVIEWDATA* sliced = newDocument(page);
+  HTMLVIEW_PARSESTYLESHEET(sliced, sheet);
+  HTMLVIEW_INITIALIZEPARSECONTEXT(*c, sliced, 400);
+  int64_t measuring = 0, insideCell = 0;
+  while (!HTMLVIEW_PARSECONTEXTSTEP(*c, 1)) {
+    if (!c->LAYOUT.INSPECTION.ACTIVE) continue;
+    ++measuring;
+    insideCell += c->LAYOUT.INSPECTION.CELLOPEN && c->LAYOUT.INSPECTION.OPENED > 0;
+  }
+  EXPECT_GE(measuring, 50) << "steps that end with the table measured in part";
+  EXPECT_GE(insideCell, 1) << "steps that end inside a cell's styled element";
+  EXPECT_EQ(c->LAYOUT.INSPECTION.ACTIVE, 0);
   EXPECT_EQ(sliced->LAYOUTFAILED, 0) << sliced->LASTERROR;
   EXPECT_EQ(itemDump(sliced), itemDump(whole));
   EXPECT_EQ(sliced->PLAINTEXT, whole->PLAINTEXT);

@@ -79,7 +79,7 @@ void joinButton() {
 void readyButton() {
   if (!GUI_BUTTONPRESSED("multiplayer_ready_button")) return;
   const int64_t slot = PRESENTATION.MULTIPLAYERLOBBY.ASSIGNEDSLOT;
-  if (!isClient() || slot < 1 || slot > 7) return;
+  if (!isClient() || slot < 1 || slot >= MULTIPLAYERSEATS) return;
   (void)MULTIPLAYERLOBBYSETSLOT(PRESENTATION.MULTIPLAYERLOBBY, slot, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0);
   std::vector<uint8_t> payload;
   const bool sent = MULTIPLAYERLOBBYENCODE(PRESENTATION.MULTIPLAYERLOBBY, payload) &&

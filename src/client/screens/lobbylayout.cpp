@@ -65,7 +65,7 @@ void layoutDesktop(int64_t W, int64_t H) {
   const int64_t tableX = portrait ? CX : CX + L + 16;
   const int64_t tableW = portrait ? CW : CW - L - 16;
   const DESKTOPSHAPE s = desktopShape(portrait, compact, H);
-  const int64_t F = s.R + 8 * s.RH + 8;
+  const int64_t F = s.R + MULTIPLAYERSEATS * s.RH + 8;
 
   CLIENTPLACEFRAME("multiplayer_panel", PX, 52, PW, F + 37);
   at("multiplayer_title", CX, 10);
@@ -97,11 +97,11 @@ void layoutDesktop(int64_t W, int64_t H) {
 
 int64_t CLIENTLOBBYPHONEPAGESIZE(int64_t height) {
   const int64_t h = std::max<int64_t>(height, 500);
-  if (h - 392 > 255) return 8;
+  if (h - 392 > 255) return MULTIPLAYERSEATS;
   return std::max<int64_t>((h - 420) / 40, 1);
 }
 
-int64_t CLIENTLOBBYSHORTPAGESIZE(int64_t height) { return std::clamp<int64_t>((height - 212) / 42, 1, 8); }
+int64_t CLIENTLOBBYSHORTPAGESIZE(int64_t height) { return std::clamp<int64_t>((height - 212) / 42, 1, MULTIPLAYERSEATS); }
 
 void CLIENTPLACELOBBYSLOTS(int64_t x, int64_t width, int64_t headingy, int64_t firstrowy, int64_t rowheight,
                            int64_t firstslot, int64_t count) {

@@ -43,7 +43,7 @@ struct LOBBYPEER {
     return MULTIPLAYERNETWORKWORKERSTARTCLIENT(worker, "127.0.0.1", port) &&
            nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(worker) > 0; });
   }
-  bool send(int64_t kind, const std::vector<uint8_t>& payload) {
+  bool send(NETWIREKIND kind, const std::vector<uint8_t>& payload) {
     return MULTIPLAYERNETWORKWORKERSEND(worker, kind, -1, payload);
   }
   bool join() {
@@ -111,7 +111,8 @@ class LobbyScreen : public LobbyTest {
   }
   // The next message of `kind` the peer receives that `holds`; false when
   // none came within the bound.
-  static bool heard(LOBBYPEER& peer, int64_t kind, const std::function<bool(const MULTIPLAYERQUEUEMESSAGE&)>& holds) {
+  static bool heard(LOBBYPEER& peer, NETWIREKIND kind,
+                    const std::function<bool(const MULTIPLAYERQUEUEMESSAGE&)>& holds) {
     return nettest::waitFor([&] {
       MULTIPLAYERQUEUEMESSAGE message;
       return MULTIPLAYERNETWORKWORKERPOLL(peer.worker, message) && message.kind == kind && holds(message);

@@ -162,7 +162,8 @@ bool run(int64_t width, int64_t height) {
   check(click("multiplayer_join_button", true) && OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT,
         "Join did not start the client.");
   MULTIPLAYERQUEUEMESSAGE message;
-  check(nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERPOLL(remote, message) && message.kind == 1; }),
+  check(nettest::waitFor(
+            [&] { return MULTIPLAYERNETWORKWORKERPOLL(remote, message) && message.kind == NETWIREKINDDISCOVERY; }),
         "The join never reached the other host.");
   MULTIPLAYERLOBBYSTATE lobby;
   MULTIPLAYERLOBBYINITIALIZE(lobby);

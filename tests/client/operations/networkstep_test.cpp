@@ -383,8 +383,9 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
     MULTIPLAYERLOBBYSTATE heard = *start;
     for (int64_t slot = 0; slot < 4; ++slot) {
       const char seat = seats[slot];
-      const int64_t controller = seat == 'c' ? MULTIPLAYERLOBBYCPU : seat == 'x' ? MULTIPLAYERLOBBYOPEN
-                                                                                  : MULTIPLAYERLOBBYHUMAN;
+      const MULTIPLAYERLOBBYCONTROLLER controller = seat == 'c'   ? MULTIPLAYERLOBBYCPU
+                                                    : seat == 'x' ? MULTIPLAYERLOBBYOPEN
+                                                                  : MULTIPLAYERLOBBYHUMAN;
       EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(heard, slot, controller, seat == 'x' ? -1 : 1, seat == 'h' ? -1 : 0,
                                           seat == 'h' ? -1 : 0, 0));
     }

@@ -391,7 +391,7 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   ASSERT_FALSE(enabled("multiplayer_disconnect_remove"));
   click(c.button);
   // What the decision did to the lobby's seat and the network.
-  const int64_t seat = HOSTEDLOBBY::SEATOF(1);
+  const MULTIPLAYERLOBBYCONTROLLER seat = HOSTEDLOBBY::SEATOF(1);
   const bool ended = HOSTEDLOBBY::NETWORKENDED();
   if (!c.decides) {
     std::vector<uint8_t> kept, before;

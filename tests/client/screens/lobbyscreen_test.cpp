@@ -497,11 +497,18 @@ TEST_F(LobbyScreen, AForgedCopyChangesNothingElse) {
     void (*forge)(MULTIPLAYERLOBBYSTATE&);
   };
   const Case cases[] = {
-      {"another slot made ready and human", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 3, 1, 2, -1, -1, 0); }},
+      {"another slot made ready and human",
+       [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 3, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, 0); }},
       {"the host unreadied", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTREADY[0] = 0; }},
-      {"the host's slot given to the CPU", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 0, 2, 4, -1, 0, 0); }},
-      {"its own team and controller", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 1, 2, 7, 0, 0, 30); }},
-      {"another map", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETMAPNAME(l, "RIDGE"); l.MAPHASH = 77; }},
+      {"the host's slot given to the CPU",
+       [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 0, MULTIPLAYERLOBBYCPU, 4, -1, 0, 0); }},
+      {"its own team and controller",
+       [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 1, MULTIPLAYERLOBBYCPU, 7, 0, 0, 30); }},
+      {"another map",
+       [](MULTIPLAYERLOBBYSTATE& l) {
+         (void)MULTIPLAYERLOBBYSETMAPNAME(l, "RIDGE");
+         l.MAPHASH = 77;
+       }},
       {"the match started", [](MULTIPLAYERLOBBYSTATE& l) { l.STARTED = -1; }},
   };
   for (const Case& c : cases) {
@@ -526,7 +533,7 @@ TEST_F(LobbyScreen, AForgedCopyChangesNothingElse) {
   ASSERT_TRUE(stranger.connect(port));
   const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
   MULTIPLAYERLOBBYSTATE forged = peer.lobby;
-  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(forged, 2, 1, 1, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(forged, 2, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
   ASSERT_TRUE(stranger.sendLobby(forged));
   ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT == "The player lobby update was invalid."; }));
   EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, *before));
@@ -625,7 +632,7 @@ TEST_F(LobbyScreen, APlayerWhoJoinsAgainGetsTheLobby) {
   // then holds.
   static const struct {
     const char* button;
-    int64_t controller;
+    MULTIPLAYERLOBBYCONTROLLER controller;
   } DECISIONS[] = {
       {nullptr, MULTIPLAYERLOBBYHUMAN},
       {"multiplayer_disconnect_remove", MULTIPLAYERLOBBYOPEN},

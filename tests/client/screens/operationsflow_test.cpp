@@ -2195,10 +2195,10 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   CLIENTDEPARTUREDIALOGSTEP();  // the frame answers the dialog before the screen
   OPERATIONSINPUTSTAGE();
   // What the decision did to the lobby's seat and the network.
-  const int64_t seat = !r.decides                              ? MULTIPLAYERLOBBYOPEN
-                       : r.decision == MULTIPLAYERDECISIONREMOVE ? MULTIPLAYERLOBBYOPEN
-                       : r.decision == MULTIPLAYERDECISIONCPU    ? MULTIPLAYERLOBBYCPU
-                                                                 : MULTIPLAYERLOBBYHUMAN;
+  const MULTIPLAYERLOBBYCONTROLLER seat = !r.decides                                ? MULTIPLAYERLOBBYOPEN
+                                          : r.decision == MULTIPLAYERDECISIONREMOVE ? MULTIPLAYERLOBBYOPEN
+                                          : r.decision == MULTIPLAYERDECISIONCPU    ? MULTIPLAYERLOBBYCPU
+                                                                                    : MULTIPLAYERLOBBYHUMAN;
   EXPECT_EQ(HOSTEDLOBBY::SEATOF(peer), seat);
   EXPECT_EQ(HOSTEDLOBBY::SEATOF(r.decides ? 0 : 1), MULTIPLAYERLOBBYHUMAN) << "another player's seat changed";
   EXPECT_EQ(HOSTEDLOBBY::NETWORKENDED(), r.decides && r.decision == MULTIPLAYERDECISIONEND);

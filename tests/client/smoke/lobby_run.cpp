@@ -168,7 +168,8 @@ bool run(int64_t width, int64_t height) {
   MULTIPLAYERLOBBYSTATE lobby;
   MULTIPLAYERLOBBYINITIALIZE(lobby);
   std::vector<uint8_t> payload;
-  check(MULTIPLAYERLOBBYSETSLOT(lobby, 0, 1, 1, -1, -1, 0) && MULTIPLAYERLOBBYSETSLOT(lobby, 1, 1, 1, 0, -1, 0) &&
+  check(MULTIPLAYERLOBBYSETSLOT(lobby, 0, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0) &&
+            MULTIPLAYERLOBBYSETSLOT(lobby, 1, MULTIPLAYERLOBBYHUMAN, 1, 0, -1, 0) &&
             MULTIPLAYERLOBBYSETASSIGNEDSLOT(lobby, 1) && MULTIPLAYERLOBBYENCODE(lobby, payload) &&
             MULTIPLAYERNETWORKWORKERSEND(remote, NETWIREKINDLOBBY, 0, payload),
         "The other host's lobby could not be sent.");

@@ -206,14 +206,15 @@ void joinAcceptThread(MULTIPLAYERNETWORKWORKER& worker) {
 // the worker looked) leaves the connection ended but unclosed, so its slot
 // goes to nobody, and the reaping reports it again on the next cycle: the
 // frame loop always hears who left. A refused join is closed all the same.
-void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated, int64_t cause = 0) {
+void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated,
+                MULTIPLAYERGONEREASON cause = MULTIPLAYERGONENONE) {
   // The notice goes in while the host state is held, and the connection is
   // closed and its slot marked in the same hold: the frame loop removes a
   // peer under that lock, so it cannot act on the notice before the mark, and
   // no accept between the two takes the slot as one nobody decides on.
   const bool held = worker.host.lockReady != 0 && MULTIPLAYERQUEUELOCKENTER(worker.host.lock);
   std::vector<uint8_t> why;
-  if (cause != 0) why.push_back(static_cast<uint8_t>(cause));
+  if (cause != MULTIPLAYERGONENONE) why.push_back(static_cast<uint8_t>(MULTIPLAYERGONEREASONNUMBER(cause)));
   if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index, why)) {
     if (seated) {
       if (held) MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
@@ -342,13 +343,13 @@ void makeRoom(MULTIPLAYERNETWORKWORKER& worker) {
 // wait on it, and says why it let it go.
 void reapFailedPeers(MULTIPLAYERNETWORKWORKER& worker) {
   bool failed[MULTIPLAYERMAXPEERS] = {};
-  int64_t cause[MULTIPLAYERMAXPEERS] = {};
+  MULTIPLAYERGONEREASON cause[MULTIPLAYERMAXPEERS] = {};
   if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
     const MULTIPLAYERSESSION& peer = worker.host.peers[i];
     failed[i] = peer.connected == 0 && peer.streamFile != 0 && worker.heldInbound[i].kind == NETWIREKINDNONE &&
                 worker.host.unreported[i] == 0;
-    cause[i] = peer.writeError == TCPDEVICEERRORSTUCK ? int64_t{MULTIPLAYERGONESTUCK} : int64_t{0};
+    cause[i] = peer.writeError == TCPDEVICEERRORSTUCK ? MULTIPLAYERGONESTUCK : MULTIPLAYERGONENONE;
   }
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
@@ -853,8 +854,10 @@ void MULTIPLAYERHOSTSTATECLOSE(MULTIPLAYERHOSTSTATE& state) {
   MULTIPLAYERHOSTSTATEINITIALIZE(state);
 }
 
-int64_t MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload) {
-  return payload.size() == 1 ? payload[0] : 0;
+MULTIPLAYERGONEREASON MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload) {
+  MULTIPLAYERGONEREASON reason = MULTIPLAYERGONENONE;
+  if (payload.size() == 1) (void)MULTIPLAYERGONEREASONFROMNUMBER(payload[0], reason);
+  return reason;
 }
 
 int64_t MULTIPLAYERNEXTCLIENTFILEHINT() {

@@ -119,15 +119,31 @@ enum : int64_t { MULTIPLAYERWORKEROFF = 0, MULTIPLAYERWORKERHOST = 1, MULTIPLAYE
 
 // Why a host's worker closed a connection itself, as the one-byte payload
 // of that connection's QUEUECONTROLPEERDISCONNECTED; a connection that ended
-// or failed on its own is reported without a payload.
-enum : int64_t {
-  MULTIPLAYERGONEIDLE = 1,   // it did not ask to join within the hello limit
-  MULTIPLAYERGONESTUCK = 2,  // it read too little of what the host wrote (see tcpdevice.h)
+// or failed on its own is reported without a payload (no reason). A reason
+// becomes a number only in that byte, through MULTIPLAYERGONEREASONFROMNUMBER
+// and MULTIPLAYERGONEREASONNUMBER.
+enum class MULTIPLAYERGONEREASON : int64_t {
+  MULTIPLAYERGONENONE = 0,
+  MULTIPLAYERGONEIDLE = 1,     // it did not ask to join within the hello limit
+  MULTIPLAYERGONESTUCK = 2,    // it read too little of what the host wrote (see tcpdevice.h)
   MULTIPLAYERGONESCANNED = 3,  // it asked the LAN scan's question and had its answer
   MULTIPLAYERGONECROWDED = 4,  // it had not asked to join and was the one to go to make room
 };
-// The cause a QUEUECONTROLPEERDISCONNECTED carries; 0 for none.
-int64_t MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload);
+using enum MULTIPLAYERGONEREASON;
+static_assert(sizeof(MULTIPLAYERGONEREASON) == sizeof(int64_t));
+// The reason a number read from the payload stands for: false, reason
+// untouched, for a number no reason has.
+[[nodiscard]] constexpr bool MULTIPLAYERGONEREASONFROMNUMBER(int64_t number, MULTIPLAYERGONEREASON& reason) {
+  if (number < static_cast<int64_t>(MULTIPLAYERGONENONE) || number > static_cast<int64_t>(MULTIPLAYERGONECROWDED))
+    return false;
+  reason = static_cast<MULTIPLAYERGONEREASON>(number);
+  return true;
+}
+// The number the payload's byte carries for a reason.
+constexpr int64_t MULTIPLAYERGONEREASONNUMBER(MULTIPLAYERGONEREASON reason) { return static_cast<int64_t>(reason); }
+// The reason a QUEUECONTROLPEERDISCONNECTED carries; none for a payload
+// that is not one byte a reason has.
+MULTIPLAYERGONEREASON MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload);
 
 // One listener and eight peer sessions under one lock.
 struct MULTIPLAYERHOSTSTATE {

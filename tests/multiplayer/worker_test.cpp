@@ -109,6 +109,25 @@ std::vector<uint8_t> joinRequest() {
   return std::vector<uint8_t>(request.begin(), request.end());
 }
 
+// The reason a disconnection's payload carries: one byte a reason has, and
+// none for anything else.
+TEST(GoneCause, ReadFromTheOneBytePayload) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> payload;
+    MULTIPLAYERGONEREASON reason;
+  };
+  const Case cases[] = {
+      {"no payload", {}, MULTIPLAYERGONENONE},          {"a reader that stopped", {2}, MULTIPLAYERGONESTUCK},
+      {"the last reason", {4}, MULTIPLAYERGONECROWDED}, {"a byte no reason has", {5}, MULTIPLAYERGONENONE},
+      {"two bytes", {2, 2}, MULTIPLAYERGONENONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MULTIPLAYERGONEREASONNUMBER(MULTIPLAYERGONECAUSE(c.payload)), MULTIPLAYERGONEREASONNUMBER(c.reason));
+  }
+}
+
 // Eight players hold every place: a ninth connection waits, and no player
 // is closed to make room for it.
 TEST_F(HostWorker, EightPeersThenTheNinthWaitsForAFreedSlot) {

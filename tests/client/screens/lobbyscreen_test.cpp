@@ -1105,11 +1105,16 @@ TEST_F(LobbyScreen, TwoDeparturesAreAskedAboutOneAfterTheOther) {
 // reading is asked about for that in the lobby, whether it is asked about
 // at once or waits its turn behind another departure.
 TEST_F(LobbyScreen, ADeparturesCauseIsSaidWhenItIsAskedAbout) {
-  struct Case { const char* what; int64_t firstCause, secondCause; const char* firstDetail; const char* secondDetail; };
+  struct Case {
+    const char* what;
+    MULTIPLAYERGONEREASON firstCause, secondCause;
+    const char* firstDetail;
+    const char* secondDetail;
+  };
   const Case cases[] = {
-      {"the reader that stopped asked about at once", MULTIPLAYERGONESTUCK, 0,
+      {"the reader that stopped asked about at once", MULTIPLAYERGONESTUCK, MULTIPLAYERGONENONE,
        "Player 2 stopped reading and was disconnected. ", "Player 3 disconnected. "},
-      {"the reader that stopped waits its turn", 0, MULTIPLAYERGONESTUCK, "Player 2 disconnected. ",
+      {"the reader that stopped waits its turn", MULTIPLAYERGONENONE, MULTIPLAYERGONESTUCK, "Player 2 disconnected. ",
        "Player 3 stopped reading and was disconnected. "},
   };
   for (const Case& c : cases) {
@@ -1119,8 +1124,10 @@ TEST_F(LobbyScreen, ADeparturesCauseIsSaidWhenItIsAskedAbout) {
     joinPeer(first, 1);
     joinPeer(second, 2);
     // As the worker reports the two connections it closed.
-    const auto gone = [](int64_t cause) {
-      return cause == 0 ? std::vector<uint8_t>{} : std::vector<uint8_t>{static_cast<uint8_t>(cause)};
+    const auto gone = [](MULTIPLAYERGONEREASON cause) {
+      return cause == MULTIPLAYERGONENONE
+                 ? std::vector<uint8_t>{}
+                 : std::vector<uint8_t>{static_cast<uint8_t>(MULTIPLAYERGONEREASONNUMBER(cause))};
     };
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, QUEUECONTROLPEERDISCONNECTED, 0,
                                             gone(c.firstCause)));
@@ -1450,7 +1457,7 @@ TEST_F(LobbyScreen, ReportsOfConnectionsWithoutASeatHoldUpNoPlayersReady) {
   joinPeer(player, 1);
   for (int i = 0; i < 10; ++i) frame();  // whatever the join left
   MULTIPLAYERNETWORKWORKER& worker = OPERATIONSSTATE.MULTIPLAYERWORKER;
-  const std::vector<uint8_t> crowded = {static_cast<uint8_t>(MULTIPLAYERGONECROWDED)};
+  const std::vector<uint8_t> crowded = {static_cast<uint8_t>(MULTIPLAYERGONEREASONNUMBER(MULTIPLAYERGONECROWDED))};
   for (int i = 0; i < 30; ++i) {
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, 5));
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, QUEUECONTROLPEERDISCONNECTED, 5, crowded));

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/codenumber.h"
 #include "multiplayer/seats.h"
 
 constexpr int64_t MULTIPLAYERLOBBYVERSIONNUMBER = 3;
@@ -49,14 +50,11 @@ static_assert(sizeof(MULTIPLAYERLOBBYCONTROLLER) == sizeof(int64_t));
 // untouched, for a number no controller has.
 [[nodiscard]] constexpr bool MULTIPLAYERLOBBYCONTROLLERFROMNUMBER(int64_t number,
                                                                   MULTIPLAYERLOBBYCONTROLLER& controller) {
-  if (number < static_cast<int64_t>(MULTIPLAYERLOBBYOPEN) || number > static_cast<int64_t>(MULTIPLAYERLOBBYCPU))
-    return false;
-  controller = static_cast<MULTIPLAYERLOBBYCONTROLLER>(number);
-  return true;
+  return CODEFROMNUMBER(number, MULTIPLAYERLOBBYOPEN, MULTIPLAYERLOBBYCPU, controller);
 }
 // The number the lobby's bytes carry for a controller.
 constexpr int64_t MULTIPLAYERLOBBYCONTROLLERNUMBER(MULTIPLAYERLOBBYCONTROLLER controller) {
-  return static_cast<int64_t>(controller);
+  return CODENUMBER(controller);
 }
 
 struct MULTIPLAYERLOBBYSTATE {

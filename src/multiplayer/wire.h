@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/codenumber.h"
+
 // What a message is: a wire kind (1 to 8, the only kinds a packet carries)
 // or, between the frame loop and the worker alone, a queue control
 // (negative, never on the wire); 0 is the kind of a cleared packet or
@@ -50,13 +52,10 @@ static_assert(sizeof(NETWIREKIND) == sizeof(int64_t));
 // The kind a header's number stands for: false, kind untouched, for a
 // number no packet carries (controls and 0 never travel).
 [[nodiscard]] constexpr bool NETWIREKINDFROMNUMBER(int64_t number, NETWIREKIND& kind) {
-  if (number < static_cast<int64_t>(NETWIREKINDDISCOVERY) || number > static_cast<int64_t>(NETWIREKINDMAPBYTES))
-    return false;
-  kind = static_cast<NETWIREKIND>(number);
-  return true;
+  return CODEFROMNUMBER(number, NETWIREKINDDISCOVERY, NETWIREKINDMAPBYTES, kind);
 }
 // The number a header (or a line of text) carries for a kind.
-constexpr int64_t NETWIREKINDNUMBER(NETWIREKIND kind) { return static_cast<int64_t>(kind); }
+constexpr int64_t NETWIREKINDNUMBER(NETWIREKIND kind) { return CODENUMBER(kind); }
 
 constexpr int64_t NETWIREMAXPAYLOAD = 262144;
 constexpr int64_t NETWIREHEADERSIZE = 16;

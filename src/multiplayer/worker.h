@@ -82,6 +82,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/codenumber.h"
 #include "multiplayer/queue.h"
 #include "multiplayer/session.h"
 #include "multiplayer/tcpdevice.h"
@@ -134,13 +135,10 @@ static_assert(sizeof(MULTIPLAYERGONEREASON) == sizeof(int64_t));
 // The reason a number read from the payload stands for: false, reason
 // untouched, for a number no reason has.
 [[nodiscard]] constexpr bool MULTIPLAYERGONEREASONFROMNUMBER(int64_t number, MULTIPLAYERGONEREASON& reason) {
-  if (number < static_cast<int64_t>(MULTIPLAYERGONENONE) || number > static_cast<int64_t>(MULTIPLAYERGONECROWDED))
-    return false;
-  reason = static_cast<MULTIPLAYERGONEREASON>(number);
-  return true;
+  return CODEFROMNUMBER(number, MULTIPLAYERGONENONE, MULTIPLAYERGONECROWDED, reason);
 }
 // The number the payload's byte carries for a reason.
-constexpr int64_t MULTIPLAYERGONEREASONNUMBER(MULTIPLAYERGONEREASON reason) { return static_cast<int64_t>(reason); }
+constexpr int64_t MULTIPLAYERGONEREASONNUMBER(MULTIPLAYERGONEREASON reason) { return CODENUMBER(reason); }
 // The reason a QUEUECONTROLPEERDISCONNECTED carries; none for a payload
 // that is not one byte a reason has.
 MULTIPLAYERGONEREASON MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload);

@@ -72,7 +72,8 @@ BENCHMARK(BM_LobbyFrame)->Arg(CLIENTLAYOUTDESKTOP)->Arg(CLIENTLAYOUTPHONE)->Arg(
 MULTIPLAYERLOBBYSTATE sampleLobby() {
   MULTIPLAYERLOBBYSTATE lobby;
   MULTIPLAYERLOBBYINITIALIZE(lobby);
-  for (int64_t i = 0; i < 8; ++i) (void)MULTIPLAYERLOBBYSETSLOT(lobby, i, 1 + i % 2, i % 9, -1, -1, i);
+  for (int64_t i = 0; i < 8; ++i)
+    (void)MULTIPLAYERLOBBYSETSLOT(lobby, i, i % 2 == 0 ? MULTIPLAYERLOBBYHUMAN : MULTIPLAYERLOBBYCPU, i % 9, -1, -1, i);
   return lobby;
 }
 

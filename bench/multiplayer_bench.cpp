@@ -264,7 +264,7 @@ void BM_RecvLoopLongLine(benchmark::State& state) {
 }
 BENCHMARK(BM_RecvLoopLongLine)->Unit(benchmark::kMillisecond);
 
-bool takeMessage(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& message, int64_t kind) {
+bool takeMessage(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& message, NETWIREKIND kind) {
   return nettest::waitFor(
       [&] { return MULTIPLAYERNETWORKWORKERPOLL(worker, message) && message.kind == kind; },
       std::chrono::milliseconds(0));

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lobby.SLOTCOUNT = 1 + (data[0] & 7);
   for (int64_t s = 0; s < MULTIPLAYERSEATS; ++s) {
     lobby.SLOTACTIVE[s] = (data[1] >> s) & 1 ? -1 : 0;
-    lobby.SLOTCONTROLLER[s] = (data[2] >> s) & 1 ? MULTIPLAYERLOBBYCPU : 0;
+    lobby.SLOTCONTROLLER[s] = (data[2] >> s) & 1 ? MULTIPLAYERLOBBYCPU : MULTIPLAYERLOBBYOPEN;
     lobby.SLOTTEAM[s] = (s + (data[0] >> 3)) % 8;
   }
   const bool loads = !bytes.empty() && VARDANEMAPLOADBYTES(*scratch, std::span<const uint8_t>(bytes));

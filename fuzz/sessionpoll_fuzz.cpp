@@ -109,8 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < count; ++i) {
     NETWIREPACKET packet;
     const size_t from = (i * size) / count, to = ((i + 1) * size) / count;
-    if (!NETWIREPACKETINITIALIZE(packet, 1 + (data[from] % 8), static_cast<uint32_t>(i),
-                                 std::vector<uint8_t>(data + from, data + to)))
+    NETWIREKIND kind = NETWIREKINDNONE;
+    if (!NETWIREKINDFROMNUMBER(1 + (data[from] % 8), kind) ||
+        !NETWIREPACKETINITIALIZE(packet, kind, static_cast<uint32_t>(i), std::vector<uint8_t>(data + from, data + to)))
       std::abort();
     std::vector<uint8_t> bytes;
     if (!NETWIREENCODE(packet, bytes)) std::abort();

@@ -15,7 +15,7 @@ namespace {
 void checkPacketBytes(const std::vector<uint8_t>& bytes) {
   NETWIREPACKET packet;
   if (!NETWIREDECODE(bytes, packet)) {
-    if (packet.kind != 0 || packet.sequence != 0 || !packet.payload.empty()) std::abort();
+    if (packet.kind != NETWIREKINDNONE || packet.sequence != 0 || !packet.payload.empty()) std::abort();
     return;
   }
   std::vector<uint8_t> again;

@@ -264,7 +264,7 @@ bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64
   return true;
 }
 
-bool MULTIPLAYERHOSTMATCHSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer,
+bool MULTIPLAYERHOSTMATCHSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, NETWIREKIND kind, int64_t peer,
                                     const std::vector<uint8_t>& payload) {
   for (int64_t attempt = 0; attempt < MULTIPLAYERSENDATTEMPTS; ++attempt) {
     if (MULTIPLAYERNETWORKWORKERSEND(worker, kind, peer, payload)) return true;

@@ -127,5 +127,5 @@ void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match);
 // Up to 2,000 attempts 1 ms apart. During each wait every level of the
 // run-time I/O lock this thread holds is given up, so the worker can drain
 // the outbound queue, and taken back afterwards.
-[[nodiscard]] bool MULTIPLAYERHOSTMATCHSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer,
-                                    const std::vector<uint8_t>& payload);
+[[nodiscard]] bool MULTIPLAYERHOSTMATCHSENDQUEUED(MULTIPLAYERNETWORKWORKER& worker, NETWIREKIND kind, int64_t peer,
+                                                  const std::vector<uint8_t>& payload);

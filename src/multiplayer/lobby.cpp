@@ -111,8 +111,8 @@ bool MULTIPLAYERLOBBYSETMAPNAME(MULTIPLAYERLOBBYSTATE& lobby, std::string_view n
   return true;
 }
 
-bool MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot, int64_t controller, int64_t team,
-                             int64_t ready, int64_t connected, int64_t value) {
+bool MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot, MULTIPLAYERLOBBYCONTROLLER controller,
+                             int64_t team, int64_t ready, int64_t connected, int64_t value) {
   if (slot < 0 || slot >= MULTIPLAYERSEATS || !MULTIPLAYERLOBBYCONTROLLERVALID(controller) || !teamFits(team) ||
       !isTruth(ready) || !isTruth(connected) || !valueFits(value))
     return false;
@@ -132,8 +132,9 @@ bool MULTIPLAYERLOBBYSETASSIGNEDSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot)
   return true;
 }
 
-bool MULTIPLAYERLOBBYCONTROLLERVALID(int64_t controller) {
-  return controller == MULTIPLAYERLOBBYOPEN || controller == MULTIPLAYERLOBBYHUMAN || controller == MULTIPLAYERLOBBYCPU;
+bool MULTIPLAYERLOBBYCONTROLLERVALID(MULTIPLAYERLOBBYCONTROLLER controller) {
+  MULTIPLAYERLOBBYCONTROLLER known = MULTIPLAYERLOBBYOPEN;
+  return MULTIPLAYERLOBBYCONTROLLERFROMNUMBER(MULTIPLAYERLOBBYCONTROLLERNUMBER(controller), known);
 }
 
 bool MULTIPLAYERLOBBYSTATEVALID(const MULTIPLAYERLOBBYSTATE& lobby) {
@@ -184,7 +185,8 @@ bool MULTIPLAYERLOBBYENCODE(const MULTIPLAYERLOBBYSTATE& lobby, std::vector<uint
   for (int64_t i = 0; i < MULTIPLAYERSEATS; ++i) {
     const int64_t at = AT_SLOTS + SLOTSTRIDE * i;
     writeLittleEndian(payload, at + SLOT_ACTIVE, flagByte(lobby.SLOTACTIVE[i]), 1);
-    writeLittleEndian(payload, at + SLOT_CONTROLLER, static_cast<uint64_t>(lobby.SLOTCONTROLLER[i]), 1);
+    writeLittleEndian(payload, at + SLOT_CONTROLLER,
+                      static_cast<uint64_t>(MULTIPLAYERLOBBYCONTROLLERNUMBER(lobby.SLOTCONTROLLER[i])), 1);
     MULTIPLAYERLOBBYWRITEU16(payload, at + SLOT_TEAM, static_cast<uint64_t>(lobby.SLOTTEAM[i]));
     writeLittleEndian(payload, at + SLOT_READY, flagByte(lobby.SLOTREADY[i]), 1);
     writeLittleEndian(payload, at + SLOT_CONNECTED, flagByte(lobby.SLOTCONNECTED[i]), 1);
@@ -218,8 +220,9 @@ bool MULTIPLAYERLOBBYDECODE(const std::vector<uint8_t>& payload, MULTIPLAYERLOBB
     const int64_t at = AT_SLOTS + SLOTSTRIDE * i;
     if (!readFlag(payload, at + SLOT_ACTIVE, lobby.SLOTACTIVE[i])) return false;
     uint8_t controller = 0;
-    if (!readByte(payload, at + SLOT_CONTROLLER, controller) || !MULTIPLAYERLOBBYCONTROLLERVALID(controller)) return false;
-    lobby.SLOTCONTROLLER[i] = controller;
+    if (!readByte(payload, at + SLOT_CONTROLLER, controller) ||
+        !MULTIPLAYERLOBBYCONTROLLERFROMNUMBER(controller, lobby.SLOTCONTROLLER[i]))
+      return false;
     if (!MULTIPLAYERLOBBYREADU16(payload, at + SLOT_TEAM, word)) return false;
     lobby.SLOTTEAM[i] = word > 32767 ? static_cast<int64_t>(word) - 65536 : word;
     if (!readFlag(payload, at + SLOT_READY, lobby.SLOTREADY[i])) return false;

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/codenumber.h"
 #include "multiplayer/seats.h"
 
 constexpr int64_t MULTIPLAYERLOBBYVERSIONNUMBER = 3;
@@ -34,11 +35,27 @@ constexpr int64_t MULTIPLAYERLOBBYVALUELIMIT = 30;
 constexpr std::string_view MULTIPLAYERLOBBYDEFAULTHOSTNAME = "Vardane Command";
 constexpr std::string_view MULTIPLAYERLOBBYTRAININGMAP = "TRAINING";
 
-enum : int64_t {
+// Who controls a slot: nobody (the slot is open), a player or the computer.
+// It becomes a number only in the lobby's bytes (the slot's controller
+// byte), through MULTIPLAYERLOBBYCONTROLLERFROMNUMBER and
+// MULTIPLAYERLOBBYCONTROLLERNUMBER.
+enum class MULTIPLAYERLOBBYCONTROLLER : int64_t {
   MULTIPLAYERLOBBYOPEN = 0,
   MULTIPLAYERLOBBYHUMAN = 1,
   MULTIPLAYERLOBBYCPU = 2,
 };
+using enum MULTIPLAYERLOBBYCONTROLLER;
+static_assert(sizeof(MULTIPLAYERLOBBYCONTROLLER) == sizeof(int64_t));
+// The controller a number read from bytes stands for: false, controller
+// untouched, for a number no controller has.
+[[nodiscard]] constexpr bool MULTIPLAYERLOBBYCONTROLLERFROMNUMBER(int64_t number,
+                                                                  MULTIPLAYERLOBBYCONTROLLER& controller) {
+  return CODEFROMNUMBER(number, MULTIPLAYERLOBBYOPEN, MULTIPLAYERLOBBYCPU, controller);
+}
+// The number the lobby's bytes carry for a controller.
+constexpr int64_t MULTIPLAYERLOBBYCONTROLLERNUMBER(MULTIPLAYERLOBBYCONTROLLER controller) {
+  return CODENUMBER(controller);
+}
 
 struct MULTIPLAYERLOBBYSTATE {
   int64_t VERSION = 0;
@@ -50,7 +67,7 @@ struct MULTIPLAYERLOBBYSTATE {
   std::string HOSTNAME;
   std::string MAPNAME;
   int64_t SLOTACTIVE[MULTIPLAYERSEATS] = {};
-  int64_t SLOTCONTROLLER[MULTIPLAYERSEATS] = {};
+  MULTIPLAYERLOBBYCONTROLLER SLOTCONTROLLER[MULTIPLAYERSEATS] = {};
   int64_t SLOTTEAM[MULTIPLAYERSEATS] = {};
   int64_t SLOTREADY[MULTIPLAYERSEATS] = {};
   int64_t SLOTCONNECTED[MULTIPLAYERSEATS] = {};
@@ -68,13 +85,14 @@ void MULTIPLAYERLOBBYINITIALIZE(MULTIPLAYERLOBBYSTATE& lobby);
 // Slot 0..7, controller 0..2, team -1..8, ready and connected -1 or 0, value
 // 0..30; the slot is active when its controller is not 0, and the slot count
 // rises to cover it (it never falls).
-[[nodiscard]] bool MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot, int64_t controller,
-                                           int64_t team, int64_t ready, int64_t connected, int64_t value);
+[[nodiscard]] bool MULTIPLAYERLOBBYSETSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot,
+                                           MULTIPLAYERLOBBYCONTROLLER controller, int64_t team, int64_t ready,
+                                           int64_t connected, int64_t value);
 [[nodiscard]] bool MULTIPLAYERLOBBYSETASSIGNEDSLOT(MULTIPLAYERLOBBYSTATE& lobby, int64_t slot);
 // Every field in its range, a slot active exactly when its controller is not
 // open, and no active slot at or beyond the count.
 bool MULTIPLAYERLOBBYSTATEVALID(const MULTIPLAYERLOBBYSTATE& lobby);
-[[nodiscard]] bool MULTIPLAYERLOBBYCONTROLLERVALID(int64_t controller);
+[[nodiscard]] bool MULTIPLAYERLOBBYCONTROLLERVALID(MULTIPLAYERLOBBYCONTROLLER controller);
 // Valid, both map words equal, and every active human slot below the count
 // ready (CPU and open slots need not be).
 [[nodiscard]] bool MULTIPLAYERLOBBYREADY(const MULTIPLAYERLOBBYSTATE& lobby, uint32_t mapHash, uint32_t mapTag);

@@ -53,17 +53,15 @@ thread_local int64_t runtimeIoLevels = 0;
 
 void clearEntry(MULTIPLAYERQUEUEENTRY& entry) {
   MULTIPLAYERQUEUEPAYLOADRELEASELOCKED(entry.payload);
-  entry.kind = 0;
+  entry.kind = NETWIREKINDNONE;
   entry.peer = -1;
   entry.length = 0;
 }
 
-bool pushableKind(int64_t kind) {
-  return NETWIREVALIDMESSAGEKIND(kind) || (kind >= QUEUECONTROLPEERHEARD && kind <= QUEUECONTROLSTOP);
-}
+bool pushableKind(NETWIREKIND kind) { return NETWIREVALIDMESSAGEKIND(kind) || NETWIRECONTROLKIND(kind); }
 
 // Push, shared by the plain and the control variant.
-bool MULTIPLAYERMESSAGEQUEUEPUSHINTERNAL(MULTIPLAYERMESSAGEQUEUE& queue, int64_t kind, int64_t peer,
+bool MULTIPLAYERMESSAGEQUEUEPUSHINTERNAL(MULTIPLAYERMESSAGEQUEUE& queue, NETWIREKIND kind, int64_t peer,
                                          const std::vector<uint8_t>& payload) {
   if (queue.open == 0 || !pushableKind(kind) || peer < -1 || peer >= MULTIPLAYERMAXPEERS ||
       static_cast<int64_t>(payload.size()) > NETWIREMAXPAYLOAD)
@@ -193,19 +191,19 @@ void MULTIPLAYERMESSAGEQUEUEINITIALIZE(MULTIPLAYERMESSAGEQUEUE& queue) {
   queue.open = queue.lock.handle != nullptr ? -1 : 0;
 }
 
-bool MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERMESSAGEQUEUE& queue, int64_t kind, int64_t peer,
+bool MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERMESSAGEQUEUE& queue, NETWIREKIND kind, int64_t peer,
                                  const std::vector<uint8_t>& payload) {
   return MULTIPLAYERMESSAGEQUEUEPUSHINTERNAL(queue, kind, peer, payload);
 }
 
-bool MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(MULTIPLAYERMESSAGEQUEUE& queue, int64_t kind, int64_t peer) {
-  if (kind < QUEUECONTROLPEERHEARD || kind > QUEUECONTROLSTOP) return false;
+bool MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(MULTIPLAYERMESSAGEQUEUE& queue, NETWIREKIND kind, int64_t peer) {
+  if (!NETWIRECONTROLKIND(kind)) return false;
   return MULTIPLAYERMESSAGEQUEUEPUSHINTERNAL(queue, kind, peer, {});
 }
 
 bool MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERMESSAGEQUEUE& queue, MULTIPLAYERQUEUEMESSAGE& out) {
   MULTIPLAYERRUNTIMEIOENTER();
-  out.kind = 0;
+  out.kind = NETWIREKINDNONE;
   out.peer = -1;
   out.payload.clear();
   if (queue.open == 0 || !MULTIPLAYERQUEUELOCKENTER(queue.lock)) {

@@ -12,17 +12,7 @@
 #include <mutex>
 #include <vector>
 
-enum : int64_t {
-  QUEUECONTROLSTOP = -1,
-  QUEUECONTROLPEERCONNECTED = -2,
-  QUEUECONTROLPEERDISCONNECTED = -3,
-  QUEUECONTROLREMOVEPEER = -4,
-  // Inbound: the connection has sent nothing for the worker's silence limit
-  // (its payload: the silence in whole seconds, 32-bit little-endian), and,
-  // after that, has been heard again.
-  QUEUECONTROLPEERSILENT = -5,
-  QUEUECONTROLPEERHEARD = -6,
-};
+#include "multiplayer/wire.h"
 
 constexpr int64_t MULTIPLAYERQUEUECAPACITY = 64;
 constexpr int64_t MULTIPLAYERMAXPEERS = 8;
@@ -30,7 +20,7 @@ constexpr int64_t MULTIPLAYERMAXPEERS = 8;
 // One message: a wire kind (NETWIREKIND*) or a control kind (QUEUECONTROL*);
 // peer -1 for every peer, the host or nobody, else a connection index 0 to 7.
 struct MULTIPLAYERQUEUEMESSAGE {
-  int64_t kind = 0;
+  NETWIREKIND kind = NETWIREKINDNONE;
   int64_t peer = 0;
   std::vector<uint8_t> payload;
 };
@@ -62,7 +52,7 @@ void MULTIPLAYERQUEUELOCKLEAVE(MULTIPLAYERQUEUELOCK& lock);
 void MULTIPLAYERQUEUELOCKCLOSE(MULTIPLAYERQUEUELOCK& lock);
 
 struct MULTIPLAYERQUEUEENTRY {
-  int64_t kind = 0;
+  NETWIREKIND kind = NETWIREKINDNONE;
   int64_t peer = -1;
   uint8_t* payload = nullptr;  // exactly length bytes, owned by the entry
   int64_t length = 0;
@@ -106,9 +96,9 @@ struct MULTIPLAYERRUNTIMEIOHOLD {
 };
 
 void MULTIPLAYERMESSAGEQUEUEINITIALIZE(MULTIPLAYERMESSAGEQUEUE& queue);
-[[nodiscard]] bool MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERMESSAGEQUEUE& queue, int64_t kind, int64_t peer,
-                                 const std::vector<uint8_t>& payload);
-[[nodiscard]] bool MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(MULTIPLAYERMESSAGEQUEUE& queue, int64_t kind, int64_t peer);
+[[nodiscard]] bool MULTIPLAYERMESSAGEQUEUEPUSH(MULTIPLAYERMESSAGEQUEUE& queue, NETWIREKIND kind, int64_t peer,
+                                               const std::vector<uint8_t>& payload);
+[[nodiscard]] bool MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(MULTIPLAYERMESSAGEQUEUE& queue, NETWIREKIND kind, int64_t peer);
 [[nodiscard]] bool MULTIPLAYERMESSAGEQUEUEPOP(MULTIPLAYERMESSAGEQUEUE& queue, MULTIPLAYERQUEUEMESSAGE& out);
 int64_t MULTIPLAYERMESSAGEQUEUECOUNT(MULTIPLAYERMESSAGEQUEUE& queue);
 void MULTIPLAYERMESSAGEQUEUECLOSE(MULTIPLAYERMESSAGEQUEUE& queue);

@@ -111,7 +111,7 @@ bool MULTIPLAYERCLIENTCONNECT(MULTIPLAYERSESSION& session, const std::string& ad
   return MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(session, address, port, MULTIPLAYERCONNECTTIMEOUTMS);
 }
 
-bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, int64_t kind, const std::vector<uint8_t>& payload) {
+bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, NETWIREKIND kind, const std::vector<uint8_t>& payload) {
   if (session.connected == 0) return false;
   MULTIPLAYERRUNTIMEIOENTER();
   NETWIREPACKET packet;

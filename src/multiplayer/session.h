@@ -94,7 +94,8 @@ void MULTIPLAYERSESSIONINITIALIZE(MULTIPLAYERSESSION& session);
 [[nodiscard]] bool MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(MULTIPLAYERSESSION& session, const std::string& address, int64_t port,
                                          int64_t milliseconds);
 [[nodiscard]] bool MULTIPLAYERCLIENTCONNECT(MULTIPLAYERSESSION& session, const std::string& address, int64_t port);
-[[nodiscard]] bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, int64_t kind, const std::vector<uint8_t>& payload);
+[[nodiscard]] bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, NETWIREKIND kind,
+                                          const std::vector<uint8_t>& payload);
 // One of the poll results above; out is cleared first and filled for 1 and 3.
 [[nodiscard]] int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out);
 // Writes an empty line (CR LF alone): bytes on the stream that every reader

@@ -12,9 +12,7 @@ constexpr uint32_t FNVPRIME = 16777619u;
 
 }  // namespace
 
-bool NETWIREVALIDMESSAGEKIND(int64_t kind) { return kind >= NETWIREKINDDISCOVERY && kind <= NETWIREKINDMAPBYTES; }
-
-bool NETWIREPACKETINITIALIZE(NETWIREPACKET& packet, int64_t kind, uint32_t sequence,
+bool NETWIREPACKETINITIALIZE(NETWIREPACKET& packet, NETWIREKIND kind, uint32_t sequence,
                              const std::vector<uint8_t>& payload) {
   if (!NETWIREVALIDMESSAGEKIND(kind) || static_cast<int64_t>(payload.size()) > NETWIREMAXPAYLOAD) return false;
   packet.kind = kind;
@@ -30,7 +28,7 @@ bool NETWIREENCODE(const NETWIREPACKET& packet, std::vector<uint8_t>& out) {
   out.reserve(packet.payload.size() + NETWIREOVERHEAD);
   out.insert(out.end(), MAGIC, MAGIC + 4);
   NETWIREAPPENDU16(out, NETWIREVERSION);
-  NETWIREAPPENDU16(out, static_cast<uint64_t>(packet.kind));
+  NETWIREAPPENDU16(out, static_cast<uint64_t>(NETWIREKINDNUMBER(packet.kind)));
   NETWIREAPPENDU32(out, packet.payload.size());
   NETWIREAPPENDU32(out, packet.sequence);
   out.insert(out.end(), packet.payload.begin(), packet.payload.end());
@@ -44,8 +42,8 @@ bool NETWIREDECODE(const uint8_t* bytes, size_t size, NETWIREPACKET& out) {
   for (int i = 0; i < 4; ++i)
     if (bytes[i] != MAGIC[i]) return false;
   if (BYTECODECLOADU16LE(bytes + 4) != NETWIREVERSION) return false;
-  const uint16_t kind = BYTECODECLOADU16LE(bytes + 6);
-  if (!NETWIREVALIDMESSAGEKIND(kind)) return false;
+  NETWIREKIND kind = NETWIREKINDNONE;
+  if (!NETWIREKINDFROMNUMBER(BYTECODECLOADU16LE(bytes + 6), kind)) return false;
   const uint32_t length = BYTECODECLOADU32LE(bytes + 8);
   if (length > NETWIREMAXPAYLOAD) return false;
   if (size != length + static_cast<size_t>(NETWIREOVERHEAD)) return false;

@@ -10,7 +10,25 @@
 #include <string_view>
 #include <vector>
 
-enum : int64_t {
+#include "common/codenumber.h"
+
+// What a message is: a wire kind (1 to 8, the only kinds a packet carries)
+// or, between the frame loop and the worker alone, a queue control
+// (negative, never on the wire); 0 is the kind of a cleared packet or
+// message. One type holds both because one queue carries both. A kind
+// becomes a number only in a packet's header, through NETWIREKINDFROMNUMBER
+// and NETWIREKINDNUMBER.
+enum class NETWIREKIND : int64_t {
+  // Inbound: the connection has sent nothing for the worker's silence limit
+  // (its payload: the silence in whole seconds, 32-bit little-endian), and,
+  // after that, has been heard again.
+  QUEUECONTROLPEERHEARD = -6,
+  QUEUECONTROLPEERSILENT = -5,
+  QUEUECONTROLREMOVEPEER = -4,
+  QUEUECONTROLPEERDISCONNECTED = -3,
+  QUEUECONTROLPEERCONNECTED = -2,
+  QUEUECONTROLSTOP = -1,
+  NETWIREKINDNONE = 0,
   NETWIREKINDDISCOVERY = 1,
   NETWIREKINDLOBBY = 2,
   NETWIREKINDCOMMAND = 3,
@@ -20,6 +38,24 @@ enum : int64_t {
   NETWIREKINDCHECKSUMREQUEST = 7,
   NETWIREKINDMAPBYTES = 8,
 };
+using enum NETWIREKIND;
+static_assert(sizeof(NETWIREKIND) == sizeof(int64_t));
+
+// True for the kinds a packet carries (1 to 8).
+[[nodiscard]] constexpr bool NETWIREVALIDMESSAGEKIND(NETWIREKIND kind) {
+  return kind >= NETWIREKINDDISCOVERY && kind <= NETWIREKINDMAPBYTES;
+}
+// True for the queue's own controls.
+[[nodiscard]] constexpr bool NETWIRECONTROLKIND(NETWIREKIND kind) {
+  return kind >= QUEUECONTROLPEERHEARD && kind <= QUEUECONTROLSTOP;
+}
+// The kind a header's number stands for: false, kind untouched, for a
+// number no packet carries (controls and 0 never travel).
+[[nodiscard]] constexpr bool NETWIREKINDFROMNUMBER(int64_t number, NETWIREKIND& kind) {
+  return CODEFROMNUMBER(number, NETWIREKINDDISCOVERY, NETWIREKINDMAPBYTES, kind);
+}
+// The number a header (or a line of text) carries for a kind.
+constexpr int64_t NETWIREKINDNUMBER(NETWIREKIND kind) { return CODENUMBER(kind); }
 
 constexpr int64_t NETWIREMAXPAYLOAD = 262144;
 constexpr int64_t NETWIREHEADERSIZE = 16;
@@ -28,17 +64,15 @@ constexpr uint16_t NETWIREVERSION = 6;
 
 // One packet in memory. A cleared packet has kind 0, sequence 0 and no payload.
 struct NETWIREPACKET {
-  int64_t kind = 0;
+  NETWIREKIND kind = NETWIREKINDNONE;
   uint32_t sequence = 0;
   std::vector<uint8_t> payload;
 };
 
-[[nodiscard]] bool NETWIREVALIDMESSAGEKIND(int64_t kind);
-
 // Sets the three fields when the kind is 1 to 8 and the payload fits; on
 // refusal the packet is left as it was.
-[[nodiscard]] bool NETWIREPACKETINITIALIZE(NETWIREPACKET& packet, int64_t kind, uint32_t sequence,
-                             const std::vector<uint8_t>& payload);
+[[nodiscard]] bool NETWIREPACKETINITIALIZE(NETWIREPACKET& packet, NETWIREKIND kind, uint32_t sequence,
+                                           const std::vector<uint8_t>& payload);
 
 // The byte form of the packet; out is emptied first and stays empty on refusal.
 [[nodiscard]] bool NETWIREENCODE(const NETWIREPACKET& packet, std::vector<uint8_t>& out);

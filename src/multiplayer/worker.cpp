@@ -47,7 +47,8 @@ bool shareTaken(const MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
 // it goes in, so that the frame loop, which may take it the moment it is in,
 // never counts it out before it was counted in. False, and nothing counted,
 // while the queue is full.
-bool pushCounted(MULTIPLAYERNETWORKWORKER& worker, int64_t index, int64_t kind, const std::vector<uint8_t>& payload) {
+bool pushCounted(MULTIPLAYERNETWORKWORKER& worker, int64_t index, NETWIREKIND kind,
+                 const std::vector<uint8_t>& payload) {
   worker.inboundOf[index].value.fetch_add(1);
   if (MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, kind, index, payload)) return true;
   worker.inboundOf[index].value.fetch_sub(1);
@@ -205,14 +206,15 @@ void joinAcceptThread(MULTIPLAYERNETWORKWORKER& worker) {
 // the worker looked) leaves the connection ended but unclosed, so its slot
 // goes to nobody, and the reaping reports it again on the next cycle: the
 // frame loop always hears who left. A refused join is closed all the same.
-void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated, int64_t cause = 0) {
+void reportGone(MULTIPLAYERNETWORKWORKER& worker, int64_t index, bool seated,
+                MULTIPLAYERGONEREASON cause = MULTIPLAYERGONENONE) {
   // The notice goes in while the host state is held, and the connection is
   // closed and its slot marked in the same hold: the frame loop removes a
   // peer under that lock, so it cannot act on the notice before the mark, and
   // no accept between the two takes the slot as one nobody decides on.
   const bool held = worker.host.lockReady != 0 && MULTIPLAYERQUEUELOCKENTER(worker.host.lock);
   std::vector<uint8_t> why;
-  if (cause != 0) why.push_back(static_cast<uint8_t>(cause));
+  if (cause != MULTIPLAYERGONENONE) why.push_back(static_cast<uint8_t>(MULTIPLAYERGONEREASONNUMBER(cause)));
   if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, QUEUECONTROLPEERDISCONNECTED, index, why)) {
     if (seated) {
       if (held) MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
@@ -255,9 +257,8 @@ void closeUngreeted(MULTIPLAYERNETWORKWORKER& worker) {
   bool idle[MULTIPLAYERMAXPEERS] = {};
   if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
-    idle[i] = worker.host.peers[i].connected != 0 && worker.host.unreported[i] == 0 &&
-              worker.host.joined[i] == 0 && worker.heldInbound[i].kind == 0 &&
-              now - worker.host.acceptedAtMs[i] >= limit;
+    idle[i] = worker.host.peers[i].connected != 0 && worker.host.unreported[i] == 0 && worker.host.joined[i] == 0 &&
+              worker.heldInbound[i].kind == NETWIREKINDNONE && now - worker.host.acceptedAtMs[i] >= limit;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
     if (idle[i]) reportGone(worker, i, false, MULTIPLAYERGONEIDLE);
@@ -323,7 +324,7 @@ void makeRoom(MULTIPLAYERNETWORKWORKER& worker) {
   worker.host.crowded = 0;
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
     open[i] = crowded && worker.host.peers[i].connected != 0 && worker.host.unreported[i] == 0 &&
-              worker.host.joined[i] == 0 && worker.heldInbound[i].kind == 0;
+              worker.host.joined[i] == 0 && worker.heldInbound[i].kind == NETWIREKINDNONE;
     since[i] = worker.host.acceptedAtMs[i];
     address[i] = worker.host.peerAddress[i];
   }
@@ -342,13 +343,13 @@ void makeRoom(MULTIPLAYERNETWORKWORKER& worker) {
 // wait on it, and says why it let it go.
 void reapFailedPeers(MULTIPLAYERNETWORKWORKER& worker) {
   bool failed[MULTIPLAYERMAXPEERS] = {};
-  int64_t cause[MULTIPLAYERMAXPEERS] = {};
+  MULTIPLAYERGONEREASON cause[MULTIPLAYERMAXPEERS] = {};
   if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i) {
     const MULTIPLAYERSESSION& peer = worker.host.peers[i];
-    failed[i] = peer.connected == 0 && peer.streamFile != 0 && worker.heldInbound[i].kind == 0 &&
+    failed[i] = peer.connected == 0 && peer.streamFile != 0 && worker.heldInbound[i].kind == NETWIREKINDNONE &&
                 worker.host.unreported[i] == 0;
-    cause[i] = peer.writeError == TCPDEVICEERRORSTUCK ? int64_t{MULTIPLAYERGONESTUCK} : int64_t{0};
+    cause[i] = peer.writeError == TCPDEVICEERRORSTUCK ? MULTIPLAYERGONESTUCK : MULTIPLAYERGONENONE;
   }
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
   for (int64_t i = 0; i < MULTIPLAYERMAXPEERS; ++i)
@@ -407,7 +408,9 @@ void closeAnsweredScan(MULTIPLAYERNETWORKWORKER& worker, int64_t index) {
   if (!MULTIPLAYERQUEUELOCKENTER(worker.host.lock)) return;
   const bool player = worker.host.joined[index] != 0;
   MULTIPLAYERQUEUELOCKLEAVE(worker.host.lock);
-  if (player || worker.heldInbound[index].kind != 0 || peer.connected == 0 || !MULTIPLAYERSESSIONFLUSH(peer)) return;
+  if (player || worker.heldInbound[index].kind != NETWIREKINDNONE || peer.connected == 0 ||
+      !MULTIPLAYERSESSIONFLUSH(peer))
+    return;
   reportGone(worker, index, false, MULTIPLAYERGONESCANNED);
 }
 
@@ -433,7 +436,7 @@ void MULTIPLAYERWORKERPOLLHOST(MULTIPLAYERNETWORKWORKER& worker) {
     if (!reportConnected(worker, i)) return;
     // The held packet is this peer's packet of the cycle: the peer is read
     // again only after it, so its packets reach the frame loop in order.
-    if (worker.heldInbound[i].kind != 0) {
+    if (worker.heldInbound[i].kind != NETWIREKINDNONE) {
       if (!deliverHeld(worker, i)) return;
       continue;
     }
@@ -488,7 +491,8 @@ void MULTIPLAYERWORKERPOLLCLIENT(MULTIPLAYERNETWORKWORKER& worker) {
     case MULTIPLAYERPOLLOUTOFSEQUENCE:
       worker.sequenceErrors = worker.sequenceErrors + 1;
       // Only a packet from the future reaches the frame loop.
-      if (worker.client.errorExpectedSequence < worker.client.errorReceivedSequence && packet.kind > 0 &&
+      if (worker.client.errorExpectedSequence < worker.client.errorReceivedSequence &&
+          NETWIREVALIDMESSAGEKIND(packet.kind) &&
           !MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, packet.kind, -1, packet.payload))
         worker.errors = worker.errors + 1;
       break;
@@ -793,7 +797,8 @@ bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index) {
   return true;
 }
 
-int64_t MULTIPLAYERHOSTSTATEBROADCAST(MULTIPLAYERHOSTSTATE& state, int64_t kind, const std::vector<uint8_t>& payload) {
+int64_t MULTIPLAYERHOSTSTATEBROADCAST(MULTIPLAYERHOSTSTATE& state, NETWIREKIND kind,
+                                      const std::vector<uint8_t>& payload) {
   if (state.lockReady == 0 || !MULTIPLAYERQUEUELOCKENTER(state.lock)) return 0;
   int64_t reached = 0;
   for (MULTIPLAYERSESSION& peer : state.peers)
@@ -849,8 +854,10 @@ void MULTIPLAYERHOSTSTATECLOSE(MULTIPLAYERHOSTSTATE& state) {
   MULTIPLAYERHOSTSTATEINITIALIZE(state);
 }
 
-int64_t MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload) {
-  return payload.size() == 1 ? payload[0] : 0;
+MULTIPLAYERGONEREASON MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload) {
+  MULTIPLAYERGONEREASON reason = MULTIPLAYERGONENONE;
+  if (payload.size() == 1) (void)MULTIPLAYERGONEREASONFROMNUMBER(payload[0], reason);
+  return reason;
 }
 
 int64_t MULTIPLAYERNEXTCLIENTFILEHINT() {
@@ -944,7 +951,7 @@ bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mod
   return true;
 }
 
-bool MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer,
+bool MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERNETWORKWORKER& worker, NETWIREKIND kind, int64_t peer,
                                   const std::vector<uint8_t>& payload) {
   if (!MULTIPLAYERMESSAGEQUEUEPUSH(worker.outbound, kind, peer, payload)) return false;
   wakeWorker(worker);
@@ -955,7 +962,8 @@ bool MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQ
   if (!MULTIPLAYERMESSAGEQUEUEPOP(worker.inbound, out)) return false;
   // A peer's packet taken frees a place of its share; the worker's own
   // reports (the control kinds) take none.
-  if (worker.mode == MULTIPLAYERWORKERHOST && out.kind > 0 && out.peer >= 0 && out.peer < MULTIPLAYERMAXPEERS) {
+  if (worker.mode == MULTIPLAYERWORKERHOST && NETWIREVALIDMESSAGEKIND(out.kind) && out.peer >= 0 &&
+      out.peer < MULTIPLAYERMAXPEERS) {
     // The worker counted it in before it went in.
     worker.inboundOf[out.peer].value.fetch_sub(1);
   }

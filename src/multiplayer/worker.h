@@ -82,6 +82,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/codenumber.h"
 #include "multiplayer/queue.h"
 #include "multiplayer/session.h"
 #include "multiplayer/tcpdevice.h"
@@ -119,15 +120,28 @@ enum : int64_t { MULTIPLAYERWORKEROFF = 0, MULTIPLAYERWORKERHOST = 1, MULTIPLAYE
 
 // Why a host's worker closed a connection itself, as the one-byte payload
 // of that connection's QUEUECONTROLPEERDISCONNECTED; a connection that ended
-// or failed on its own is reported without a payload.
-enum : int64_t {
-  MULTIPLAYERGONEIDLE = 1,   // it did not ask to join within the hello limit
-  MULTIPLAYERGONESTUCK = 2,  // it read too little of what the host wrote (see tcpdevice.h)
+// or failed on its own is reported without a payload (no reason). A reason
+// becomes a number only in that byte, through MULTIPLAYERGONEREASONFROMNUMBER
+// and MULTIPLAYERGONEREASONNUMBER.
+enum class MULTIPLAYERGONEREASON : int64_t {
+  MULTIPLAYERGONENONE = 0,
+  MULTIPLAYERGONEIDLE = 1,     // it did not ask to join within the hello limit
+  MULTIPLAYERGONESTUCK = 2,    // it read too little of what the host wrote (see tcpdevice.h)
   MULTIPLAYERGONESCANNED = 3,  // it asked the LAN scan's question and had its answer
   MULTIPLAYERGONECROWDED = 4,  // it had not asked to join and was the one to go to make room
 };
-// The cause a QUEUECONTROLPEERDISCONNECTED carries; 0 for none.
-int64_t MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload);
+using enum MULTIPLAYERGONEREASON;
+static_assert(sizeof(MULTIPLAYERGONEREASON) == sizeof(int64_t));
+// The reason a number read from the payload stands for: false, reason
+// untouched, for a number no reason has.
+[[nodiscard]] constexpr bool MULTIPLAYERGONEREASONFROMNUMBER(int64_t number, MULTIPLAYERGONEREASON& reason) {
+  return CODEFROMNUMBER(number, MULTIPLAYERGONENONE, MULTIPLAYERGONECROWDED, reason);
+}
+// The number the payload's byte carries for a reason.
+constexpr int64_t MULTIPLAYERGONEREASONNUMBER(MULTIPLAYERGONEREASON reason) { return CODENUMBER(reason); }
+// The reason a QUEUECONTROLPEERDISCONNECTED carries; none for a payload
+// that is not one byte a reason has.
+MULTIPLAYERGONEREASON MULTIPLAYERGONECAUSE(const std::vector<uint8_t>& payload);
 
 // One listener and eight peer sessions under one lock.
 struct MULTIPLAYERHOSTSTATE {
@@ -243,7 +257,8 @@ void MULTIPLAYERWORKERWAITFORWORK(MULTIPLAYERNETWORKWORKER& worker);
 void MULTIPLAYERHOSTSTATEINITIALIZE(MULTIPLAYERHOSTSTATE& state);
 [[nodiscard]] bool MULTIPLAYERHOSTSTATEOPEN(MULTIPLAYERHOSTSTATE& state, const std::string& address, int64_t port);
 [[nodiscard]] bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index);
-int64_t MULTIPLAYERHOSTSTATEBROADCAST(MULTIPLAYERHOSTSTATE& state, int64_t kind, const std::vector<uint8_t>& payload);
+int64_t MULTIPLAYERHOSTSTATEBROADCAST(MULTIPLAYERHOSTSTATE& state, NETWIREKIND kind,
+                                      const std::vector<uint8_t>& payload);
 [[nodiscard]] int64_t MULTIPLAYERHOSTSTATEPOLL(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out);
 int64_t MULTIPLAYERHOSTSTATECONNECTEDCOUNT(MULTIPLAYERHOSTSTATE& state);
 [[nodiscard]] bool MULTIPLAYERHOSTSTATEPEERCONNECTED(MULTIPLAYERHOSTSTATE& state, int64_t index);
@@ -255,8 +270,8 @@ void MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERNETWORKWORKER& worker);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERSTARTCLIENT(MULTIPLAYERNETWORKWORKER& worker, const std::string& address, int64_t port);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mode, const std::string& address,
                                    int64_t port);
-[[nodiscard]] bool MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer,
-                                  const std::vector<uint8_t>& payload);
+[[nodiscard]] bool MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERNETWORKWORKER& worker, NETWIREKIND kind, int64_t peer,
+                                                const std::vector<uint8_t>& payload);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& out);
 int64_t MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(MULTIPLAYERNETWORKWORKER& worker);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERPEERCONNECTED(MULTIPLAYERNETWORKWORKER& worker, int64_t index);

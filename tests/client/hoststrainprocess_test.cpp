@@ -78,7 +78,7 @@ struct StrainPeer {
   ~StrainPeer() {
     if (descriptor >= 0) ::close(descriptor);
   }
-  bool send(int64_t kind, const std::vector<uint8_t>& payload) {
+  bool send(NETWIREKIND kind, const std::vector<uint8_t>& payload) {
     return nettest::rawSendAll(descriptor, nettest::packetLine(kind, sequence++, payload) + "\r\n");
   }
   bool join() { return send(NETWIREKINDDISCOVERY, std::vector<uint8_t>(STRAINJOIN.begin(), STRAINJOIN.end())); }
@@ -86,7 +86,7 @@ struct StrainPeer {
 
 // The next packet of `kind` a plain peer reads, passing over keep-alives
 // and every other kind; false when none came within the safety time.
-bool readPacketOf(int descriptor, int64_t kind, NETWIREPACKET& packet) {
+bool readPacketOf(int descriptor, NETWIREKIND kind, NETWIREPACKET& packet) {
   std::string line;
   while (nettest::rawReadContentLine(descriptor, line)) {
     std::vector<uint8_t> bytes;

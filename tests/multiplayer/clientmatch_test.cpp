@@ -26,7 +26,7 @@ struct ClientMatch : ::testing::Test {
     while (MULTIPLAYERMESSAGEQUEUEPOP(worker.outbound, message)) out.push_back(message);
     return out;
   }
-  bool receive(int64_t kind, std::vector<uint8_t> payload) {
+  bool receive(NETWIREKIND kind, std::vector<uint8_t> payload) {
     MULTIPLAYERQUEUEMESSAGE message;
     message.kind = kind;
     message.peer = -1;

@@ -22,9 +22,9 @@ bool sameLobby(const MULTIPLAYERLOBBYSTATE& a, const MULTIPLAYERLOBBYSTATE& b) {
 MULTIPLAYERLOBBYSTATE twoPeers() {
   MULTIPLAYERLOBBYSTATE lobby;
   MULTIPLAYERLOBBYINITIALIZE(lobby);
-  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 0, 1, 1, -1, -1, 0));
-  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, 1, 2, -1, -1, 5));
-  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 2, 1, 3, -1, -1, 0));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 0, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, 5));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 2, MULTIPLAYERLOBBYHUMAN, 3, -1, -1, 0));
   return lobby;
 }
 
@@ -42,15 +42,16 @@ TEST_F(DisconnectDecision, LobbySide) {
     const char* what;
     int64_t peer, decision;
     bool ok;
-    int64_t controller, team, value;
+    MULTIPLAYERLOBBYCONTROLLER controller;
+    int64_t team, value;
   };
   const Case cases[] = {
-      {"remove frees the slot", 0, 1, true, 0, -1, 0},
-      {"cpu keeps team and value", 0, 2, true, 2, 2, 5},
-      {"peer 7 has no slot", 7, 1, false, 1, 2, 5},
-      {"peer -1", -1, 2, false, 1, 2, 5},
-      {"a slot beyond the count", 3, 1, false, 1, 2, 5},
-      {"an unknown decision", 0, 4, false, 1, 2, 5},
+      {"remove frees the slot", 0, 1, true, MULTIPLAYERLOBBYOPEN, -1, 0},
+      {"cpu keeps team and value", 0, 2, true, MULTIPLAYERLOBBYCPU, 2, 5},
+      {"peer 7 has no slot", 7, 1, false, MULTIPLAYERLOBBYHUMAN, 2, 5},
+      {"peer -1", -1, 2, false, MULTIPLAYERLOBBYHUMAN, 2, 5},
+      {"a slot beyond the count", 3, 1, false, MULTIPLAYERLOBBYHUMAN, 2, 5},
+      {"an unknown decision", 0, 4, false, MULTIPLAYERLOBBYHUMAN, 2, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,13 +82,14 @@ TEST_F(DisconnectDecision, LobbySide) {
   // the second's.
   MULTIPLAYERLOBBYSTATE full;
   MULTIPLAYERLOBBYINITIALIZE(full);
-  for (int64_t slot = 0; slot < 8; ++slot) ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(full, slot, 1, 2, -1, -1, slot));
+  for (int64_t slot = 0; slot < 8; ++slot)
+    ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(full, slot, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, slot));
   ASSERT_EQ(full.SLOTCOUNT, 8);
   EXPECT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(full, worker, 6, 2));
-  EXPECT_EQ(full.SLOTCONTROLLER[7], 2);
+  EXPECT_EQ(full.SLOTCONTROLLER[7], MULTIPLAYERLOBBYCPU);
   EXPECT_EQ(full.SLOTTEAM[7], 2);
   EXPECT_EQ(full.SLOTVALUE[7], 7);
-  EXPECT_EQ(full.SLOTCONTROLLER[6], 1) << "peer 5's slot untouched";
+  EXPECT_EQ(full.SLOTCONTROLLER[6], MULTIPLAYERLOBBYHUMAN) << "peer 5's slot untouched";
   // An inactive slot refuses every decision, the end included.
   MULTIPLAYERLOBBYSTATE lobby = twoPeers();
   ASSERT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 1, 1));

@@ -57,10 +57,10 @@ struct Responder {
 };
 
 // A plain listener that answers each request line with a packet of the
-// given kind (0: never answers).
+// given kind (none: never answers).
 class LineResponder {
  public:
-  LineResponder(const char* address, int64_t port, int64_t replyKind) : kind(replyKind) {
+  LineResponder(const char* address, int64_t port, NETWIREKIND replyKind) : kind(replyKind) {
     listener = nettest::rawListen(address, port);
     thread = std::thread([this] { serve(); });
   }
@@ -80,7 +80,7 @@ class LineResponder {
       const int connection = ::accept(listener, nullptr, nullptr);
       if (connection < 0) continue;
       connections.push_back(connection);
-      if (kind == 0) continue;
+      if (kind == NETWIREKINDNONE) continue;
       std::string line;
       timeval limit{0, 500000};
       ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
@@ -92,7 +92,7 @@ class LineResponder {
       nettest::rawSendAll(connection, nettest::packetLine(kind, 0, payload) + "\r\n");
     }
   }
-  int64_t kind;
+  NETWIREKIND kind;
   int listener = -1;
   std::atomic<bool> stop{false};
   std::vector<int> connections;
@@ -337,7 +337,7 @@ TEST_F(Scan, ProbeOfAnotherLoopbackAddressConnectsTwice) {
   ASSERT_TRUE(host.start("127.0.9.7", port, 1));
   ASSERT_TRUE(runToCompletion("127.0.9.0/24", port));
   EXPECT_EQ(resultAddresses(), std::vector<std::string>{"127.0.9.7"});
-  std::map<int64_t, std::vector<int64_t>> byPeer;
+  std::map<int64_t, std::vector<NETWIREKIND>> byPeer;
   int64_t disconnects = 0;
   ASSERT_TRUE(nettest::waitFor([&] {
     for (const MULTIPLAYERQUEUEMESSAGE& m : host.drain()) {
@@ -347,15 +347,15 @@ TEST_F(Scan, ProbeOfAnotherLoopbackAddressConnectsTwice) {
     return disconnects == 2;
   }));
   // Two connections (their slots may coincide): one bare, one with the request.
-  std::vector<int64_t> all;
+  std::vector<NETWIREKIND> all;
   for (auto& [peer, kinds] : byPeer) {
     ASSERT_GE(peer, 0);
     all.insert(all.end(), kinds.begin(), kinds.end());
   }
-  const std::vector<int64_t> bare = {QUEUECONTROLPEERCONNECTED, QUEUECONTROLPEERDISCONNECTED};
-  const std::vector<int64_t> withRequest = {QUEUECONTROLPEERCONNECTED, NETWIREKINDDISCOVERY,
-                                            QUEUECONTROLPEERDISCONNECTED};
-  std::vector<int64_t> expected = bare;
+  const std::vector<NETWIREKIND> bare = {QUEUECONTROLPEERCONNECTED, QUEUECONTROLPEERDISCONNECTED};
+  const std::vector<NETWIREKIND> withRequest = {QUEUECONTROLPEERCONNECTED, NETWIREKINDDISCOVERY,
+                                                QUEUECONTROLPEERDISCONNECTED};
+  std::vector<NETWIREKIND> expected = bare;
   expected.insert(expected.end(), withRequest.begin(), withRequest.end());
   if (byPeer.size() == 1) {
     EXPECT_EQ(all, expected);
@@ -406,7 +406,7 @@ TEST_F(Scan, ProbesSkipWhatIsNotAHost) {
   Responder listed, full;
   ASSERT_TRUE(listed.start("127.0.8.9", port, 2));
   ASSERT_TRUE(full.start("127.0.8.7", port, 0));  // offers no slot
-  LineResponder silent("127.0.8.5", port, 0), otherKind("127.0.8.8", port, NETWIREKINDLOBBY);
+  LineResponder silent("127.0.8.5", port, NETWIREKINDNONE), otherKind("127.0.8.8", port, NETWIREKINDLOBBY);
   ASSERT_TRUE(silent.ok());
   ASSERT_TRUE(otherKind.ok());
   // A listener whose accept queue is full: its connects go unanswered.
@@ -428,7 +428,7 @@ TEST_F(Scan, CancelKeepsWhatWasFound) {
   // Silent addresses keep the scan busy long after the host has answered.
   std::vector<std::unique_ptr<LineResponder>> silent;
   for (int i = 20; i <= 200; ++i) {
-    silent.push_back(std::make_unique<LineResponder>(("127.0.10." + std::to_string(i)).c_str(), port, 0));
+    silent.push_back(std::make_unique<LineResponder>(("127.0.10." + std::to_string(i)).c_str(), port, NETWIREKINDNONE));
     ASSERT_TRUE(silent.back()->ok());
   }
   ASSERT_TRUE(MULTIPLAYERDISCOVERYSCANSTART(scan, "127.0.10.0/24", port));
@@ -482,7 +482,7 @@ double nearMidnight() {
 
 TEST_F(Scan, ReplyWaitCrossesMidnight) {
   const int64_t port = nettest::freePort();
-  LineResponder silent("127.0.11.4", port, 0);
+  LineResponder silent("127.0.11.4", port, NETWIREKINDNONE);
   ASSERT_TRUE(silent.ok());
   Responder host;
   ASSERT_TRUE(host.start("127.0.11.200", port, 1));

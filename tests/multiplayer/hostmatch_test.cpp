@@ -42,7 +42,7 @@ struct HostMatch : ::testing::Test {
     while (MULTIPLAYERMESSAGEQUEUEPOP(worker.outbound, message)) out.push_back(message);
     return out;
   }
-  static MULTIPLAYERQUEUEMESSAGE from(int64_t peer, int64_t kind, std::vector<uint8_t> payload) {
+  static MULTIPLAYERQUEUEMESSAGE from(int64_t peer, NETWIREKIND kind, std::vector<uint8_t> payload) {
     MULTIPLAYERQUEUEMESSAGE message;
     message.kind = kind;
     message.peer = peer;
@@ -256,7 +256,7 @@ TEST_F(HostMatch, EqualChecksumRequestGetsOneReportDifferentGetsSnapshotThenRepo
 TEST_F(HostMatch, UnboundConnectionsHaveNoSlot) {
   const std::vector<uint8_t> before = matchtest::sessionBytes(match->STATE);
   const GAMECOMMAND command = matchtest::relinquish(match->STATE, 0, 0);
-  for (const int64_t kind : {NETWIREKINDCOMMAND, NETWIREKINDCHECKSUMREQUEST}) {
+  for (const NETWIREKIND kind : {NETWIREKINDCOMMAND, NETWIREKINDCHECKSUMREQUEST}) {
     EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(1, kind, matchtest::payloadOf(command))));
     EXPECT_EQ(match->RESULT.CODE, 3);
     EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The peer has no assigned command slot.");
@@ -524,7 +524,7 @@ TEST_F(HostMatch, DepartedPlayersAndLaterConnectionsAreNotPlayers) {
   const std::vector<uint8_t> before = matchtest::sessionBytes(match->STATE);
   GAMECOMMAND order = matchtest::relinquish(match->STATE, 3, 1);
   order.SHIP = 3;
-  for (const int64_t kind : {NETWIREKINDCOMMAND, NETWIREKINDCHECKSUMREQUEST}) {
+  for (const NETWIREKIND kind : {NETWIREKINDCOMMAND, NETWIREKINDCHECKSUMREQUEST}) {
     EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(2, kind, matchtest::payloadOf(order))));
     EXPECT_EQ(match->RESULT.CODE, 3);
     EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The peer has no assigned command slot.");

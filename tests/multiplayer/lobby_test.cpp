@@ -17,9 +17,9 @@ MULTIPLAYERLOBBYSTATE defaultLobby() {
 // Host human ready on team 1, peer slot 1 human not ready on team 2, slot 3 CPU.
 MULTIPLAYERLOBBYSTATE sampleLobby() {
   MULTIPLAYERLOBBYSTATE lobby = defaultLobby();
-  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 0, 1, 1, -1, -1, 0));
-  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, 1, 2, 0, -1, 7));
-  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 3, 2, -1, 0, 0, 30));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 0, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, MULTIPLAYERLOBBYHUMAN, 2, 0, -1, 7));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 3, MULTIPLAYERLOBBYCPU, -1, 0, 0, 30));
   lobby.MAPHASH = 0xA1B2C3D4u;
   return lobby;
 }
@@ -126,15 +126,21 @@ TEST(Lobby, MapNameSetter) {
 TEST(Lobby, SlotSetter) {
   struct Case {
     const char* what;
-    int64_t slot, controller, team, ready, connected, value;
+    int64_t slot;
+    MULTIPLAYERLOBBYCONTROLLER controller;
+    int64_t team, ready, connected, value;
     bool ok;
   };
+  // A controller past the family reaches the setter only through a cast; it
+  // refuses it all the same.
+  const MULTIPLAYERLOBBYCONTROLLER three = static_cast<MULTIPLAYERLOBBYCONTROLLER>(3);
+  const MULTIPLAYERLOBBYCONTROLLER human = MULTIPLAYERLOBBYHUMAN;
   const Case cases[] = {
-      {"slot 8", 8, 1, 0, 0, 0, 0, false},        {"slot -1", -1, 1, 0, 0, 0, 0, false},
-      {"controller 3", 2, 3, 0, 0, 0, 0, false},  {"team 9", 2, 1, 9, 0, 0, 0, false},
-      {"team -2", 2, 1, -2, 0, 0, 0, false},      {"ready 1", 2, 1, 0, 1, 0, 0, false},
-      {"connected 2", 2, 1, 0, 0, 2, 0, false},   {"value 31", 2, 1, 0, 0, 0, 31, false},
-      {"value -1", 2, 1, 0, 0, 0, -1, false},     {"team -1 value 30", 2, 1, -1, -1, -1, 30, true},
+      {"slot 8", 8, human, 0, 0, 0, 0, false},       {"slot -1", -1, human, 0, 0, 0, 0, false},
+      {"controller 3", 2, three, 0, 0, 0, 0, false}, {"team 9", 2, human, 9, 0, 0, 0, false},
+      {"team -2", 2, human, -2, 0, 0, 0, false},     {"ready 1", 2, human, 0, 1, 0, 0, false},
+      {"connected 2", 2, human, 0, 0, 2, 0, false},  {"value 31", 2, human, 0, 0, 0, 31, false},
+      {"value -1", 2, human, 0, 0, 0, -1, false},    {"team -1 value 30", 2, human, -1, -1, -1, 30, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,12 +152,12 @@ TEST(Lobby, SlotSetter) {
     }
   }
   MULTIPLAYERLOBBYSTATE lobby = defaultLobby();
-  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, 1, 0, 0, 0, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, MULTIPLAYERLOBBYHUMAN, 0, 0, 0, 0));
   EXPECT_EQ(lobby.SLOTCOUNT, 2);
-  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 5, 2, 3, 0, 0, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 5, MULTIPLAYERLOBBYCPU, 3, 0, 0, 0));
   EXPECT_EQ(lobby.SLOTCOUNT, 6);
   EXPECT_EQ(lobby.SLOTACTIVE[5], -1);
-  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 5, 0, -1, 0, 0, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 5, MULTIPLAYERLOBBYOPEN, -1, 0, 0, 0));
   EXPECT_EQ(lobby.SLOTACTIVE[5], 0);
   EXPECT_EQ(lobby.SLOTCOUNT, 6);  // closing a slot does not lower the count
   EXPECT_FALSE(MULTIPLAYERLOBBYSETASSIGNEDSLOT(lobby, 8));
@@ -202,7 +208,8 @@ TEST(Lobby, Validity) {
       {"an active slot with an open controller", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTACTIVE[2] = -1; }},
       {"an inactive slot with a human", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTACTIVE[1] = 0; }},
       {"an inactive slot with a CPU", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTACTIVE[3] = 0; }},
-      {"a human beyond the count, inactive", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTCONTROLLER[7] = 1; }},
+      {"a human beyond the count, inactive",
+       [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTCONTROLLER[7] = MULTIPLAYERLOBBYHUMAN; }},
   };
   // The sample itself is valid: each row spoils one thing.
   ASSERT_TRUE(MULTIPLAYERLOBBYSTATEVALID(sampleLobby()));

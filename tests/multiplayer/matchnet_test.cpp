@@ -33,7 +33,7 @@ struct RawPeer {
   int descriptor = -1;
   uint32_t sequence = 0;
   int64_t index = -1;
-  bool send(int64_t kind, const std::vector<uint8_t>& payload) {
+  bool send(NETWIREKIND kind, const std::vector<uint8_t>& payload) {
     return nettest::rawSendAll(descriptor, nettest::packetLine(kind, sequence++, payload) + "\r\n");
   }
   bool sendLine(const std::string& line) { return nettest::rawSendAll(descriptor, line + "\r\n"); }

@@ -28,7 +28,7 @@ namespace nettest {
 
 // The hexadecimal line of a packet, without its line end; empty when the
 // packet cannot be built.
-inline std::string packetLine(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
+inline std::string packetLine(NETWIREKIND kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
   NETWIREPACKET packet;
   std::vector<uint8_t> bytes;
   if (!NETWIREPACKETINITIALIZE(packet, kind, sequence, payload) || !NETWIREENCODE(packet, bytes)) return {};

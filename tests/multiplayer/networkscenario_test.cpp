@@ -43,10 +43,12 @@ MULTIPLAYERLOBBYSTATE lobbyOf(int64_t extra, bool dropThird = false) {
   MULTIPLAYERLOBBYSTATE lobby;
   MULTIPLAYERLOBBYINITIALIZE(lobby);
   EXPECT_TRUE(MULTIPLAYERLOBBYSETMAPNAME(lobby, "trio"));
-  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 0, 1, 1, -1, -1, 0));
-  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, 2, 2, 0, 0, 0));
-  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 2, dropThird ? 0 : 1, 3, -1, -1, 0));
-  for (int64_t i = 0; i < extra; ++i) EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 3 + i, 1, 4, -1, -1, 0));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 0, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
+  EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, MULTIPLAYERLOBBYCPU, 2, 0, 0, 0));
+  EXPECT_TRUE(
+      MULTIPLAYERLOBBYSETSLOT(lobby, 2, dropThird ? MULTIPLAYERLOBBYOPEN : MULTIPLAYERLOBBYHUMAN, 3, -1, -1, 0));
+  for (int64_t i = 0; i < extra; ++i)
+    EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 3 + i, MULTIPLAYERLOBBYHUMAN, 4, -1, -1, 0));
   return lobby;
 }
 
@@ -126,7 +128,7 @@ TEST_F(NetworkScenario, StandaloneMissionMapRefusesACpuSlot) {
   lobby.MAPHASH = VARDANEMAPHASH(bytes);
   EXPECT_FALSE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, true, bytes));
   // Without the CPU slot the players share the bridge: no ship is handed out.
-  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, 1, 2, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, 0));
   EXPECT_TRUE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, true, bytes));
 }
 
@@ -157,7 +159,7 @@ TEST_F(NetworkScenario, ACpuSlotPastTheCountTakesNoPart) {
   EXPECT_EQ(world->TEAMS[2], 3);
   const std::vector<uint8_t> bytes = MAPFIXTUREBYTES(*threeShips(2));
   ASSERT_FALSE(bytes.empty());
-  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, 1, 2, -1, -1, 0));  // no CPU slot below the count
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, 1, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, 0));  // no CPU slot below the count
   lobby.MAPHASH = VARDANEMAPHASH(bytes);
   EXPECT_TRUE(CLIENTPREPARENETWORKSCENARIO(lobby, *map, *world, true, bytes));
 }
@@ -183,7 +185,9 @@ TEST_F(NetworkScenario, EveryAuthoredMapPreparesAgainstItsOwnSlots) {
       ASSERT_TRUE(MULTIPLAYERLOBBYSETMAPNAME(lobby, stem));
       for (int64_t i = 0; i < slots; ++i) {
         const bool own = i < source->SLOTCOUNT;
-        const int64_t controller = own && source->SLOTCONTROLLER[i] == VARDANEMAPCONTROLLER_ROBOT ? 2 : 1;
+        const MULTIPLAYERLOBBYCONTROLLER controller = own && source->SLOTCONTROLLER[i] == VARDANEMAPCONTROLLER_ROBOT
+                                                          ? MULTIPLAYERLOBBYCPU
+                                                          : MULTIPLAYERLOBBYHUMAN;
         const int64_t team = own ? source->SLOTTEAM[i] : 0;
         ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, i, controller, team, -1, -1, 0));
       }

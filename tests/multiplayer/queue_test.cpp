@@ -18,17 +18,24 @@ class Queue : public ::testing::Test {
   MULTIPLAYERMESSAGEQUEUE queue;
 };
 
+// The wire kind of a number 1 to 8, as a packet's header gives it.
+NETWIREKIND wireKind(int64_t number) {
+  NETWIREKIND kind = NETWIREKINDNONE;
+  EXPECT_TRUE(NETWIREKINDFROMNUMBER(number, kind)) << number;
+  return kind;
+}
+
 }  // namespace
 
 TEST_F(Queue, SixtyFourFitTheSixtyFifthIsRefusedOrderKept) {
   for (int64_t i = 0; i < 64; ++i)
-    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1 + i % 8, i % 8 - 1, {static_cast<uint8_t>(i)})) << i;
-  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 2, 0, {200}));
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, wireKind(1 + i % 8), i % 8 - 1, {static_cast<uint8_t>(i)})) << i;
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDLOBBY, 0, {200}));
   EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(queue), 64);
   MULTIPLAYERQUEUEMESSAGE message;
   for (int64_t i = 0; i < 64; ++i) {
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
-    EXPECT_EQ(message.kind, 1 + i % 8);
+    EXPECT_EQ(message.kind, wireKind(1 + i % 8));
     EXPECT_EQ(message.peer, i % 8 - 1);
     EXPECT_EQ(message.payload, std::vector<uint8_t>{static_cast<uint8_t>(i)});
   }
@@ -36,14 +43,27 @@ TEST_F(Queue, SixtyFourFitTheSixtyFifthIsRefusedOrderKept) {
 }
 
 TEST_F(Queue, RefusalsLeaveTheCountUnchanged) {
-  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 4, 2, {1}));
-  struct Case { const char* what; int64_t kind, peer; size_t size; bool ok; };
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDEVENTS, 2, {1}));
+  // A kind outside the family reaches the queue only through a cast; the
+  // queue refuses it all the same.
+  const NETWIREKIND nine = static_cast<NETWIREKIND>(9), minusSeven = static_cast<NETWIREKIND>(-7);
+  struct Case {
+    const char* what;
+    NETWIREKIND kind;
+    int64_t peer;
+    size_t size;
+    bool ok;
+  };
   const Case cases[] = {
-      {"kind 0", 0, 0, 0, false},           {"kind 9", 9, 0, 0, false},
-      {"kind -7", -7, 0, 0, false},         {"peer -2", 1, -2, 0, false},
-      {"peer 8", 1, 8, 0, false},           {"262,145 bytes", 5, 0, 262145, false},
-      {"kind -1", -1, -1, 0, true},         {"kind -4 peer 7", -4, 7, 0, true},
-      {"262,144 bytes", 5, 7, 262144, true},
+      {"kind 0", NETWIREKINDNONE, 0, 0, false},
+      {"kind 9", nine, 0, 0, false},
+      {"kind -7", minusSeven, 0, 0, false},
+      {"peer -2", NETWIREKINDDISCOVERY, -2, 0, false},
+      {"peer 8", NETWIREKINDDISCOVERY, 8, 0, false},
+      {"262,145 bytes", NETWIREKINDSNAPSHOT, 0, 262145, false},
+      {"kind -1", QUEUECONTROLSTOP, -1, 0, true},
+      {"kind -4 peer 7", QUEUECONTROLREMOVEPEER, 7, 0, true},
+      {"262,144 bytes", NETWIREKINDSNAPSHOT, 7, 262144, true},
   };
   int64_t expected = 1;
   for (const Case& c : cases) {
@@ -55,8 +75,8 @@ TEST_F(Queue, RefusalsLeaveTheCountUnchanged) {
 }
 
 TEST_F(Queue, ControlPushTakesOnlyControlKinds) {
-  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, 3, 0));
-  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, -7, 0));
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, NETWIREKINDCOMMAND, 0));
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, static_cast<NETWIREKIND>(-7), 0));
   EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(queue), 0);
   EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, QUEUECONTROLPEERDISCONNECTED, 5));
   MULTIPLAYERQUEUEMESSAGE message;
@@ -68,8 +88,8 @@ TEST_F(Queue, ControlPushTakesOnlyControlKinds) {
 
 TEST_F(Queue, PayloadsPopByteForByte) {
   const std::vector<uint8_t> zeros = {0, 0, 7, 0, 255, 0};
-  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 8, -1, {}));
-  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 8, -1, zeros));
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDMAPBYTES, -1, {}));
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDMAPBYTES, -1, zeros));
   MULTIPLAYERQUEUEMESSAGE message;
   ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
   EXPECT_TRUE(message.payload.empty());
@@ -78,26 +98,26 @@ TEST_F(Queue, PayloadsPopByteForByte) {
 }
 
 TEST_F(Queue, PopOnEmptyClearsItsOutput) {
-  MULTIPLAYERQUEUEMESSAGE message{3, 4, {1, 2}};
+  MULTIPLAYERQUEUEMESSAGE message{NETWIREKINDCOMMAND, 4, {1, 2}};
   EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
-  EXPECT_EQ(message.kind, 0);
+  EXPECT_EQ(message.kind, NETWIREKINDNONE);
   EXPECT_EQ(message.peer, -1);
   EXPECT_TRUE(message.payload.empty());
 }
 
 TEST_F(Queue, ClosedQueueRefusesEverythingAndClosesTwiceHarmlessly) {
-  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {1, 2, 3}));
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDDISCOVERY, 0, {1, 2, 3}));
   MULTIPLAYERMESSAGEQUEUECLOSE(queue);
   EXPECT_EQ(queue.open, 0);
-  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {}));
-  MULTIPLAYERQUEUEMESSAGE message{3, 4, {1}};
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDDISCOVERY, 0, {}));
+  MULTIPLAYERQUEUEMESSAGE message{NETWIREKINDCOMMAND, 4, {1}};
   EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
   EXPECT_EQ(message.peer, -1);
   EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(queue), 0);
   MULTIPLAYERMESSAGEQUEUECLOSE(queue);
   EXPECT_EQ(queue.lock.handle, nullptr);
   MULTIPLAYERMESSAGEQUEUEINITIALIZE(queue);  // opens again
-  EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {}));
+  EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDDISCOVERY, 0, {}));
 }
 
 // A lock that was never initialised, or was closed, guards nothing: entering
@@ -112,18 +132,18 @@ TEST_F(Queue, AMissingLockIsARefusal) {
   MULTIPLAYERQUEUELOCKCLOSE(lock);
   EXPECT_FALSE(MULTIPLAYERQUEUELOCKENTER(lock));
 
-  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {7}));
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDDISCOVERY, 0, {7}));
   MULTIPLAYERQUEUELOCKCLOSE(queue.lock);  // open, but its lock is gone
   ASSERT_NE(queue.open, 0);
-  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 2, 0, {8}));
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDLOBBY, 0, {8}));
   EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(queue, QUEUECONTROLSTOP, -1));
-  MULTIPLAYERQUEUEMESSAGE message{3, 4, {1}};
+  MULTIPLAYERQUEUEMESSAGE message{NETWIREKINDCOMMAND, 4, {1}};
   EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
-  EXPECT_EQ(message.kind, 0);
+  EXPECT_EQ(message.kind, NETWIREKINDNONE);
   EXPECT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(queue), 0);
   // The ring itself is as it was: the one message still waits in it.
   EXPECT_EQ(queue.count, 1);
-  EXPECT_EQ(queue.entries[0].kind, 1);
+  EXPECT_EQ(queue.entries[0].kind, NETWIREKINDDISCOVERY);
   EXPECT_EQ(queue.tail, 1);
   MULTIPLAYERMESSAGEQUEUECLOSE(queue);  // still frees what the ring holds
   EXPECT_EQ(queue.open, 0);
@@ -134,7 +154,7 @@ TEST_F(Queue, AMissingLockIsARefusal) {
 // nothing: the queue refuses and its ring is untouched, and once the other
 // thread leaves the lock serves again.
 TEST_F(Queue, ALockNeverLeftIsGivenUp) {
-  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 1, 0, {7}));
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDDISCOVERY, 0, {7}));
   queue.lock.waitMs = 20;
   std::atomic<bool> held{false}, release{false};
   const auto until = std::chrono::steady_clock::now() + OTHERTHREAD;
@@ -151,7 +171,7 @@ TEST_F(Queue, ALockNeverLeftIsGivenUp) {
     FAIL() << "the other thread never took the lock";
   }
   EXPECT_FALSE(MULTIPLAYERQUEUELOCKENTER(queue.lock));
-  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 2, 0, {8}));
+  EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDLOBBY, 0, {8}));
   MULTIPLAYERQUEUEMESSAGE message;
   EXPECT_FALSE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
   EXPECT_EQ(queue.count, 1);
@@ -169,7 +189,7 @@ TEST_F(Queue, ALockNeverLeftIsGivenUp) {
 TEST_F(Queue, IndicesWrap) {
   MULTIPLAYERQUEUEMESSAGE message;
   for (int i = 0; i < 100; ++i) {
-    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 2, 1, {static_cast<uint8_t>(i)}));
+    ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDLOBBY, 1, {static_cast<uint8_t>(i)}));
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
     ASSERT_EQ(message.payload[0], i);
   }
@@ -185,7 +205,7 @@ TEST_F(Queue, PushReentersTheRuntimeLock) {
   MULTIPLAYERRUNTIMEIOENTER();
   MULTIPLAYERRUNTIMEIOENTER();
   EXPECT_EQ(MULTIPLAYERRUNTIMEIOLEVELS(), 2);
-  EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 3, 0, {1, 2}));
+  EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDCOMMAND, 0, {1, 2}));
   MULTIPLAYERQUEUEMESSAGE message;
   EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
   EXPECT_EQ(MULTIPLAYERRUNTIMEIOLEVELS(), 2);
@@ -216,7 +236,9 @@ TEST_F(Queue, PushAndPopFromTwoThreads) {
   std::atomic<bool> stopped{false};
   std::thread producer([&] {
     for (int i = 0; i < total && !stopped && std::chrono::steady_clock::now() < until;) {
-      if (MULTIPLAYERMESSAGEQUEUEPUSH(queue, 4, 0, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)})) ++i;
+      if (MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDEVENTS, 0,
+                                      {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)}))
+        ++i;
       else std::this_thread::yield();
     }
   });
@@ -265,15 +287,15 @@ TEST(LockOrderDeathTest, RuntimeLockInsideAQueueLockAborts) {
 // length that would claim bytes it no longer has, whether its message was
 // taken or the queue closed over it.
 TEST_F(Queue, ATakenOrClosedEntryHoldsNothing) {
-  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 3, 2, {1, 2, 3}));
-  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, 4, 5, {4, 5}));
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDCOMMAND, 2, {1, 2, 3}));
+  ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(queue, NETWIREKINDEVENTS, 5, {4, 5}));
   MULTIPLAYERQUEUEMESSAGE message;
   ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPOP(queue, message));
   EXPECT_EQ(queue.entries[1].length, 2) << "the waiting message keeps its bytes";
   const auto expectEmpty = [&](int64_t slot) {
     SCOPED_TRACE(slot);
     const MULTIPLAYERQUEUEENTRY& entry = queue.entries[slot];
-    EXPECT_EQ(entry.kind, 0);
+    EXPECT_EQ(entry.kind, NETWIREKINDNONE);
     EXPECT_EQ(entry.peer, -1);
     EXPECT_EQ(entry.payload, nullptr);
     EXPECT_EQ(entry.length, 0);

@@ -17,7 +17,7 @@
 namespace {
 
 // A packet's line without its line end.
-std::string lineOf(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
+std::string lineOf(NETWIREKIND kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
   return nettest::packetLine(kind, sequence, payload);
 }
 
@@ -83,10 +83,10 @@ TEST(SessionOptions, TextsAsTheDeviceReadsThem) {
 }
 
 TEST_F(Session, CrLfGivesOnePacketAndAnIgnoredEmptyLine) {
-  ASSERT_TRUE(nettest::rawSendAll(raw, lineOf(2, 0, {9, 8}) + "\r\n"));
+  ASSERT_TRUE(nettest::rawSendAll(raw, lineOf(NETWIREKINDLOBBY, 0, {9, 8}) + "\r\n"));
   NETWIREPACKET packet;
   ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLPACKET);
-  EXPECT_EQ(packet.kind, 2);
+  EXPECT_EQ(packet.kind, NETWIREKINDLOBBY);
   EXPECT_EQ(packet.payload, (std::vector<uint8_t>{9, 8}));
   EXPECT_EQ(MULTIPLAYERSESSIONPOLL(host, packet), MULTIPLAYERPOLLNOTHING);  // the LF's empty line
   EXPECT_TRUE(host.lineBuffer.empty());
@@ -94,7 +94,7 @@ TEST_F(Session, CrLfGivesOnePacketAndAnIgnoredEmptyLine) {
 }
 
 TEST_F(Session, SplitLineCompletesOnTheLastPoll) {
-  const std::string line = lineOf(3, 0, std::vector<uint8_t>(40, 0xAB));
+  const std::string line = lineOf(NETWIREKINDCOMMAND, 0, std::vector<uint8_t>(40, 0xAB));
   size_t sent = 0;
   for (size_t piece : {size_t{1}, size_t{17}, size_t{50}}) {
     ASSERT_TRUE(nettest::rawSendAll(raw, line.substr(sent, piece)));
@@ -108,7 +108,8 @@ TEST_F(Session, SplitLineCompletesOnTheLastPoll) {
 }
 
 TEST_F(Session, TwoWaitingLinesNeedTwoPolls) {
-  ASSERT_TRUE(nettest::rawSendAll(raw, lineOf(4, 0, {1}) + "\r\n" + lineOf(4, 1, {2}) + "\r\n"));
+  ASSERT_TRUE(nettest::rawSendAll(
+      raw, lineOf(NETWIREKINDEVENTS, 0, {1}) + "\r\n" + lineOf(NETWIREKINDEVENTS, 1, {2}) + "\r\n"));
   NETWIREPACKET first, second;
   ASSERT_EQ(pollUntilResult(first), MULTIPLAYERPOLLPACKET);
   EXPECT_EQ(first.payload, std::vector<uint8_t>{1});
@@ -129,17 +130,17 @@ TEST_F(Session, OverlongLineIsDroppedAndReadingGoesOn) {
   EXPECT_TRUE(host.errorText.empty());
   EXPECT_TRUE(host.lineBuffer.empty());
   EXPECT_EQ(host.connected, -1);
-  ASSERT_TRUE(nettest::rawSendAll(raw, "\r\n" + lineOf(1, 0, {6, 0, 0, 0, 0}) + "\r\n"));
+  ASSERT_TRUE(nettest::rawSendAll(raw, "\r\n" + lineOf(NETWIREKINDDISCOVERY, 0, {6, 0, 0, 0, 0}) + "\r\n"));
   ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLPACKET);
-  EXPECT_EQ(packet.kind, 1);
+  EXPECT_EQ(packet.kind, NETWIREKINDDISCOVERY);
 }
 
 TEST_F(Session, BadLinesAreRefusedWithTheirKind) {
-  std::string wrongSum = lineOf(5, 0, {1, 2, 3});
+  std::string wrongSum = lineOf(NETWIREKINDSNAPSHOT, 0, {1, 2, 3});
   wrongSum.back() = wrongSum.back() == '0' ? '1' : '0';
   struct Case { const char* what; std::string line; int64_t kind; };
   const Case cases[] = {
-      {"odd number of digits", lineOf(5, 0, {1}) + "A", MULTIPLAYERSESSIONERRORBADLINE},
+      {"odd number of digits", lineOf(NETWIREKINDSNAPSHOT, 0, {1}) + "A", MULTIPLAYERSESSIONERRORBADLINE},
       {"not a digit", "56444G", MULTIPLAYERSESSIONERRORBADLINE},
       {"wrong checksum", wrongSum, MULTIPLAYERSESSIONERRORNOTPACKET},
       {"too short for a packet", "0A0B", MULTIPLAYERSESSIONERRORNOTPACKET},
@@ -150,7 +151,7 @@ TEST_F(Session, BadLinesAreRefusedWithTheirKind) {
     ASSERT_TRUE(nettest::rawSendAll(raw, c.line + "\n"));
     NETWIREPACKET packet;
     ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLERROR);
-    EXPECT_EQ(packet.kind, 0);
+    EXPECT_EQ(packet.kind, NETWIREKINDNONE);
     EXPECT_EQ(host.lastErrorKind, c.kind);
     EXPECT_EQ(host.lastErrorLength, static_cast<int64_t>(c.line.size()));
     EXPECT_EQ(host.errorText, c.line.substr(0, 128));
@@ -161,10 +162,10 @@ TEST_F(Session, BadLinesAreRefusedWithTheirKind) {
 TEST_F(Session, AByte255IsDroppedAndTheLineAndTheNextOneStillArrive) {
   // A byte read as 255 is not stored and only ends that poll's reading, so the
   // line around it still decodes and the next message stays in sequence.
-  std::string first = lineOf(5, 0, {1});
+  std::string first = lineOf(NETWIREKINDSNAPSHOT, 0, {1});
   first.insert(4, "\xFF");
   first.insert(0, "\xFF\xFF");
-  ASSERT_TRUE(nettest::rawSendAll(raw, first + "\r\n" + lineOf(5, 1, {2}) + "\xFF\r\n"));
+  ASSERT_TRUE(nettest::rawSendAll(raw, first + "\r\n" + lineOf(NETWIREKINDSNAPSHOT, 1, {2}) + "\xFF\r\n"));
   NETWIREPACKET packet;
   ASSERT_EQ(pollUntilResult(packet), MULTIPLAYERPOLLPACKET);
   EXPECT_EQ(packet.payload, std::vector<uint8_t>{1});
@@ -181,7 +182,8 @@ TEST_F(Session, SequencesJumpAheadButNeverBack) {
   const Case cases[] = {{0, 1, 1}, {1, 1, 2}, {5, 3, 6}, {6, 1, 7}, {2, 3, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sequence);
-    ASSERT_TRUE(nettest::rawSendAll(raw, lineOf(6, c.sequence, {static_cast<uint8_t>(c.sequence)}) + "\r\n"));
+    ASSERT_TRUE(nettest::rawSendAll(
+        raw, lineOf(NETWIREKINDCHECKSUMREPORT, c.sequence, {static_cast<uint8_t>(c.sequence)}) + "\r\n"));
     NETWIREPACKET packet;
     ASSERT_EQ(pollUntilResult(packet), c.code);
     EXPECT_EQ(packet.sequence, c.sequence);  // out of sequence still hands the packet over
@@ -205,20 +207,20 @@ TEST_F(Session, PeerThatClosesEndsTheSession) {
 }
 
 TEST_F(Session, SendCountsOnlyWrittenLines) {
-  ASSERT_TRUE(MULTIPLAYERSESSIONSEND(host, 1, {6, 0, 0, 0, 0}));
+  ASSERT_TRUE(MULTIPLAYERSESSIONSEND(host, NETWIREKINDDISCOVERY, {6, 0, 0, 0, 0}));
   std::string line;
   ASSERT_TRUE(nettest::rawReadLine(raw, line));
   EXPECT_EQ(line, "56444E570600010005000000000000000600000000F835A7A6");
   EXPECT_EQ(host.sendSequence, 1u);
-  EXPECT_FALSE(MULTIPLAYERSESSIONSEND(host, 9, {}));  // not a kind
+  EXPECT_FALSE(MULTIPLAYERSESSIONSEND(host, QUEUECONTROLSTOP, {}));  // not a wire kind
   EXPECT_EQ(host.sendSequence, 1u);
 
   MULTIPLAYERSESSION idle;
   idle.sendSequence = 4;
-  EXPECT_FALSE(MULTIPLAYERSESSIONSEND(idle, 2, {1}));
+  EXPECT_FALSE(MULTIPLAYERSESSIONSEND(idle, NETWIREKINDLOBBY, {1}));
   EXPECT_EQ(idle.sendSequence, 4u);
   host.connected = 0;
-  EXPECT_FALSE(MULTIPLAYERSESSIONSEND(host, 2, {1}));
+  EXPECT_FALSE(MULTIPLAYERSESSIONSEND(host, NETWIREKINDLOBBY, {1}));
   EXPECT_EQ(host.sendSequence, 1u);
   host.connected = -1;
   char byte = 0;
@@ -296,7 +298,7 @@ TEST_F(Session, WriteToAVanishedPeerFails) {
   raw = -1;
   bool failed = false;
   nettest::waitFor("a send to the vanished peer to fail", [&] {
-    failed = !MULTIPLAYERSESSIONSEND(host, 2, std::vector<uint8_t>(1000, 1));
+    failed = !MULTIPLAYERSESSIONSEND(host, NETWIREKINDLOBBY, std::vector<uint8_t>(1000, 1));
     return failed;
   });
   EXPECT_TRUE(failed);

@@ -10,7 +10,7 @@ std::vector<uint8_t> bytesOf(std::initializer_list<int> values) {
   return bytes;
 }
 
-std::vector<uint8_t> encoded(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
+std::vector<uint8_t> encoded(NETWIREKIND kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
   NETWIREPACKET packet;
   EXPECT_TRUE(NETWIREPACKETINITIALIZE(packet, kind, sequence, payload));
   std::vector<uint8_t> bytes;
@@ -19,7 +19,7 @@ std::vector<uint8_t> encoded(int64_t kind, uint32_t sequence, const std::vector<
 }
 
 void expectCleared(const NETWIREPACKET& packet) {
-  EXPECT_EQ(packet.kind, 0);
+  EXPECT_EQ(packet.kind, NETWIREKINDNONE);
   EXPECT_EQ(packet.sequence, 0u);
   EXPECT_TRUE(packet.payload.empty());
 }
@@ -53,9 +53,9 @@ TEST(WirePacket, RoundTripsBySize) {
 TEST(WirePacket, OversizedPayloadRefusedByInitialiseAndEncode) {
   const std::vector<uint8_t> tooLong(262145, 1);
   NETWIREPACKET packet;
-  ASSERT_TRUE(NETWIREPACKETINITIALIZE(packet, 2, 9, bytesOf({1, 2})));
-  EXPECT_FALSE(NETWIREPACKETINITIALIZE(packet, 2, 10, tooLong));
-  EXPECT_EQ(packet.kind, 2);  // left as it was
+  ASSERT_TRUE(NETWIREPACKETINITIALIZE(packet, NETWIREKINDLOBBY, 9, bytesOf({1, 2})));
+  EXPECT_FALSE(NETWIREPACKETINITIALIZE(packet, NETWIREKINDLOBBY, 10, tooLong));
+  EXPECT_EQ(packet.kind, NETWIREKINDLOBBY);  // left as it was
   EXPECT_EQ(packet.sequence, 9u);
   EXPECT_EQ(packet.payload, bytesOf({1, 2}));
   packet.payload = tooLong;  // set behind initialise's back
@@ -65,9 +65,27 @@ TEST(WirePacket, OversizedPayloadRefusedByInitialiseAndEncode) {
 }
 
 TEST(WirePacket, InvalidKindsRefusedEverywhere) {
-  const std::vector<uint8_t> valid = encoded(3, 1, bytesOf({5}));
-  for (int64_t kind : {int64_t{0}, int64_t{9}, int64_t{-1}, int64_t{65535}}) {
-    SCOPED_TRACE(kind);
+  const std::vector<uint8_t> valid = encoded(NETWIREKINDCOMMAND, 1, bytesOf({5}));
+  // Numbers no packet carries: none, past the last kind, a queue control and
+  // the widest a header holds.
+  for (int64_t number : {int64_t{0}, int64_t{9}, int64_t{-1}, int64_t{65535}}) {
+    SCOPED_TRACE(number);
+    NETWIREKIND kind = NETWIREKINDLOBBY;
+    EXPECT_FALSE(NETWIREKINDFROMNUMBER(number, kind));
+    EXPECT_EQ(kind, NETWIREKINDLOBBY) << "a refused number leaves the kind as it was";
+    // The same number written into an otherwise valid packet, checksum mended.
+    std::vector<uint8_t> bytes(valid.begin(), valid.end() - 4);
+    bytes[6] = static_cast<uint8_t>(number);
+    bytes[7] = static_cast<uint8_t>(number >> 8);
+    NETWIREAPPENDU32(bytes, NETWIRECHECKSUM(bytes));
+    NETWIREPACKET back;
+    EXPECT_FALSE(NETWIREDECODE(bytes, back));
+    expectCleared(back);
+  }
+  // Kinds a message may have that never travel: the cleared kind and the
+  // queue's own controls.
+  for (NETWIREKIND kind : {NETWIREKINDNONE, QUEUECONTROLSTOP, QUEUECONTROLPEERHEARD}) {
+    SCOPED_TRACE(NETWIREKINDNUMBER(kind));
     EXPECT_FALSE(NETWIREVALIDMESSAGEKIND(kind));
     NETWIREPACKET packet;
     EXPECT_FALSE(NETWIREPACKETINITIALIZE(packet, kind, 0, {}));
@@ -76,20 +94,18 @@ TEST(WirePacket, InvalidKindsRefusedEverywhere) {
     std::vector<uint8_t> out;
     EXPECT_FALSE(NETWIREENCODE(packet, out));
     EXPECT_TRUE(out.empty());
-    // The same kind written into an otherwise valid packet, checksum mended.
-    std::vector<uint8_t> bytes(valid.begin(), valid.end() - 4);
-    bytes[6] = static_cast<uint8_t>(kind);
-    bytes[7] = static_cast<uint8_t>(kind >> 8);
-    NETWIREAPPENDU32(bytes, NETWIRECHECKSUM(bytes));
-    NETWIREPACKET back;
-    EXPECT_FALSE(NETWIREDECODE(bytes, back));
-    expectCleared(back);
   }
-  for (int64_t kind = 1; kind <= 8; ++kind) EXPECT_TRUE(NETWIREVALIDMESSAGEKIND(kind));
+  for (int64_t number = 1; number <= 8; ++number) {
+    SCOPED_TRACE(number);
+    NETWIREKIND kind = NETWIREKINDNONE;
+    ASSERT_TRUE(NETWIREKINDFROMNUMBER(number, kind));
+    EXPECT_TRUE(NETWIREVALIDMESSAGEKIND(kind));
+    EXPECT_EQ(NETWIREKINDNUMBER(kind), number);
+  }
 }
 
 TEST(WirePacket, DecodeRefusesMalformedBytes) {
-  const std::vector<uint8_t> valid = encoded(4, 3, bytesOf({1, 2, 3}));
+  const std::vector<uint8_t> valid = encoded(NETWIREKINDEVENTS, 3, bytesOf({1, 2, 3}));
   auto resealed = [](std::vector<uint8_t> bytes) {
     bytes.erase(bytes.end() - 4, bytes.end());
     NETWIREAPPENDU32(bytes, NETWIRECHECKSUM(bytes));
@@ -113,7 +129,7 @@ TEST(WirePacket, DecodeRefusesMalformedBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NETWIREPACKET back;
-    back.kind = 5;
+    back.kind = NETWIREKINDSNAPSHOT;
     back.payload = {1};
     EXPECT_FALSE(NETWIREDECODE(c.bytes, back));
     expectCleared(back);
@@ -121,7 +137,7 @@ TEST(WirePacket, DecodeRefusesMalformedBytes) {
 }
 
 TEST(WirePacket, AnySingleByteChangeFailsTheDecode) {
-  const std::vector<uint8_t> valid = encoded(6, 77, bytesOf({0, 1, 2, 250, 9}));
+  const std::vector<uint8_t> valid = encoded(NETWIREKINDCHECKSUMREPORT, 77, bytesOf({0, 1, 2, 250, 9}));
   for (size_t i = 0; i < valid.size(); ++i) {
     for (int flip : {0x01, 0x80, 0xFF}) {
       std::vector<uint8_t> bytes = valid;

@@ -15,7 +15,7 @@
 namespace {
 
 // A packet's line with its CR LF, as a peer writes it.
-std::string workerLineOf(int64_t kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
+std::string workerLineOf(NETWIREKIND kind, uint32_t sequence, const std::vector<uint8_t>& payload) {
   return nettest::packetLine(kind, sequence, payload) + "\r\n";
 }
 
@@ -34,9 +34,9 @@ bool nextMessage(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& mess
   return nettest::waitFor("an inbound message", [&] { return MULTIPLAYERNETWORKWORKERPOLL(worker, message); });
 }
 
-void expectMessage(MULTIPLAYERNETWORKWORKER& worker, int64_t kind, int64_t peer) {
+void expectMessage(MULTIPLAYERNETWORKWORKER& worker, NETWIREKIND kind, int64_t peer) {
   MULTIPLAYERQUEUEMESSAGE message;
-  ASSERT_TRUE(nextMessage(worker, message)) << "waiting for kind " << kind << " peer " << peer;
+  ASSERT_TRUE(nextMessage(worker, message)) << "waiting for kind " << NETWIREKINDNUMBER(kind) << " peer " << peer;
   EXPECT_EQ(message.kind, kind);
   EXPECT_EQ(message.peer, peer);
 }
@@ -107,6 +107,25 @@ class HostWorker : public ::testing::Test {
 std::vector<uint8_t> joinRequest() {
   const std::string request = "discovery host=Vardane Command slots=8";
   return std::vector<uint8_t>(request.begin(), request.end());
+}
+
+// The reason a disconnection's payload carries: one byte a reason has, and
+// none for anything else.
+TEST(GoneCause, ReadFromTheOneBytePayload) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> payload;
+    MULTIPLAYERGONEREASON reason;
+  };
+  const Case cases[] = {
+      {"no payload", {}, MULTIPLAYERGONENONE},          {"a reader that stopped", {2}, MULTIPLAYERGONESTUCK},
+      {"the last reason", {4}, MULTIPLAYERGONECROWDED}, {"a byte no reason has", {5}, MULTIPLAYERGONENONE},
+      {"two bytes", {2, 2}, MULTIPLAYERGONENONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MULTIPLAYERGONEREASONNUMBER(MULTIPLAYERGONECAUSE(c.payload)), MULTIPLAYERGONEREASONNUMBER(c.reason));
+  }
 }
 
 // Eight players hold every place: a ninth connection waits, and no player
@@ -480,7 +499,8 @@ TEST_F(HostWorker, ConnectionsThatDoNotJoinAreClosed) {
   // The player is past the limit too, and stays.
   ASSERT_TRUE(workerMarkerRoundTrip(host, peers[3], 200, 3));
   EXPECT_TRUE(MULTIPLAYERNETWORKWORKERPEERCONNECTED(host, 3));
-  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "kind " << message.kind << " peer " << message.peer;
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message))
+      << "kind " << NETWIREKINDNUMBER(message.kind) << " peer " << message.peer;
   // Their slots are free for the next connection at once.
   host.helloLimitMs = 600000;
   EXPECT_EQ(connectPeer(), 0);
@@ -512,7 +532,7 @@ TEST_F(HostWorker, TheScansQuestionIsAnsweredOnceAConnection) {
   ASSERT_TRUE(nettest::rawSendAll(peers[0], workerLineOf(NETWIREKINDCOMMAND, 21, {9})));
   expectMessage(host, NETWIREKINDCOMMAND, 0);
   MULTIPLAYERQUEUEMESSAGE message;
-  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "kind " << message.kind;
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "kind " << NETWIREKINDNUMBER(message.kind);
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERSEND(host, NETWIREKINDLOBBY, 0, {77}));
   int64_t answers = 0;
   for (;;) {
@@ -757,7 +777,8 @@ TEST_F(HostWorkerRace, ARemovedPeerTakesItsHeldPacketWithIt) {
   EXPECT_EQ(message.peer, 0);
   EXPECT_EQ(message.payload, std::vector<uint8_t>{9});
   ASSERT_TRUE(workerMarkerRoundTrip(host, peers[1], 201));
-  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "kind " << message.kind << " peer " << message.peer;
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message))
+      << "kind " << NETWIREKINDNUMBER(message.kind) << " peer " << message.peer;
   EXPECT_EQ(host.sequenceErrors, 0);
 }
 
@@ -814,7 +835,7 @@ TEST_F(HostWorker, ConnectionsReportedIntoAFullQueueAreReportedOnceItHasRoom) {
     ASSERT_TRUE(nextMessage(host, message)) << "message " << i << " after the earlier ones";
     arrived.push_back(message);
   }
-  auto at = [&](int64_t kind, int64_t peer) {
+  auto at = [&](NETWIREKIND kind, int64_t peer) {
     for (size_t i = 0; i < arrived.size(); ++i)
       if (arrived[i].kind == kind && arrived[i].peer == peer) return static_cast<int64_t>(i);
     return int64_t{-1};
@@ -825,7 +846,8 @@ TEST_F(HostWorker, ConnectionsReportedIntoAFullQueueAreReportedOnceItHasRoom) {
   EXPECT_LT(at(QUEUECONTROLPEERCONNECTED, 0), at(NETWIREKINDCOMMAND, 0)) << "a player is reported before its command";
   EXPECT_EQ(arrived[at(NETWIREKINDCOMMAND, 0)].payload, std::vector<uint8_t>{1});
   ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 202));
-  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "kind " << message.kind << " peer " << message.peer;
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message))
+      << "kind " << NETWIREKINDNUMBER(message.kind) << " peer " << message.peer;
   EXPECT_EQ(host.errors, 0);
 }
 
@@ -852,14 +874,15 @@ TEST_F(HostWorker, AHeardReportThatFindsTheQueueFullIsMadeOnceItHasRoom) {
   ASSERT_EQ(MULTIPLAYERMESSAGEQUEUECOUNT(host.inbound), MULTIPLAYERQUEUECAPACITY) << "the command took the last place";
   for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY - 1; ++i) {
     ASSERT_TRUE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
-    ASSERT_NE(message.peer, 0) << "kind " << message.kind << ": the earlier messages come first";
+    ASSERT_NE(message.peer, 0) << "kind " << NETWIREKINDNUMBER(message.kind) << ": the earlier messages come first";
   }
   ASSERT_TRUE(MULTIPLAYERNETWORKWORKERPOLL(host, message));
   EXPECT_EQ(message.kind, NETWIREKINDCOMMAND);
   EXPECT_EQ(message.peer, 0);
   expectMessage(host, QUEUECONTROLPEERHEARD, 0);
   ASSERT_TRUE(workerMarkerRoundTrip(host, peers[0], 203));
-  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message)) << "the player is heard once: kind " << message.kind;
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(host, message))
+      << "the player is heard once: kind " << NETWIREKINDNUMBER(message.kind);
   EXPECT_EQ(host.errors, 0);
 }
 
@@ -992,7 +1015,8 @@ TEST(ClientWorker, AFailedWriteIntoAFullQueueIsReportedOnceItHasRoom) {
   }
   expectMessage(hosted.client, QUEUECONTROLPEERDISCONNECTED, -1);
   ASSERT_TRUE(nettest::waitFor("the stream's close", [&] { return !TCPDEVICEISOPEN(vanishedFile); }));
-  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(hosted.client, message)) << "the end is told once: kind " << message.kind;
+  EXPECT_FALSE(MULTIPLAYERNETWORKWORKERPOLL(hosted.client, message))
+      << "the end is told once: kind " << NETWIREKINDNUMBER(message.kind);
   EXPECT_EQ(hosted.client.failedSends, 1);
   EXPECT_EQ(hosted.client.errors, 0);
 }
@@ -1021,7 +1045,7 @@ TEST(HostState, AcceptBroadcastRemoveAndCount) {
   int64_t index = 7;
   EXPECT_FALSE(MULTIPLAYERHOSTSTATEACCEPT(state, index));  // no lock yet
   EXPECT_EQ(index, -1);
-  EXPECT_EQ(MULTIPLAYERHOSTSTATEBROADCAST(state, 2, {1}), 0);
+  EXPECT_EQ(MULTIPLAYERHOSTSTATEBROADCAST(state, NETWIREKINDLOBBY, {1}), 0);
   NETWIREPACKET packet;
   EXPECT_EQ(MULTIPLAYERHOSTSTATEPOLL(state, 0, packet), MULTIPLAYERPOLLERROR);
   ASSERT_TRUE(MULTIPLAYERHOSTSTATEOPEN(state, "127.0.0.1", port));

@@ -221,7 +221,7 @@ bool CLIENTDEPARTUREWAITS(int64_t peer) {
   return false;
 }
 
-int64_t CLIENTNOTEDEPARTURE(int64_t peer, int64_t cause) {
+int64_t CLIENTNOTEDEPARTURE(int64_t peer, MULTIPLAYERGONEREASON cause) {
   if (peer < 0 || peer > MULTIPLAYERLASTSEATEDPEER) return CLIENTDEPARTUREREFUSED;
   // The cause is the departure's own: a silent player asked about already
   // whose connection the host then dropped is asked about for that.

@@ -45,7 +45,7 @@ enum : int64_t {
 // when it is the one asked about. `cause` is the worker's
 // (MULTIPLAYERGONECAUSE): it stays with the departure, and the dialog says
 // it whenever that peer is asked about, on every screen.
-int64_t CLIENTNOTEDEPARTURE(int64_t peer, int64_t cause = 0);
+int64_t CLIENTNOTEDEPARTURE(int64_t peer, MULTIPLAYERGONEREASON cause = MULTIPLAYERGONENONE);
 // Whether the departure dialog (the host's decision, or a joined player's
 // "No answer") is shown: while it is, it is the question that takes input,
 // and no other is opened over it by the match screens.

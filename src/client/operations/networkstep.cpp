@@ -23,7 +23,7 @@ namespace {
 // a LAN probe's short connection closing, or a peer the host never seated,
 // changes nothing. A departure while another waits for its decision waits
 // its turn behind it.
-void hostPeerGone(const CLIENTNETWORKSTEPSCREEN& screen, int64_t peer, int64_t cause) {
+void hostPeerGone(const CLIENTNETWORKSTEPSCREEN& screen, int64_t peer, MULTIPLAYERGONEREASON cause) {
   if (peer < 0 || peer > MULTIPLAYERLASTSEATEDPEER) return;
   if (!CLIENTHOSTPEERDEPARTED(PRESENTATION.HOSTMATCH, peer)) return;
   if (CLIENTNOTEDEPARTURE(peer, cause) == CLIENTDEPARTUREREFUSED) return;

@@ -111,7 +111,7 @@ void hostPeerDisconnected(int64_t peer, const std::vector<uint8_t>& payload) {
   // no slot: its end asks the host nothing. One the worker closed for
   // saying nothing is told, so the host knows why a connection came and went.
   if (!joinedPlayer(peer)) {
-    const int64_t cause = MULTIPLAYERGONECAUSE(payload);
+    const MULTIPLAYERGONEREASON cause = MULTIPLAYERGONECAUSE(payload);
     if (cause == MULTIPLAYERGONEIDLE) CLIENT.LOBBYSTATUSTEXT = IDLECLOSED;
     if (cause == MULTIPLAYERGONESCANNED) CLIENT.LOBBYSTATUSTEXT = SCANANSWERED;
     if (cause == MULTIPLAYERGONECROWDED) {

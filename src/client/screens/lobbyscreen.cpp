@@ -143,7 +143,7 @@ void take(const MULTIPLAYERQUEUEMESSAGE& message) {
         CLIENT.LOBBYSTATUSTEXT = CLIENTLOBBYSILENCETEXT(message, CLIENT.LOBBYSTATUSTEXT);
       return;
     default:
-      CLIENT.LOBBYSTATUSTEXT = "Packet received: " + std::to_string(message.kind);
+      CLIENT.LOBBYSTATUSTEXT = "Packet received: " + std::to_string(NETWIREKINDNUMBER(message.kind));
       return;
   }
 }

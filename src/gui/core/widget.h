@@ -37,8 +37,16 @@ constexpr int64_t GUI_NAMECACHESLOTS = 2048;
 constexpr int64_t GUI_MODALROOTCAPACITY = 64;
 
 // The answer a dialog of the GUI holds (the colour, file and input dialogs'
-// RESULTSTATE): none while it is open, then how it was closed.
-enum : int64_t { GUI_DIALOGCANCELLED = -1, GUI_DIALOGOPEN = 0, GUI_DIALOGACCEPTED = 1, GUI_DIALOGALTERNATE = 2 };
+// RESULTSTATE): none while it is open, then how it was closed. It is never
+// written to bytes and never becomes a number.
+enum class GUIDIALOGRESULT : int64_t {
+  GUI_DIALOGCANCELLED = -1,
+  GUI_DIALOGOPEN = 0,
+  GUI_DIALOGACCEPTED = 1,
+  GUI_DIALOGALTERNATE = 2,
+};
+using enum GUIDIALOGRESULT;
+static_assert(sizeof(GUIDIALOGRESULT) == sizeof(int64_t));
 
 // Anchor bits.
 constexpr int64_t GUI_ANCHORLEFT = 1, GUI_ANCHORTOP = 2, GUI_ANCHORRIGHT = 4, GUI_ANCHORBOTTOM = 8;

@@ -93,7 +93,7 @@ WIDGET_STRUCT_* COLORDIALOG_CREATE(std::string_view name, std::string_view title
   return root;
 }
 
-int64_t COLORDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog) {
+GUIDIALOGRESULT COLORDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog) {
   const COLORDIALOGDATA* d = recordOf(dialog);
   return d ? d->RESULTSTATE : GUI_DIALOGOPEN;
 }

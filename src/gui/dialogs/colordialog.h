@@ -18,7 +18,7 @@ struct COLORDIALOGDATA {
   WIDGET_STRUCT_* CANCELBUTTON;
   WIDGET_STRUCT_* COLORBUTTONS[16];
   int64_t SELECTEDINDEX;
-  int64_t RESULTSTATE;
+  GUIDIALOGRESULT RESULTSTATE;
 };
 
 // An index outside 0..15 starts at 0; a blank title reads "Color Palette".
@@ -26,7 +26,7 @@ WIDGET_STRUCT_* COLORDIALOG_CREATE(std::string_view name, std::string_view title
                                    int64_t index);
 // Each answers only for a root made by COLORDIALOG_CREATE: 0, -1 or false
 // for any other widget.
-int64_t COLORDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog);
+GUIDIALOGRESULT COLORDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog);
 int64_t COLORDIALOG_GETSELECTEDINDEX(const WIDGET_STRUCT_* dialog);
 [[nodiscard]] bool COLORDIALOG_SETCOLORS(WIDGET_STRUCT_* dialog, uint32_t text, uint32_t background);
 // The palette colour as opaque ARGB; opaque black outside 0..15.

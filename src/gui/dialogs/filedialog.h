@@ -36,7 +36,7 @@ WIDGET_STRUCT_* FILEDIALOG_CREATEMODEATPATH(std::string_view name, int64_t x, in
                                             std::string_view filename, int64_t mode);
 
 // Results and state. Each acts only on the dialog widget itself.
-int64_t FILEDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog);
+GUIDIALOGRESULT FILEDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog);
 std::string FILEDIALOG_GETSELECTEDFILE(const WIDGET_STRUCT_* dialog);
 // The file last seen selected, for a preview; any widget of the dialog.
 std::string FILEDIALOG_GETHIGHLIGHTEDFILE(WIDGET_STRUCT_* w);

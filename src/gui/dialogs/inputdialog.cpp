@@ -20,7 +20,7 @@ INPUTDIALOGDATA* recordOf(const WIDGET_STRUCT_* root) {
   return root && root->DESTROY == INPUTDIALOG_DESTROY ? static_cast<INPUTDIALOGDATA*>(root->DATA) : nullptr;
 }
 
-void answer(WIDGET_STRUCT_* w, int64_t state) {
+void answer(WIDGET_STRUCT_* w, GUIDIALOGRESULT state) {
   if (INPUTDIALOGDATA* d = recordOf(INPUTDIALOG_GETROOT(w))) d->RESULTSTATE = state;
 }
 
@@ -105,7 +105,7 @@ WIDGET_STRUCT_* INPUTDIALOG_CREATE(std::string_view name, std::string_view title
   return root;
 }
 
-int64_t INPUTDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog) {
+GUIDIALOGRESULT INPUTDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog) {
   const INPUTDIALOGDATA* d = recordOf(dialog);
   return d ? d->RESULTSTATE : GUI_DIALOGOPEN;
 }

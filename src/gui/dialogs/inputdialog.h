@@ -20,7 +20,7 @@ struct INPUTDIALOGDATA {
   WIDGET_STRUCT_* ACCEPTBUTTON;
   WIDGET_STRUCT_* ALTERNATEBUTTON;
   WIDGET_STRUCT_* CANCELBUTTON;
-  int64_t RESULTSTATE;
+  GUIDIALOGRESULT RESULTSTATE;
   // The dialog's own line under its buttons, empty until a field refuses a
   // letter it cannot take.
   WIDGET_STRUCT_* STATUSLABEL;
@@ -35,7 +35,7 @@ WIDGET_STRUCT_* INPUTDIALOG_CREATE(std::string_view name, std::string_view title
                                    std::string_view option3, int64_t checked3, std::string_view alternatecaption);
 // Each answers only for a root made by INPUTDIALOG_CREATE: 0, "", false or
 // none for any other widget.
-int64_t INPUTDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog);
+GUIDIALOGRESULT INPUTDIALOG_GETRESULTSTATE(const WIDGET_STRUCT_* dialog);
 std::string INPUTDIALOG_GETTEXT(const WIDGET_STRUCT_* dialog, int64_t index);
 [[nodiscard]] bool INPUTDIALOG_GETOPTION(const WIDGET_STRUCT_* dialog, int64_t index);
 [[nodiscard]] bool INPUTDIALOG_SETCOLORS(WIDGET_STRUCT_* dialog, uint32_t text, uint32_t background);

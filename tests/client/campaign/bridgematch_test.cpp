@@ -296,10 +296,15 @@ TEST_F(BridgeCrew, APlainFailureReachesTheClient) {
 // and still answers the client's checksum request; the screen's match
 // follows the side's.
 TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
-  struct Case { const char* what; int64_t screen; int64_t sequenceAfter; int64_t firstReplyKind; };
+  struct Case {
+    const char* what;
+    int64_t screen;
+    int64_t sequenceAfter;
+    NETWIREKIND firstReplyKind;
+  };
   const Case cases[] = {
       {"briefing: the order is applied and broadcast", SCREENCAMPAIGNBRIEFING, 1, NETWIREKINDEVENTS},
-      {"debrief: the order is dropped", SCREENCAMPAIGNDEBRIEF, 0, -1},
+      {"debrief: the order is dropped", SCREENCAMPAIGNDEBRIEF, 0, NETWIREKINDNONE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -323,7 +328,7 @@ TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
     EXPECT_EQ(PRESENTATION.HOSTMATCH.AUTHORITY.NEXTSEQUENCE, c.sequenceAfter);
     MULTIPLAYERQUEUEMESSAGE reply;
     const bool replied = MULTIPLAYERMESSAGEQUEUEPOP(OPERATIONSSTATE.MULTIPLAYERWORKER.outbound, reply);
-    EXPECT_EQ(replied ? reply.kind : -1, c.firstReplyKind);
+    EXPECT_EQ(replied ? reply.kind : NETWIREKINDNONE, c.firstReplyKind);
     while (MULTIPLAYERMESSAGEQUEUEPOP(OPERATIONSSTATE.MULTIPLAYERWORKER.outbound, reply)) {
     }
     // The checksum request is answered on either screen, to that client.

@@ -14,8 +14,8 @@ TEST(CommandSlots, EachSeatedSlotTakesTheNextShip) {
   // Slot 1 a CPU, slot 2 a human not joined, slot 3 a joined human, slot 4
   // a joined human whose slot is closed; slot 5, past the count, as a CPU.
   const int64_t active[6] = {-1, -1, -1, -1, 0, -1};
-  const int64_t controller[6] = {MULTIPLAYERLOBBYHUMAN, MULTIPLAYERLOBBYCPU, MULTIPLAYERLOBBYHUMAN,
-                                 MULTIPLAYERLOBBYHUMAN, MULTIPLAYERLOBBYHUMAN, MULTIPLAYERLOBBYCPU};
+  const MULTIPLAYERLOBBYCONTROLLER controller[6] = {MULTIPLAYERLOBBYHUMAN, MULTIPLAYERLOBBYCPU,   MULTIPLAYERLOBBYHUMAN,
+                                                    MULTIPLAYERLOBBYHUMAN, MULTIPLAYERLOBBYHUMAN, MULTIPLAYERLOBBYCPU};
   const int64_t connected[6] = {-1, 0, 0, -1, -1, 0};
   for (int64_t i = 0; i < 6; ++i) {
     lobby.SLOTACTIVE[i] = active[i];

@@ -136,7 +136,8 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
   struct Case {
     const char* what;
     bool host;
-    int64_t kind, peer;
+    NETWIREKIND kind;
+    int64_t peer;
     bool bound, accepts;
     int64_t result;
     int64_t subturn;       // of the client's match afterwards
@@ -209,11 +210,16 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
 // scans, joins the running match refused), a seated player's message behind
 // them is taken in the same step: they cost the players no frame.
 TEST_F(NetworkStep, ReportsOfConnectionsWithoutASeatCostThePlayersNoFrame) {
-  struct Case { const char* what; int64_t kind, peer; int64_t subturn, hostcalls, disconnectpeer; };
+  struct Case {
+    const char* what;
+    NETWIREKIND kind;
+    int64_t peer;
+    int64_t subturn, hostcalls, disconnectpeer;
+  };
   const Case cases[] = {
       {"a seated player's command", NETWIREKINDCOMMAND, 1, 8, 1, -1},
       {"a seated player's departure", QUEUECONTROLPEERDISCONNECTED, 2, 7, 0, 2},
-      {"nothing but the reports", 0, 0, 7, 0, -1},
+      {"nothing but the reports", NETWIREKINDNONE, 0, 7, 0, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,7 +233,7 @@ TEST_F(NetworkStep, ReportsOfConnectionsWithoutASeatCostThePlayersNoFrame) {
       DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERCONNECTED, 5, {}});
       DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{QUEUECONTROLPEERDISCONNECTED, 5, {}});
     }
-    if (c.kind != 0) DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, c.peer, {}});
+    if (c.kind != NETWIREKINDNONE) DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{c.kind, c.peer, {}});
     EXPECT_EQ(CLIENTMATCHNETWORKSTEP(TEXTS), CLIENTNETWORKTAKEN);
     EXPECT_EQ(DOUBLES::WAITING(), 0) << "the player's message still waits behind the reports";
     EXPECT_EQ(DOUBLES::HOSTCALLS, c.hostcalls);
@@ -269,7 +275,7 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
   };
   struct Case {
     const char* what;
-    int64_t kind;
+    NETWIREKIND kind;
     std::vector<uint8_t> payload;
     int64_t resultshown;
     int64_t result, stops, menus;
@@ -377,8 +383,9 @@ TEST_F(NetworkStep, AJoinedPlayerIsToldOfDeparturesAndDecisions) {
     MULTIPLAYERLOBBYSTATE heard = *start;
     for (int64_t slot = 0; slot < 4; ++slot) {
       const char seat = seats[slot];
-      const int64_t controller = seat == 'c' ? MULTIPLAYERLOBBYCPU : seat == 'x' ? MULTIPLAYERLOBBYOPEN
-                                                                                  : MULTIPLAYERLOBBYHUMAN;
+      const MULTIPLAYERLOBBYCONTROLLER controller = seat == 'c'   ? MULTIPLAYERLOBBYCPU
+                                                    : seat == 'x' ? MULTIPLAYERLOBBYOPEN
+                                                                  : MULTIPLAYERLOBBYHUMAN;
       EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(heard, slot, controller, seat == 'x' ? -1 : 1, seat == 'h' ? -1 : 0,
                                           seat == 'h' ? -1 : 0, 0));
     }

@@ -205,9 +205,13 @@ TEST_F(SilenceDialog, APlayerHeardAgainDropsOutOfTheQuestion) {
 // A player the host dropped because it stopped reading is asked about for
 // that, not as a connection that closed by itself.
 TEST_F(SilenceDialog, APlayerDroppedForNotReadingIsAskedAboutWithThatCause) {
-  struct Case { const char* what; int64_t cause; const char* detail; };
+  struct Case {
+    const char* what;
+    MULTIPLAYERGONEREASON cause;
+    const char* detail;
+  };
   const Case cases[] = {
-      {"a closed connection", 0, "Player 3 disconnected. "},
+      {"a closed connection", MULTIPLAYERGONENONE, "Player 3 disconnected. "},
       {"a hello never said", MULTIPLAYERGONEIDLE, "Player 3 disconnected. "},
       {"a reader that stopped", MULTIPLAYERGONESTUCK, "Player 3 stopped reading and was disconnected. "},
   };

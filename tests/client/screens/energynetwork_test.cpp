@@ -148,7 +148,7 @@ class EnergyNetwork : public EnergyScreenTest {
     CLIENTATTACHBACKDROPDIALOG("multiplayer_disconnect_backdrop_fill", "multiplayer_disconnect_", "");
   }
   // The message as the worker's thread would have queued it for the frame.
-  static void arrive(int64_t kind, int64_t peer) {
+  static void arrive(NETWIREKIND kind, int64_t peer) {
     EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, kind, peer, {}));
   }
 };
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Peers, EnergyNetworkIgnored,
 TEST_F(EnergyNetwork, AnAcceptedChecksumRequestIsSilent) {
   startAs(true);
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
-  arrive(7, 0);
+  arrive(NETWIREKINDCHECKSUMREQUEST, 0);
   frame();
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
   EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{});
@@ -241,7 +241,7 @@ TEST_F(EnergyNetwork, AnAcceptedChecksumRequestIsSilent) {
 
 TEST_F(EnergyNetwork, AnAcceptedPeerCommandPlaysItsBatch) {
   startAs(true);
-  arrive(3, 0);
+  arrive(NETWIREKINDCOMMAND, 0);
   frame();
   EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{NETFAKES::BATCHCUE});
 }
@@ -251,7 +251,7 @@ TEST_F(EnergyNetwork, AnAcceptedPeerCommandPlaysItsBatch) {
 TEST_F(EnergyNetwork, ARefusedPeerCommandShowsTheHostsReason) {
   startAs(true);
   NETFAKES::HOSTACCEPTS = false;
-  arrive(3, 0);
+  arrive(NETWIREKINDCOMMAND, 0);
   frame();
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 2's order was refused: The command does not fit the phase.");
   EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{});
@@ -280,7 +280,7 @@ TEST_F(EnergyNetwork, ADeparturesNoticeStandsOverTheAllocationsLine) {
 TEST_F(EnergyNetwork, AMessageThatBeginsOperationsEntersScreenTwo) {
   startAs(false);
   NETFAKES::PHASEAFTERHOST = PHASE_OPERATIONS;
-  arrive(4, -1);
+  arrive(NETWIREKINDEVENTS, -1);
   const auto steps = frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Authoritative allocation state synchronized.");
@@ -391,7 +391,7 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   ASSERT_FALSE(enabled("multiplayer_disconnect_remove"));
   click(c.button);
   // What the decision did to the lobby's seat and the network.
-  const int64_t seat = HOSTEDLOBBY::SEATOF(1);
+  const MULTIPLAYERLOBBYCONTROLLER seat = HOSTEDLOBBY::SEATOF(1);
   const bool ended = HOSTEDLOBBY::NETWORKENDED();
   if (!c.decides) {
     std::vector<uint8_t> kept, before;

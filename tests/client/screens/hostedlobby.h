@@ -44,7 +44,7 @@ struct HOSTEDLOBBY {
   }
   // Who holds the peer's seat in the lobby now (MULTIPLAYERLOBBYOPEN when
   // nobody does).
-  static int64_t SEATOF(int64_t peer) {
+  static MULTIPLAYERLOBBYCONTROLLER SEATOF(int64_t peer) {
     if (!PRESENTATION.MULTIPLAYERLOBBY.SLOTACTIVE[peer + 1]) return MULTIPLAYERLOBBYOPEN;
     return PRESENTATION.MULTIPLAYERLOBBY.SLOTCONTROLLER[peer + 1];
   }

@@ -43,7 +43,7 @@ struct LOBBYPEER {
     return MULTIPLAYERNETWORKWORKERSTARTCLIENT(worker, "127.0.0.1", port) &&
            nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERCONNECTEDCOUNT(worker) > 0; });
   }
-  bool send(int64_t kind, const std::vector<uint8_t>& payload) {
+  bool send(NETWIREKIND kind, const std::vector<uint8_t>& payload) {
     return MULTIPLAYERNETWORKWORKERSEND(worker, kind, -1, payload);
   }
   bool join() {
@@ -111,7 +111,8 @@ class LobbyScreen : public LobbyTest {
   }
   // The next message of `kind` the peer receives that `holds`; false when
   // none came within the bound.
-  static bool heard(LOBBYPEER& peer, int64_t kind, const std::function<bool(const MULTIPLAYERQUEUEMESSAGE&)>& holds) {
+  static bool heard(LOBBYPEER& peer, NETWIREKIND kind,
+                    const std::function<bool(const MULTIPLAYERQUEUEMESSAGE&)>& holds) {
     return nettest::waitFor([&] {
       MULTIPLAYERQUEUEMESSAGE message;
       return MULTIPLAYERNETWORKWORKERPOLL(peer.worker, message) && message.kind == kind && holds(message);
@@ -496,11 +497,18 @@ TEST_F(LobbyScreen, AForgedCopyChangesNothingElse) {
     void (*forge)(MULTIPLAYERLOBBYSTATE&);
   };
   const Case cases[] = {
-      {"another slot made ready and human", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 3, 1, 2, -1, -1, 0); }},
+      {"another slot made ready and human",
+       [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 3, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, 0); }},
       {"the host unreadied", [](MULTIPLAYERLOBBYSTATE& l) { l.SLOTREADY[0] = 0; }},
-      {"the host's slot given to the CPU", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 0, 2, 4, -1, 0, 0); }},
-      {"its own team and controller", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 1, 2, 7, 0, 0, 30); }},
-      {"another map", [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETMAPNAME(l, "RIDGE"); l.MAPHASH = 77; }},
+      {"the host's slot given to the CPU",
+       [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 0, MULTIPLAYERLOBBYCPU, 4, -1, 0, 0); }},
+      {"its own team and controller",
+       [](MULTIPLAYERLOBBYSTATE& l) { (void)MULTIPLAYERLOBBYSETSLOT(l, 1, MULTIPLAYERLOBBYCPU, 7, 0, 0, 30); }},
+      {"another map",
+       [](MULTIPLAYERLOBBYSTATE& l) {
+         (void)MULTIPLAYERLOBBYSETMAPNAME(l, "RIDGE");
+         l.MAPHASH = 77;
+       }},
       {"the match started", [](MULTIPLAYERLOBBYSTATE& l) { l.STARTED = -1; }},
   };
   for (const Case& c : cases) {
@@ -525,7 +533,7 @@ TEST_F(LobbyScreen, AForgedCopyChangesNothingElse) {
   ASSERT_TRUE(stranger.connect(port));
   const auto before = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
   MULTIPLAYERLOBBYSTATE forged = peer.lobby;
-  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(forged, 2, 1, 1, -1, -1, 0));
+  ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(forged, 2, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0));
   ASSERT_TRUE(stranger.sendLobby(forged));
   ASSERT_TRUE(pump([] { return CLIENT.LOBBYSTATUSTEXT == "The player lobby update was invalid."; }));
   EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, *before));
@@ -624,7 +632,7 @@ TEST_F(LobbyScreen, APlayerWhoJoinsAgainGetsTheLobby) {
   // then holds.
   static const struct {
     const char* button;
-    int64_t controller;
+    MULTIPLAYERLOBBYCONTROLLER controller;
   } DECISIONS[] = {
       {nullptr, MULTIPLAYERLOBBYHUMAN},
       {"multiplayer_disconnect_remove", MULTIPLAYERLOBBYOPEN},
@@ -1097,11 +1105,16 @@ TEST_F(LobbyScreen, TwoDeparturesAreAskedAboutOneAfterTheOther) {
 // reading is asked about for that in the lobby, whether it is asked about
 // at once or waits its turn behind another departure.
 TEST_F(LobbyScreen, ADeparturesCauseIsSaidWhenItIsAskedAbout) {
-  struct Case { const char* what; int64_t firstCause, secondCause; const char* firstDetail; const char* secondDetail; };
+  struct Case {
+    const char* what;
+    MULTIPLAYERGONEREASON firstCause, secondCause;
+    const char* firstDetail;
+    const char* secondDetail;
+  };
   const Case cases[] = {
-      {"the reader that stopped asked about at once", MULTIPLAYERGONESTUCK, 0,
+      {"the reader that stopped asked about at once", MULTIPLAYERGONESTUCK, MULTIPLAYERGONENONE,
        "Player 2 stopped reading and was disconnected. ", "Player 3 disconnected. "},
-      {"the reader that stopped waits its turn", 0, MULTIPLAYERGONESTUCK, "Player 2 disconnected. ",
+      {"the reader that stopped waits its turn", MULTIPLAYERGONENONE, MULTIPLAYERGONESTUCK, "Player 2 disconnected. ",
        "Player 3 stopped reading and was disconnected. "},
   };
   for (const Case& c : cases) {
@@ -1111,8 +1124,10 @@ TEST_F(LobbyScreen, ADeparturesCauseIsSaidWhenItIsAskedAbout) {
     joinPeer(first, 1);
     joinPeer(second, 2);
     // As the worker reports the two connections it closed.
-    const auto gone = [](int64_t cause) {
-      return cause == 0 ? std::vector<uint8_t>{} : std::vector<uint8_t>{static_cast<uint8_t>(cause)};
+    const auto gone = [](MULTIPLAYERGONEREASON cause) {
+      return cause == MULTIPLAYERGONENONE
+                 ? std::vector<uint8_t>{}
+                 : std::vector<uint8_t>{static_cast<uint8_t>(MULTIPLAYERGONEREASONNUMBER(cause))};
     };
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, QUEUECONTROLPEERDISCONNECTED, 0,
                                             gone(c.firstCause)));
@@ -1442,7 +1457,7 @@ TEST_F(LobbyScreen, ReportsOfConnectionsWithoutASeatHoldUpNoPlayersReady) {
   joinPeer(player, 1);
   for (int i = 0; i < 10; ++i) frame();  // whatever the join left
   MULTIPLAYERNETWORKWORKER& worker = OPERATIONSSTATE.MULTIPLAYERWORKER;
-  const std::vector<uint8_t> crowded = {static_cast<uint8_t>(MULTIPLAYERGONECROWDED)};
+  const std::vector<uint8_t> crowded = {static_cast<uint8_t>(MULTIPLAYERGONEREASONNUMBER(MULTIPLAYERGONECROWDED))};
   for (int i = 0; i < 30; ++i) {
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSHCONTROL(worker.inbound, QUEUECONTROLPEERCONNECTED, 5));
     ASSERT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(worker.inbound, QUEUECONTROLPEERDISCONNECTED, 5, crowded));

@@ -13,7 +13,7 @@ namespace {
 
 using LobbyWidgets = LobbyTest;
 
-MULTIPLAYERLOBBYSTATE lobbyWith(int64_t slot, int64_t controller, int64_t team) {
+MULTIPLAYERLOBBYSTATE lobbyWith(int64_t slot, MULTIPLAYERLOBBYCONTROLLER controller, int64_t team) {
   MULTIPLAYERLOBBYSTATE lobby;
   MULTIPLAYERLOBBYINITIALIZE(lobby);
   EXPECT_TRUE(MULTIPLAYERLOBBYSETSLOT(lobby, slot, controller, team, -1, 0, 0));

@@ -1936,7 +1936,7 @@ class OperationsNetwork : public OperationsFlow {
     OperationsFlow::TearDown();
   }
   // The message as the worker's thread would have queued it, then a frame.
-  void receive(int64_t kind, int64_t peer) {
+  void receive(NETWIREKIND kind, int64_t peer) {
     EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, kind, peer, {}));
     frame();
   }
@@ -2052,7 +2052,7 @@ TEST_F(OperationsNetwork, AnUnboundConnectionOrAPeerOutsideTheSlotsChangesNothin
 TEST_F(OperationsNetwork, AClientsRefusedMessageChangesAndPrintsNothing) {
   networkMatch(false);
   const GAMESTATE before = OPERATIONSSTATE.CLIENTGAMESTATE;
-  receive(4, 0);
+  receive(NETWIREKINDEVENTS, 0);
   EXPECT_EQ(OPSNETFAKES::PROCESSED, 1);
   EXPECT_EQ(status(), "before");
   EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{});
@@ -2117,16 +2117,17 @@ namespace {
 TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
   networkMatch(true);
   OPSNETFAKES::ACCEPT = true;
-  for (const int64_t kind : {3, 7}) {
-    SCOPED_TRACE(kind);
+  for (const NETWIREKIND kind : {NETWIREKINDCOMMAND, NETWIREKINDCHECKSUMREQUEST}) {
+    SCOPED_TRACE(NETWIREKINDNUMBER(kind));
     CUERECORDER::PLAYED.clear();
     PRESENTATION.HOSTMATCH.STATE = OPERATIONSSTATE.CLIENTGAMESTATE;
-    PRESENTATION.HOSTMATCH.STATE.COMBATSCORE[0] = 40 + kind;  // a mark only the host's copy carries
+    PRESENTATION.HOSTMATCH.STATE.COMBATSCORE[0] = 40 + NETWIREKINDNUMBER(kind);  // a mark only the host's copy carries
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     receive(kind, 0);
-    EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[0], 40 + kind);
-    EXPECT_EQ(status(), kind == 3 ? "Host accepted a network command." : "before");
-    EXPECT_EQ(OPSNETFAKES::HEARD(), kind == 3 ? std::vector<int64_t>{OPSNETFAKES::BATCHCUE} : std::vector<int64_t>{})
+    EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[0], 40 + NETWIREKINDNUMBER(kind));
+    EXPECT_EQ(status(), kind == NETWIREKINDCOMMAND ? "Host accepted a network command." : "before");
+    EXPECT_EQ(OPSNETFAKES::HEARD(),
+              kind == NETWIREKINDCOMMAND ? std::vector<int64_t>{OPSNETFAKES::BATCHCUE} : std::vector<int64_t>{})
         << "only a command's batch is played";
   }
   // A refusal keeps the client's match and names the host's reason as the
@@ -2135,7 +2136,7 @@ TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
   PRESENTATION.HOSTMATCH.STATE.COMBATSCORE[0] = 99;
   EXPECT_TRUE(PRESENTATION.HOSTMATCH.RESULT.MESSAGE.SET("Command refused: out of turn."));
   CUERECORDER::PLAYED.clear();
-  receive(3, 0);
+  receive(NETWIREKINDCOMMAND, 0);
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[0], 47) << "the last accepted copy stands";
   EXPECT_EQ(status(), "Player 2's order was refused: Command refused: out of turn.");
   EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{});
@@ -2206,10 +2207,10 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   CLIENTDEPARTUREDIALOGSTEP();  // the frame answers the dialog before the screen
   OPERATIONSINPUTSTAGE();
   // What the decision did to the lobby's seat and the network.
-  const int64_t seat = !r.decides                              ? MULTIPLAYERLOBBYOPEN
-                       : r.decision == MULTIPLAYERDECISIONREMOVE ? MULTIPLAYERLOBBYOPEN
-                       : r.decision == MULTIPLAYERDECISIONCPU    ? MULTIPLAYERLOBBYCPU
-                                                                 : MULTIPLAYERLOBBYHUMAN;
+  const MULTIPLAYERLOBBYCONTROLLER seat = !r.decides                                ? MULTIPLAYERLOBBYOPEN
+                                          : r.decision == MULTIPLAYERDECISIONREMOVE ? MULTIPLAYERLOBBYOPEN
+                                          : r.decision == MULTIPLAYERDECISIONCPU    ? MULTIPLAYERLOBBYCPU
+                                                                                    : MULTIPLAYERLOBBYHUMAN;
   EXPECT_EQ(HOSTEDLOBBY::SEATOF(peer), seat);
   EXPECT_EQ(HOSTEDLOBBY::SEATOF(r.decides ? 0 : 1), MULTIPLAYERLOBBYHUMAN) << "another player's seat changed";
   EXPECT_EQ(HOSTEDLOBBY::NETWORKENDED(), r.decides && r.decision == MULTIPLAYERDECISIONEND);

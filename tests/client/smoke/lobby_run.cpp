@@ -162,12 +162,14 @@ bool run(int64_t width, int64_t height) {
   check(click("multiplayer_join_button", true) && OPERATIONSSTATE.MULTIPLAYERWORKER.mode == MULTIPLAYERWORKERCLIENT,
         "Join did not start the client.");
   MULTIPLAYERQUEUEMESSAGE message;
-  check(nettest::waitFor([&] { return MULTIPLAYERNETWORKWORKERPOLL(remote, message) && message.kind == 1; }),
+  check(nettest::waitFor(
+            [&] { return MULTIPLAYERNETWORKWORKERPOLL(remote, message) && message.kind == NETWIREKINDDISCOVERY; }),
         "The join never reached the other host.");
   MULTIPLAYERLOBBYSTATE lobby;
   MULTIPLAYERLOBBYINITIALIZE(lobby);
   std::vector<uint8_t> payload;
-  check(MULTIPLAYERLOBBYSETSLOT(lobby, 0, 1, 1, -1, -1, 0) && MULTIPLAYERLOBBYSETSLOT(lobby, 1, 1, 1, 0, -1, 0) &&
+  check(MULTIPLAYERLOBBYSETSLOT(lobby, 0, MULTIPLAYERLOBBYHUMAN, 1, -1, -1, 0) &&
+            MULTIPLAYERLOBBYSETSLOT(lobby, 1, MULTIPLAYERLOBBYHUMAN, 1, 0, -1, 0) &&
             MULTIPLAYERLOBBYSETASSIGNEDSLOT(lobby, 1) && MULTIPLAYERLOBBYENCODE(lobby, payload) &&
             MULTIPLAYERNETWORKWORKERSEND(remote, NETWIREKINDLOBBY, 0, payload),
         "The other host's lobby could not be sent.");

@@ -173,9 +173,9 @@ TEST_F(FileDialogCommands, FindFileSearchesBreadthFirstAndRefreshEndsIt) {
   EXPECT_EQ(GUI_GETFOCUS(), d->LIST);
   ASSERT_TRUE(selectRow("notes.md (" + base + "/a)"));
   FILEDIALOG_ONOK(d->OKBUTTON);
-  EXPECT_EQ(d->RESULTSTATE, 1) << "a search result is opened by its full path";
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGACCEPTED) << "a search result is opened by its full path";
   EXPECT_EQ(d->SELECTEDPATH, base + "/a/notes.md");
-  d->RESULTSTATE = 0;
+  d->RESULTSTATE = GUI_DIALOGOPEN;
   FILEDIALOG_ONREFRESH(d->REFRESHBUTTON);
   EXPECT_NE(d->SEARCHRESULTS, 0) << "Refresh repeats the search";
   FILEDIALOG_REFRESH(root);
@@ -251,7 +251,7 @@ TEST_F(FileDialogCommands, SaveAddsTheDefaultExtensionToANameWithoutADot) {
     d->DEFAULTEXTENSION = ".txt";
     type(d->NAMEBOX, c.typed);
     FILEDIALOG_ONOK(d->OKBUTTON);
-    EXPECT_EQ(d->RESULTSTATE, 1);
+    EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGACCEPTED);
     EXPECT_EQ(d->SELECTEDPATH, base + "/" + c.saved);
   }
 }
@@ -262,16 +262,16 @@ TEST_F(FileDialogCommands, OverwriteNeedsTwoOksOnOneName) {
   ASSERT_NO_FATAL_FAILURE(open(base, FILEDIALOGMODESAVE));
   type(d->NAMEBOX, "old.txt");
   FILEDIALOG_ONOK(d->OKBUTTON);
-  EXPECT_EQ(d->RESULTSTATE, 0);
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGOPEN);
   EXPECT_EQ(BUTTON_GETTEXT(d->OKBUTTON), "Replace");
   EXPECT_EQ(status(), "File exists. Click Replace to confirm, or edit the filename.");
   // An edit asks again, even for another existing file.
   type(d->NAMEBOX, "other.txt");
   FILEDIALOG_ONOK(d->OKBUTTON);
-  EXPECT_EQ(d->RESULTSTATE, 0);
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGOPEN);
   EXPECT_EQ(d->REPLACEPATH, base + "/other.txt");
   FILEDIALOG_ONOK(d->OKBUTTON);
-  EXPECT_EQ(d->RESULTSTATE, 1);
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGACCEPTED);
   EXPECT_EQ(d->SELECTEDPATH, base + "/other.txt");
   FILEDIALOG_ONCANCEL(d->CANCELBUTTON);
   FILEDIALOG_ONOK(d->OKBUTTON);
@@ -281,14 +281,23 @@ TEST_F(FileDialogCommands, OverwriteNeedsTwoOksOnOneName) {
 TEST_F(FileDialogCommands, RefusedNamesInSaveAndOpen) {
   makeFolder("sub");
   makeFile("here.txt");
-  struct Case { const char* what; int64_t mode; std::string typed; const char* status; int64_t result; };
+  struct Case {
+    const char* what;
+    int64_t mode;
+    std::string typed;
+    const char* status;
+    GUIDIALOGRESULT result;
+  };
   const Case cases[] = {
-      {"a device name", FILEDIALOGMODESAVE, "con", "Invalid filename or unavailable parent directory.", 0},
-      {"a missing parent", FILEDIALOGMODESAVE, "nope/a.txt", "Invalid filename or unavailable parent directory.", 0},
-      {"nothing typed", FILEDIALOGMODESAVE, "", "Enter a filename or select a file.", 0},
-      {"a missing file to open", FILEDIALOGMODEOPEN, "absent.txt", "File not found. Check the filename or refresh the list.", 0},
-      {"an existing file to open", FILEDIALOGMODEOPEN, "here.txt", "2 items shown", 1},
-      {"a typed path past 4,096 bytes", FILEDIALOGMODESAVE, std::string(4096, 'a'), "Enter a filename or select a file.", 0},
+      {"a device name", FILEDIALOGMODESAVE, "con", "Invalid filename or unavailable parent directory.", GUI_DIALOGOPEN},
+      {"a missing parent", FILEDIALOGMODESAVE, "nope/a.txt", "Invalid filename or unavailable parent directory.",
+       GUI_DIALOGOPEN},
+      {"nothing typed", FILEDIALOGMODESAVE, "", "Enter a filename or select a file.", GUI_DIALOGOPEN},
+      {"a missing file to open", FILEDIALOGMODEOPEN, "absent.txt",
+       "File not found. Check the filename or refresh the list.", GUI_DIALOGOPEN},
+      {"an existing file to open", FILEDIALOGMODEOPEN, "here.txt", "2 items shown", GUI_DIALOGACCEPTED},
+      {"a typed path past 4,096 bytes", FILEDIALOGMODESAVE, std::string(4096, 'a'),
+       "Enter a filename or select a file.", GUI_DIALOGOPEN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -312,10 +321,10 @@ TEST_F(FileDialogCommands, ThePathGrownByTheExtensionIsChecked) {
   type(d->NAMEBOX, name);
   FILEDIALOG_ONOK(d->OKBUTTON);
   EXPECT_EQ(status(), "The complete pathname is too long.");
-  EXPECT_EQ(d->RESULTSTATE, 0);
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGOPEN);
   d->DEFAULTEXTENSION.clear();
   FILEDIALOG_ONOK(d->OKBUTTON);
-  EXPECT_EQ(d->RESULTSTATE, 1) << "without the extension the path fits";
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGACCEPTED) << "without the extension the path fits";
   EXPECT_EQ(d->SELECTEDPATH.size(), 4094u);
 }
 
@@ -331,20 +340,20 @@ TEST_F(FileDialogCommands, SelectFolderMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    d->RESULTSTATE = 0;
+    d->RESULTSTATE = GUI_DIALOGOPEN;
     EXPECT_TRUE(LISTBOX_SETSELECTEDINDEX(d->LIST, -1));
     if (c.row) {
       ASSERT_TRUE(selectRow(c.row));
     }
     FILEDIALOG_ONOK(d->OKBUTTON);
-    EXPECT_EQ(d->RESULTSTATE, 1);
+    EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGACCEPTED);
     EXPECT_EQ(d->SELECTEDPATH, c.selected);
   }
-  d->RESULTSTATE = 0;
+  d->RESULTSTATE = GUI_DIALOGOPEN;
   ASSERT_TRUE(selectRow("[pick]"));
   ASSERT_EQ(rmdir((base + "/pick").c_str()), 0);
   FILEDIALOG_ONOK(d->OKBUTTON);
-  EXPECT_EQ(d->RESULTSTATE, 0);
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGOPEN);
   EXPECT_EQ(status(), "Selected folder is no longer available.");
 }
 
@@ -364,7 +373,7 @@ TEST_F(FileDialogCommands, NewFolderTwiceCreatesAndEnters) {
   EXPECT_EQ(BUTTON_GETTEXT(d->OKBUTTON), "Save");
   EXPECT_EQ(BUTTON_GETTEXT(d->NEWFOLDERBUTTON), "New folder");
   EXPECT_EQ(TEXTBOX_GETTEXT(d->NAMEBOX), "draft.txt");
-  EXPECT_EQ(d->RESULTSTATE, 0);
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGOPEN);
 }
 
 TEST_F(FileDialogCommands, EscapeDuringNamingRestoresTheNameBox) {
@@ -372,13 +381,13 @@ TEST_F(FileDialogCommands, EscapeDuringNamingRestoresTheNameBox) {
   FILEDIALOG_ONNEWFOLDER(d->NEWFOLDERBUTTON);
   type(d->NAMEBOX, "half typed");
   FILEDIALOG_ONCANCEL(d->CANCELBUTTON);
-  EXPECT_EQ(d->RESULTSTATE, 0) << "Cancel only ends the naming";
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGOPEN) << "Cancel only ends the naming";
   EXPECT_EQ(d->NEWFOLDERMODE, 0);
   EXPECT_EQ(TEXTBOX_GETTEXT(d->NAMEBOX), base);
   EXPECT_EQ(BUTTON_GETTEXT(d->OKBUTTON), "Select");
   EXPECT_EQ(SYSTEM_PATHEXISTS(base + "/half typed"), 0);
   FILEDIALOG_ONCANCEL(d->CANCELBUTTON);
-  EXPECT_EQ(d->RESULTSTATE, -1);
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGCANCELLED);
 }
 
 TEST_F(FileDialogCommands, NewFolderRefusals) {
@@ -437,7 +446,7 @@ TEST_F(FileDialogCommands, ATypedNameWinsOverASelectedRow) {
   EXPECT_EQ(d->SELECTEDPATH, base + "/b.txt");
   EXPECT_EQ(LISTBOX_GETSELECTEDINDEX(d->LIST), -1);
   // With the list focused, the selected row is taken over the old text.
-  d->RESULTSTATE = 0;
+  d->RESULTSTATE = GUI_DIALOGOPEN;
   ASSERT_TRUE(selectRow("a.txt"));
   GUI_SETFOCUS(d->LIST);
   FILEDIALOG_ONOK(d->OKBUTTON);
@@ -459,7 +468,7 @@ TEST_F(FileDialogCommands, AFileWhoseNameHoldsALineFeedOpensFromTheList) {
     FILEDIALOG_UPDATE(root);  // the selection fills the name box
     if (listFocused) GUI_SETFOCUS(d->LIST);
     FILEDIALOG_ONOK(d->OKBUTTON);
-    EXPECT_EQ(d->RESULTSTATE, 1) << status();
+    EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGACCEPTED) << status();
     EXPECT_EQ(d->SELECTEDPATH, base + "/" + name);
   }
   // Typed, the same bytes are still refused.
@@ -467,18 +476,22 @@ TEST_F(FileDialogCommands, AFileWhoseNameHoldsALineFeedOpensFromTheList) {
   ASSERT_NO_FATAL_FAILURE(open(base, FILEDIALOGMODEOPEN, 539));
   type(d->NAMEBOX, name);
   FILEDIALOG_ONOK(d->OKBUTTON);
-  EXPECT_EQ(d->RESULTSTATE, 0);
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGOPEN);
 }
 
 TEST_F(FileDialogCommands, OptionsAreRequestedOnlyWhileOffered) {
-  struct Case { int64_t mode, offered, result; bool requested; };
-  const Case cases[] = {{FILEDIALOGMODEOPEN, -1, 0, true},
-                        {FILEDIALOGMODESAVE, -1, 0, true},
-                        {FILEDIALOGMODESELECTFOLDER, -1, 0, false},
-                        {FILEDIALOGMODEOPEN, 0, 0, false},
-                        {FILEDIALOGMODEOPEN, -1, -1, false}};
+  struct Case {
+    int64_t mode, offered;
+    GUIDIALOGRESULT result;
+    bool requested;
+  };
+  const Case cases[] = {{FILEDIALOGMODEOPEN, -1, GUI_DIALOGOPEN, true},
+                        {FILEDIALOGMODESAVE, -1, GUI_DIALOGOPEN, true},
+                        {FILEDIALOGMODESELECTFOLDER, -1, GUI_DIALOGOPEN, false},
+                        {FILEDIALOGMODEOPEN, 0, GUI_DIALOGOPEN, false},
+                        {FILEDIALOGMODEOPEN, -1, GUI_DIALOGCANCELLED, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode * 10 + c.offered + c.result);
+    SCOPED_TRACE(c.mode * 10 + c.offered + (c.result == GUI_DIALOGCANCELLED ? -1 : 0));
     GUI_RESETFORTEST();
     ASSERT_NO_FATAL_FAILURE(open(base, c.mode));
     d->SHOWOPTIONSBUTTON = c.offered;
@@ -497,7 +510,7 @@ TEST_F(FileDialogCommands, HandlersOutsideADialogDoNothing) {
                              FILEDIALOG_ONOPENFOLDER, FILEDIALOG_ONNEWFOLDER, FILEDIALOG_ONOK, FILEDIALOG_ONCANCEL})
     handler(stranger);
   EXPECT_EQ(FILEDIALOG_TEXTKEY(stranger, SCANCODE_ENTER, 0), 0);
-  EXPECT_EQ(d->RESULTSTATE, 0);
+  EXPECT_EQ(d->RESULTSTATE, GUI_DIALOGOPEN);
   EXPECT_EQ(d->LISTINGSERIAL, 1);
   EXPECT_EQ(d->NEWFOLDERMODE, 0);
 }

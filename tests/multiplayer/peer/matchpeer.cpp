@@ -136,7 +136,7 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
         if (MULTIPLAYERHOSTMATCHASSIGNPEER(*match, message.peer, slot, 0, slot)) joined += 1;
         continue;
       }
-      if (joined < clients && message.kind > 0) {
+      if (joined < clients && NETWIREVALIDMESSAGEKIND(message.kind)) {
         early.push_back(message);
         continue;
       }
@@ -152,7 +152,7 @@ int runHost(int64_t port, int64_t clients, int64_t ships, int64_t turns, bool sc
         }
         continue;
       }
-      if (message.kind > 0) (void)MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, message);
+      if (NETWIREVALIDMESSAGEKIND(message.kind)) (void)MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, message);
     }
     // Every command is told: the test reads a silence as a hang.
     if (match->AUTHORITY.NEXTSEQUENCE != reported) {

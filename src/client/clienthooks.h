@@ -212,7 +212,7 @@ extern void (*const CLIENTSCREENPARTS[CLIENTSCREENPARTCOUNT])();
 // operations screens, which those screens work out from the client's match,
 // and the custom game library's size, its outputs the per-frame values of
 // CLIENT.FRAME.
-void CLIENTFITFRAMELAYOUT(int64_t screen, int64_t dialog, int64_t selfdestructprompt);
+void CLIENTFITFRAMELAYOUT(CLIENTSCREEN screen, int64_t dialog, int64_t selfdestructprompt);
 
 // Start-up's and the frame's way into the main menu, through its slot; as
 // the table is made (a test that installs no screens) the screen only

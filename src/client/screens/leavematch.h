@@ -18,6 +18,8 @@
 // The decision also gives each return its caption. Main thread only.
 #pragma once
 #include <cstdint>
+
+#include "client/clientshared.h"
 #include <string>
 #include <string_view>
 
@@ -120,7 +122,7 @@ void CLIENTCLOSELEAVEQUESTION();
 // A screen a way out of a match asks from (the allocation and operations
 // screens, a mission's briefing and review): a question open there goes on
 // asking when the match moves from one of them to another.
-[[nodiscard]] bool CLIENTLEAVEASKSON(int64_t screen);
+[[nodiscard]] bool CLIENTLEAVEASKSON(CLIENTSCREEN screen);
 
 // The command bar's return and the match result's return, captioned for
 // where they lead: the Multiplayer screen from a network match, the main

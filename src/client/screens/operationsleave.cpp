@@ -264,7 +264,7 @@ bool CLIENTMATCHSHOWSRESULT(const GAMESTATE& match) {
   return !PRESENTATION.CAMPAIGNACTIVE && GAMEGETMATCHOUTCOME(match) != MATCHOUTCOME_UNDECIDED;
 }
 
-void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
+void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, CLIENTSCREEN& currentscreen, int64_t& robotships,
                               WEAPONCONTROL& weaponmode, int64_t& scantargeting, int64_t& halted) {
   weaponmode = WEAPONCONTROL_NONE;
   scantargeting = 0;

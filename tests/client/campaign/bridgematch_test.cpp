@@ -296,7 +296,7 @@ TEST_F(BridgeCrew, APlainFailureReachesTheClient) {
 // and still answers the client's checksum request; the screen's match
 // follows the side's.
 TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
-  struct Case { const char* what; int64_t screen; int64_t sequenceAfter; int64_t firstReplyKind; };
+  struct Case { const char* what; CLIENTSCREEN screen; int64_t sequenceAfter; int64_t firstReplyKind; };
   const Case cases[] = {
       {"briefing: the order is applied and broadcast", SCREENCAMPAIGNBRIEFING, 1, NETWIREKINDEVENTS},
       {"debrief: the order is dropped", SCREENCAMPAIGNDEBRIEF, 0, -1},
@@ -306,8 +306,8 @@ TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
     CLIENTINSTALLCAMPAIGNREPORTSCREENS();
     crew(2, 1);
     CLIENT.CURRENTSCREEN = c.screen;
-    const auto screenSlot = CLIENTHOOK.SCREENS[c.screen].INPUT;
-    ASSERT_NE(screenSlot, CLIENTHOOKSEMPTY().SCREENS[c.screen].INPUT) << "the report screens fill their input";
+    const auto screenSlot = CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(c.screen)].INPUT;
+    ASSERT_NE(screenSlot, CLIENTHOOKSEMPTY().SCREENS[CLIENTSCREENINDEX(c.screen)].INPUT) << "the report screens fill their input";
     const auto screenInput = [screenSlot] { screenSlot(CLIENTROOTKEY()); };
     GAMESTATE& screen = OPERATIONSSTATE.CLIENTGAMESTATE;
     const int64_t ship = PRESENTATION.HOSTMATCH.STATE.ALLOCATINGSHIP;

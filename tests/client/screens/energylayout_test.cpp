@@ -358,7 +358,7 @@ TEST_F(EnergyLayout, PhoneRowsArePrefixedAndRowsOffThePageLoseTheirButtons) {
 // layout block (after the frame's own fit, which sees the desktop window).
 TEST_F(EnergyLayout, ThePhoneScreenPagesWithNext) {
   startEnergy();
-  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].LAYOUT = [] {
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENENERGYALLOCATION)].LAYOUT = [] {
     CLIENT.FRAME.ENERGYPHONELAYOUT = -1;
     CLIENT.FRAME.ENERGYCOMPACTLAYOUT = -1;
     setCanvas(380, 430);

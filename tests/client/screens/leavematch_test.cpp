@@ -170,7 +170,7 @@ TEST_F(LeaveAsked, TheQuestionStaysOnTheScreensThatAskIt) {
   startClient();
   struct Case {
     const char* what;
-    int64_t screen;
+    CLIENTSCREEN screen;
     bool stays;
   };
   const Case cases[] = {

@@ -181,14 +181,14 @@ const CLIENTNETWORKSTEPSCREEN CAMPAIGNREPORTNETWORKSTEP = {
 namespace {
 
 // A report's way out, as a match screen's: asked where the decision asks.
-void leaveByDecision(int64_t way) {
+void leaveByDecision(CLIENTLEAVEWAY way) {
   if (!CLIENTLEAVEASKED(way)) OPERATIONSLEAVE();
 }
 
 // The leave question over a report takes the screen's input while it asks;
 // true while it is open or was answered this frame.
 bool leaveQuestionAnswered() {
-  const int64_t answer = CLIENTLEAVEQUESTIONSTEP();
+  const CLIENTLEAVEANSWER answer = CLIENTLEAVEQUESTIONSTEP();
   if (answer == LEAVEQUESTIONNONE) return false;
   if (answer == LEAVEQUESTIONGO) OPERATIONSLEAVE();
   return true;

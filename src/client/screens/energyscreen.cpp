@@ -371,7 +371,7 @@ void CLIENTENERGYSCREENINPUT() {
   if (CLIENT.CURRENTSCREEN != SCREENENERGYALLOCATION) return;  // the host ended the match
   // The leave question, while it asks, takes the screen's input; its keys
   // are let go before they count again.
-  const int64_t answer = CLIENTLEAVEQUESTIONSTEP();
+  const CLIENTLEAVEANSWER answer = CLIENTLEAVEQUESTIONSTEP();
   if (answer != LEAVEQUESTIONNONE) {
     SCREENSTATE.ENERGYLEAVEARMED = 0;
     if (answer == LEAVEQUESTIONGO) OPERATIONSLEAVE();

@@ -117,7 +117,7 @@ void OPERATIONSCLEARPLAYMODES() {
 void OPERATIONSRETURNTOCUSTOMGAME() {
   // Read before the network goes: where the leave leads and what the
   // Multiplayer screen tells.
-  const int64_t kind = CLIENTLEAVEMATCHKIND();
+  const CLIENTLEAVEKIND kind = CLIENTLEAVEMATCHKIND();
   const bool decided = CLIENTLEAVEMATCHDECIDED();
   // A network match's local side ends here, so that a local match started
   // afterwards does not route its commands to the network.

@@ -31,6 +31,7 @@
 
 #include "client/campaign/campaignscreenstate.h"
 #include "client/clientshared.h"
+#include "client/operations/dialogselect.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
 #include "client/screens/screenstate.h"
@@ -65,7 +66,7 @@ struct CLIENTFRAMEVALUES {
   CLIENTSCREEN FRAMESTARTSCREEN = SCREENMAINMENU;
   int64_t FRAMESTARTSELECTION = -1;
   int64_t FRAMESTARTSELFDESTRUCTPROMPT = 0;
-  int64_t FRAMESTARTOPERATIONSDIALOG = 0;
+  OPERATIONSDIALOGKIND FRAMESTARTOPERATIONSDIALOG = OPERATIONSDIALOGNONE;
   int64_t CAMPAIGNACTIONSAVAILABLE = 0;
   int64_t OPERATIONSPHONEWIDTH = 0, OPERATIONSLANDSCAPEWIDTH = 0;
   int64_t ENERGYCOMPACTLAYOUT = 0, ENERGYPHONELAYOUT = 0;

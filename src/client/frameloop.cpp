@@ -92,7 +92,7 @@ static const std::string_view INPUTSTEP[CLIENTSCREENCOUNT] = {
     "input campaign chart",
 };
 
-static int64_t currentOperationsDialog() {
+static OPERATIONSDIALOGKIND currentOperationsDialog() {
   return CLIENTHOOK.CURRENTOPERATIONSDIALOG(CLIENTROOTKEY(), OPERATIONSSTATE.OPERATIONSHALTED,
                                             OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE,
                                             OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED);
@@ -107,7 +107,7 @@ static bool sessionSaveExists() {
 // open over the map; each test is made only when the ones before it held.
 static bool mapViewToggleAvailable() {
   const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS || f.FRAMESTARTOPERATIONSDIALOG != 0) return false;
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS || f.FRAMESTARTOPERATIONSDIALOG != OPERATIONSDIALOGNONE) return false;
   const OPERATIONSGATE gate = overMap();
   return !gate.EXITING && CLIENT.QUITDIALOG == nullptr && !OPERATIONSSOMETHINGASKS(gate);
 }
@@ -245,7 +245,7 @@ void CLIENTFRAMEPRELUDE() {
   observe("BACKEND_BEGINDRAWBATCH");
   BACKEND_BEGINDRAWBATCH();
 
-  f.FRAMESTARTOPERATIONSDIALOG = 0;
+  f.FRAMESTARTOPERATIONSDIALOG = OPERATIONSDIALOGNONE;
   f.FRAMESTARTSELFDESTRUCTPROMPT = CLIENT.SELFDESTRUCTPROMPTSHIP >= 0 ? -1 : 0;
   if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS) f.FRAMESTARTOPERATIONSDIALOG = currentOperationsDialog();
 

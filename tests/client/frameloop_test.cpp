@@ -125,12 +125,12 @@ TEST_F(FrameLoop, RenderGating) {
     CLIENTSCREEN screen;
     void (*input)();
   };
-  static int64_t dialog;
+  static OPERATIONSDIALOGKIND dialog;
   const Case cases[] = {
       {"a still main menu is shown", SCREENMAINMENU, nullptr},
       {"changing the screen", SCREENMAINMENU, goToCustomGame},
       {"moving the custom game selection", SCREENCUSTOMGAME, [] { CLIENT.SELECTEDSCENARIOINDEX += 1; }},
-      {"opening an operations dialog", SCREENOPERATIONS, [] { dialog = 4; }},
+      {"opening an operations dialog", SCREENOPERATIONS, [] { dialog = OPERATIONSDIALOGMATCHRESULT; }},
       {"opening the campaign action panel", SCREENOPERATIONS, [] { CLIENT.CAMPAIGNACTIONSOPEN = -1; }},
       {"opening the self-destruct prompt", SCREENENERGYALLOCATION, [] { CLIENT.SELFDESTRUCTPROMPTSHIP = 0; }},
       {"closing the self-destruct prompt", SCREENENERGYALLOCATION, [] { CLIENT.SELFDESTRUCTPROMPTSHIP = -1; }},
@@ -140,7 +140,7 @@ TEST_F(FrameLoop, RenderGating) {
     CLIENTHOOK = CLIENTHOOKSEMPTY();
     CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
     startClient();
-    dialog = 0;
+    dialog = OPERATIONSDIALOGNONE;
     CLIENTHOOK.CURRENTOPERATIONSDIALOG = [](int64_t, int64_t, bool) { return dialog; };
     // A phone's window and a campaign offer the action panel; the toggle
     // itself keeps it open.

@@ -311,7 +311,7 @@ void SETMATCHRESULTWIDGETSACTIVE(bool active) {
   CLIENTSETBACKDROPDIALOGACTIVE("match_result_backdrop_fill", active, true);
 }
 
-void OPERATIONSLAYOUTDESIGN(int64_t dialog, int64_t width, int64_t height, CLIENTLAYOUTFITDESIGNS& designs) {
+void OPERATIONSLAYOUTDESIGN(OPERATIONSDIALOGKIND dialog, int64_t width, int64_t height, CLIENTLAYOUTFITDESIGNS& designs) {
   designs.DIALOGOPEN = dialog != OPERATIONSDIALOGNONE ? -1 : 0;
   designs.DIALOGSIZED =
       dialog != OPERATIONSDIALOGNONE && dialog != OPERATIONSDIALOGCRITICALNOTICE && dialog != OPERATIONSDIALOGHALT

@@ -359,7 +359,9 @@ TEST_F(LayoutFit, TheFrameHookWritesTheClientsOutputs) {
 TEST_F(LayoutFit, TheFrameHookSizesOnlyTheDialogsOnACanvasOfTheirOwn) {
   struct Case {
     const char* what;
-    int64_t w, h, dialog, minw, minh;
+    int64_t w, h;
+    OPERATIONSDIALOGKIND dialog;
+    int64_t minw, minh;
   };
   const Case cases[] = {
       {"no dialog", 1280, 720, OPERATIONSDIALOGNONE, 604, 340},

@@ -28,7 +28,7 @@ static CLIENTHOOKS madeWhole(std::index_sequence<SCREEN...>, std::index_sequence
       .HIDESCREENGROUPS = nothing,
       .ENTERMAINMENU = [] { CLIENT.CURRENTSCREEN = SCREENMAINMENU; },
       .UPDATEMAINCAMPAIGNSELECTION = nothing,
-      .CURRENTOPERATIONSDIALOG = [](int64_t, int64_t, bool) -> int64_t { return OPERATIONSDIALOGNONE; },
+      .CURRENTOPERATIONSDIALOG = [](int64_t, int64_t, bool) -> OPERATIONSDIALOGKIND { return OPERATIONSDIALOGNONE; },
       .MATCHWATCH = nothing,
       .DEPARTUREDIALOG = nothing,
       .REMOVEWIDGETS = {(static_cast<void>(REMOVE), nothing)...},

@@ -65,6 +65,7 @@
 #include <type_traits>
 
 #include "client/clientshared.h"
+#include "client/operations/dialogselect.h"
 
 // What closing the window would lose on a screen, as the quit question says
 // it: the sentence (empty: nothing is lost, the program ends at once), and
@@ -179,7 +180,7 @@ struct CLIENTHOOKS {
   // match watch, and the departure dialog's answer (its buttons, its keys)
   // over whichever screen is current, in every frame that runs the screen's
   // input, before it.
-  CLIENTHOOKSLOT<int64_t(int64_t halted, int64_t turncomplete, bool resultshown)> CURRENTOPERATIONSDIALOG;
+  CLIENTHOOKSLOT<OPERATIONSDIALOGKIND(int64_t halted, int64_t turncomplete, bool resultshown)> CURRENTOPERATIONSDIALOG;
   CLIENTHOOKSLOT<void()> MATCHWATCH;  // the campaign's end, and the screen every match needs
   CLIENTHOOKSLOT<void()> DEPARTUREDIALOG;
 
@@ -212,7 +213,7 @@ extern void (*const CLIENTSCREENPARTS[CLIENTSCREENPARTCOUNT])();
 // operations screens, which those screens work out from the client's match,
 // and the custom game library's size, its outputs the per-frame values of
 // CLIENT.FRAME.
-void CLIENTFITFRAMELAYOUT(int64_t screen, int64_t dialog, int64_t selfdestructprompt);
+void CLIENTFITFRAMELAYOUT(CLIENTSCREEN screen, OPERATIONSDIALOGKIND dialog, int64_t selfdestructprompt);
 
 // Start-up's and the frame's way into the main menu, through its slot; as
 // the table is made (a test that installs no screens) the screen only

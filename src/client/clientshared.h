@@ -14,8 +14,13 @@
 #include <string>
 #include <string_view>
 
-// The screens, the values of CLIENT.CURRENTSCREEN.
-enum : int64_t {
+// The screens, the values of CLIENT.CURRENTSCREEN; SCREENNONE before the
+// frame loop has seen one. A scoped type as wide as the fields: no file or
+// message of the game carries a screen. A screen is a number only where it
+// picks its row of a table of the screens (CLIENTSCREENINDEX) and where a
+// line of text tells it (CLIENTSCREENNUMBER, CLIENTSCREENFROMNUMBER).
+enum class CLIENTSCREEN : int64_t {
+  SCREENNONE = -1,
   SCREENMAINMENU = 0,
   SCREENCUSTOMGAME = 1,
   SCREENOPERATIONS = 2,
@@ -29,7 +34,31 @@ enum : int64_t {
   SCREENCAMPAIGNEDITOR = 10,
   SCREENCAMPAIGNCHART = 11,
 };
+using enum CLIENTSCREEN;
+static_assert(sizeof(CLIENTSCREEN) == sizeof(int64_t));
 constexpr int64_t CLIENTSCREENCOUNT = 12;
+// The screen's row of a table of the twelve screens, 0 to 11; -1 for
+// SCREENNONE, which has no row.
+constexpr int64_t CLIENTSCREENINDEX(CLIENTSCREEN screen) { return static_cast<int64_t>(screen); }
+// The screen a number -1 to 11 names: false, screen untouched, for any
+// other number.
+[[nodiscard]] constexpr bool CLIENTSCREENFROMNUMBER(int64_t number, CLIENTSCREEN& screen) {
+  if (number < static_cast<int64_t>(SCREENNONE) || number >= CLIENTSCREENCOUNT) return false;
+  screen = static_cast<CLIENTSCREEN>(number);
+  return true;
+}
+// The number a line of text tells for a screen.
+constexpr int64_t CLIENTSCREENNUMBER(CLIENTSCREEN screen) { return static_cast<int64_t>(screen); }
+// The twelve screens in the order of their rows, for a walk over them all.
+constexpr CLIENTSCREEN CLIENTSCREENS[CLIENTSCREENCOUNT] = {
+    SCREENMAINMENU,         SCREENCUSTOMGAME,       SCREENOPERATIONS,       SCREENEDITOR,
+    SCREENENERGYALLOCATION, SCREENMULTIPLAYERLOBBY, SCREENCAMPAIGNBRIEFING, SCREENCAMPAIGNDEBRIEF,
+    SCREENOPTIONS,          SCREENMAPINSPECTION,    SCREENCAMPAIGNEDITOR,   SCREENCAMPAIGNCHART,
+};
+// Whether the screen has a row in a table of the screens (any but SCREENNONE).
+constexpr bool CLIENTSCREENISSCREEN(CLIENTSCREEN screen) {
+  return CLIENTSCREENINDEX(screen) >= 0 && CLIENTSCREENINDEX(screen) < CLIENTSCREENCOUNT;
+}
 
 // A rectangle in logical pixels: x, y, width, height.
 struct CLIENTRECT {

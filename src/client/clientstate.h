@@ -31,6 +31,7 @@
 
 #include "client/campaign/campaignscreenstate.h"
 #include "client/clientshared.h"
+#include "client/operations/dialogselect.h"
 #include "client/operations/operationsstate.h"
 #include "client/presentation/presentationstate.h"
 #include "client/screens/screenstate.h"
@@ -62,10 +63,10 @@ struct ENERGYPHONEPAGE {
 // screens read them later in the same frame. Constructed values are the ones
 // the prelude starts each frame from.
 struct CLIENTFRAMEVALUES {
-  int64_t FRAMESTARTSCREEN = 0;
+  CLIENTSCREEN FRAMESTARTSCREEN = SCREENMAINMENU;
   int64_t FRAMESTARTSELECTION = -1;
   int64_t FRAMESTARTSELFDESTRUCTPROMPT = 0;
-  int64_t FRAMESTARTOPERATIONSDIALOG = 0;
+  OPERATIONSDIALOGKIND FRAMESTARTOPERATIONSDIALOG = OPERATIONSDIALOGNONE;
   int64_t CAMPAIGNACTIONSAVAILABLE = 0;
   int64_t OPERATIONSPHONEWIDTH = 0, OPERATIONSLANDSCAPEWIDTH = 0;
   int64_t ENERGYCOMPACTLAYOUT = 0, ENERGYPHONELAYOUT = 0;
@@ -90,7 +91,7 @@ struct CLIENTFRAMEVALUES {
 // while the whole record is as the last laid-out frame found it, so a value a
 // screen draws by belongs here. Scalars and dialog handles only.
 struct CLIENTDRAWNVALUES {
-  int64_t CURRENTSCREEN = SCREENMAINMENU;
+  CLIENTSCREEN CURRENTSCREEN = SCREENMAINMENU;
   int64_t SELECTEDCAMPAIGN = 0;
   int64_t SELECTEDSCENARIOINDEX = -1;
   int64_t SESSIONSAVEEXISTS = 0;
@@ -158,7 +159,7 @@ struct CLIENTSTATE : CLIENTDRAWNVALUES {
   int64_t FRAMESSHOWN = 0;  // frames the loop drew and flipped since start-up
   int64_t FRAMESRESTED = 0;  // frames that left the page shown as it was, neither drawn nor flipped
   int64_t RESTNEXTFRAME = 0;  // the last frame left nothing new to show (the frame loop's own)
-  int64_t LASTSEENSCREEN = -1;
+  CLIENTSCREEN LASTSEENSCREEN = SCREENNONE;
   int64_t MATCHFROMLOBBY = 0;  // -1: the match was started in Multiplayer, and leaving it returns there
   int64_t COMMANDBARBUTTONCOUNT = 0;
   int64_t COMMANDBARBUTTONWIDTH = 0;

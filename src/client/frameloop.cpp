@@ -48,16 +48,16 @@ using namespace frameloop;
 
 // The layout and the input of the current screen go to the first screen of
 // these lists that matches; input of any other value is the energy screen's.
-static const int64_t LAYOUTORDER[] = {SCREENMAINMENU,        SCREENOPTIONS,          SCREENCAMPAIGNEDITOR,
+static const CLIENTSCREEN LAYOUTORDER[] = {SCREENMAINMENU,        SCREENOPTIONS,          SCREENCAMPAIGNEDITOR,
                                       SCREENCAMPAIGNBRIEFING, SCREENCAMPAIGNDEBRIEF,  SCREENMULTIPLAYERLOBBY,
                                       SCREENCUSTOMGAME,      SCREENCAMPAIGNCHART,    SCREENMAPINSPECTION,
                                       SCREENOPERATIONS,      SCREENEDITOR,           SCREENENERGYALLOCATION};
-static const int64_t INPUTORDER[] = {SCREENMAINMENU,         SCREENCAMPAIGNEDITOR,  SCREENOPTIONS,
+static const CLIENTSCREEN INPUTORDER[] = {SCREENMAINMENU,         SCREENCAMPAIGNEDITOR,  SCREENOPTIONS,
                                      SCREENCAMPAIGNBRIEFING, SCREENCAMPAIGNCHART,   SCREENCAMPAIGNDEBRIEF,
                                      SCREENMULTIPLAYERLOBBY, SCREENCUSTOMGAME,      SCREENMAPINSPECTION,
                                      SCREENOPERATIONS,       SCREENEDITOR};
 // The screens whose widget groups the prelude shows and hides, in its order.
-static const int64_t SHOWORDER[] = {SCREENCUSTOMGAME,       SCREENCAMPAIGNCHART,    SCREENMAPINSPECTION,
+static const CLIENTSCREEN SHOWORDER[] = {SCREENCUSTOMGAME,       SCREENCAMPAIGNCHART,    SCREENMAPINSPECTION,
                                     SCREENENERGYALLOCATION, SCREENEDITOR,           SCREENCAMPAIGNBRIEFING,
                                     SCREENCAMPAIGNDEBRIEF,  SCREENOPERATIONS};
 
@@ -92,7 +92,7 @@ static const std::string_view INPUTSTEP[CLIENTSCREENCOUNT] = {
     "input campaign chart",
 };
 
-static int64_t currentOperationsDialog() {
+static OPERATIONSDIALOGKIND currentOperationsDialog() {
   return CLIENTHOOK.CURRENTOPERATIONSDIALOG(CLIENTROOTKEY(), OPERATIONSSTATE.OPERATIONSHALTED,
                                             OPERATIONSSTATE.CLIENTGAMESTATE.TURNCOMPLETE,
                                             OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED);
@@ -107,7 +107,7 @@ static bool sessionSaveExists() {
 // open over the map; each test is made only when the ones before it held.
 static bool mapViewToggleAvailable() {
   const CLIENTFRAMEVALUES& f = CLIENT.FRAME;
-  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS || f.FRAMESTARTOPERATIONSDIALOG != 0) return false;
+  if (CLIENT.CURRENTSCREEN != SCREENOPERATIONS || f.FRAMESTARTOPERATIONSDIALOG != OPERATIONSDIALOGNONE) return false;
   const OPERATIONSGATE gate = overMap();
   return !gate.EXITING && CLIENT.QUITDIALOG == nullptr && !OPERATIONSSOMETHINGASKS(gate);
 }
@@ -133,9 +133,9 @@ static void campaignActionPanel() {
 // that holds whatever a screen's own hiding forgot: only the current
 // screen's widgets show.
 static void showScreenWidgets() {
-  for (const int64_t screen : SHOWORDER) {
-    CLIENTHOOK.SCREENS[screen].SHOWWIDGETS(CLIENTROOTKEY(), CLIENT.CURRENTSCREEN == screen);
-    CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + screen);
+  for (const CLIENTSCREEN screen : SHOWORDER) {
+    CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(screen)].SHOWWIDGETS(CLIENTROOTKEY(), CLIENT.CURRENTSCREEN == screen);
+    CLIENTMARKNEWWIDGETS(CLIENTMAKEROFSCREEN(screen));
   }
   // The map screens show these again while they draw.
   SETWIDGETACTIVE("ops_map_view", 0);
@@ -152,34 +152,34 @@ static void matchResult() {
 }
 
 static void runLayout() {
-  for (const int64_t screen : LAYOUTORDER) {
+  for (const CLIENTSCREEN screen : LAYOUTORDER) {
     if (CLIENT.CURRENTSCREEN != screen) continue;
-    observe(LAYOUTSTEP[screen]);
-    CLIENTHOOK.SCREENS[screen].LAYOUT(CLIENTROOTKEY());
-    CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + screen);
+    observe(LAYOUTSTEP[CLIENTSCREENINDEX(screen)]);
+    CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(screen)].LAYOUT(CLIENTROOTKEY());
+    CLIENTMARKNEWWIDGETS(CLIENTMAKEROFSCREEN(screen));
     return;
   }
 }
 
 // Only one block runs: the screen is read once for the dispatch.
 static void runInput() {
-  int64_t chosen = SCREENENERGYALLOCATION;
-  const int64_t screen = CLIENT.CURRENTSCREEN;
-  for (const int64_t candidate : INPUTORDER)
+  CLIENTSCREEN chosen = SCREENENERGYALLOCATION;
+  const CLIENTSCREEN screen = CLIENT.CURRENTSCREEN;
+  for (const CLIENTSCREEN candidate : INPUTORDER)
     if (screen == candidate) {
       chosen = candidate;
       break;
     }
-  observe(INPUTSTEP[chosen]);
-  CLIENTHOOK.SCREENS[chosen].INPUT(CLIENTROOTKEY());
-  CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + chosen);
+  observe(INPUTSTEP[CLIENTSCREENINDEX(chosen)]);
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(chosen)].INPUT(CLIENTROOTKEY());
+  CLIENTMARKNEWWIDGETS(CLIENTMAKEROFSCREEN(chosen));
 }
 
 // The departure dialog answers itself whatever screen it stands over; a
 // choice that leaves the match takes the client to another screen, whose
 // input must not run against this one's layout.
 static void answerThenInput() {
-  const int64_t screen = CLIENT.CURRENTSCREEN;
+  const CLIENTSCREEN screen = CLIENT.CURRENTSCREEN;
   observe("departure dialog");
   CLIENTHOOK.DEPARTUREDIALOG(CLIENTROOTKEY());
   if (CLIENT.CURRENTSCREEN == screen) runInput();
@@ -236,7 +236,7 @@ void CLIENTFRAMEPRELUDE() {
   CLIENTFRAMEVALUES& f = CLIENT.FRAME;
   observe("frame start");
   // Whatever was made between the frames belongs to the screen shown.
-  CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + CLIENT.CURRENTSCREEN);
+  CLIENTMARKNEWWIDGETS(CLIENTMAKEROFSCREEN(CLIENT.CURRENTSCREEN));
   f.FRAMESTARTSCREEN = CLIENT.CURRENTSCREEN;
   CLIENTRESETFRAMEVALUES(CLIENT);
 
@@ -245,7 +245,7 @@ void CLIENTFRAMEPRELUDE() {
   observe("BACKEND_BEGINDRAWBATCH");
   BACKEND_BEGINDRAWBATCH();
 
-  f.FRAMESTARTOPERATIONSDIALOG = 0;
+  f.FRAMESTARTOPERATIONSDIALOG = OPERATIONSDIALOGNONE;
   f.FRAMESTARTSELFDESTRUCTPROMPT = CLIENT.SELFDESTRUCTPROMPTSHIP >= 0 ? -1 : 0;
   if (CLIENT.CURRENTSCREEN == SCREENOPERATIONS) f.FRAMESTARTOPERATIONSDIALOG = currentOperationsDialog();
 
@@ -303,7 +303,7 @@ void CLIENTFRAMEPRELUDE() {
 static void layOutFrame(bool& layoutChangedScreen) {
   takeBasis();
   CLIENTFRAMEPRELUDE();
-  const int64_t screenBeforeLayout = CLIENT.CURRENTSCREEN;
+  const CLIENTSCREEN screenBeforeLayout = CLIENT.CURRENTSCREEN;
   runLayout();
   observe("CLIENTPLACECONFIRMDIALOGS");
   CLIENTPLACECONFIRMDIALOGS();
@@ -424,7 +424,7 @@ void CLIENTRUNFRAME() {
     BACKEND_BEGINDRAWBATCH();
     // The mission is followed whether or not its screen is drawn; a screen
     // it leaves takes no input against the old screen's layout.
-    const int64_t screenBeforeWatch = CLIENT.CURRENTSCREEN;
+    const CLIENTSCREEN screenBeforeWatch = CLIENT.CURRENTSCREEN;
     matchWatch();
     layoutChangedScreen = CLIENT.CURRENTSCREEN != screenBeforeWatch;
   } else {
@@ -442,7 +442,7 @@ void CLIENTRUNFRAME() {
 
   // Anything else made in this frame (a button's callback, the match watch)
   // belongs to the screen it left the client on.
-  CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + CLIENT.CURRENTSCREEN);
+  CLIENTMARKNEWWIDGETS(CLIENTMAKEROFSCREEN(CLIENT.CURRENTSCREEN));
   CLIENT.RESTNEXTFRAME = held && !animated && frameLeftNothingNew() ? -1 : 0;
   observe("BACKEND_SLEEPMS");
   BACKEND_SLEEPMS(CLIENTFRAMESLEEPMS);

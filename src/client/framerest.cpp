@@ -108,11 +108,11 @@ bool navigationActive() {
 }  // namespace
 
 // Asked at the end of a frame that was not cut short by a change of screen.
-// A screen id outside the twelve has no hooks and never rests.
+// A screen outside the twelve (none) has no hooks and never rests.
 bool frameloop::frameLeftNothingNew() {
-  const int64_t id = CLIENT.CURRENTSCREEN;
-  if (id < 0 || id >= CLIENTSCREENCOUNT || !CLIENT.CLIENTRUNNING) return false;
-  const CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[id];
+  const CLIENTSCREEN id = CLIENT.CURRENTSCREEN;
+  if (!CLIENTSCREENISSCREEN(id) || !CLIENT.CLIENTRUNNING) return false;
+  const CLIENTSCREENHOOKS& screen = CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(id)];
   return !INPUT_FRAMEACTIVITY() && !navigationActive() && !GUI_DAMAGEPENDING() && screen.RESTS(CLIENTROOTKEY()) &&
          basisHolds();
 }

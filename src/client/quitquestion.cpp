@@ -61,9 +61,9 @@ static bool campaignMissionShown() {
 
 // What closing the window loses on the current screen, as the screen says.
 static CLIENTQUITLOSS screenQuitLoss() {
-  const int64_t id = CLIENT.CURRENTSCREEN;
-  if (id < 0 || id >= CLIENTSCREENCOUNT) return {};
-  return CLIENTHOOK.SCREENS[id].QUITLOSS(CLIENTROOTKEY());
+  const CLIENTSCREEN id = CLIENT.CURRENTSCREEN;
+  if (!CLIENTSCREENISSCREEN(id)) return {};
+  return CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(id)].QUITLOSS(CLIENTROOTKEY());
 }
 
 // A termination signal ends the program as the quit does, without asking:
@@ -116,7 +116,7 @@ void frameloop::startQuitConfirmation() {
     CLIENT.CLIENTRUNNING = 0;
     return;
   }
-  CLIENTMARKNEWWIDGETS(CLIENTMAKERSCREEN + CLIENT.CURRENTSCREEN);
+  CLIENTMARKNEWWIDGETS(CLIENTMAKEROFSCREEN(CLIENT.CURRENTSCREEN));
   CLIENT.QUITDIALOG = CLIENTCONFIRMLEAVE(QUITDIALOGID, QUITTITLE, text, keep, leave);
   // A reason too long for the dialog to be made (a path of a thousand
   // characters) must not cost the question: it is asked with the sentence.

@@ -15,7 +15,7 @@ namespace {
 // the campaign editor's widgets are made inside the main menu's group, by
 // the editor's own creation, and marked as the editor's.
 struct SCREENMAKERS {
-  int64_t SCREEN;
+  CLIENTSCREEN SCREEN;
   int64_t MAKERS[5];
   int64_t COUNT;
 };
@@ -40,7 +40,7 @@ const SCREENMAKERS SCREENGROUPS[] = {
 
 // The disconnect dialog asks about a player over whichever screen a network
 // match shows, and only its own close hides it there.
-constexpr int64_t NETWORKMATCHSCREENS[] = {SCREENMULTIPLAYERLOBBY, SCREENCAMPAIGNBRIEFING, SCREENCAMPAIGNCHART,
+constexpr CLIENTSCREEN NETWORKMATCHSCREENS[] = {SCREENMULTIPLAYERLOBBY, SCREENCAMPAIGNBRIEFING, SCREENCAMPAIGNCHART,
                                            SCREENENERGYALLOCATION, SCREENOPERATIONS,       SCREENCAMPAIGNDEBRIEF};
 
 // Registry ids FIRST .. LAST were made by MAKER.
@@ -76,7 +76,7 @@ bool wouldShow(const WIDGET_STRUCT_* w) {
   return true;
 }
 
-bool ownedOn(int64_t screen, const WIDGET_STRUCT_* w) {
+bool ownedOn(CLIENTSCREEN screen, const WIDGET_STRUCT_* w) {
   const int64_t maker = CLIENTWIDGETMAKER(w);
   return maker == CLIENTMAKERNONE || CLIENTSCREENOWNS(screen, maker);
 }
@@ -119,8 +119,8 @@ int64_t CLIENTWIDGETMAKER(const WIDGET_STRUCT_* w) {
   return RUNS[low - 1].MAKER;
 }
 
-bool CLIENTSCREENOWNS(int64_t screen, int64_t maker) {
-  if (maker == CLIENTMAKERFRAMELOOP || maker == CLIENTMAKERSCREEN + screen) return true;
+bool CLIENTSCREENOWNS(CLIENTSCREEN screen, int64_t maker) {
+  if (maker == CLIENTMAKERFRAMELOOP || maker == CLIENTMAKEROFSCREEN(screen)) return true;
   if (maker == CLIENTCREATEDISCONNECT)
     return std::find(std::begin(NETWORKMATCHSCREENS), std::end(NETWORKMATCHSCREENS), screen) !=
            std::end(NETWORKMATCHSCREENS);
@@ -132,7 +132,7 @@ bool CLIENTSCREENOWNS(int64_t screen, int64_t maker) {
   return false;
 }
 
-void CLIENTSHOWONLYSCREENWIDGETS(int64_t screen) {
+void CLIENTSHOWONLYSCREENWIDGETS(CLIENTSCREEN screen) {
   // Chosen first and hidden after, so that a widget met before its backdrop
   // in the registry is not hidden by itself.
   WIDGET_STRUCT_* strays[256];

@@ -27,7 +27,9 @@ constexpr int64_t CLIENTOWNERRUNCAPACITY = 256;
 constexpr int64_t CLIENTMAKERNONE = -1;
 constexpr int64_t CLIENTMAKERPROMPTS = CLIENTCREATEGROUPS;          // the halt and critical notice dialogs
 constexpr int64_t CLIENTMAKERFRAMELOOP = CLIENTCREATEGROUPS + 1;    // the quit question, over any screen
-constexpr int64_t CLIENTMAKERSCREEN = CLIENTCREATEGROUPS + 2;       // + the screen's id: made by its hooks
+constexpr int64_t CLIENTMAKERSCREEN = CLIENTCREATEGROUPS + 2;       // + the screen's row: made by its hooks
+// The maker that stands for the screen's hooks.
+constexpr int64_t CLIENTMAKEROFSCREEN(CLIENTSCREEN screen) { return CLIENTMAKERSCREEN + CLIENTSCREENINDEX(screen); }
 
 // Forgets every mark (start-up, before the first widget is made).
 void CLIENTRESETWIDGETOWNERS();
@@ -39,11 +41,11 @@ void CLIENTMARKNEWWIDGETS(int64_t maker);
 int64_t CLIENTWIDGETMAKER(const WIDGET_STRUCT_* w);
 
 // True when widgets of the maker may show on the screen.
-bool CLIENTSCREENOWNS(int64_t screen, int64_t maker);
+bool CLIENTSCREENOWNS(CLIENTSCREEN screen, int64_t maker);
 
 // Hides (GUI_SETVISIBLE, which also lets go of a modal root, the focus and
 // the pointer inside) every widget that would show on the screen and that
 // the screen does not own, outermost first: a dialog goes with its backdrop,
 // and the widgets inside it keep their own flags for when their screen shows
 // it again. Unmarked widgets are left as they are.
-void CLIENTSHOWONLYSCREENWIDGETS(int64_t screen);
+void CLIENTSHOWONLYSCREENWIDGETS(CLIENTSCREEN screen);

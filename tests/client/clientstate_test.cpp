@@ -26,11 +26,9 @@ TEST_F(ClientState, EveryStartValue) {
     int64_t expected;
   };
   const Case scalars[] = {
-      {"CURRENTSCREEN", &CLIENT.CURRENTSCREEN, 0},
       {"CLIENTRUNNING", &CLIENT.CLIENTRUNNING, -1},
       {"SELECTEDCAMPAIGN", &CLIENT.SELECTEDCAMPAIGN, 0},
       {"SELECTEDSCENARIOINDEX", &CLIENT.SELECTEDSCENARIOINDEX, -1},
-      {"LASTSEENSCREEN", &CLIENT.LASTSEENSCREEN, -1},
       {"SESSIONSAVEEXISTS", &CLIENT.SESSIONSAVEEXISTS, 0},
       {"COMMANDSEQUENCE", &OPERATIONSSTATE.COMMANDSEQUENCE, 0},
       {"MATCHRESULTSHOWN", &OPERATIONSSTATE.MATCHRESULTSHOWN, 0},
@@ -63,7 +61,6 @@ TEST_F(ClientState, EveryStartValue) {
       {"STANDALONEACTIVE", &PRESENTATION.STANDALONEACTIVE, 0},
       {"MULTIPLAYERMATCHACTIVE", &PRESENTATION.MULTIPLAYERMATCHACTIVE, 0},
       {"MULTIPLAYERHOSTROLE", &PRESENTATION.MULTIPLAYERHOSTROLE, 0},
-      {"CAMPAIGNCHARTRETURNSCREEN", &SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN, 0},
       {"ENERGYLEAVEARMED", &SCREENSTATE.ENERGYLEAVEARMED, 0},
       {"ENERGYDECIDEARMED", &SCREENSTATE.ENERGYDECIDEARMED, 0},
       {"BRIDGEMAPONLY", &PRESENTATION.BRIDGEMAPONLY, 0},
@@ -83,6 +80,16 @@ TEST_F(ClientState, EveryStartValue) {
       {"client match", &PRESENTATION.CLIENTMATCH.INITIALIZED, 0},
       {"lobby slots", &PRESENTATION.MULTIPLAYERLOBBY.SLOTCOUNT, 0},
       {"lobby's own slot", &PRESENTATION.MULTIPLAYERLOBBY.ASSIGNEDSLOT, -1},
+  };
+  struct Screen {
+    const char* what;
+    CLIENTSCREEN* field;
+    CLIENTSCREEN expected;
+  };
+  const Screen screens[] = {
+      {"CURRENTSCREEN", &CLIENT.CURRENTSCREEN, SCREENMAINMENU},
+      {"LASTSEENSCREEN", &CLIENT.LASTSEENSCREEN, SCREENNONE},
+      {"CAMPAIGNCHARTRETURNSCREEN", &SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN, SCREENMAINMENU},
   };
   struct Text {
     const char* what;
@@ -116,6 +123,7 @@ TEST_F(ClientState, EveryStartValue) {
                                       &OPERATIONSSTATE.INSPECTIONCAMERA};
 
   for (const Case& c : scalars) *c.field = c.expected + 17;
+  for (const Screen& s : screens) *s.field = SCREENCAMPAIGNCHART;
   OPERATIONSSTATE.CLIENTGAMESTATE.PHASE = PHASE_OPERATIONS;
   OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_DRONE;
   CLIENT.SELFDESTRUCTRESULT = ALLOCATION_OPERATIONS;
@@ -137,6 +145,10 @@ TEST_F(ClientState, EveryStartValue) {
   for (const Case& c : scalars) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(*c.field, c.expected);
+  }
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(*s.field, s.expected);
   }
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, PHASE_ALLOCATION) << "the match's phase";
   EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
@@ -196,7 +208,7 @@ void scribble(CLIENTSTATE& s) {
 TEST_F(ClientState, PerFrameResetsByScreen) {
   struct Case {
     const char* what;
-    int64_t screen;
+    CLIENTSCREEN screen;
     bool energyKept, lobbyKept, commandBarKept;
   };
   const Case cases[] = {

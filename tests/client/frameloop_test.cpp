@@ -67,7 +67,7 @@ TEST_F(FrameLoop, OneLayoutAndOneInputBlockByTheFirstMatch) {
   installBlocks(std::make_integer_sequence<int, 12>{});
   startClient();
   struct Case {
-    int64_t screen;
+    CLIENTSCREEN screen;
     const char* layout;
     const char* input;
   };
@@ -84,12 +84,11 @@ TEST_F(FrameLoop, OneLayoutAndOneInputBlockByTheFirstMatch) {
       {SCREENMAPINSPECTION, "layout map inspection", "input map inspection"},
       {SCREENCAMPAIGNEDITOR, "layout campaign editor", "input campaign editor"},
       {SCREENCAMPAIGNCHART, "layout campaign chart", "input campaign chart"},
-      // a screen id past the last, and none: no layout, the energy screen's input
-      {CLIENTSCREENCOUNT, nullptr, "input energy allocation"},
-      {-1, nullptr, "input energy allocation"},
+      // no screen: no layout, the energy screen's input
+      {SCREENNONE, nullptr, "input energy allocation"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.screen);
+    SCOPED_TRACE(CLIENTSCREENNUMBER(c.screen));
     CLIENT.CURRENTSCREEN = c.screen;
     frame();  // the frame that enters the screen
     BLOCKS.clear();
@@ -107,9 +106,9 @@ void goToCustomGame() { CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME; }
 TEST_F(FrameLoop, ALayoutThatChangesTheScreenEndsTheScreenHandling) {
   static int64_t inputs;
   inputs = 0;
-  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].LAYOUT = [] { CLIENT.CURRENTSCREEN = SCREENOPERATIONS; };
-  CLIENTHOOK.SCREENS[SCREENOPERATIONS].INPUT = [] { ++inputs; };
-  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].INPUT = [] { ++inputs; };
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENENERGYALLOCATION)].LAYOUT = [] { CLIENT.CURRENTSCREEN = SCREENOPERATIONS; };
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENOPERATIONS)].INPUT = [] { ++inputs; };
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENENERGYALLOCATION)].INPUT = [] { ++inputs; };
   startClient();
   CLIENT.CURRENTSCREEN = SCREENENERGYALLOCATION;
   const std::vector<std::string> steps = frame();
@@ -123,15 +122,15 @@ TEST_F(FrameLoop, ALayoutThatChangesTheScreenEndsTheScreenHandling) {
 TEST_F(FrameLoop, RenderGating) {
   struct Case {
     const char* what;
-    int64_t screen;
+    CLIENTSCREEN screen;
     void (*input)();
   };
-  static int64_t dialog;
+  static OPERATIONSDIALOGKIND dialog;
   const Case cases[] = {
       {"a still main menu is shown", SCREENMAINMENU, nullptr},
       {"changing the screen", SCREENMAINMENU, goToCustomGame},
       {"moving the custom game selection", SCREENCUSTOMGAME, [] { CLIENT.SELECTEDSCENARIOINDEX += 1; }},
-      {"opening an operations dialog", SCREENOPERATIONS, [] { dialog = 4; }},
+      {"opening an operations dialog", SCREENOPERATIONS, [] { dialog = OPERATIONSDIALOGMATCHRESULT; }},
       {"opening the campaign action panel", SCREENOPERATIONS, [] { CLIENT.CAMPAIGNACTIONSOPEN = -1; }},
       {"opening the self-destruct prompt", SCREENENERGYALLOCATION, [] { CLIENT.SELFDESTRUCTPROMPTSHIP = 0; }},
       {"closing the self-destruct prompt", SCREENENERGYALLOCATION, [] { CLIENT.SELFDESTRUCTPROMPTSHIP = -1; }},
@@ -141,7 +140,7 @@ TEST_F(FrameLoop, RenderGating) {
     CLIENTHOOK = CLIENTHOOKSEMPTY();
     CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
     startClient();
-    dialog = 0;
+    dialog = OPERATIONSDIALOGNONE;
     CLIENTHOOK.CURRENTOPERATIONSDIALOG = [](int64_t, int64_t, bool) { return dialog; };
     // A phone's window and a campaign offer the action panel; the toggle
     // itself keeps it open.
@@ -152,8 +151,8 @@ TEST_F(FrameLoop, RenderGating) {
     CLIENT.CURRENTSCREEN = c.screen;
     frame();
     const uint64_t presents = HEADLESS_HOST.PRESENTS;
-    CLIENTHOOK.SCREENS[c.screen].INPUT =
-        c.input ? CLIENTHOOKSLOT<void()>(*c.input) : CLIENTHOOKSEMPTY().SCREENS[c.screen].INPUT;
+    CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(c.screen)].INPUT =
+        c.input ? CLIENTHOOKSLOT<void()>(*c.input) : CLIENTHOOKSEMPTY().SCREENS[CLIENTSCREENINDEX(c.screen)].INPUT;
     std::vector<std::string> steps = frame();
     const bool change = c.input != nullptr;
     EXPECT_EQ(count(steps, "GUI_RENDERALL"), change ? 0 : 1);
@@ -164,7 +163,7 @@ TEST_F(FrameLoop, RenderGating) {
     // already: the host is handed nothing new.
     EXPECT_EQ(HEADLESS_HOST.PRESENTS, presents);
     // The next frame, laid out for the new state, is shown.
-    CLIENTHOOK.SCREENS[c.screen].INPUT = CLIENTHOOKSEMPTY().SCREENS[c.screen].INPUT;
+    CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(c.screen)].INPUT = CLIENTHOOKSEMPTY().SCREENS[CLIENTSCREENINDEX(c.screen)].INPUT;
     steps = frame();
     EXPECT_EQ(count(steps, "GUI_RENDERALL"), 1);
     EXPECT_EQ(count(steps, "BACKEND_FLIP"), 1);
@@ -275,8 +274,8 @@ TEST_F(FrameLoop, ScreenGatedSteps) {
   CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION = [] { ran.push_back("campaign selection"); };
   startClient();
   PRESENTATION.CAMPAIGNACTIVE = -1;
-  for (int64_t screen = 0; screen < CLIENTSCREENCOUNT; ++screen) {
-    SCOPED_TRACE(screen);
+  for (const CLIENTSCREEN screen : CLIENTSCREENS) {
+    SCOPED_TRACE(CLIENTSCREENNUMBER(screen));
     CLIENT.CURRENTSCREEN = screen;
     OPERATIONSSTATE.MATCHRESULTSHOWN = MATCHOUTCOME_ONETEAM;
     ran.clear();
@@ -312,7 +311,7 @@ TEST_F(FrameLoop, TheMapViewToggleAndTheMapButtons) {
     GUI_ADDWIDGET(BUTTON_CREATE("ops_map_view", "Map", 1100, 20, 62, 46, nullptr));
   };
   // The operations map shows its buttons while it draws.
-  CLIENTHOOK.SCREENS[SCREENOPERATIONS].LAYOUT = [] {
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENOPERATIONS)].LAYOUT = [] {
     CLIENT.FRAME.MAPTOUCHCAMERA = &OPERATIONSSTATE.BRIDGECAMERA;
     SETWIDGETACTIVE("map_fit", -1);
     SETWIDGETACTIVE("ops_map_view", -1);
@@ -320,7 +319,7 @@ TEST_F(FrameLoop, TheMapViewToggleAndTheMapButtons) {
   startClient();
   struct Case {
     const char* what;
-    int64_t screen;
+    CLIENTSCREEN screen;
     void (*setup)();
     int64_t available;
   };
@@ -390,8 +389,8 @@ TEST_F(FrameLoop, ExitReturnsToTheMainMenuFromAnyScreen) {
   selections = 0;
   CLIENTHOOK.UPDATEMAINCAMPAIGNSELECTION = [] { ++selections; };
   startClient();
-  for (int64_t screen : {SCREENCUSTOMGAME, SCREENOPERATIONS, SCREENOPTIONS, SCREENCAMPAIGNCHART}) {
-    SCOPED_TRACE(screen);
+  for (CLIENTSCREEN screen : {SCREENCUSTOMGAME, SCREENOPERATIONS, SCREENOPTIONS, SCREENCAMPAIGNCHART}) {
+    SCOPED_TRACE(CLIENTSCREENNUMBER(screen));
     CLIENT.CURRENTSCREEN = screen;
     // Made while the screen is current, the button is that screen's own:
     // the frame shows it there.
@@ -447,7 +446,7 @@ TEST_F(FrameLoop, EveryEntryToTheCustomGameLooksForTheSessionSave) {
 
 TEST_F(FrameLoop, TheFirstFrameRunsTheEntryTestOnceAndResetsByScreen) {
   startClient();
-  EXPECT_EQ(CLIENT.LASTSEENSCREEN, -1);
+  EXPECT_EQ(CLIENT.LASTSEENSCREEN, SCREENNONE);
   frame();
   EXPECT_EQ(CLIENT.LASTSEENSCREEN, SCREENMAINMENU);
   // Leaving the operations screen for one frame lets the command bar measure
@@ -481,10 +480,10 @@ TEST_F(FrameLoop, ADialogHiddenByThePreludeLetsClicksThrough) {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECUSTOMGAME] = [] {
     GUI_ADDWIDGET(BUTTON_CREATE("start_training", "Training", 40, 40, 160, 40, nullptr));
   };
-  CLIENTHOOK.SCREENS[SCREENOPERATIONS].SHOWWIDGETS = [](bool current) {
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENOPERATIONS)].SHOWWIDGETS = [](bool current) {
     CLIENTSETDIALOGACTIVE("sensor_report_backdrop", current);
   };
-  CLIENTHOOK.SCREENS[SCREENCUSTOMGAME].INPUT = [] { pressed = pressed || GUI_BUTTONPRESSED("start_training"); };
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCUSTOMGAME)].INPUT = [] { pressed = pressed || GUI_BUTTONPRESSED("start_training"); };
   startClient();
   ASSERT_TRUE(GUI_ISMODALOPEN());
   CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;
@@ -497,7 +496,7 @@ TEST_F(FrameLoop, ADialogHiddenByThePreludeLetsClicksThrough) {
 // The quit question.
 struct QuitCase {
   const char* what;
-  int64_t screen;
+  CLIENTSCREEN screen;
   int64_t campaign, standalone, network;
   bool saveWorks;
   bool editorModified, campaignEditorDirty;
@@ -528,12 +527,12 @@ class QuitConfirmation : public FrameLoop {
     // What each screen says closing the window loses: the screens' own,
     // read from their records; the campaign editor's dirtiness needs its
     // widgets, and is the fixture's.
-    CLIENTHOOK.SCREENS[SCREENOPERATIONS].QUITLOSS = CLIENTMATCHQUITLOSS;
-    CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].QUITLOSS = CLIENTMATCHQUITLOSS;
-    for (const int64_t report : {SCREENCAMPAIGNBRIEFING, SCREENCAMPAIGNDEBRIEF, SCREENCAMPAIGNCHART})
-      CLIENTHOOK.SCREENS[report].QUITLOSS = CLIENTSESSIONQUITLOSS;
-    CLIENTHOOK.SCREENS[SCREENEDITOR].QUITLOSS = EDITORQUITLOSS;
-    CLIENTHOOK.SCREENS[SCREENCAMPAIGNEDITOR].QUITLOSS = [] {
+    CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENOPERATIONS)].QUITLOSS = CLIENTMATCHQUITLOSS;
+    CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENENERGYALLOCATION)].QUITLOSS = CLIENTMATCHQUITLOSS;
+    for (const CLIENTSCREEN report : {SCREENCAMPAIGNBRIEFING, SCREENCAMPAIGNDEBRIEF, SCREENCAMPAIGNCHART})
+      CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(report)].QUITLOSS = CLIENTSESSIONQUITLOSS;
+    CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENEDITOR)].QUITLOSS = EDITORQUITLOSS;
+    CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCAMPAIGNEDITOR)].QUITLOSS = [] {
       return DIRTY ? CLIENTQUITLOSS{"Your changes to this assignment have not been saved.", -1} : CLIENTQUITLOSS{};
     };
   }
@@ -542,7 +541,7 @@ class QuitConfirmation : public FrameLoop {
     CLIENTSEAMRESET();
   }
   // A fresh client with the fixture's hooks, one frame into `screen`.
-  void startOn(int64_t screen) {
+  void startOn(CLIENTSCREEN screen) {
     CLIENTHOOK = CLIENTHOOKSEMPTY();
     CLIENTHOOK.OBSERVE = CLIENTSTEPLOG::RECORD;
     install();
@@ -564,43 +563,43 @@ class QuitConfirmation : public FrameLoop {
 
 TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
   const QuitCase cases[] = {
-      {"main menu ends at once", 0, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
-      {"custom game ends at once", 1, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
-      {"lobby ends at once", 5, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
-      {"options end at once", 8, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
-      {"inspection ends at once", 9, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
-      {"operations, a plain campaign saved", 2, -1, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
-      {"energy, a plain campaign saved", 4, -1, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
-      {"operations, the save fails", 2, -1, 0, 0, false, false, false, 1,
+      {"main menu ends at once", SCREENMAINMENU, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"custom game ends at once", SCREENCUSTOMGAME, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"lobby ends at once", SCREENMULTIPLAYERLOBBY, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"options end at once", SCREENOPTIONS, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"inspection ends at once", SCREENMAPINSPECTION, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"operations, a plain campaign saved", SCREENOPERATIONS, -1, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"energy, a plain campaign saved", SCREENENERGYALLOCATION, -1, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"operations, the save fails", SCREENOPERATIONS, -1, 0, 0, false, false, false, 1,
        "Your current watch could not be saved. Could not write build/campaign.vdc: No space left on device.",
        "Keep playing", "Quit without saving"},
-      {"briefing, the save fails", 6, -1, 0, 0, false, false, false, 1,
+      {"briefing, the save fails", SCREENCAMPAIGNBRIEFING, -1, 0, 0, false, false, false, 1,
        "Your current watch could not be saved. Could not write build/campaign.vdc: No space left on device.",
        "Keep playing", "Quit without saving"},
-      {"operations outside a campaign", 2, 0, 0, 0, true, false, false, 1, "The match is not saved.",
+      {"operations outside a campaign", SCREENOPERATIONS, 0, 0, 0, true, false, false, 1, "The match is not saved.",
        "Keep playing", "Quit"},
-      {"energy in a standalone mission", 4, -1, -1, 0, true, false, false, 1, "Quitting will end this session.",
+      {"energy in a standalone mission", SCREENENERGYALLOCATION, -1, -1, 0, true, false, false, 1, "Quitting will end this session.",
        "Keep playing", "Quit"},
       // A network match's report says what quitting does to the match.
-      {"debrief in a network match", 7, -1, 0, -1, true, false, false, 1,
+      {"debrief in a network match", SCREENCAMPAIGNDEBRIEF, -1, 0, -1, true, false, false, 1,
        "You leave the match; the other players play on.", "Keep playing", "Quit"},
-      {"briefing of a joined shared bridge", 6, -1, -1, -1, true, false, false, 1,
+      {"briefing of a joined shared bridge", SCREENCAMPAIGNBRIEFING, -1, -1, -1, true, false, false, 1,
        "You leave the match; the other players play on.", "Keep playing", "Quit"},
-      {"chart of a joined shared bridge", 11, -1, -1, -1, true, false, false, 1,
+      {"chart of a joined shared bridge", SCREENCAMPAIGNCHART, -1, -1, -1, true, false, false, 1,
        "You leave the match; the other players play on.", "Keep playing", "Quit"},
-      {"chart outside a campaign", 11, 0, 0, 0, true, false, false, 1, "Quitting will end this session.",
+      {"chart outside a campaign", SCREENCAMPAIGNCHART, 0, 0, 0, true, false, false, 1, "Quitting will end this session.",
        "Keep playing", "Quit"},
-      {"briefing outside a campaign", 6, 0, 0, 0, true, false, false, 1, "Quitting will end this session.",
+      {"briefing outside a campaign", SCREENCAMPAIGNBRIEFING, 0, 0, 0, true, false, false, 1, "Quitting will end this session.",
        "Keep playing", "Quit"},
-      {"map editor, unmodified", 3, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
-      {"map editor, modified", 3, 0, 0, 0, true, true, false, 1, "Any unsaved map edits will be lost.",
+      {"map editor, unmodified", SCREENEDITOR, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"map editor, modified", SCREENEDITOR, 0, 0, 0, true, true, false, 1, "Any unsaved map edits will be lost.",
        "Keep editing", "Quit"},
-      {"scenario editor of the earlier game, unchanged", 3, 0, 0, 0, true, false, false, 0, nullptr, nullptr,
+      {"scenario editor of the earlier game, unchanged", SCREENEDITOR, 0, 0, 0, true, false, false, 0, nullptr, nullptr,
        nullptr},
-      {"scenario editor of the earlier game, changed", 3, 0, 0, 0, true, true, false, 0,
+      {"scenario editor of the earlier game, changed", SCREENEDITOR, 0, 0, 0, true, true, false, 0,
        "Any unsaved map edits will be lost.", "Keep editing", "Quit"},
-      {"campaign editor, saved", 10, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
-      {"campaign editor, dirty", 10, 0, 0, 0, true, false, true, 1,
+      {"campaign editor, saved", SCREENCAMPAIGNEDITOR, 0, 0, 0, true, false, false, 1, nullptr, nullptr, nullptr},
+      {"campaign editor, dirty", SCREENCAMPAIGNEDITOR, 0, 0, 0, true, false, true, 1,
        "Your changes to this assignment have not been saved.", "Keep editing", "Quit"},
   };
   for (const QuitCase& c : cases) {
@@ -621,7 +620,8 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
     EXPECT_EQ(INPUTS, 0) << "no screen input in the frame that took the close request";
     EXPECT_EQ(count(steps, "BACKEND_SLEEPMS"), 1) << "the frame still completes";
     const bool plainCampaign = c.campaign && !c.standalone && !c.network &&
-                               (c.screen == 2 || c.screen == 4 || c.screen == 6 || c.screen == 7 || c.screen == 11);
+                               (c.screen == SCREENOPERATIONS || c.screen == SCREENENERGYALLOCATION || c.screen == SCREENCAMPAIGNBRIEFING ||
+                                c.screen == SCREENCAMPAIGNDEBRIEF || c.screen == SCREENCAMPAIGNCHART);
     EXPECT_EQ(SAVES, plainCampaign ? 1 : 0);
     if (!c.message) {
       EXPECT_EQ(CLIENT.CLIENTRUNNING, 0);
@@ -648,15 +648,15 @@ TEST_F(QuitConfirmation, WhatTheCloseRequestAsks) {
 TEST_F(QuitConfirmation, TheMatchScreensAskByTheLeaveDecision) {
   const struct {
     const char* what;
-    int64_t screen, network, host;
+    CLIENTSCREEN screen; int64_t network, host;
     bool saved, decided;
     const char* text;  // nullptr: the program ends at once
   } cases[] = {
-      {"a host's match", 2, -1, -1, false, false, "The match ends for every player."},
-      {"a joined player's match", 4, -1, 0, false, false, "You leave the match; the other players play on."},
-      {"a local match changed since its save", 4, 0, 0, false, false, "The match is not saved."},
-      {"a local match as saved", 2, 0, 0, true, false, nullptr},
-      {"a host's decided match", 2, -1, -1, false, true, nullptr},
+      {"a host's match", SCREENOPERATIONS, -1, -1, false, false, "The match ends for every player."},
+      {"a joined player's match", SCREENENERGYALLOCATION, -1, 0, false, false, "You leave the match; the other players play on."},
+      {"a local match changed since its save", SCREENENERGYALLOCATION, 0, 0, false, false, "The match is not saved."},
+      {"a local match as saved", SCREENOPERATIONS, 0, 0, true, false, nullptr},
+      {"a host's decided match", SCREENOPERATIONS, -1, -1, false, true, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -767,7 +767,7 @@ TEST_F(QuitConfirmation, TheLoopEndsAndShutsDown) {
 TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
   struct Case {
     const char* what;
-    int64_t screen, campaign, standalone;
+    CLIENTSCREEN screen; int64_t campaign, standalone;
     bool modified, questionOpen, saveWorks;
     int64_t saves;
     const char* said;  // on standard error
@@ -826,7 +826,7 @@ TEST_F(QuitConfirmation, ATerminationSignalEndsWithoutAsking) {
 TEST_F(QuitConfirmation, ALostDisplayKeepsACampaignMission) {
   struct Case {
     const char* what;
-    int64_t screen, campaign, standalone;
+    CLIENTSCREEN screen; int64_t campaign, standalone;
     bool running, saveWorks;
     int64_t saves;
     const char* said;
@@ -979,7 +979,7 @@ namespace {
 // what the field takes on that screen's status line.
 class RefusedTyping : public FrameLoop {};
 
-std::string statusOf(int64_t screen) {
+std::string statusOf(CLIENTSCREEN screen) {
   switch (screen) {
     case SCREENMAINMENU: return OPERATIONSSTATE.MAINMENUSTATUSTEXT;
     case SCREENEDITOR: return CLIENT.EDITORSTATUSTEXT;
@@ -994,7 +994,7 @@ TEST_F(RefusedTyping, AFieldSaysWhatItTakes) {
   startClient();
   // Typed through the input layer, as the window system hands letters over.
   INPUT_LIVEFORTEST();
-  const int64_t screens[] = {SCREENMAINMENU,         SCREENEDITOR,         SCREENMULTIPLAYERLOBBY,
+  const CLIENTSCREEN screens[] = {SCREENMAINMENU,         SCREENEDITOR,         SCREENMULTIPLAYERLOBBY,
                              SCREENCAMPAIGNCHART,    SCREENCAMPAIGNEDITOR, SCREENOPERATIONS,
                              SCREENENERGYALLOCATION};
   const char* letters[] = {"\xc3\xa9", "\xc3\x9f", "\xd0\x96"};
@@ -1006,7 +1006,7 @@ TEST_F(RefusedTyping, AFieldSaysWhatItTakes) {
   ASSERT_NE(lobbyLine, nullptr);
   GUI_ADDWIDGET(lobbyLine);
   WIDGET_STRUCT_* field = nullptr;
-  for (const int64_t screen : screens) {
+  for (const CLIENTSCREEN screen : screens) {
     CLIENT.CURRENTSCREEN = screen;
     frame();
     // The field is made on the screen it belongs to, as a screen makes its own.
@@ -1018,7 +1018,7 @@ TEST_F(RefusedTyping, AFieldSaysWhatItTakes) {
     GUI_ADDWIDGET(field);
     frame();
     for (const char* letter : letters) {
-      SCOPED_TRACE(std::to_string(screen) + " " + letter);
+      SCOPED_TRACE(std::to_string(CLIENTSCREENNUMBER(screen)) + " " + letter);
       GUI_SETFOCUS(field);
       OPERATIONSSTATE.MAINMENUSTATUSTEXT = OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "";
       CLIENT.EDITORSTATUSTEXT = CLIENT.LOBBYSTATUSTEXT = CLIENT.CAMPAIGNCHARTSTATUS = "";

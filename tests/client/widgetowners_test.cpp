@@ -29,7 +29,7 @@ class WidgetOwners : public ClientTest {
 TEST_F(WidgetOwners, EveryScreenOwnsItsGroupsAndNoOther) {
   struct Case {
     const char* what;
-    int64_t screen, maker;
+    CLIENTSCREEN screen; int64_t maker;
     bool owns;
   };
   const Case cases[] = {
@@ -54,8 +54,8 @@ TEST_F(WidgetOwners, EveryScreenOwnsItsGroupsAndNoOther) {
       {"custom game not the disconnect dialog", SCREENCUSTOMGAME, CLIENTCREATEDISCONNECT, false},
       {"the main menu not the disconnect dialog", SCREENMAINMENU, CLIENTCREATEDISCONNECT, false},
       {"the campaign editor not the main menu group", SCREENCAMPAIGNEDITOR, CLIENTCREATEMAINMENU, false},
-      {"a screen its own making", SCREENEDITOR, CLIENTMAKERSCREEN + SCREENEDITOR, true},
-      {"a screen not another's making", SCREENEDITOR, CLIENTMAKERSCREEN + SCREENMAINMENU, false},
+      {"a screen its own making", SCREENEDITOR, CLIENTMAKEROFSCREEN(SCREENEDITOR), true},
+      {"a screen not another's making", SCREENEDITOR, CLIENTMAKEROFSCREEN(SCREENMAINMENU), false},
       {"any screen the quit question", SCREENCAMPAIGNCHART, CLIENTMAKERFRAMELOOP, true},
       {"no screen an unknown maker", SCREENOPERATIONS, CLIENTMAKERNONE, false},
   };
@@ -155,8 +155,8 @@ TEST_F(WidgetOwners, TheRuleHidesOtherScreensWidgetsOutermostFirst) {
 TEST_F(WidgetOwners, TheFrameShowsOnlyTheCurrentScreensWidgets) {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATEOPERATIONS] = [] { add("movement_target_prompt"); };
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECAMPAIGNREPORT] = [] { add("campaign_debrief_title"); };
-  CLIENTHOOK.SCREENS[SCREENOPERATIONS].LAYOUT = [] { SETWIDGETACTIVE("movement_target_prompt", -1); };
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].LAYOUT = [] {
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENOPERATIONS)].LAYOUT = [] { SETWIDGETACTIVE("movement_target_prompt", -1); };
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCAMPAIGNDEBRIEF)].LAYOUT = [] {
     SETWIDGETACTIVE("campaign_debrief_title", -1);
     // A widget the debrief makes for itself is its own.
     if (!GUI_FINDWIDGET("campaign_debrief_extra")) add("campaign_debrief_extra");

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int64_t BRIEFING = SCREENCAMPAIGNBRIEFING, DEBRIEF = SCREENCAMPAIGNDEBRIEF;
+constexpr CLIENTSCREEN BRIEFING = SCREENCAMPAIGNBRIEFING, DEBRIEF = SCREENCAMPAIGNDEBRIEF;
 
 constexpr uint32_t PANELFILL = 0xFF141C2C, PANELBORDER = 0xFF5F7DA5, DETAILFILL = 0xFF1A2436,
                    DETAILBORDER = 0xFF46648A;
@@ -109,40 +109,42 @@ const REPORTBUTTON DEBRIEFBUTTONS[] = {
 
 // The remembered layout pass.
 struct LAYOUTMEMORY {
-  int64_t WIDTH = 0, HEIGHT = 0, SCREEN = 0, STANDALONE = 0;
+  int64_t WIDTH = 0, HEIGHT = 0;
+  CLIENTSCREEN SCREEN = SCREENNONE;
+  int64_t STANDALONE = 0;
 };
 LAYOUTMEMORY LAID;
 
-const char* prefixOf(int64_t screen) { return screen == BRIEFING ? "campaign_briefing_" : "campaign_debrief_"; }
+const char* prefixOf(CLIENTSCREEN screen) { return screen == BRIEFING ? "campaign_briefing_" : "campaign_debrief_"; }
 
-std::string idOf(int64_t screen, std::string_view suffix) { return prefixOf(screen) + std::string(suffix); }
+std::string idOf(CLIENTSCREEN screen, std::string_view suffix) { return prefixOf(screen) + std::string(suffix); }
 
 template <size_t N>
 std::pair<const REPORTLABEL*, size_t> span(const REPORTLABEL (&a)[N]) {
   return {a, N};
 }
 
-std::pair<const REPORTLABEL*, size_t> labelsOf(int64_t screen) {
+std::pair<const REPORTLABEL*, size_t> labelsOf(CLIENTSCREEN screen) {
   return screen == BRIEFING ? span(BRIEFINGLABELS) : span(DEBRIEFLABELS);
 }
 
 // The buttons the screen places in the reading and compact layouts: a
 // standalone debrief offers only "continue".
-int64_t buttonCount(int64_t screen) {
+int64_t buttonCount(CLIENTSCREEN screen) {
   if (screen == BRIEFING) return 2;
   return PRESENTATION.STANDALONEACTIVE ? 1 : 3;
 }
 
-const REPORTBUTTON* buttonsOf(int64_t screen) { return screen == BRIEFING ? BRIEFINGBUTTONS : DEBRIEFBUTTONS; }
+const REPORTBUTTON* buttonsOf(CLIENTSCREEN screen) { return screen == BRIEFING ? BRIEFINGBUTTONS : DEBRIEFBUTTONS; }
 
-void placeLabel(int64_t screen, const char* suffix, int64_t x, int64_t y) {
+void placeLabel(CLIENTSCREEN screen, const char* suffix, int64_t x, int64_t y) {
   SETWIDGETBOUNDS(idOf(screen, suffix), x, y, 0, 0);
 }
 
 // A row of the detail panel, placed just after the panel: it keeps to the
 // panel's inside (a callsign or a mission's title at its limit ends in
 // "..." there instead of running over the frame).
-void placeDetailLabel(int64_t screen, const char* suffix, int64_t x, int64_t y) {
+void placeDetailLabel(CLIENTSCREEN screen, const char* suffix, int64_t x, int64_t y) {
   const WIDGET_STRUCT_* fill = GUI_FINDWIDGET("campaign_report_detail_fill");
   const int64_t room = fill && fill->WIDTH > 0 ? fill->X + fill->WIDTH - x - 12 : 0;
   CLIENTPLACEWRAPPEDLABEL(idOf(screen, suffix), x, y, room, 1);
@@ -154,7 +156,7 @@ void noWrap(const std::string& id) {
 
 // The placements common to the two label layouts: every label of the
 // screen's table at the main-column x or the detail column's.
-void placeLabels(int64_t screen, int64_t mainx, int64_t detailx, int64_t detailtop, bool compact, int64_t offset) {
+void placeLabels(CLIENTSCREEN screen, int64_t mainx, int64_t detailx, int64_t detailtop, bool compact, int64_t offset) {
   const auto [labels, count] = labelsOf(screen);
   for (size_t i = 0; i < count; ++i) {
     const REPORTLABEL& l = labels[i];
@@ -174,13 +176,13 @@ void placeLabels(int64_t screen, int64_t mainx, int64_t detailx, int64_t detailt
 }
 
 // A row of equal buttons from x, `gap` apart.
-void placeButtonRow(int64_t screen, int64_t x, int64_t y, int64_t width, int64_t height, int64_t gap) {
+void placeButtonRow(CLIENTSCREEN screen, int64_t x, int64_t y, int64_t width, int64_t height, int64_t gap) {
   const REPORTBUTTON* buttons = buttonsOf(screen);
   const int64_t n = buttonCount(screen);
   for (int64_t i = 0; i < n; ++i) SETWIDGETBOUNDS(idOf(screen, buttons[i].SUFFIX), x + i * (width + gap), y, width, height);
 }
 
-void CLIENTLAYOUTREADINGCAMPAIGNREPORT(int64_t screen, int64_t W, int64_t H) {
+void CLIENTLAYOUTREADINGCAMPAIGNREPORT(CLIENTSCREEN screen, int64_t W, int64_t H) {
   const int64_t N = std::min<int64_t>(W - 24, 760);
   const int64_t L = (W - N) / 2;
   const int64_t X = L + 10;
@@ -207,7 +209,7 @@ void CLIENTLAYOUTREADINGCAMPAIGNREPORT(int64_t screen, int64_t W, int64_t H) {
 // gap it keeps from the status line, and the room its rows need.
 constexpr int64_t PORTRAITBRIEFINGDETAILTOP = 306, PORTRAITDEBRIEFDETAILTOP = 280, STATUSGAP = 6, DETAILROOM = 232;
 
-void CLIENTLAYOUTCOMPACTCAMPAIGNREPORT(int64_t screen, int64_t W, int64_t H) {
+void CLIENTLAYOUTCOMPACTCAMPAIGNREPORT(CLIENTSCREEN screen, int64_t W, int64_t H) {
   const bool portrait = H >= W;
   CLIENTPLACEFRAME("campaign_report_panel", 12, 12, W - 24, H - 24);
   const int64_t DX = portrait ? 24 : W - 356;
@@ -239,7 +241,7 @@ namespace {
 // The desktop layout's detail panel.
 constexpr int64_t DESKTOPDETAILTOP = 148, DESKTOPDETAILWIDTH = 376, DESKTOPDETAILHEIGHT = 404;
 
-void layoutDesktop(int64_t screen, int64_t W, int64_t H) {
+void layoutDesktop(CLIENTSCREEN screen, int64_t W, int64_t H) {
   const int64_t O = (W - 1280) / 2;
   CLIENTPLACEFRAME("campaign_report_panel", O + 84, 52, 1112, H - 104);
   CLIENTPLACEFRAME("campaign_report_detail", O + 780, DESKTOPDETAILTOP, DESKTOPDETAILWIDTH, DESKTOPDETAILHEIGHT);
@@ -261,7 +263,7 @@ void layoutDesktop(int64_t screen, int64_t W, int64_t H) {
     SETWIDGETBOUNDS(idOf(screen, buttons[i].SUFFIX), O + buttons[i].DESKTOPX, H - 130, buttons[i].DESKTOPWIDTH, 44);
 }
 
-void createScreen(int64_t screen) {
+void createScreen(CLIENTSCREEN screen) {
   const auto [labels, count] = labelsOf(screen);
   for (size_t i = 0; i < count; ++i) {
     const REPORTLABEL& l = labels[i];
@@ -290,7 +292,7 @@ void CLIENTCREATECAMPAIGNREPORTWIDGETS() {
   LAID = LAYOUTMEMORY{};
 }
 
-void CLIENTLAYOUTCAMPAIGNREPORT(int64_t screen) {
+void CLIENTLAYOUTCAMPAIGNREPORT(CLIENTSCREEN screen) {
   if (screen != BRIEFING && screen != DEBRIEF) return;
   int64_t W = 0, H = 0;
   BACKEND_GETSIZE(&W, &H);

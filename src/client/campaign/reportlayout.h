@@ -19,6 +19,8 @@
 // names no widget does nothing. Main thread only.
 #pragma once
 #include <cstdint>
+
+#include "client/clientshared.h"
 #include <string>
 #include <string_view>
 
@@ -29,7 +31,7 @@ void CLIENTCREATECAMPAIGNREPORTWIDGETS();
 
 // Places the report widgets of the briefing or the debrief for the current
 // logical area.
-void CLIENTLAYOUTCAMPAIGNREPORT(int64_t screen);
+void CLIENTLAYOUTCAMPAIGNREPORT(CLIENTSCREEN screen);
 
 // Creates and registers the read-only report text box, empty, at (0, 0) with
 // size 0 x 0; nothing is registered when it cannot be created.

@@ -196,7 +196,7 @@ void UPDATECAMPAIGNOBJECTIVEWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const
   }
 }
 
-void SETCAMPAIGNWIDGETLAYOUT(int64_t screen, const OPERATIONSMISSIONMEASURE* measure, int64_t energyrows,
+void SETCAMPAIGNWIDGETLAYOUT(CLIENTSCREEN screen, const OPERATIONSMISSIONMEASURE* measure, int64_t energyrows,
                              bool energystacked, int64_t energypageheight) {
   const bool energy = screen == SCREENENERGYALLOCATION;
   PANELPLACES p;

@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "client/clientshared.h"
+
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
 #include "client/operations/commandbar.h"
@@ -23,7 +25,7 @@ void UPDATECAMPAIGNOBJECTIVEWIDGETS(const CAMPAIGNMISSIONRUNTIME& runtime, const
 // -1 for the desktop layout, else the compact table's rows, stacked below it
 // or not, the phone page's height or 0) or on the operations screen (any other
 // screen, with the frame's measure or none).
-void SETCAMPAIGNWIDGETLAYOUT(int64_t screen, const OPERATIONSMISSIONMEASURE* measure, int64_t energyrows,
+void SETCAMPAIGNWIDGETLAYOUT(CLIENTSCREEN screen, const OPERATIONSMISSIONMEASURE* measure, int64_t energyrows,
                              bool energystacked, int64_t energypageheight);
 
 // The panel, title, rank and objective rows: shown and enabled, or hidden

@@ -53,7 +53,7 @@ void haltBackdrop(bool shaded, int64_t W, int64_t H) {
 
 }  // namespace
 
-int64_t CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bool resultshown) {
+OPERATIONSDIALOGKIND CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bool resultshown) {
   if (OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0) return OPERATIONSDIALOGDISCONNECT;
   if (OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0) return OPERATIONSDIALOGCRITICALNOTICE;
   if (haltopen) return OPERATIONSDIALOGHALT;
@@ -68,7 +68,7 @@ int64_t CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bo
 
 int64_t CLIENTSTATUSPHONEMINIMUMHEIGHT(int64_t systemrows) { return 18 * systemrows + 288; }
 
-void CLIENTOPERATIONSDIALOGMINIMUMSIZE(int64_t dialog, int64_t windowwidth, int64_t windowheight,
+void CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGKIND dialog, int64_t windowwidth, int64_t windowheight,
                                        const GAMESTATE& match, int64_t& width, int64_t& height) {
   const bool small = windowwidth < 1280 || windowheight < 720;
   switch (dialog) {

@@ -8,7 +8,9 @@
 
 struct GAMESTATE;
 
-enum : int64_t {
+// The operations dialogs, in their order of priority. A scoped type as wide
+// as the frame's record of it: no bytes carry a dialog.
+enum class OPERATIONSDIALOGKIND : int64_t {
   OPERATIONSDIALOGNONE = 0,
   OPERATIONSDIALOGDISCONNECT = 1,
   OPERATIONSDIALOGCRITICALNOTICE = 2,
@@ -20,15 +22,18 @@ enum : int64_t {
   OPERATIONSDIALOGDAMAGECONTROL = 8,
   OPERATIONSDIALOGTRANSPORTERTEAM = 9
 };
+using enum OPERATIONSDIALOGKIND;
+static_assert(sizeof(OPERATIONSDIALOGKIND) == sizeof(int64_t));
 
-// 0 to 9: the first of disconnect decision, critical notice, halt, match
-// result, turn end, status, sensor report, damage control, transporter team;
-// the four tactical dialogs answer by their own open flags.
-int64_t CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bool resultshown);
+// The first of disconnect decision, critical notice, halt, match result,
+// turn end, status, sensor report, damage control, transporter team (none
+// when none is open); the four tactical dialogs answer by their own open
+// flags.
+OPERATIONSDIALOGKIND CLIENTCURRENTOPERATIONSDIALOG(int64_t haltopen, int64_t turncomplete, bool resultshown);
 // The smallest canvas the dialog fits on, sized by the open status report's
 // system rows, the sensor report's rows and the damage control ship's repair
-// roster; nothing written for 0, 2, 3 and anything above 9.
-void CLIENTOPERATIONSDIALOGMINIMUMSIZE(int64_t dialog, int64_t windowwidth, int64_t windowheight,
+// roster; nothing written for none, the critical notice and the halt.
+void CLIENTOPERATIONSDIALOGMINIMUMSIZE(OPERATIONSDIALOGKIND dialog, int64_t windowwidth, int64_t windowheight,
                                        const GAMESTATE& match, int64_t& width, int64_t& height);
 int64_t CLIENTSTATUSPHONEMINIMUMHEIGHT(int64_t systemrows);
 // Places stem + "_fill" / "_border", centred over the map (or the canvas),

@@ -20,7 +20,8 @@
 namespace {
 
 struct REMEMBERED {
-  int64_t SCREEN = -1, COMPATIBILITY = 0, SHELL = 0, SHIP = 0;
+  CLIENTSCREEN SCREEN = SCREENNONE;
+  int64_t COMPATIBILITY = 0, SHELL = 0, SHIP = 0;
 };
 REMEMBERED remembered;
 
@@ -93,7 +94,7 @@ int64_t CLIENTMULTIPLAYERINTERFACEFACTION(const GAMESTATE& match) {
   return majority;
 }
 
-int64_t CLIENTSHELLINTERFACEFACTION(int64_t screen, const GAMESTATE& match, const SCENARIOWORLDSTATE& world,
+int64_t CLIENTSHELLINTERFACEFACTION(CLIENTSCREEN screen, const GAMESTATE& match, const SCENARIOWORLDSTATE& world,
                                     int64_t menufaction) {
   switch (screen) {
     case SCREENMAINMENU:
@@ -114,7 +115,7 @@ int64_t CLIENTSHELLINTERFACEFACTION(int64_t screen, const GAMESTATE& match, cons
   }
 }
 
-void CLIENTREFRESHINTERFACETHEMES(int64_t screen, const GAMESTATE& match, const SCENARIOWORLDSTATE& world,
+void CLIENTREFRESHINTERFACETHEMES(CLIENTSCREEN screen, const GAMESTATE& match, const SCENARIOWORLDSTATE& world,
                                   int64_t menufaction, INTERFACETHEMEPROFILE& shell, INTERFACETHEMEPROFILE& ship) {
   const int64_t shellFaction = CLIENTSHELLINTERFACEFACTION(screen, match, world, menufaction);
   const bool compatibility = CLIENTUSESORIGINALDATA() && screen != SCREENOPTIONS;
@@ -133,7 +134,7 @@ void CLIENTREFRESHINTERFACETHEMES(int64_t screen, const GAMESTATE& match, const 
       return;
     remembered = now;
   } else {
-    remembered.SCREEN = -1;
+    remembered.SCREEN = SCREENNONE;
   }
 
   if (compatibility) {

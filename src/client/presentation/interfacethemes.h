@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "client/clientshared.h"
+
 #include "scenarioworld/scenarioworld.h"
 #include "rules/rules.h"
 #include "ships/interfacetheme.h"
@@ -20,9 +22,9 @@ int64_t CLIENTCAMPAIGNINTERFACEFACTION(int64_t faction);
 int64_t CLIENTSINGLEPLAYERTEAM(const GAMESTATE& match);
 // The local side's faction in a network match.
 int64_t CLIENTMULTIPLAYERINTERFACEFACTION(const GAMESTATE& match);
-int64_t CLIENTSHELLINTERFACEFACTION(int64_t screen, const GAMESTATE& match, const SCENARIOWORLDSTATE& world,
+int64_t CLIENTSHELLINTERFACEFACTION(CLIENTSCREEN screen, const GAMESTATE& match, const SCENARIOWORLDSTATE& world,
                                     int64_t menufaction);
-void CLIENTREFRESHINTERFACETHEMES(int64_t screen, const GAMESTATE& match, const SCENARIOWORLDSTATE& world,
+void CLIENTREFRESHINTERFACETHEMES(CLIENTSCREEN screen, const GAMESTATE& match, const SCENARIOWORLDSTATE& world,
                                   int64_t menufaction, INTERFACETHEMEPROFILE& shell, INTERFACETHEMEPROFILE& ship);
 // Forgets the remembered selection (the tests start from a fresh program).
 void CLIENTINTERFACETHEMESFORGET();

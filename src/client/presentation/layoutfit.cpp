@@ -168,7 +168,7 @@ void options(FIT& f) {
 }
 
 // The chart grows by the scene's row once the mission's scene is revealed.
-void inspection(FIT& f, int64_t screen) {
+void inspection(FIT& f, CLIENTSCREEN screen) {
   int64_t height = 264;
   if (screen == SCREENCAMPAIGNCHART && PRESENTATION.MISSIONRUNTIME.SCENEORDER > 0 &&
       CAMPAIGNMISSIONSCENEREVEALED(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN))
@@ -176,7 +176,7 @@ void inspection(FIT& f, int64_t screen) {
   f.take(f.W <= 439 ? 380 : 440, height);
 }
 
-void screenDesign(FIT& f, int64_t screen, bool selfdestructprompt, int64_t librarysize,
+void screenDesign(FIT& f, CLIENTSCREEN screen, bool selfdestructprompt, int64_t librarysize,
                   const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& out) {
   switch (screen) {
     case SCREENMAINMENU: return mainMenu(f);
@@ -197,7 +197,7 @@ void screenDesign(FIT& f, int64_t screen, bool selfdestructprompt, int64_t libra
 
 }  // namespace
 
-void CLIENTFITAUTHOREDLAYOUT(int64_t screen, bool selfdestructprompt, int64_t librarysize,
+void CLIENTFITAUTHOREDLAYOUT(CLIENTSCREEN screen, bool selfdestructprompt, int64_t librarysize,
                              const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& out) {
   int64_t W = 0, H = 0, depth = 0;
   BACKEND_GETDRAWSCREENINFO(&W, &H, &depth);

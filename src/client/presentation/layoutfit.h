@@ -17,6 +17,8 @@
 #pragma once
 #include <cstdint>
 
+#include "client/clientshared.h"
+
 // The layouts a screen with variants (the custom game's scenario library,
 // the lobby) is given in CUSTOMGAMEVARIANT and LOBBYVARIANT.
 enum : int64_t { CLIENTLAYOUTDESKTOP = 0, CLIENTLAYOUTPHONE = 1, CLIENTLAYOUTSHORT = 2 };
@@ -65,5 +67,5 @@ void CLIENTLASTDESIGNSIZE(int64_t& width, int64_t& height);
 constexpr int64_t CLIENTDESIGNWIDTH = 1280, CLIENTDESIGNHEIGHT = 720;
 void CLIENTDESIGNBLOCKSIZE(int64_t windowwidth, int64_t windowheight, int64_t& width, int64_t& height);
 
-void CLIENTFITAUTHOREDLAYOUT(int64_t screen, bool selfdestructprompt, int64_t librarysize,
+void CLIENTFITAUTHOREDLAYOUT(CLIENTSCREEN screen, bool selfdestructprompt, int64_t librarysize,
                              const CLIENTLAYOUTFITDESIGNS& designs, const CLIENTLAYOUTFITOUTPUTS& outputs);

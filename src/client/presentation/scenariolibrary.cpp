@@ -36,7 +36,7 @@ void setRows(int64_t count, bool active) {
 }  // namespace
 
 void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VARDANEMAPSTATE& map,
-                         SCENARIOWORLDSTATE& world, std::string& name, int64_t& screen, int64_t& selection) {
+                         SCENARIOWORLDSTATE& world, std::string& name, CLIENTSCREEN& screen, int64_t& selection) {
   const bool earlier = CLIENTUSESORIGINALDATA();
   bool noMap = false;
   int64_t listed = -1;

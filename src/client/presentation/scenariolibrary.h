@@ -32,7 +32,7 @@ constexpr std::string_view CUSTOMGAMEUNREADABLESCENARIO = "A .MV file under Data
 constexpr bool CUSTOMGAMEEDITORSAVAILABLE = true;
 
 void ENTERCUSTOMGAMEMENU(SCENARIOCATALOG& scenarios, VARDANEMAPCATALOG& maps, VARDANEMAPSTATE& map,
-                         SCENARIOWORLDSTATE& world, std::string& name, int64_t& screen, int64_t& selection);
+                         SCENARIOWORLDSTATE& world, std::string& name, CLIENTSCREEN& screen, int64_t& selection);
 // Loads entry `index` of the current library on a scratch world (and map);
 // only a whole success replaces the world, the map, the name and the
 // selection and shows the selection's actions.

@@ -59,7 +59,7 @@ std::string notSaved(const char* sentence) { return CLIENTSAVEFAILURETEXT(senten
 
 // Leaving the campaign for the main menu after a save: the save can be
 // resumed, so Continue Campaign is offered again once the menu is entered.
-void leaveForMainMenu(int64_t& currentscreen, int64_t& campaignactive, std::string& menustatus,
+void leaveForMainMenu(CLIENTSCREEN& currentscreen, int64_t& campaignactive, std::string& menustatus,
                       const std::string& text) {
   campaignactive = 0;
   menustatus = text;
@@ -99,7 +99,7 @@ bool prepareCheckpoint(CAMPAIGNCOPIES& c, const std::string& savepath, const cha
 
 // The saved copies become the live records and their briefing opens.
 void briefCheckpoint(CAMPAIGNCOPIES& c, GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
-                     GAMEEVENTBATCH& startevents, const SCENARIOCATALOG& scenarios, int64_t& currentscreen,
+                     GAMEEVENTBATCH& startevents, const SCENARIOCATALOG& scenarios, CLIENTSCREEN& currentscreen,
                      int64_t& allocatingship) {
   takeOver(c, match, state, runtime);
   startevents = c.EVENTS;
@@ -109,7 +109,7 @@ void briefCheckpoint(CAMPAIGNCOPIES& c, GAMESTATE& match, CAMPAIGNSTATE& state, 
 
 void debriefContinue(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
                      GAMEEVENTBATCH& startevents, const std::string& savepath, const SCENARIOCATALOG& scenarios,
-                     int64_t& currentscreen, std::string& matchtitle, int64_t& allocatingship,
+                     CLIENTSCREEN& currentscreen, std::string& matchtitle, int64_t& allocatingship,
                      int64_t& campaignactive, std::string& menustatus) {
   CAMPAIGNCOPIES c;
   c.STATE = state;
@@ -141,7 +141,7 @@ void debriefContinue(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNT
 // stays.
 void debriefRetry(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
                   GAMEEVENTBATCH& startevents, const std::string& savepath, const SCENARIOCATALOG& scenarios,
-                  int64_t& currentscreen, int64_t& allocatingship) {
+                  CLIENTSCREEN& currentscreen, int64_t& allocatingship) {
   CAMPAIGNCOPIES c;
   c.STATE = state;
   GAMEEVENTBATCHINITIALIZE(c.EVENTS);
@@ -181,14 +181,14 @@ const CLIENTNETWORKSTEPSCREEN CAMPAIGNREPORTNETWORKSTEP = {
 namespace {
 
 // A report's way out, as a match screen's: asked where the decision asks.
-void leaveByDecision(int64_t way) {
+void leaveByDecision(CLIENTLEAVEWAY way) {
   if (!CLIENTLEAVEASKED(way)) OPERATIONSLEAVE();
 }
 
 // The leave question over a report takes the screen's input while it asks;
 // true while it is open or was answered this frame.
 bool leaveQuestionAnswered() {
-  const int64_t answer = CLIENTLEAVEQUESTIONSTEP();
+  const CLIENTLEAVEANSWER answer = CLIENTLEAVEQUESTIONSTEP();
   if (answer == LEAVEQUESTIONNONE) return false;
   if (answer == LEAVEQUESTIONGO) OPERATIONSLEAVE();
   return true;
@@ -213,7 +213,7 @@ void ENTERCAMPAIGNTRAININGSESSION(const CAMPAIGNMISSIONDEFINITION& definition) {
   CLIENTSTARTMATCH(definition.TITLE, CLIENTMATCHMISSION);
 }
 
-void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG&, int64_t& currentscreen, int64_t kind) {
+void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG&, CLIENTSCREEN& currentscreen, CLIENTSCREEN kind) {
   if (kind != SCREENCAMPAIGNBRIEFING && kind != SCREENCAMPAIGNDEBRIEF) return;
   currentscreen = kind;
   OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
@@ -233,7 +233,7 @@ void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG&, int64_t& currentscreen, i
 }
 
 void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
-                                 const std::string& savepath, int64_t& currentscreen, int64_t& campaignactive,
+                                 const std::string& savepath, CLIENTSCREEN& currentscreen, int64_t& campaignactive,
                                  std::string& menustatus, bool forced) {
   const bool begin = forced || GUI_BUTTONPRESSED("campaign_briefing_begin");
   if (begin && !forced && CLIENTUSESCAMPAIGNPACING()) {
@@ -278,7 +278,7 @@ void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIG
 
 void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
                                 GAMEEVENTBATCH& startevents, const std::string& savepath,
-                                const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
+                                const SCENARIOCATALOG& scenarios, CLIENTSCREEN& currentscreen, std::string& matchtitle,
                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus) {
   if (PRESENTATION.STANDALONEACTIVE) {
     // A standalone mission neither saves nor retries: both ways lead where
@@ -305,7 +305,7 @@ void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGN
 void CLIENTREPORTNETWORKSTEP(bool acceptCommands) {
   CLIENTNETWORKSTEPSCREEN step = CAMPAIGNREPORTNETWORKSTEP;
   step.ANSWERSCOMMANDS = acceptCommands ? -1 : 0;
-  const int64_t screen = CLIENT.CURRENTSCREEN;
+  const CLIENTSCREEN screen = CLIENT.CURRENTSCREEN;
   const std::string before = OPERATIONSSTATE.OPERATIONSSTATUSTEXT;
   (void)CLIENTMATCHNETWORKSTEP(step);  // a lost host has taken the client to the main menu
   // What the crew is told of the others (a departure, the host's silence and
@@ -321,25 +321,25 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   // One call shows the report panels with whichever of the two screens is
   // current; the debrief's slot makes it, after the briefing's in the show
   // order.
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].SHOWWIDGETS = [](bool) {
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCAMPAIGNDEBRIEF)].SHOWWIDGETS = [](bool) {
     SETCAMPAIGNREPORTWIDGETSACTIVE(CLIENT.CURRENTSCREEN == SCREENCAMPAIGNBRIEFING,
                                    CLIENT.CURRENTSCREEN == SCREENCAMPAIGNDEBRIEF);
   };
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].LAYOUT = briefingFrame;
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].LAYOUT = debriefFrame;
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCAMPAIGNBRIEFING)].LAYOUT = briefingFrame;
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCAMPAIGNDEBRIEF)].LAYOUT = debriefFrame;
   // A shared bridge goes on while its crew reads: the briefing still takes
   // the others' orders, the debrief only keeps them in step; a lost host
   // ends the match for a client here too. A departure is asked about and
   // decided over these screens as over the match screens (the dialog
   // answers itself).
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].INPUT = [] {
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCAMPAIGNBRIEFING)].INPUT = [] {
     CLIENTREPORTNETWORKSTEP(true);
     if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNBRIEFING || leaveQuestionAnswered()) return;
     HANDLECAMPAIGNBRIEFINGINPUT(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
                                 PRESENTATION.MISSIONRUNTIME, OPERATIONSSTATE.CAMPAIGNSAVEPATH, CLIENT.CURRENTSCREEN,
                                 PRESENTATION.CAMPAIGNACTIVE, OPERATIONSSTATE.MAINMENUSTATUSTEXT, false);
   };
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].INPUT = [] {
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCAMPAIGNDEBRIEF)].INPUT = [] {
     CLIENTREPORTNETWORKSTEP(false);
     if (CLIENT.CURRENTSCREEN != SCREENCAMPAIGNDEBRIEF || leaveQuestionAnswered()) return;
     HANDLECAMPAIGNDEBRIEFINPUT(OPERATIONSSTATE.CLIENTGAMESTATE, PRESENTATION.PLAYERCAMPAIGN,
@@ -349,9 +349,9 @@ void CLIENTINSTALLCAMPAIGNREPORTSCREENS() {
   };
   // Read alone, a report has nothing that moves by itself; a shared bridge
   // keeps drawing the others' orders.
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].RESTS = [] { return !PRESENTATION.MULTIPLAYERMATCHACTIVE; };
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].RESTS = [] { return !PRESENTATION.MULTIPLAYERMATCHACTIVE; };
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNBRIEFING].QUITLOSS = CLIENTSESSIONQUITLOSS;
-  CLIENTHOOK.SCREENS[SCREENCAMPAIGNDEBRIEF].QUITLOSS = CLIENTSESSIONQUITLOSS;
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCAMPAIGNBRIEFING)].RESTS = [] { return !PRESENTATION.MULTIPLAYERMATCHACTIVE; };
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCAMPAIGNDEBRIEF)].RESTS = [] { return !PRESENTATION.MULTIPLAYERMATCHACTIVE; };
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCAMPAIGNBRIEFING)].QUITLOSS = CLIENTSESSIONQUITLOSS;
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCAMPAIGNDEBRIEF)].QUITLOSS = CLIENTSESSIONQUITLOSS;
   CLIENTHOOK.MATCHWATCH = matchWatch;
 }

@@ -9,6 +9,8 @@
 // only.
 #pragma once
 #include <cstdint>
+
+#include "client/clientshared.h"
 #include <string>
 
 #include "campaign/campaignstate.h"
@@ -27,17 +29,17 @@ void ENTERCAMPAIGNTRAININGSESSION(const CAMPAIGNMISSIONDEFINITION& definition);
 // Shows the briefing (6) or the debrief (7) alone, its report text emptied
 // and its status line cleared; the briefing's buttons captioned for pacing
 // and standalone play. Any other kind does nothing.
-void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG& scenarios, int64_t& currentscreen, int64_t kind);
+void ENTERCAMPAIGNREPORTSCREEN(const SCENARIOCATALOG& scenarios, CLIENTSCREEN& currentscreen, CLIENTSCREEN kind);
 
 // The briefing's buttons, once a frame; forced is the mission chart's launch.
 void HANDLECAMPAIGNBRIEFINGINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
-                                 const std::string& savepath, int64_t& currentscreen, int64_t& campaignactive,
+                                 const std::string& savepath, CLIENTSCREEN& currentscreen, int64_t& campaignactive,
                                  std::string& menustatus, bool forced);
 
 // The debrief's buttons, once a frame.
 void HANDLECAMPAIGNDEBRIEFINPUT(GAMESTATE& match, CAMPAIGNSTATE& state, CAMPAIGNMISSIONRUNTIME& runtime,
                                 GAMEEVENTBATCH& startevents, const std::string& savepath,
-                                const SCENARIOCATALOG& scenarios, int64_t& currentscreen, std::string& matchtitle,
+                                const SCENARIOCATALOG& scenarios, CLIENTSCREEN& currentscreen, std::string& matchtitle,
                                 int64_t& allocatingship, int64_t& campaignactive, std::string& menustatus);
 
 // Installs the report screens' hooks: their widgets, show and hide, per-frame

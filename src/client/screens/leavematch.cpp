@@ -20,7 +20,7 @@ constexpr std::string_view KEEPPLAYING = "Keep playing";
 
 // What a way out asks, before the decision adds where it leads.
 struct QUESTION {
-  int64_t STEP;
+  CLIENTLEAVESTEP STEP;
   std::string_view TITLE, TEXT, KEEP, LEAVE;
 };
 
@@ -66,7 +66,7 @@ bool askWhenCampaignUnsaved(const CLIENTLEAVEDECISION& d) {
 namespace {
 
 // What is asked, by kind, before the decision says where it leads.
-QUESTION askedFor(int64_t kind, bool saved, bool decided, int64_t way) {
+QUESTION askedFor(CLIENTLEAVEKIND kind, bool saved, bool decided, CLIENTLEAVEWAY way) {
   const bool window = way == LEAVEWAYWINDOW;
   switch (kind) {
     case LEAVEMATCHHOST:
@@ -103,19 +103,19 @@ QUESTION askedFor(int64_t kind, bool saved, bool decided, int64_t way) {
 
 }  // namespace
 
-CLIENTLEAVEDECISION CLIENTDECIDELEAVE(int64_t kind, bool saved, bool decided, int64_t way) {
+CLIENTLEAVEDECISION CLIENTDECIDELEAVE(CLIENTLEAVEKIND kind, bool saved, bool decided, CLIENTLEAVEWAY way) {
   const QUESTION q = askedFor(kind, saved, decided, way);
   return {q.STEP, q.TITLE, q.TEXT, q.KEEP, q.LEAVE, CLIENTLEAVEDESTINATION(kind), CLIENTLEAVERETURNCAPTION(kind)};
 }
 
-int64_t CLIENTLEAVEDESTINATION(int64_t kind) {
+CLIENTLEAVEPLACE CLIENTLEAVEDESTINATION(CLIENTLEAVEKIND kind) {
   if (CLIENTLEAVEKINDISNETWORK(kind)) return LEAVETOMULTIPLAYER;
   if (kind == LEAVEMATCHMISSION) return LEAVETOMISSIONS;
   if (kind == LEAVEMATCHCAMPAIGN) return LEAVETOMAINMENU;
   return LEAVETOCUSTOMGAME;
 }
 
-CLIENTLEAVECAPTION CLIENTLEAVERETURNCAPTION(int64_t kind) {
+CLIENTLEAVECAPTION CLIENTLEAVERETURNCAPTION(CLIENTLEAVEKIND kind) {
   switch (CLIENTLEAVEDESTINATION(kind)) {
     case LEAVETOMULTIPLAYER: return {"Return to Multiplayer", "Multiplayer"};
     case LEAVETOMAINMENU: return {"Save and Main Menu", "Main Menu"};
@@ -125,14 +125,14 @@ CLIENTLEAVECAPTION CLIENTLEAVERETURNCAPTION(int64_t kind) {
   }
 }
 
-bool CLIENTLEAVEKINDISNETWORK(int64_t kind) {
+bool CLIENTLEAVEKINDISNETWORK(CLIENTLEAVEKIND kind) {
   return kind == LEAVEMATCHHOST || kind == LEAVEMATCHJOINED || kind == LEAVEMATCHBRIDGEHOST ||
          kind == LEAVEMATCHBRIDGEJOINED;
 }
 
-bool CLIENTLEAVEKINDISHOST(int64_t kind) { return kind == LEAVEMATCHHOST || kind == LEAVEMATCHBRIDGEHOST; }
+bool CLIENTLEAVEKINDISHOST(CLIENTLEAVEKIND kind) { return kind == LEAVEMATCHHOST || kind == LEAVEMATCHBRIDGEHOST; }
 
-int64_t CLIENTLEAVEMATCHKIND() {
+CLIENTLEAVEKIND CLIENTLEAVEMATCHKIND() {
   // A match started in Multiplayer stays a network match when its network
   // has gone (a host that left a decided match leaves its players' result
   // up): it still leads back to Multiplayer.
@@ -151,11 +151,11 @@ bool CLIENTLEAVEMATCHDECIDED() {
          GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE) != MATCHOUTCOME_UNDECIDED;
 }
 
-CLIENTLEAVEDECISION CLIENTLEAVEDECISIONNOW(int64_t way) {
+CLIENTLEAVEDECISION CLIENTLEAVEDECISIONNOW(CLIENTLEAVEWAY way) {
   return CLIENTDECIDELEAVE(CLIENTLEAVEMATCHKIND(), OPERATIONSMATCHASSAVED(), CLIENTLEAVEMATCHDECIDED(), way);
 }
 
-bool CLIENTASKBEFORELEAVING(int64_t way) {
+bool CLIENTASKBEFORELEAVING(CLIENTLEAVEWAY way) {
   if (GUI_FINDWIDGET(QUESTIONID)) return true;  // already asking
   // The departure dialog (or a joined player's "No answer") takes input
   // while it is open: the leave waits until it is answered.
@@ -168,13 +168,13 @@ bool CLIENTASKBEFORELEAVING(int64_t way) {
   return true;
 }
 
-bool CLIENTLEAVEASKED(int64_t way) {
+bool CLIENTLEAVEASKED(CLIENTLEAVEWAY way) {
   if (!CLIENTASKBEFORELEAVING(way)) return false;
   SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE);
   return true;
 }
 
-int64_t CLIENTLEAVEQUESTIONSTEP() {
+CLIENTLEAVEANSWER CLIENTLEAVEQUESTIONSTEP() {
   WIDGET_STRUCT_* question = GUI_FINDWIDGET(QUESTIONID);
   if (!question) {
     if (CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKLEAVE) CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
@@ -191,14 +191,14 @@ void CLIENTCLOSELEAVEQUESTION() {
   if (CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITASKLEAVE) CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
 }
 
-bool CLIENTLEAVEASKSON(int64_t screen) {
+bool CLIENTLEAVEASKSON(CLIENTSCREEN screen) {
   return screen == SCREENENERGYALLOCATION || screen == SCREENOPERATIONS || screen == SCREENCAMPAIGNBRIEFING ||
          screen == SCREENCAMPAIGNDEBRIEF;
 }
 
 std::string CLIENTMATCHRETURNCAPTION() { return std::string(CLIENTLEAVERETURNCAPTION(CLIENTLEAVEMATCHKIND()).LONG); }
 
-std::string_view CLIENTLEFTMATCHTEXT(int64_t kind, bool decided) {
+std::string_view CLIENTLEFTMATCHTEXT(CLIENTLEAVEKIND kind, bool decided) {
   if (decided) return "The match is over. You are back in Multiplayer.";
   return CLIENTLEAVEKINDISHOST(kind) ? "You ended the match for every player. You are back in Multiplayer."
                                 : "You left the match. You are back in Multiplayer.";

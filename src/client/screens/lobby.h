@@ -16,6 +16,8 @@
 // decision is refused. Main thread only.
 #pragma once
 #include <cstdint>
+
+#include "client/clientshared.h"
 #include <string>
 #include <string_view>
 
@@ -47,7 +49,7 @@ void SETMULTIPLAYERWIDGETSACTIVE(bool active);
 // Enters the lobby from the main menu: SCREENMULTIPLAYERLOBBY, the lobby
 // shown, the local /24 range in the address field when an adapter has one, and
 // the status.
-void ENTERMULTIPLAYERMENU(int64_t& screen, std::string& status);
+void ENTERMULTIPLAYERMENU(CLIENTSCREEN& screen, std::string& status);
 // Offline (no worker running), the slots show the lobby a new host would
 // start with on the map in the map field, not the last match's players.
 void CLIENTRESETOFFLINELOBBY();

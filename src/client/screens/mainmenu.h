@@ -15,6 +15,8 @@
 // so that no button leads to a screen without widgets. Main thread only.
 #pragma once
 #include <cstdint>
+
+#include "client/clientshared.h"
 #include <string>
 #include <string_view>
 
@@ -42,13 +44,13 @@ constexpr int64_t OPTIONSWIDGETCOUNT = 14;
 extern const char* const MAINMENUWIDGETIDS[MAINMENUWIDGETCOUNT];
 extern const char* const OPTIONSWIDGETIDS[OPTIONSWIDGETCOUNT];
 
-void ENTERMAINMENU(int64_t& currentscreen);
+void ENTERMAINMENU(CLIENTSCREEN& currentscreen);
 // ENTERMAINMENU from the client's current screen: the screen's export, and
 // what a screen that leaves for the menu calls.
 void MAINMENUENTER();
 // Leaves a standalone mission for Custom Game, where it was started: the
 // mission ends and its record closes as on entering the main menu.
-void LEAVESTANDALONEMISSION(int64_t& currentscreen);
+void LEAVESTANDALONEMISSION(CLIENTSCREEN& currentscreen);
 void SETMAINMENUWIDGETSACTIVE(bool flag);
 void APPLYMAINMENUCONTENTLIBRARY();
 void CLIENTREFRESHCAMPAIGNLIST(int64_t selected);
@@ -65,7 +67,7 @@ void CLIENTLAYOUTCOMPACTORIGINALMENU(int64_t width, int64_t height);
 void MAINMENULAYOUTRESET();
 
 // The options screen.
-void ENTEROPTIONSMENU(int64_t& currentscreen);
+void ENTEROPTIONSMENU(CLIENTSCREEN& currentscreen);
 void SETOPTIONSWIDGETSACTIVE(bool flag);
 void CLIENTSELECTOPTIONSLIBRARY(int64_t kind);
 void CLIENTPLACEOPTIONSLIBRARY(std::string_view id, int64_t x, int64_t y, int64_t width, int64_t height);

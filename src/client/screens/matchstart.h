@@ -7,6 +7,8 @@
 // Main thread only.
 #pragma once
 #include <cstdint>
+
+#include "client/clientshared.h"
 #include <string>
 #include <string_view>
 
@@ -23,7 +25,7 @@ int64_t CLIENTMATCHNETWORKSTEP(const CLIENTNETWORKSTEPSCREEN& screen);
 // in its operations phase or decided (a decided match outside a campaign
 // shows its result there: nobody allocates for a match that is over),
 // allocation otherwise.
-[[nodiscard]] int64_t CLIENTMATCHSCREEN(const GAMESTATE& match);
+[[nodiscard]] CLIENTSCREEN CLIENTMATCHSCREEN(const GAMESTATE& match);
 
 // On the allocation or operations screen, enters the screen the client's
 // match needs when it is not the one shown: every sub-mode reset, a

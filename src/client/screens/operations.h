@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "client/operations/availability.h"
+#include "client/operations/dialogselect.h"
 #include "client/presentation/layoutfit.h"
 
 // The roster's rows: name label "ops_roster_name_" + i and detail label
@@ -56,4 +57,4 @@ void OPERATIONSINSTALL();
 // The operations screen's part of the frame's layout fit: whether the dialog
 // the frame began with (OPERATIONSDIALOG...) is open and has a canvas of its
 // own, and that canvas's smallest size for a window of width x height.
-void OPERATIONSLAYOUTDESIGN(int64_t dialog, int64_t width, int64_t height, CLIENTLAYOUTFITDESIGNS& designs);
+void OPERATIONSLAYOUTDESIGN(OPERATIONSDIALOGKIND dialog, int64_t width, int64_t height, CLIENTLAYOUTFITDESIGNS& designs);

@@ -5,6 +5,8 @@
 // dialogs, and entering the screen a loaded match needs. Main thread only.
 #pragma once
 #include <cstdint>
+
+#include "client/clientshared.h"
 #include <string>
 
 #include "client/operations/framevalues.h"
@@ -32,7 +34,7 @@ void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::stri
 int64_t CLIENTMATCHRESULTTEXT(const GAMESTATE& game, int64_t outcome, int64_t winner, std::string& detail);
 void CLIENTLAYOUTMATCHRESULT();
 // Puts the client into the screen the match needs and resets every sub-mode.
-void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
+void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, CLIENTSCREEN& currentscreen, int64_t& robotships,
                               WEAPONCONTROL& weaponmode, int64_t& scantargeting, int64_t& halted);
 // A match whose result the operations screen shows: decided, outside a
 // campaign (whose mission is decided by its orders and ends in its debrief).

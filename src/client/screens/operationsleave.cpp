@@ -117,7 +117,7 @@ void OPERATIONSCLEARPLAYMODES() {
 void OPERATIONSRETURNTOCUSTOMGAME() {
   // Read before the network goes: where the leave leads and what the
   // Multiplayer screen tells.
-  const int64_t kind = CLIENTLEAVEMATCHKIND();
+  const CLIENTLEAVEKIND kind = CLIENTLEAVEMATCHKIND();
   const bool decided = CLIENTLEAVEMATCHDECIDED();
   // A network match's local side ends here, so that a local match started
   // afterwards does not route its commands to the network.
@@ -264,7 +264,7 @@ bool CLIENTMATCHSHOWSRESULT(const GAMESTATE& match) {
   return !PRESENTATION.CAMPAIGNACTIVE && GAMEGETMATCHOUTCOME(match) != MATCHOUTCOME_UNDECIDED;
 }
 
-void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, int64_t& currentscreen, int64_t& robotships,
+void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, CLIENTSCREEN& currentscreen, int64_t& robotships,
                               WEAPONCONTROL& weaponmode, int64_t& scantargeting, int64_t& halted) {
   weaponmode = WEAPONCONTROL_NONE;
   scantargeting = 0;

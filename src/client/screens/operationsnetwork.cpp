@@ -36,7 +36,7 @@ void networkStep() { (void)CLIENTMATCHNETWORKSTEP(OPERATIONSNETWORKSTEP); }
 // acts, and keys held through it are latched so that they do not act after
 // it. True while it asks and in the frame it is answered.
 bool leaveQuestionStep() {
-  const int64_t answer = CLIENTLEAVEQUESTIONSTEP();
+  const CLIENTLEAVEANSWER answer = CLIENTLEAVEQUESTIONSTEP();
   if (answer == LEAVEQUESTIONNONE) return false;
   OPERATIONSDISPLAYPROCESSCOMMANDSHORTCUTS(OPERATIONSSTATE.OPERATIONSDISPLAY, commandKeyMask());
   commandButtonsOff();

@@ -74,7 +74,7 @@ void CLIENTSELECTOPTIONSLIBRARY(int64_t kind) {
                   kind == PRESENTATION.CONTENTSELECTION ? "Current library: " + name : "Apply to switch to " + name);
 }
 
-void ENTEROPTIONSMENU(int64_t& currentscreen) {
+void ENTEROPTIONSMENU(CLIENTSCREEN& currentscreen) {
   ENTERMAINMENU(currentscreen);
   currentscreen = SCREENOPTIONS;
   SETMAINMENUWIDGETSACTIVE(false);

@@ -60,7 +60,7 @@ void hideScreenGroups() {
 
 }  // namespace
 
-void CLIENTFITFRAMELAYOUT(int64_t screen, int64_t dialog, int64_t selfdestructprompt) {
+void CLIENTFITFRAMELAYOUT(CLIENTSCREEN screen, OPERATIONSDIALOGKIND dialog, int64_t selfdestructprompt) {
   CLIENTFRAMEVALUES& v = CLIENT.FRAME;
   const CLIENTLAYOUTFITOUTPUTS outputs{&v.ENERGYCOMPACTLAYOUT,  &v.CUSTOMGAMECOMPACTLAYOUT,  &v.OPERATIONSPHONEWIDTH,
                                        &v.OPERATIONSLANDSCAPEWIDTH, &v.ENERGYPHONELAYOUT, &v.CUSTOMGAMELAYOUTMODE,

@@ -298,7 +298,7 @@ TEST_F(BridgeCrew, APlainFailureReachesTheClient) {
 TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
   struct Case {
     const char* what;
-    int64_t screen;
+    CLIENTSCREEN screen;
     int64_t sequenceAfter;
     NETWIREKIND firstReplyKind;
   };
@@ -311,8 +311,8 @@ TEST_F(BridgeCrew, TheReportScreensPollTheBridge) {
     CLIENTINSTALLCAMPAIGNREPORTSCREENS();
     crew(2, 1);
     CLIENT.CURRENTSCREEN = c.screen;
-    const auto screenSlot = CLIENTHOOK.SCREENS[c.screen].INPUT;
-    ASSERT_NE(screenSlot, CLIENTHOOKSEMPTY().SCREENS[c.screen].INPUT) << "the report screens fill their input";
+    const auto screenSlot = CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(c.screen)].INPUT;
+    ASSERT_NE(screenSlot, CLIENTHOOKSEMPTY().SCREENS[CLIENTSCREENINDEX(c.screen)].INPUT) << "the report screens fill their input";
     const auto screenInput = [screenSlot] { screenSlot(CLIENTROOTKEY()); };
     GAMESTATE& screen = OPERATIONSSTATE.CLIENTGAMESTATE;
     const int64_t ship = PRESENTATION.HOSTMATCH.STATE.ALLOCATINGSHIP;

@@ -87,7 +87,7 @@ class ContentReports : public ReportTest {
     return ::testing::AssertionSuccess();
   }
 
-  void show(int64_t screen, int64_t w, int64_t h) {
+  void show(CLIENTSCREEN screen, int64_t w, int64_t h) {
     canvas(w, h);
     const bool briefing = screen == SCREENCAMPAIGNBRIEFING;
     SETCAMPAIGNREPORTWIDGETSACTIVE(briefing, !briefing);

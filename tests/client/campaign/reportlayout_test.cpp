@@ -38,7 +38,7 @@ TEST(ReportReading, TheReadingBorders) {
 
 class ReportLayout : public ReportTest {
  protected:
-  void layout(int64_t screen, int64_t w, int64_t h) {
+  void layout(CLIENTSCREEN screen, int64_t w, int64_t h) {
     canvas(w, h);
     CLIENTLAYOUTCAMPAIGNREPORT(screen);
   }
@@ -244,7 +244,7 @@ TEST_F(ReportLayout, ASavesCauseIsWholeInEveryLayout) {
   const Size sizes[] = {{1280, 720}, {1280, 800}, {1366, 768}, {1680, 1050}, {2048, 1536}, {3440, 1440},
                         {1000, 600}, {960, 540}, {540, 960},  {844, 390},   {390, 844},   {360, 640}};
   const struct {
-    int64_t screen;
+    CLIENTSCREEN screen;
     const char *id, *sentence;
   } lines[] = {
       {SCREENCAMPAIGNBRIEFING, "campaign_briefing_status", "The launch checkpoint could not be saved."},
@@ -310,7 +310,7 @@ TEST_F(ReportLayout, NothingPlacedWhileNothingChanged) {
   EXPECT_EQ(bounds("campaign_briefing_title"), (RECT{3, 4, 5, 6})) << "same size, screen and standalone state";
   struct Case {
     const char* what;
-    int64_t screen, w, h, standalone;
+    CLIENTSCREEN screen; int64_t w, h, standalone;
   };
   const Case changes[] = {
       {"another size", SCREENCAMPAIGNBRIEFING, 1281, 720, 0},

@@ -240,7 +240,7 @@ int host(const std::string& map) {
     return fail("host");
   press("multiplayer_start_button");
   if (!runUntil(inMatch)) return fail("host");
-  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  say("screen " + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)));
   if (!runUntil([] {
         return OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER >= 0 && shown("multiplayer_disconnect_backdrop_fill");
       }))
@@ -255,7 +255,7 @@ int join() {
   if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("join");
   press("multiplayer_ready_button");
   if (!runUntil(inMatch)) return fail("join");
-  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  say("screen " + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)));
   runUntil([] { return false; });  // the test ends it
   return 0;
 }
@@ -285,7 +285,7 @@ int play() {
   if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("play");
   press("multiplayer_ready_button");
   if (!runUntil(inMatch)) return fail("play");
-  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  say("screen " + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)));
   std::string given;  // the moment of the last order given
   auto progress = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() < progress + LIMIT) {
@@ -305,7 +305,7 @@ int play() {
     if (OPERATIONSSTATE.MATCHRESULTSHOWN != MATCHOUTCOME_UNDECIDED && shown("match_result_return")) {
       say("result " + LABEL_GETTEXT(GUI_FINDWIDGET("match_result_detail")));
       press("match_result_return");
-      say("left " + std::to_string(CLIENT.CURRENTSCREEN));
+      say("left " + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)));
       return 0;
     }
     if (shown("ops_confirmation_yes")) {
@@ -376,7 +376,7 @@ int hangJoin(int64_t limit, bool trickle) {
   if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("hang-join");
   press("multiplayer_ready_button");
   if (!runUntil(inMatch)) return fail("hang-join");
-  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  say("screen " + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)));
   return hang(trickle, limit / 4);
 }
 
@@ -389,7 +389,7 @@ int hangHost(int64_t limit) {
     return fail("hang-host");
   press("multiplayer_start_button");
   if (!runUntil(inMatch)) return fail("hang-host");
-  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  say("screen " + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)));
   return hang(false, limit);
 }
 
@@ -403,7 +403,7 @@ int silentHost(int64_t limit, int64_t idleLimit) {
     return fail("silent-host");
   press("multiplayer_start_button");
   if (!runUntil(inMatch)) return fail("silent-host");
-  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  say("screen " + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)));
   if (!runUntil(playsOwnUntilAsked)) return fail("silent-host");
   say("dialog " + dialogText("multiplayer_disconnect_title") + " | " + dialogText("multiplayer_disconnect_detail"));
   press("multiplayer_disconnect_wait");
@@ -424,7 +424,7 @@ int silentJoin(int64_t limit) {
   if (!runUntil([] { return shown("multiplayer_ready_button"); })) return fail("silent-join");
   press("multiplayer_ready_button");
   if (!runUntil(inMatch)) return fail("silent-join");
-  say("screen " + std::to_string(CLIENT.CURRENTSCREEN));
+  say("screen " + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)));
   if (!runUntil(asked)) return fail("silent-join");
   say("dialog " + dialogText("multiplayer_disconnect_detail"));
   press("multiplayer_disconnect_end");
@@ -519,7 +519,7 @@ void sayEnd() {
   for (int64_t i = 0; i < 4; ++i) objectives += " " + std::to_string(PRESENTATION.PLAYERCAMPAIGN.OBJECTIVES[i]);
   say("ended failed " + std::to_string(PRESENTATION.MISSIONRUNTIME.FAILED) + " succeeded " +
       std::to_string(PRESENTATION.MISSIONRUNTIME.SUCCEEDED) + " objectives" + objectives + " screen " +
-      std::to_string(CLIENT.CURRENTSCREEN));
+      std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)));
 }
 
 // The crew's ships finish their allocations and hand their sub-turns on.

@@ -50,7 +50,7 @@ class InterfaceThemes : public GuiTest {
   static uint32_t labelColour(std::string_view id) {
     return static_cast<LABELDATA*>(GUI_FINDWIDGET(id)->DATA)->TEXTCOLOR;
   }
-  void refresh(int64_t screen, int64_t menufaction = 0) {
+  void refresh(CLIENTSCREEN screen, int64_t menufaction = 0) {
     CLIENTREFRESHINTERFACETHEMES(screen, *match, *world, menufaction, shell, ship);
   }
   std::unique_ptr<GAMESTATE> match;
@@ -75,17 +75,17 @@ TEST_F(InterfaceThemes, TheShellFactionOfEveryScreen) {
   ASSERT_TRUE(GAMEINITIALIZETRAINING(*match));
   const int64_t training = INTERFACETHEMEFACTIONFORTEAM(*match, CLIENTSINGLEPLAYERTEAM(*match));
   struct Case {
-    int64_t screen, menufaction, expected;
+    CLIENTSCREEN screen; int64_t menufaction, expected;
   };
   const Case cases[] = {
       {SCREENMAINMENU, 0, 3},         {SCREENMAINMENU, 2, 2},          {SCREENCUSTOMGAME, 0, 5},
       {SCREENMAPINSPECTION, 0, 5},    {SCREENOPERATIONS, 0, training}, {SCREENENERGYALLOCATION, 0, training},
       {SCREENCAMPAIGNBRIEFING, 0, 5}, {SCREENCAMPAIGNDEBRIEF, 0, 5},   {SCREENCAMPAIGNCHART, 0, 5},
       {SCREENEDITOR, 1, 3},           {SCREENMULTIPLAYERLOBBY, 1, 3},  {SCREENOPTIONS, 1, 3},
-      {SCREENCAMPAIGNEDITOR, 1, 3},   {12, 1, 3},                      {-1, 1, 3},
+      {SCREENCAMPAIGNEDITOR, 1, 3},   {SCREENNONE, 1, 3},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "screen " << c.screen);
+    SCOPED_TRACE(testing::Message() << "screen " << CLIENTSCREENNUMBER(c.screen));
     EXPECT_EQ(CLIENTSHELLINTERFACEFACTION(c.screen, *match, *world, c.menufaction), c.expected);
   }
   // Only ships of letters without a faction: the default.
@@ -105,8 +105,8 @@ TEST_F(InterfaceThemes, TheEarlierDataWearsTheCompatibilityLookButOnTheOptionsSc
   refresh(SCREENOPTIONS);
   EXPECT_EQ(shell.DESIGNNAME, three.DESIGNNAME);
   EXPECT_EQ(shell.HEADINGTEXT, three.HEADINGTEXT);
-  for (int64_t screen : {SCREENMAINMENU, SCREENCUSTOMGAME, SCREENOPERATIONS, SCREENENERGYALLOCATION}) {
-    SCOPED_TRACE(screen);
+  for (CLIENTSCREEN screen : {SCREENMAINMENU, SCREENCUSTOMGAME, SCREENOPERATIONS, SCREENENERGYALLOCATION}) {
+    SCOPED_TRACE(CLIENTSCREENNUMBER(screen));
     refresh(screen);
     EXPECT_EQ(shell.DESIGNNAME, compat.DESIGNNAME);
     EXPECT_EQ(ship.DESIGNNAME, compat.DESIGNNAME);

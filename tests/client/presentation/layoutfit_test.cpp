@@ -30,7 +30,8 @@ struct OUTPUTS {
 
 struct FITCASE {
   const char* WHAT;
-  int64_t W, H, SCREEN;
+  int64_t W, H;
+  CLIENTSCREEN SCREEN;
   bool SELFDESTRUCT;
   int64_t CONTENT;
   int64_t MINW, MINH;
@@ -50,7 +51,7 @@ class LayoutFit : public HeadlessDisplay {
   }
   // What the floors above asked for.
   CLIENTLAYOUTFITDESIGNS designs;
-  OUTPUTS fit(int64_t w, int64_t h, int64_t screen, bool selfdestruct = false) {
+  OUTPUTS fit(int64_t w, int64_t h, CLIENTSCREEN screen, bool selfdestruct = false) {
     BACKEND_EXIT();
     EXPECT_TRUE(BACKEND_INIT(w, h, 0, 0, 32));
     OUTPUTS out;
@@ -109,7 +110,7 @@ TEST_F(LayoutFit, TheWorkedExamples) {
       {"debrief portrait", 600, 800, SCREENCAMPAIGNDEBRIEF, false, CONTENTLIBRARYOWN, 560, 747, {}},
       {"debrief reading layout below the portrait design", 500, 700, SCREENCAMPAIGNDEBRIEF, false, CONTENTLIBRARYOWN, 380, 532, {}},
       {"briefing in a square window takes the portrait design", 1000, 1000, SCREENCAMPAIGNBRIEFING, false, CONTENTLIBRARYOWN, 650, 650, {}},
-      {"a screen outside 0..11 keeps 1280 x 720", 640, 360, CLIENTSCREENCOUNT, false, CONTENTLIBRARYOWN, 1280, 720, {}},
+      {"no screen keeps 1280 x 720", 640, 360, SCREENNONE, false, CONTENTLIBRARYOWN, 1280, 720, {}},
   };
   for (const FITCASE& c : cases) {
     SCOPED_TRACE(c.WHAT);
@@ -125,7 +126,8 @@ TEST_F(LayoutFit, TheWorkedExamples) {
 TEST_F(LayoutFit, TheDesignEdges) {
   struct Case {
     const char* what;
-    int64_t w, h, screen;
+    int64_t w, h;
+    CLIENTSCREEN screen;
     bool selfdestruct;
     int64_t content, designw, designh;
     OUTPUTS out;
@@ -206,7 +208,9 @@ TEST_F(LayoutFit, TheDesignEdges) {
 TEST_F(LayoutFit, TheMaximumIsTheDesignBlock) {
   struct Case {
     const char* what;
-    int64_t w, h, screen, minw, minh, maxw, maxh;
+    int64_t w, h;
+    CLIENTSCREEN screen;
+    int64_t minw, minh, maxw, maxh;
   };
   const Case cases[] = {
       {"2560 x 1440 main menu", 2560, 1440, SCREENMAINMENU, 900, 506, 1280, 720},
@@ -237,7 +241,7 @@ TEST_F(LayoutFit, AWindowOfWidthOneChangesNothing) {
   int64_t w = 0, h = 0, depth = 0;
   BACKEND_GETDRAWSCREENINFO(&w, &h, &depth);
   ASSERT_EQ(w, 1);
-  for (int64_t screen = 0; screen < CLIENTSCREENCOUNT; ++screen)
+  for (const CLIENTSCREEN screen : CLIENTSCREENS)
     CLIENTFITAUTHOREDLAYOUT(screen, false, 0, designs, out.POINTERS());
   BACKEND_ENDDRAWBATCH();
   expectMinimum(777, 555);
@@ -355,7 +359,9 @@ TEST_F(LayoutFit, TheFrameHookWritesTheClientsOutputs) {
 TEST_F(LayoutFit, TheFrameHookSizesOnlyTheDialogsOnACanvasOfTheirOwn) {
   struct Case {
     const char* what;
-    int64_t w, h, dialog, minw, minh;
+    int64_t w, h;
+    OPERATIONSDIALOGKIND dialog;
+    int64_t minw, minh;
   };
   const Case cases[] = {
       {"no dialog", 1280, 720, OPERATIONSDIALOGNONE, 604, 340},

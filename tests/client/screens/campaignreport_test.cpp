@@ -77,7 +77,7 @@ class CampaignReport : public ClientTest {
     ASSERT_NE(w, nullptr) << id;
     static_cast<BUTTONDATA*>(w->DATA)->CLICKED = -1;
   }
-  static void enter(int64_t kind) {
+  static void enter(CLIENTSCREEN kind) {
     ENTERCAMPAIGNREPORTSCREEN(PRESENTATION.CLIENTSCENARIOCATALOG, CLIENT.CURRENTSCREEN, kind);
   }
   static void briefingInput(bool forced = false) {
@@ -94,7 +94,7 @@ class CampaignReport : public ClientTest {
   static std::string caption(const char* id) { return ReportTestCaption(id); }
   // A report's status as the frame draws it: laid out at the canvas, then
   // fitted to the room the layout gave it.
-  static std::string shownStatus(int64_t screen) {
+  static std::string shownStatus(CLIENTSCREEN screen) {
     CLIENTLAYOUTCAMPAIGNREPORT(screen);
     CLIENTREFITLABELCAUSES();
     return caption(screen == SCREENCAMPAIGNBRIEFING ? "campaign_briefing_status" : "campaign_debrief_status");
@@ -110,7 +110,7 @@ class CampaignReport : public ClientTest {
     std::unique_ptr<GAMESTATE> MATCH = std::make_unique<GAMESTATE>(OPERATIONSSTATE.CLIENTGAMESTATE);
     CAMPAIGNSTATE STATE = PRESENTATION.PLAYERCAMPAIGN;
     CAMPAIGNMISSIONPERSISTEDSTATE MISSION;
-    int64_t SCREEN = CLIENT.CURRENTSCREEN;
+    CLIENTSCREEN SCREEN = CLIENT.CURRENTSCREEN;
     LIVE() {
       EXPECT_TRUE(CAMPAIGNMISSIONCAPTURESTATE(PRESENTATION.MISSIONRUNTIME, PRESENTATION.PLAYERCAMPAIGN, MISSION));
     }
@@ -157,8 +157,8 @@ TEST_F(CampaignReport, TheBriefingsCaptionsFollowPacingAndStandalone) {
     EXPECT_EQ(caption("campaign_briefing_return"), c.back);
     EXPECT_EQ(caption("campaign_briefing_status"), "");
   }
-  enter(42);
-  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING) << "another kind does nothing";
+  enter(SCREENOPERATIONS);
+  EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING) << "another screen does nothing";
 }
 
 TEST_F(CampaignReport, UnderPacingBeginOpensTheChartAndTheChartLaunches) {
@@ -406,7 +406,7 @@ TEST_F(CampaignReport, AStandaloneDebriefOnlyLeaves) {
 TEST_F(CampaignReport, ASharedBridgesReportsLeaveAsANetworkMatch) {
   struct Case {
     const char* what;
-    int64_t screen;
+    CLIENTSCREEN screen;
     const char* button;
     bool host;
     const char* question;

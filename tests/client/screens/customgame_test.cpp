@@ -478,7 +478,8 @@ TEST_F(CustomGameInput, TheThreeMatchStarts) {
     const char* button;
     bool noRobots, allRobots;
     std::string title;
-    int64_t robots, screen;
+    int64_t robots;
+    CLIENTSCREEN screen;
   };
   const Case cases[] = {
       {"start_selected_scenario", false, false, "Map 0", -1, SCREENENERGYALLOCATION},

@@ -1221,7 +1221,7 @@ TEST_F(MapEditorEdits, EveryWayOutAsksWhileTheMapHoldsEdits) {
     const char* BUTTON;
     const char* TITLE;
     const char* DISCARD;
-    int64_t SCREEN;  // where the discarding answer lands
+    CLIENTSCREEN SCREEN;  // where the discarding answer lands
   };
   const WAY ways[] = {
       {"editor_return", "Leave the editor?", "Discard edits", SCREENCUSTOMGAME},

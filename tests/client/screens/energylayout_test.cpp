@@ -112,7 +112,7 @@ TEST_F(EnergyLayout, TheScreenFitTakesTheEnergyDesign) {
     ASSERT_TRUE(BACKEND_INIT(c.width, c.height, 0, 0, 32));
     PRESENTATION.CAMPAIGNACTIVE = c.campaign;
     CLIENT.FRAME = CLIENTFRAMEVALUES{};
-    CLIENTFITFRAMELAYOUT(SCREENENERGYALLOCATION, 0, 0);
+    CLIENTFITFRAMELAYOUT(SCREENENERGYALLOCATION, OPERATIONSDIALOGNONE, 0);
     int64_t dw = 0, dh = 0;
     CLIENTLASTDESIGNSIZE(dw, dh);
     EXPECT_EQ(dw, c.designwidth);
@@ -358,7 +358,7 @@ TEST_F(EnergyLayout, PhoneRowsArePrefixedAndRowsOffThePageLoseTheirButtons) {
 // layout block (after the frame's own fit, which sees the desktop window).
 TEST_F(EnergyLayout, ThePhoneScreenPagesWithNext) {
   startEnergy();
-  CLIENTHOOK.SCREENS[SCREENENERGYALLOCATION].LAYOUT = [] {
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENENERGYALLOCATION)].LAYOUT = [] {
     CLIENT.FRAME.ENERGYPHONELAYOUT = -1;
     CLIENT.FRAME.ENERGYCOMPACTLAYOUT = -1;
     setCanvas(380, 430);

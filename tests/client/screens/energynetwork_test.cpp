@@ -362,7 +362,7 @@ struct DecisionCase {
   int64_t decision;
   const char* status;
   int64_t peerafter;
-  int64_t screen;
+  CLIENTSCREEN screen;
   bool removeoffered;  // afterwards (allocation never offers it)
 };
 

@@ -266,7 +266,7 @@ TEST_F(EnergyScreen, EscapeAndQLeaveByTheLeaveDecision) {
     int64_t key, campaign, network, host, saved;
     const char* title;  // empty: no question
     const char* text;
-    int64_t screen;  // after the key, and after "Leave" where it asks
+    CLIENTSCREEN screen;  // after the key, and after "Leave" where it asks
   };
   const Case cases[] = {
       {"Escape in a solo match not saved", SCANCODE_ESCAPE, 0, 0, 0, 0, "Leave the match?", "It is not saved.",
@@ -366,7 +366,7 @@ TEST_F(EnergyScreen, LeavingWithThePromptOpenLeavesNoModalRoot) {
   CLIENTHOOK.CREATEWIDGETS[CLIENTCREATECUSTOMGAME] = [] {
     GUI_ADDWIDGET(BUTTON_CREATE("start_training", "Training", 40, 40, 160, 40, nullptr));
   };
-  CLIENTHOOK.SCREENS[SCREENCUSTOMGAME].INPUT = [] { pressed = pressed || GUI_BUTTONPRESSED("start_training"); };
+  CLIENTHOOK.SCREENS[CLIENTSCREENINDEX(SCREENCUSTOMGAME)].INPUT = [] { pressed = pressed || GUI_BUTTONPRESSED("start_training"); };
   startEnergy();
   enterMatch(false);
   frame();

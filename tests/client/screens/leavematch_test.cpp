@@ -14,7 +14,7 @@
 namespace {
 
 struct EXPECTED {
-  int64_t STEP;
+  CLIENTLEAVESTEP STEP;
   const char* TITLE;
   const char* TEXT;
   const char* LEAVE;
@@ -30,9 +30,9 @@ constexpr EXPECTED KEEPCAMPAIGN{LEAVEKEEPCAMPAIGN, "Leave the mission?", "Your c
 // two report ways (a mission's briefing and review) ask as `report` says.
 struct ROW {
   const char* what;
-  int64_t kind;
+  CLIENTLEAVEKIND kind;
   EXPECTED unsaved, saved, window, savedwindow, report;
-  int64_t leadsto;
+  CLIENTLEAVEPLACE leadsto;
   const char* caption;
 };
 
@@ -80,11 +80,17 @@ void expectDecision(const CLIENTLEAVEDECISION& d, const EXPECTED& e) {
   EXPECT_EQ(std::string(d.KEEP), d.STEP != LEAVEATONCE && *e.LEAVE ? "Keep playing" : "");
 }
 
+// Every way out, in the order of their numbers.
+const CLIENTLEAVEWAY WAYS[] = {LEAVEWAYCOMMAND, LEAVEWAYKEY,    LEAVEWAYHALT,     LEAVEWAYTURNEXIT,
+                               LEAVEWAYRESULT,  LEAVEWAYWINDOW, LEAVEWAYBRIEFING, LEAVEWAYREVIEW};
+
 TEST(LeaveDecision, EveryWayOutOfEveryKindOfMatch) {
   static_assert(sizeof ROWS / sizeof ROWS[0] == LEAVEMATCHKINDS, "a kind of match the table does not try");
+  static_assert(sizeof WAYS / sizeof WAYS[0] == LEAVEWAYS, "a way out the table does not try");
   for (const ROW& r : ROWS) {
-    for (int64_t way = 0; way < LEAVEWAYS; ++way) {
-      SCOPED_TRACE(std::string(r.what) + ", way " + std::to_string(way));
+    for (int64_t i = 0; i < LEAVEWAYS; ++i) {
+      const CLIENTLEAVEWAY way = WAYS[i];
+      SCOPED_TRACE(std::string(r.what) + ", way " + std::to_string(i));
       const bool window = way == LEAVEWAYWINDOW;
       const bool report = way == LEAVEWAYBRIEFING || way == LEAVEWAYREVIEW;
       // The earlier game's command bar return asks its own two questions.
@@ -110,8 +116,6 @@ TEST(LeaveDecision, EveryWayOutOfEveryKindOfMatch) {
       EXPECT_LE(d.CAPTION.SHORT.size(), d.CAPTION.LONG.size());
     }
   }
-  // A kind the table does not know leaves at once.
-  expectDecision(CLIENTDECIDELEAVE(LEAVEMATCHKINDS, false, false, LEAVEWAYKEY), ATONCE);
 }
 
 TEST(LeaveDecision, TheMultiplayerScreenSaysWhatBecameOfTheMatch) {
@@ -121,7 +125,7 @@ TEST(LeaveDecision, TheMultiplayerScreenSaysWhatBecameOfTheMatch) {
   EXPECT_EQ(CLIENTLEFTMATCHTEXT(LEAVEMATCHBRIDGEHOST, false),
             "You ended the match for every player. You are back in Multiplayer.");
   EXPECT_EQ(CLIENTLEFTMATCHTEXT(LEAVEMATCHBRIDGEJOINED, false), "You left the match. You are back in Multiplayer.");
-  for (const int64_t kind : {LEAVEMATCHHOST, LEAVEMATCHJOINED, LEAVEMATCHBRIDGEHOST, LEAVEMATCHLOCAL})
+  for (const CLIENTLEAVEKIND kind : {LEAVEMATCHHOST, LEAVEMATCHJOINED, LEAVEMATCHBRIDGEHOST, LEAVEMATCHLOCAL})
     EXPECT_EQ(CLIENTLEFTMATCHTEXT(kind, true), "The match is over. You are back in Multiplayer.");
 }
 
@@ -138,7 +142,7 @@ TEST_F(LeaveAsked, TheQuestionIsAcknowledgedByItsCue) {
   startClient();
   struct Case {
     const char* what;
-    int64_t way;
+    CLIENTLEAVEWAY way;
     bool saved;
     bool asks;
   };
@@ -170,7 +174,7 @@ TEST_F(LeaveAsked, TheQuestionStaysOnTheScreensThatAskIt) {
   startClient();
   struct Case {
     const char* what;
-    int64_t screen;
+    CLIENTSCREEN screen;
     bool stays;
   };
   const Case cases[] = {

@@ -687,7 +687,7 @@ TEST_F(MainMenuInput, EveryFailureHasItsMessageAndStaysOnTheMenu) {
 struct CONTINUECASE {
   const char* WHAT;
   bool MISSIONCOMPLETE, BRIEFED;
-  int64_t SCREEN;
+  CLIENTSCREEN SCREEN;
 };
 
 TEST_F(MainMenuInput, ContinueGoesToTheDebriefTheSessionOrTheBriefing) {
@@ -789,7 +789,7 @@ TEST_F(MainMenuInput, EveryReturnToTheMenuDecidesItsLine) {
   const char* const earlier[] = {"The host ended the match.", "Saved campaign checkpoint: build/save1.vdc"};
   const struct {
     const char* button;
-    int64_t screen;
+    CLIENTSCREEN screen;
   } aways[] = {{"main_multiplayer", SCREENMULTIPLAYERLOBBY}, {"main_custom_game", SCREENCUSTOMGAME},
                {"main_options", SCREENOPTIONS}};
   for (const char* line : earlier) {

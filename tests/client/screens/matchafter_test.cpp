@@ -124,7 +124,7 @@ TEST_F(MatchAfterMatch, NothingOfTheLastMatchRemains) {
         leaveBy(way);
         const STARTED s = startNext(next);
         ASSERT_TRUE(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS)
-            << "the next match is on " << CLIENT.CURRENTSCREEN;
+            << "the next match is on " << CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN);
         LASTMATCH::NONEOF(next, s.TITLE, s.STATUS);
         // Its save goes where its own kind saves.
         const bool mission = next == LASTMATCH::CAMPAIGN || next == LASTMATCH::STANDALONE;

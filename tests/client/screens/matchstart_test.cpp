@@ -57,7 +57,8 @@ class MatchFollow : public OperationsTest {
 TEST_F(MatchFollow, TheScreenEachMatchNeeds) {
   struct Case {
     const char* what;
-    int64_t kind, screen;
+    int64_t kind;
+    CLIENTSCREEN screen;
   };
   const Case cases[] = {
       {"a ship allocates", ALLOCATION, SCREENENERGYALLOCATION},
@@ -75,9 +76,10 @@ TEST_F(MatchFollow, TheScreenEachMatchNeeds) {
 TEST_F(MatchFollow, TheStepGoesWhereTheMatchIsFromTheMatchScreensOnly) {
   struct Case {
     const char* what;
-    int64_t shown, kind;
+    CLIENTSCREEN shown;
+    int64_t kind;
     bool moves;
-    int64_t after;
+    CLIENTSCREEN after;
   };
   const Case cases[] = {
       {"operations after anyone's continue: allocation", SCREENOPERATIONS, ALLOCATION, true,

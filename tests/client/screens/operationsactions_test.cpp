@@ -761,7 +761,7 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0);
   EXPECT_EQ(status(), "Reply sent to " + GAMEGETWORLDOBJECTTARGETNAME(game(), 1) + ".");
   CLIENT.CAMPAIGNCHARTSTATUS = "old";
-  SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN = 0;
+  SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN = SCREENMAINMENU;
   SETWIDGETACTIVE("ops_campaign_chart", -1);
   press("ops_campaign_chart");
   order(3, "campaign_actions_toggle");

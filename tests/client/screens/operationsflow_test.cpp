@@ -678,7 +678,7 @@ TEST_F(ScenarioExit, LeaveMatchWalk) {
     KIND kind;
     const char* title;  // asked before leaving an undecided match; empty: leaves at once
     const char* text;
-    int64_t destination;
+    CLIENTSCREEN destination;
     const char* told;  // the Multiplayer screen's line after the leave
   };
   const KINDROW kinds[] = {
@@ -1862,7 +1862,7 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
     if (BEGINSELECTEDWEAPONCONTROL(copy, r.kind, text, sequence)) ++opened;
     for (int64_t p = 0; p < GAMEFIRECONTROLPLANS; ++p) copy.SHIPS[ship].FIRECONTROL[p].OPEN = p == r.plan ? -1 : 0;
     ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(copy), r.kind);
-    int64_t screen = 0, robots = 0, scan = -1, halted = -1;
+    CLIENTSCREEN screen = SCREENMAINMENU; int64_t robots = 0, scan = -1, halted = -1;
     WEAPONCONTROL mode = WEAPONCONTROL_NONE;
     ENTERLOADEDSESSIONSCREEN(copy, screen, robots, mode, scan, halted);
     EXPECT_EQ(screen, SCREENOPERATIONS);
@@ -1876,7 +1876,7 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
       EXPECT_FALSE(shown(id)) << id;
   }
   // Without an open fire control every weapon button is active.
-  int64_t screen = 0, robots = 0, scan = 0, halted = 0;
+  CLIENTSCREEN screen = SCREENMAINMENU; int64_t robots = 0, scan = 0, halted = 0;
   WEAPONCONTROL mode = WEAPONCONTROL_DRONE;
   ENTERLOADEDSESSIONSCREEN(OPERATIONSSTATE.CLIENTGAMESTATE, screen, robots, mode, scan, halted);
   EXPECT_EQ(mode, WEAPONCONTROL_NONE);
@@ -2178,7 +2178,7 @@ struct DISCONNECTROW {
   bool decides;  // the lobby seats the departed player (else it refuses any decision about them)
   const char* status;
   bool pending;  // the decision still waits
-  int64_t screen;
+  CLIENTSCREEN screen;
 };
 
 class OperationsDisconnect : public OperationsNetwork, public ::testing::WithParamInterface<DISCONNECTROW> {};
@@ -2698,7 +2698,7 @@ TEST_F(OperationsFlow, SavedSessionsWithOpenFireControls) {
     ASSERT_TRUE(CLONESESSIONSAVE(state, path));
     auto loaded = std::make_unique<GAMESTATE>();
     ASSERT_TRUE(CLONESESSIONLOAD(*loaded, path));
-    int64_t screen = 0, robots = 0, scan = -1, halted = -1;
+    CLIENTSCREEN screen = SCREENMAINMENU; int64_t robots = 0, scan = -1, halted = -1;
     mode = static_cast<WEAPONCONTROL>(9);  // what the entry must replace
     ENTERLOADEDSESSIONSCREEN(*loaded, screen, robots, mode, scan, halted);
     EXPECT_EQ(screen, SCREENOPERATIONS);
@@ -2728,7 +2728,7 @@ TEST_F(OperationsFlow, SavedSessionsWithOpenFireControls) {
     state->SHIPS[ship].FIRECONTROL[2].OPEN = -1;
     ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*state), -1);
     EXPECT_FALSE(CLONESESSIONSAVE(*state, path));
-    int64_t screen = 0, robots = 0, scan = -1, halted = -1;
+    CLIENTSCREEN screen = SCREENMAINMENU; int64_t robots = 0, scan = -1, halted = -1;
     WEAPONCONTROL mode = static_cast<WEAPONCONTROL>(9);
     ENTERLOADEDSESSIONSCREEN(*state, screen, robots, mode, scan, halted);
     EXPECT_EQ(screen, SCREENOPERATIONS);

@@ -202,7 +202,7 @@ std::unique_ptr<GAMESTATE> trainingAt(int64_t stage) {
 // enters the screen its match names, through the built entry: every
 // sub-mode and the halt cleared.
 TEST_F(ProgramWiring, ResumeSavedSessionEntersTheScreenItsMatchNeeds) {
-  struct Case { const char* what; int64_t stage; GAMEPHASE phase; bool turncomplete; int64_t screen; };
+  struct Case { const char* what; int64_t stage; GAMEPHASE phase; bool turncomplete; CLIENTSCREEN screen; };
   const Case cases[] = {
       {"an allocation phase opens the energy screen", RESUMEDALLOCATION, PHASE_ALLOCATION, false,
        SCREENENERGYALLOCATION},

@@ -81,7 +81,7 @@ std::string screenWord() {
     case SCREENCAMPAIGNDEBRIEF: return "review";
     case SCREENENERGYALLOCATION: return "energy";
     case SCREENOPERATIONS: return "operations";
-    default: return "screen" + std::to_string(CLIENT.CURRENTSCREEN);
+    default: return "screen" + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN));
   }
 }
 
@@ -107,7 +107,7 @@ bool wayOnUsable() {
 }
 
 // The match going on on `screen`: no dialog over it, its way on usable.
-bool goesOn(int64_t screen, const std::string& after) {
+bool goesOn(CLIENTSCREEN screen, const std::string& after) {
   return frameUntil(
       [screen] {
         return CLIENT.CURRENTSCREEN == screen && PRESENTATION.MULTIPLAYERMATCHACTIVE != 0 && !shown(DIALOG) &&
@@ -201,7 +201,7 @@ bool tabTo(const char* button, int atLeast = 0) {
 // screen under it, and the match goes on there. The reply's words: the dialog's title.
 std::string decide(const std::string& button, int64_t peer, bool keys, const std::string& shot) {
   std::string title;
-  const int64_t screen = CLIENT.CURRENTSCREEN;
+  const CLIENTSCREEN screen = CLIENT.CURRENTSCREEN;
   const std::string name = shot + "_" + screenWord();
   if (!dialogAbout(peer, title)) return reply(false);
   if (!keys) {
@@ -240,7 +240,7 @@ bool askToReturn(const std::string& title) {
 // on Multiplayer with `said` on its status line.
 bool returnToMultiplayer(const std::string& title, const std::string& said) {
   const std::string who = role() + "_" + screenWord();  // the match's part, which leaving ends
-  const int64_t screen = CLIENT.CURRENTSCREEN;
+  const CLIENTSCREEN screen = CLIENT.CURRENTSCREEN;
   if (!askToReturn(title)) return false;
   frames(3);
   screenshot("bridge_return_question_" + who);
@@ -290,7 +290,7 @@ bool follow() {
 }
 
 // A button of the match clicked, then the screen it leads to awaited.
-bool pressTo(const char* id, int64_t screen, const std::string& what) {
+bool pressTo(const char* id, CLIENTSCREEN screen, const std::string& what) {
   if (!frameUntil([id] { return usable(id); }, 5, std::string("\"") + id + "\" to be usable")) return false;
   click(id, true);
   return frameUntil([screen] { return CLIENT.CURRENTSCREEN == screen; }, 5, what);
@@ -319,7 +319,7 @@ bool selfDestruct() {
 // Tab round to "Keep Waiting", drawn ringed, then Enter; the reply's words:
 // its title.
 std::string keepWaiting() {
-  const int64_t screen = CLIENT.CURRENTSCREEN;
+  const CLIENTSCREEN screen = CLIENT.CURRENTSCREEN;
   if (!frameUntil([] { return shown(DIALOG) && usable("multiplayer_disconnect_wait"); }, 5,
                   "the joined player's dialog about its silent host"))
     return reply(false);
@@ -337,7 +337,7 @@ std::string keepWaiting() {
 
 // The match goes on on the screen shown for a while: no dialog comes back.
 bool staysOn(double seconds) {
-  const int64_t screen = CLIENT.CURRENTSCREEN;
+  const CLIENTSCREEN screen = CLIENT.CURRENTSCREEN;
   if (!goesOn(screen, "the wait")) return false;
   const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
   while (Clock::now() < limit) {
@@ -396,8 +396,8 @@ std::string perform(const std::string& line) {
   else if (word == "destruct") done = selfDestruct();
   else if (word == "review")
     done = frameUntil([] { return CLIENT.CURRENTSCREEN == SCREENCAMPAIGNDEBRIEF; }, 5, "the joined player's mission review");
-  else if (word == "on" && in >> a)
-    done = frameUntil([a] { return CLIENT.CURRENTSCREEN == a; }, 5, "the " + screenlook::screenName(a) + " screen");
+  else if (CLIENTSCREEN named = SCREENNONE; word == "on" && in >> a && CLIENTSCREENFROMNUMBER(a, named))
+    done = frameUntil([named] { return CLIENT.CURRENTSCREEN == named; }, 5, "the " + screenlook::screenName(named) + " screen");
   else if (word == "stays" && in >> a) done = staysOn(static_cast<double>(a) / 1000.0);
   else if (word == "shot" && in >> s) done = screenshot(s);
   else if (word == "quit") done = leaveGame();
@@ -560,17 +560,17 @@ bool mission(const char* self, const std::filesystem::path& root, const std::fil
   bool ok = crew(roles, self, root / "mission", exported, SILENCEMS, false);
   ROLE& host = roles[0];
   ok = ok && ask(host, "begin") && askAll(roles, "follow", true) &&
-       askAll(roles, "on " + std::to_string(SCREENENERGYALLOCATION));
+       askAll(roles, "on " + std::to_string(CLIENTSCREENNUMBER(SCREENENERGYALLOCATION)));
   if (ok) killGame(roles[4]);
   ok = ok && decided(host, "decideclick", "multiplayer_disconnect_remove", 3, "Connection lost",
                      "Player removed. The slot is closed.") &&
        askAll(roles, "goeson");
-  ok = ok && ask(host, "done") && askAll(roles, "on " + std::to_string(SCREENOPERATIONS), true);
+  ok = ok && ask(host, "done") && askAll(roles, "on " + std::to_string(CLIENTSCREENNUMBER(SCREENOPERATIONS)), true);
   if (ok) killGame(roles[3]);
   ok = ok && decided(host, "decidekeys", "multiplayer_disconnect_remove", 2, "Connection lost",
                      "Player removed. The slot is closed.") &&
        askAll(roles, "goeson");
-  ok = ok && ask(host, "skip") && askAll(roles, "on " + std::to_string(SCREENENERGYALLOCATION), true) &&
+  ok = ok && ask(host, "skip") && askAll(roles, "on " + std::to_string(CLIENTSCREENNUMBER(SCREENENERGYALLOCATION)), true) &&
        ask(host, "destruct") && askAll(roles, "review", true);
   for (ROLE& r : roles)
     if (ok && r.ALIVE) ok = ask(r, "shot bridge_review_" + r.NAME);

@@ -267,7 +267,7 @@ bool run() {
                "player 2 to reach the result and leave it"))
     return false;
   check(hasLine(peers[0], "result " + teamWin), "Player 2 saw another result.");
-  check(hasLine(peers[0], "left " + std::to_string(SCREENMULTIPLAYERLOBBY)), "Player 2 left the result elsewhere.");
+  check(hasLine(peers[0], "left " + std::to_string(CLIENTSCREENNUMBER(SCREENMULTIPLAYERLOBBY))), "Player 2 left the result elsewhere.");
   // The return is clicked once it can be pressed and nothing stands over
   // it: the departures of the players who left are settled first. The
   // click reaches the program through the window system, which may take

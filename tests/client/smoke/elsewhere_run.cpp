@@ -75,7 +75,7 @@ bool centre(const char* id, int64_t& x, int64_t& y) {
 
 // A step played here: the widget clicked, frames run until the screen is
 // `screen`, and the page kept.
-bool playHere(std::vector<STEP>& steps, const std::string& name, const char* id, int64_t screen) {
+bool playHere(std::vector<STEP>& steps, const std::string& name, const char* id, CLIENTSCREEN screen) {
   STEP step{name, -1, -1, {}};
   if (!centre(id, step.X, step.Y) || !click(id, true)) return false;
   if (!on(screen, "After " + std::string(id) + " the client is not on the " + screenlook::screenName(screen) +

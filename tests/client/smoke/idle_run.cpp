@@ -34,9 +34,9 @@ TALLY tally() { return TALLY{CLIENT.FRAMESSHOWN, CLIENT.FRAMESRESTED}; }
 
 // The screen left alone: 60 frames (a second at the display's pace), none
 // drawn; then the window resized, drawn; then alone again, resting.
-bool rests(const std::string& name, int64_t screen) {
+bool rests(const std::string& name, CLIENTSCREEN screen) {
   if (!check(CLIENT.CURRENTSCREEN == screen, "The " + name + " was not reached (screen " +
-                                                 std::to_string(CLIENT.CURRENTSCREEN) + ")."))
+                                                 std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)) + ")."))
     return false;
   frames(10);  // whatever the way in left to draw
   const TALLY idle = tally();

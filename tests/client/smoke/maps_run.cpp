@@ -96,7 +96,7 @@ bool leaveByTheHalt(const std::string& map) {
              map + ": F1 did not halt the match (notices " +
                  std::to_string(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT) + ", effects " +
                  std::to_string(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT) + ", screen " +
-                 std::to_string(CLIENT.CURRENTSCREEN) + ", turn complete " + std::to_string(game().TURNCOMPLETE) +
+                 std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)) + ", turn complete " + std::to_string(game().TURNCOMPLETE) +
                  ")."))
     return false;
   if (!leaveBy("ops_halt_exit", map)) return false;
@@ -156,7 +156,7 @@ bool playRobots(const std::string& map) {
       return check(CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, map + ": the result did not lead back to Custom Game.");
     }
     if (!check(CLIENT.CURRENTSCREEN == SCREENOPERATIONS, map + ": an all-robot match left the operations screen (" +
-                                                             std::to_string(CLIENT.CURRENTSCREEN) + ")."))
+                                                             std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)) + ")."))
       return false;
     if (shown("turn_continue")) {
       if (++turns >= TURNLIMIT) break;
@@ -201,7 +201,7 @@ bool run(int64_t width, int64_t height) {
     click("start_selected_scenario", true);
     frames(2);
     if (!check(CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION || CLIENT.CURRENTSCREEN == SCREENOPERATIONS,
-               map + ": Start Selected Scenario reached no match screen (" + std::to_string(CLIENT.CURRENTSCREEN) +
+               map + ": Start Selected Scenario reached no match screen (" + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)) +
                    ")."))
       return false;
     screenshot("maps_" + map);

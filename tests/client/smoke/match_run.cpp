@@ -551,7 +551,7 @@ bool fixtureMatch() {
 
 // The screen a match's phase names: a completed turn and operations are
 // shown on the operations screen, allocation on the energy screen.
-int64_t phaseScreen(const GAMESTATE& g) {
+CLIENTSCREEN phaseScreen(const GAMESTATE& g) {
   return g.TURNCOMPLETE != 0 || g.PHASE == PHASE_OPERATIONS ? SCREENOPERATIONS : SCREENENERGYALLOCATION;
 }
 
@@ -586,7 +586,7 @@ bool resumed(uint64_t before, const std::string& shot) {
   uint64_t after = 0;
   if (!check(SESSIONDIGEST(game(), after) && after == before, "The resumed match is not the saved one" + status()))
     return false;
-  const int64_t screen = phaseScreen(game());
+  const CLIENTSCREEN screen = phaseScreen(game());
   if (!check(CLIENT.CURRENTSCREEN == screen, "The resumed match is on the " + screenlook::screenName(CLIENT.CURRENTSCREEN) +
                                                  " screen, not the " + screenlook::screenName(screen) + " screen."))
     return false;

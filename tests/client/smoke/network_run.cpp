@@ -104,7 +104,7 @@ std::string stateLine() {
   const GAMESTATE& g = game();
   std::ostringstream o;
   o << "ok " << sequence() << ' ' << (PRESENTATION.MULTIPLAYERHOSTROLE ? 0 : PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING)
-    << ' ' << MULTIPLAYERGAMECHECKSUM(g) << ' ' << CLIENT.CURRENTSCREEN << ' ' << GAMEPHASENUMBER(g.PHASE) << ' '
+    << ' ' << MULTIPLAYERGAMECHECKSUM(g) << ' ' << CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN) << ' ' << GAMEPHASENUMBER(g.PHASE) << ' '
     << (g.TURNCOMPLETE ? 1 : 0) << ' ' << GAMEGETENERGYALLOCATIONSHIPINDEX(g) << ' '
     << OPERATIONSGETACTIVEPARTICIPANT(g.OPERATIONS, g) << ' ' << OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER << ' '
     << (PRESENTATION.MULTIPLAYERMATCHACTIVE ? 1 : 0);
@@ -235,7 +235,7 @@ bool leaveResult() {
 // this program's part in it; Escape keeps playing, and the match goes on.
 bool askLeave() {
   const char* want = PRESENTATION.MULTIPLAYERHOSTROLE ? "End the match for every player?" : "Leave the match?";
-  const int64_t screen = CLIENT.CURRENTSCREEN;
+  const CLIENTSCREEN screen = CLIENT.CURRENTSCREEN;
   if (!check(screen == SCREENOPERATIONS || screen == SCREENENERGYALLOCATION, "Not on a screen of the match."))
     return false;
   if (!key(XK_q, true)) return false;
@@ -366,7 +366,8 @@ std::string perform(const std::string& line) {
 // ---- The conductor ----
 
 struct STATE {
-  int64_t SEQUENCE = -1, PENDING = 0, SCREEN = -1;
+  int64_t SEQUENCE = -1, PENDING = 0;
+  CLIENTSCREEN SCREEN = SCREENNONE;
   GAMEPHASE PHASE = PHASE_ANY;
   int64_t TURNCOMPLETE = 0, ALLOCATING = -1, ACTING = -1, DISCONNECT = -1, ACTIVE = 0;
   std::string DIGEST;
@@ -376,7 +377,8 @@ bool state(ROLE& r, STATE& s) {
   std::vector<std::string> w;
   if (!ask(r, "state", w, 10)) return false;
   if (w.size() != 10) return fail(r.NAME + ": a malformed state line.");
-  s.SEQUENCE = std::stoll(w[0]), s.PENDING = std::stoll(w[1]), s.DIGEST = w[2], s.SCREEN = std::stoll(w[3]);
+  s.SEQUENCE = std::stoll(w[0]), s.PENDING = std::stoll(w[1]), s.DIGEST = w[2];
+  if (!CLIENTSCREENFROMNUMBER(std::stoll(w[3]), s.SCREEN)) return fail(r.NAME + ": a state line with no screen.");
   if (!GAMEPHASEFROMNUMBER(std::stoll(w[4]), s.PHASE)) return fail(r.NAME + ": a state line with no phase.");
   s.TURNCOMPLETE = std::stoll(w[5]), s.ALLOCATING = std::stoll(w[6]);
   s.ACTING = std::stoll(w[7]), s.DISCONNECT = std::stoll(w[8]), s.ACTIVE = std::stoll(w[9]);
@@ -421,7 +423,7 @@ bool inStep(MATCH& m, const std::string& after, STATE& host, int64_t before = -1
 }
 
 // Every living program on the screen the host's match needs.
-bool onScreen(MATCH& m, int64_t screen, const std::string& what) {
+bool onScreen(MATCH& m, CLIENTSCREEN screen, const std::string& what) {
   std::vector<ROLE>& roles = *m.ROLES;
   const auto limit = Clock::now() + std::chrono::seconds(10);
   std::string last;
@@ -432,13 +434,13 @@ bool onScreen(MATCH& m, int64_t screen, const std::string& what) {
       if (!r.ALIVE) continue;
       STATE s;
       if (!state(r, s)) return false;
-      last += " " + r.NAME + "=" + std::to_string(s.SCREEN);
+      last += " " + r.NAME + "=" + std::to_string(CLIENTSCREENNUMBER(s.SCREEN));
       all = all && s.SCREEN == screen;
     }
     if (all) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
-  return fail("Timed out waiting for every program on screen " + std::to_string(screen) + " " + what + " (" + last +
+  return fail("Timed out waiting for every program on screen " + std::to_string(CLIENTSCREENNUMBER(screen)) + " " + what + " (" + last +
               ").");
 }
 

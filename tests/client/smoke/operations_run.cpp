@@ -66,11 +66,11 @@ bool startTraining() {
   if (CLIENT.CURRENTSCREEN == SCREENMAINMENU &&
       !check(click("main_custom_game") && CLIENT.CURRENTSCREEN == SCREENCUSTOMGAME, "Custom Game did not open."))
     return false;
-  const int64_t from = CLIENT.CURRENTSCREEN;
+  const CLIENTSCREEN from = CLIENT.CURRENTSCREEN;
   const bool clicked = click("start_training");
   return check(clicked && CLIENT.CURRENTSCREEN == SCREENENERGYALLOCATION,
-               "Quick Training Skirmish did not start a match on the energy screen (screen " + std::to_string(from) +
-                   (clicked ? " to " : ", no button, ") + std::to_string(CLIENT.CURRENTSCREEN) + ").");
+               "Quick Training Skirmish did not start a match on the energy screen (screen " + std::to_string(CLIENTSCREENNUMBER(from)) +
+                   (clicked ? " to " : ", no button, ") + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)) + ").");
 }
 
 bool run(int64_t width, int64_t height) {

@@ -71,8 +71,9 @@ inline std::string makerName(int64_t maker) {
   return "no screen's step";
 }
 
-inline std::string screenName(int64_t screen) {
-  return screen >= 0 && screen < CLIENTSCREENCOUNT ? SCREENNAMES[screen] : "screen " + std::to_string(screen);
+inline std::string screenName(CLIENTSCREEN screen) {
+  return CLIENTSCREENISSCREEN(screen) ? SCREENNAMES[CLIENTSCREENINDEX(screen)]
+                                      : "screen " + std::to_string(CLIENTSCREENNUMBER(screen));
 }
 
 // Registry id -> maker, for every widget made by a wrapped step.
@@ -105,8 +106,8 @@ void createGroup() {
   marked(G, [] { installed.CREATEWIDGETS[G](CLIENTROOTKEY()); });
   if (G != CLIENTCREATEMAINMENU) return;
   for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT)
-    if (CLIENTWIDGETMAKER(w) == CLIENTMAKERSCREEN + SCREENCAMPAIGNEDITOR)
-      madeBy[w->REGISTRYID] = MADEBYSCREEN + SCREENCAMPAIGNEDITOR;
+    if (CLIENTWIDGETMAKER(w) == CLIENTMAKEROFSCREEN(SCREENCAMPAIGNEDITOR))
+      madeBy[w->REGISTRYID] = CLIENTMAKEROFSCREEN(SCREENCAMPAIGNEDITOR);
 }
 template <int64_t S>
 void showScreen(bool current) {
@@ -152,8 +153,9 @@ inline bool withinTree(const WIDGET_STRUCT_* w, const WIDGET_STRUCT_* root) {
 // "" when every widget that shows belongs to the current screen or to an
 // open question; otherwise each stray widget with its maker and size.
 inline std::string strayWidgets() {
-  const int64_t screen = CLIENT.CURRENTSCREEN;
-  if (screen < 0 || screen >= CLIENTSCREENCOUNT) return "The client is on no screen (" + std::to_string(screen) + ").";
+  const CLIENTSCREEN screen = CLIENT.CURRENTSCREEN;
+  if (!CLIENTSCREENISSCREEN(screen))
+    return "The client is on no screen (" + std::to_string(CLIENTSCREENNUMBER(screen)) + ").";
   std::string strays;
   int64_t count = 0;
   for (const WIDGET_STRUCT_* w = WIDGET_LIST_HEAD; w; w = w->NEXT) {

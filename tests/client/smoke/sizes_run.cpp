@@ -88,9 +88,9 @@ bool fitsAt(const std::string& name, int64_t width, int64_t height) {
 // The screen at every size, then back at 1280 x 720 on the same screen;
 // `also` is asked at each size too.
 template <class ALSO>
-bool everySize(const std::string& name, int64_t screen, ALSO also) {
+bool everySize(const std::string& name, CLIENTSCREEN screen, ALSO also) {
   if (!check(CLIENT.CURRENTSCREEN == screen, "The " + name + " screen was not reached (screen " +
-                                                 std::to_string(CLIENT.CURRENTSCREEN) + ")."))
+                                                 std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)) + ")."))
     return false;
   frames(4);
   int64_t dw = 0, dh = 0;
@@ -111,7 +111,7 @@ bool everySize(const std::string& name, int64_t screen, ALSO also) {
   return true;
 }
 
-bool everySize(const std::string& name, int64_t screen) {
+bool everySize(const std::string& name, CLIENTSCREEN screen) {
   return everySize(name, screen, [](const std::string&) { return true; });
 }
 

@@ -44,7 +44,7 @@ inline bool check(bool condition, const std::string& message) {
 }
 
 // The screen whose first settled frame was last compared with the window.
-inline int64_t lookedAt = -1;
+inline CLIENTSCREEN lookedAt = SCREENNONE;
 
 // Every frame that began and ended on one screen is looked at: no widget of
 // another screen may show, and every frame it presented shows each caption
@@ -56,7 +56,7 @@ inline void frames(int count) {
     DRAWRECORD_START();
     CLIENTRUNFRAME();
     DRAWRECORD_STOP();
-    const int64_t screen = CLIENT.CURRENTSCREEN;
+    const CLIENTSCREEN screen = CLIENT.CURRENTSCREEN;
     if (!CLIENT.CLIENTRUNNING || CLIENT.FRAME.FRAMESTARTSCREEN != screen) continue;
     const std::string strays = screenlook::strayWidgets();
     check(strays.empty(), "After a frame: " + strays);
@@ -177,7 +177,7 @@ inline void clickAt(int64_t x, int64_t y) {
 
 // The widget clicked and three frames run; true when the client is then on
 // `screen`.
-inline bool reach(const char* id, int64_t screen) {
+inline bool reach(const char* id, CLIENTSCREEN screen) {
   click(id);
   frames(3);
   return CLIENT.CURRENTSCREEN == screen;
@@ -327,7 +327,7 @@ inline void start(bool realTime = false) {
   CLIENTHOOK = CLIENTHOOKSEMPTY();
   CLIENTINSTALLSCREENS();
   screenlook::watchMakers();
-  lookedAt = -1;
+  lookedAt = SCREENNONE;
   CLIENTSTARTUP();
 }
 
@@ -352,9 +352,9 @@ inline bool open(int64_t width, int64_t height) {
 }
 
 // Three frames, then the client must be on `screen`; `what` is the failure.
-inline bool on(int64_t screen, const std::string& what) {
+inline bool on(CLIENTSCREEN screen, const std::string& what) {
   frames(3);
-  return check(CLIENT.CURRENTSCREEN == screen, what + " (screen " + std::to_string(CLIENT.CURRENTSCREEN) + ")");
+  return check(CLIENT.CURRENTSCREEN == screen, what + " (screen " + std::to_string(CLIENTSCREENNUMBER(CLIENT.CURRENTSCREEN)) + ")");
 }
 
 // The window's close request, which must end the game; the client is shut

@@ -215,8 +215,7 @@ void HTMLVIEW_FREERETIREDITEMS(HTMLVIEWDATA* d, double start, double seconds) {
   if (!d || !d->RETIREDITEMS) return;
   double batchstart = HTMLVIEW_PARSEELAPSEDSECONDS(start), longest = 0;
   while (d->RETIREDITEMS) {
-    // A batch is begun only while one as long as the longest so far fits.
-    if (batchstart + longest >= seconds) return;
+    if (!HTMLVIEW_ANOTHERPIECEFITS(batchstart, longest, seconds)) return;
     for (int64_t k = 0; k < RETIREDBATCH && d->RETIREDITEMS; ++k) d->RETIREDITEMS = freeItem(d->RETIREDITEMS);
     const double e = HTMLVIEW_PARSEELAPSEDSECONDS(start);
     longest = std::max(longest, e - batchstart);

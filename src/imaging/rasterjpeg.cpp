@@ -1149,12 +1149,6 @@ void endSteps(RASTERJPEGSTEPS& j) {
                                        &j.IMAGE, &j.ERROR));
 }
 
-double elapsedSince(double start) {
-  double now = BACKEND_CLOCK();
-  if (start > now) now += BACKEND_DAYSECONDS;  // past midnight
-  return now - start;
-}
-
 // Steps until the outcome is known, or, when `timed`, while the next piece
 // of work still fits before `seconds` have passed since `start`: a call
 // goes on only where its slowest row so far (the last row of the call
@@ -1170,14 +1164,14 @@ bool advanceSteps(RASTERJPEGSTEPS& j, double start, double seconds, bool timed) 
   if (j.PHASE == STEPPHASE::STEPSBEGUN) {
     beginSteps(j);
     worked = true;
-    if (timed && j.PHASE == STEPPHASE::STEPSMARKERSREAD && elapsedSince(start) >= seconds) return false;
+    if (timed && j.PHASE == STEPPHASE::STEPSMARKERSREAD && rasterElapsedSince(start) >= seconds) return false;
   }
   if (j.PHASE == STEPPHASE::STEPSMARKERSREAD) {
     takeBuffer(j, timed);
     worked = true;
-    if (timed && elapsedSince(start) >= seconds) return false;
+    if (timed && rasterElapsedSince(start) >= seconds) return false;
   }
-  double now = timed ? elapsedSince(start) : 0, slowest = 0;
+  double now = timed ? rasterElapsedSince(start) : 0, slowest = 0;
   while (j.PHASE == STEPPHASE::STEPSROWS) {
     if (timed) {
       // A row's time varies by a fifth about the slowest so far; a huge
@@ -1188,7 +1182,7 @@ bool advanceSteps(RASTERJPEGSTEPS& j, double start, double seconds, bool timed) 
       if (j.BUFFER && needed > j.PRESENTROWS) {
         if (worked && now + std::max(j.PRESENTSECONDS, seconds / 2) + row >= seconds) return false;
         j.PRESENTROWS = rasterPresentRows(j.BUFFER, needed);
-        const double after = elapsedSince(start);
+        const double after = rasterElapsedSince(start);
         j.PRESENTSECONDS = std::max(j.PRESENTSECONDS, after - now);
         now = after;
         worked = true;
@@ -1204,7 +1198,7 @@ bool advanceSteps(RASTERJPEGSTEPS& j, double start, double seconds, bool timed) 
       break;
     }
     if (!timed) continue;
-    const double after = elapsedSince(start);
+    const double after = rasterElapsedSince(start);
     j.ROWSECONDS = after - now;
     slowest = std::max(slowest, j.ROWSECONDS);
     now = after;

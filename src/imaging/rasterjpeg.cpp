@@ -1155,10 +1155,10 @@ void endSteps(RASTERJPEGSTEPS& j) {
 // before, or half the budget before the first row, which meets cold caches
 // and tables) still fits, and before the rows whose memory is not yet
 // present it makes that memory present on its own, timed, where the slowest
-// such making so far (at least half the budget) fits too, so that a step
-// that meets the faults of a fresh buffer decodes fewer rows, and one whose
-// faults stall ends before its rows. The first piece of a call always goes
-// ahead. True once the outcome is known.
+// such making so far, half as long again (at least half the budget), fits
+// too, so that a step that meets the faults of a fresh buffer decodes fewer
+// rows, and one whose faults stall ends before its rows. The first piece of
+// a call always goes ahead. True once the outcome is known.
 bool advanceSteps(RASTERJPEGSTEPS& j, double start, double seconds, bool timed) {
   bool worked = false;
   if (j.PHASE == STEPPHASE::STEPSBEGUN) {
@@ -1174,13 +1174,16 @@ bool advanceSteps(RASTERJPEGSTEPS& j, double start, double seconds, bool timed) 
   double now = timed ? rasterElapsedSince(start) : 0, slowest = 0;
   while (j.PHASE == STEPPHASE::STEPSROWS) {
     if (timed) {
-      // A row's time varies by a fifth about the slowest so far; a huge
-      // page's first fault from a fraction of a millisecond to several, so
-      // that one is begun in a step's first half only.
-      const double row = (slowest > 0 ? slowest : j.ROWSECONDS > 0 ? j.ROWSECONDS : seconds / 2) * 1.25;
+      // A row's time varies by a fifth about the slowest so far, and the
+      // last row hands the picture on too, which takes about a row more; a
+      // huge page's first fault takes from a fraction of a millisecond to
+      // several (half as long again as the slowest so far), so that one is
+      // begun in a step's first half only.
+      const double row = (slowest > 0 ? slowest : j.ROWSECONDS > 0 ? j.ROWSECONDS : seconds / 2) *
+                         (j.SCAN.NEXTROW + 1 == j.SCAN.DOWN ? 2.5 : 1.25);
       const int64_t needed = std::min<int64_t>(j.D.HEIGHT, (j.SCAN.NEXTROW + 1) * j.SCAN.MCUHEIGHT);
       if (j.BUFFER && needed > j.PRESENTROWS) {
-        if (worked && now + std::max(j.PRESENTSECONDS, seconds / 2) + row >= seconds) return false;
+        if (worked && now + std::max(j.PRESENTSECONDS * 1.5, seconds / 2) + row >= seconds) return false;
         j.PRESENTROWS = rasterPresentRows(j.BUFFER, needed);
         const double after = rasterElapsedSince(start);
         j.PRESENTSECONDS = std::max(j.PRESENTSECONDS, after - now);

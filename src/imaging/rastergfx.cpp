@@ -160,7 +160,8 @@ bool RASTERIMAGE_LOADGFXFILE(const std::string& path, const uint8_t* bytes, int6
 
 struct RASTERLOADJOB {
   std::string PATH;
-  std::vector<uint8_t> BYTES;  // the PNG or JPEG file, read by the first call
+  RASTERFILEPIECES PIECES;     // the file's reading, open while pieces remain
+  std::vector<uint8_t> BYTES;  // the file, read by the first calls
   BACKENDPNGREAD* READER;      // set while rows remain
   RASTERJPEGSTEPS* JPEG;       // a JPEG file's decode, set while it runs
   BACKENDIMAGE* BUFFER;        // the picture as far as it is decoded
@@ -187,16 +188,12 @@ void finishJob(RASTERLOADJOB* job, bool loaded) {
   job->BYTES = std::vector<uint8_t>();
 }
 
-// The first call: the file read once, its header checked as the whole load
-// checks it, and an unfilled buffer the rows are decoded into (every pixel
-// is written by the time the last row is in). False when the outcome is
-// already known.
+// The call that has the file's last piece: its header checked as the whole
+// load checks it, and an unfilled buffer the rows are decoded into (every
+// pixel is written by the time the last row is in). False when the outcome
+// is already known.
 bool beginRows(RASTERLOADJOB* job) {
   std::string* error = &job->ERROR;
-  if (!RASTERIMAGE_READFILEBYTES(job->PATH, job->BYTES, error)) {
-    finishJob(job, false);
-    return false;
-  }
   const int64_t count = static_cast<int64_t>(job->BYTES.size());
   const int64_t format = RASTERIMAGE_DETECTFORMAT(job->BYTES.data(), count);
   if (format == RASTERFORMAT_JPEG) {
@@ -241,7 +238,15 @@ RASTERLOADJOB* RASTERIMAGE_BEGINLOADJOB(const std::string& path) {
 bool RASTERIMAGE_CONTINUELOADJOB(RASTERLOADJOB* job, double start, double seconds) {
   if (!job) return true;
   if (job->FINISHED) return true;
-  if (!job->READER && !job->JPEG && !beginRows(job)) return true;
+  if (!job->READER && !job->JPEG) {
+    bool read = false;
+    if (!RASTERIMAGE_READFILEPIECES(job->PATH, job->PIECES, job->BYTES, start, seconds, &read, &job->ERROR)) {
+      finishJob(job, false);
+      return true;
+    }
+    if (!read) return false;
+    if (!beginRows(job)) return true;
+  }
   if (job->JPEG) {
     if (!RASTERJPEG_STEP(job->JPEG, start, seconds)) return false;
     const bool loaded = RASTERJPEG_TAKESTEPS(job->JPEG, &job->IMAGE, &job->ERROR);
@@ -281,6 +286,7 @@ bool RASTERIMAGE_TAKELOADJOB(RASTERLOADJOB* job, RASTERIMAGE** image, std::strin
 
 void RASTERIMAGE_DESTROYLOADJOB(RASTERLOADJOB* job) {
   if (!job) return;
+  ATOMICFILECLOSEREAD(job->PIECES.FILE);
   endRows(job);
   RASTERIMAGE_DESTROY(job->IMAGE);
   delete job;

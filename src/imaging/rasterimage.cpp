@@ -2,6 +2,7 @@
 // and the two loading entry points.
 #include "imaging/rasterimage.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "imaging/rastergif.h"
 #include "imaging/rasterjpeg.h"
 #include "imaging/rasterplatform.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -187,6 +189,19 @@ bool RASTERIMAGE_LOADMEMORY(const uint8_t* bytes, int64_t count, RASTERIMAGE** i
   }
 }
 
+namespace {
+
+// A refused read in the loader's words.
+void readRefused(std::string* error, ATOMICFILEREADFAILURE failure, const std::string& path) {
+  switch (failure) {
+    case ATOMICFILEREADFAILURE::SIZE: setError(error, MESSAGE_FILESIZE); break;
+    case ATOMICFILEREADFAILURE::READ: setError(error, (MESSAGE_READFAILED + path).c_str()); break;
+    default: setError(error, (MESSAGE_CANNOTOPEN + path).c_str()); break;
+  }
+}
+
+}  // namespace
+
 bool RASTERIMAGE_READFILEBYTES(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
   if (path.find_first_not_of(' ') == std::string::npos) {
     setError(error, MESSAGE_EMPTYPATH);
@@ -196,11 +211,7 @@ bool RASTERIMAGE_READFILEBYTES(const std::string& path, std::vector<uint8_t>& by
   // and a size above the limit before anything is allocated.
   ATOMICFILEREADFAILURE failure = ATOMICFILEREADFAILURE::NONE;
   if (!ATOMICFILEREAD(path, static_cast<size_t>(RASTERIMAGE_MAXBYTES), bytes, nullptr, &failure)) {
-    switch (failure) {
-      case ATOMICFILEREADFAILURE::SIZE: setError(error, MESSAGE_FILESIZE); break;
-      case ATOMICFILEREADFAILURE::READ: setError(error, (MESSAGE_READFAILED + path).c_str()); break;
-      default: setError(error, (MESSAGE_CANNOTOPEN + path).c_str()); break;
-    }
+    readRefused(error, failure, path);
     return false;
   }
   if (bytes.empty()) {
@@ -208,6 +219,68 @@ bool RASTERIMAGE_READFILEBYTES(const std::string& path, std::vector<uint8_t>& by
     return false;
   }
   return true;
+}
+
+bool RASTERIMAGE_READFILEPIECES(const std::string& path, RASTERFILEPIECES& pieces, std::vector<uint8_t>& bytes,
+                                double start, double seconds, bool* done, std::string* error) {
+  *done = false;
+  if (!pieces.OPENED) {
+    if (path.find_first_not_of(' ') == std::string::npos) {
+      setError(error, MESSAGE_EMPTYPATH);
+      return false;
+    }
+    ATOMICFILEREADFAILURE failure = ATOMICFILEREADFAILURE::NONE;
+    if (!ATOMICFILEOPENREAD(path, pieces.FILE, nullptr, &failure)) {
+      readRefused(error, failure, path);
+      return false;
+    }
+    if (pieces.FILE.SIZE == 0 || pieces.FILE.SIZE > static_cast<uint64_t>(RASTERIMAGE_MAXBYTES)) {
+      ATOMICFILECLOSEREAD(pieces.FILE);
+      setError(error, MESSAGE_FILESIZE);
+      return false;
+    }
+    pieces.OPENED = -1;
+    pieces.READ = 0;
+    bytes.clear();
+  }
+  const uint64_t size = pieces.FILE.SIZE;
+  // The buffer grows a piece at a time, so that its fresh memory comes in
+  // with the pieces rather than all in the first.
+  for (bool first = true; pieces.READ < size; first = false) {
+    if (!first && seconds > 0 && rasterElapsedSince(start) >= seconds / 2) return true;
+    const uint64_t piece = std::min<uint64_t>(size - pieces.READ, RASTERIMAGE_FILEPIECEBYTES);
+    bytes.resize(static_cast<size_t>(pieces.READ + piece));
+    const int64_t got = ATOMICFILEREADPART(pieces.FILE, pieces.READ, static_cast<size_t>(piece), bytes.data() + pieces.READ);
+    if (got < 0) {
+      ATOMICFILECLOSEREAD(pieces.FILE);
+      readRefused(error, ATOMICFILEREADFAILURE::READ, path);
+      return false;
+    }
+    pieces.READ += static_cast<uint64_t>(got);
+    if (got == 0) break;  // a file cut short since it was opened is read as it now stands
+  }
+  bytes.resize(static_cast<size_t>(pieces.READ));
+  // One byte more than the file held at its opening: a file growing under
+  // the reader is refused rather than cut short.
+  uint8_t beyond = 0;
+  const int64_t more = ATOMICFILEREADPART(pieces.FILE, pieces.READ, 1, &beyond);
+  ATOMICFILECLOSEREAD(pieces.FILE);
+  if (more != 0) {
+    readRefused(error, ATOMICFILEREADFAILURE::READ, path);
+    return false;
+  }
+  if (bytes.empty()) {
+    setError(error, MESSAGE_FILESIZE);
+    return false;
+  }
+  *done = true;
+  return true;
+}
+
+double rasterElapsedSince(double start) {
+  double now = BACKEND_CLOCK();
+  if (start > now) now += BACKEND_DAYSECONDS;  // past midnight
+  return now - start;
 }
 
 bool RASTERIMAGE_LOADFILEBYTES(const std::string& path, const std::vector<uint8_t>& bytes, RASTERIMAGE** image,

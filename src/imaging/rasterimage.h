@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "common/atomicfile.h"
+
 struct BACKENDIMAGE;
 
 // Formats, as detection and the record number them.
@@ -52,16 +54,34 @@ void RASTERIMAGE_DESTROY(RASTERIMAGE* image);
 // empty path, a file that cannot be read, an empty one or one above 32 MiB
 // is refused with the loader's message), then the decoding of its bytes.
 [[nodiscard]] bool RASTERIMAGE_READFILEBYTES(const std::string& path, std::vector<uint8_t>& bytes, std::string* error);
+// The same read a piece of 256 KiB at a time, for a caller with a frame's
+// budget: each call reads pieces while half of `seconds` since the clock
+// reading `start` is left, at least one, and with no time given
+// (`seconds` 0 or less) all of them. False with the read's message when it
+// is refused as above or the file grows while it is read (the reader is
+// then closed); *done once every byte is in. The reader starts closed and
+// is closed again when the bytes are all in; its holder closes it when it
+// gives up early.
+constexpr int64_t RASTERIMAGE_FILEPIECEBYTES = 262144;
+struct RASTERFILEPIECES {
+  ATOMICFILEREADER FILE;
+  int64_t OPENED = 0;  // -1 once the file is open
+  uint64_t READ = 0;   // bytes in so far
+};
+[[nodiscard]] bool RASTERIMAGE_READFILEPIECES(const std::string& path, RASTERFILEPIECES& pieces,
+                                              std::vector<uint8_t>& bytes, double start, double seconds, bool* done,
+                                              std::string* error);
 [[nodiscard]] bool RASTERIMAGE_LOADFILEBYTES(const std::string& path, const std::vector<uint8_t>& bytes,
                                              RASTERIMAGE** image, std::string* error);
 
 // A file's decoding spread over calls, for a caller that has a frame's
 // budget: each continue works for about `seconds` from the clock reading
-// `start` and answers true once the outcome is known. A PNG file is decoded
-// a few rows a call (a JPEG file an MCU row at a time, after a first call
-// that reads it and takes its buffer); every other file, and a PNG file
-// while a test has replaced the graphics layer's services, is decoded whole
-// by the first call. The outcome, the image's pixels included, is what RASTERIMAGE_LOADFILE
+// `start` and answers true once the outcome is known. The file is read in
+// pieces first (RASTERIMAGE_READFILEPIECES); then a PNG file is decoded a
+// few rows a call (a JPEG file an MCU row at a time, after a call that
+// reads its markers and one that takes its buffer); every other file, and a
+// PNG file while a test has replaced the graphics layer's services, is
+// decoded whole by the call that reads its last piece. The outcome, the image's pixels included, is what RASTERIMAGE_LOADFILE
 // gives for the same file. The take hands the outcome over once (the image
 // to the caller); a job not finished, or taken already, takes false with no
 // error text. Null when no memory is left for the job.

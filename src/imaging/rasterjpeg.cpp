@@ -1149,46 +1149,43 @@ void endSteps(RASTERJPEGSTEPS& j) {
                                        &j.IMAGE, &j.ERROR));
 }
 
-double elapsedSince(double start) {
-  double now = BACKEND_CLOCK();
-  if (start > now) now += BACKEND_DAYSECONDS;  // past midnight
-  return now - start;
-}
-
 // Steps until the outcome is known, or, when `timed`, while the next piece
 // of work still fits before `seconds` have passed since `start`: a call
 // goes on only where its slowest row so far (the last row of the call
 // before, or half the budget before the first row, which meets cold caches
 // and tables) still fits, and before the rows whose memory is not yet
 // present it makes that memory present on its own, timed, where the slowest
-// such making so far (at least half the budget) fits too, so that a step
-// that meets the faults of a fresh buffer decodes fewer rows, and one whose
-// faults stall ends before its rows. The first piece of a call always goes
-// ahead. True once the outcome is known.
+// such making so far, half as long again (at least half the budget), fits
+// too, so that a step that meets the faults of a fresh buffer decodes fewer
+// rows, and one whose faults stall ends before its rows. The first piece of
+// a call always goes ahead. True once the outcome is known.
 bool advanceSteps(RASTERJPEGSTEPS& j, double start, double seconds, bool timed) {
   bool worked = false;
   if (j.PHASE == STEPPHASE::STEPSBEGUN) {
     beginSteps(j);
     worked = true;
-    if (timed && j.PHASE == STEPPHASE::STEPSMARKERSREAD && elapsedSince(start) >= seconds) return false;
+    if (timed && j.PHASE == STEPPHASE::STEPSMARKERSREAD && rasterElapsedSince(start) >= seconds) return false;
   }
   if (j.PHASE == STEPPHASE::STEPSMARKERSREAD) {
     takeBuffer(j, timed);
     worked = true;
-    if (timed && elapsedSince(start) >= seconds) return false;
+    if (timed && rasterElapsedSince(start) >= seconds) return false;
   }
-  double now = timed ? elapsedSince(start) : 0, slowest = 0;
+  double now = timed ? rasterElapsedSince(start) : 0, slowest = 0;
   while (j.PHASE == STEPPHASE::STEPSROWS) {
     if (timed) {
-      // A row's time varies by a fifth about the slowest so far; a huge
-      // page's first fault from a fraction of a millisecond to several, so
-      // that one is begun in a step's first half only.
-      const double row = (slowest > 0 ? slowest : j.ROWSECONDS > 0 ? j.ROWSECONDS : seconds / 2) * 1.25;
+      // A row's time varies by a fifth about the slowest so far, and the
+      // last row hands the picture on too, which takes about a row more; a
+      // huge page's first fault takes from a fraction of a millisecond to
+      // several (half as long again as the slowest so far), so that one is
+      // begun in a step's first half only.
+      const double row = (slowest > 0 ? slowest : j.ROWSECONDS > 0 ? j.ROWSECONDS : seconds / 2) *
+                         (j.SCAN.NEXTROW + 1 == j.SCAN.DOWN ? 2.5 : 1.25);
       const int64_t needed = std::min<int64_t>(j.D.HEIGHT, (j.SCAN.NEXTROW + 1) * j.SCAN.MCUHEIGHT);
       if (j.BUFFER && needed > j.PRESENTROWS) {
-        if (worked && now + std::max(j.PRESENTSECONDS, seconds / 2) + row >= seconds) return false;
+        if (worked && now + std::max(j.PRESENTSECONDS * 1.5, seconds / 2) + row >= seconds) return false;
         j.PRESENTROWS = rasterPresentRows(j.BUFFER, needed);
-        const double after = elapsedSince(start);
+        const double after = rasterElapsedSince(start);
         j.PRESENTSECONDS = std::max(j.PRESENTSECONDS, after - now);
         now = after;
         worked = true;
@@ -1204,7 +1201,7 @@ bool advanceSteps(RASTERJPEGSTEPS& j, double start, double seconds, bool timed) 
       break;
     }
     if (!timed) continue;
-    const double after = elapsedSince(start);
+    const double after = rasterElapsedSince(start);
     j.ROWSECONDS = after - now;
     slowest = std::max(slowest, j.ROWSECONDS);
     now = after;

@@ -42,6 +42,8 @@ BACKENDIMAGE* rasterCreateUntouchedImage(int64_t width, int64_t height, uint32_t
 // present, all of them for a buffer a test's maker made.
 int64_t rasterPresentRows(BACKENDIMAGE* image, int64_t rows);
 int64_t rasterQueryImage(const BACKENDIMAGE* image, BACKENDIMAGEINFO* info);
+// Seconds since a reading of the clock, across midnight.
+double rasterElapsedSince(double start);
 int64_t rasterLoadImageFile(const char* path, BACKENDIMAGE* image);
 int rasterStageFault(RASTERSTAGESTEP step);
 // True while no test has replaced the buffer maker, the image query or the

@@ -192,6 +192,10 @@ static double secondsSince(double start) {
 // cut file.
 static bool pngReadSomeRows(BACKENDPNGREAD* r, uint8_t* pixels, int64_t pitch, double start, double seconds) {
   if (setjmp(png_jmpbuf(r->PNG))) return false;
+  // Another row is begun only while one as long as the call's slowest so
+  // far, and a quarter more (rows vary by about that), still fits: one
+  // begun just before the end ran a frame past its budget.
+  volatile double rowstart = secondsSince(start), slowest = 0;
   while (r->PASS < r->PASSES) {
     png_read_row(r->PNG, pixels + r->ROW * pitch, nullptr);
     if (++r->ROW == r->HEIGHT) {
@@ -202,7 +206,10 @@ static bool pngReadSomeRows(BACKENDPNGREAD* r, uint8_t* pixels, int64_t pitch, d
       png_read_end(r->PNG, r->INFO);
       break;
     }
-    if (secondsSince(start) >= seconds) break;
+    const double now = secondsSince(start);
+    if (now - rowstart > slowest) slowest = now - rowstart;
+    rowstart = now;
+    if (now + slowest * 1.25 >= seconds) break;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -385,6 +386,68 @@ TEST_F(Fixtures, ALoadJobRefusesWhatTheWholeLoadRefuses) {
     EXPECT_EQ(error, "");
     RASTERIMAGE_DESTROYLOADJOB(unfinished);
   }
+}
+
+// Given a budget, a job reads its file a piece of 256 KiB a call where the
+// budget is spent (here from the start), then decodes it, and gives what the
+// whole load gives; a file that grows while it is read fails as a failed
+// read; a job given up while it reads closes its file.
+TEST_F(Fixtures, ALoadJobReadsItsFileInPiecesWithinItsBudget) {
+  const auto descriptors = [] {
+    int64_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  const std::string path = DIR + "/photos/photo-4000-420.jpg";
+  const Bytes bytes = readAll(path);
+  ASSERT_GT(bytes.size(), size_t{4} * RASTERIMAGE_FILEPIECEBYTES) << "the fixture build step did not draw the photo";
+  const int64_t pieces = static_cast<int64_t>((bytes.size() + RASTERIMAGE_FILEPIECEBYTES - 1) / RASTERIMAGE_FILEPIECEBYTES);
+  RASTERIMAGE* whole = nullptr;
+  std::string error;
+  ASSERT_TRUE(RASTERIMAGE_LOADFILE(path, &whole, &error)) << error;
+  const int64_t before = descriptors();
+  RASTERLOADJOB* job = RASTERIMAGE_BEGINLOADJOB(path);
+  ASSERT_NE(job, nullptr);
+  int64_t calls = 1, reading = 0;
+  // A budget of half a second, spent a second before each call begins.
+  while (!RASTERIMAGE_CONTINUELOADJOB(job, BACKEND_CLOCK() - 1.0, 0.5)) {
+    ++calls;
+    reading += descriptors() > before;
+  }
+  EXPECT_EQ(reading, pieces - 1) << "the file open over the calls of all its pieces but the last";
+  EXPECT_EQ(descriptors(), before);
+  EXPECT_GE(calls, pieces + 1 + jpegMcuRows(bytes));
+  RASTERIMAGE* image = nullptr;
+  ASSERT_TRUE(RASTERIMAGE_TAKELOADJOB(job, &image, &error)) << error;
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->WIDTH, whole->WIDTH);
+  EXPECT_EQ(image->HEIGHT, whole->HEIGHT);
+  EXPECT_TRUE(pixelsOf(image) == pixelsOf(whole));
+  RASTERIMAGE_DESTROYLOADJOB(job);
+  RASTERIMAGE_DESTROY(image);
+  RASTERIMAGE_DESTROY(whole);
+
+  const std::string growing = scratchPath("growing.jpg");
+  writeBytes(growing, bytes);
+  RASTERLOADJOB* grown = RASTERIMAGE_BEGINLOADJOB(growing);
+  EXPECT_FALSE(RASTERIMAGE_CONTINUELOADJOB(grown, BACKEND_CLOCK() - 1.0, 0.5));
+  {
+    std::ofstream out(growing, std::ios::binary | std::ios::app);
+    out << "more";
+  }
+  while (!RASTERIMAGE_CONTINUELOADJOB(grown, BACKEND_CLOCK() - 1.0, 0.5)) {
+  }
+  EXPECT_FALSE(RASTERIMAGE_TAKELOADJOB(grown, &image, &error));
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(error, "failed while reading image file: " + growing);
+  RASTERIMAGE_DESTROYLOADJOB(grown);
+  EXPECT_EQ(descriptors(), before);
+
+  RASTERLOADJOB* abandoned = RASTERIMAGE_BEGINLOADJOB(path);
+  EXPECT_FALSE(RASTERIMAGE_CONTINUELOADJOB(abandoned, BACKEND_CLOCK() - 1.0, 0.5));
+  EXPECT_EQ(descriptors(), before + 1);
+  RASTERIMAGE_DESTROYLOADJOB(abandoned);
+  EXPECT_EQ(descriptors(), before);
 }
 
 // Photo-like pictures, full of long codes and many coefficients a block,

@@ -343,7 +343,7 @@ bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms) {
       // ran the step past its budget.
       longest = std::max(longest, e - passstart);
       passstart = e;
-      if (e >= stepbudget || (count > c.STEPCOUNT + 1 && e + longest >= stepbudget)) break;
+      if (e >= stepbudget || (count > c.STEPCOUNT + 1 && !HTMLVIEW_ANOTHERPIECEFITS(e, longest, stepbudget))) break;
     }
     // A data table's look-ahead runs before anything after its start tag,
     // over as many steps as it takes.

@@ -52,3 +52,10 @@ void HTMLVIEW_INITIALIZEPARSECONTEXT(HTMLVIEWPARSECONTEXT& c, HTMLVIEWDATA* d, i
 [[nodiscard]] bool HTMLVIEW_PARSECONTEXTSTEP(HTMLVIEWPARSECONTEXT& c, int64_t budgetms);
 // Seconds since a reading of the clock, across midnight.
 double HTMLVIEW_PARSEELAPSEDSECONDS(double start);
+// Whether a piece of work of a step (a pass, a tag of a table's look-ahead,
+// a batch of items freed) may begin `elapsed` seconds in: one as long as the
+// longest so far, and a quarter more (pieces of one kind vary by about
+// that), still ends within `budget`.
+inline bool HTMLVIEW_ANOTHERPIECEFITS(double elapsed, double longest, double budget) {
+  return elapsed + longest * 1.25 < budget;
+}

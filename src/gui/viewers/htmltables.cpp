@@ -264,8 +264,8 @@ void startInspection(HTMLVIEWLAYOUTSTATE& s, int64_t position) {
 }
 
 // The look-ahead read on, a tag at least, while (when `seconds` is above 0)
-// another tag as long as the longest so far fits before `seconds` have
-// passed since the clock reading `start`: true once it has reached the
+// another tag fits (HTMLVIEW_ANOTHERPIECEFITS) before `seconds` have passed
+// since the clock reading `start`: true once it has reached the
 // table's end tag (or the source's end) and allocated the columns. Nothing
 // but the look-ahead touches the layout between two calls, so it goes on
 // exactly where it stopped, inside a cell too.
@@ -281,7 +281,7 @@ bool inspectOn(HTMLVIEWLAYOUTSTATE& s, std::string_view source, double start, do
       if (first) tagstart = e;
       longest = std::max(longest, e - tagstart);
       tagstart = e;
-      if (!first && e + longest >= seconds) {
+      if (!first && !HTMLVIEW_ANOTHERPIECEFITS(e, longest, seconds)) {
         t.POSITION = pos;
         return false;
       }

@@ -213,10 +213,12 @@ void HTMLVIEW_RETIREITEMS(HTMLVIEWDATA* d) {
 
 void HTMLVIEW_FREERETIREDITEMS(HTMLVIEWDATA* d, double start, double seconds) {
   if (!d || !d->RETIREDITEMS) return;
-  double batchstart = HTMLVIEW_PARSEELAPSEDSECONDS(start), longest = 0;
+  // Before a batch has been timed, one is taken to cost a sixteenth of the
+  // budget (some ten times what one does): a first batch begun just before
+  // the end ran the step past its budget.
+  double batchstart = HTMLVIEW_PARSEELAPSEDSECONDS(start), longest = seconds / 16;
   while (d->RETIREDITEMS) {
-    // A batch is begun only while one as long as the longest so far fits.
-    if (batchstart + longest >= seconds) return;
+    if (!HTMLVIEW_ANOTHERPIECEFITS(batchstart, longest, seconds)) return;
     for (int64_t k = 0; k < RETIREDBATCH && d->RETIREDITEMS; ++k) d->RETIREDITEMS = freeItem(d->RETIREDITEMS);
     const double e = HTMLVIEW_PARSEELAPSEDSECONDS(start);
     longest = std::max(longest, e - batchstart);

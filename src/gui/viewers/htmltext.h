@@ -30,9 +30,9 @@ void HTMLVIEW_DELETEITEMS(HTMLVIEWDATA* d);
 // wait to be freed a batch at a time, so that the many thousands of a large
 // page do not hold one step.
 void HTMLVIEW_RETIREITEMS(HTMLVIEWDATA* d);
-// Retired items freed, a batch at a time, while another batch as long as the
-// longest so far fits before `seconds` have passed since the clock reading
-// `start`.
+// Retired items freed, a batch at a time, while another batch fits
+// (HTMLVIEW_ANOTHERPIECEFITS) before `seconds` have passed since the clock
+// reading `start`.
 void HTMLVIEW_FREERETIREDITEMS(HTMLVIEWDATA* d, double start, double seconds);
 void HTMLVIEW_APPENDPLAIN(HTMLVIEWDATA* d, std::string_view text);
 // One line feed, unless the plain text is empty or already ends with one.

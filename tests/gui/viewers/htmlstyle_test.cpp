@@ -130,6 +130,66 @@ TEST_F(HtmlStyleTest, RulesThenInlineStyle) {
   EXPECT_EQ(s->STYLE.COLOR, 0xFF123456u);
 }
 
+// The stylesheet applied to an element, found through its rules' keys and
+// read once per rule, leaves the style exactly as applying, in the sheet's
+// order, the declarations of every rule the selector test passes: the case
+// of names, entities and tabs in a class list, compound and bare selectors.
+TEST_F(HtmlStyleTest, TheSheetAppliesWhatEachMatchingRuleApplies) {
+  HTMLVIEW_PARSESTYLESHEET(doc.get(),
+                           "p { color: #000001 } .a { color: #000002; font-weight: bold } #x { color: #000003 }"
+                           " .b { text-decoration: underline } .a.b { color: #000004 } ul.links { color: #000005 }"
+                           " .A { color: #000008 } span { font-family: monospace; padding-left: 1em }"
+                           " .c { background: #102030 } body { background-color: #405060 }"
+                           " .long-class-name { text-align: center } #y { white-space: pre }"
+                           " p { font: 10px Symbol } .a { font-weight: normal } td { margin-left: 10% }"
+                           " #X { color: #000009 } .aa { color: #00000a }");
+  ASSERT_GE(doc->CSSRULECOUNT, 17);
+  const auto dump = [](const HTMLVIEWLAYOUTSTATE& state) {
+    const HTMLVIEWLAYOUTSTYLE& st = state.STYLE;
+    return std::to_string(st.FONT) + " " + std::to_string(st.UNDERLINE) + " " + std::to_string(st.PREFORMATTED) +
+           " " + std::to_string(st.TEXTBACKGROUND) + " " + std::to_string(st.LEFTEDGE) + " " +
+           std::to_string(st.ALIGNMENT) + " " + std::to_string(st.BLOCKBACKGROUND) + " " +
+           std::to_string(st.COLOR) + " " + std::to_string(st.BACKGROUNDCOLOR) + " " +
+           std::to_string(st.SIGNFONT) + " " + std::to_string(state.PENX) + " " +
+           std::to_string(state.DOCUMENT->DOCUMENTBACKGROUNDCOLOR);
+  };
+  struct Case {
+    const char* tag;
+    const char* attributes;
+  };
+  const Case cases[] = {
+      {"p", ""},
+      {"p", " class=a"},
+      {"p", " class='b a'"},
+      {"p", " CLASS=\"A b\""},
+      {"span", " class=\"a\tb\""},
+      {"div", " id=x"},
+      {"div", " id=X class=c"},
+      {"div", " id=\"x y\""},
+      {"ul", " class=links"},
+      {"td", " class=long-class-name id=y"},
+      {"body", " class=c"},
+      {"p", " class=\"a&#32;b\""},
+      {"span", " class=\"  a  \""},
+      {"p", " class=aa"},
+      {"p", " class=\"x-a a-x\""},
+      {"em", " class=\"instance a.b\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + c.attributes);
+    auto expected = std::make_unique<HTMLVIEWLAYOUTSTATE>(*s);
+    for (int64_t r = 0; r < doc->CSSRULECOUNT; ++r)
+      if (HTMLVIEW_CSSSELECTORMATCHES(doc->CSSRULES[r].SELECTOR, c.tag, c.attributes))
+        HTMLVIEW_APPLYCSSDECLARATIONS(*expected, doc->CSSRULES[r].DECLARATIONS, c.tag);
+    const std::string reference = dump(*expected);
+    doc->DOCUMENTBACKGROUNDCOLOR = 0xFFFFFFFFu;
+    auto applied = std::make_unique<HTMLVIEWLAYOUTSTATE>(*s);
+    HTMLVIEW_APPLYSTYLESHEET(*applied, c.tag, c.attributes);
+    EXPECT_EQ(dump(*applied), reference);
+    doc->DOCUMENTBACKGROUNDCOLOR = 0xFFFFFFFFu;
+  }
+}
+
 TEST_F(HtmlStyleTest, BackgroundsOfBodyAndBlocks) {
   HTMLVIEW_PARSESTYLESHEET(doc.get(), "body { background: #eee } p { background: #ddd }");
   HTMLVIEW_HANDLEBODY(*s, "");

@@ -258,7 +258,7 @@ bool EXECUTORTOW(EXECUTORCOMMAND& c) {
   const GAMECOMMAND& cmd = c.COMMAND;
   if (refuseUnlessActing(c, MSG_TOWPHASE)) return false;
   if (!targetValid(c)) return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_TOWTARGET);
-  const int64_t kind = c.GAME.WORLD.OBJECTS[cmd.TARGET].KIND;
+  const WORLDKIND kind = c.GAME.WORLD.OBJECTS[cmd.TARGET].KIND;
   // Each cause names what the player must change.
   if (cmd.TARGET == actingShip(c).WORLDOBJECT) return EXECUTORREFUSE(c, GAMERESULT_REFUSED, MSG_TOWOWNSHIP);
   if (kind != WORLDKIND_SHIP && kind != WORLDKIND_ASTEROIDS) return EXECUTORREFUSE(c, GAMERESULT_REFUSED, MSG_TOWKIND);

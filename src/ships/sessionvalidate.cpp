@@ -116,7 +116,7 @@ bool SESSIONGAMEHEADERISVALID(const GAMESTATE& s) {
 bool SESSIONWORLDRECORDISVALID(const GAMESTATE& s, int64_t slot) {
   if (!inRange(slot, 0, s.WORLD.COUNT - 1) || slot >= GAMEMAXOBJECTS) return false;
   const WORLDOBJECT& o = s.WORLD.OBJECTS[slot];
-  if (!SESSIONBINARYFLAGISVALID(o.ACTIVE) || !inRange(o.KIND, 0, 11) || s.OBJECTNAME[slot].SIZE() > 80) return false;
+  if (!SESSIONBINARYFLAGISVALID(o.ACTIVE) || !WORLDKINDISKNOWN(o.KIND) || s.OBJECTNAME[slot].SIZE() > 80) return false;
   if (s.CLASSCHAR[slot] != -1 && !knownClass(s.CLASSCHAR[slot])) return false;
   if (!inRange(s.COMBATSCORE[slot], -30000, 30000)) return false;
   const TERRAINRECORD& terrain = s.TERRAIN[slot];

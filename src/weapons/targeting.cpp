@@ -114,7 +114,7 @@ std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object) 
   if (hazard.ACTIVE != 0 && hazard.KIND == HAZARDKINDMINE) return "Proximity Mine";
   if (hazard.ACTIVE != 0 && hazard.KIND == HAZARDKINDPOD) return "Countermeasure Pod";
   if (!game.OBJECTNAME[object].EMPTY()) return game.OBJECTNAME[object].STR();
-  const int64_t kind = game.WORLD.OBJECTS[object].KIND;
+  const WORLDKIND kind = game.WORLD.OBJECTS[object].KIND;
   switch (kind) {
     case WORLDKIND_ASTEROIDS: return "Asteroid";
     case WORLDKIND_PROJECTILE: return "Projectile";

@@ -341,8 +341,6 @@ TEST(Executor, ScanLimitsAndRange) {
        "A scan requires a valid target and stage one through three."},
       {"a slot beyond the world count", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 8; }, GAMERESULT_BADARGUMENT,
        "A scan requires a valid target and stage one through three."},
-      {"a kind outside the table", COMMAND_SCAN, [](GAMESTATE& g, GAMECOMMAND&) { g.WORLD.OBJECTS[1].KIND = 12; }, GAMERESULT_BADARGUMENT,
-       "A scan requires a valid target and stage one through three."},
   });
 }
 

@@ -474,7 +474,7 @@ TEST(FireControl, TargetNames) {
     EXPECT_EQ(GAMEGETWORLDOBJECTTARGETNAME(*game, c.object), c.name);
   }
   auto game = battle();
-  EXPECT_EQ(GAMEGETWORLDOBJECTTARGETNAME(*game, 3), std::string(WORLDSTATICHAZARDCAPTION(6)));
+  EXPECT_EQ(GAMEGETWORLDOBJECTTARGETNAME(*game, 3), std::string(WORLDSTATICHAZARDCAPTION(WORLDKIND_CORROSIVENEBULA)));
 }
 
 TEST(FireControl, TargetingQueries) {

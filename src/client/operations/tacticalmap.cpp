@@ -240,7 +240,7 @@ bool validShip(const GAMESTATE& game, int64_t ship) {
 // The rounds the active ship's plan of the controlled weapon holds against
 // the object; 0 without a weapon under control.
 int64_t allocated(const GAMESTATE& game, int64_t activeShip, int64_t object) {
-  int64_t kind = 0;
+  WEAPONKIND kind = WEAPON_PULSER;
   if (!validShip(game, activeShip) || !WEAPONKINDOFCONTROL(OPERATIONSSTATE.WEAPONCONTROLMODE, kind) || object < 0 ||
       object >= GAMEMAXOBJECTS)
     return 0;

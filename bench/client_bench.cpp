@@ -451,8 +451,9 @@ BENCHMARK(BM_NebulaTexture)->Args({1280, 1})->Args({1280, 4})->Args({1280, 30})-
 void BM_NebulaTexturePan(benchmark::State& state) {
   start(false);
   WORLD world;
+  constexpr WORLDKIND nebulae[3] = {WORLDKIND_CORROSIVENEBULA, WORLDKIND_DAMPENINGNEBULA, WORLDKIND_IONNEBULA};
   for (int64_t i = 0; i < 4; ++i)
-    world.OBJECTS[i] = WORLDOBJECT{-1, 6 + i % 3, 200.0 + static_cast<double>(i) * 250.0, 270.0, 0, 0};
+    world.OBJECTS[i] = WORLDOBJECT{-1, nebulae[i % 3], 200.0 + static_cast<double>(i) * 250.0, 270.0, 0, 0};
   if (state.range(0) != 0) world.OBJECTS[0].X = 40.0;
   world.COUNT = 4;
   CLIENTMAPVIEW view{0, 0, 1, 1};

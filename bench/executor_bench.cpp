@@ -52,7 +52,7 @@ GAMECOMMAND commandOfKind(const GAMESTATE& game, GAMECOMMANDKIND kind) {
     case COMMAND_ALLOCATE: c.VALUE1 = game.SHIPS[0].SENSORBANK; c.VALUE2 = -1; break;  // the duel starts it full
     case COMMAND_SCAN: c.VALUE1 = 1; break;
     case COMMAND_HAIL: c.VALUE1 = -1; break;
-    case COMMAND_WEAPON: c.VALUE1 = WEAPON_PULSER; c.VALUE2 = WEAPONACTION_CANCEL; break;  // cancel: a plan action every ship can take
+    case COMMAND_WEAPON: c.VALUE1 = WEAPONKINDNUMBER(WEAPON_PULSER); c.VALUE2 = WEAPONACTION_CANCEL; break;  // cancel: a plan action every ship can take
     default: break;
   }
   return c;
@@ -161,7 +161,7 @@ static std::unique_ptr<GAMESTATE> orderPathMatch(benchmark::State& state, GAMECO
     GAMECOMMAND begin;
     GAMECOMMANDINITIALIZE(begin, COMMAND_WEAPON);
     begin.SHIP = 0;
-    begin.VALUE1 = WEAPON_PULSER;
+    begin.VALUE1 = WEAPONKINDNUMBER(WEAPON_PULSER);
     begin.VALUE2 = WEAPONACTION_BEGIN;
     GAMECOMMANDRESULT result;
     GAMEEVENTBATCH events;
@@ -171,7 +171,7 @@ static std::unique_ptr<GAMESTATE> orderPathMatch(benchmark::State& state, GAMECO
         !GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 2, WEAPON_PULSER, CONTACT_CLEAR))
       game = nullptr;
     GAMECOMMANDINITIALIZE(command, COMMAND_WEAPON);
-    command.VALUE1 = WEAPON_PULSER;
+    command.VALUE1 = WEAPONKINDNUMBER(WEAPON_PULSER);
     command.VALUE2 = WEAPONACTION_COMMIT;
   } else {
     // The training match with its allocations finished by command; the

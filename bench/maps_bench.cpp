@@ -233,7 +233,8 @@ void BM_InspectionTransform(benchmark::State& state) {
   SCENARIOWORLDINITIALIZE(*world);
   for (int64_t i = 0; i < SCENARIOMAXOBJECTS; ++i) {
     WORLDOBJECT o;
-    o.KIND = i % 12 == 2 ? WORLDKIND_CORROSIVENEBULA : i % 12;
+    // Every kind in turn, a corrosive nebula in the projectile's place.
+    o.KIND = i % 12 == 2 ? WORLDKIND_CORROSIVENEBULA : WORLDKINDLIST[i % 12];
     o.X = static_cast<double>(37 * i % 640);
     o.Y = static_cast<double>(53 * i % 305);
     if (WORLDADDOBJECT(world->WORLD, o) != i) {

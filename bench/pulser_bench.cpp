@@ -19,7 +19,7 @@ static std::unique_ptr<GAMESTATE> pulserBenchMatch() {
   world.OBJECTS[0] = WORLDOBJECT{VDTRUE, WORLDKIND_SHIP, 0, 0, 0, 0};
   world.OBJECTS[1] = WORLDOBJECT{VDTRUE, WORLDKIND_PLANET, 0, -300, 0, 0};
   for (int i = 2; i < world.COUNT; ++i) {
-    const int64_t kind = i % 3 == 0 ? WORLDKIND_PLANET : (i % 5 == 0 ? WORLDKIND_NEUTRONSTAR : WORLDKIND_ASTEROIDS);
+    const WORLDKIND kind = i % 3 == 0 ? WORLDKIND_PLANET : (i % 5 == 0 ? WORLDKIND_NEUTRONSTAR : WORLDKIND_ASTEROIDS);
     world.OBJECTS[i] = WORLDOBJECT{VDTRUE, kind, 30.0 + 9.0 * i, -20.0 * i, 0, 0};
   }
   for (int i = 0; i < GAMEMAXOBJECTS; ++i) game->CLASSCHAR[i] = 'V';

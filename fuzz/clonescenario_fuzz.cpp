@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!CLONESCENARIOLOAD(*scenario, "fuzz.mvc")) {
     if (scenario->OBJECTCOUNT != 0 || !scenario->DESCRIPTION.empty()) std::abort();
     for (const CLONESCENARIOOBJECT& o : scenario->OBJECTS)
-      if (!o.NAME.empty() || !o.CODE.empty() || o.KIND != 0 || o.X != 0 || o.Y != 0) std::abort();
+      if (!o.NAME.empty() || !o.CODE.empty() || o.KIND != WORLDKIND_SHIP || o.X != 0 || o.Y != 0) std::abort();
     return 0;
   }
   FUZZNOTEDECODED();

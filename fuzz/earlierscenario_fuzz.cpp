@@ -37,16 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!header || world->OBJECTCOUNT != metadata.OBJECTCOUNT || !SCENARIOWORLDISCONSISTENT(*world)) std::abort();
   for (int64_t i = 0; i < world->OBJECTCOUNT; ++i) {
     const SCENARIOTEMPORARYRECORD& t = world->TEMPORARYRECORDS[i];
-    const int64_t kind = world->WORLD.OBJECTS[i].KIND;
-    if (kind < 0 || kind > 5) std::abort();
+    // The earlier game's files hold the first six kinds only.
+    if (WORLDKINDNUMBER(world->WORLD.OBJECTS[i].KIND) > WORLDKINDNUMBER(WORLDKIND_NEUTRONSTAR)) std::abort();
     if ((t.KIND == SCENARIOTEMPORARY_DRONE || t.KIND == SCENARIOTEMPORARY_PLASMA) &&
         (t.TARGET < 1 || t.TARGET > world->OBJECTCOUNT))
       std::abort();
     if (t.KIND == SCENARIOTEMPORARY_MINE || t.KIND == SCENARIOTEMPORARY_POD) {
       if (t.OWNER < 1 || t.OWNER > world->OBJECTCOUNT) std::abort();
       const int64_t owner = t.OWNER - 1;
-      const int64_t ownerKind = world->WORLD.OBJECTS[owner].KIND;
-      if ((ownerKind != 0 && ownerKind != 4) || world->CLASSCHARS[owner] != world->CLASSCHARS[i]) std::abort();
+      const WORLDKIND ownerKind = world->WORLD.OBJECTS[owner].KIND;
+      if ((ownerKind != WORLDKIND_SHIP && ownerKind != WORLDKIND_STARBASE) || world->CLASSCHARS[owner] != world->CLASSCHARS[i]) std::abort();
     }
   }
   return 0;

@@ -28,7 +28,7 @@ constexpr int64_t MISSIONMAPVERSION = 2;
 
 
 bool participates(const SCENARIOWORLDSTATE& world, int64_t object) {
-  const int64_t kind = world.WORLD.OBJECTS[object].KIND;
+  const WORLDKIND kind = world.WORLD.OBJECTS[object].KIND;
   return world.NONPARTICIPANT[object] == 0 && (kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE);
 }
 

@@ -90,7 +90,7 @@ void readObject(BYTES& in, SCENARIOWORLDSTATE& w, int64_t i) {
   const uint8_t x = in.u8();
   const uint8_t y = in.u8();
 
-  w.WORLD.OBJECTS[i] = WORLDOBJECT{-1, kind % 12, 4.0 * x, 4.0 * y, 0, 0};
+  w.WORLD.OBJECTS[i] = WORLDOBJECT{-1, WORLDKINDLIST[kind % 12], 4.0 * x, 4.0 * y, 0, 0};
   w.NAMES[i] = (flags & 0x20) ? std::string() : "Object " + std::to_string(i + 1);
   std::string scratch;
   w.TEMPLATECODES[i] = templateCode(code, scratch);

@@ -27,7 +27,9 @@ bool hasRequests(const MISSIONSCRIPTRUNTIME& run) {
 
 }  // namespace
 
-int64_t CAMPAIGNSCRIPTVALIDWORLDKIND(int64_t kind) {
+int64_t CAMPAIGNSCRIPTVALIDWORLDKIND(int64_t number) {
+  WORLDKIND kind = WORLDKIND_SHIP;
+  if (!WORLDKINDFROMNUMBER(number, kind)) return 0;
   const bool placeable = kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_STARBASE ||
                          kind == WORLDKIND_NEUTRONSTAR;
   return placeable ? -1 : 0;
@@ -87,7 +89,10 @@ int64_t CAMPAIGNAPPLYMISSIONSCRIPTREQUESTS(GAMESTATE& match, MISSIONSCRIPTRUNTIM
     const int64_t n = match.WORLD.COUNT;
     WORLDOBJECT& object = match.WORLD.OBJECTS[n];
     object.ACTIVE = VDTRUE;
-    object.KIND = r.SPAWNKIND;
+    // The request was checked above: its number is a placeable kind.
+    WORLDKIND kind = WORLDKIND_ASTEROIDS;
+    (void)WORLDKINDFROMNUMBER(r.SPAWNKIND, kind);
+    object.KIND = kind;
     object.X = 100.0 + 40.0 * static_cast<double>(n);
     object.Y = 100.0 + 25.0 * static_cast<double>(n);
     object.VX = 0.0;
@@ -108,8 +113,8 @@ int64_t CAMPAIGNAPPLYMISSIONSCRIPTREQUESTS(GAMESTATE& match, MISSIONSCRIPTRUNTIM
     for (int64_t t = 0; t < GAMEMAXTEAMS; ++t) match.SCANSTAGE[t * GAMEMAXOBJECTS + n] = 0;
     match.TEAM[n] = static_cast<uint8_t>(r.RELATIONSHIP);
     match.SCANLIMIT[n] = 3;
-    TERRAINDAMAGEINITIALIZE(match.TERRAIN[n], r.SPAWNKIND);
-    TERRAINCELLIMAGEBUILDOPENDATA(match.TERRAIN[n].CELLS, r.SPAWNKIND, n + 1);
+    TERRAINDAMAGEINITIALIZE(match.TERRAIN[n], kind);
+    TERRAINCELLIMAGEBUILDOPENDATA(match.TERRAIN[n].CELLS, kind, n + 1);
     if (CAMPAIGNSCRIPTAPPENDEVENT(batch, CAMPAIGNEVENTOBJECTSPAWNED, n, r.RELATIONSHIP) == 0) return 0;
   }
   for (int64_t i = 0; i < run.RELATIONSHIPREQUESTCOUNT; ++i) {

@@ -141,15 +141,17 @@ void CAMPAIGNCHECKATTACKORDERS(const GAMESTATE& match, CAMPAIGNMISSIONRUNTIME& r
   }
   for (int64_t j = 0; j < 32; ++j) {
     if ((blamed & bitOf(j)) == 0) continue;
-    const int64_t kind = j < GAMEMAXOBJECTS ? match.WORLD.OBJECTS[j].KIND : -1;
+    // A blamed bit past the world's slots stands for no object: no ship.
+    const bool inWorld = j < GAMEMAXOBJECTS;
+    const WORLDKIND kind = inWorld ? match.WORLD.OBJECTS[j].KIND : WORLDKIND_SHIP;
     int64_t misconduct = CAMPAIGNMISCONDUCTFRIENDLYSHIP;
     if (bothSides) {
       misconduct = CAMPAIGNMISCONDUCTBOTHSIDES;
-    } else if (kind == WORLDKIND_PLANET || brokenUp(match, j)) {
+    } else if ((inWorld && kind == WORLDKIND_PLANET) || brokenUp(match, j)) {
       misconduct = CAMPAIGNMISCONDUCTPLANET;
-    } else if (kind == WORLDKIND_STARBASE) {
+    } else if (inWorld && kind == WORLDKIND_STARBASE) {
       misconduct = CAMPAIGNMISCONDUCTSTARBASE;
-    } else if (kind != WORLDKIND_SHIP) {
+    } else if (!inWorld || kind != WORLDKIND_SHIP) {
       misconduct = CAMPAIGNMISCONDUCTCONTACT;
     } else if (j < runtime.FLEETCOUNT) {
       misconduct = CAMPAIGNSHIPSTILLNEEDED(runtime, state, j) != 0 ? CAMPAIGNMISCONDUCTNEEDEDSHIP

@@ -37,7 +37,9 @@ bool within(int64_t value, int64_t low, int64_t high) { return value >= low && v
 bool objectiveStateValid(int64_t state) { return within(state, CAMPAIGNOBJECTIVENEXT, CAMPAIGNOBJECTIVEFAILED); }
 
 // A spawned object is terrain or a station; a projectile is never spawned.
-bool spawnKindValid(int64_t kind) {
+bool spawnKindValid(int64_t number) {
+  WORLDKIND kind = WORLDKIND_SHIP;
+  if (!WORLDKINDFROMNUMBER(number, kind)) return false;
   return kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_STARBASE ||
          kind == WORLDKIND_NEUTRONSTAR;
 }

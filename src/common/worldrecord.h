@@ -9,7 +9,11 @@
 constexpr int GAMEMAXOBJECTS = 30;     // world slots
 constexpr int TERRAINCELLCOUNT = 225;  // 15 x 15
 
-enum WORLDKIND : int64_t {
+// WORLDOBJECT.KIND: what stands in a slot. A scoped type as wide as the
+// field: a kind is a number only where bytes carry it (the session file, the
+// map file, the wire, the checksum), through WORLDKINDFROMNUMBER and
+// WORLDKINDNUMBER.
+enum class WORLDKIND : int64_t {
   WORLDKIND_SHIP = 0,
   WORLDKIND_ASTEROIDS = 1,
   WORLDKIND_PROJECTILE = 2,
@@ -23,10 +27,33 @@ enum WORLDKIND : int64_t {
   WORLDKIND_QUANTUMSINGULARITY = 10,
   WORLDKIND_CAUSTICNEBULA = 11,
 };
+using enum WORLDKIND;
+static_assert(sizeof(WORLDKIND) == sizeof(int64_t));
+// The kind a number read from bytes stands for: false, kind untouched, for a
+// number no kind has.
+[[nodiscard]] constexpr bool WORLDKINDFROMNUMBER(int64_t number, WORLDKIND& kind) {
+  if (number < static_cast<int64_t>(WORLDKIND_SHIP) || number > static_cast<int64_t>(WORLDKIND_CAUSTICNEBULA)) return false;
+  kind = static_cast<WORLDKIND>(number);
+  return true;
+}
+// The number bytes carry for a kind.
+constexpr int64_t WORLDKINDNUMBER(WORLDKIND kind) { return static_cast<int64_t>(kind); }
+// Every kind in number order, for a walk over the family.
+constexpr WORLDKIND WORLDKINDLIST[12] = {
+    WORLDKIND_SHIP,      WORLDKIND_ASTEROIDS,          WORLDKIND_PROJECTILE,      WORLDKIND_PLANET,
+    WORLDKIND_STARBASE,  WORLDKIND_NEUTRONSTAR,        WORLDKIND_CORROSIVENEBULA, WORLDKIND_DAMPENINGNEBULA,
+    WORLDKIND_IONNEBULA, WORLDKIND_BLACKHOLE,          WORLDKIND_QUANTUMSINGULARITY, WORLDKIND_CAUSTICNEBULA,
+};
+// True for a kind of the family: a record copied in as a block may hold any
+// number in its kind.
+constexpr bool WORLDKINDISKNOWN(WORLDKIND kind) {
+  WORLDKIND known = WORLDKIND_SHIP;
+  return WORLDKINDFROMNUMBER(WORLDKINDNUMBER(kind), known);
+}
 
 struct WORLDOBJECT {
   int64_t ACTIVE = 0;
-  int64_t KIND = WORLDKIND_SHIP;
+  WORLDKIND KIND = WORLDKIND_SHIP;
   double X = 0;
   double Y = 0;
   double VX = 0;

@@ -14,12 +14,12 @@ namespace {
 
 void emptyEntry(CLONESCENARIOPALETTEENTRY& entry) {
   entry.CODE.clear();
-  entry.KIND = 0;
+  entry.KIND = WORLDKIND_SHIP;
   entry.DEFAULTNAME.clear();
   entry.NEEDSNAME = 0;
 }
 
-bool needsName(int64_t kind) { return kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE; }
+bool needsName(WORLDKIND kind) { return kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE; }
 
 // Byte by byte in upper case, as unsigned values, a prefix first: "_" sorts
 // after the letters here, before them in the scenario list's lower case.
@@ -38,7 +38,7 @@ bool appendShipFile(CLONESCENARIOPALETTE& local, const std::string& name) {
   SHIPASSETMETADATA metadata;
   if (!SHIPASSETRESOLVEPATH(name, path) || !SHIPASSETREADMETADATA(path, metadata)) return false;
   if (CLONESCENARIOPALETTEHASASSET(local, metadata.CLASSCODE)) return false;
-  const int64_t kind = CLONESCENARIOPALETTEKINDFORASSET(metadata.CLASSCODE);
+  const WORLDKIND kind = CLONESCENARIOPALETTEKINDFORASSET(metadata.CLASSCODE);
   SHIPDEFINITION definition;
   if (needsName(kind) && SHIPDEFINITIONFIND(metadata.CLASSCODE, definition) == 0) return false;
   CLONESCENARIOPALETTEENTRY& entry = local.ENTRIES[local.COUNT];
@@ -85,7 +85,7 @@ bool CLONESCENARIOPALETTEHASASSET(const CLONESCENARIOPALETTE& palette, const std
   return CLONESCENARIOPALETTEFINDASSET(palette, code) >= 0;
 }
 
-int64_t CLONESCENARIOPALETTEKINDFORASSET(const std::string& code) {
+WORLDKIND CLONESCENARIOPALETTEKINDFORASSET(const std::string& code) {
   const std::string c = VDUPPER(code);
   if (c == "XA") return WORLDKIND_ASTEROIDS;
   if (c == "FP" || c == "XP" || c == "KP") return WORLDKIND_PLANET;
@@ -94,7 +94,7 @@ int64_t CLONESCENARIOPALETTEKINDFORASSET(const std::string& code) {
   return WORLDKIND_SHIP;
 }
 
-std::string CLONESCENARIOPALETTEDEFAULTNAME(int64_t kind) {
+std::string CLONESCENARIOPALETTEDEFAULTNAME(WORLDKIND kind) {
   switch (kind) {
     case WORLDKIND_ASTEROIDS: return "Asteroid Field";
     case WORLDKIND_PLANET: return "Planet";

@@ -20,7 +20,7 @@ constexpr int64_t CLONESCENARIOPALETTECAPACITY = 32;
 
 struct CLONESCENARIOPALETTEENTRY {
   std::string CODE;         // the ship file's class code, upper case
-  int64_t KIND = 0;         // world kind by code
+  WORLDKIND KIND = WORLDKIND_SHIP;  // world kind by code
   std::string DEFAULTNAME;  // the name of a placed object that takes no name from the player
   int64_t NEEDSNAME = 0;    // -1 for ships and starbases
 };
@@ -38,9 +38,9 @@ int64_t CLONESCENARIOPALETTEFINDASSET(const CLONESCENARIOPALETTE& palette, const
 [[nodiscard]] bool CLONESCENARIOPALETTEHASASSET(const CLONESCENARIOPALETTE& palette, const std::string& code);
 // "XA" asteroid field; "FP", "XP", "KP" planet; "XN" neutron star; "FSB",
 // "KSB", "RSB" starbase; anything else a ship (the code in upper case).
-int64_t CLONESCENARIOPALETTEKINDFORASSET(const std::string& code);
+WORLDKIND CLONESCENARIOPALETTEKINDFORASSET(const std::string& code);
 // "Asteroid Field", "Planet", "Neutron Star", or empty for other kinds.
-std::string CLONESCENARIOPALETTEDEFAULTNAME(int64_t kind);
+std::string CLONESCENARIOPALETTEDEFAULTNAME(WORLDKIND kind);
 // The code, two blanks and the kind word; empty for an index not in use.
 std::string CLONESCENARIOPALETTEENTRYCAPTION(const CLONESCENARIOPALETTE& palette, int64_t i);
 // Places entry i into the scenario: the player's name (trimmed) for a ship

@@ -95,7 +95,8 @@ bool loadFrom(CLONESCENARIO& scenario, const EARLIERFILE& file) {
   if (!readAt(file, size, position, 1, &count) || count > CLONESCENARIOMAXOBJECTS) return false;
   if (!CLONESCENARIOSETDESCRIPTION(scenario, description)) return false;
   for (int64_t i = 0; i < count; ++i) {
-    int64_t kind = 0, x = 0, y = 0;
+    WORLDKIND kind = WORLDKIND_SHIP;
+    int64_t x = 0, y = 0;
     std::string code, name;
     if (!CLONESCENARIOFILEREADOBJECT(file, size, position, kind, x, y, code, name)) return false;
     if (CLONESCENARIOADDOBJECT(scenario, name, code, kind, x, y) != i) return false;
@@ -123,7 +124,7 @@ bool CLONESCENARIOSETOBJECTNAME(CLONESCENARIO& scenario, int64_t i, const std::s
   return true;
 }
 
-int64_t CLONESCENARIOADDOBJECT(CLONESCENARIO& scenario, const std::string& name, const std::string& code, int64_t kind,
+int64_t CLONESCENARIOADDOBJECT(CLONESCENARIO& scenario, const std::string& name, const std::string& code, WORLDKIND kind,
                                int64_t x, int64_t y) {
   if (scenario.OBJECTCOUNT < 0 || scenario.OBJECTCOUNT >= CLONESCENARIOMAXOBJECTS) return -1;
   if (!CLONESCENARIOOBJECTDATAISVALID(name, code, kind, x, y)) return -1;
@@ -196,9 +197,9 @@ bool CLONESCENARIOSETOBJECTROBOTCONTROLLED(CLONESCENARIO& scenario, int64_t i, b
   return true;
 }
 
-bool CLONESCENARIOKINDISVALID(int64_t kind) { return kind >= 0 && kind < KINDS; }
+bool CLONESCENARIOKINDISVALID(WORLDKIND kind) { return CLONESCENARIOFILEKINDISVALID(WORLDKINDNUMBER(kind)); }
 
-bool CLONESCENARIOOBJECTDATAISVALID(const std::string& name, const std::string& code, int64_t kind, int64_t x,
+bool CLONESCENARIOOBJECTDATAISVALID(const std::string& name, const std::string& code, WORLDKIND kind, int64_t x,
                                     int64_t y) {
   return lengthWithin(name, 1, CLONESCENARIOMAXNAME) && lengthWithin(code, 1, CLONESCENARIOMAXCODE) &&
          CLONESCENARIOKINDISVALID(kind) && x >= 0 && y >= 0;
@@ -249,11 +250,13 @@ bool CLONESCENARIOFILECANREAD(int64_t position, int64_t length, int64_t size) {
   return position >= 1 && length >= 0 && size >= 0 && length <= size && position - 1 <= size - length;
 }
 
-bool CLONESCENARIOFILEREADOBJECT(const EARLIERFILE& file, int64_t size, int64_t& position, int64_t& kind, int64_t& x,
+bool CLONESCENARIOFILEREADOBJECT(const EARLIERFILE& file, int64_t size, int64_t& position, WORLDKIND& kind, int64_t& x,
                                  int64_t& y, std::string& code, std::string& name) {
   int64_t at = position;
   uint8_t head[6] = {};  // kind, x, y, code length
-  if (!readAt(file, size, at, 6, head) || !CLONESCENARIOFILEKINDISVALID(head[0])) return false;
+  WORLDKIND readKind = WORLDKIND_SHIP;
+  if (!readAt(file, size, at, 6, head) || !CLONESCENARIOFILEKINDISVALID(head[0]) || !WORLDKINDFROMNUMBER(head[0], readKind))
+    return false;
   const int64_t codeLength = head[5];
   std::string readCode, readName;
   if (codeLength < 1 || codeLength > CLONESCENARIOMAXCODE || !readText(file, size, at, codeLength, readCode))
@@ -262,7 +265,7 @@ bool CLONESCENARIOFILEREADOBJECT(const EARLIERFILE& file, int64_t size, int64_t&
   if (!readAt(file, size, at, 1, &nameLength) || nameLength < 1 || nameLength > CLONESCENARIOMAXNAME ||
       !readText(file, size, at, nameLength, readName))
     return false;
-  kind = head[0];
+  kind = readKind;
   x = BYTECODECLOADU16LE(head + 1);
   y = BYTECODECLOADU16LE(head + 3);
   code = std::move(readCode);

@@ -36,7 +36,7 @@ constexpr int64_t CLONESCENARIOMAXCOORDINATE = 65535;  // the most a file holds
 struct CLONESCENARIOOBJECT {
   std::string NAME;  // 1 to 20 characters; a robot ship's begins with "Robot "
   std::string CODE;  // 1 to 3 characters, upper case
-  int64_t KIND = WORLDKIND_SHIP;  // world kind 0 to 5
+  WORLDKIND KIND = WORLDKIND_SHIP;  // world kind 0 to 5
   int64_t X = 0;     // not negative
   int64_t Y = 0;
 };
@@ -54,7 +54,7 @@ void CLONESCENARIOINITIALIZE(CLONESCENARIO& scenario);
 // The new object's index, or -1 when 30 are in use or the data are invalid;
 // the code is stored in upper case.
 [[nodiscard]] int64_t CLONESCENARIOADDOBJECT(CLONESCENARIO& scenario, const std::string& name, const std::string& code,
-                                             int64_t kind, int64_t x, int64_t y);
+                                             WORLDKIND kind, int64_t x, int64_t y);
 [[nodiscard]] bool CLONESCENARIOMOVEOBJECT(CLONESCENARIO& scenario, int64_t i, int64_t x, int64_t y);
 // Moves the later objects down by one and empties the slot that fell free.
 [[nodiscard]] bool CLONESCENARIOREMOVEOBJECT(CLONESCENARIO& scenario, int64_t i);
@@ -66,8 +66,8 @@ int64_t CLONESCENARIOFINDNEARESTOBJECT(const CLONESCENARIO& scenario, int64_t x,
 [[nodiscard]] bool CLONESCENARIOSETOBJECTROBOTCONTROLLED(CLONESCENARIO& scenario, int64_t i, bool robot);
 
 // Validity.
-[[nodiscard]] bool CLONESCENARIOKINDISVALID(int64_t kind);
-[[nodiscard]] bool CLONESCENARIOOBJECTDATAISVALID(const std::string& name, const std::string& code, int64_t kind, int64_t x,
+[[nodiscard]] bool CLONESCENARIOKINDISVALID(WORLDKIND kind);
+[[nodiscard]] bool CLONESCENARIOOBJECTDATAISVALID(const std::string& name, const std::string& code, WORLDKIND kind, int64_t x,
                                     int64_t y);
 [[nodiscard]] bool CLONESCENARIORUNTIMEOBJECTISVALID(const CLONESCENARIOOBJECT& object);
 [[nodiscard]] bool CLONESCENARIOFILESCENARIOISWRITABLE(const CLONESCENARIO& scenario);
@@ -82,7 +82,7 @@ int64_t CLONESCENARIOFINDNEARESTOBJECT(const CLONESCENARIO& scenario, int64_t x,
 // `size` bytes.
 [[nodiscard]] bool CLONESCENARIOFILECANREAD(int64_t position, int64_t length, int64_t size);
 // One object record at the 1-based position, which moves past it.
-[[nodiscard]] bool CLONESCENARIOFILEREADOBJECT(const EARLIERFILE& file, int64_t size, int64_t& position, int64_t& kind,
+[[nodiscard]] bool CLONESCENARIOFILEREADOBJECT(const EARLIERFILE& file, int64_t size, int64_t& position, WORLDKIND& kind,
                                                int64_t& x, int64_t& y, std::string& code, std::string& name);
 [[nodiscard]] bool CLONESCENARIOFILEKINDISVALID(int64_t byte);
 

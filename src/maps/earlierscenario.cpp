@@ -159,7 +159,7 @@ bool loadObjects(SCENARIOWORLDSTATE& world, const std::string& name, int64_t cou
   SCENARIOOBJECTPREVIEW preview;
   for (int64_t i = 0; i < count; ++i) {
     if (!SCENARIOREADOBJECTPREVIEW(name, i, preview)) return false;
-    const int64_t kind = SCENARIOWORLDKINDFORPREVIEW(preview);
+    const WORLDKIND kind = SCENARIOWORLDKINDFORPREVIEW(preview);
     WORLDOBJECT object;
     object.KIND = kind;
     object.X = static_cast<double>(preview.X);
@@ -286,7 +286,7 @@ int64_t SCENARIOTEMPORARYKINDFORCONFIGURATION(const char* code, int64_t length) 
   return SCENARIOTEMPORARY_NONE;
 }
 
-int64_t SCENARIOWORLDKINDFORPREVIEW(const SCENARIOOBJECTPREVIEW& preview) {
+WORLDKIND SCENARIOWORLDKINDFORPREVIEW(const SCENARIOOBJECTPREVIEW& preview) {
   if (preview.TEMPORARY.KIND != SCENARIOTEMPORARY_NONE) return WORLDKIND_PROJECTILE;
   // The palette's table of kinds by code serves the scenario files too.
   return CLONESCENARIOPALETTEKINDFORASSET(preview.TEMPLATECODE);
@@ -339,7 +339,7 @@ bool SCENARIOWORLDINFERHAZARDOWNER(SCENARIOWORLDSTATE& world, int64_t i) {
   int64_t owner = -1;
   double best = 0.0;
   for (int64_t j = 0; j < world.OBJECTCOUNT; ++j) {
-    const int64_t kind = world.WORLD.OBJECTS[j].KIND;
+    const WORLDKIND kind = world.WORLD.OBJECTS[j].KIND;
     if ((kind != WORLDKIND_SHIP && kind != WORLDKIND_STARBASE) || world.CLASSCHARS[j] != world.CLASSCHARS[i]) continue;
     const double d = squaredDistance(world.WORLD.OBJECTS[j], world.WORLD.OBJECTS[i]);
     if (owner < 0 || d < best) {

@@ -83,7 +83,7 @@ int64_t SCENARIOTEMPORARYKINDFORCONFIGURATION(const char* code, int64_t length);
 
 // The world kind of a record: a projectile for every transient record, else
 // by template code (asteroid, planet, neutron star, starbase, or a ship).
-int64_t SCENARIOWORLDKINDFORPREVIEW(const SCENARIOOBJECTPREVIEW& preview);
+WORLDKIND SCENARIOWORLDKINDFORPREVIEW(const SCENARIOOBJECTPREVIEW& preview);
 
 // True when the name begins with "robot " in any case.
 [[nodiscard]] bool SCENARIOWORLDNAMEMARKSROBOT(const std::string& name);

@@ -98,7 +98,7 @@ int64_t VARDANEMAPEDITORADDPALETTEOBJECT(VARDANEMAPEDITORSTATE& editor, int64_t 
 int64_t VARDANEMAPEDITORADDSHIP(VARDANEMAPEDITORSTATE& editor);
 
 // A terrain object of kind 1, 3, 5 or a static hazard kind 6..11; its index.
-int64_t VARDANEMAPEDITORADDTERRAIN(VARDANEMAPEDITORSTATE& editor, int64_t kind);
+int64_t VARDANEMAPEDITORADDTERRAIN(VARDANEMAPEDITORSTATE& editor, WORLDKIND kind);
 
 // Selects the object closest to (x, y) within `radius` map units, the lowest
 // index among equally close ones, or none (-1); a negative radius changes

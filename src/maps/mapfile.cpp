@@ -9,7 +9,6 @@
 #include "maps/maphash.h"
 
 static constexpr uint8_t MAPMAGIC[4] = {'V', 'D', 'M', '1'};
-static constexpr int64_t MAPLASTKIND = WORLDKIND_CAUSTICNEBULA;
 static constexpr int64_t MAPLASTTEAM = 7;
 static constexpr int64_t MAPLASTSCANPROFILE = 3;
 static constexpr int64_t MAPLASTCONTROLLER = 2;
@@ -113,8 +112,6 @@ bool VARDANEMAPREADTEXT(std::span<const uint8_t> bytes, int64_t position, int64_
   return true;
 }
 
-bool VARDANEMAPOBJECTKINDVALID(int64_t kind) { return kind >= 0 && kind <= MAPLASTKIND; }
-
 bool VARDANEMAPPARSESLOTS(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes) {
   for (int64_t i = 0; i < VARDANEMAPMAXSLOTS; ++i) {
     const int64_t position = 78 + 4 * i + 1;
@@ -143,12 +140,13 @@ bool VARDANEMAPPARSEOBJECTS(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes
     const int64_t base = static_cast<int64_t>(VARDANEMAPHEADERSIZE + VARDANEMAPOBJECTSIZE * static_cast<size_t>(i));
     if (!fieldFits(bytes, base + 1, static_cast<int64_t>(VARDANEMAPOBJECTSIZE))) return false;
     VARDANEMAPOBJECT& object = map.OBJECTS[i];
-    int64_t id = 0, kind = 0, classCode = 0, team = 0, scan = 0, x = 0, y = 0;
+    int64_t id = 0, number = 0, classCode = 0, team = 0, scan = 0, x = 0, y = 0;
     uint32_t tags = 0;
     if (!VARDANEMAPREADU16(bytes, base + 1, id) || id == 0) return false;
     for (int64_t j = 0; j < i; ++j)
       if (map.OBJECTS[j].STABLEID == id) return false;
-    if (!VARDANEMAPREADU8(bytes, base + 3, kind) || !VARDANEMAPOBJECTKINDVALID(kind)) return false;
+    WORLDKIND kind = WORLDKIND_SHIP;
+    if (!VARDANEMAPREADU8(bytes, base + 3, number) || !WORLDKINDFROMNUMBER(number, kind)) return false;
     if (!VARDANEMAPREADU8(bytes, base + 4, classCode) || !VARDANEMAPREADU8(bytes, base + 5, team) ||
         team > MAPLASTTEAM)
       return false;

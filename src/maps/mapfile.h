@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "common/worldrecord.h"
 #include <string_view>
 #include <vector>
 
@@ -45,7 +47,7 @@ enum VARDANEMAPCONTROLLER : int64_t {
 
 struct VARDANEMAPOBJECT {
   int64_t STABLEID = 0;  // 1..65,535, unique within the map
-  int64_t KIND = 0;      // world kind 0..11
+  WORLDKIND KIND = WORLDKIND_SHIP;
   uint8_t CLASSCODE = 0;
   uint8_t TEAM = 0;  // 0..7
   uint32_t TAGS = 0;
@@ -102,7 +104,6 @@ uint32_t VARDANEMAPHASH(std::span<const uint8_t> bytes);
 // NUL and trimmed of spaces; `text` is emptied first.
 [[nodiscard]] bool VARDANEMAPREADTEXT(std::span<const uint8_t> bytes, int64_t position, int64_t width, std::string& text);
 
-[[nodiscard]] bool VARDANEMAPOBJECTKINDVALID(int64_t kind);
 
 // The three stages of the parse, in the order it runs them.
 [[nodiscard]] bool VARDANEMAPPARSESLOTS(VARDANEMAPSTATE& map, std::span<const uint8_t> bytes);

@@ -17,7 +17,7 @@ static constexpr int64_t MAPLASTSCANPROFILE = 3;
 static constexpr int64_t MAPLASTCONTROLLER = 2;
 static constexpr int64_t MAPMAXSTABLEID = 65535;
 
-static bool isShipKind(int64_t kind) { return kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE; }
+static bool isShipKind(WORLDKIND kind) { return kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE; }
 
 bool VARDANEMAPWRITERTEXTVALID(std::string_view text, int64_t maximum, bool required) {
   if (required && text.empty()) return false;
@@ -28,8 +28,6 @@ bool VARDANEMAPWRITERTEXTVALID(std::string_view text, int64_t maximum, bool requ
   }
   return true;
 }
-
-bool VARDANEMAPWRITERKINDVALID(int64_t kind) { return VARDANEMAPOBJECTKINDVALID(kind); }
 
 int64_t VARDANEMAPWRITEROBJECTINDEX(const VARDANEMAPSTATE& map, int64_t stableId) {
   for (int64_t i = 0; i < map.OBJECTCOUNT && i < VARDANEMAPMAXOBJECTS; ++i)
@@ -51,7 +49,7 @@ bool VARDANEMAPVALIDATEFORSAVE(const VARDANEMAPSTATE& map) {
     if (o.STABLEID < 1 || o.STABLEID > MAPMAXSTABLEID) return false;
     for (int64_t j = 0; j < i; ++j)
       if (map.OBJECTS[j].STABLEID == o.STABLEID) return false;
-    if (!VARDANEMAPWRITERKINDVALID(o.KIND) || o.TEAM > MAPLASTTEAM || o.SCANPROFILE > MAPLASTSCANPROFILE) return false;
+    if (!WORLDKINDISKNOWN(o.KIND) || o.TEAM > MAPLASTTEAM || o.SCANPROFILE > MAPLASTSCANPROFILE) return false;
     if (o.X < INT32_MIN || o.X > INT32_MAX || o.Y < INT32_MIN || o.Y > INT32_MAX) return false;
     if (!VARDANEMAPWRITERTEXTVALID(o.NAME, VARDANEMAPTEXTWIDTH, true) ||
         !VARDANEMAPWRITERTEXTVALID(o.TEMPLATECODE, VARDANEMAPTEMPLATEWIDTH, false))
@@ -136,7 +134,7 @@ bool VARDANEMAPWRITERSERIALIZE(VARDANEMAPSTATE& map, std::vector<uint8_t>& bytes
   for (int64_t i = 0; i < map.OBJECTCOUNT; ++i) {
     const VARDANEMAPOBJECT& o = map.OBJECTS[i];
     VARDANEMAPWRITERAPPENDU16(bytes, o.STABLEID);
-    VARDANEMAPWRITERAPPENDU8(bytes, o.KIND);
+    VARDANEMAPWRITERAPPENDU8(bytes, WORLDKINDNUMBER(o.KIND));
     VARDANEMAPWRITERAPPENDU8(bytes, o.CLASSCODE);
     VARDANEMAPWRITERAPPENDU8(bytes, o.TEAM);
     VARDANEMAPWRITERAPPENDU32(bytes, o.TAGS);

@@ -47,8 +47,6 @@ constexpr int64_t VARDANEMAPSAVEMAXOBJECTS = 24;  // six world slots stay free f
 // At most `maximum` bytes, each 32..126, and not empty when `required`.
 [[nodiscard]] bool VARDANEMAPWRITERTEXTVALID(std::string_view text, int64_t maximum, bool required);
 
-[[nodiscard]] bool VARDANEMAPWRITERKINDVALID(int64_t kind);
-
 // Index of the first object with that stable id, or -1.
 int64_t VARDANEMAPWRITEROBJECTINDEX(const VARDANEMAPSTATE& map, int64_t stableId);
 

@@ -93,7 +93,7 @@ uint32_t MULTIPLAYERCHECKSUMMIXWORLDOBJECT(uint32_t hash, const GAMESTATE& state
   if (object < 0 || object >= GAMEMAXOBJECTS) return hash;
   const WORLDOBJECT& world = state.WORLD.OBJECTS[object];
   hash = MULTIPLAYERCHECKSUMMIX(hash, world.ACTIVE);
-  hash = MULTIPLAYERCHECKSUMMIX(hash, world.KIND);
+  hash = MULTIPLAYERCHECKSUMMIX(hash, WORLDKINDNUMBER(world.KIND));
   for (const double value : {world.X, world.Y, world.VX, world.VY})
     hash = MULTIPLAYERCHECKSUMMIX(hash, MULTIPLAYERCHECKSUMSCALED(value));
   hash = mixText(hash, state.OBJECTNAME[object], 80);

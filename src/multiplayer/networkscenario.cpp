@@ -15,7 +15,7 @@ int64_t nextActiveSlot(const MULTIPLAYERLOBBYSTATE& lobby, int64_t from) {
 
 bool takesSlot(const SCENARIOWORLDSTATE& world, int64_t object) {
   if (world.NONPARTICIPANT[object]) return false;
-  const int64_t kind = world.WORLD.OBJECTS[object].KIND;
+  const WORLDKIND kind = world.WORLD.OBJECTS[object].KIND;
   return kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE;
 }
 

@@ -82,7 +82,7 @@ static bool lineIsClear(GAMESTATE& game, int64_t own, int64_t object) {
 // The commit's rounds; a commit that fired nothing leaves its plan cancelled.
 // Seed words reach only the direct-fire commits; the guided launches draw
 // from the match's words.
-static int64_t commitOrCancel(GAMESTATE& game, int64_t kind, const RANDOMWORDS* seedWords) {
+static int64_t commitOrCancel(GAMESTATE& game, WEAPONKIND kind, const RANDOMWORDS* seedWords) {
   const int64_t fired = GAMECOMMANDCOMMITWEAPON(game, kind, seedWords);
   if (fired < 1) GAMECOMMANDCANCELWEAPON(game, kind);
   return fired;
@@ -93,7 +93,7 @@ static constexpr int64_t CLASSSEENNOW = -1;
 // Opens the acting ship's plan, puts `rounds` at the object with the given
 // contact class (CLASSSEENNOW: as the acting ship sees the object now), and
 // fires.
-static int64_t fireAt(GAMESTATE& game, int64_t object, int64_t rounds, int64_t kind, int64_t contactClass,
+static int64_t fireAt(GAMESTATE& game, int64_t object, int64_t rounds, WEAPONKIND kind, int64_t contactClass,
                       const RANDOMWORDS* seedWords) {
   if (!GAMECOMMANDBEGINWEAPON(game, kind)) return 0;
   // An allocation writes only the plan, so the acting ship sees the object
@@ -113,7 +113,7 @@ static int64_t fireAt(GAMESTATE& game, int64_t object, int64_t rounds, int64_t k
 // GAMEALLOCATEROBOTWEAPONROUND allocates one; an allocation writes only the
 // plan, so the class the ship sees the object with is worked out once.
 static bool allocateRobotRounds(GAMESTATE& game, int64_t ship, int64_t object, int64_t rounds, int64_t contactClass,
-                                int64_t kind) {
+                                WEAPONKIND kind) {
   if (rounds <= 0) return true;
   if (!shipInRange(game, ship)) return false;
   if (!GAMEISEARLIERGAMESHIP(game.SHIPS[ship])) contactClass = GAMEEVALUATETACTICALCONTACT(game, ship, object);
@@ -125,7 +125,7 @@ static bool allocateRobotRounds(GAMESTATE& game, int64_t ship, int64_t object, i
 // Opens the plan, puts `primaryRounds` at the primary and `secondaryRounds`
 // at the secondary, and fires; the class of the primary serves an
 // earlier-game ship for both targets.
-static int64_t planAndFire(GAMESTATE& game, int64_t ship, int64_t kind, int64_t primary, int64_t primaryRounds,
+static int64_t planAndFire(GAMESTATE& game, int64_t ship, WEAPONKIND kind, int64_t primary, int64_t primaryRounds,
                            int64_t secondary, int64_t secondaryRounds, int64_t contactClass,
                            const RANDOMWORDS* seedWords) {
   if (!GAMECOMMANDBEGINWEAPON(game, kind)) return 0;
@@ -137,7 +137,7 @@ static int64_t planAndFire(GAMESTATE& game, int64_t ship, int64_t kind, int64_t 
   return commitOrCancel(game, kind, seedWords);
 }
 
-bool GAMEALLOCATEROBOTWEAPONROUND(GAMESTATE& game, int64_t ship, int64_t object, int64_t contactClass, int64_t kind) {
+bool GAMEALLOCATEROBOTWEAPONROUND(GAMESTATE& game, int64_t ship, int64_t object, int64_t contactClass, WEAPONKIND kind) {
   return allocateRobotRounds(game, ship, object, 1, contactClass, kind);
 }
 
@@ -192,7 +192,7 @@ int64_t ROBOTDRONEROUNDSFORTARGET(int64_t available, int64_t freeRecords, bool p
 
 // How a heavy weapon picks its rounds at the primary and at a second target.
 struct HEAVYWEAPON {
-  int64_t KIND;
+  WEAPONKIND KIND;
   bool FILTER;           // pass over objects already swarmed by guided records
   double PRIMARYRANGE;   // the primary count only for a primary no farther
   int64_t SECONDLIMIT;   // farthest second target, NOLIMIT for none
@@ -237,7 +237,7 @@ static int64_t fireHeavyWeapon(GAMESTATE& game, int64_t ship, const HEAVYWEAPON&
 // Photons and disruptors at the guided records homing on the ship, nearest
 // first, one round at a time while each is within reach (`reachIncluded`:
 // also exactly at it) and in clear line.
-static int64_t interceptProjectiles(GAMESTATE& game, int64_t ship, bool drones, int64_t kind, double reach,
+static int64_t interceptProjectiles(GAMESTATE& game, int64_t ship, bool drones, WEAPONKIND kind, double reach,
                                     bool reachIncluded, const RANDOMWORDS* seedWords) {
   if (!isActingShip(game, ship)) return 0;
   const int64_t own = game.SHIPS[ship].WORLDOBJECT;

@@ -72,7 +72,7 @@ int64_t GAMERUNACTIVEROBOTDISRUPTORROUND(GAMESTATE& game, int64_t object, const 
 // earlier-game ship allocates with the contact class it is given; a ship of
 // this game's rules with its contact class of the object now. False for a
 // ship index out of range and whatever the allocation refuses.
-[[nodiscard]] bool GAMEALLOCATEROBOTWEAPONROUND(GAMESTATE& game, int64_t ship, int64_t object, int64_t contactClass, int64_t kind);
+[[nodiscard]] bool GAMEALLOCATEROBOTWEAPONROUND(GAMESTATE& game, int64_t ship, int64_t object, int64_t contactClass, WEAPONKIND kind);
 // One drone of the ship's open drone plan at the object, with the ship's
 // contact class of it but without the drone's contact-class rule (the plan
 // still takes only classes 1, 2 and 4). False for indices out of range, a

@@ -145,7 +145,7 @@ bool GAMEROBOTMOVEMENTOBJECTISGUIDED(const GAMESTATE& game, int64_t slot) {
 
 bool GAMEROBOTMOVEMENTOBJECTCANOBSTRUCT(const GAMESTATE& game, int64_t slot) {
   if (!ROBOTSLOTISVALID(game, slot) || GAMEROBOTMOVEMENTOBJECTISGUIDED(game, slot)) return false;
-  const int64_t kind = game.WORLD.OBJECTS[slot].KIND;
+  const WORLDKIND kind = game.WORLD.OBJECTS[slot].KIND;
   if (kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_NEUTRONSTAR) return true;
   return game.CLASSCHAR[slot] == SHIPCLASSX;
 }
@@ -258,7 +258,7 @@ bool GAMERESOLVEROBOTMOVEMENTOBSTRUCTION(GAMESTATE& game, int64_t target, int64_
     int64_t current = 0;
     if (!GAMEROBOTMOVEMENTINTEGERDISTANCE(positionOf(world, out), from, current)) return false;
     if (distance >= current) continue;
-    const int64_t kind = world.OBJECTS[i].KIND;
+    const WORLDKIND kind = world.OBJECTS[i].KIND;
     bool blocks = lateral <= LATERALANY;
     if (kind == WORLDKIND_NEUTRONSTAR && lateral <= LATERALNEUTRONSTAR) blocks = true;
     if (kind == WORLDKIND_ASTEROIDS && lateral <= LATERALASTEROIDS) {

@@ -247,7 +247,7 @@ bool GAMEROBOTTRACTORTARGETHASEMPTYCONFIGURATION(const GAMESTATE& game, int64_t 
   if (!ROBOTSLOTISVALID(game, slot)) return false;
   const int64_t ship = GAMEFINDACTIVESHIPBYWORLDOBJECT(game, slot);
   if (ship >= 0) return VDTRIM(game.SHIPS[ship].CLASSCODE.VIEW()).size() <= 1;
-  const int64_t kind = game.WORLD.OBJECTS[slot].KIND;
+  const WORLDKIND kind = game.WORLD.OBJECTS[slot].KIND;
   const bool fixture = kind == WORLDKIND_ASTEROIDS || (kind >= WORLDKIND_PLANET && kind <= WORLDKIND_CAUSTICNEBULA);
   return !fixture;
 }

@@ -76,17 +76,17 @@ int64_t GAMECOMMANDNEXTSCANSTAGE(const GAMESTATE& game, int64_t team, int64_t sl
 // every shot, its damage and the destructions it causes) and gives the rounds
 // fired; only the pulser, disruptor and photon commits take words (nullptr:
 // the match's own).
-[[nodiscard]] bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, int64_t kind);
-int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS* words);
-void GAMECOMMANDCANCELWEAPON(GAMESTATE& game, int64_t kind);
+[[nodiscard]] bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, WEAPONKIND kind);
+int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, WEAPONKIND kind, const RANDOMWORDS* words);
+void GAMECOMMANDCANCELWEAPON(GAMESTATE& game, WEAPONKIND kind);
 
 // The ship's plan of a weapon kind, nullptr for a kind outside 0..4.
-const FIRECONTROLRECORD* GAMECOMMANDFIREPLAN(const CLONESHIP& ship, int64_t kind);
+const FIRECONTROLRECORD* GAMECOMMANDFIREPLAN(const CLONESHIP& ship, WEAPONKIND kind);
 // Adds to aimed the bit of every active slot the ship's plan of that kind
 // gives a round, and to friendly those of them that are ships, planets or
 // starbases of the ship's own team. Adds nothing for a plan, ship or world
 // slot the match cannot hold.
-void GAMECOMMANDREADAIM(const GAMESTATE& game, int64_t ship, int64_t kind, uint32_t& aimed, uint32_t& friendly);
+void GAMECOMMANDREADAIM(const GAMESTATE& game, int64_t ship, WEAPONKIND kind, uint32_t& aimed, uint32_t& friendly);
 
 // The player's message for a sabotage outcome (SABOTAGEOUTCOME) and for a
 // tractor result other than 1 (TRACTORRESULT), with the result code the

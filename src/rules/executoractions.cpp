@@ -87,7 +87,7 @@ bool GAMECOMMANDRESOLVERRANDOMSEED(const GAMESTATE& game, const GAMECOMMAND& com
   return true;
 }
 
-bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, int64_t kind) {
+bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, WEAPONKIND kind) {
   switch (kind) {
     case WEAPON_PULSER: return GAMEBEGINACTIVEPULSERFIRECONTROL(game);
     case WEAPON_DISRUPTOR: return GAMEBEGINACTIVEDISRUPTORFIRECONTROL(game);
@@ -98,7 +98,7 @@ bool GAMECOMMANDBEGINWEAPON(GAMESTATE& game, int64_t kind) {
   }
 }
 
-static int64_t commitWeapon(GAMESTATE& game, int64_t kind, const RANDOMWORDS* words) {
+static int64_t commitWeapon(GAMESTATE& game, WEAPONKIND kind, const RANDOMWORDS* words) {
   switch (kind) {
     case WEAPON_PULSER: return GAMECOMMITACTIVEPULSERFIRECONTROL(game, words);
     case WEAPON_DISRUPTOR: return GAMECOMMITACTIVEDISRUPTORFIRECONTROL(game, words);
@@ -111,7 +111,7 @@ static int64_t commitWeapon(GAMESTATE& game, int64_t kind, const RANDOMWORDS* wo
 
 // A commit resolves every shot, its damage and the destructions it causes,
 // each all-or-nothing; one copy of the match serves them all.
-int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS* words) {
+int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, WEAPONKIND kind, const RANDOMWORDS* words) {
   int64_t fired = 0;
   withOneSnapshot(game, [&] {
     fired = commitWeapon(game, kind, words);
@@ -120,7 +120,7 @@ int64_t GAMECOMMANDCOMMITWEAPON(GAMESTATE& game, int64_t kind, const RANDOMWORDS
   return fired;
 }
 
-void GAMECOMMANDCANCELWEAPON(GAMESTATE& game, int64_t kind) {
+void GAMECOMMANDCANCELWEAPON(GAMESTATE& game, WEAPONKIND kind) {
   switch (kind) {
     case WEAPON_PULSER: GAMECANCELACTIVEPULSERFIRECONTROL(game); break;
     case WEAPON_DISRUPTOR: GAMECANCELACTIVEDISRUPTORFIRECONTROL(game); break;
@@ -131,12 +131,12 @@ void GAMECOMMANDCANCELWEAPON(GAMESTATE& game, int64_t kind) {
   }
 }
 
-const FIRECONTROLRECORD* GAMECOMMANDFIREPLAN(const CLONESHIP& ship, int64_t kind) {
+const FIRECONTROLRECORD* GAMECOMMANDFIREPLAN(const CLONESHIP& ship, WEAPONKIND kind) {
   const int64_t plan = WEAPONFIRECONTROLPLAN(kind);
   return plan < 0 ? nullptr : &ship.FIRECONTROL[plan];
 }
 
-void GAMECOMMANDREADAIM(const GAMESTATE& game, int64_t ship, int64_t kind, uint32_t& aimed, uint32_t& friendly) {
+void GAMECOMMANDREADAIM(const GAMESTATE& game, int64_t ship, WEAPONKIND kind, uint32_t& aimed, uint32_t& friendly) {
   const int64_t own = ownSlot(game, ship);
   if (own < 0) return;
   const FIRECONTROLRECORD* plan = GAMECOMMANDFIREPLAN(game.SHIPS[ship], kind);
@@ -258,7 +258,7 @@ bool EXECUTORTOW(EXECUTORCOMMAND& c) {
   const GAMECOMMAND& cmd = c.COMMAND;
   if (refuseUnlessActing(c, MSG_TOWPHASE)) return false;
   if (!targetValid(c)) return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_TOWTARGET);
-  const int64_t kind = c.GAME.WORLD.OBJECTS[cmd.TARGET].KIND;
+  const WORLDKIND kind = c.GAME.WORLD.OBJECTS[cmd.TARGET].KIND;
   // Each cause names what the player must change.
   if (cmd.TARGET == actingShip(c).WORLDOBJECT) return EXECUTORREFUSE(c, GAMERESULT_REFUSED, MSG_TOWOWNSHIP);
   if (kind != WORLDKIND_SHIP && kind != WORLDKIND_ASTEROIDS) return EXECUTORREFUSE(c, GAMERESULT_REFUSED, MSG_TOWKIND);
@@ -306,15 +306,15 @@ bool EXECUTORREPAIR(EXECUTORCOMMAND& c) {
 }
 
 // Seed words go only to the commits of the direct-fire weapons and the photon.
-static bool weaponTakesWords(int64_t kind) {
+static bool weaponTakesWords(WEAPONKIND kind) {
   return kind == WEAPON_PULSER || kind == WEAPON_DISRUPTOR || kind == WEAPON_PHOTON;
 }
 
 bool EXECUTORWEAPON(EXECUTORCOMMAND& c) {
   const GAMECOMMAND& cmd = c.COMMAND;
   if (refuseUnlessActing(c, MSG_WEAPONPHASE)) return false;
-  const int64_t kind = cmd.VALUE1;
-  if (!WEAPONKINDISVALID(kind)) return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_WEAPONKIND);
+  WEAPONKIND kind = WEAPON_PULSER;
+  if (!WEAPONKINDFROMNUMBER(cmd.VALUE1, kind)) return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_WEAPONKIND);
   RANDOMWORDS seed;
   const bool seeded = GAMECOMMANDRESOLVERRANDOMSEED(c.GAME, cmd, seed);
   if (cmd.SEEDMARKER == -1 && !(cmd.VALUE2 == WEAPONACTION_COMMIT && weaponTakesWords(kind) && seeded))
@@ -348,7 +348,7 @@ bool EXECUTORWEAPON(EXECUTORCOMMAND& c) {
       return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_WEAPONACTION);
   }
   if (r <= 0) return EXECUTORREFUSE(c, GAMERESULT_REFUSED, MSG_WEAPONREJECTED);
-  EXECUTORADDEVENT(c, GAMEEVENT_COMMAND, cmd.SHIP, cmd.TARGET, kind, cmd.VALUE2);
+  EXECUTORADDEVENT(c, GAMEEVENT_COMMAND, cmd.SHIP, cmd.TARGET, WEAPONKINDNUMBER(kind), cmd.VALUE2);
   if (cmd.VALUE2 == WEAPONACTION_COMMIT) {
     c.RESULT.ROUNDS = r;
     GAMEEVENT& e = c.EVENTS.EVENTS[c.EVENTS.COUNT - 1];

@@ -137,14 +137,29 @@ struct FIRECONTROLRECORD {
 
 // Weapon kinds, the weapon argument of every procedure here and of the weapon
 // command. Their plans lie in CLONESHIP.FIRECONTROL in another order
-// (FIRECONTROLPLAN).
-enum WEAPONKIND : int64_t {
+// (FIRECONTROLPLAN). A scoped type: a kind is a number only where the weapon
+// command carries it (GAMECOMMAND.VALUE1), through WEAPONKINDFROMNUMBER and
+// WEAPONKINDNUMBER.
+enum class WEAPONKIND : int64_t {
   WEAPON_PULSER = 0,
   WEAPON_DISRUPTOR = 1,
   WEAPON_PHOTON = 2,
   WEAPON_DRONE = 3,
   WEAPON_PLASMA = 4,
 };
+using enum WEAPONKIND;
+static_assert(sizeof(WEAPONKIND) == sizeof(int64_t));
+// The kind a number stands for: false, kind untouched, for a number no
+// weapon kind has.
+[[nodiscard]] constexpr bool WEAPONKINDFROMNUMBER(int64_t number, WEAPONKIND& kind) {
+  if (number < static_cast<int64_t>(WEAPON_PULSER) || number > static_cast<int64_t>(WEAPON_PLASMA)) return false;
+  kind = static_cast<WEAPONKIND>(number);
+  return true;
+}
+// The number a command carries for a kind.
+constexpr int64_t WEAPONKINDNUMBER(WEAPONKIND kind) { return static_cast<int64_t>(kind); }
+// Every kind in number order, for a walk over the family.
+constexpr WEAPONKIND WEAPONKINDLIST[5] = {WEAPON_PULSER, WEAPON_DISRUPTOR, WEAPON_PHOTON, WEAPON_DRONE, WEAPON_PLASMA};
 
 // The operations screen's weapon controls, numbered as the screen numbers
 // them (its weapon control mode); a control fires the weapon kind that

@@ -52,7 +52,7 @@ int64_t TERRAINCELLIMAGEOCCUPIEDCOUNT(const uint8_t* cells) {
   return count;
 }
 
-void TERRAINCELLIMAGEBUILDOPENDATA(uint8_t* cells, int64_t worldKind, int64_t seed) {
+void TERRAINCELLIMAGEBUILDOPENDATA(uint8_t* cells, WORLDKIND worldKind, int64_t seed) {
   for (int i = 0; i < TERRAINCELLCOUNT; ++i) cells[i] = 0;
   if (worldKind != WORLDKIND_PLANET && worldKind != WORLDKIND_ASTEROIDS) return;
   for (int64_t r = 1; r <= TERRAINSIDE; ++r) {
@@ -75,7 +75,7 @@ void TERRAINCELLIMAGEBUILDOPENDATA(uint8_t* cells, int64_t worldKind, int64_t se
   }
 }
 
-void TERRAINDAMAGEINITIALIZE(TERRAINRECORD& record, int64_t worldKind) {
+void TERRAINDAMAGEINITIALIZE(TERRAINRECORD& record, WORLDKIND worldKind) {
   record.EROSION = 0;
   record.DEBRIS = 0;
   TERRAINCELLIMAGEBUILDOPENDATA(record.CELLS, worldKind, 0);

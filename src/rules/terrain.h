@@ -26,11 +26,11 @@ int64_t TERRAINCELLIMAGEOCCUPIEDCOUNT(const uint8_t* cells);
 // The default image of a planet (WORLDKIND_PLANET) or asteroid
 // (WORLDKIND_ASTEROIDS) built from a seed; every other kind gets an empty
 // image.
-void TERRAINCELLIMAGEBUILDOPENDATA(uint8_t* cells, int64_t worldKind, int64_t seed);
+void TERRAINCELLIMAGEBUILDOPENDATA(uint8_t* cells, WORLDKIND worldKind, int64_t seed);
 
 // The starting record of a slot of the given world kind: a planet or rubble
 // with the seed-0 image, or no terrain at all for any other kind.
-void TERRAINDAMAGEINITIALIZE(TERRAINRECORD& record, int64_t worldKind);
+void TERRAINDAMAGEINITIALIZE(TERRAINRECORD& record, WORLDKIND worldKind);
 [[nodiscard]] bool TERRAINDAMAGESTATEISVALID(const TERRAINRECORD& record);
 
 // Erodes the record by points (halved first when halve is set, a planet

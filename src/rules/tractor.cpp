@@ -116,7 +116,7 @@ bool GAMEACTIVETRACTORTARGETHASLOWDEFLECTORS(const GAMESTATE& game, int64_t targ
 bool GAMEACTIVETRACTORTARGETISMOVABLE(const GAMESTATE& game, int64_t ship, int64_t target) {
   if (ship < 0 || ship >= game.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
   if (!worldSlotIsValid(game, target)) return false;
-  const int64_t kind = game.WORLD.OBJECTS[target].KIND;
+  const WORLDKIND kind = game.WORLD.OBJECTS[target].KIND;
   // A kind outside the world's twelve is nothing a tractor knows how to hold.
   if (kind != WORLDKIND_SHIP && kind != WORLDKIND_PROJECTILE && kind != WORLDKIND_STARBASE) return false;
   return !(GAMEISEARLIERGAMESHIP(game.SHIPS[ship]) && game.CLASSCHAR[target] == TRACTORLOCKEDCLASS);

@@ -28,7 +28,12 @@ static constexpr WORLDHAZARDKIND WORLDKINDS[12] = {
 // The pull never moves an object more than this in one pass.
 static constexpr double WORLDPULLCAP = 24;
 
-static bool kindIsKnown(int64_t kind) { return kind >= WORLDKIND_SHIP && kind <= WORLDKIND_CAUSTICNEBULA; }
+// A kind's row of the table; a kind the table does not hold (a record
+// copied in from damaged bytes) has the empty row.
+static const WORLDHAZARDKIND& kindRow(WORLDKIND kind) {
+  static constexpr WORLDHAZARDKIND none = {0, "", 0};
+  return WORLDKINDISKNOWN(kind) ? WORLDKINDS[WORLDKINDNUMBER(kind)] : none;
+}
 
 // The slots the rules look at: 0..COUNT-1, and none when COUNT is damaged.
 static int64_t slotsInUse(const WORLD& world) {
@@ -70,17 +75,17 @@ bool WORLDADVANCE(WORLD& world, double t) {
   return true;
 }
 
-double WORLDSTATICHAZARDRADIUS(int64_t kind) { return kindIsKnown(kind) ? WORLDKINDS[kind].RADIUS : 0; }
+double WORLDSTATICHAZARDRADIUS(WORLDKIND kind) { return kindRow(kind).RADIUS; }
 
-double WORLDNEBULARADIUS(int64_t kind) {
+double WORLDNEBULARADIUS(WORLDKIND kind) {
   const bool nebula = kind == WORLDKIND_CORROSIVENEBULA || kind == WORLDKIND_DAMPENINGNEBULA ||
                       kind == WORLDKIND_IONNEBULA || kind == WORLDKIND_CAUSTICNEBULA;
   return nebula ? WORLDSTATICHAZARDRADIUS(kind) : 0;
 }
 
-std::string_view WORLDSTATICHAZARDCAPTION(int64_t kind) { return kindIsKnown(kind) ? WORLDKINDS[kind].CAPTION : ""; }
+std::string_view WORLDSTATICHAZARDCAPTION(WORLDKIND kind) { return kindRow(kind).CAPTION; }
 
-bool WORLDPOSITIONINHAZARD(const WORLD& world, WORLDPOSITION position, int64_t kind, int64_t excluded) {
+bool WORLDPOSITIONINHAZARD(const WORLD& world, WORLDPOSITION position, WORLDKIND kind, int64_t excluded) {
   const double r = WORLDSTATICHAZARDRADIUS(kind);
   if (r == 0 || world.COUNT > GAMEMAXOBJECTS) return false;
   const double r2 = r * r;
@@ -94,7 +99,7 @@ bool WORLDPOSITIONINHAZARD(const WORLD& world, WORLDPOSITION position, int64_t k
   return false;
 }
 
-bool WORLDOBJECTINHAZARD(const WORLD& world, int64_t slot, int64_t kind) {
+bool WORLDOBJECTINHAZARD(const WORLD& world, int64_t slot, WORLDKIND kind) {
   if (slot < 0 || slot >= slotsInUse(world)) return false;
   const WORLDOBJECT& o = world.OBJECTS[slot];
   if (o.ACTIVE == 0) return false;
@@ -114,9 +119,9 @@ void WORLDAPPLYSINGULARITYPULL(WORLD& world) {
   double dy[GAMEMAXOBJECTS] = {};
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& hole = world.OBJECTS[i];
-    if (hole.ACTIVE == 0 || !kindIsKnown(hole.KIND) || WORLDKINDS[hole.KIND].PULL == 0) continue;
-    const double strength = WORLDKINDS[hole.KIND].PULL;
-    const double radius = WORLDKINDS[hole.KIND].RADIUS;
+    if (hole.ACTIVE == 0 || kindRow(hole.KIND).PULL == 0) continue;
+    const double strength = kindRow(hole.KIND).PULL;
+    const double radius = kindRow(hole.KIND).RADIUS;
     for (int64_t j = 0; j < count; ++j) {
       const WORLDOBJECT& o = world.OBJECTS[j];
       if (o.ACTIVE == 0 || WORLDSTATICHAZARDRADIUS(o.KIND) != 0) continue;

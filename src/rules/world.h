@@ -30,12 +30,12 @@ double WORLDDISTANCE(const WORLDOBJECT& a, const WORLDOBJECT& b);
 // Moves every active non-hazard object by its drift times t; false for a
 // negative (or not finite) t.
 [[nodiscard]] bool WORLDADVANCE(WORLD& world, double t);
-double WORLDSTATICHAZARDRADIUS(int64_t kind);
-double WORLDNEBULARADIUS(int64_t kind);
-std::string_view WORLDSTATICHAZARDCAPTION(int64_t kind);
+double WORLDSTATICHAZARDRADIUS(WORLDKIND kind);
+double WORLDNEBULARADIUS(WORLDKIND kind);
+std::string_view WORLDSTATICHAZARDCAPTION(WORLDKIND kind);
 // Inside (the rim counts) any active hazard of that kind but the excluded slot.
-[[nodiscard]] bool WORLDPOSITIONINHAZARD(const WORLD& world, WORLDPOSITION position, int64_t kind, int64_t excluded);
-[[nodiscard]] bool WORLDOBJECTINHAZARD(const WORLD& world, int64_t slot, int64_t kind);
+[[nodiscard]] bool WORLDPOSITIONINHAZARD(const WORLD& world, WORLDPOSITION position, WORLDKIND kind, int64_t excluded);
+[[nodiscard]] bool WORLDOBJECTINHAZARD(const WORLD& world, int64_t slot, WORLDKIND kind);
 // In a dampening, ion or caustic nebula.
 [[nodiscard]] bool WORLDOBJECTSHIELDSSUPPRESSED(const WORLD& world, int64_t slot);
 // One pass of pull from every black hole and quantum singularity, all

@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-static constexpr int64_t SCENARIOLASTWORLDKIND = WORLDKIND_CAUSTICNEBULA;
-
 void SCENARIOSHIPPROFILEINITIALIZE(SCENARIOSHIPPROFILE& profile) { profile = SCENARIOSHIPPROFILE{}; }
 
 void SCENARIOWORLDINITIALIZE(SCENARIOWORLDSTATE& world) {
@@ -82,7 +80,7 @@ bool SCENARIOWORLDISCONSISTENT(const SCENARIOWORLDSTATE& world) {
       if (!entryIsEmpty(world, i)) return false;
       continue;
     }
-    if (o.ACTIVE == 0 || o.KIND < 0 || o.KIND > SCENARIOLASTWORLDKIND) return false;
+    if (o.ACTIVE == 0 || !WORLDKINDISKNOWN(o.KIND)) return false;
   }
   return true;
 }

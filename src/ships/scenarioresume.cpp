@@ -15,7 +15,7 @@ bool hasTemporaryRecord(const SCENARIOWORLDSTATE& world, int64_t i) {
   return world.TEMPORARYRECORDS[i].KIND != SCENARIOTEMPORARY_NONE;
 }
 
-bool isShipKind(int64_t kind) { return kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE; }
+bool isShipKind(WORLDKIND kind) { return kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE; }
 
 // The object a record names (target or owner), as a 0-based slot; -1 when
 // its kind names none.
@@ -75,7 +75,7 @@ bool GAMECANRESUMEORIGINALOPERATIONS(const GAMESTATE& state, const SCENARIOWORLD
   for (int64_t i = 0; i < world.OBJECTCOUNT; ++i) {
     if (world.ORIGINALRECORD[i] == 0) return false;
     if (world.SPEEDS[i] < 0 || world.SPEEDS[i] > SCENARIOMAXSAVEDSPEED) return false;
-    const int64_t kind = state.WORLD.OBJECTS[i].KIND;
+    const WORLDKIND kind = state.WORLD.OBJECTS[i].KIND;
     const bool temporary = hasTemporaryRecord(world, i);
     if (isShipKind(kind)) {
       if (world.HASSHIPPROFILE[i] == 0 || temporary) return false;

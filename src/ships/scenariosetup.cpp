@@ -181,7 +181,7 @@ bool buildShipEnergyAndSystems(CLONESHIP& ship, bool hasDefinition, const SHIPDE
 // which refuses the scenario.
 constexpr int64_t CLASSCHARREFUSED = -2;
 int64_t objectClassChar(const SCENARIOWORLDSTATE& world, int64_t i, bool becomesShip) {
-  const int64_t kind = world.WORLD.OBJECTS[i].KIND;
+  const WORLDKIND kind = world.WORLD.OBJECTS[i].KIND;
   if (WORLDSTATICHAZARDRADIUS(kind) != 0) return -1;
   const int64_t byte = world.CLASSCHARS[i];
   if (ROBOTCLASSCODEISKNOWN(byte)) return byte;
@@ -220,7 +220,7 @@ bool buildScenario(GAMESTATE& state, const SCENARIOWORLDSTATE& world) {
   state.WORLD = world.WORLD;
   const int64_t count = world.OBJECTCOUNT;
   for (int64_t i = 0; i < count; ++i) {
-    const int64_t kind = world.WORLD.OBJECTS[i].KIND;
+    const WORLDKIND kind = world.WORLD.OBJECTS[i].KIND;
     const bool becomesShip =
         world.NONPARTICIPANT[i] == 0 && (kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE);
     if (!state.OBJECTNAME[i].SET(world.NAMES[i])) return false;
@@ -381,7 +381,7 @@ bool GAMEADDSCENARIOSHIP(GAMESTATE& state, int64_t slot, std::string_view name, 
                          int64_t robot, int64_t classChar, const SCENARIOSHIPPROFILE& profile, int64_t embedded) {
   if (state.SHIPCOUNT < 0 || state.SHIPCOUNT >= GAMEMAXSHIPS) return false;
   if (slot < 0 || slot >= state.WORLD.COUNT || slot >= GAMEMAXOBJECTS) return false;
-  const int64_t kind = state.WORLD.OBJECTS[slot].KIND;
+  const WORLDKIND kind = state.WORLD.OBJECTS[slot].KIND;
   if (kind != WORLDKIND_SHIP && kind != WORLDKIND_STARBASE) return false;
   // The session file holds every ship to a name and a faction letter.
   if (name.empty() || !ROBOTCLASSCODEISKNOWN(classChar) || classChar < 0 || classChar > 255) return false;

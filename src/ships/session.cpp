@@ -75,7 +75,7 @@ static size_t operationsBytes(const GAMESTATE& s) {
 
 static void writeWorldObject(SESSIONSPAN& w, const GAMESTATE& s, int i) {
   const WORLDOBJECT& o = s.WORLD.OBJECTS[i];
-  sessionPutLongs(w, {o.ACTIVE, o.KIND});
+  sessionPutLongs(w, {o.ACTIVE, WORLDKINDNUMBER(o.KIND)});
   sessionPutDouble(w, o.X);
   sessionPutDouble(w, o.Y);
   sessionPutDouble(w, o.VX);
@@ -235,9 +235,18 @@ bool SESSIONREADENVIRONMENTALHAZARD(SESSIONREADER& r, ENVIRONMENTALHAZARDRECORD&
   return sessionReadLongs(r, {&h.ACTIVE, &h.KIND, &h.OWNER, &h.SLOT, &h.DAMAGE, &h.STRENGTH});
 }
 
+// A world kind; a number that is no kind is refused where it stands.
+static bool readWorldKind(SESSIONREADER& r, WORLDKIND& kind) {
+  SESSIONREADER ahead = r;
+  int64_t number = 0;
+  if (!SESSIONREADLONG(ahead, number) || !WORLDKINDFROMNUMBER(number, kind)) return false;
+  r = ahead;
+  return true;
+}
+
 bool SESSIONREADWORLDOBJECT(SESSIONREADER& r, GAMESTATE& s, int64_t i) {
   WORLDOBJECT& o = s.WORLD.OBJECTS[i];
-  if (!SESSIONREADLONG(r, o.ACTIVE) || !SESSIONREADLONG(r, o.KIND)) return false;
+  if (!SESSIONREADLONG(r, o.ACTIVE) || !readWorldKind(r, o.KIND)) return false;
   if (!SESSIONREADDOUBLE(r, o.X) || !SESSIONREADDOUBLE(r, o.Y) || !SESSIONREADDOUBLE(r, o.VX) ||
       !SESSIONREADDOUBLE(r, o.VY))
     return false;

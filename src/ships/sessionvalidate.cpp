@@ -116,7 +116,7 @@ bool SESSIONGAMEHEADERISVALID(const GAMESTATE& s) {
 bool SESSIONWORLDRECORDISVALID(const GAMESTATE& s, int64_t slot) {
   if (!inRange(slot, 0, s.WORLD.COUNT - 1) || slot >= GAMEMAXOBJECTS) return false;
   const WORLDOBJECT& o = s.WORLD.OBJECTS[slot];
-  if (!SESSIONBINARYFLAGISVALID(o.ACTIVE) || !inRange(o.KIND, 0, 11) || s.OBJECTNAME[slot].SIZE() > 80) return false;
+  if (!SESSIONBINARYFLAGISVALID(o.ACTIVE) || !WORLDKINDISKNOWN(o.KIND) || s.OBJECTNAME[slot].SIZE() > 80) return false;
   if (s.CLASSCHAR[slot] != -1 && !knownClass(s.CLASSCHAR[slot])) return false;
   if (!inRange(s.COMBATSCORE[slot], -30000, 30000)) return false;
   const TERRAINRECORD& terrain = s.TERRAIN[slot];
@@ -358,10 +358,10 @@ bool SESSIONACTIVEFIRECONTROLTARGETSAREVALID(const GAMESTATE& s, int64_t j) {
   if (!inRange(j, 0, s.SHIPCOUNT - 1) || j >= GAMEMAXSHIPS) return false;
   const CLONESHIP& p = s.SHIPS[j];
   // The plans in the order they are tried, with the weapon kind of each.
-  struct PLAN { int plan; int64_t weapon; };
-  static constexpr PLAN plans[] = {{FIRECONTROLPLAN_PHOTON, 2}, {FIRECONTROLPLAN_PULSER, 0},
-                                   {FIRECONTROLPLAN_DISRUPTOR, 1}, {FIRECONTROLPLAN_DRONE, 3},
-                                   {FIRECONTROLPLAN_PLASMA, 4}};
+  struct PLAN { int plan; WEAPONKIND weapon; };
+  static constexpr PLAN plans[] = {{FIRECONTROLPLAN_PHOTON, WEAPON_PHOTON}, {FIRECONTROLPLAN_PULSER, WEAPON_PULSER},
+                                   {FIRECONTROLPLAN_DISRUPTOR, WEAPON_DISRUPTOR}, {FIRECONTROLPLAN_DRONE, WEAPON_DRONE},
+                                   {FIRECONTROLPLAN_PLASMA, WEAPON_PLASMA}};
   for (const PLAN& plan : plans) {
     const FIRECONTROLRECORD& f = p.FIRECONTROL[plan.plan];
     if (f.OPEN == 0) continue;

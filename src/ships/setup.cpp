@@ -155,7 +155,7 @@ bool GAMEINITIALIZETRAININGENERGY(CLONESHIP& ship, int64_t powerDamage, int64_t 
   return true;
 }
 
-bool GAMEADDCAMPAIGNCONTACT(GAMESTATE& state, std::string_view name, int64_t kind, double x, double y,
+bool GAMEADDCAMPAIGNCONTACT(GAMESTATE& state, std::string_view name, WORLDKIND kind, double x, double y,
                             int64_t classChar) {
   if (state.WORLD.COUNT < 0 || state.WORLD.COUNT >= GAMEMAXOBJECTS) return false;
   if (name.size() > OBJECTNAMETEXT::CAPACITY) return false;

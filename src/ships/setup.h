@@ -74,7 +74,7 @@ void GAMEINITIALIZEENVIRONMENTALHAZARDS(GAMESTATE& state);
 // and the terrain record of its kind, whose cell image is seeded with the
 // slot number plus one. Refused when the world is full or the name is longer
 // than a world name; nothing is written then. The slot stays on team 0.
-[[nodiscard]] bool GAMEADDCAMPAIGNCONTACT(GAMESTATE& state, std::string_view name, int64_t kind, double x, double y,
+[[nodiscard]] bool GAMEADDCAMPAIGNCONTACT(GAMESTATE& state, std::string_view name, WORLDKIND kind, double x, double y,
                             int64_t classChar);
 
 // Adds the training ship as the next ship, in the next free world slot at

@@ -53,7 +53,8 @@ constexpr DOCTRINEPROFILE DOCTRINETABLE[CAMPAIGNFACTIONS] = {
 };
 
 struct STATICHAZARD {
-  int64_t FACTION, MISSION, KIND;
+  int64_t FACTION, MISSION;
+  WORLDKIND KIND;
   int64_t COUNT;
   double POSITIONS[3][2];
 };
@@ -95,7 +96,7 @@ DOCTRINEPROFILE doctrineRow(int64_t doctrine, int64_t slot) {
 }
 
 struct SITEPLACEMENT {
-  int64_t KIND;
+  WORLDKIND KIND;
   double X, Y;
 };
 
@@ -157,7 +158,7 @@ std::string GAMECAMPAIGNFLEETASSETCODE(int64_t mission, int64_t slot, int64_t fa
   return std::string(FACTIONCODETABLE[faction].PREFIX) + suffix;
 }
 
-int64_t GAMECAMPAIGNSITEWORLDKIND(int64_t siteKind) {
+WORLDKIND GAMECAMPAIGNSITEWORLDKIND(int64_t siteKind) {
   switch (siteKind) {
     case SITEPORT: return WORLDKIND_STARBASE;
     case SITEDEBRIS: return WORLDKIND_ASTEROIDS;

@@ -54,7 +54,7 @@ int64_t GAMECAMPAIGNFACTIONCLASSCODE(int64_t faction);
 std::string GAMECAMPAIGNFLEETASSETCODE(int64_t mission, int64_t slot, int64_t faction);
 // The world kind of a design site kind: port a starbase, debris an asteroid,
 // craft a ship-kind object without a ship, anything else a planet.
-int64_t GAMECAMPAIGNSITEWORLDKIND(int64_t siteKind);
+WORLDKIND GAMECAMPAIGNSITEWORLDKIND(int64_t siteKind);
 // Reshapes one ship by the faction's doctrine for fleet slot 0..4. Refused,
 // with the ship unchanged, for a bad slot or faction or a change the ship's
 // energy cannot take.

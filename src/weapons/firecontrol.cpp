@@ -101,26 +101,32 @@ void FIRECONTROLCANCEL(FIRECONTROLRECORD& record) {
   }
 }
 
-bool WEAPONKINDISVALID(int64_t kind) { return kind >= WEAPON_PULSER && kind <= WEAPON_PLASMA; }
+bool WEAPONKINDISVALID(WEAPONKIND kind) {
+  WEAPONKIND known = WEAPON_PULSER;
+  return WEAPONKINDFROMNUMBER(WEAPONKINDNUMBER(kind), known);
+}
 
-bool WEAPONREQUIRESDIRECTFIRE(int64_t kind) { return kind == WEAPON_PULSER || kind == WEAPON_DISRUPTOR; }
+// A valid kind's row of the table.
+static const WEAPONENTRY& weaponRow(WEAPONKIND kind) { return WEAPONS[WEAPONKINDNUMBER(kind)]; }
 
-bool WEAPONCANTARGETCONTACT(int64_t kind, int64_t contactClass) {
+bool WEAPONREQUIRESDIRECTFIRE(WEAPONKIND kind) { return kind == WEAPON_PULSER || kind == WEAPON_DISRUPTOR; }
+
+bool WEAPONCANTARGETCONTACT(WEAPONKIND kind, int64_t contactClass) {
   if (!WEAPONKINDISVALID(kind)) return false;
   if (kind == WEAPON_DISRUPTOR || kind == WEAPON_PHOTON)
     return contactClass == CONTACT_BEYOND || contactClass == CONTACT_CLEAR || contactClass == CONTACT_DEGRADED;
   return contactClass == CONTACT_CLEAR;
 }
 
-int64_t WEAPONFIRECONTROLPLAN(int64_t kind) { return WEAPONKINDISVALID(kind) ? WEAPONS[kind].PLAN : -1; }
+int64_t WEAPONFIRECONTROLPLAN(WEAPONKIND kind) { return WEAPONKINDISVALID(kind) ? weaponRow(kind).PLAN : -1; }
 
-WEAPONCONTROL WEAPONCONTROLOFKIND(int64_t kind) {
-  return WEAPONKINDISVALID(kind) ? WEAPONS[kind].CONTROL : WEAPONCONTROL_NONE;
+WEAPONCONTROL WEAPONCONTROLOFKIND(WEAPONKIND kind) {
+  return WEAPONKINDISVALID(kind) ? weaponRow(kind).CONTROL : WEAPONCONTROL_NONE;
 }
 
-bool WEAPONKINDOFCONTROL(WEAPONCONTROL control, int64_t& kind) {
-  for (int64_t k = WEAPON_PULSER; k <= WEAPON_PLASMA; ++k)
-    if (control != WEAPONCONTROL_NONE && WEAPONS[k].CONTROL == control) {
+bool WEAPONKINDOFCONTROL(WEAPONCONTROL control, WEAPONKIND& kind) {
+  for (const WEAPONKIND k : WEAPONKINDLIST)
+    if (control != WEAPONCONTROL_NONE && weaponRow(k).CONTROL == control) {
       kind = k;
       return true;
     }
@@ -220,7 +226,7 @@ static bool plasmaMayBegin(const CLONESHIP& ship) {
   return c.INSTALLED != 0 && c.DAMAGE <= c.RELIABILITY;
 }
 
-static bool weaponMayBegin(const CLONESHIP& ship, int64_t kind) {
+static bool weaponMayBegin(const CLONESHIP& ship, WEAPONKIND kind) {
   switch (kind) {
     case WEAPON_PULSER: return GAMEPULSERCONDITIONALLOWSFIRE(ship);
     case WEAPON_DISRUPTOR: return GAMEDISRUPTORCONDITIONALLOWSFIRE(ship);
@@ -230,11 +236,11 @@ static bool weaponMayBegin(const CLONESHIP& ship, int64_t kind) {
   }
 }
 
-int64_t GAMEWEAPONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship, int64_t kind) {
-  return WEAPONKINDISVALID(kind) ? WEAPONS[kind].ROUNDS(game, ship) : 0;
+int64_t GAMEWEAPONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship, WEAPONKIND kind) {
+  return WEAPONKINDISVALID(kind) ? weaponRow(kind).ROUNDS(game, ship) : 0;
 }
 
-static bool beginWeapon(GAMESTATE& game, int64_t kind) {
+static bool beginWeapon(GAMESTATE& game, WEAPONKIND kind) {
   const int64_t ship = activeShip(game);
   if (ship < 0) return false;
   CLONESHIP& s = game.SHIPS[ship];
@@ -264,7 +270,7 @@ static bool isActiveObject(const GAMESTATE& game, int64_t object) {
          game.WORLD.OBJECTS[object].ACTIVE != 0;
 }
 
-bool GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(GAMESTATE& game, int64_t object, int64_t kind, int64_t contactClass) {
+bool GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(GAMESTATE& game, int64_t object, WEAPONKIND kind, int64_t contactClass) {
   const int64_t ship = activeShip(game);
   if (ship < 0) return false;
   if (!isActiveObject(game, object)) return false;
@@ -275,7 +281,7 @@ bool GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(GAMESTATE& game, int64_t object, i
   return FIRECONTROLALLOCATEROUND(plan, object, contactClass);
 }
 
-bool GAMEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind) {
+bool GAMEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, WEAPONKIND kind) {
   const int64_t ship = activeShip(game);
   if (ship < 0) return false;
   // The class of the moment of allocation is kept with the round; the commit
@@ -284,7 +290,7 @@ bool GAMEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind
   return GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(game, object, kind, contactClass);
 }
 
-static bool allocateAtShip(GAMESTATE& game, int64_t ship, int64_t kind) {
+static bool allocateAtShip(GAMESTATE& game, int64_t ship, WEAPONKIND kind) {
   if (!GAMEISSHIPACTIVE(game, ship)) return false;
   return GAMEALLOCATEACTIVEWEAPONROUND(game, game.SHIPS[ship].WORLDOBJECT, kind);
 }
@@ -295,7 +301,7 @@ bool GAMEALLOCATEACTIVEPHOTONROUND(GAMESTATE& game, int64_t ship) { return alloc
 bool GAMEALLOCATEACTIVEDRONEROUND(GAMESTATE& game, int64_t ship) { return allocateAtShip(game, ship, WEAPON_DRONE); }
 bool GAMEALLOCATEACTIVEPLASMAROUND(GAMESTATE& game, int64_t ship) { return allocateAtShip(game, ship, WEAPON_PLASMA); }
 
-bool GAMEDEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind) {
+bool GAMEDEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, WEAPONKIND kind) {
   const int64_t ship = activeShip(game);
   if (ship < 0 || !WEAPONKINDISVALID(kind)) return false;
   FIRECONTROLRECORD& plan = game.SHIPS[ship].FIRECONTROL[WEAPONFIRECONTROLPLAN(kind)];
@@ -303,7 +309,7 @@ bool GAMEDEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t ki
   return FIRECONTROLDEALLOCATEROUND(plan, object);
 }
 
-static bool deallocateAtShip(GAMESTATE& game, int64_t ship, int64_t kind) {
+static bool deallocateAtShip(GAMESTATE& game, int64_t ship, WEAPONKIND kind) {
   if (!GAMEISSHIPACTIVE(game, ship)) return false;
   return GAMEDEALLOCATEACTIVEWEAPONROUND(game, game.SHIPS[ship].WORLDOBJECT, kind);
 }
@@ -316,7 +322,7 @@ bool GAMEDEALLOCATEACTIVEPHOTONROUND(GAMESTATE& game, int64_t ship) { return dea
 bool GAMEDEALLOCATEACTIVEDRONEROUND(GAMESTATE& game, int64_t ship) { return deallocateAtShip(game, ship, WEAPON_DRONE); }
 bool GAMEDEALLOCATEACTIVEPLASMAROUND(GAMESTATE& game, int64_t ship) { return deallocateAtShip(game, ship, WEAPON_PLASMA); }
 
-static void cancelWeapon(GAMESTATE& game, int64_t kind) {
+static void cancelWeapon(GAMESTATE& game, WEAPONKIND kind) {
   const int64_t ship = activeShip(game);
   if (ship < 0) return;
   FIRECONTROLRECORD& plan = game.SHIPS[ship].FIRECONTROL[WEAPONFIRECONTROLPLAN(kind)];
@@ -331,16 +337,16 @@ void GAMECANCELACTIVEPHOTONFIRECONTROL(GAMESTATE& game) { cancelWeapon(game, WEA
 void GAMECANCELACTIVEDRONEFIRECONTROL(GAMESTATE& game) { cancelWeapon(game, WEAPON_DRONE); }
 void GAMECANCELACTIVEPLASMAFIRECONTROL(GAMESTATE& game) { cancelWeapon(game, WEAPON_PLASMA); }
 
-int64_t GAMEGETACTIVEFIRECONTROLWEAPON(const GAMESTATE& game) {
+std::optional<WEAPONKIND> GAMEGETACTIVEFIRECONTROLWEAPON(const GAMESTATE& game) {
   const int64_t ship = activeShip(game);
-  if (ship < 0) return -1;
+  if (ship < 0) return std::nullopt;
   // Record order: photon, pulser, disruptor, drone, plasma.
-  static constexpr int64_t KINDBYPLAN[GAMEFIRECONTROLPLANS] = {WEAPON_PHOTON, WEAPON_PULSER, WEAPON_DISRUPTOR,
+  static constexpr WEAPONKIND KINDBYPLAN[GAMEFIRECONTROLPLANS] = {WEAPON_PHOTON, WEAPON_PULSER, WEAPON_DISRUPTOR,
                                                                 WEAPON_DRONE, WEAPON_PLASMA};
-  int64_t open = -1;
+  std::optional<WEAPONKIND> open;
   for (int64_t p = 0; p < GAMEFIRECONTROLPLANS; ++p) {
     if (game.SHIPS[ship].FIRECONTROL[p].OPEN == 0) continue;
-    if (open >= 0) return -1;
+    if (open) return std::nullopt;
     open = KINDBYPLAN[p];
   }
   return open;

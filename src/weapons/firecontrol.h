@@ -7,6 +7,8 @@
 // was: each procedure makes all its tests before its one change, so none of
 // them takes a snapshot.
 #pragma once
+#include <optional>
+
 #include "rules/records.h"
 // A plan is fired by its weapon's own commit; the five are reached here, so
 // that a caller of the fire control (the operations screen outside campaigns
@@ -27,21 +29,23 @@ int64_t FIRECONTROLASSIGNEDROUNDS(const FIRECONTROLRECORD& record);
 // Returns every slot's rounds; the plan stays open or closed as it was.
 void FIRECONTROLCANCEL(FIRECONTROLRECORD& record);
 
-[[nodiscard]] bool WEAPONKINDISVALID(int64_t kind);
+// True for a kind of the family: a kind copied in with a block may hold any
+// number.
+[[nodiscard]] bool WEAPONKINDISVALID(WEAPONKIND kind);
 // Pulser and disruptor fire straight at their target.
-[[nodiscard]] bool WEAPONREQUIRESDIRECTFIRE(int64_t kind);
+[[nodiscard]] bool WEAPONREQUIRESDIRECTFIRE(WEAPONKIND kind);
 // Pulser, drone and plasma engage clear contacts (class 2) only; disruptor
 // and photon also degraded ones (4, and 1 wherever 4 is). Masked contacts
 // (3) and no contact (0) are never engaged.
-[[nodiscard]] bool WEAPONCANTARGETCONTACT(int64_t kind, int64_t contactClass);
+[[nodiscard]] bool WEAPONCANTARGETCONTACT(WEAPONKIND kind, int64_t contactClass);
 // The index in CLONESHIP.FIRECONTROL of a weapon kind's plan, -1 for an
 // invalid kind.
-int64_t WEAPONFIRECONTROLPLAN(int64_t kind);
+int64_t WEAPONFIRECONTROLPLAN(WEAPONKIND kind);
 // The operations screen's weapon control of a weapon kind, and back: the
 // one table between them. WEAPONCONTROL_NONE for an invalid kind; false,
 // kind untouched, for WEAPONCONTROL_NONE (or what only a cast makes).
-WEAPONCONTROL WEAPONCONTROLOFKIND(int64_t kind);
-[[nodiscard]] bool WEAPONKINDOFCONTROL(WEAPONCONTROL control, int64_t& kind);
+WEAPONCONTROL WEAPONCONTROLOFKIND(WEAPONKIND kind);
+[[nodiscard]] bool WEAPONKINDOFCONTROL(WEAPONCONTROL control, WEAPONKIND& kind);
 
 // May the ship's devices fire: its weapon values and its device condition.
 [[nodiscard]] bool GAMEPULSERCONDITIONALLOWSFIRE(const CLONESHIP& ship);
@@ -55,7 +59,7 @@ int64_t GAMEPHOTONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
 int64_t GAMEDRONEROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
 int64_t GAMEPLASMAROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship);
 // The same for a weapon kind, by the weapon table: 0 for an invalid kind.
-int64_t GAMEWEAPONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship, int64_t kind);
+int64_t GAMEWEAPONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship, WEAPONKIND kind);
 
 // Opens the active ship's plan of a weapon with the rounds it can fire now.
 // Pulser, disruptor and photon plans begin again when already open; drone
@@ -68,9 +72,9 @@ int64_t GAMEWEAPONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship, int64_t k
 
 // Assigns one round of the active ship's open plan of that kind to the
 // object, with the contact class the caller gives (the robots' form).
-[[nodiscard]] bool GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(GAMESTATE& game, int64_t object, int64_t kind, int64_t contactClass);
+[[nodiscard]] bool GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(GAMESTATE& game, int64_t object, WEAPONKIND kind, int64_t contactClass);
 // The same with the object's contact class as the active ship sees it now.
-[[nodiscard]] bool GAMEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind);
+[[nodiscard]] bool GAMEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, WEAPONKIND kind);
 // The same at an active ship's world object.
 [[nodiscard]] bool GAMEALLOCATEACTIVEPULSERROUND(GAMESTATE& game, int64_t ship);
 [[nodiscard]] bool GAMEALLOCATEACTIVEDISRUPTORROUND(GAMESTATE& game, int64_t ship);
@@ -78,7 +82,7 @@ int64_t GAMEWEAPONROUNDSAVAILABLE(const GAMESTATE& game, int64_t ship, int64_t k
 [[nodiscard]] bool GAMEALLOCATEACTIVEDRONEROUND(GAMESTATE& game, int64_t ship);
 [[nodiscard]] bool GAMEALLOCATEACTIVEPLASMAROUND(GAMESTATE& game, int64_t ship);
 // Takes one round back from the object; no contact or object test.
-[[nodiscard]] bool GAMEDEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, int64_t kind);
+[[nodiscard]] bool GAMEDEALLOCATEACTIVEWEAPONROUND(GAMESTATE& game, int64_t object, WEAPONKIND kind);
 // The same at an active ship's world object.
 [[nodiscard]] bool GAMEDEALLOCATEACTIVEPULSERROUND(GAMESTATE& game, int64_t ship);
 [[nodiscard]] bool GAMEDEALLOCATEACTIVEDISRUPTORROUND(GAMESTATE& game, int64_t ship);
@@ -93,6 +97,6 @@ void GAMECANCELACTIVEPHOTONFIRECONTROL(GAMESTATE& game);
 void GAMECANCELACTIVEDRONEFIRECONTROL(GAMESTATE& game);
 void GAMECANCELACTIVEPLASMAFIRECONTROL(GAMESTATE& game);
 
-// The weapon kind of the active ship's one open plan; -1 when none is open
+// The weapon kind of the active ship's one open plan; none when none is open
 // and when (in a corrupted match) more than one is.
-int64_t GAMEGETACTIVEFIRECONTROLWEAPON(const GAMESTATE& game);
+std::optional<WEAPONKIND> GAMEGETACTIVEFIRECONTROLWEAPON(const GAMESTATE& game);

@@ -54,7 +54,7 @@ static bool launchOne(GAMESTATE& game, int64_t ship, int64_t target, const GUIDE
 }
 
 template <typename R>
-static int64_t launchPlan(GAMESTATE& game, int64_t ship, int64_t kind, const GUIDEDFAMILY<R>& family) {
+static int64_t launchPlan(GAMESTATE& game, int64_t ship, WEAPONKIND kind, const GUIDEDFAMILY<R>& family) {
   CLONESHIP& s = game.SHIPS[ship];
   const bool torpedo = kind == WEAPON_PLASMA;
   FIRECONTROLRECORD& open = s.FIRECONTROL[WEAPONFIRECONTROLPLAN(kind)];
@@ -97,7 +97,7 @@ static int64_t launchPlan(GAMESTATE& game, int64_t ship, int64_t kind, const GUI
   return launched;
 }
 
-int64_t GUIDEDLAUNCHPLAN(GAMESTATE& game, int64_t ship, int64_t kind) {
+int64_t GUIDEDLAUNCHPLAN(GAMESTATE& game, int64_t ship, WEAPONKIND kind) {
   if (ship < 0 || ship >= game.SHIPCOUNT || ship >= GAMEMAXSHIPS) return 0;
   const CLONESHIP& s = game.SHIPS[ship];
   if (s.WORLDOBJECT < 0 || s.WORLDOBJECT >= game.WORLD.COUNT || s.WORLDOBJECT >= GAMEMAXOBJECTS) return 0;
@@ -177,7 +177,7 @@ static bool flyAll(GAMESTATE& game, int64_t only, R (&records)[GAMEMAXOBJECTS],
   return true;
 }
 
-bool GUIDEDADVANCE(GAMESTATE& game, int64_t slot, int64_t kind) {
+bool GUIDEDADVANCE(GAMESTATE& game, int64_t slot, WEAPONKIND kind) {
   if (game.PHASE != PHASE_OPERATIONS || slot < -1 || slot >= GAMEMAXOBJECTS) return false;
   if (kind == WEAPON_DRONE) return flyAll(game, slot, game.DRONES, DRONEPROJECTILEADVANCE);
   if (kind == WEAPON_PLASMA) return flyAll(game, slot, game.PLASMAS, PLASMAPROJECTILEADVANCE);

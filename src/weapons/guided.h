@@ -14,10 +14,10 @@
 // closed. A drone's inactive target fails the launch, a torpedo's is passed
 // over; a human ship's drones and every torpedo need a clear contact. The
 // projectiles launched, or 0 with the match exactly as before.
-[[nodiscard]] int64_t GUIDEDLAUNCHPLAN(GAMESTATE& game, int64_t ship, int64_t kind);
+[[nodiscard]] int64_t GUIDEDLAUNCHPLAN(GAMESTATE& game, int64_t ship, WEAPONKIND kind);
 
 // Moves the drones (kind WEAPON_DRONE) or plasma torpedoes (WEAPON_PLASMA)
 // of one world slot, or of every slot for -1, for the current sub-turn: see
 // GAMEADVANCEDRONEPROJECTILES. False, with the match exactly as before, on
 // any failure.
-[[nodiscard]] bool GUIDEDADVANCE(GAMESTATE& game, int64_t slot, int64_t kind);
+[[nodiscard]] bool GUIDEDADVANCE(GAMESTATE& game, int64_t slot, WEAPONKIND kind);

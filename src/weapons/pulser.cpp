@@ -35,7 +35,7 @@ static constexpr double PULSEREFFECTLOW = -32764;   // impact positions before t
 static constexpr double PULSEREFFECTHIGH = 32763;
 static constexpr int64_t PULSERSHOWNCAP = 100;
 
-bool PULSEROBJECTCANOBSTRUCT(int64_t kind) {
+bool PULSEROBJECTCANOBSTRUCT(WORLDKIND kind) {
   return kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_NEUTRONSTAR;
 }
 

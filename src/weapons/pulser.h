@@ -28,7 +28,7 @@
 [[nodiscard]] int64_t GAMECOMMITACTIVEPULSERFIRECONTROL(GAMESTATE& game, const RANDOMWORDS* seedWords);
 
 // Asteroid fields, planets and neutron stars stand in a line of fire.
-[[nodiscard]] bool PULSEROBJECTCANOBSTRUCT(int64_t kind);
+[[nodiscard]] bool PULSEROBJECTCANOBSTRUCT(WORLDKIND kind);
 
 // The distance between two positions rounded to the nearest integer, halves
 // to even; false when it is not a number or above 32767.

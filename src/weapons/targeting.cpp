@@ -31,7 +31,7 @@ static int64_t refusedContact(const GAMESTATE& game, int64_t ship, int64_t objec
   return WEAPONTARGET_MASKED;
 }
 
-int64_t GAMEEVALUATEACTIVEWEAPONTARGET(const GAMESTATE& game, int64_t object, int64_t kind) {
+int64_t GAMEEVALUATEACTIVEWEAPONTARGET(const GAMESTATE& game, int64_t object, WEAPONKIND kind) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(game.OPERATIONS, game);
   if (!GAMEISSHIPACTIVE(game, ship)) return WEAPONTARGET_NOSHIP;
   if (!isActiveObject(game, object)) return WEAPONTARGET_NOOBJECT;
@@ -45,11 +45,11 @@ int64_t GAMEEVALUATEACTIVEWEAPONTARGET(const GAMESTATE& game, int64_t object, in
   return refusedContact(game, ship, object, contact);
 }
 
-bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, int64_t kind) {
+bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, WEAPONKIND kind) {
   return GAMEEVALUATEACTIVEWEAPONTARGET(game, object, kind) == WEAPONTARGET_ALLOWED;
 }
 
-bool GAMECANACTIVESHIPTARGET(const GAMESTATE& game, int64_t ship, int64_t kind) {
+bool GAMECANACTIVESHIPTARGET(const GAMESTATE& game, int64_t ship, WEAPONKIND kind) {
   if (!GAMEISSHIPACTIVE(game, ship)) return false;
   return GAMECANACTIVESHIPTARGETWORLDOBJECT(game, game.SHIPS[ship].WORLDOBJECT, kind);
 }
@@ -65,7 +65,7 @@ static void consider(const WORLDOBJECT& o, double x, double y, int64_t index, do
 }
 
 int64_t GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(const GAMESTATE& game, double x, double y, double radius,
-                                                     int64_t kind) {
+                                                     WEAPONKIND kind) {
   if (!(radius >= 0)) return -1;  // a negative (or not-a-number) radius finds nothing
   double limit = radius * radius;
   int64_t best = -1;
@@ -75,7 +75,7 @@ int64_t GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(const GAMESTATE& game, doub
   return best;
 }
 
-static int64_t nearestShip(const GAMESTATE& game, double x, double y, double radius, int64_t kind) {
+static int64_t nearestShip(const GAMESTATE& game, double x, double y, double radius, WEAPONKIND kind) {
   if (!(radius >= 0)) return -1;
   double limit = radius * radius;
   int64_t best = -1;
@@ -114,7 +114,7 @@ std::string GAMEGETWORLDOBJECTTARGETNAME(const GAMESTATE& game, int64_t object) 
   if (hazard.ACTIVE != 0 && hazard.KIND == HAZARDKINDMINE) return "Proximity Mine";
   if (hazard.ACTIVE != 0 && hazard.KIND == HAZARDKINDPOD) return "Countermeasure Pod";
   if (!game.OBJECTNAME[object].EMPTY()) return game.OBJECTNAME[object].STR();
-  const int64_t kind = game.WORLD.OBJECTS[object].KIND;
+  const WORLDKIND kind = game.WORLD.OBJECTS[object].KIND;
   switch (kind) {
     case WORLDKIND_ASTEROIDS: return "Asteroid";
     case WORLDKIND_PROJECTILE: return "Projectile";

@@ -23,16 +23,16 @@ enum WEAPONTARGETREFUSAL : int64_t {
   WEAPONTARGET_MASKED = 6,      // the target's own masking hides or blurs the contact
   WEAPONTARGET_COVERED = 7,     // a countermeasure pod or a guided round blurs the contact
 };
-int64_t GAMEEVALUATEACTIVEWEAPONTARGET(const GAMESTATE& game, int64_t object, int64_t kind);
+int64_t GAMEEVALUATEACTIVEWEAPONTARGET(const GAMESTATE& game, int64_t object, WEAPONKIND kind);
 
 // May the active ship fire a weapon of that kind at the object (or ship) now.
-[[nodiscard]] bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, int64_t kind);
-[[nodiscard]] bool GAMECANACTIVESHIPTARGET(const GAMESTATE& game, int64_t ship, int64_t kind);
+[[nodiscard]] bool GAMECANACTIVESHIPTARGETWORLDOBJECT(const GAMESTATE& game, int64_t object, WEAPONKIND kind);
+[[nodiscard]] bool GAMECANACTIVESHIPTARGET(const GAMESTATE& game, int64_t ship, WEAPONKIND kind);
 // The nearest object (or ship) within the radius that the active ship may
 // fire at; the lowest index on a tie, an object exactly on the radius counts;
 // -1 when none.
 int64_t GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(const GAMESTATE& game, double x, double y, double radius,
-                                                     int64_t kind);
+                                                     WEAPONKIND kind);
 int64_t GAMEFINDNEARESTACTIVEPHOTONTARGET(const GAMESTATE& game, double x, double y, double radius);
 int64_t GAMEFINDNEARESTACTIVEPULSERTARGET(const GAMESTATE& game, double x, double y, double radius);
 int64_t GAMEFINDNEARESTACTIVEDISRUPTORTARGET(const GAMESTATE& game, double x, double y, double radius);

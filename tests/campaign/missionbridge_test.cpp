@@ -73,7 +73,7 @@ struct Bridge {
   explicit Bridge(int64_t objects = 2) {
     FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, 100, 100, "Runner");
     while (match->WORLD.COUNT < objects)
-      FIXTUREADDOBJECT(*match, 1, 50.0 * static_cast<double>(match->WORLD.COUNT), 200, "Rock");
+      FIXTUREADDOBJECT(*match, WORLDKIND_ASTEROIDS, 50.0 * static_cast<double>(match->WORLD.COUNT), 200, "Rock");
     EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*match));
     match->INTERACTIONBYTE = 6;
     CAMPAIGNMISSIONRESETRUNTIME(runtime);
@@ -376,7 +376,7 @@ TEST(MissionBridge, SpawnedObjectAndActivation) {
   const WORLDOBJECT& spawned = b.match->WORLD.OBJECTS[10];
   EXPECT_EQ(spawned.X, 500.0);
   EXPECT_EQ(spawned.Y, 350.0);
-  EXPECT_EQ(spawned.KIND, 4);
+  EXPECT_EQ(spawned.KIND, WORLDKIND_STARBASE);
   EXPECT_EQ(spawned.ACTIVE, -1);
   EXPECT_EQ(b.match->OBJECTNAME[10].STR(), "Relay Base");
   EXPECT_EQ(b.match->TEAM[10], 2);
@@ -440,7 +440,7 @@ TEST(MissionBridge, LocalHazardReach) {
     auto match = FIXTUREMATCH();
     FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, c.x0, 100, "One");
     FIXTUREADDSHIP(*match, FIXTURESHIP::CRUISER, 0, c.x1, 100, "Two");
-    FIXTUREADDOBJECT(*match, 1, 400, 100, "Hazard");
+    FIXTUREADDOBJECT(*match, WORLDKIND_ASTEROIDS, 400, 100, "Hazard");
     ASSERT_TRUE(FIXTUREBEGINOPERATIONS(*match));
     if (c.deflector0 >= 0) {
       match->SHIPS[0].DEFLECTOR.OPERATIONAL = c.deflector0;

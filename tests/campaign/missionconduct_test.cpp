@@ -58,7 +58,7 @@ GAMEEVENTBATCH single(int64_t kind, int64_t value1, int64_t value3 = 0, int64_t 
 const std::string HERO = "What the hell, hero? ";
 
 // Site 0 made the fleet's own, of the given kind, and gone.
-std::function<void(Conduct&)> ownSiteLost(int64_t kind) {
+std::function<void(Conduct&)> ownSiteLost(WORLDKIND kind) {
   return [kind](Conduct& c) {
     c.match->TEAM[1] = 0;
     c.match->WORLD.OBJECTS[1].KIND = kind;
@@ -119,7 +119,7 @@ TEST(MissionConduct, RulesOfEngagement) {
     std::string message;
   };
   const Case cases[] = {
-      {"a friendly planet", 1, [](Conduct& c) { c.match->WORLD.OBJECTS[4].KIND = 3; }, volley(1u << 4, 1u << 4), 3, 4,
+      {"a friendly planet", 1, [](Conduct& c) { c.match->WORLD.OBJECTS[4].KIND = WORLDKIND_PLANET; }, volley(1u << 4, 1u << 4), 3, 4,
        HERO + "Starbase asked for help. You sent live fire."},
       {"broken-up terrain", 1, [](Conduct& c) { c.match->TERRAIN[3].DEBRIS = -1; }, volley(1u << 3, 1u << 3), 3, 3,
        HERO + "that contact asked for help. You sent live fire."},

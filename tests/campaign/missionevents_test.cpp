@@ -56,7 +56,7 @@ struct Playing {
 std::unique_ptr<GAMESTATE> siteMatch() {
   auto game = FIXTUREMATCH();
   FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 0, 100, 100, "Runner");
-  FIXTUREADDOBJECT(*game, 4, 400, 100, "Site");
+  FIXTUREADDOBJECT(*game, WORLDKIND_STARBASE, 400, 100, "Site");
   EXPECT_TRUE(FIXTUREBEGINOPERATIONS(*game));
   return game;
 }
@@ -182,8 +182,8 @@ TEST(MissionEvents, ShipAtSiteAndCircles) {
 // lock on any other object, however close to the site, is not the delivery.
 TEST(MissionEvents, ADeliveredTowIsTheObjectivesOwnObject) {
   auto game = siteMatch();
-  const int64_t towed = FIXTUREADDOBJECT(*game, 4, 430, 100, "Cargo");
-  const int64_t other = FIXTUREADDOBJECT(*game, 4, 410, 100, "Buoy");
+  const int64_t towed = FIXTUREADDOBJECT(*game, WORLDKIND_STARBASE, 430, 100, "Cargo");
+  const int64_t other = FIXTUREADDOBJECT(*game, WORLDKIND_STARBASE, 410, 100, "Buoy");
   ASSERT_GE(towed, 2);
   ASSERT_GE(other, 2);
   Playing p({{GAMEEVENT_TOWLOCK, 1, towed}});
@@ -220,7 +220,7 @@ TEST(MissionEvents, ADeliveredTowIsTheObjectivesOwnObject) {
 // no berth, however close the docking ship is.
 TEST(MissionEvents, ABerthIsOneOfTheMissionsSites) {
   auto game = siteMatch();
-  const int64_t past = FIXTUREADDOBJECT(*game, 4, 395, 100, "Beyond");
+  const int64_t past = FIXTUREADDOBJECT(*game, WORLDKIND_STARBASE, 395, 100, "Beyond");
   ASSERT_EQ(past, 2);
   game->WORLD.OBJECTS[game->SHIPS[0].WORLDOBJECT].X = 390;
   struct Case { const char* what; int64_t order, objectiveTarget, berth, fits; };
@@ -248,7 +248,7 @@ TEST(MissionEvents, ABerthIsOneOfTheMissionsSites) {
 // no object, whatever a stale slot there holds.
 TEST(MissionEvents, APodCountsOnlyForAnObjectOfTheWorld) {
   auto game = siteMatch();
-  const int64_t site = FIXTUREADDOBJECT(*game, 4, 110, 100, "Drop");
+  const int64_t site = FIXTUREADDOBJECT(*game, WORLDKIND_STARBASE, 110, 100, "Drop");
   ASSERT_GE(site, 2);
   const int64_t past = game->WORLD.COUNT;
   ASSERT_LT(past, GAMEMAXOBJECTS);

@@ -103,7 +103,7 @@ TEST_F(LobbyProcesses, AnAuthoredMapTravelsToThePlayer) {
   auto map = MAPFIXTURE();
   map->NAME = "DUEL";
   map->OBJECTCOUNT = 3;
-  MAPFIXTURESETOBJECT(map->OBJECTS[2], 12, 0, 'K', 1, "Raptor", "KST-GUARD", 600, -100);
+  MAPFIXTURESETOBJECT(map->OBJECTS[2], 12, WORLDKIND_SHIP, 'K', 1, "Raptor", "KST-GUARD", 600, -100);
   map->SLOTSTABLEID[1] = 12;
   const std::vector<uint8_t> bytes = MAPFIXTUREBYTES(*map);
   ASSERT_FALSE(bytes.empty());

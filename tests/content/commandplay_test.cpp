@@ -193,9 +193,9 @@ struct Driver {
   // A volley at an opponent: the plan opened, rounds put on it, committed;
   // a plan the weapon cannot fill is cancelled.
   bool fire(int64_t ship, int64_t target) {
-    for (const int64_t weapon : {int64_t{WEAPON_PULSER}, int64_t{WEAPON_PHOTON}}) {
+    for (const WEAPONKIND weapon : {WEAPONKIND{WEAPON_PULSER}, WEAPONKIND{WEAPON_PHOTON}}) {
       GAMECOMMAND c = order(COMMAND_WEAPON, ship);
-      c.VALUE1 = weapon;
+      c.VALUE1 = WEAPONKINDNUMBER(weapon);
       c.TARGET = target;
       c.VALUE2 = WEAPONACTION_BEGIN;
       if (!apply(c)) continue;

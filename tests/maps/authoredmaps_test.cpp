@@ -36,7 +36,7 @@ std::string committedPath(const AUTHOREDMAP& authored) {
 }
 
 bool participates(const SCENARIOWORLDSTATE& world, int64_t i) {
-  const int64_t kind = world.WORLD.OBJECTS[i].KIND;
+  const WORLDKIND kind = world.WORLD.OBJECTS[i].KIND;
   return world.NONPARTICIPANT[i] == 0 && (kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE);
 }
 
@@ -83,7 +83,7 @@ TEST_F(AuthoredMaps, CommittedFilesAreWhatTheGeneratorWrites) {
 // built-in training fleet, editor templates with their class codes, and maps
 // the editor could save.
 TEST_F(AuthoredMaps, EachKeepsTheEditorsAndTheLobbysRules) {
-  struct Template { const char* code; uint8_t classCode; int64_t kind; };
+  struct Template { const char* code; uint8_t classCode; WORLDKIND kind; };
   const Template templates[] = {
       {"SVC-CUTTER", 'F', WORLDKIND_SHIP},
       {"BST-TENDER", 'B', WORLDKIND_SHIP},
@@ -134,7 +134,7 @@ TEST_F(AuthoredMaps, EachKeepsTheEditorsAndTheLobbysRules) {
 TEST_F(AuthoredMaps, TogetherCoverTheMatchKinds) {
   bool duel = false, twoAgainstTwo = false, eightSlots = false, cpuSlot = false, starbaseSlot = false,
        nonParticipant = false;
-  std::set<int64_t> kinds;
+  std::set<WORLDKIND> kinds;
   for (const AUTHOREDMAP& authored : AUTHOREDMAPS()) {
     LOADEDMAP loaded = loadCommitted(authored);
     const VARDANEMAPSTATE& map = *loaded.MAP;
@@ -161,7 +161,10 @@ TEST_F(AuthoredMaps, TogetherCoverTheMatchKinds) {
   EXPECT_TRUE(cpuSlot);
   EXPECT_TRUE(starbaseSlot);
   EXPECT_TRUE(nonParticipant);
-  for (int64_t kind : {1, 3, 5, 6, 7, 8, 9, 10, 11}) EXPECT_TRUE(kinds.count(kind)) << "no terrain of kind " << kind;
+  for (const WORLDKIND kind : {WORLDKIND_ASTEROIDS, WORLDKIND_PLANET, WORLDKIND_NEUTRONSTAR, WORLDKIND_CORROSIVENEBULA,
+                               WORLDKIND_DAMPENINGNEBULA, WORLDKIND_IONNEBULA, WORLDKIND_BLACKHOLE,
+                               WORLDKIND_QUANTUMSINGULARITY, WORLDKIND_CAUSTICNEBULA})
+    EXPECT_TRUE(kinds.count(kind)) << "no terrain of kind " << WORLDKINDNUMBER(kind);
 }
 
 // The custom game list: the catalog of a folder holding the committed maps

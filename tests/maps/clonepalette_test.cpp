@@ -34,18 +34,18 @@ class ClonePalette : public EarlierDataTest {
 TEST_F(ClonePalette, BuiltInUpperCaseOrderOfTheFileNames) {
   writeData(EARLIERGAMEPALETTE());
   ASSERT_TRUE(CLONESCENARIOPALETTELOADORIGINAL(*palette));
-  struct Row { const char* code; int64_t kind; const char* name; int64_t needs; const char* caption; };
+  struct Row { const char* code; WORLDKIND kind; const char* name; int64_t needs; const char* caption; };
   const Row rows[] = {
-      {"FBB", 0, "", -1, "FBB  Ship"},
-      {"FP", 3, "Planet", 0, "FP  Planet"},
-      {"FSB", 4, "", -1, "FSB  Starbase"},  // from fsb.SHP, its code bytes in lower case
-      {"KBB", 0, "", -1, "KBB  Ship"},
-      {"KP", 3, "Planet", 0, "KP  Planet"},
-      {"KSB", 4, "", -1, "KSB  Starbase"},
-      {"RSB", 4, "", -1, "RSB  Starbase"},
-      {"XA", 1, "Asteroid Field", 0, "XA  Asteroid field"},
-      {"XN", 5, "Neutron Star", 0, "XN  Neutron star"},
-      {"XP", 3, "Planet", 0, "XP  Planet"},
+      {"FBB", WORLDKIND_SHIP, "", -1, "FBB  Ship"},
+      {"FP", WORLDKIND_PLANET, "Planet", 0, "FP  Planet"},
+      {"FSB", WORLDKIND_STARBASE, "", -1, "FSB  Starbase"},  // from fsb.SHP, its code bytes in lower case
+      {"KBB", WORLDKIND_SHIP, "", -1, "KBB  Ship"},
+      {"KP", WORLDKIND_PLANET, "Planet", 0, "KP  Planet"},
+      {"KSB", WORLDKIND_STARBASE, "", -1, "KSB  Starbase"},
+      {"RSB", WORLDKIND_STARBASE, "", -1, "RSB  Starbase"},
+      {"XA", WORLDKIND_ASTEROIDS, "Asteroid Field", 0, "XA  Asteroid field"},
+      {"XN", WORLDKIND_NEUTRONSTAR, "Neutron Star", 0, "XN  Neutron star"},
+      {"XP", WORLDKIND_PLANET, "Planet", 0, "XP  Planet"},
   };
   ASSERT_EQ(palette->COUNT, 10);
   for (int64_t i = 0; i < 10; ++i) {
@@ -201,16 +201,18 @@ TEST(ClonePaletteTables, FindLooksOnlyAtTheEntriesInUse) {
 }
 
 TEST(ClonePaletteTables, KindsAndDefaultNames) {
-  struct Case { const char* code; int64_t kind; };
-  const Case cases[] = {{"xa", 1}, {"FP", 3}, {"xp", 3}, {"KP", 3}, {"XN", 5}, {"fsb", 4},
-                        {"KSB", 4}, {"RSB", 4}, {"FBB", 0}, {"X", 0},  {"", 0}};
+  struct Case { const char* code; WORLDKIND kind; };
+  const Case cases[] = {{"xa", WORLDKIND_ASTEROIDS}, {"FP", WORLDKIND_PLANET},     {"xp", WORLDKIND_PLANET},
+                        {"KP", WORLDKIND_PLANET},    {"XN", WORLDKIND_NEUTRONSTAR}, {"fsb", WORLDKIND_STARBASE},
+                        {"KSB", WORLDKIND_STARBASE}, {"RSB", WORLDKIND_STARBASE},   {"FBB", WORLDKIND_SHIP},
+                        {"X", WORLDKIND_SHIP},       {"", WORLDKIND_SHIP}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(CLONESCENARIOPALETTEKINDFORASSET(c.code), c.kind);
   }
-  EXPECT_EQ(CLONESCENARIOPALETTEDEFAULTNAME(0), "");
-  EXPECT_EQ(CLONESCENARIOPALETTEDEFAULTNAME(4), "");
-  EXPECT_EQ(CLONESCENARIOPALETTEDEFAULTNAME(2), "");
+  EXPECT_EQ(CLONESCENARIOPALETTEDEFAULTNAME(WORLDKIND_SHIP), "");
+  EXPECT_EQ(CLONESCENARIOPALETTEDEFAULTNAME(WORLDKIND_STARBASE), "");
+  EXPECT_EQ(CLONESCENARIOPALETTEDEFAULTNAME(WORLDKIND_PROJECTILE), "");
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ Scenario emptyScenario() {
 Scenario threeObjects() {
   Scenario s = emptyScenario();
   EXPECT_TRUE(CLONESCENARIOSETDESCRIPTION(*s, "Three"));
-  EXPECT_EQ(CLONESCENARIOADDOBJECT(*s, "Valiant", "fbb", 0, 100, 200), 0);
-  EXPECT_EQ(CLONESCENARIOADDOBJECT(*s, "Planet", "FP", 3, 300, 400), 1);
-  EXPECT_EQ(CLONESCENARIOADDOBJECT(*s, "Outpost", "FSB", 4, 500, 600), 2);
+  EXPECT_EQ(CLONESCENARIOADDOBJECT(*s, "Valiant", "fbb", WORLDKIND_SHIP, 100, 200), 0);
+  EXPECT_EQ(CLONESCENARIOADDOBJECT(*s, "Planet", "FP", WORLDKIND_PLANET, 300, 400), 1);
+  EXPECT_EQ(CLONESCENARIOADDOBJECT(*s, "Outpost", "FSB", WORLDKIND_STARBASE, 500, 600), 2);
   return s;
 }
 
@@ -51,20 +51,19 @@ bool same(const CLONESCENARIO& a, const CLONESCENARIO& b) {
 bool isEmpty(const CLONESCENARIO& s) { return same(s, *emptyScenario()); }
 
 TEST(CloneScenario, AddValidatesAndStoresTheCodeInUpperCase) {
-  struct Case { const char* what; const char* name; const char* code; int64_t kind, x, y; int64_t index; };
+  struct Case { const char* what; const char* name; const char* code; WORLDKIND kind; int64_t x, y; int64_t index; };
   const Case cases[] = {
-      {"lower-case code", "Valiant", "fsb", 4, 0, 0, 0},
-      {"20-character name", "ABCDEFGHIJKLMNOPQRST", "X", 1, 1, 1, 0},
-      {"21-character name", "ABCDEFGHIJKLMNOPQRSTU", "X", 1, 1, 1, -1},
-      {"empty name", "", "X", 1, 1, 1, -1},
-      {"4-character code", "A", "ABCD", 0, 1, 1, -1},
-      {"empty code", "A", "", 0, 1, 1, -1},
-      {"kind 5", "A", "XN", 5, 1, 1, 0},
-      {"kind 6", "A", "XN", 6, 1, 1, -1},
-      {"kind -1", "A", "XN", -1, 1, 1, -1},
-      {"negative x", "A", "XA", 1, -1, 1, -1},
-      {"negative y", "A", "XA", 1, 1, -1, -1},
-      {"x of 70,000", "A", "XA", 1, 70000, 1, 0},
+      {"lower-case code", "Valiant", "fsb", WORLDKIND_STARBASE, 0, 0, 0},
+      {"20-character name", "ABCDEFGHIJKLMNOPQRST", "X", WORLDKIND_ASTEROIDS, 1, 1, 0},
+      {"21-character name", "ABCDEFGHIJKLMNOPQRSTU", "X", WORLDKIND_ASTEROIDS, 1, 1, -1},
+      {"empty name", "", "X", WORLDKIND_ASTEROIDS, 1, 1, -1},
+      {"4-character code", "A", "ABCD", WORLDKIND_SHIP, 1, 1, -1},
+      {"empty code", "A", "", WORLDKIND_SHIP, 1, 1, -1},
+      {"a neutron star, the last kind of the earlier game", "A", "XN", WORLDKIND_NEUTRONSTAR, 1, 1, 0},
+      {"a nebula, which the earlier game has not", "A", "XN", WORLDKIND_CORROSIVENEBULA, 1, 1, -1},
+      {"negative x", "A", "XA", WORLDKIND_ASTEROIDS, -1, 1, -1},
+      {"negative y", "A", "XA", WORLDKIND_ASTEROIDS, 1, -1, -1},
+      {"x of 70,000", "A", "XA", WORLDKIND_ASTEROIDS, 70000, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -78,9 +77,9 @@ TEST(CloneScenario, AddValidatesAndStoresTheCodeInUpperCase) {
     }
   }
   Scenario full = emptyScenario();
-  for (int64_t i = 0; i < 30; ++i) ASSERT_EQ(CLONESCENARIOADDOBJECT(*full, "Rock", "XA", 1, i, i), i);
+  for (int64_t i = 0; i < 30; ++i) ASSERT_EQ(CLONESCENARIOADDOBJECT(*full, "Rock", "XA", WORLDKIND_ASTEROIDS, i, i), i);
   const CLONESCENARIO before = *full;
-  EXPECT_EQ(CLONESCENARIOADDOBJECT(*full, "Rock", "XA", 1, 0, 0), -1);
+  EXPECT_EQ(CLONESCENARIOADDOBJECT(*full, "Rock", "XA", WORLDKIND_ASTEROIDS, 0, 0), -1);
   EXPECT_TRUE(same(*full, before));
 }
 
@@ -117,9 +116,9 @@ TEST(CloneScenario, RemoveMovesTheRestDown) {
 
 TEST(CloneScenario, NearestObject) {
   Scenario s = emptyScenario();
-  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "East", "XA", 1, 110, 100), 0);
-  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "West", "XA", 1, 90, 100), 1);
-  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "Rim", "XA", 1, 100, 120), 2);
+  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "East", "XA", WORLDKIND_ASTEROIDS, 110, 100), 0);
+  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "West", "XA", WORLDKIND_ASTEROIDS, 90, 100), 1);
+  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "Rim", "XA", WORLDKIND_ASTEROIDS, 100, 120), 2);
   struct Case { const char* what; int64_t x, y, radius, found; };
   const Case cases[] = {
       {"two at equal distance: the lower index", 100, 100, 15, 0},
@@ -148,7 +147,7 @@ TEST(CloneScenario, RobotPrefix) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scenario s = emptyScenario();
-    ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, c.name, "FBB", 0, 1, 1), 0);
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, c.name, "FBB", WORLDKIND_SHIP, 1, 1), 0);
     EXPECT_EQ(CLONESCENARIOSETOBJECTROBOTCONTROLLED(*s, 0, c.robot), c.ok);
     EXPECT_EQ(s->OBJECTS[0].NAME, c.after);
     EXPECT_EQ(CLONESCENARIOOBJECTISROBOTCONTROLLED(*s, 0), std::string(c.after).size() >= 6 &&
@@ -199,7 +198,8 @@ TEST(CloneScenarioFile, AnObjectRecordIsReadWholeOrNotAtAll) {
     EARLIERFILEUSEMEMORY(c.bytes.data(), c.bytes.size());
     EARLIERFILE file;
     ASSERT_TRUE(EARLIERFILESERVICE.OPEN("record", file));
-    int64_t position = 1, kind = 9, x = 9, y = 9;
+    WORLDKIND kind = WORLDKIND_BLACKHOLE;
+    int64_t position = 1, x = 9, y = 9;
     std::string code = "old", name = "old";
     EXPECT_EQ(CLONESCENARIOFILEREADOBJECT(file, static_cast<int64_t>(file.SIZE), position, kind, x, y, code, name),
               c.ok);
@@ -207,14 +207,15 @@ TEST(CloneScenarioFile, AnObjectRecordIsReadWholeOrNotAtAll) {
     EARLIERFILESETSOURCE(nullptr);
     if (c.ok) {
       EXPECT_EQ(position, 14);
-      EXPECT_EQ(kind, 1);
+      EXPECT_EQ(kind, WORLDKIND_ASTEROIDS);
       EXPECT_EQ(x, 0x1234);
       EXPECT_EQ(y, 0x0201);
       EXPECT_EQ(code, "xa");
       EXPECT_EQ(name, "Rock");
     } else {
       EXPECT_EQ(position, 1);
-      EXPECT_EQ(std::vector<int64_t>({kind, x, y}), std::vector<int64_t>({9, 9, 9}));
+      EXPECT_EQ(kind, WORLDKIND_BLACKHOLE);
+      EXPECT_EQ(std::vector<int64_t>({x, y}), std::vector<int64_t>({9, 9}));
       EXPECT_EQ(code, "old");
       EXPECT_EQ(name, "old");
     }
@@ -238,7 +239,7 @@ TEST_F(CloneScenarioSave, SavesAndLoadsTheSameScenario) {
   EXPECT_TRUE(same(*loaded, *s));
   EXPECT_EQ(loaded->OBJECTS[0].CODE, "FBB");
   // The shortest code and the longest name read back too.
-  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "ABCDEFGHIJKLMNOPQRST", "x", 1, 0, 0), 3);
+  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "ABCDEFGHIJKLMNOPQRST", "x", WORLDKIND_ASTEROIDS, 0, 0), 3);
   ASSERT_TRUE(CLONESCENARIOSAVE(*s, "build/three.mvc"));
   ASSERT_TRUE(CLONESCENARIOLOAD(*loaded, "build/three.mvc"));
   EXPECT_TRUE(same(*loaded, *s));
@@ -246,7 +247,7 @@ TEST_F(CloneScenarioSave, SavesAndLoadsTheSameScenario) {
   // The layout, byte by byte, for a scenario of one object.
   Scenario one = emptyScenario();
   ASSERT_TRUE(CLONESCENARIOSETDESCRIPTION(*one, "Hi"));
-  ASSERT_EQ(CLONESCENARIOADDOBJECT(*one, "Rock", "xa", 1, 0x1234, 0x0201), 0);
+  ASSERT_EQ(CLONESCENARIOADDOBJECT(*one, "Rock", "xa", WORLDKIND_ASTEROIDS, 0x1234, 0x0201), 0);
   ASSERT_TRUE(CLONESCENARIOSAVE(*one, "build/one.mvc"));
   const std::vector<uint8_t> expected = {'M', 'V', 'C', '1', 1, 2, 'H', 'i', 1, 1, 0x34, 0x12, 0x01, 0x02,
                                          2,   'X', 'A', 4,   'R', 'o', 'c', 'k'};
@@ -280,7 +281,7 @@ TEST_F(CloneScenarioSave, AFailedSaveKeepsThePreviousFile) {
   Scenario old = threeObjects();
   ASSERT_TRUE(CLONESCENARIOSAVE(*old, "build/keep.mvc"));
   Scenario bigger = threeObjects();
-  for (int64_t i = 3; i < 30; ++i) ASSERT_EQ(CLONESCENARIOADDOBJECT(*bigger, "Asteroid Field", "XA", 1, i, i), i);
+  for (int64_t i = 3; i < 30; ++i) ASSERT_EQ(CLONESCENARIOADDOBJECT(*bigger, "Asteroid Field", "XA", WORLDKIND_ASTEROIDS, i, i), i);
   struct Case { const char* what; ATOMICFILESTEP step; int error; };
   const Case cases[] = {
       {"a full disk while writing", ATOMICFILESTEP::WRITE, ENOSPC},
@@ -311,7 +312,7 @@ TEST_F(CloneScenarioSave, AFullFileSystemKeepsThePreviousFile) {
   Scenario old = threeObjects();
   ASSERT_TRUE(CLONESCENARIOSAVE(*old, "build/keep.mvc"));
   Scenario bigger = threeObjects();
-  for (int64_t i = 3; i < 30; ++i) ASSERT_EQ(CLONESCENARIOADDOBJECT(*bigger, "Asteroid Field", "XA", 1, i, i), i);
+  for (int64_t i = 3; i < 30; ++i) ASSERT_EQ(CLONESCENARIOADDOBJECT(*bigger, "Asteroid Field", "XA", WORLDKIND_ASTEROIDS, i, i), i);
   rlimit before{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
   rlimit small = before;

@@ -20,7 +20,7 @@ World emptyWorld() {
   return w;
 }
 
-void add(SCENARIOWORLDSTATE& w, const char* name, const char* code, int64_t kind, double x, double y) {
+void add(SCENARIOWORLDSTATE& w, const char* name, const char* code, WORLDKIND kind, double x, double y) {
   WORLDOBJECT o;
   o.KIND = kind;
   o.X = x;
@@ -36,7 +36,7 @@ std::unique_ptr<CLONESCENARIO> marked() {
   auto s = std::make_unique<CLONESCENARIO>();
   CLONESCENARIOINITIALIZE(*s);
   EXPECT_TRUE(CLONESCENARIOSETDESCRIPTION(*s, "kept"));
-  EXPECT_EQ(CLONESCENARIOADDOBJECT(*s, "Kept", "FBB", 0, 1, 2), 0);
+  EXPECT_EQ(CLONESCENARIOADDOBJECT(*s, "Kept", "FBB", WORLDKIND_SHIP, 1, 2), 0);
   return s;
 }
 
@@ -53,11 +53,11 @@ TEST(CloneScenarioWorld, ImportKeepsNamesCodesKindsAndRoundedPositions) {
   ASSERT_TRUE(CLONESCENARIOIMPORTWORLD(*s, *w, "An imported copy"));
   EXPECT_EQ(s->DESCRIPTION, "An imported copy");
   ASSERT_EQ(s->OBJECTCOUNT, 4);
-  struct Row { const char* name; const char* code; int64_t kind, x, y; };
-  const Row rows[] = {{"ROBOT Korak", "KBB", 0, 10, 12},
-                      {"Tarsis", "FP", 3, 1000, 2000},
-                      {"Outpost", "FSB", 4, 12, 13},
-                      {"Drone", "KDR", 2, 0, 65535}};
+  struct Row { const char* name; const char* code; WORLDKIND kind; int64_t x, y; };
+  const Row rows[] = {{"ROBOT Korak", "KBB", WORLDKIND_SHIP, 10, 12},
+                      {"Tarsis", "FP", WORLDKIND_PLANET, 1000, 2000},
+                      {"Outpost", "FSB", WORLDKIND_STARBASE, 12, 13},
+                      {"Drone", "KDR", WORLDKIND_PROJECTILE, 0, 65535}};
   for (int64_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const CLONESCENARIOOBJECT& o = s->OBJECTS[i];
@@ -123,9 +123,9 @@ TEST(CloneScenarioWorld, BuildGivesTheWorldForPlay) {
   auto game = std::make_unique<GAMESTATE>();
   EXPECT_FALSE(GAMEINITIALIZESCENARIO(*game, *w));
 
-  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "Valiant", "FBB", 0, 1000, 1000), 0);
-  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "Robot Korak", "kbb", 0, 3000, 1000), 1);
-  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "Planet", "FP", 3, 2000, 2000), 2);
+  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "Valiant", "FBB", WORLDKIND_SHIP, 1000, 1000), 0);
+  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "Robot Korak", "kbb", WORLDKIND_SHIP, 3000, 1000), 1);
+  ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "Planet", "FP", WORLDKIND_PLANET, 2000, 2000), 2);
   ASSERT_TRUE(CLONESCENARIOBUILDWORLD(*s, *w));
   EXPECT_TRUE(SCENARIOWORLDISCONSISTENT(*w));
   ASSERT_EQ(w->OBJECTCOUNT, 3);
@@ -158,7 +158,7 @@ TEST(CloneScenarioWorld, BuildTakesACountFromZeroToThirty) {
   auto s = std::make_unique<CLONESCENARIO>();
   CLONESCENARIOINITIALIZE(*s);
   for (int64_t i = 0; i < CLONESCENARIOMAXOBJECTS; ++i)
-    ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "Valiant", "FBB", 0, 100 * i, 1000), i);
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(*s, "Valiant", "FBB", WORLDKIND_SHIP, 100 * i, 1000), i);
   World w = emptyWorld();
   ASSERT_TRUE(CLONESCENARIOBUILDWORLD(*s, *w));
   EXPECT_EQ(w->OBJECTCOUNT, CLONESCENARIOMAXOBJECTS);

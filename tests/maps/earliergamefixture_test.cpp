@@ -311,7 +311,7 @@ TEST(EarlierGameFixture, ManyAndDuplicateShipFiles) {
   for (size_t k = 0; k < many.size(); ++k) {
     const std::string code = classCode(many[k].BYTES);
     SHIPDEFINITION definition;
-    const int64_t kind = CLONESCENARIOPALETTEKINDFORASSET(code);
+    const WORLDKIND kind = CLONESCENARIOPALETTEKINDFORASSET(code);
     const bool named = kind == WORLDKIND_SHIP || kind == WORLDKIND_STARBASE;
     const bool takes = !named || SHIPDEFINITIONFIND(code, definition) == 1;
     EXPECT_EQ(takes, k < static_cast<size_t>(EARLIERGAMEPALETTECODES)) << code;
@@ -349,7 +349,7 @@ TEST(EarlierGameFixture, ResumableScenarioResumes) {
   ASSERT_EQ(s.COUNT, 3);
   auto world = std::make_unique<SCENARIOWORLDSTATE>();
   SCENARIOWORLDINITIALIZE(*world);
-  const int64_t kinds[] = {WORLDKIND_SHIP, WORLDKIND_SHIP, WORLDKIND_PROJECTILE};
+  const WORLDKIND kinds[] = {WORLDKIND_SHIP, WORLDKIND_SHIP, WORLDKIND_PROJECTILE};
   const char* codes[] = {"FBB", "KBB", "KDR"};
   for (int i = 0; i < 3; ++i) {
     const EARLIERGAMERECORD& r = s.SLOTS[i];

@@ -191,7 +191,7 @@ TEST_F(EarlierScenario, RecordNeedsTwoBytesBeyondItsSlot) {
 }
 
 TEST_F(EarlierScenario, KindsAndRobotNames) {
-  struct Case { const char* code; int64_t temporary; int64_t kind; };
+  struct Case { const char* code; int64_t temporary; WORLDKIND kind; };
   const Case cases[] = {
       {"XA", 0, WORLDKIND_ASTEROIDS}, {"FP", 0, WORLDKIND_PLANET},    {"XP", 0, WORLDKIND_PLANET},
       {"KP", 0, WORLDKIND_PLANET},    {"XN", 0, WORLDKIND_NEUTRONSTAR}, {"FSB", 0, WORLDKIND_STARBASE},
@@ -232,7 +232,7 @@ TEST_F(EarlierScenario, WholeFileFields) {
   EXPECT_TRUE(SCENARIOWORLDISCONSISTENT(*world));
   ASSERT_EQ(world->OBJECTCOUNT, 5);
   EXPECT_EQ(world->HASSAVEDSUBTURN, 0);
-  const int64_t kinds[5] = {WORLDKIND_SHIP, WORLDKIND_SHIP, WORLDKIND_STARBASE, WORLDKIND_PROJECTILE,
+  const WORLDKIND kinds[5] = {WORLDKIND_SHIP, WORLDKIND_SHIP, WORLDKIND_STARBASE, WORLDKIND_PROJECTILE,
                             WORLDKIND_PROJECTILE};
   for (int64_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
@@ -262,7 +262,7 @@ TEST_F(EarlierScenario, WholeFileFields) {
 TEST(EarlierScenarioWorld, AHazardsOwnerIsSearchedFromTheFirstObject) {
   auto world = std::make_unique<SCENARIOWORLDSTATE>();
   SCENARIOWORLDINITIALIZE(*world);
-  struct Placed { int64_t kind; uint8_t classChar; double x; };
+  struct Placed { WORLDKIND kind; uint8_t classChar; double x; };
   const Placed placed[] = {{WORLDKIND_SHIP, 'F', 10}, {WORLDKIND_PROJECTILE, 'F', 12}, {WORLDKIND_STARBASE, 'F', 40}};
   for (const Placed& p : placed) {
     WORLDOBJECT o;

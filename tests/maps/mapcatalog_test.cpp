@@ -71,7 +71,7 @@ TEST_F(MapCatalog, LeavesOutWhatDoesNotLoadOrIsNoMapFile) {
   auto big = MAPFIXTURE();
   big->NAME = "BIG";
   big->OBJECTCOUNT = 25;
-  for (int i = 4; i < 25; ++i) MAPFIXTURESETOBJECT(big->OBJECTS[i], 100 + i, 1, 0, 0, "Rock", "", i, i);
+  for (int i = 4; i < 25; ++i) MAPFIXTURESETOBJECT(big->OBJECTS[i], 100 + i, WORLDKIND_ASTEROIDS, 0, 0, "Rock", "", i, i);
   writeBytes("OpenData/maps/BIG.VDM", MAPFIXTUREBYTES(*big));
   writeMap(".HIDDEN.VDM");
   writeMap("OTHER.VDMX");

@@ -41,7 +41,8 @@ struct SHIPROW {
   const char* name;
   const char* code;
   uint8_t classCode;
-  int64_t kind, team, x, y, id;
+  WORLDKIND kind;
+  int64_t team, x, y, id;
 };
 
 void expectShip(const VARDANEMAPOBJECT& o, const SHIPROW& row) {
@@ -119,7 +120,7 @@ TEST(MapEditor, TerrainNamesAndPlaces) {
   struct Case {
     const char* what;
     int64_t before;  // debris fields added first
-    int64_t kind;
+    WORLDKIND kind;
     const char* name;
     int64_t x;
   };
@@ -156,8 +157,9 @@ TEST(MapEditor, TerrainNamesAndPlaces) {
     EXPECT_TRUE(VARDANEMAPVALIDATEFORSAVE(editor->MAP));
   }
   auto editor = newEditor();
-  for (int64_t kind : {-1, 0, 2, 4, 12}) {
-    SCOPED_TRACE(kind);
+  // A number that is no kind at all never reaches the editor (WORLDKINDFROMNUMBER refuses it).
+  for (const WORLDKIND kind : {WORLDKIND_SHIP, WORLDKIND_PROJECTILE, WORLDKIND_STARBASE}) {
+    SCOPED_TRACE(WORLDKINDNUMBER(kind));
     expectRefused(*editor, [&](VARDANEMAPEDITORSTATE& e) { return VARDANEMAPEDITORADDTERRAIN(e, kind) >= 0; });
   }
 }
@@ -176,7 +178,7 @@ TEST(MapEditor, PaletteCaptionsAndWhatTheyAdd) {
   struct Case {
     int64_t index;
     const char* caption;
-    int64_t kind;        // of the object added, -1 when nothing is
+    WORLDKIND kind;      // of the object added (a ship when nothing is)
     const char* code;    // its template code
   };
   const Case cases[] = {
@@ -193,14 +195,14 @@ TEST(MapEditor, PaletteCaptionsAndWhatTheyAdd) {
       {10, "Black Hole", WORLDKIND_BLACKHOLE, ""},
       {11, "Quantum Singularity", WORLDKIND_QUANTUMSINGULARITY, ""},
       {12, "Caustic Nebula", WORLDKIND_CAUSTICNEBULA, ""},
-      {-1, "", -1, ""},
-      {13, "", -1, ""},
+      {-1, "", WORLDKIND_SHIP, ""},
+      {13, "", WORLDKIND_SHIP, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     EXPECT_EQ(VARDANEMAPEDITORPALETTECAPTION(c.index), c.caption);
     auto editor = newEditor();
-    if (c.kind < 0) {
+    if (c.index < 0 || c.index >= VARDANEMAPEDITORPALETTECOUNT) {
       expectRefused(*editor, [&](VARDANEMAPEDITORSTATE& e) { return VARDANEMAPEDITORADDPALETTEOBJECT(e, c.index) >= 0; });
       continue;
     }
@@ -283,7 +285,7 @@ TEST(MapEditor, CyclingTags) {
 }
 
 TEST(MapEditor, CyclingTheTemplateOfCommandShipTwo) {
-  struct Step { const char* code; uint8_t classCode; int64_t kind; };
+  struct Step { const char* code; uint8_t classCode; WORLDKIND kind; };
   const Step steps[] = {
       {"KST-GUARD", 75, WORLDKIND_SHIP},
       {"RIM-RELAY", 82, WORLDKIND_STARBASE},
@@ -650,7 +652,11 @@ TEST(MapEditorProperty, EveryEditKeepsTheMapSavableOrChangesNothing) {
       switch (op) {
         case 0: ok = VARDANEMAPEDITORADDPALETTEOBJECT(*editor, pick(-1, 13)) >= 0; break;
         case 1: ok = VARDANEMAPEDITORADDSHIP(*editor) >= 0; break;
-        case 2: ok = VARDANEMAPEDITORADDTERRAIN(*editor, pick(-1, 12)) >= 0; break;
+        case 2: {
+          WORLDKIND kind = WORLDKIND_SHIP;
+          ok = WORLDKINDFROMNUMBER(pick(-1, 12), kind) && VARDANEMAPEDITORADDTERRAIN(*editor, kind) >= 0;
+          break;
+        }
         case 3: ok = VARDANEMAPEDITORREMOVESELECTED(*editor); break;
         case 4: ok = VARDANEMAPEDITORMOVESELECTED(*editor, pick(INT32_MIN, INT32_MAX), pick(-5000, 5000)); break;
         case 5: ok = VARDANEMAPEDITORCYCLESELECTEDTEMPLATE(*editor); break;

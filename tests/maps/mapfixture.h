@@ -17,7 +17,7 @@ constexpr size_t MAPFIXTUREOBJECT = 110;  // object i at 110 + 66i
 
 inline size_t MAPFIXTUREOBJECTAT(size_t i) { return MAPFIXTUREOBJECT + 66 * i; }
 
-inline void MAPFIXTURESETOBJECT(VARDANEMAPOBJECT& o, int64_t id, int64_t kind, char classCode, uint8_t team,
+inline void MAPFIXTURESETOBJECT(VARDANEMAPOBJECT& o, int64_t id, WORLDKIND kind, char classCode, uint8_t team,
                                 const std::string& name, const std::string& code, int64_t x, int64_t y) {
   o.STABLEID = id;
   o.KIND = kind;
@@ -40,10 +40,10 @@ inline std::unique_ptr<VARDANEMAPSTATE> MAPFIXTURE() {
   map->NAME = "RIDGE";
   map->DESCRIPTION = "Two fleets at the ridge";
   map->OBJECTCOUNT = 4;
-  MAPFIXTURESETOBJECT(map->OBJECTS[0], 10, 0, 'F', 0, "Vigil", "SVC-CUTTER", -500, 200);
-  MAPFIXTURESETOBJECT(map->OBJECTS[1], 11, 1, 0, 0, "Debris", "", 0, 0);
-  MAPFIXTURESETOBJECT(map->OBJECTS[2], 12, 0, 'K', 1, "Raptor", "KST-GUARD", 600, -100);
-  MAPFIXTURESETOBJECT(map->OBJECTS[3], 13, 4, 'B', 1, "Anchor", "BST-TENDER", 900, 900);
+  MAPFIXTURESETOBJECT(map->OBJECTS[0], 10, WORLDKIND_SHIP, 'F', 0, "Vigil", "SVC-CUTTER", -500, 200);
+  MAPFIXTURESETOBJECT(map->OBJECTS[1], 11, WORLDKIND_ASTEROIDS, 0, 0, "Debris", "", 0, 0);
+  MAPFIXTURESETOBJECT(map->OBJECTS[2], 12, WORLDKIND_SHIP, 'K', 1, "Raptor", "KST-GUARD", 600, -100);
+  MAPFIXTURESETOBJECT(map->OBJECTS[3], 13, WORLDKIND_STARBASE, 'B', 1, "Anchor", "BST-TENDER", 900, 900);
   map->SLOTCOUNT = 2;
   map->SLOTTEAM[0] = 0;
   map->SLOTCONTROLLER[0] = VARDANEMAPCONTROLLER_HUMAN;
@@ -126,7 +126,7 @@ inline std::unique_ptr<VARDANEMAPSTATE> MAPFIXTURERANDOM(Random& random) {
   for (int64_t i = 0; i < map->OBJECTCOUNT; ++i) {
     VARDANEMAPOBJECT& o = map->OBJECTS[i];
     o.STABLEID = 1 + i * 2700 + pick(0, 2699);  // distinct, up to 64,800
-    o.KIND = pick(0, 11);
+    (void)WORLDKINDFROMNUMBER(pick(0, 11), o.KIND);  // every number picked is a kind
     o.CLASSCODE = static_cast<uint8_t>(pick(0, 255));
     o.TEAM = static_cast<uint8_t>(pick(0, 7));
     o.TAGS = static_cast<uint32_t>(random());
@@ -134,14 +134,14 @@ inline std::unique_ptr<VARDANEMAPSTATE> MAPFIXTURERANDOM(Random& random) {
     o.X = pick(INT32_MIN, INT32_MAX);
     o.Y = pick(-5000, 5000);
     o.NAME = text(1, 32);
-    const bool ship = o.KIND == 0 || o.KIND == 4;
+    const bool ship = o.KIND == WORLDKIND_SHIP || o.KIND == WORLDKIND_STARBASE;
     o.TEMPLATECODE = ship ? templates[pick(0, 4)] : (pick(0, 1) ? text(0, 16) : "");
   }
   map->SLOTCOUNT = pick(1, VARDANEMAPMAXSLOTS);
   int64_t next = 0;
   for (int64_t s = 0; s < map->SLOTCOUNT; ++s) {
     while (next < map->OBJECTCOUNT &&
-           ((map->OBJECTS[next].KIND != 0 && map->OBJECTS[next].KIND != 4) ||
+           ((map->OBJECTS[next].KIND != WORLDKIND_SHIP && map->OBJECTS[next].KIND != WORLDKIND_STARBASE) ||
             (map->OBJECTS[next].TAGS & VARDANEMAPNONPARTICIPANTTAG) != 0))
       ++next;
     if (next < map->OBJECTCOUNT && pick(0, 4) != 0) {

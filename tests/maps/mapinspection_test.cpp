@@ -27,7 +27,7 @@ const SCENARIOMAPINSPECTIONSTATE CLOSED{0, 0, 0, 0, -1, 0};
 
 // A world of the given objects, added through the world as every producer does.
 struct PLACED {
-  int64_t kind;
+  WORLDKIND kind;
   double x, y;
 };
 std::unique_ptr<SCENARIOWORLDSTATE> worldOf(std::initializer_list<PLACED> objects) {

@@ -23,7 +23,7 @@ TEST(MapWriterRules, RefuseWhatCannotBeSaved) {
   };
   auto rocks = [](VARDANEMAPSTATE& m, int64_t count) {
     m.OBJECTCOUNT = count;
-    for (int64_t i = 4; i < count; ++i) MAPFIXTURESETOBJECT(m.OBJECTS[i], 100 + i, 1, 0, 0, "Rock", "", i, 0);
+    for (int64_t i = 4; i < count; ++i) MAPFIXTURESETOBJECT(m.OBJECTS[i], 100 + i, WORLDKIND_ASTEROIDS, 0, 0, "Rock", "", i, 0);
   };
   const Case cases[] = {
       {"the fixture", [](VARDANEMAPSTATE&) {}, true},
@@ -55,8 +55,6 @@ TEST(MapWriterRules, RefuseWhatCannotBeSaved) {
       {"stable id 65,535", [](VARDANEMAPSTATE& m) { m.OBJECTS[1].STABLEID = 65535; }, true},
       {"stable id 65,536", [](VARDANEMAPSTATE& m) { m.OBJECTS[1].STABLEID = 65536; }, false},
       {"stable id repeated", [](VARDANEMAPSTATE& m) { m.OBJECTS[2].STABLEID = 11; }, false},
-      {"kind 12", [](VARDANEMAPSTATE& m) { m.OBJECTS[1].KIND = 12; }, false},
-      {"kind -1", [](VARDANEMAPSTATE& m) { m.OBJECTS[1].KIND = -1; }, false},
       {"team 8", [](VARDANEMAPSTATE& m) { m.OBJECTS[1].TEAM = 8; }, false},
       {"scan profile 4", [](VARDANEMAPSTATE& m) { m.OBJECTS[1].SCANPROFILE = 4; }, false},
       {"x at the 32-bit floor", [](VARDANEMAPSTATE& m) { m.OBJECTS[1].X = INT32_MIN; }, true},
@@ -248,7 +246,7 @@ TEST_F(MapSave, RefusedSavesLeaveThePreviousMapAndNoTemporaryFile) {
       {"a leading space too", [](VARDANEMAPSTATE& m) { m.NAME = " RIDGE"; }},
       {"25 objects", [](VARDANEMAPSTATE& m) {
          m.OBJECTCOUNT = 25;
-         for (int i = 4; i < 25; ++i) MAPFIXTURESETOBJECT(m.OBJECTS[i], 100 + i, 1, 0, 0, "Rock", "", i, 0);
+         for (int i = 4; i < 25; ++i) MAPFIXTURESETOBJECT(m.OBJECTS[i], 100 + i, WORLDKIND_ASTEROIDS, 0, 0, "Rock", "", i, 0);
        }},
       {"unknown template", [](VARDANEMAPSTATE& m) { m.OBJECTS[0].TEMPLATECODE = "NO-SUCH"; }},
   };

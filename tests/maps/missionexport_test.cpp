@@ -34,7 +34,7 @@ bool shapePosition = false;
 // Sites written over the world after a fleet of two, each field different
 // from its neighbours'; the nebula is a hazard, whose class letter is never
 // written. The ships' scan limits come first.
-struct ShapedSite { int64_t kind; double x, y; const char* name; uint8_t scan; int64_t classChar; };
+struct ShapedSite { WORLDKIND kind; double x, y; const char* name; uint8_t scan; int64_t classChar; };
 constexpr ShapedSite SHAPEDSITES[] = {
     {WORLDKIND_PLANET, 120, 340, "Tesk", 1, 'P'},
     {WORLDKIND_STARBASE, 410.4, 77.6, "Ordo Station", 2, 'S'},

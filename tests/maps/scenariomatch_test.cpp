@@ -34,7 +34,7 @@ bool start(const SCENARIOWORLDSTATE& world, std::unique_ptr<GAMESTATE>& game) {
 }
 
 // Adds object i through the world itself, as every producer does.
-void add(SCENARIOWORLDSTATE& w, int64_t kind, const char* name, const char* code, char classChar, int64_t team,
+void add(SCENARIOWORLDSTATE& w, WORLDKIND kind, const char* name, const char* code, char classChar, int64_t team,
          double x) {
   WORLDOBJECT object;
   object.KIND = kind;

@@ -184,7 +184,7 @@ TEST_F(Checksum, EveryMixedFieldCountsAndThePresentationRecordsDoNot) {
       {"low random word", [&] { s.RANDOMWORDS.LOW ^= 1; }},
       {"high random word", [&] { s.RANDOMWORDS.HIGH ^= 0x8000; }},
       {"world active", [&] { s.WORLD.OBJECTS[2].ACTIVE ^= 1; }},
-      {"world kind", [&] { s.WORLD.OBJECTS[2].KIND += 1; }},
+      {"world kind", [&] { s.WORLD.OBJECTS[2].KIND = s.WORLD.OBJECTS[2].KIND == WORLDKIND_PLANET ? WORLDKIND_ASTEROIDS : WORLDKIND_PLANET; }},
       {"world x", [&] { s.WORLD.OBJECTS[2].X += 0.001; }},
       {"world y", [&] { s.WORLD.OBJECTS[2].Y -= 0.001; }},
       {"world vx", [&] { s.WORLD.OBJECTS[2].VX += 1; }},

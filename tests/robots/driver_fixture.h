@@ -35,7 +35,7 @@ struct DRIVERSCENE {
     POWER(ship, game->SHIPS[ship].SENSORBANK, 1);
     return ship;
   }
-  int64_t ADDOBJECT(int64_t kind, double x, double y) { return FIXTUREADDOBJECT(*game, kind, x, y, "Object"); }
+  int64_t ADDOBJECT(WORLDKIND kind, double x, double y) { return FIXTUREADDOBJECT(*game, kind, x, y, "Object"); }
   // A drone (or plasma torpedo) of `strength` in flight at (x, y) toward
   // world slot `target`, launched by ship `owner` and on `team`.
   int64_t ADDGUIDED(bool plasma, int64_t target, double x, double y, int64_t owner, int64_t team,

@@ -174,7 +174,7 @@ TEST(RobotMovement, ObstaclesAreThreatsOnlyNearerThanOneHundred) {
 
 TEST(RobotMovement, WhatCanObstruct) {
   MOVESCENE m(false, 'K');
-  struct Case { const char* what; int64_t kind, classChar; int guided; bool obstructs; };
+  struct Case { const char* what; WORLDKIND kind; int64_t classChar; int guided; bool obstructs; };
   const Case cases[] = {
       {"an asteroid field", WORLDKIND_ASTEROIDS, -1, 0, true},
       {"a planet", WORLDKIND_PLANET, -1, 0, true},
@@ -316,7 +316,7 @@ TEST(RobotMovement, EvasionIsRequired) {
 // A straight line from the robot at the origin to a hostile ship at (tx, ty)
 // (300 east unless said otherwise); in its way up to two objects of the
 // given kinds, in slot order after the robot.
-struct Obstacle { int64_t kind; double x, y; bool xMine; };
+struct Obstacle { WORLDKIND kind; double x, y; bool xMine; };
 struct Obstacles { int count; Obstacle list[2]; };
 
 static int64_t lineScene(MOVESCENE& m, const Obstacles& obstacles, double tx = 300, double ty = 0) {
@@ -334,7 +334,7 @@ static int64_t lineScene(MOVESCENE& m, const Obstacles& obstacles, double tx = 3
 }
 
 static const Obstacles CLEAR = {0, {}};
-static Obstacles one(int64_t kind, double x, double y, bool xMine = false) { return {1, {{kind, x, y, xMine}, {}}}; }
+static Obstacles one(WORLDKIND kind, double x, double y, bool xMine = false) { return {1, {{kind, x, y, xMine}, {}}}; }
 static Obstacles two(Obstacle a, Obstacle b) { return {2, {a, b}}; }
 
 TEST(RobotMovement, Obstruction) {
@@ -382,7 +382,7 @@ TEST(RobotMovement, Obstruction) {
 
   // The difference is taken whichever bearing is the larger, and 44 is the
   // widest that still obstructs.
-  struct Apart { const char* what; double targetBearing, bearing, distance; int64_t kind; bool obstructs; };
+  struct Apart { const char* what; double targetBearing, bearing, distance; WORLDKIND kind; bool obstructs; };
   const Apart aparts[] = {
       {"a planet 10 below the target's bearing, 20 out (lateral 3.5)", 40, 30, 20, WORLDKIND_PLANET, true},
       {"a neutron star 44 above it, 50 out (lateral 34.7)", 0, 44, 50, WORLDKIND_NEUTRONSTAR, true},

@@ -125,7 +125,7 @@ TEST(RobotRelationships, ShipAndObject) {
   const int64_t planet = FIXTUREADDOBJECT(g, WORLDKIND_STARBASE, 500, 500, "Planet");
   const int64_t mine = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, 600, 0, "Proximity Mine");
   const int64_t drone = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, 700, 0, "Drone");
-  ASSERT_EQ(WORLDSTATICHAZARDRADIUS(4), 0);
+  ASSERT_EQ(WORLDSTATICHAZARDRADIUS(WORLDKIND_STARBASE), 0);
   g.TEAM[planet] = 1;
   g.CLASSCHAR[planet] = -1;
   g.CLASSCHAR[mine] = 'Q';
@@ -166,11 +166,11 @@ TEST(RobotRelationships, StaticHazardsAreNeutral) {
   PairFixture f;
   GAMESTATE& g = *f.game;
   int hazards = 0;
-  for (int64_t kind = 0; kind <= 11; ++kind) {
+  for (const WORLDKIND kind : WORLDKINDLIST) {
     if (WORLDSTATICHAZARDRADIUS(kind) <= 0) continue;
     const int64_t slot = FIXTUREADDOBJECT(g, kind, 900, 900, "Hazard");
     g.TEAM[slot] = 1;
-    EXPECT_EQ(GAMEROBOTRELATIONSHIPFOROBJECT(g, f.own0, slot), ROBOTNEUTRAL) << kind;
+    EXPECT_EQ(GAMEROBOTRELATIONSHIPFOROBJECT(g, f.own0, slot), ROBOTNEUTRAL) << WORLDKINDNUMBER(kind);
     ++hazards;
   }
   EXPECT_GT(hazards, 0);

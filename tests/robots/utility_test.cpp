@@ -270,10 +270,10 @@ TEST(RobotUtility, TractorTargetTests) {
 
   // Without an active ship only wrecks, projectiles and hazards count as empty.
   const bool emptyByKind[12] = {true, false, true, false, false, false, false, false, false, false, false, false};
-  for (int64_t kind = 0; kind < 12; ++kind) {
-    SCOPED_TRACE(kind);
-    u.object(nebula).KIND = kind;
-    EXPECT_EQ(GAMEROBOTTRACTORTARGETHASEMPTYCONFIGURATION(u.game(), nebula), emptyByKind[kind]);
+  for (int64_t k = 0; k < 12; ++k) {
+    SCOPED_TRACE(k);
+    u.object(nebula).KIND = WORLDKINDLIST[k];
+    EXPECT_EQ(GAMEROBOTTRACTORTARGETHASEMPTYCONFIGURATION(u.game(), nebula), emptyByKind[k]);
   }
   struct Code { const char* code; bool empty; };
   const Code codes[] = {{"", true}, {"X", true}, {"  X ", true}, {"XY", false}, {"KBB", false}};

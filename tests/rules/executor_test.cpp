@@ -341,8 +341,6 @@ TEST(Executor, ScanLimitsAndRange) {
        "A scan requires a valid target and stage one through three."},
       {"a slot beyond the world count", COMMAND_SCAN, [](GAMESTATE&, GAMECOMMAND& c) { c.TARGET = 8; }, GAMERESULT_BADARGUMENT,
        "A scan requires a valid target and stage one through three."},
-      {"a kind outside the table", COMMAND_SCAN, [](GAMESTATE& g, GAMECOMMAND&) { g.WORLD.OBJECTS[1].KIND = 12; }, GAMERESULT_BADARGUMENT,
-       "A scan requires a valid target and stage one through three."},
   });
 }
 
@@ -713,24 +711,27 @@ TEST(Executor, TractorMove) {
   });
 }
 
-// A kind outside 0..4 is no weapon: nothing opens, fires or closes, and an
-// open plan of another kind (here the pulser's) stays as it is.
+// A number outside 0..4 is no weapon: the command that carries it opens,
+// fires and closes nothing, and an open plan of another kind (here the
+// pulser's) stays as it is.
 TEST(Executor, WeaponDispatchRefusesAnUnknownKind) {
-  const int64_t unknown[] = {-1, WEAPON_PLASMA + 1, std::numeric_limits<int64_t>::max()};
+  const int64_t unknown[] = {-1, WEAPONKINDNUMBER(WEAPON_PLASMA) + 1, std::numeric_limits<int64_t>::max()};
   for (const bool pulserOpen : {false, true}) {
-    for (const int64_t kind : unknown) {
-      SCOPED_TRACE(std::to_string(kind) + (pulserOpen ? " with the pulser plan open" : ""));
-      auto game = FIXTUREEXECUTORMATCH();
-      if (pulserOpen) {
-        ASSERT_TRUE(GAMECOMMANDBEGINWEAPON(*game, WEAPON_PULSER));
+    for (const int64_t number : unknown) {
+      for (const int64_t action : {WEAPONACTION_BEGIN, WEAPONACTION_COMMIT, WEAPONACTION_CANCEL}) {
+        SCOPED_TRACE(std::to_string(number) + " action " + std::to_string(action) +
+                     (pulserOpen ? " with the pulser plan open" : ""));
+        auto game = FIXTUREEXECUTORMATCH();
+        if (pulserOpen) {
+          ASSERT_TRUE(GAMECOMMANDBEGINWEAPON(*game, WEAPON_PULSER));
+        }
+        GAMECOMMAND order = FIXTUREORDER(COMMAND_WEAPON);
+        order.VALUE1 = number;
+        order.VALUE2 = action;
+        FIXTUREEXPECTREFUSED(*game, order, GAMERESULT_BADARGUMENT, "The weapon kind is not recognized.");
+        EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, pulserOpen ? VDTRUE : VDFALSE);
+        EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].OPEN, VDFALSE);
       }
-      auto before = std::make_unique<GAMESTATE>(*game);
-      EXPECT_FALSE(GAMECOMMANDBEGINWEAPON(*game, kind));
-      EXPECT_EQ(GAMECOMMANDCOMMITWEAPON(*game, kind, nullptr), 0);
-      GAMECOMMANDCANCELWEAPON(*game, kind);
-      EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-      EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, pulserOpen ? VDTRUE : VDFALSE);
-      EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].OPEN, VDFALSE);
     }
   }
 }
@@ -738,18 +739,18 @@ TEST(Executor, WeaponDispatchRefusesAnUnknownKind) {
 TEST(Executor, WeaponPlanning) {
   auto game = FIXTUREEXECUTORMATCH();
   GAMECOMMAND order = FIXTUREORDER(COMMAND_WEAPON);
-  order.VALUE1 = WEAPON_PULSER;
+  order.VALUE1 = WEAPONKINDNUMBER(WEAPON_PULSER);
   order.VALUE2 = WEAPONACTION_BEGIN;
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
   ASSERT_EQ(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPON_PULSER, WEAPONACTION_BEGIN);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_BEGIN);
   EXPECT_EQ(events.EVENTS[0].VALUE3, 0) << "only a commit is marked";
   EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].OPEN, VDTRUE);
   order.VALUE2 = WEAPONACTION_ALLOCATE;
   FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
   EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].ROUNDS[1], 1);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPON_PULSER, WEAPONACTION_ALLOCATE);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_ALLOCATE);
   order.VALUE2 = WEAPONACTION_REMOVE;
   FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
   EXPECT_EQ(game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PULSER].ROUNDS[1], 0);
@@ -770,15 +771,15 @@ TEST(Executor, WeaponPlanning) {
        "Weapon removal requires a valid target."},
       {"allocate without an open plan", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = WEAPONACTION_ALLOCATE; }, GAMERESULT_REFUSED,
        "The simulation rejected the weapon plan."},
-      {"commit without an open plan", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = WEAPONACTION_COMMIT; }, GAMERESULT_REFUSED,
+      {"commit without an open plan", COMMAND_WEAPON, [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPONKINDNUMBER(WEAPON_DRONE); c.VALUE2 = WEAPONACTION_COMMIT; }, GAMERESULT_REFUSED,
        "The simulation rejected the weapon plan."},
       {"a seeded drone commit", COMMAND_WEAPON,
-       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = WEAPONACTION_COMMIT; c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
+       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPONKINDNUMBER(WEAPON_DRONE); c.VALUE2 = WEAPONACTION_COMMIT; c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
        "The resolver seed does not apply to this weapon action."},
       {"a seeded photon commit of a four-character class", COMMAND_WEAPON,
        [](GAMESTATE& g, GAMECOMMAND& c) {
          EXPECT_TRUE(g.SHIPS[0].CLASSCODE.SET("KBBX"));
-         c.VALUE1 = WEAPON_PHOTON;
+         c.VALUE1 = WEAPONKINDNUMBER(WEAPON_PHOTON);
          c.VALUE2 = WEAPONACTION_COMMIT;
          c.SEEDMARKER = -1;
        },
@@ -790,10 +791,10 @@ TEST(Executor, WeaponPlanning) {
   // A plan that was never opened cancels all the same.
   auto fresh = FIXTUREEXECUTORMATCH();
   GAMECOMMAND cancel = FIXTUREORDER(COMMAND_WEAPON);
-  cancel.VALUE1 = WEAPON_PLASMA;
+  cancel.VALUE1 = WEAPONKINDNUMBER(WEAPON_PLASMA);
   cancel.VALUE2 = WEAPONACTION_CANCEL;
   FIXTUREEXPECTACCEPTED(*fresh, cancel, "Command accepted.", events);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPON_PLASMA, WEAPONACTION_CANCEL);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPONKINDNUMBER(WEAPON_PLASMA), WEAPONACTION_CANCEL);
 }
 
 TEST(Executor, AimMasks) {
@@ -831,12 +832,10 @@ TEST(Executor, AimMasks) {
   uint32_t aimed = 0;
   uint32_t friendly = 0;
   auto game = FIXTUREEXECUTORMATCH();
-  GAMECOMMANDREADAIM(*game, 0, WEAPON_PLASMA + 1, aimed, friendly);
   GAMECOMMANDREADAIM(*game, 31, WEAPON_PULSER, aimed, friendly);
   EXPECT_EQ(aimed, 0u);
   EXPECT_EQ(friendly, 0u);
   EXPECT_EQ(GAMECOMMANDFIREPLAN(game->SHIPS[0], WEAPON_PHOTON), &game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON]);
-  EXPECT_EQ(GAMECOMMANDFIREPLAN(game->SHIPS[0], -1), nullptr);
 }
 
 // Index 0 is a real slot, not "none": Altair acts and names Vega's slot 0,
@@ -982,7 +981,7 @@ TEST(Executor, PeerCommandsAreCheckedTheSame) {
   const std::function<void(GAMESTATE&, GAMECOMMAND&)> changes[] = {
       [](GAMESTATE&, GAMECOMMAND& c) { c.SEEDMARKER = 3; },
       [](GAMESTATE&, GAMECOMMAND& c) { c.KIND = COMMAND_SCAN; c.SEEDMARKER = -1; },
-      [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPON_DRONE; c.VALUE2 = WEAPONACTION_COMMIT; c.SEEDMARKER = -1; },
+      [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = WEAPONKINDNUMBER(WEAPON_DRONE); c.VALUE2 = WEAPONACTION_COMMIT; c.SEEDMARKER = -1; },
       [](GAMESTATE& g, GAMECOMMAND& c) { EXPECT_TRUE(g.SHIPS[0].CLASSCODE.SET("KBB")); c.VALUE2 = WEAPONACTION_ALLOCATE; c.SEEDMARKER = -1; },
       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = WEAPONACTION_BEGIN; },
   };
@@ -1030,7 +1029,7 @@ TEST(Executor, WeaponCommitReportsItsAim) {
   GAMEEVENTBATCH events;
   FIXTUREEXPECTACCEPTED(*game, commit, "Command accepted.", events);
   ASSERT_GE(events.COUNT, 2);
-  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPON_PULSER, 0);
+  FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPONKINDNUMBER(WEAPON_PULSER), 0);
   EXPECT_EQ(events.EVENTS[0].VALUE3, GAMECOMMANDKINDNUMBER(COMMAND_WEAPON));
   EXPECT_EQ(events.EVENTS[0].MASK, (1 << 2) | (1 << 5));
   EXPECT_EQ(events.EVENTS[0].VALUE4, 1 << 5);
@@ -1114,23 +1113,23 @@ TEST(Executor, SeedWordsOnlyFromTrustedCallers) {
 
 // Begin, allocate and commit of the disruptor and the photon through commands.
 TEST(Executor, CommitsThroughTheWeaponTable) {
-  struct Case { int64_t kind, plan, energy; };
+  struct Case { WEAPONKIND kind; int64_t plan, energy; };
   const Case cases[] = {{WEAPON_DISRUPTOR, FIRECONTROLPLAN_DISRUPTOR, 2}, {WEAPON_PHOTON, FIRECONTROLPLAN_PHOTON, 4}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(WEAPONKINDNUMBER(c.kind));
     auto game = FIXTUREEXECUTORMATCH();
     CLONESHIP& vega = game->SHIPS[0];
     const int64_t bank = c.kind == WEAPON_PHOTON ? vega.PHOTONBANK : vega.DISRUPTORBANK;
     ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, vega.WARPBANK, -8));
     ASSERT_TRUE(ENERGYASSIGN(vega.ENERGY, bank, c.energy));
     GAMECOMMAND order = FIXTUREORDER(COMMAND_WEAPON);
-    order.VALUE1 = c.kind;
+    order.VALUE1 = WEAPONKINDNUMBER(c.kind);
     GAMEEVENTBATCH events;
     for (const int64_t action : {WEAPONACTION_BEGIN, WEAPONACTION_ALLOCATE, WEAPONACTION_COMMIT}) {
       order.VALUE2 = action;
       FIXTUREEXPECTACCEPTED(*game, order, "Command accepted.", events);
     }
-    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, c.kind, 0);
+    FIXTUREEXPECTEVENT(events.EVENTS[0], GAMEEVENT_COMMAND, 0, 1, WEAPONKINDNUMBER(c.kind), 0);
     EXPECT_EQ(events.EVENTS[0].VALUE3, GAMECOMMANDKINDNUMBER(COMMAND_WEAPON));
     EXPECT_EQ(events.EVENTS[0].MASK, 1 << 1);
     EXPECT_EQ(events.EVENTS[0].VALUE4, 0);

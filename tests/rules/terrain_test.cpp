@@ -45,7 +45,7 @@ TEST(Terrain, CellIndexAndWrite) {
 }
 
 TEST(Terrain, DefaultImages) {
-  struct Case { const char* what; int64_t kind, seed, solid; };
+  struct Case { const char* what; WORLDKIND kind; int64_t seed, solid; };
   const Case cases[] = {
       {"planet, seed 0", WORLDKIND_PLANET, 0, 115},
       {"asteroid, seed 0", WORLDKIND_ASTEROIDS, 0, 84},
@@ -129,24 +129,25 @@ TEST(Terrain, InitializeAndValidity) {
 TEST(Terrain, ErosionCounts) {
   struct Case {
     const char* what;
-    int64_t worldKind, erosion, points;
+    WORLDKIND worldKind;
+    int64_t erosion, points;
     bool halve;
     int64_t counted, state, erosionAfter, becameDebris, destroyed;
   };
   const Case cases[] = {
-      {"planet counts a quarter", 3, 10, 40, false, 10, 1, 20, 0, 0},
-      {"planet at 95, 3 points count nothing", 3, 95, 3, false, 0, 1, 95, 0, 0},
-      {"planet at 95, 4 points break it", 3, 95, 4, false, 1, 2, 1, -1, 0},
-      {"class B planet at 95, 7 points count nothing", 3, 95, 7, true, 0, 1, 95, 0, 0},
-      {"class B planet at 95, 8 points break it", 3, 95, 8, true, 1, 2, 1, -1, 0},
-      {"asteroid at 94 goes with 1 point", 1, 94, 1, false, 1, 2, 95, 0, -1},
-      {"asteroid at 94, 10 points stop at the first", 1, 94, 10, false, 10, 2, 95, 0, -1},
-      {"asteroid at 0 goes with its 95th point", 1, 0, 95, false, 95, 2, 95, 0, -1},
-      {"asteroid at 0 survives 94 points", 1, 0, 94, false, 94, 2, 94, 0, 0},
-      {"asteroid halved", 1, 0, 9, true, 4, 2, 4, 0, 0},
-      {"a planet breaks and its debris is gone 94 points later", 3, 0, 4 * (96 + 94), false, 190, 2, 95, -1, -1},
-      {"a planet one point short of losing its debris", 3, 0, 4 * (96 + 93), false, 189, 2, 94, -1, 0},
-      {"zero points", 3, 0, 0, false, 0, 1, 0, 0, 0},
+      {"planet counts a quarter", WORLDKIND_PLANET, 10, 40, false, 10, 1, 20, 0, 0},
+      {"planet at 95, 3 points count nothing", WORLDKIND_PLANET, 95, 3, false, 0, 1, 95, 0, 0},
+      {"planet at 95, 4 points break it", WORLDKIND_PLANET, 95, 4, false, 1, 2, 1, -1, 0},
+      {"class B planet at 95, 7 points count nothing", WORLDKIND_PLANET, 95, 7, true, 0, 1, 95, 0, 0},
+      {"class B planet at 95, 8 points break it", WORLDKIND_PLANET, 95, 8, true, 1, 2, 1, -1, 0},
+      {"asteroid at 94 goes with 1 point", WORLDKIND_ASTEROIDS, 94, 1, false, 1, 2, 95, 0, -1},
+      {"asteroid at 94, 10 points stop at the first", WORLDKIND_ASTEROIDS, 94, 10, false, 10, 2, 95, 0, -1},
+      {"asteroid at 0 goes with its 95th point", WORLDKIND_ASTEROIDS, 0, 95, false, 95, 2, 95, 0, -1},
+      {"asteroid at 0 survives 94 points", WORLDKIND_ASTEROIDS, 0, 94, false, 94, 2, 94, 0, 0},
+      {"asteroid halved", WORLDKIND_ASTEROIDS, 0, 9, true, 4, 2, 4, 0, 0},
+      {"a planet breaks and its debris is gone 94 points later", WORLDKIND_PLANET, 0, 4 * (96 + 94), false, 190, 2, 95, -1, -1},
+      {"a planet one point short of losing its debris", WORLDKIND_PLANET, 0, 4 * (96 + 93), false, 189, 2, 94, -1, 0},
+      {"zero points", WORLDKIND_PLANET, 0, 0, false, 0, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,7 +205,7 @@ TEST(Terrain, BreakingCarvesOnlyTheCentre) {
 }
 
 TEST(Terrain, ErosionRefusals) {
-  struct Case { const char* what; int64_t worldKind; void (*change)(TERRAINRECORD&); int64_t points; };
+  struct Case { const char* what; WORLDKIND worldKind; void (*change)(TERRAINRECORD&); int64_t points; };
   const Case cases[] = {
       {"no terrain (a star, a hazard, a starbase)", WORLDKIND_NEUTRONSTAR, [](TERRAINRECORD&) {}, 10},
       {"negative points", WORLDKIND_PLANET, [](TERRAINRECORD&) {}, -1},

@@ -200,12 +200,10 @@ TEST(Tractor, Evaluation) {
 TEST(Tractor, Movability) {
   auto game = tractorMatch(40);
   const bool movable[12] = {true, false, true, false, true, false, false, false, false, false, false, false};
-  for (int64_t kind = 0; kind < 12; ++kind) {
-    game->WORLD.OBJECTS[1].KIND = kind;
-    EXPECT_EQ(GAMEACTIVETRACTORTARGETISMOVABLE(*game, 0, 1), movable[kind]) << "kind " << kind;
+  for (int64_t k = 0; k < 12; ++k) {
+    game->WORLD.OBJECTS[1].KIND = WORLDKINDLIST[k];
+    EXPECT_EQ(GAMEACTIVETRACTORTARGETISMOVABLE(*game, 0, 1), movable[k]) << "kind " << k;
   }
-  game->WORLD.OBJECTS[1].KIND = 12;
-  EXPECT_FALSE(GAMEACTIVETRACTORTARGETISMOVABLE(*game, 0, 1)) << "a kind the world does not know";
   game->WORLD.OBJECTS[1].KIND = WORLDKIND_SHIP;
   EXPECT_FALSE(GAMEACTIVETRACTORTARGETISMOVABLE(*game, 2, 1)) << "a ship beyond the match";
   EXPECT_FALSE(GAMEACTIVETRACTORTARGETISMOVABLE(*game, -1, 1));

@@ -7,7 +7,7 @@
 
 static bool sameWorld(const WORLD& a, const WORLD& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-static int64_t add(WORLD& world, int64_t kind, double x, double y) {
+static int64_t add(WORLD& world, WORLDKIND kind, double x, double y) {
   WORLDOBJECT o;
   o.KIND = kind;
   o.X = x;
@@ -16,17 +16,16 @@ static int64_t add(WORLD& world, int64_t kind, double x, double y) {
 }
 
 TEST(World, KindTable) {
-  struct Case { int64_t kind; double radius, nebula; const char* caption; };
+  struct Case { WORLDKIND kind; double radius, nebula; const char* caption; };
   const Case cases[] = {
       {WORLDKIND_SHIP, 0, 0, ""},       {WORLDKIND_ASTEROIDS, 0, 0, ""},  {WORLDKIND_PROJECTILE, 0, 0, ""},
       {WORLDKIND_PLANET, 0, 0, ""},     {WORLDKIND_STARBASE, 0, 0, ""},   {WORLDKIND_NEUTRONSTAR, 0, 0, ""},
       {WORLDKIND_CORROSIVENEBULA, 96, 96, "Corrosive Nebula"},   {WORLDKIND_DAMPENINGNEBULA, 110, 110, "Dampening Nebula"},
       {WORLDKIND_IONNEBULA, 125, 125, "Ion Nebula"},             {WORLDKIND_BLACKHOLE, 150, 0, "Black Hole"},
       {WORLDKIND_QUANTUMSINGULARITY, 800, 0, "Quantum Singularity"}, {WORLDKIND_CAUSTICNEBULA, 96, 96, "Caustic Nebula"},
-      {WORLDKIND_CAUSTICNEBULA + 1, 0, 0, ""},                   {-1, 0, 0, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(WORLDKINDNUMBER(c.kind));
     EXPECT_EQ(WORLDSTATICHAZARDRADIUS(c.kind), c.radius);
     EXPECT_EQ(WORLDNEBULARADIUS(c.kind), c.nebula);
     EXPECT_EQ(WORLDSTATICHAZARDCAPTION(c.kind), c.caption);
@@ -116,7 +115,7 @@ TEST(World, HazardMembership) {
 }
 
 TEST(World, SingularityPull) {
-  struct Case { const char* what; int64_t holeKind; double x; double expectX; };
+  struct Case { const char* what; WORLDKIND holeKind; double x; double expectX; };
   const Case cases[] = {
       {"on the centre stays", WORLDKIND_QUANTUMSINGULARITY, 0, 0},
       {"10 from a singularity lands on the centre", WORLDKIND_QUANTUMSINGULARITY, 10, 0},
@@ -144,9 +143,9 @@ TEST(World, SingularityPull) {
   WORLDINITIALIZE(world);
   add(world, WORLDKIND_QUANTUMSINGULARITY, -400, 0);
   add(world, WORLDKIND_QUANTUMSINGULARITY, 0, 400);
-  const int64_t kinds[] = {WORLDKIND_SHIP,   WORLDKIND_ASTEROIDS, WORLDKIND_PROJECTILE,
+  const WORLDKIND kinds[] = {WORLDKIND_SHIP,   WORLDKIND_ASTEROIDS, WORLDKIND_PROJECTILE,
                            WORLDKIND_PLANET, WORLDKIND_STARBASE,  WORLDKIND_NEUTRONSTAR};
-  for (int64_t k : kinds) add(world, k, 0, 0);
+  for (const WORLDKIND k : kinds) add(world, k, 0, 0);
   const int64_t nebula = add(world, WORLDKIND_DAMPENINGNEBULA, 0, 0);
   const int64_t removed = add(world, WORLDKIND_SHIP, 0, 0);
   world.OBJECTS[removed].ACTIVE = 0;

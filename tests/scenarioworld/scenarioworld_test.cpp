@@ -31,7 +31,7 @@ static void fillProfile(SCENARIOSHIPPROFILE& p) {
 // Every field of every entry set to something other than its empty value.
 static void dirty(SCENARIOWORLDSTATE& w) {
   for (int i = 0; i < SCENARIOMAXOBJECTS; ++i) {
-    w.WORLD.OBJECTS[i] = WORLDOBJECT{-1, 3, 10.5, -4, 1, 2};
+    w.WORLD.OBJECTS[i] = WORLDOBJECT{-1, WORLDKIND_PLANET, 10.5, -4, 1, 2};
     w.NAMES[i] = "Kestrel Reach";
     w.TEMPLATECODES[i] = "FSB";
     w.CLASSCHARS[i] = 'F';
@@ -67,7 +67,7 @@ TEST(ScenarioWorld, InitializeEmptiesEveryField) {
   for (int i = 0; i < SCENARIOMAXOBJECTS; ++i) {
     SCOPED_TRACE(i);
     const WORLDOBJECT& o = w.WORLD.OBJECTS[i];
-    EXPECT_TRUE(o.ACTIVE == 0 && o.KIND == 0 && o.X == 0 && o.Y == 0 && o.VX == 0 && o.VY == 0);
+    EXPECT_TRUE(o.ACTIVE == 0 && o.KIND == WORLDKIND_SHIP && o.X == 0 && o.Y == 0 && o.VX == 0 && o.VY == 0);
     EXPECT_TRUE(w.NAMES[i].empty());
     EXPECT_TRUE(w.TEMPLATECODES[i].empty());
     EXPECT_EQ(w.STABLEIDS[i], i + 1);
@@ -154,8 +154,6 @@ TEST(ScenarioWorld, ConsistencyOfTheLayout) {
       {"both counts 31", [](SCENARIOWORLDSTATE& w) { w.OBJECTCOUNT = w.WORLD.COUNT = 31; }, false},
       {"both counts negative", [](SCENARIOWORLDSTATE& w) { w.OBJECTCOUNT = w.WORLD.COUNT = -1; }, false},
       {"an object in use left inactive", [](SCENARIOWORLDSTATE& w) { w.WORLD.OBJECTS[1].ACTIVE = 0; }, false},
-      {"a kind beyond the static hazards", [](SCENARIOWORLDSTATE& w) { w.WORLD.OBJECTS[0].KIND = 12; }, false},
-      {"a negative kind", [](SCENARIOWORLDSTATE& w) { w.WORLD.OBJECTS[0].KIND = -1; }, false},
       {"drift on an object in use", [](SCENARIOWORLDSTATE& w) { w.WORLD.OBJECTS[0].VX = 0.5; }, false},
       {"drift on a free slot", [](SCENARIOWORLDSTATE& w) { w.WORLD.OBJECTS[5].VY = -1; }, false},
       {"an active slot beyond the count", [](SCENARIOWORLDSTATE& w) { w.WORLD.OBJECTS[2].ACTIVE = -1; }, false},

@@ -16,7 +16,7 @@ inline std::unique_ptr<SCENARIOWORLDSTATE> SCENARIOFIXTUREWORLD() {
 }
 
 // Appends one object and returns its slot; teams and scan profiles as given.
-inline int64_t SCENARIOFIXTUREADD(SCENARIOWORLDSTATE& w, int64_t kind, const std::string& name,
+inline int64_t SCENARIOFIXTUREADD(SCENARIOWORLDSTATE& w, WORLDKIND kind, const std::string& name,
                                   const std::string& code, char classChar, bool robot, int64_t team = 0,
                                   double x = 100, double y = 100) {
   const int64_t i = w.OBJECTCOUNT;

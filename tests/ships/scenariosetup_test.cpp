@@ -129,7 +129,7 @@ TEST(ScenarioSetup, NoShipFlagKeepsTheObjectWithoutAShip) {
 }
 
 TEST(ScenarioSetup, ClassCharactersOfObjects) {
-  struct Case { const char* what; int64_t kind; char classChar; int64_t stored; };
+  struct Case { const char* what; WORLDKIND kind; char classChar; int64_t stored; };
   const Case cases[] = {
       {"a static hazard has no class", WORLDKIND_BLACKHOLE, 'K', -1},
       {"a nebula has no class", WORLDKIND_IONNEBULA, 'F', -1},

@@ -72,23 +72,23 @@ inline std::unique_ptr<GAMESTATE> SESSIONFIXTURERICH() {
   const int64_t a = SESSIONFIXTUREADDSHIP(g, 'K', 0, 100, 200, "Kestrel");
   const int64_t b = SESSIONFIXTUREADDSHIP(g, 'R', 1, -300.5, 50.25, "Rook");
   const int64_t c = SESSIONFIXTUREADDSHIP(g, 'X', 2, 1e12, -1e12, "Xebec");
-  const int64_t planet = FIXTUREADDOBJECT(g, 3, 500, 500, "Morvek Prime");
+  const int64_t planet = FIXTUREADDOBJECT(g, WORLDKIND_PLANET, 500, 500, "Morvek Prime");
   g.TERRAIN[planet].STATE = 1;
   g.TERRAIN[planet].EROSION = 40;
   for (int cell = 16; cell < 60; cell += 3) g.TERRAIN[planet].CELLS[cell] = 1;
-  const int64_t rocks = FIXTUREADDOBJECT(g, 1, -500, 700, "");
+  const int64_t rocks = FIXTUREADDOBJECT(g, WORLDKIND_ASTEROIDS, -500, 700, "");
   g.TERRAIN[rocks].STATE = 2;
   g.TERRAIN[rocks].EROSION = 94;
   g.TERRAIN[rocks].DEBRIS = VDTRUE;
   g.TERRAIN[rocks].CELLS[224] = 1;
 
   CLONESHIP& kestrel = g.SHIPS[a];
-  const int64_t drone = FIXTUREADDOBJECT(g, 2, 110, 210, "Drone");
+  const int64_t drone = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, 110, 210, "Drone");
   g.CLASSCHAR[drone] = 'K';
   g.DRONES[drone] = DRONEPROJECTILERECORD{VDTRUE, a, g.SHIPS[b].WORLDOBJECT, drone, 12, 3, 6, 2, 40};
-  const int64_t torpedo = FIXTUREADDOBJECT(g, 2, -290, 60, "Torpedo");
+  const int64_t torpedo = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, -290, 60, "Torpedo");
   g.PLASMAS[torpedo] = PLASMAPROJECTILERECORD{VDTRUE, b, g.SHIPS[a].WORLDOBJECT, torpedo, 30, 5, 14, 0, 25};
-  const int64_t mine = FIXTUREADDOBJECT(g, 2, 0, 0, "Mine");
+  const int64_t mine = FIXTUREADDOBJECT(g, WORLDKIND_PROJECTILE, 0, 0, "Mine");
   g.CLASSCHAR[mine] = 'R';
   g.HAZARDS[mine] = ENVIRONMENTALHAZARDRECORD{VDTRUE, 1, g.SHIPS[b].WORLDOBJECT, mine, 50, 7};
 

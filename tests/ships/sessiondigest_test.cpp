@@ -13,13 +13,12 @@
 
 namespace {
 
-constexpr int64_t WORLDKINDPLANET = 3;
 
 // The local duel with a planet beside it, so that terrain is in the match.
 std::unique_ptr<GAMESTATE> duelWithPlanet() {
   auto game = std::make_unique<GAMESTATE>();
   if (!GAMEINITIALIZELOCALDUEL(*game)) return nullptr;
-  if (!GAMEADDCAMPAIGNCONTACT(*game, "Morrow", WORLDKINDPLANET, 400, 300, -1)) return nullptr;
+  if (!GAMEADDCAMPAIGNCONTACT(*game, "Morrow", WORLDKIND_PLANET, 400, 300, -1)) return nullptr;
   game->OBJECTCOUNT = game->WORLD.COUNT;
   return game;
 }

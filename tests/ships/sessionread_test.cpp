@@ -71,7 +71,7 @@ TEST(SessionRead, EachFieldIsRefusedByItsOwnCheck) {
   auto game = SESSIONFIXTURERICH();
   int64_t planetSlot = -1;
   for (int64_t i = 0; i < game->WORLD.COUNT; ++i)
-    if (game->WORLD.OBJECTS[i].KIND == 3) planetSlot = i;
+    if (game->WORLD.OBJECTS[i].KIND == WORLDKIND_PLANET) planetSlot = i;
   ASSERT_GE(planetSlot, 0);
   const std::vector<uint8_t> good = SESSIONFIXTUREBYTES(*game);
   const LAYOUT at = layoutOf(good, planetSlot);
@@ -100,6 +100,8 @@ TEST(SessionRead, EachFieldIsRefusedByItsOwnCheck) {
       {"magic", SECTION::HEADER, 0, 0, FIELD::LENGTHBYTE, 'm', false, 0},
       {"participant count 0", SECTION::OPERATIONS, at.operations, at.operations + 12, FIELD::LONG, 0, false, 0},
       {"participant count 31", SECTION::OPERATIONS, at.operations, at.operations + 12, FIELD::LONG, 31, false, 0},
+      {"kind 12", SECTION::OBJECT, at.planet, at.planet + 4, FIELD::LONG, 12, false, 0},
+      {"kind -1", SECTION::OBJECT, at.planet, at.planet + 4, FIELD::LONG, -1, false, 0},
       {"x of NaN", SECTION::OBJECT, at.planet, at.planet + 8, FIELD::DOUBLE, nan, false, 0},
       {"fourth coordinate of 1.0000001e12", SECTION::OBJECT, at.planet, at.planet + 32, FIELD::DOUBLE, 1.0000001e12, false, 0},
       {"fourth coordinate of -1e12", SECTION::OBJECT, at.planet, at.planet + 32, FIELD::DOUBLE, -1e12, true, at.planetEnd},

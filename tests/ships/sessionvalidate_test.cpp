@@ -26,7 +26,7 @@ void runCases(const Case* cases, size_t count) {
 }
 
 CLONESHIP& kestrel(GAMESTATE& g) { return g.SHIPS[0]; }
-int64_t slotOfKind(const GAMESTATE& g, int64_t kind) {
+int64_t slotOfKind(const GAMESTATE& g, WORLDKIND kind) {
   for (int64_t i = 0; i < g.WORLD.COUNT; ++i)
     if (g.WORLD.OBJECTS[i].KIND == kind) return i;
   return -1;
@@ -76,7 +76,7 @@ void everyShipOutOfPlay(GAMESTATE& g) {
   }
   // The guided records aim at ships that are gone; take them off the map.
   for (int64_t k = 0; k < g.WORLD.COUNT; ++k) {
-    if (g.WORLD.OBJECTS[k].KIND != 2) continue;
+    if (g.WORLD.OBJECTS[k].KIND != WORLDKIND_PROJECTILE) continue;
     g.WORLD.OBJECTS[k].ACTIVE = 0;
     g.DRONES[k].ACTIVE = g.PLASMAS[k].ACTIVE = 0;
     g.HAZARDS[k] = ENVIRONMENTALHAZARDRECORD{0, 0, -1, -1, 0, 0};
@@ -217,32 +217,30 @@ TEST(SessionValidation, WorldObjects) {
       {"dialogue choice 4", [](GAMESTATE& g) { g.CHOICE[7] = 4; }, false},
       {"dialogue choice -1", [](GAMESTATE& g) { g.CHOICE[7] = -1; }, true},
       {"active flag 1", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].ACTIVE = 1; }, false},
-      {"kind 12", [](GAMESTATE& g) { g.WORLD.OBJECTS[slotOfKind(g, 0)].KIND = 12; }, false},
-      {"kind -1", [](GAMESTATE& g) { g.WORLD.OBJECTS[slotOfKind(g, 0)].KIND = -1; }, false},
       {"planet turned static hazard 11, terrain cleared", [](GAMESTATE& g) {
-         const int64_t planet = slotOfKind(g, 3);
-         g.WORLD.OBJECTS[planet].KIND = 11;
+         const int64_t planet = slotOfKind(g, WORLDKIND_PLANET);
+         g.WORLD.OBJECTS[planet].KIND = WORLDKIND_CAUSTICNEBULA;
          g.TERRAIN[planet] = TERRAINRECORD{};
        }, true},
       {"planet turned neutron star, terrain cleared", [](GAMESTATE& g) {
-         const int64_t planet = slotOfKind(g, 3);
-         g.WORLD.OBJECTS[planet].KIND = 5;
+         const int64_t planet = slotOfKind(g, WORLDKIND_PLANET);
+         g.WORLD.OBJECTS[planet].KIND = WORLDKIND_NEUTRONSTAR;
          g.TERRAIN[planet] = TERRAINRECORD{};
        }, true},
-      {"planet turned neutron star, terrain kept", [](GAMESTATE& g) { g.WORLD.OBJECTS[slotOfKind(g, 3)].KIND = 5; }, false},
+      {"planet turned neutron star, terrain kept", [](GAMESTATE& g) { g.WORLD.OBJECTS[slotOfKind(g, WORLDKIND_PLANET)].KIND = WORLDKIND_NEUTRONSTAR; }, false},
       {"unknown class character", [](GAMESTATE& g) { g.CLASSCHAR[3] = 'A'; }, false},
       {"class character 322 (B in its low byte)", [](GAMESTATE& g) { g.CLASSCHAR[3] = 322; }, false},
       {"combat score 30001", [](GAMESTATE& g) { g.COMBATSCORE[3] = 30001; }, false},
       {"combat score -30001", [](GAMESTATE& g) { g.COMBATSCORE[3] = -30001; }, false},
-      {"planet with terrain mode 2", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, 3)].STATE = 2; }, false},
-      {"active asteroid field eroded 95", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, 1)].EROSION = 95; }, false},
+      {"planet with terrain mode 2", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, WORLDKIND_PLANET)].STATE = 2; }, false},
+      {"active asteroid field eroded 95", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, WORLDKIND_ASTEROIDS)].EROSION = 95; }, false},
       {"inactive asteroid field eroded 95", [](GAMESTATE& g) {
-         const int64_t rocks = slotOfKind(g, 1);
+         const int64_t rocks = slotOfKind(g, WORLDKIND_ASTEROIDS);
          g.TERRAIN[rocks].EROSION = 95;
          g.WORLD.OBJECTS[rocks].ACTIVE = 0;
          g.TOWLOCK[rocks] = -1;
        }, true},
-      {"ship with terrain", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, 0)].STATE = 1; }, false},
+      {"ship with terrain", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, WORLDKIND_SHIP)].STATE = 1; }, false},
       {"x of 1.0000001e12", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].X = 1.0000001e12; }, false},
       {"y of NaN", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].Y = std::nan(""); }, false},
       {"third coordinate of -inf", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].VX = -HUGE_VAL; }, false},
@@ -463,14 +461,14 @@ TEST(SessionValidation, FireControl) {
          f.CONTACTCLASS[kestrel(g).WORLDOBJECT] = 2;
        }, false},
       {"rounds against an inactive object", [](GAMESTATE& g) {
-         const int64_t planet = slotOfKind(g, 3);
+         const int64_t planet = slotOfKind(g, WORLDKIND_PLANET);
          g.WORLD.OBJECTS[planet].ACTIVE = 0;
        }, false},
       {"rounds with contact class 3", [](GAMESTATE& g) {
          kestrel(g).FIRECONTROL[FIRECONTROLPLAN_PHOTON].CONTACTCLASS[1] = 3;
        }, false},
       {"contact class without rounds", [](GAMESTATE& g) {
-         kestrel(g).FIRECONTROL[FIRECONTROLPLAN_PHOTON].CONTACTCLASS[slotOfKind(g, 1)] = 2;
+         kestrel(g).FIRECONTROL[FIRECONTROLPLAN_PHOTON].CONTACTCLASS[slotOfKind(g, WORLDKIND_ASTEROIDS)] = 2;
        }, false},
       {"closed control with 31 targets", [](GAMESTATE& g) {
          g.SHIPS[2].FIRECONTROL[FIRECONTROLPLAN_PLASMA].TARGETCOUNT = 31;
@@ -518,14 +516,14 @@ TEST(SessionValidation, FireControl) {
          g.WORLD.OBJECTS[0].ACTIVE = 0;
          // Rook's torpedo, aimed at Kestrel, turns on the planet instead.
          for (int64_t k = 0; k < g.WORLD.COUNT; ++k)
-           if (g.PLASMAS[k].ACTIVE != 0) g.PLASMAS[k].TARGET = slotOfKind(g, 3);
+           if (g.PLASMAS[k].ACTIVE != 0) g.PLASMAS[k].TARGET = slotOfKind(g, WORLDKIND_PLANET);
        }, false},
       {"the same ship out of play with its control closed", [](GAMESTATE& g) {
          g.OPERATIONS.AVAILABLE[0] = 0;
          g.SHIPS[0].SELFDESTRUCT = 0;
          g.WORLD.OBJECTS[0].ACTIVE = 0;
          for (int64_t k = 0; k < g.WORLD.COUNT; ++k)
-           if (g.PLASMAS[k].ACTIVE != 0) g.PLASMAS[k].TARGET = slotOfKind(g, 3);
+           if (g.PLASMAS[k].ACTIVE != 0) g.PLASMAS[k].TARGET = slotOfKind(g, WORLDKIND_PLANET);
          g.SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN = 0;
        }, true},
       {"an available ship whose object is inactive", [](GAMESTATE& g) { g.WORLD.OBJECTS[g.SHIPS[2].WORLDOBJECT].ACTIVE = 0; },
@@ -563,7 +561,7 @@ TEST(SessionValidation, ProjectilesAndHazards) {
       {"drone flown -1", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].FLOWN = -1; }, false},
       {"drone flown 39 of its 40", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].FLOWN = 39; }, true},
       {"drone flown its whole range", [](GAMESTATE& g) { g.DRONES[droneSlot(g)].FLOWN = 40; }, false},
-      {"drone object of kind 0", [](GAMESTATE& g) { g.WORLD.OBJECTS[droneSlot(g)].KIND = 0; }, false},
+      {"drone object of kind 0", [](GAMESTATE& g) { g.WORLD.OBJECTS[droneSlot(g)].KIND = WORLDKIND_SHIP; }, false},
       {"mine whose source is a projectile", [](GAMESTATE& g) {
          const int64_t m = mineSlot(g);
          g.HAZARDS[m].OWNER = droneSlot(g);

@@ -237,7 +237,7 @@ TEST_F(CampaignFleetSetup, SitesAndHiddenSites) {
   EXPECT_EQ(game->WORLD.OBJECTS[2].KIND, WORLDKIND_PLANET);
   EXPECT_TRUE(SESSIONGAMEISVALID(*game));
 
-  struct Case { int64_t site, mission, kind; double x, y; };
+  struct Case { int64_t site, mission; WORLDKIND kind; double x, y; };
   const Case defaults[] = {
       {0, 0, WORLDKIND_STARBASE, 360, 200}, {0, 8, WORLDKIND_STARBASE, 750, 260}, {0, 22, WORLDKIND_STARBASE, 780, 455},
       {0, 4, WORLDKIND_ASTEROIDS, 360, 200}, {0, 14, WORLDKIND_ASTEROIDS, 360, 200}, {0, 7, WORLDKIND_PLANET, 750, 260},
@@ -277,7 +277,7 @@ TEST_F(CampaignFleetSetup, StaticHazards) {
   EXPECT_EQ(game->WORLD.COUNT, 2);
   // A full world takes no hazard; one without a row needs no room.
   GAMESTATE& full = *game;
-  while (full.WORLD.COUNT < GAMEMAXOBJECTS) ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(full, "Filler", 1, 0, 0, -1));
+  while (full.WORLD.COUNT < GAMEMAXOBJECTS) ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(full, "Filler", WORLDKIND_ASTEROIDS, 0, 0, -1));
   EXPECT_FALSE(GAMEADDCAMPAIGNSTATICHAZARDS(full, 6, 17));
   EXPECT_TRUE(GAMEADDCAMPAIGNSTATICHAZARDS(full, 6, 16));
   ASSERT_TRUE(build(1, 7, 0));

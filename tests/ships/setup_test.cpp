@@ -366,36 +366,36 @@ std::unique_ptr<GAMESTATE> EmptyWorld() {
 
 TEST(SetupContact, FillsTheLastSlotThenRefuses) {
   auto game = EmptyWorld();
-  while (game->WORLD.COUNT < 29) ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Rock", 1, 10.0, 20.0, -1));
-  ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Last Rock", 1, 30.0, 40.0, -1));
+  while (game->WORLD.COUNT < 29) ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Rock", WORLDKIND_ASTEROIDS, 10.0, 20.0, -1));
+  ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Last Rock", WORLDKIND_ASTEROIDS, 30.0, 40.0, -1));
   EXPECT_EQ(game->WORLD.COUNT, 30);
   EXPECT_EQ(game->WORLD.OBJECTS[29].ACTIVE, -1);
   EXPECT_EQ(game->WORLD.OBJECTS[29].X, 30.0);
   EXPECT_EQ(game->OBJECTNAME[29], "Last Rock");
   const auto before = std::make_unique<GAMESTATE>(*game);
-  EXPECT_FALSE(GAMEADDCAMPAIGNCONTACT(*game, "One Too Many", 1, 0.0, 0.0, -1));
+  EXPECT_FALSE(GAMEADDCAMPAIGNCONTACT(*game, "One Too Many", WORLDKIND_ASTEROIDS, 0.0, 0.0, -1));
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
 
 TEST(SetupContact, NameLongerThanAWorldNameIsRefused) {
   auto game = EmptyWorld();
   const auto before = std::make_unique<GAMESTATE>(*game);
-  EXPECT_FALSE(GAMEADDCAMPAIGNCONTACT(*game, std::string(81, 'n'), 4, 0.0, 0.0, 'F'));
+  EXPECT_FALSE(GAMEADDCAMPAIGNCONTACT(*game, std::string(81, 'n'), WORLDKIND_STARBASE, 0.0, 0.0, 'F'));
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
-  EXPECT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, std::string(80, 'n'), 4, 0.0, 0.0, 'F'));
+  EXPECT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, std::string(80, 'n'), WORLDKIND_STARBASE, 0.0, 0.0, 'F'));
 }
 
 TEST(SetupContact, TerrainSeededBySlotAndClassKeptWhole) {
-  struct Case { const char* what; int64_t kind, classChar, mode; };
+  struct Case { const char* what; WORLDKIND kind; int64_t classChar, mode; };
   const Case cases[] = {
-      {"planet", 3, -1, 1},
-      {"asteroid", 1, -1, 2},
-      {"starbase keeps a class beyond a byte", 4, 0x146, 0},
+      {"planet", WORLDKIND_PLANET, -1, 1},
+      {"asteroid", WORLDKIND_ASTEROIDS, -1, 2},
+      {"starbase keeps a class beyond a byte", WORLDKIND_STARBASE, 0x146, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto game = EmptyWorld();
-    ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "First", 4, 100.0, 100.0, 'F'));
+    ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "First", WORLDKIND_STARBASE, 100.0, 100.0, 'F'));
     ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Contact", c.kind, 300.0, 200.0, c.classChar));
     const int64_t slot = 1;
     EXPECT_EQ(game->WORLD.OBJECTS[slot].KIND, c.kind);
@@ -410,7 +410,7 @@ TEST(SetupContact, TerrainSeededBySlotAndClassKeptWhole) {
     EXPECT_EQ(game->SCANLIMIT[slot], 3);
     EXPECT_EQ(game->TEAM[slot], 0);
     EXPECT_EQ(game->SHIPCOUNT, 0);
-    if (c.kind != 4) {
+    if (c.kind != WORLDKIND_STARBASE) {
       // The seed is the slot plus one, not the slot: another seed gives another outline.
       uint8_t other[TERRAINCELLCOUNT];
       TERRAINCELLIMAGEBUILDOPENDATA(other, c.kind, slot);

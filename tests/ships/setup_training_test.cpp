@@ -75,7 +75,7 @@ TEST(TrainingSetup, TrainingAndDuelPlacements) {
       EXPECT_EQ(ship.ROBOT, e.robot);
       EXPECT_EQ(ship.CLASSCHAR, e.classChar);
       EXPECT_EQ(game->WORLD.OBJECTS[slot].ACTIVE, -1);
-      EXPECT_EQ(game->WORLD.OBJECTS[slot].KIND, 0);
+      EXPECT_EQ(game->WORLD.OBJECTS[slot].KIND, WORLDKIND_SHIP);
       EXPECT_EQ(game->WORLD.OBJECTS[slot].X, e.x);
       EXPECT_EQ(game->WORLD.OBJECTS[slot].Y, e.y);
       EXPECT_EQ(game->OBJECTNAME[slot], e.name);
@@ -252,7 +252,7 @@ TEST(TrainingSetup, AcademyShuttleAndItsStarbase) {
     EXPECT_EQ(game->WORLD.OBJECTS[0].Y, 100.0);
     EXPECT_EQ(game->CLASSCHAR[0], 'F');
     const int64_t slot = 1;
-    EXPECT_EQ(game->WORLD.OBJECTS[slot].KIND, 4);
+    EXPECT_EQ(game->WORLD.OBJECTS[slot].KIND, WORLDKIND_STARBASE);
     EXPECT_EQ(game->WORLD.OBJECTS[slot].X, 140.0);
     EXPECT_EQ(game->WORLD.OBJECTS[slot].Y, 110.0);
     EXPECT_EQ(game->OBJECTNAME[slot], name);
@@ -282,7 +282,7 @@ TEST(TrainingSetup, RefusedPlacementWritesNothing) {
     ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(*game, c.ships));
     game->SHIPCOUNT = c.shipCount;
     for (int64_t i = 0; i < c.contacts; ++i)
-      ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Beacon", 4, 10.0 * static_cast<double>(i), 0.0, 'F'));
+      ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Beacon", WORLDKIND_STARBASE, 10.0 * static_cast<double>(i), 0.0, 'F'));
     const auto before = std::make_unique<GAMESTATE>(*game);
     EXPECT_FALSE(GAMEADDTRAININGSHIP(*game, std::string(c.nameLength, 'n'), 500.0, 500.0, false, 'F'));
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
@@ -290,7 +290,7 @@ TEST(TrainingSetup, RefusedPlacementWritesNothing) {
   // One step inside each edge the same placement is taken.
   auto game = std::make_unique<GAMESTATE>();
   ASSERT_TRUE(GAMEINITIALIZEMULTIPLAYERFLEET(*game, 1));
-  for (int64_t i = 0; i < 28; ++i) ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Beacon", 4, 0.0, 0.0, 'F'));
+  for (int64_t i = 0; i < 28; ++i) ASSERT_TRUE(GAMEADDCAMPAIGNCONTACT(*game, "Beacon", WORLDKIND_STARBASE, 0.0, 0.0, 'F'));
   // The class character is kept as one byte: 0x1C6 is stored as 0xC6.
   EXPECT_TRUE(GAMEADDTRAININGSHIP(*game, std::string(80, 'n'), 500.0, 500.0, false, 0x1C6));
   EXPECT_EQ(game->SHIPCOUNT, 2);

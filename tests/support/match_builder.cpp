@@ -29,7 +29,7 @@ std::unique_ptr<GAMESTATE> FIXTUREMATCH() {
   return game;
 }
 
-int64_t FIXTUREADDOBJECT(GAMESTATE& game, int64_t kind, double x, double y, std::string_view name) {
+int64_t FIXTUREADDOBJECT(GAMESTATE& game, WORLDKIND kind, double x, double y, std::string_view name) {
   if (game.WORLD.COUNT >= GAMEMAXOBJECTS || name.size() > OBJECTNAMETEXT::CAPACITY) return -1;
   const int64_t slot = game.WORLD.COUNT;
   WORLDOBJECT& o = game.WORLD.OBJECTS[slot];
@@ -166,7 +166,7 @@ std::unique_ptr<GAMESTATE> FIXTUREWORSTFRAMEMATCH() {
     FIXTUREADDSHIP(*game, FIXTURESHIP::CRUISER, 1 + i % 2, 100.0 + static_cast<double>(i % 5) * 500.0,
                    100.0 + static_cast<double>(i / 5) * 350.0, "Ship " + std::to_string(i));
   for (int64_t i = 0; i < 15; ++i)
-    FIXTUREADDOBJECT(*game, i < 4 ? 6 + i % 3 : 1 + 2 * (i % 2), 300.0 + static_cast<double>(i % 5) * 450.0,
+    FIXTUREADDOBJECT(*game, i < 4 ? WORLDKINDLIST[6 + i % 3] : WORLDKINDLIST[1 + 2 * (i % 2)], 300.0 + static_cast<double>(i % 5) * 450.0,
                      250.0 + static_cast<double>(i / 5) * 300.0, "Object " + std::to_string(i));
   return game;
 }
@@ -195,9 +195,10 @@ std::unique_ptr<GAMESTATE> FIXTURECROWDEDMATCH(int64_t freeSlots) {
                                       from.Y + 30.0) < 0)
       return nullptr;
   }
-  static constexpr int64_t fields[4] = {6, 7, 8, 9};  // Corrosive, Dampening, Ion, black hole
+  static constexpr WORLDKIND fields[4] = {WORLDKIND_CORROSIVENEBULA, WORLDKIND_DAMPENINGNEBULA, WORLDKIND_IONNEBULA,
+                                          WORLDKIND_BLACKHOLE};
   for (int64_t i = 0; game->WORLD.COUNT < GAMEMAXOBJECTS - freeSlots; ++i)
-    if (FIXTUREADDOBJECT(*game, i < 4 ? fields[i] : 1 + 2 * (i % 2), 150.0 + static_cast<double>(i % 5) * 160.0,
+    if (FIXTUREADDOBJECT(*game, i < 4 ? fields[i] : (i % 2 == 0 ? WORLDKIND_ASTEROIDS : WORLDKIND_PLANET), 150.0 + static_cast<double>(i % 5) * 160.0,
                          150.0 + static_cast<double>(i / 5) * 220.0, "Object " + std::to_string(i)) < 0)
       return nullptr;
   if (!FIXTUREBEGINOPERATIONS(*game)) return nullptr;

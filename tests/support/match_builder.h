@@ -25,7 +25,7 @@ enum class FIXTURESHIP {
 std::unique_ptr<GAMESTATE> FIXTUREMATCH();
 
 // Adds a world object of the given kind at (x, y) and returns its slot, -1 when full.
-int64_t FIXTUREADDOBJECT(GAMESTATE& game, int64_t kind, double x, double y, std::string_view name);
+int64_t FIXTUREADDOBJECT(GAMESTATE& game, WORLDKIND kind, double x, double y, std::string_view name);
 
 // Adds a ship of the given fixture on `team` at (x, y) with its own world
 // slot, and returns its ship index, -1 when full.

@@ -15,7 +15,7 @@ struct FIXTUREROUNDS {
 
 // Begins operations, opens ship 0's plan of the weapon kind and assigns the
 // rounds; false (with a test failure) when any step is refused.
-inline bool FIXTUREOPENWEAPONPLAN(GAMESTATE& game, int64_t kind, std::initializer_list<FIXTUREROUNDS> rounds) {
+inline bool FIXTUREOPENWEAPONPLAN(GAMESTATE& game, WEAPONKIND kind, std::initializer_list<FIXTUREROUNDS> rounds) {
   if (!FIXTUREBEGINOPERATIONS(game)) {
     ADD_FAILURE() << "operations refused";
     return false;

@@ -96,7 +96,7 @@ inline bool WHOLEMATCHHUMAN(const GAMESTATE& game, int64_t ship, void* context, 
   const FIRECONTROLRECORD& plan = s.FIRECONTROL[FIRECONTROLPLAN_PULSER];
   const int64_t enemy = WHOLEMATCHNEARESTENEMY(game, ship);
   command.KIND = COMMAND_WEAPON;
-  command.VALUE1 = WEAPON_PULSER;
+  command.VALUE1 = WEAPONKINDNUMBER(WEAPON_PULSER);
   if (plan.OPEN != 0) {
     // Every round at the enemy, then the commit.
     const bool more = enemy >= 0 && FIRECONTROLASSIGNEDROUNDS(plan) < GAMEPULSERROUNDSAVAILABLE(game, ship);

@@ -87,15 +87,16 @@ TEST(IncomingDamage, DeflectorAbsorptionAndWear) {
 // With the deflectors kept from absorbing, the whole hit goes on to device
 // damage and the reserve stays as it was.
 TEST(IncomingDamage, SuppressedOrWreckedDeflectorsAbsorbNothing) {
-  struct Case { const char* what; int64_t nebula, deflectorDamage; int64_t residual, reserveAfter; };
+  constexpr WORLDKIND NONEBULA = WORLDKIND_SHIP;  // a row with no nebula added
+  struct Case { const char* what; WORLDKIND nebula; int64_t deflectorDamage; int64_t residual, reserveAfter; };
   const Case cases[] = {
-      {"deflectors up absorb the hit",        -1, 0, 0, 90},
+      {"deflectors up absorb the hit",        NONEBULA, 0, 0, 90},
       {"inside a dampening nebula",           WORLDKIND_DAMPENINGNEBULA, 0, 10, 100},
       {"inside an ion nebula",                WORLDKIND_IONNEBULA, 0, 10, 100},
       {"inside a caustic nebula",             WORLDKIND_CAUSTICNEBULA, 0, 10, 100},
       {"a corrosive nebula leaves them up",   WORLDKIND_CORROSIVENEBULA, 0, 0, 90},
-      {"deflector damage 100",                -1, 100, 10, 100},
-      {"deflector damage 99 still absorbs",   -1, 99, 0, 90},
+      {"deflector damage 100",                NONEBULA, 100, 10, 100},
+      {"deflector damage 99 still absorbs",   NONEBULA, 99, 0, 90},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,7 +105,7 @@ TEST(IncomingDamage, SuppressedOrWreckedDeflectorsAbsorbNothing) {
     m.raiseDeflectors(s, 100, 100);
     s.CONDITION[DEFLECTORS].DAMAGE = c.deflectorDamage;
     ASSERT_TRUE(DEVICECONDITIONSYNCHRONIZEREPAIRROSTER(s.CONDITION, s.REPAIR));
-    if (c.nebula >= 0) FIXTUREADDOBJECT(*m.game, c.nebula, 500, 0, "Nebula");
+    if (c.nebula != NONEBULA) FIXTUREADDOBJECT(*m.game, c.nebula, 500, 0, "Nebula");
     int64_t residual = -1, destroyed = -1, lastCode = -1;
     ASSERT_TRUE(GAMEAPPLYRANDOMINCOMINGDAMAGE(*m.game, m.target, 10, m.words, residual, destroyed, lastCode));
     EXPECT_EQ(residual, c.residual);
@@ -248,7 +249,7 @@ TEST(WeaponDamage, CampaignHitsOnlyFromHumanTeamZeroOnOpponents) {
 }
 
 // A terrain slot at (100, 100) beside the two ships.
-static int64_t addTerrain(GAMESTATE& game, int64_t kind, int64_t classChar, int64_t erosion) {
+static int64_t addTerrain(GAMESTATE& game, WORLDKIND kind, int64_t classChar, int64_t erosion) {
   const int64_t slot = FIXTUREADDOBJECT(game, kind, 100, 100, "Rock");
   TERRAINDAMAGEINITIALIZE(game.TERRAIN[slot], kind);
   game.TERRAIN[slot].EROSION = erosion;
@@ -259,8 +260,8 @@ static int64_t addTerrain(GAMESTATE& game, int64_t kind, int64_t classChar, int6
 TEST(WeaponDamage, TerrainRouting) {
   enum Attacker { HUMAN, ROBOT, TEAMONE };
   struct Case {
-    const char* what; int64_t kind, classChar, erosion, points; Attacker attacker;
-    int64_t erosionAfter, kindAfter; const char* nameAfter; bool activeAfter, killBit;
+    const char* what; WORLDKIND kind; int64_t classChar, erosion, points; Attacker attacker;
+    int64_t erosionAfter; WORLDKIND kindAfter; const char* nameAfter; bool activeAfter, killBit;
   };
   const Case cases[] = {
       {"planet counts a quarter",            WORLDKIND_PLANET, 'V', 0, 40, HUMAN, 10, WORLDKIND_PLANET, "Rock", true, false},
@@ -290,7 +291,7 @@ TEST(WeaponDamage, TerrainRouting) {
 }
 
 TEST(WeaponDamage, SlotsThatIgnoreOrRefuseDamage) {
-  struct Case { const char* what; int64_t kind; bool inactive; int64_t slotShift, points; bool ok; };
+  struct Case { const char* what; WORLDKIND kind; bool inactive; int64_t slotShift, points; bool ok; };
   const Case cases[] = {
       {"a star ignores weapon damage",        WORLDKIND_NEUTRONSTAR, false, 0, 50, true},
       {"a nebula ignores weapon damage",      WORLDKIND_CORROSIVENEBULA, false, 0, 50, true},

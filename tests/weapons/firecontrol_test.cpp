@@ -116,27 +116,25 @@ TEST(FireControl, HugeCountsSaturate) {
 }
 
 TEST(FireControl, WeaponKinds) {
-  struct Case { int64_t kind; bool valid, direct; int64_t plan; WEAPONCONTROL control; bool classes[6]; };
+  struct Case { WEAPONKIND kind; bool direct; int64_t plan; WEAPONCONTROL control; bool classes[6]; };
   //                                                                          class 0      1      2     3      4      5
   const Case cases[] = {
-      {WEAPON_PULSER, true, true, FIRECONTROLPLAN_PULSER, WEAPONCONTROL_PULSER, {false, false, true, false, false, false}},
-      {WEAPON_DISRUPTOR, true, true, FIRECONTROLPLAN_DISRUPTOR, WEAPONCONTROL_DISRUPTOR, {false, true, true, false, true, false}},
-      {WEAPON_PHOTON, true, false, FIRECONTROLPLAN_PHOTON, WEAPONCONTROL_PHOTON, {false, true, true, false, true, false}},
-      {WEAPON_DRONE, true, false, FIRECONTROLPLAN_DRONE, WEAPONCONTROL_DRONE, {false, false, true, false, false, false}},
-      {4, true, false, FIRECONTROLPLAN_PLASMA, WEAPONCONTROL_PLASMA, {false, false, true, false, false, false}},
-      {WEAPON_PLASMA + 1, false, false, -1, WEAPONCONTROL_NONE, {false, false, false, false, false, false}},
-      {-1, false, false, -1, WEAPONCONTROL_NONE, {false, false, false, false, false, false}},
+      {WEAPON_PULSER, true, FIRECONTROLPLAN_PULSER, WEAPONCONTROL_PULSER, {false, false, true, false, false, false}},
+      {WEAPON_DISRUPTOR, true, FIRECONTROLPLAN_DISRUPTOR, WEAPONCONTROL_DISRUPTOR, {false, true, true, false, true, false}},
+      {WEAPON_PHOTON, false, FIRECONTROLPLAN_PHOTON, WEAPONCONTROL_PHOTON, {false, true, true, false, true, false}},
+      {WEAPON_DRONE, false, FIRECONTROLPLAN_DRONE, WEAPONCONTROL_DRONE, {false, false, true, false, false, false}},
+      {WEAPON_PLASMA, false, FIRECONTROLPLAN_PLASMA, WEAPONCONTROL_PLASMA, {false, false, true, false, false, false}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
-    EXPECT_EQ(WEAPONKINDISVALID(c.kind), c.valid);
+    SCOPED_TRACE(WEAPONKINDNUMBER(c.kind));
+    EXPECT_TRUE(WEAPONKINDISVALID(c.kind));
     EXPECT_EQ(WEAPONREQUIRESDIRECTFIRE(c.kind), c.direct);
     EXPECT_EQ(WEAPONFIRECONTROLPLAN(c.kind), c.plan);
     EXPECT_EQ(WEAPONCONTROLOFKIND(c.kind), c.control);
     // The control leads back to its kind.
-    int64_t kind = -9;
-    EXPECT_EQ(WEAPONKINDOFCONTROL(c.control, kind), c.valid);
-    EXPECT_EQ(kind, c.valid ? c.kind : -9);
+    WEAPONKIND kind = c.kind == WEAPON_PULSER ? WEAPON_PLASMA : WEAPON_PULSER;
+    EXPECT_TRUE(WEAPONKINDOFCONTROL(c.control, kind));
+    EXPECT_EQ(kind, c.kind);
     for (int64_t cls = 0; cls < 6; ++cls) EXPECT_EQ(WEAPONCANTARGETCONTACT(c.kind, cls), c.classes[cls]) << cls;
     EXPECT_FALSE(WEAPONCANTARGETCONTACT(c.kind, -1));
   }
@@ -145,23 +143,40 @@ TEST(FireControl, WeaponKinds) {
 // The screen numbers its controls 1 photon torpedo, 2 pulser, 3 plasma
 // torpedo, 4 disruptor, 5 drone; no number beside those is a control.
 TEST(FireControl, WeaponControlNumbers) {
-  struct Case { WEAPONCONTROL control; int64_t number, kind; };
+  struct Case { WEAPONCONTROL control; int64_t number; WEAPONKIND kind; };
   const Case cases[] = {{WEAPONCONTROL_PHOTON, 1, WEAPON_PHOTON},
                         {WEAPONCONTROL_PULSER, 2, WEAPON_PULSER},
                         {WEAPONCONTROL_PLASMA, 3, WEAPON_PLASMA},
                         {WEAPONCONTROL_DISRUPTOR, 4, WEAPON_DISRUPTOR},
                         {WEAPONCONTROL_DRONE, 5, WEAPON_DRONE}};
   for (const Case& c : cases) {
-    int64_t kind = -9;
+    WEAPONKIND kind = c.kind == WEAPON_PULSER ? WEAPON_PLASMA : WEAPON_PULSER;
     EXPECT_EQ(static_cast<int64_t>(c.control), c.number);
     EXPECT_TRUE(WEAPONKINDOFCONTROL(c.control, kind)) << c.number;
     EXPECT_EQ(kind, c.kind) << c.number;
   }
   // Only a cast makes a control of another number.
   for (const int64_t number : {0, 6, -1}) {
-    int64_t kind = -9;
+    WEAPONKIND kind = WEAPON_DRONE;
     EXPECT_FALSE(WEAPONKINDOFCONTROL(static_cast<WEAPONCONTROL>(number), kind)) << number;
-    EXPECT_EQ(kind, -9) << number;
+    EXPECT_EQ(kind, WEAPON_DRONE) << number;
+  }
+}
+
+// The numbers a weapon command carries: 0 pulser to 4 plasma, each read back
+// as its kind; any other number is refused and leaves the kind as it was.
+TEST(FireControl, WeaponKindNumbers) {
+  for (int64_t number = 0; number < 5; ++number) {
+    WEAPONKIND kind = number == 0 ? WEAPON_PLASMA : WEAPON_PULSER;
+    ASSERT_TRUE(WEAPONKINDFROMNUMBER(number, kind)) << number;
+    EXPECT_EQ(kind, WEAPONKINDLIST[number]) << number;
+    EXPECT_EQ(WEAPONKINDNUMBER(kind), number);
+  }
+  EXPECT_EQ(WEAPONKINDNUMBER(WEAPON_PHOTON), 2) << "the photon's number on the wire";
+  for (const int64_t number : {int64_t{-1}, int64_t{5}, INT64_MIN, INT64_MAX}) {
+    WEAPONKIND kind = WEAPON_DRONE;
+    EXPECT_FALSE(WEAPONKINDFROMNUMBER(number, kind)) << number;
+    EXPECT_EQ(kind, WEAPON_DRONE) << number;
   }
 }
 
@@ -305,15 +320,13 @@ TEST(FireControl, RoundsAvailable) {
     c.change(game->SHIPS[0]);
     EXPECT_EQ(c.rounds(*game, 0), c.n);
     // The weapon table reaches the same count by the kind.
-    const int64_t kind = c.rounds == GAMEPULSERROUNDSAVAILABLE      ? WEAPON_PULSER
+    const WEAPONKIND kind = c.rounds == GAMEPULSERROUNDSAVAILABLE      ? WEAPON_PULSER
                          : c.rounds == GAMEDISRUPTORROUNDSAVAILABLE ? WEAPON_DISRUPTOR
                          : c.rounds == GAMEPHOTONROUNDSAVAILABLE    ? WEAPON_PHOTON
                          : c.rounds == GAMEDRONEROUNDSAVAILABLE     ? WEAPON_DRONE
                                                                     : WEAPON_PLASMA;
     EXPECT_EQ(GAMEWEAPONROUNDSAVAILABLE(*game, 0, kind), c.n);
   }
-  EXPECT_EQ(GAMEWEAPONROUNDSAVAILABLE(*battle(), 0, WEAPON_PLASMA + 1), 0);
-  EXPECT_EQ(GAMEWEAPONROUNDSAVAILABLE(*battle(), 0, -1), 0);
   auto game = battle();
   game->WORLD.OBJECTS[0].ACTIVE = 0;  // out of play: nothing available
   EXPECT_EQ(GAMEPHOTONROUNDSAVAILABLE(*game, 0), 0);
@@ -321,11 +334,12 @@ TEST(FireControl, RoundsAvailable) {
 }
 
 TEST(FireControl, BeginRules) {
-  for (int64_t kind = 0; kind < 5; ++kind) {
-    SCOPED_TRACE(kind);
+  for (int64_t k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const WEAPONKIND kind = WEAPONKINDLIST[k];
     auto game = battle();
     const int64_t plan = WEAPONFIRECONTROLPLAN(kind);
-    ASSERT_TRUE(BEGIN[kind](*game));
+    ASSERT_TRUE(BEGIN[k](*game));
     FIRECONTROLRECORD& r = game->SHIPS[0].FIRECONTROL[plan];
     EXPECT_EQ(r.OPEN, VDTRUE);
     EXPECT_EQ(r.TARGETCOUNT, 4);
@@ -336,7 +350,7 @@ TEST(FireControl, BeginRules) {
     // slots; drone and plasma refuse while open.
     const bool again = kind <= WEAPON_PHOTON;
     auto before = std::make_unique<GAMESTATE>(*game);
-    EXPECT_EQ(BEGIN[kind](*game), again);
+    EXPECT_EQ(BEGIN[k](*game), again);
     if (again) {
       EXPECT_EQ(r.ROUNDSLEFT, fresh);
       EXPECT_EQ(r.ROUNDS[1], 0);
@@ -346,28 +360,28 @@ TEST(FireControl, BeginRules) {
     }
     // Any other weapon is refused while this plan is open.
     for (int64_t other = 0; other < 5; ++other) {
-      if (other == kind) continue;
+      if (other == k) continue;
       EXPECT_FALSE(BEGIN[other](*game)) << other;
     }
   }
 }
 
 TEST(FireControl, BeginRefusalsLeaveThePlanClosed) {
-  struct Case { const char* what; int64_t kind; void (*change)(GAMESTATE&); };
+  struct Case { const char* what; WEAPONKIND kind; void (*change)(GAMESTATE&); };
   const Case cases[] = {
-      {"pulser bank empty", 0, [](GAMESTATE& g) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].PULSERBANK].ALLOCATED = 0; }},
-      {"disruptor bank -1", 1, [](GAMESTATE& g) { g.SHIPS[0].DISRUPTORBANK = -1; }},
-      {"photon device above reliability", 2, [](GAMESTATE& g) { g.SHIPS[0].CONDITION[PHOTONTORPEDOES].DAMAGE = 95; }},
-      {"no drones left", 3, [](GAMESTATE& g) { g.SHIPS[0].DRONESTOCK = 0; }},
-      {"plasma device not fitted", 4, [](GAMESTATE& g) { g.SHIPS[0].CONDITION[PLASMATORPEDOES].INSTALLED = 0; }},
-      {"no active ship", 0, [](GAMESTATE& g) { g.OPERATIONS.ACTIVEPARTICIPANT = -1; }},
+      {"pulser bank empty", WEAPON_PULSER, [](GAMESTATE& g) { g.SHIPS[0].ENERGY.BANKS[g.SHIPS[0].PULSERBANK].ALLOCATED = 0; }},
+      {"disruptor bank -1", WEAPON_DISRUPTOR, [](GAMESTATE& g) { g.SHIPS[0].DISRUPTORBANK = -1; }},
+      {"photon device above reliability", WEAPON_PHOTON, [](GAMESTATE& g) { g.SHIPS[0].CONDITION[PHOTONTORPEDOES].DAMAGE = 95; }},
+      {"no drones left", WEAPON_DRONE, [](GAMESTATE& g) { g.SHIPS[0].DRONESTOCK = 0; }},
+      {"plasma device not fitted", WEAPON_PLASMA, [](GAMESTATE& g) { g.SHIPS[0].CONDITION[PLASMATORPEDOES].INSTALLED = 0; }},
+      {"no active ship", WEAPON_PULSER, [](GAMESTATE& g) { g.OPERATIONS.ACTIVEPARTICIPANT = -1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto game = battle();
     c.change(*game);
     auto before = std::make_unique<GAMESTATE>(*game);
-    EXPECT_FALSE(BEGIN[c.kind](*game));
+    EXPECT_FALSE(BEGIN[WEAPONKINDNUMBER(c.kind)](*game));
     EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   }
   // An unfitted photon condition does not stop photons, whatever damage
@@ -383,7 +397,7 @@ TEST(FireControl, BeginRefusalsLeaveThePlanClosed) {
 }
 
 TEST(FireControl, AllocateWithContact) {
-  struct Case { const char* what; int64_t object, kind, contactClass; bool ok; };
+  struct Case { const char* what; int64_t object; WEAPONKIND kind; int64_t contactClass; bool ok; };
   const Case cases[] = {
       {"photon at a degraded contact", 1, WEAPON_PHOTON, CONTACT_DEGRADED, true},
       {"disruptor at class 1", 1, WEAPON_DISRUPTOR, CONTACT_BEYOND, true},
@@ -401,7 +415,7 @@ TEST(FireControl, AllocateWithContact) {
     SCOPED_TRACE(c.what);
     auto game = battle();
     if (std::string(c.what) != "a plan that is not open") {
-      ASSERT_TRUE(BEGIN[c.kind](*game));
+      ASSERT_TRUE(BEGIN[WEAPONKINDNUMBER(c.kind)](*game));
     }
     auto before = std::make_unique<GAMESTATE>(*game);
     EXPECT_EQ(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, c.object, c.kind, c.contactClass), c.ok);
@@ -417,12 +431,11 @@ TEST(FireControl, AllocateWithContact) {
 
 TEST(FireControl, DeallocateCancelAndOpenWeapon) {
   auto game = battle();
-  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), -1);
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), std::nullopt);
   ASSERT_TRUE(GAMEBEGINACTIVEDISRUPTORFIRECONTROL(*game));
   ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, WEAPON_DISRUPTOR, CONTACT_CLEAR));
   EXPECT_FALSE(GAMEDEALLOCATEACTIVEWEAPONROUND(*game, 2, WEAPON_DISRUPTOR));  // holds no rounds
   EXPECT_FALSE(GAMEDEALLOCATEACTIVEWEAPONROUND(*game, 1, WEAPON_PHOTON));  // photon plan not open
-  EXPECT_FALSE(GAMEDEALLOCATEACTIVEWEAPONROUND(*game, 1, 5));
   EXPECT_TRUE(GAMEDEALLOCATEACTIVEDISRUPTORROUND(*game, 1));
   EXPECT_FALSE(GAMEDEALLOCATEACTIVEDISRUPTORROUND(*game, 1));
   ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, 1, WEAPON_DISRUPTOR, CONTACT_CLEAR));
@@ -434,12 +447,12 @@ TEST(FireControl, DeallocateCancelAndOpenWeapon) {
   EXPECT_EQ(r.OPEN, 0);
   EXPECT_EQ(r.ROUNDSLEFT, opened);
   EXPECT_EQ(r.ROUNDS[1], 0);
-  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), -1);
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), std::nullopt);
   // Two open plans (a corrupted match) name no weapon.
   game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PHOTON].OPEN = VDTRUE;
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), WEAPON_PHOTON);
   game->SHIPS[0].FIRECONTROL[FIRECONTROLPLAN_PLASMA].OPEN = VDTRUE;
-  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), -1);
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*game), std::nullopt);
 }
 
 TEST(FireControl, TargetNames) {
@@ -474,7 +487,7 @@ TEST(FireControl, TargetNames) {
     EXPECT_EQ(GAMEGETWORLDOBJECTTARGETNAME(*game, c.object), c.name);
   }
   auto game = battle();
-  EXPECT_EQ(GAMEGETWORLDOBJECTTARGETNAME(*game, 3), std::string(WORLDSTATICHAZARDCAPTION(6)));
+  EXPECT_EQ(GAMEGETWORLDOBJECTTARGETNAME(*game, 3), std::string(WORLDSTATICHAZARDCAPTION(WORLDKIND_CORROSIVENEBULA)));
 }
 
 TEST(FireControl, TargetingQueries) {
@@ -545,7 +558,9 @@ TEST(FireControl, TargetRefusalNamesItsCause) {
   struct Case {
     const char* what;
     void (*change)(GAMESTATE&);
-    int64_t object, kind, refusal;
+    int64_t object;
+    WEAPONKIND kind;
+    int64_t refusal;
   };
   const Case cases[] = {
       {"a clear contact", [](GAMESTATE&) {}, 1, WEAPON_PULSER, WEAPONTARGET_ALLOWED},
@@ -601,7 +616,6 @@ TEST(FireControl, TargetRefusalNamesItsCause) {
       {"its own ship", [](GAMESTATE&) {}, 0, WEAPON_PULSER, WEAPONTARGET_NOOBJECT},
       {"a static hazard", [](GAMESTATE&) {}, 3, WEAPON_PHOTON, WEAPONTARGET_NOOBJECT},
       {"no such object", [](GAMESTATE&) {}, 9, WEAPON_PHOTON, WEAPONTARGET_NOOBJECT},
-      {"no such weapon", [](GAMESTATE&) {}, 1, 5, WEAPONTARGET_NOWEAPON},
       {"no ship acting", [](GAMESTATE& g) { g.WORLD.OBJECTS[0].ACTIVE = 0; }, 1, WEAPON_PULSER,
        WEAPONTARGET_NOSHIP},
   };

@@ -81,13 +81,15 @@ TEST(PulserGeometry, IntegerDistance) {
     EXPECT_EQ(PULSERINTEGERDISTANCE(WORLDPOSITION{0, 0}, WORLDPOSITION{c.x, c.y}, out), c.ok);
     EXPECT_EQ(out, c.distance);
   }
-  for (int64_t kind = -1; kind <= 12; ++kind)
-    EXPECT_EQ(PULSEROBJECTCANOBSTRUCT(kind), kind == 1 || kind == 3 || kind == 5) << "kind " << kind;
+  for (const WORLDKIND kind : WORLDKINDLIST)
+    EXPECT_EQ(PULSEROBJECTCANOBSTRUCT(kind),
+              kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_NEUTRONSTAR)
+        << "kind " << WORLDKINDNUMBER(kind);
 }
 
 namespace {
 struct OBSTACLE {
-  int64_t kind;
+  WORLDKIND kind;
   double x, y;
   bool active;
 };
@@ -119,36 +121,36 @@ TEST(PulserLineOfFire, ObstaclesByKindAndOffset) {
   };
   const Case cases[] = {
       {"nothing in the way", {}, 0, ANY, 1, 0},
-      {"planet at 4.36 blocks", {{3, 4, -50, true}}, 1, ANY, 2, 0},
-      {"planet at 4.36 on the other side blocks", {{3, -4, -50, true}}, 1, ANY, 2, 0},
-      {"planet at 5.23 does not", {{3, 5, -50, true}}, 1, ANY, 1, 0},
-      {"neutron star at 37.9 blocks", {{5, 38, -50, true}}, 1, ANY, 2, 0},
-      {"neutron star at 40.27 does not", {{5, 40, -50, true}}, 1, ANY, 1, 0},
-      {"neutron star at 4.36 blocks", {{5, 4, -50, true}}, 1, ANY, 2, 0},
-      {"planet 44 degrees off at 4.86 blocks", {{3, 4.9, -5.1, true}}, 1, ANY, 2, 0},
-      {"planet 45 degrees off at 4.95 is outside the window", {{3, 5, -5, true}}, 1, ANY, 1, 0},
-      {"planet as far as the target after rounding", {{3, 4, -99.6, true}}, 1, ANY, 1, 0},
-      {"planet one unit nearer than the target", {{3, 4, -99.4, true}}, 1, ANY, 2, 0},
-      {"planet beyond the target", {{3, 1, -150, true}}, 1, ANY, 1, 0},
-      {"inactive planet", {{3, 4, -50, false}}, 1, ANY, 1, 0},
-      {"a starbase never obstructs", {{4, 0, -50, true}}, 1, ANY, 1, 0},
-      {"a projectile never obstructs", {{2, 0, -50, true}}, 1, ANY, 1, 0},
-      {"nearer of two planets, nearer first", {{3, 4, -50, true}, {3, 3, -60, true}}, 2, ANY, 2, 0},
-      {"nearer of two planets, farther first", {{3, 3, -60, true}, {3, 4, -50, true}}, 2, ANY, 3, 0},
-      {"two planets at one distance keep the lower slot", {{3, 4, -50, true}, {3, -4, -50, true}}, 2, ANY, 2, 0},
-      {"asteroids at 15.2, draw 51 blocks", {{1, 15, -50, true}}, 1, 51, 2, 1},
-      {"asteroids at 15.2, draw 99 blocks", {{1, 15, -50, true}}, 1, 99, 2, 1},
-      {"asteroids at 15.2, draw 50 passes", {{1, 15, -50, true}}, 1, 50, 1, 1},
-      {"asteroids at 15.2, draw 0 passes", {{1, 15, -50, true}}, 1, 0, 1, 1},
-      {"asteroids at 18.1, draw 51 blocks", {{1, 18, -50, true}}, 1, 51, 2, 1},
-      {"asteroids at 4.36 block on draw 0, and the draw is made", {{1, 4, -50, true}}, 1, 0, 2, 1},
-      {"asteroids at 4.36 block on draw 50, and the draw is made", {{1, 4, -50, true}}, 1, 50, 2, 1},
-      {"asteroids at 20.2 take no draw", {{1, 20, -50, true}}, 1, 99, 1, 0},
-      {"asteroids beyond the target take no draw", {{1, 0, -150, true}}, 1, 99, 1, 0},
+      {"planet at 4.36 blocks", {{WORLDKIND_PLANET, 4, -50, true}}, 1, ANY, 2, 0},
+      {"planet at 4.36 on the other side blocks", {{WORLDKIND_PLANET, -4, -50, true}}, 1, ANY, 2, 0},
+      {"planet at 5.23 does not", {{WORLDKIND_PLANET, 5, -50, true}}, 1, ANY, 1, 0},
+      {"neutron star at 37.9 blocks", {{WORLDKIND_NEUTRONSTAR, 38, -50, true}}, 1, ANY, 2, 0},
+      {"neutron star at 40.27 does not", {{WORLDKIND_NEUTRONSTAR, 40, -50, true}}, 1, ANY, 1, 0},
+      {"neutron star at 4.36 blocks", {{WORLDKIND_NEUTRONSTAR, 4, -50, true}}, 1, ANY, 2, 0},
+      {"planet 44 degrees off at 4.86 blocks", {{WORLDKIND_PLANET, 4.9, -5.1, true}}, 1, ANY, 2, 0},
+      {"planet 45 degrees off at 4.95 is outside the window", {{WORLDKIND_PLANET, 5, -5, true}}, 1, ANY, 1, 0},
+      {"planet as far as the target after rounding", {{WORLDKIND_PLANET, 4, -99.6, true}}, 1, ANY, 1, 0},
+      {"planet one unit nearer than the target", {{WORLDKIND_PLANET, 4, -99.4, true}}, 1, ANY, 2, 0},
+      {"planet beyond the target", {{WORLDKIND_PLANET, 1, -150, true}}, 1, ANY, 1, 0},
+      {"inactive planet", {{WORLDKIND_PLANET, 4, -50, false}}, 1, ANY, 1, 0},
+      {"a starbase never obstructs", {{WORLDKIND_STARBASE, 0, -50, true}}, 1, ANY, 1, 0},
+      {"a projectile never obstructs", {{WORLDKIND_PROJECTILE, 0, -50, true}}, 1, ANY, 1, 0},
+      {"nearer of two planets, nearer first", {{WORLDKIND_PLANET, 4, -50, true}, {WORLDKIND_PLANET, 3, -60, true}}, 2, ANY, 2, 0},
+      {"nearer of two planets, farther first", {{WORLDKIND_PLANET, 3, -60, true}, {WORLDKIND_PLANET, 4, -50, true}}, 2, ANY, 3, 0},
+      {"two planets at one distance keep the lower slot", {{WORLDKIND_PLANET, 4, -50, true}, {WORLDKIND_PLANET, -4, -50, true}}, 2, ANY, 2, 0},
+      {"asteroids at 15.2, draw 51 blocks", {{WORLDKIND_ASTEROIDS, 15, -50, true}}, 1, 51, 2, 1},
+      {"asteroids at 15.2, draw 99 blocks", {{WORLDKIND_ASTEROIDS, 15, -50, true}}, 1, 99, 2, 1},
+      {"asteroids at 15.2, draw 50 passes", {{WORLDKIND_ASTEROIDS, 15, -50, true}}, 1, 50, 1, 1},
+      {"asteroids at 15.2, draw 0 passes", {{WORLDKIND_ASTEROIDS, 15, -50, true}}, 1, 0, 1, 1},
+      {"asteroids at 18.1, draw 51 blocks", {{WORLDKIND_ASTEROIDS, 18, -50, true}}, 1, 51, 2, 1},
+      {"asteroids at 4.36 block on draw 0, and the draw is made", {{WORLDKIND_ASTEROIDS, 4, -50, true}}, 1, 0, 2, 1},
+      {"asteroids at 4.36 block on draw 50, and the draw is made", {{WORLDKIND_ASTEROIDS, 4, -50, true}}, 1, 50, 2, 1},
+      {"asteroids at 20.2 take no draw", {{WORLDKIND_ASTEROIDS, 20, -50, true}}, 1, 99, 1, 0},
+      {"asteroids beyond the target take no draw", {{WORLDKIND_ASTEROIDS, 0, -150, true}}, 1, 99, 1, 0},
       // Only a candidate nearer than the current hit draws, so slot order
       // decides how many draws a line costs.
-      {"asteroids behind an earlier planet take no draw", {{3, 3, -40, true}, {1, 15, -50, true}}, 2, 99, 2, 0},
-      {"asteroids before a nearer planet still draw", {{1, 15, -50, true}, {3, 3, -40, true}}, 2, 99, 3, 1},
+      {"asteroids behind an earlier planet take no draw", {{WORLDKIND_PLANET, 3, -40, true}, {WORLDKIND_ASTEROIDS, 15, -50, true}}, 2, 99, 2, 0},
+      {"asteroids before a nearer planet still draw", {{WORLDKIND_ASTEROIDS, 15, -50, true}, {WORLDKIND_PLANET, 3, -40, true}}, 2, 99, 3, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

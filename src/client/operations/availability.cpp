@@ -36,19 +36,20 @@ const char* const ENABLEDIDS[] = {
 // leads to its kind: WEAPONKINDOFCONTROL).
 constexpr const char* WEAPONBUTTONOFKIND[5] = {"pulser_control", "disruptor_control", "damage_active",
                                                "drone_control", "plasma_control"};
-static_assert(WEAPON_PULSER == 0 && WEAPON_DISRUPTOR == 1 && WEAPON_PHOTON == 2 && WEAPON_DRONE == 3 &&
-              WEAPON_PLASMA == 4);
+static_assert(WEAPONKINDNUMBER(WEAPON_PULSER) == 0 && WEAPONKINDNUMBER(WEAPON_DISRUPTOR) == 1 &&
+              WEAPONKINDNUMBER(WEAPON_PHOTON) == 2 && WEAPONKINDNUMBER(WEAPON_DRONE) == 3 &&
+              WEAPONKINDNUMBER(WEAPON_PLASMA) == 4);
 
 }  // namespace
 
 void UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL weaponmode, bool scantargeting, int64_t deploymentmode,
                                           int64_t transporterteammode, int64_t tractormode) {
   // Captions.
-  SETBUTTONCAPTION("damage_active", CLIENTWEAPONCAPTION(2));
-  SETBUTTONCAPTION("pulser_control", CLIENTWEAPONCAPTION(0));
-  SETBUTTONCAPTION("disruptor_control", CLIENTWEAPONCAPTION(1));
-  SETBUTTONCAPTION("plasma_control", CLIENTWEAPONCAPTION(4));
-  SETBUTTONCAPTION("drone_control", CLIENTWEAPONCAPTION(3));
+  SETBUTTONCAPTION("damage_active", CLIENTWEAPONCAPTION(WEAPON_PHOTON));
+  SETBUTTONCAPTION("pulser_control", CLIENTWEAPONCAPTION(WEAPON_PULSER));
+  SETBUTTONCAPTION("disruptor_control", CLIENTWEAPONCAPTION(WEAPON_DISRUPTOR));
+  SETBUTTONCAPTION("plasma_control", CLIENTWEAPONCAPTION(WEAPON_PLASMA));
+  SETBUTTONCAPTION("drone_control", CLIENTWEAPONCAPTION(WEAPON_DRONE));
   SETBUTTONCAPTION("sensor_scan", CLIENTSCANCAPTION());
   SETBUTTONCAPTION("deploy_mine", CLIENTMINEDEPLOYMENTCAPTION());
   SETBUTTONCAPTION("deploy_countermeasure", CLIENTCOUNTERMEASUREDEPLOYMENTCAPTION());
@@ -78,8 +79,8 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL weaponmode, bool scantar
   } else if (scantargeting) {
     SETBUTTONCAPTION("sensor_scan", CLIENTSCANCANCELCAPTION());
     setActive("sensor_scan", true);
-  } else if (int64_t kind = 0; WEAPONKINDOFCONTROL(weaponmode, kind)) {
-    const char* id = WEAPONBUTTONOFKIND[kind];
+  } else if (WEAPONKIND kind = WEAPON_PULSER; WEAPONKINDOFCONTROL(weaponmode, kind)) {
+    const char* id = WEAPONBUTTONOFKIND[WEAPONKINDNUMBER(kind)];
     SETBUTTONCAPTION("photon_commit", "Commit Fire");
     SETBUTTONCAPTION(id, CLIENTWEAPONCANCELCAPTION(kind));
     setActive("photon_commit", true);

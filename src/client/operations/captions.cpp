@@ -71,22 +71,22 @@ constexpr WEAPONTEXTS WEAPONS[] = {
 };
 constexpr int64_t GENERICWEAPON = sizeof WEAPONS / sizeof WEAPONS[0] - 1;
 
-const WEAPONTEXTS& weaponTexts(int64_t weapon) {
-  return WEAPONS[weapon >= 0 && weapon < GENERICWEAPON ? weapon : GENERICWEAPON];
+const WEAPONTEXTS& weaponTexts(WEAPONKIND weapon) {
+  return WEAPONS[WEAPONKINDISVALID(weapon) ? WEAPONKINDNUMBER(weapon) : GENERICWEAPON];
 }
 
 std::string term(const TERM& text) { return CLIENTPRESENTATIONTERM(text.OWN, text.EARLIER); }
 }  // namespace
 
-std::string CLIENTWEAPONCAPTION(int64_t weapon) { return term(weaponTexts(weapon).CAPTION); }
-std::string CLIENTWEAPONCANCELCAPTION(int64_t weapon) { return term(weaponTexts(weapon).CANCELCAPTION); }
-std::string CLIENTWEAPONACTIVESTATUS(int64_t weapon) { return term(weaponTexts(weapon).ACTIVE); }
-std::string CLIENTWEAPONUNAVAILABLESTATUS(int64_t weapon) { return term(weaponTexts(weapon).UNAVAILABLE); }
-std::string CLIENTWEAPONNOTARGETSTATUS(int64_t weapon) { return term(weaponTexts(weapon).NOTARGET); }
-std::string CLIENTWEAPONOUTOFREACHSTATUS(int64_t weapon, const std::string& target) {
+std::string CLIENTWEAPONCAPTION(WEAPONKIND weapon) { return term(weaponTexts(weapon).CAPTION); }
+std::string CLIENTWEAPONCANCELCAPTION(WEAPONKIND weapon) { return term(weaponTexts(weapon).CANCELCAPTION); }
+std::string CLIENTWEAPONACTIVESTATUS(WEAPONKIND weapon) { return term(weaponTexts(weapon).ACTIVE); }
+std::string CLIENTWEAPONUNAVAILABLESTATUS(WEAPONKIND weapon) { return term(weaponTexts(weapon).UNAVAILABLE); }
+std::string CLIENTWEAPONNOTARGETSTATUS(WEAPONKIND weapon) { return term(weaponTexts(weapon).NOTARGET); }
+std::string CLIENTWEAPONOUTOFREACHSTATUS(WEAPONKIND weapon, const std::string& target) {
   return target + term(weaponTexts(weapon).OUTOFREACH);
 }
-std::string CLIENTWEAPONCANCELLEDSTATUS(int64_t weapon) { return term(weaponTexts(weapon).CANCELLED); }
+std::string CLIENTWEAPONCANCELLEDSTATUS(WEAPONKIND weapon) { return term(weaponTexts(weapon).CANCELLED); }
 
 std::string CLIENTSENSORSTATESTATUS(SENSORSTATE state) {
   switch (state) {
@@ -98,7 +98,7 @@ std::string CLIENTSENSORSTATESTATUS(SENSORSTATE state) {
   }
 }
 
-std::string CLIENTWEAPONREFUSALSTATUS(int64_t weapon, int64_t refusal, SENSORSTATE sensors, const std::string& target) {
+std::string CLIENTWEAPONREFUSALSTATUS(WEAPONKIND weapon, int64_t refusal, SENSORSTATE sensors, const std::string& target) {
   switch (refusal) {
     case WEAPONTARGET_NOSHIP: return "No ship is acting now.";
     case WEAPONTARGET_NOSENSORS: {
@@ -119,7 +119,7 @@ std::string CLIENTWEAPONREFUSALSTATUS(int64_t weapon, int64_t refusal, SENSORSTA
   }
   return "No target is close enough to that selection.";
 }
-std::string CLIENTWEAPONRESOLVEDSTATUS(int64_t weapon, int64_t rounds) {
+std::string CLIENTWEAPONRESOLVEDSTATUS(WEAPONKIND weapon, int64_t rounds) {
   return std::to_string(rounds) + term(weaponTexts(weapon).RESOLVED);
 }
 

@@ -10,16 +10,16 @@
 
 #include "rules/rules.h"
 
-std::string CLIENTWEAPONCAPTION(int64_t weapon);
-std::string CLIENTWEAPONCANCELCAPTION(int64_t weapon);
-std::string CLIENTWEAPONACTIVESTATUS(int64_t weapon);
-std::string CLIENTWEAPONUNAVAILABLESTATUS(int64_t weapon);
+std::string CLIENTWEAPONCAPTION(WEAPONKIND weapon);
+std::string CLIENTWEAPONCANCELCAPTION(WEAPONKIND weapon);
+std::string CLIENTWEAPONACTIVESTATUS(WEAPONKIND weapon);
+std::string CLIENTWEAPONUNAVAILABLESTATUS(WEAPONKIND weapon);
 // Armed rounds but no target the weapon can reach ("No target is within
 // reach of the pulse cannons."), and one target it cannot ("Raider" + " is
 // out of reach of the pulse cannons.").
-std::string CLIENTWEAPONNOTARGETSTATUS(int64_t weapon);
-std::string CLIENTWEAPONOUTOFREACHSTATUS(int64_t weapon, const std::string& target);
-std::string CLIENTWEAPONCANCELLEDSTATUS(int64_t weapon);
+std::string CLIENTWEAPONNOTARGETSTATUS(WEAPONKIND weapon);
+std::string CLIENTWEAPONOUTOFREACHSTATUS(WEAPONKIND weapon, const std::string& target);
+std::string CLIENTWEAPONCANCELLEDSTATUS(WEAPONKIND weapon);
 // Why a ship's sensors see nothing, by the rules' sensor state
 // (GAMEGETSHIPSENSORSTATE): "The survey array is not powered." and the like;
 // empty for working sensors.
@@ -29,10 +29,10 @@ std::string CLIENTSENSORSTATESTATUS(SENSORSTATE state);
 // state: the sensors' own cause, the target out of reach, masked or covered.
 // An allowed target, or a refusal with no target to name, gives
 // "No target is close enough to that selection.".
-std::string CLIENTWEAPONREFUSALSTATUS(int64_t weapon, int64_t refusal, SENSORSTATE sensors, const std::string& target);
+std::string CLIENTWEAPONREFUSALSTATUS(WEAPONKIND weapon, int64_t refusal, SENSORSTATE sensors, const std::string& target);
 // The round count in plain decimal, then the kind's text ("3 pulser shot(s)
 // resolved.").
-std::string CLIENTWEAPONRESOLVEDSTATUS(int64_t weapon, int64_t rounds);
+std::string CLIENTWEAPONRESOLVEDSTATUS(WEAPONKIND weapon, int64_t rounds);
 std::string CLIENTSCANCAPTION();
 std::string CLIENTSCANCANCELCAPTION();
 std::string CLIENTSCANACTIVESTATUS();

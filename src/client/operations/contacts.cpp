@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int64_t projectileKind = 2;
-
 bool isObject(const GAMESTATE& game, int64_t object) {
   return object >= 0 && object < game.WORLD.COUNT && object < GAMEMAXOBJECTS;
 }
@@ -44,7 +42,7 @@ double CLIENTCONTACTPLOTY(const GAMESTATE& game, int64_t object) {
   if (!isObject(game, object)) return 0.0;
   const WORLDOBJECT& o = game.WORLD.OBJECTS[object];
   if (PRESENTATION.CAMPAIGNACTIVE != 0 && (object == game.SHIPCOUNT || object == game.SHIPCOUNT + 1) &&
-      o.KIND != projectileKind && o.Y < 0 && CLIENTMAPATFIT(OPERATIONSSTATE.BRIDGECAMERA) != 0 &&
+      o.KIND != WORLDKIND_PROJECTILE && o.Y < 0 && CLIENTMAPATFIT(OPERATIONSSTATE.BRIDGECAMERA) != 0 &&
       OPERATIONSSTATE.OPERATIONSMAPYSCALE > 0)
     return 12.0 / OPERATIONSSTATE.OPERATIONSMAPYSCALE;
   return o.Y;
@@ -58,7 +56,7 @@ bool CLIENTWORLDOBJECTHASPARTICIPANT(const GAMESTATE& game, int64_t object) {
   return false;
 }
 
-std::string CLIENTPASSIVECONTACTKINDCAPTION(int64_t kind) {
+std::string CLIENTPASSIVECONTACTKINDCAPTION(WORLDKIND kind) {
   switch (kind) {
     case WORLDKIND_SHIP: return "Vessel";
     case WORLDKIND_ASTEROIDS: return "Debris";
@@ -93,7 +91,7 @@ std::string CLIENTTRANSIENTCONTACTCONFIGURATION(const GAMESTATE& game, int64_t o
 
 void CLIENTDRAWPASSIVECONTACT(const GAMESTATE& game, int64_t object, int64_t x, int64_t y) {
   if (!isObject(game, object)) return;
-  const int64_t kind = game.WORLD.OBJECTS[object].KIND;
+  const WORLDKIND kind = game.WORLD.OBJECTS[object].KIND;
   const int64_t classChar = game.CLASSCHAR[object];
   switch (kind) {
     case WORLDKIND_SHIP:

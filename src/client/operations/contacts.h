@@ -27,7 +27,7 @@ struct OPERATIONSRESERVEDRECTANGLETABLE {
 // pixels below the top of the fitted operations map.
 double CLIENTCONTACTPLOTY(const GAMESTATE& game, int64_t object);
 [[nodiscard]] bool CLIENTWORLDOBJECTHASPARTICIPANT(const GAMESTATE& game, int64_t object);
-std::string CLIENTPASSIVECONTACTKINDCAPTION(int64_t kind);
+std::string CLIENTPASSIVECONTACTKINDCAPTION(WORLDKIND kind);
 std::string CLIENTTRANSIENTCONTACTNAME(const GAMESTATE& game, int64_t object);
 std::string CLIENTTRANSIENTCONTACTCONFIGURATION(const GAMESTATE& game, int64_t object);
 void CLIENTDRAWPASSIVECONTACT(const GAMESTATE& game, int64_t object, int64_t x, int64_t y);

@@ -284,7 +284,7 @@ int64_t nearestContact(const GAMESTATE& g, double x, double y) {
 void weaponInput(const CLICK& k) {
   CLIENTOPERATIONSSTATE& c = OPERATIONSSTATE;
   GAMESTATE& g = c.CLIENTGAMESTATE;
-  int64_t kind = 0;
+  WEAPONKIND kind = WEAPON_PULSER;
   if (!WEAPONKINDOFCONTROL(c.WEAPONCONTROLMODE, kind)) return;
   const int64_t t = GAMEFINDNEARESTACTIVEWEAPONTARGETWORLDOBJECT(g, k.wx, k.wy, TARGETRADIUS, kind);
   const std::string name = t >= 0 ? GAMEGETWORLDOBJECTTARGETNAME(g, t) : std::string("Unknown");

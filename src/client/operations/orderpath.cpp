@@ -76,8 +76,10 @@ std::string hitsOn(int64_t count) {
 
 std::string volleyText(const GAMESTATE& match, const GAMECOMMAND& command, const GAMEEVENTBATCH& batch,
                        int64_t rounds) {
-  // A weapon command's first value is its weapon.
-  const int64_t weapon = command.VALUE1;
+  // A weapon command's first value is its weapon; the executor read it as one
+  // before it fired a round.
+  WEAPONKIND weapon = WEAPON_PULSER;
+  (void)WEAPONKINDFROMNUMBER(command.VALUE1, weapon);
   std::string text = CLIENTWEAPONRESOLVEDSTATUS(weapon, rounds);
   if (!text.empty() && text.back() == '.') text.pop_back();
   std::string hits;
@@ -322,23 +324,23 @@ bool APPLYENERGYALLOCATIONCOMMAND(GAMESTATE& match, int64_t ship, int64_t bank, 
                             sequence);
 }
 
-bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, int64_t action, std::string& status,
+bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, WEAPONKIND weapon, int64_t target, int64_t action, std::string& status,
                             int64_t& sequence, int64_t* rounds) {
-  return APPLYCLIENTCOMMAND(match, {.KIND = COMMAND_WEAPON, .TARGET = target, .VALUE1 = weapon, .VALUE2 = action},
+  return APPLYCLIENTCOMMAND(match, {.KIND = COMMAND_WEAPON, .TARGET = target, .VALUE1 = WEAPONKINDNUMBER(weapon), .VALUE2 = action},
                             status, sequence, nullptr, nullptr, rounds);
 }
 
-bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence) {
+bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, WEAPONKIND weapon, std::string& status, int64_t& sequence) {
   return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_BEGIN, status, sequence);
 }
 
-bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence) {
+bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, WEAPONKIND weapon, std::string& status, int64_t& sequence) {
   return APPLYWEAPONPLANCOMMAND(match, weapon, -1, WEAPONACTION_CANCEL, status, sequence);
 }
 
 void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, WEAPONCONTROL& weaponmode, int64_t& scantargeting, std::string& status,
                                  int64_t& sequence) {
-  int64_t weapon = 0;
+  WEAPONKIND weapon = WEAPON_PULSER;
   if (WEAPONKINDOFCONTROL(weaponmode, weapon)) {
     (void)CANCELSELECTEDWEAPONCONTROL(match, weapon, status, sequence);  // a refusal writes its own status line
     status = CLIENTWEAPONCANCELLEDSTATUS(weapon);
@@ -350,13 +352,13 @@ void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, WEAPONCONTROL& weaponmode, in
   weaponmode = WEAPONCONTROL_NONE;
 }
 
-int64_t CLIENTACTIVESHIPWEAPONROUNDS(const GAMESTATE& match, int64_t weapon) {
+int64_t CLIENTACTIVESHIPWEAPONROUNDS(const GAMESTATE& match, WEAPONKIND weapon) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
   if (ship < 0 || ship >= match.SHIPCOUNT || ship >= GAMEMAXSHIPS) return 0;
   return GAMEWEAPONROUNDSAVAILABLE(match, ship, weapon);
 }
 
-bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, int64_t weapon) {
+bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, WEAPONKIND weapon) {
   if (CLIENTACTIVESHIPWEAPONROUNDS(match, weapon) <= 0) return false;
   for (int64_t object = 0; object < match.WORLD.COUNT && object < GAMEMAXOBJECTS; ++object)
     if (GAMECANACTIVESHIPTARGETWORLDOBJECT(match, object, weapon)) return true;
@@ -407,8 +409,9 @@ bool CLIENTCOMMANDNEEDSRESOLVERRANDOMSEED(const GAMESTATE& match, GAMECOMMANDKIN
   if (ship < 0 || ship >= match.SHIPCOUNT || ship >= GAMEMAXSHIPS) return false;
   if (!earlierGameClass(match.SHIPS[ship])) return false;
   if (kind == COMMAND_ROBOT) return true;
-  return kind == COMMAND_WEAPON && value2 == WEAPONACTION_COMMIT &&
-         (value1 == WEAPON_PULSER || value1 == WEAPON_DISRUPTOR || value1 == WEAPON_PHOTON);
+  WEAPONKIND weapon = WEAPON_DRONE;
+  return kind == COMMAND_WEAPON && value2 == WEAPONACTION_COMMIT && WEAPONKINDFROMNUMBER(value1, weapon) &&
+         (weapon == WEAPON_PULSER || weapon == WEAPON_DISRUPTOR || weapon == WEAPON_PHOTON);
 }
 
 bool SEEDGAMERANDOMFROMHOSTCLOCK(GAMESTATE& match) {

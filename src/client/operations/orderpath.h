@@ -87,13 +87,13 @@ struct ORDERPATHBOOKS {
 // order takes this one road, in a match of one program too: the executor's
 // checks, its command event, its clearing of what one command gathers, and
 // the seam. rounds as for APPLYCLIENTCOMMAND.
-[[nodiscard]] bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, int64_t weapon, int64_t target, int64_t action, std::string& status,
+[[nodiscard]] bool APPLYWEAPONPLANCOMMAND(GAMESTATE& match, WEAPONKIND weapon, int64_t target, int64_t action, std::string& status,
                             int64_t& sequence, int64_t* rounds = nullptr);
 // A weapon's fire control begins or ends: the weapon plan command of that
 // action, whose cue the order path plays (the fire-control cue, or the
 // cancel's).
-[[nodiscard]] bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
-[[nodiscard]] bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, int64_t weapon, std::string& status, int64_t& sequence);
+[[nodiscard]] bool BEGINSELECTEDWEAPONCONTROL(GAMESTATE& match, WEAPONKIND weapon, std::string& status, int64_t& sequence);
+[[nodiscard]] bool CANCELSELECTEDWEAPONCONTROL(GAMESTATE& match, WEAPONKIND weapon, std::string& status, int64_t& sequence);
 // Ends weapon targeting (cancelling the weapon of that control, by the
 // rules' WEAPONKINDOFCONTROL) or else scan targeting; the weapon control
 // mode is WEAPONCONTROL_NONE afterwards in every case.
@@ -101,8 +101,8 @@ void CLIENTCANCELTARGETINGORSCAN(GAMESTATE& match, WEAPONCONTROL& weaponmode, in
                                  int64_t& sequence);
 // What the acting ship can do now; no side effects. The rounds are the
 // weapon's armed rounds not yet given a target (0 with no acting ship).
-int64_t CLIENTACTIVESHIPWEAPONROUNDS(const GAMESTATE& match, int64_t weapon);
-[[nodiscard]] bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, int64_t weapon);
+int64_t CLIENTACTIVESHIPWEAPONROUNDS(const GAMESTATE& match, WEAPONKIND weapon);
+[[nodiscard]] bool CLIENTACTIVESHIPCANFIREWEAPON(const GAMESTATE& match, WEAPONKIND weapon);
 [[nodiscard]] bool CLIENTACTIVESHIPCANSCAN(const GAMESTATE& match);
 [[nodiscard]] bool CLIENTACTIVESHIPCANTRACTOR(const GAMESTATE& match);
 

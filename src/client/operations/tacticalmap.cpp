@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int64_t projectileKind = 2;
-
 void placeOne(OPERATIONSMAPPLOT& plot, int64_t index, std::string text) {
   if (text.empty()) return;
   int64_t x = 0, y = 0;
@@ -113,7 +111,7 @@ void OPERATIONSMAPPLACETAGS(const GAMESTATE& game) {
   for (int64_t i = 0; i < count; ++i) {
     OPERATIONSMAPPLOT& plot = OPERATIONSSTATE.MAPOBJECTPLOTS[i];
     if (plot.DRAWN == 0) continue;
-    const bool projectile = game.WORLD.OBJECTS[i].KIND == projectileKind;
+    const bool projectile = game.WORLD.OBJECTS[i].KIND == WORLDKIND_PROJECTILE;
     std::string text;
     if (mode == OPERATIONSTAGNUMBER)
       text = std::to_string(i + 1);
@@ -242,7 +240,7 @@ bool validShip(const GAMESTATE& game, int64_t ship) {
 // The rounds the active ship's plan of the controlled weapon holds against
 // the object; 0 without a weapon under control.
 int64_t allocated(const GAMESTATE& game, int64_t activeShip, int64_t object) {
-  int64_t kind = 0;
+  WEAPONKIND kind = WEAPON_PULSER;
   if (!validShip(game, activeShip) || !WEAPONKINDOFCONTROL(OPERATIONSSTATE.WEAPONCONTROLMODE, kind) || object < 0 ||
       object >= GAMEMAXOBJECTS)
     return 0;
@@ -321,7 +319,7 @@ void OPERATIONSMAPDRAWPROJECTILES(const GAMESTATE& game, const INTERFACETHEMEPRO
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
-    if (o.ACTIVE == 0 || o.KIND != projectileKind) continue;
+    if (o.ACTIVE == 0 || o.KIND != WORLDKIND_PROJECTILE) continue;
     const int64_t x = mapX(o.X), y = mapY(o.Y);
     if (game.DRONES[i].ACTIVE != 0)
       BACKEND_CIRCLE(x, y, 4, 0xFF5AE6FF, true);
@@ -339,7 +337,7 @@ void OPERATIONSMAPDRAWPASSIVECONTACTS(const GAMESTATE& game) {
   const int64_t count = game.WORLD.COUNT < GAMEMAXOBJECTS ? game.WORLD.COUNT : GAMEMAXOBJECTS;
   for (int64_t i = 0; i < count; ++i) {
     const WORLDOBJECT& o = game.WORLD.OBJECTS[i];
-    if (o.ACTIVE == 0 || o.KIND == projectileKind || CLIENTWORLDOBJECTHASPARTICIPANT(game, i)) continue;
+    if (o.ACTIVE == 0 || o.KIND == WORLDKIND_PROJECTILE || CLIENTWORLDOBJECTHASPARTICIPANT(game, i)) continue;
     const int64_t x = mapX(o.X), y = mapY(CLIENTCONTACTPLOTY(game, i));
     CLIENTINCLUDEBRIDGECONTACT(o.X, o.Y);
     if (!onMap(x, y)) continue;

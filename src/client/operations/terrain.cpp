@@ -30,7 +30,7 @@ int64_t CLIENTFINDSHIPFORWORLDOBJECT(const GAMESTATE& game, int64_t object) {
   return -1;
 }
 
-uint32_t CLIENTTERRAINCELLCOLOR(int64_t classChar, int64_t kind) {
+uint32_t CLIENTTERRAINCELLCOLOR(int64_t classChar, WORLDKIND kind) {
   if (!CLIENTUSESORIGINALDATA()) {
     SHIPVISUALPROFILE profile;
     (void)SHIPVISUALBUILDPROFILE("", classChar, 0, false, profile);  // only its colours are read, not its outline
@@ -62,7 +62,7 @@ void CLIENTDRAWTERRAINCELLIMAGE(const uint8_t* image, int64_t x, int64_t y, int6
     }
 }
 
-uint32_t CLIENTSTATICHAZARDCOLOR(int64_t kind) {
+uint32_t CLIENTSTATICHAZARDCOLOR(WORLDKIND kind) {
   switch (kind) {
     case WORLDKIND_CORROSIVENEBULA: return 0xFFDD8F50;
     case WORLDKIND_DAMPENINGNEBULA: return 0xFF63ACE7;
@@ -74,7 +74,7 @@ uint32_t CLIENTSTATICHAZARDCOLOR(int64_t kind) {
   }
 }
 
-uint32_t CLIENTNEBULASHADOWCOLOR(int64_t kind) {
+uint32_t CLIENTNEBULASHADOWCOLOR(WORLDKIND kind) {
   switch (kind) {
     case WORLDKIND_CORROSIVENEBULA: return 0xFF9D312F;
     case WORLDKIND_DAMPENINGNEBULA: return 0xFF5C44C1;
@@ -84,7 +84,7 @@ uint32_t CLIENTNEBULASHADOWCOLOR(int64_t kind) {
   }
 }
 
-void CLIENTDRAWSTATICHAZARDMARKER(int64_t kind, int64_t x, int64_t y, int64_t size) {
+void CLIENTDRAWSTATICHAZARDMARKER(WORLDKIND kind, int64_t x, int64_t y, int64_t size) {
   const uint32_t c = CLIENTSTATICHAZARDCOLOR(kind);
   const int64_t h = size / 2;
   if (kind == WORLDKIND_CORROSIVENEBULA || kind == WORLDKIND_DAMPENINGNEBULA || kind == WORLDKIND_IONNEBULA || kind == WORLDKIND_CAUSTICNEBULA) {
@@ -125,7 +125,7 @@ uint32_t CLIENTORIGINALRECORDCLASSCOLOR(int64_t classChar) {
 void CLIENTDRAWSCENARIOTERRAIN(const SCENARIOWORLDSTATE& world, int64_t object, int64_t x, int64_t y,
                                int64_t scale) {
   if (object < 0 || object >= world.OBJECTCOUNT || object >= SCENARIOMAXOBJECTS) return;
-  const int64_t kind = world.WORLD.OBJECTS[object].KIND;
+  const WORLDKIND kind = world.WORLD.OBJECTS[object].KIND;
   uint8_t built[TERRAINCELLCOUNT] = {};
   const uint8_t* image = world.TERRAINCELLS[object];
   if (world.HASTERRAINCELLS[object] == 0) {

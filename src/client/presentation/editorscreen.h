@@ -37,7 +37,7 @@ int64_t OPENEDITORMAPY(const EDITORMAPTRANSFORM& transform, int64_t y);
 
 // "Ship", "Debris", "World", "Station", "Stellar hazard", a static hazard's
 // caption for 6..11, "Unknown" otherwise (WORLDKIND_PROJECTILE too).
-std::string OPENEDITORKINDCAPTION(int64_t kind);
+std::string OPENEDITORKINDCAPTION(WORLDKIND kind);
 // 1 "Human", 2 "CPU", anything else "Unowned".
 std::string_view OPENEDITORCONTROLLERCAPTION(int64_t controller);
 

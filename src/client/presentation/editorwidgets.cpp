@@ -116,7 +116,7 @@ int64_t OPENEDITORSCREENY(const EDITORMAPTRANSFORM& t, int64_t y) {
 int64_t OPENEDITORMAPX(const EDITORMAPTRANSFORM& t, int64_t x) { return toMap(t.ORIGINX, t.SCALEX, x); }
 int64_t OPENEDITORMAPY(const EDITORMAPTRANSFORM& t, int64_t y) { return toMap(t.ORIGINY, t.SCALEY, y); }
 
-std::string OPENEDITORKINDCAPTION(int64_t kind) {
+std::string OPENEDITORKINDCAPTION(WORLDKIND kind) {
   switch (kind) {
     case WORLDKIND_SHIP: return "Ship";
     case WORLDKIND_ASTEROIDS: return "Debris";

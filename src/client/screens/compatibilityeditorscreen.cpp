@@ -130,7 +130,7 @@ void input() {
   if (GUI_BUTTONPRESSED("editor_add_asteroid")) {
     CLIENT.EDITOROBJECTNAME = "Asteroid Field";
     CLIENT.EDITOROBJECTCODE = "XA";
-    selected = CLONESCENARIOADDOBJECT(scenario, CLIENT.EDITOROBJECTNAME, CLIENT.EDITOROBJECTCODE, 1, 50, 50);
+    selected = CLONESCENARIOADDOBJECT(scenario, CLIENT.EDITOROBJECTNAME, CLIENT.EDITOROBJECTCODE, WORLDKIND_ASTEROIDS, 50, 50);
     if (selected < 0) {
       status(std::string(NOOTHEROBJECT));
     } else {

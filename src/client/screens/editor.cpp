@@ -111,7 +111,7 @@ void drawMap(const EDITORMAPRECT& area, const EDITORMAPTRANSFORM& t, int64_t sel
   int64_t px[VARDANEMAPMAXOBJECTS] = {}, py[VARDANEMAPMAXOBJECTS] = {};
   for (int64_t i = 0; i < count; ++i) {
     const EDITOROBJECT o = object(i);
-    const int64_t kind = o.KIND;
+    const WORLDKIND kind = o.KIND;
     const int64_t x = OPENEDITORSCREENX(t, o.X);
     const int64_t y = OPENEDITORSCREENY(t, o.Y);
     px[i] = x;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/worldrecord.h"
+
 struct EDITORMAPTRANSFORM;
 struct SCENARIOWORLDSTATE;
 
@@ -23,7 +25,7 @@ inline constexpr std::string_view MOVEDEAST = "Moved selected object east";
 struct EDITOROBJECT {
   const std::string* NAME = nullptr;
   const std::string* CODE = nullptr;  // the ship template's code
-  int64_t KIND = 0;                   // a world kind
+  WORLDKIND KIND = WORLDKIND_SHIP;
   int64_t CLASSCODE = 0;              // the ship class character
   int64_t SEED = 0;                   // the terrain image's seed
   int64_t X = 0, Y = 0;               // in map units

@@ -38,7 +38,7 @@ namespace {
 struct WEAPONORDER {
   const char* ID;
   int64_t SHORTCUT;
-  int64_t KIND;  // the rules' weapon kind
+  WEAPONKIND KIND;  // the rules' weapon kind
 };
 constexpr WEAPONORDER WEAPONORDERS[5] = {
     {"damage_active", OPERATIONSSHORTCUTPHOTON, WEAPON_PHOTON},
@@ -266,9 +266,8 @@ void weaponOrders() {
 
 // Commits the fire of the running weapon control.
 void commitFire() {
-  // A mode no control has leaves no weapon, which the executor refuses.
-  int64_t kind = -1;
-  (void)WEAPONKINDOFCONTROL(OPERATIONSSTATE.WEAPONCONTROLMODE, kind);
+  WEAPONKIND kind = WEAPON_PULSER;
+  const bool controlled = WEAPONKINDOFCONTROL(OPERATIONSSTATE.WEAPONCONTROLMODE, kind);
   const bool network = PRESENTATION.MULTIPLAYERMATCHACTIVE != 0;
   const bool campaign = PRESENTATION.CAMPAIGNACTIVE != 0;
   // A joined player's commit is only submitted: the rounds are the host's
@@ -277,8 +276,13 @@ void commitFire() {
   // authority) the executor counted what it fired.
   const bool submitted = network && PRESENTATION.MULTIPLAYERHOSTROLE == 0;
   int64_t rounds = 0;
-  const bool accepted = APPLYWEAPONPLANCOMMAND(match(), kind, -1, WEAPONACTION_COMMIT, status(),
-                                               OPERATIONSSTATE.COMMANDSEQUENCE, &rounds);
+  // A mode no control has leaves no weapon: the command goes with a number
+  // no weapon has, which the executor refuses in its own words.
+  const bool accepted =
+      controlled ? APPLYWEAPONPLANCOMMAND(match(), kind, -1, WEAPONACTION_COMMIT, status(), OPERATIONSSTATE.COMMANDSEQUENCE,
+                                          &rounds)
+                 : APPLYCLIENTCOMMAND(match(), {.KIND = COMMAND_WEAPON, .TARGET = -1, .VALUE1 = -1, .VALUE2 = WEAPONACTION_COMMIT},
+                                      status(), OPERATIONSSTATE.COMMANDSEQUENCE, nullptr, nullptr, &rounds);
   if (accepted && submitted) rounds = 1;
   if (rounds < 1) {
     // A refusal was sounded on the command path already.

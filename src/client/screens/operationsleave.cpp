@@ -165,7 +165,7 @@ void OPERATIONSRETURNTOCUSTOMGAME() {
 void OPERATIONSLEAVE() {
   // An open weapon control is cancelled first (a cancel command in a
   // campaign or a network match).
-  int64_t weapon = 0;
+  WEAPONKIND weapon = WEAPON_PULSER;
   if (WEAPONKINDOFCONTROL(OPERATIONSSTATE.WEAPONCONTROLMODE, weapon)) {
     // A refusal writes its own status line.
     (void)CANCELSELECTEDWEAPONCONTROL(OPERATIONSSTATE.CLIENTGAMESTATE, weapon, OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
@@ -204,7 +204,8 @@ namespace operationsflow {
 // weapon mode (none when no ship acts or no weapon is open).
 WEAPONCONTROL openFireControl(const GAMESTATE& match, int64_t ship) {
   if (ship < 0 || ship >= match.SHIPCOUNT) return WEAPONCONTROL_NONE;
-  return WEAPONCONTROLOFKIND(GAMEGETACTIVEFIRECONTROLWEAPON(match));
+  const std::optional<WEAPONKIND> open = GAMEGETACTIVEFIRECONTROLWEAPON(match);
+  return open ? WEAPONCONTROLOFKIND(*open) : WEAPONCONTROL_NONE;
 }
 
 // Nothing of the screen left behind shows or plays on in the session

@@ -234,8 +234,9 @@ TEST_F(BridgeCrew, AClientsHitOnTheOpponentCountsForTheRepelOrder) {
   ASSERT_TRUE(inStep());
   // The first weapon the ship carries opens its plan.
   int64_t weapon = -1;
-  for (const int64_t kind : {int64_t{WEAPON_PULSER}, int64_t{WEAPON_PHOTON}})
-    if (weapon < 0 && clientOrders(COMMAND_WEAPON, ship, opponent, kind, WEAPONACTION_BEGIN)) weapon = kind;
+  for (const WEAPONKIND kind : {WEAPONKIND{WEAPON_PULSER}, WEAPONKIND{WEAPON_PHOTON}})
+    if (weapon < 0 && clientOrders(COMMAND_WEAPON, ship, opponent, WEAPONKINDNUMBER(kind), WEAPONACTION_BEGIN))
+      weapon = WEAPONKINDNUMBER(kind);
   ASSERT_GE(weapon, 0) << PRESENTATION.HOSTMATCH.RESULT.MESSAGE.STR();
   int64_t rounds = 0;
   while (rounds < 4 && clientOrders(COMMAND_WEAPON, ship, opponent, weapon, WEAPONACTION_ALLOCATE)) ++rounds;

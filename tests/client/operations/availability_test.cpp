@@ -97,14 +97,14 @@ TEST_F(Availability, SubModesAgainstTheVisibleSet) {
     }
   }
   frame(WEAPONCONTROL_PHOTON, false, 0, 0, 0, 0);
-  EXPECT_EQ(caption("damage_active"), CLIENTWEAPONCANCELCAPTION(2));
+  EXPECT_EQ(caption("damage_active"), CLIENTWEAPONCANCELCAPTION(WEAPON_PHOTON));
   frame(WEAPONCONTROL_NONE, false, 1, 0, 0, 0);
   EXPECT_EQ(caption("deploy_mine"), CLIENTDEPLOYMENTCANCELCAPTION());
   frame(WEAPONCONTROL_NONE, true, 0, 0, 0, 0);
   EXPECT_EQ(caption("sensor_scan"), CLIENTSCANCANCELCAPTION());
   // Out of a sub-mode the captions come back.
   frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
-  EXPECT_EQ(caption("damage_active"), CLIENTWEAPONCAPTION(2));
+  EXPECT_EQ(caption("damage_active"), CLIENTWEAPONCAPTION(WEAPON_PHOTON));
   EXPECT_EQ(caption("sensor_scan"), CLIENTSCANCAPTION());
 }
 
@@ -113,11 +113,11 @@ TEST_F(Availability, EachRowIsTheRulesAnswer) {
   ASSERT_GE(ship, 0);
   frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
   EXPECT_EQ(visible("move_control"), GAMECANACTIVESHIPIMPULSEMOVE(*match) || GAMECANACTIVESHIPMOVE(*match));
-  EXPECT_EQ(visible("damage_active"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 2));
-  EXPECT_EQ(visible("pulser_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 0));
-  EXPECT_EQ(visible("disruptor_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 1));
-  EXPECT_EQ(visible("plasma_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 4));
-  EXPECT_EQ(visible("drone_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, 3));
+  EXPECT_EQ(visible("damage_active"), CLIENTACTIVESHIPCANFIREWEAPON(*match, WEAPON_PHOTON));
+  EXPECT_EQ(visible("pulser_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, WEAPON_PULSER));
+  EXPECT_EQ(visible("disruptor_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, WEAPON_DISRUPTOR));
+  EXPECT_EQ(visible("plasma_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, WEAPON_PLASMA));
+  EXPECT_EQ(visible("drone_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, WEAPON_DRONE));
   EXPECT_EQ(visible("sensor_scan"), CLIENTACTIVESHIPCANSCAN(*match));
   EXPECT_EQ(visible("tractor_control"), CLIENTACTIVESHIPCANTRACTOR(*match));
   EXPECT_EQ(visible("repair_deflectors"), GAMEGETDAMAGECONTROLAVAILABILITY(*match, ship) == DAMAGECONTROL_AVAILABLE);

@@ -33,7 +33,8 @@ class Contacts : public HeadlessDisplay {
     PRESENTATION.CONTENTSELECTION = 1;
     // Two ships (objects 0 and 1), then an asteroid, a planet, a nebula, a
     // black hole, a projectile.
-    const int64_t kinds[] = {0, 0, 1, 3, 8, 9, 2};
+    const WORLDKIND kinds[] = {WORLDKIND_SHIP,      WORLDKIND_SHIP,      WORLDKIND_ASTEROIDS, WORLDKIND_PLANET,
+                               WORLDKIND_IONNEBULA, WORLDKIND_BLACKHOLE, WORLDKIND_PROJECTILE};
     for (int64_t i = 0; i < 7; ++i) {
       game->WORLD.OBJECTS[i].ACTIVE = -1;
       game->WORLD.OBJECTS[i].KIND = kinds[i];
@@ -56,12 +57,21 @@ class Contacts : public HeadlessDisplay {
 };
 
 TEST_F(Contacts, CaptionsAndTransientTexts) {
-  const std::pair<int64_t, const char*> captions[] = {
-      {0, "Vessel"},          {1, "Debris"},           {2, "Contact"},          {3, "World"},
-      {4, "Station"},         {5, "Stellar Hazard"},   {6, "Corrosive Nebula"}, {7, "Dampening Nebula"},
-      {8, "Ion Nebula"},      {9, "Black Hole"},       {10, "Quantum Singularity"}, {11, "Caustic Nebula"},
-      {12, "Contact"},        {-1, "Contact"}};
-  for (const auto& [kind, caption] : captions) EXPECT_EQ(CLIENTPASSIVECONTACTKINDCAPTION(kind), caption) << kind;
+  const std::pair<WORLDKIND, const char*> captions[] = {
+      {WORLDKIND_SHIP, "Vessel"},
+      {WORLDKIND_ASTEROIDS, "Debris"},
+      {WORLDKIND_PROJECTILE, "Contact"},
+      {WORLDKIND_PLANET, "World"},
+      {WORLDKIND_STARBASE, "Station"},
+      {WORLDKIND_NEUTRONSTAR, "Stellar Hazard"},
+      {WORLDKIND_CORROSIVENEBULA, "Corrosive Nebula"},
+      {WORLDKIND_DAMPENINGNEBULA, "Dampening Nebula"},
+      {WORLDKIND_IONNEBULA, "Ion Nebula"},
+      {WORLDKIND_BLACKHOLE, "Black Hole"},
+      {WORLDKIND_QUANTUMSINGULARITY, "Quantum Singularity"},
+      {WORLDKIND_CAUSTICNEBULA, "Caustic Nebula"}};
+  for (const auto& [kind, caption] : captions)
+    EXPECT_EQ(CLIENTPASSIVECONTACTKINDCAPTION(kind), caption) << WORLDKINDNUMBER(kind);
 
   struct Row {
     int record;  // 0 none, 1 drone, 2 plasma, 3 mine, 4 pod
@@ -264,7 +274,7 @@ TEST_F(Contacts, CampaignPinsTheTwoObjectsAfterTheShipsWhileAtFit) {
   EXPECT_DOUBLE_EQ(CLIENTCONTACTPLOTY(*game, 2), 24.0);  // 12 pixels at scale 0.5
   EXPECT_DOUBLE_EQ(CLIENTCONTACTPLOTY(*game, 3), 24.0);
   EXPECT_EQ(CLIENTCONTACTPLOTY(*game, 4), -50);  // the third object after the ships
-  game->WORLD.OBJECTS[3].KIND = 2;               // a projectile is never pinned
+  game->WORLD.OBJECTS[3].KIND = WORLDKIND_PROJECTILE;               // a projectile is never pinned
   EXPECT_EQ(CLIENTCONTACTPLOTY(*game, 3), -50);
   OPERATIONSSTATE.BRIDGECAMERA.ZOOM = 2.0;  // zoomed in: the true position
   ASSERT_EQ(CLIENTMAPATFIT(OPERATIONSSTATE.BRIDGECAMERA), 0);
@@ -311,12 +321,12 @@ TEST_F(Contacts, PassiveContactSymbols) {
   game->TERRAIN[2].CELLS[0] = 1;           // row 1, column 1
   const auto rock = drawn(2);
   ASSERT_EQ(rock.size(), 2u);
-  EXPECT_EQ(rock[0].ARGS, (std::vector<int64_t>{93, 93, CLIENTTERRAINCELLCOLOR(0, 1)}));
-  EXPECT_EQ(rock[1].ARGS, (std::vector<int64_t>{100, 100, CLIENTTERRAINCELLCOLOR(0, 1)}));
+  EXPECT_EQ(rock[0].ARGS, (std::vector<int64_t>{93, 93, CLIENTTERRAINCELLCOLOR(0, WORLDKIND_ASTEROIDS)}));
+  EXPECT_EQ(rock[1].ARGS, (std::vector<int64_t>{100, 100, CLIENTTERRAINCELLCOLOR(0, WORLDKIND_ASTEROIDS)}));
   const auto nebula = drawn(4);
   ASSERT_EQ(nebula.size(), 3u);
   EXPECT_EQ(nebula[0].ARGS, (std::vector<int64_t>{97, 100, 3, 0xFFC67CEB, 0}));
-  game->WORLD.OBJECTS[5].KIND = 5;
+  game->WORLD.OBJECTS[5].KIND = WORLDKIND_NEUTRONSTAR;
   const auto star = drawn(5);
   ASSERT_EQ(star.size(), 3u);
   EXPECT_EQ(star[0].ARGS, (std::vector<int64_t>{100, 100, 7, 0xFFFF9650, 0}));
@@ -324,7 +334,7 @@ TEST_F(Contacts, PassiveContactSymbols) {
   const auto other = drawn(6);
   ASSERT_EQ(other.size(), 1u);
   EXPECT_EQ(other[0].ARGS, (std::vector<int64_t>{100, 100, 7, 0xFFAABED7, 0}));
-  game->WORLD.OBJECTS[3].KIND = 4;  // a station: a ship symbol at size 12, no engines
+  game->WORLD.OBJECTS[3].KIND = WORLDKIND_STARBASE;  // a station: a ship symbol at size 12, no engines
   EXPECT_FALSE(drawn(3).empty());
   EXPECT_TRUE(drawn(7).empty());
   EXPECT_TRUE(drawn(-1).empty());

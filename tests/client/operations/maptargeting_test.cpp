@@ -476,19 +476,19 @@ TEST_F(MapTargeting, AWeaponClickWithBothButtonsRemovesARoundAndAllocatesNone) {
   struct Case {
     const char* what;
     WEAPONCONTROL mode;
-    int64_t kind;
+    WEAPONKIND kind;
     bool click, right;
     int64_t action;  // 0: nothing sent
     const char* status;
   };
   const std::string allocated = "Allocated weapon round to " + name, removed = "Removed weapon round from " + name;
   const Case cases[] = {
-      {"a click allocates a pulser round", WEAPONCONTROL_PULSER, 0, true, false, 1, allocated.c_str()},
-      {"both buttons remove only", WEAPONCONTROL_PULSER, 0, true, true, -1, removed.c_str()},
-      {"a right press removes", WEAPONCONTROL_DISRUPTOR, 1, false, true, -1, removed.c_str()},
-      {"photon torpedo", WEAPONCONTROL_PHOTON, 2, true, false, 1, allocated.c_str()},
-      {"plasma torpedo", WEAPONCONTROL_PLASMA, 4, true, false, 1, allocated.c_str()},
-      {"drone", WEAPONCONTROL_DRONE, 3, true, false, 1, allocated.c_str()},
+      {"a click allocates a pulser round", WEAPONCONTROL_PULSER, WEAPON_PULSER, true, false, 1, allocated.c_str()},
+      {"both buttons remove only", WEAPONCONTROL_PULSER, WEAPON_PULSER, true, true, -1, removed.c_str()},
+      {"a right press removes", WEAPONCONTROL_DISRUPTOR, WEAPON_DISRUPTOR, false, true, -1, removed.c_str()},
+      {"photon torpedo", WEAPONCONTROL_PHOTON, WEAPON_PHOTON, true, false, 1, allocated.c_str()},
+      {"plasma torpedo", WEAPONCONTROL_PLASMA, WEAPON_PLASMA, true, false, 1, allocated.c_str()},
+      {"drone", WEAPONCONTROL_DRONE, WEAPON_DRONE, true, false, 1, allocated.c_str()},
   };
   int64_t sentcases = 0;
   for (const Case& c : cases) {
@@ -507,7 +507,7 @@ TEST_F(MapTargeting, AWeaponClickWithBothButtonsRemovesARoundAndAllocatesNone) {
     ASSERT_EQ(SENT.size(), 1u);
     EXPECT_EQ(SENT[0].KIND, COMMAND_WEAPON);
     EXPECT_EQ(SENT[0].TARGET, other);
-    EXPECT_EQ(SENT[0].VALUE1, c.kind);
+    EXPECT_EQ(SENT[0].VALUE1, WEAPONKINDNUMBER(c.kind));
     EXPECT_EQ(SENT[0].VALUE2, c.action);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, c.status);
     ++sentcases;
@@ -868,7 +868,7 @@ TEST_F(MapTargeting, ARefusedWeaponClickSaysWhy) {
   for (const ORDERPATHORDER& order : SENT) {
     EXPECT_EQ(order.KIND, COMMAND_WEAPON);
     EXPECT_EQ(order.TARGET, other);
-    EXPECT_EQ(order.VALUE1, WEAPON_PHOTON);
+    EXPECT_EQ(order.VALUE1, WEAPONKINDNUMBER(WEAPON_PHOTON));
   }
   EXPECT_EQ(SENT[0].VALUE2, WEAPONACTION_REMOVE);
   EXPECT_EQ(SENT[1].VALUE2, WEAPONACTION_ALLOCATE);

@@ -147,7 +147,7 @@ TEST_F(OrderPath, TheOrderLeavesThroughTheSeam) {
   RECORDED = HANDED{};
   CLIENTSEAM.ORDERPATHSEND = recordOrder;
   int64_t attention = -1;
-  EXPECT_FALSE(send(*game, COMMAND_WEAPON, 3, 2, WEAPON_PULSER, WEAPONACTION_COMMIT, &attention, -1, 40.5, -12.25));
+  EXPECT_FALSE(send(*game, COMMAND_WEAPON, 3, 2, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT, &attention, -1, 40.5, -12.25));
   ASSERT_EQ(RECORDED.CALLS, 1);
   const ORDERPATHORDER& o = RECORDED.ORDER;
   EXPECT_EQ(o.KIND, COMMAND_WEAPON);
@@ -155,7 +155,7 @@ TEST_F(OrderPath, TheOrderLeavesThroughTheSeam) {
   EXPECT_EQ(o.X, 40.5);
   EXPECT_EQ(o.Y, -12.25);
   EXPECT_EQ(o.TARGET, 2);
-  EXPECT_EQ(o.VALUE1, WEAPON_PULSER);
+  EXPECT_EQ(o.VALUE1, WEAPONKINDNUMBER(WEAPON_PULSER));
   EXPECT_EQ(o.VALUE2, WEAPONACTION_COMMIT);
   EXPECT_EQ(RECORDED.MATCH, game.get());
   EXPECT_EQ(RECORDED.SEQUENCE, &sequence);
@@ -172,7 +172,7 @@ TEST_F(OrderPath, TheOrderLeavesThroughTheSeam) {
 
   CLIENTSEAMRESET();
   EXPECT_EQ(CLIENTSEAM.ORDERPATHSEND, ORDERPATHSEND);
-  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
+  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT));
   EXPECT_EQ(RECORDED.CALLS, 1);
   EXPECT_EQ(sequence, 8) << "the real way out reaches the rules";
 }
@@ -234,12 +234,12 @@ TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
       {"robot turn of a padded FBB", " FBB  ", COMMAND_ROBOT, 0, 0, true},
       {"robot turn of a longer class", "FBBX", COMMAND_ROBOT, 0, 0, false},
       {"robot turn of a shorter class", "FB", COMMAND_ROBOT, 0, 0, false},
-      {"photon commit", "FBB", COMMAND_WEAPON, WEAPON_PHOTON, WEAPONACTION_COMMIT, true},
-      {"pulser commit", "FBB", COMMAND_WEAPON, WEAPON_PULSER, WEAPONACTION_COMMIT, true},
-      {"disruptor commit", "FBB", COMMAND_WEAPON, WEAPON_DISRUPTOR, WEAPONACTION_COMMIT, true},
-      {"drone commit", "FBB", COMMAND_WEAPON, WEAPON_DRONE, WEAPONACTION_COMMIT, false},
-      {"plasma commit", "FBB", COMMAND_WEAPON, WEAPON_PLASMA, WEAPONACTION_COMMIT, false},
-      {"photon round added", "FBB", COMMAND_WEAPON, WEAPON_PHOTON, WEAPONACTION_ALLOCATE, false},
+      {"photon commit", "FBB", COMMAND_WEAPON, WEAPONKINDNUMBER(WEAPON_PHOTON), WEAPONACTION_COMMIT, true},
+      {"pulser commit", "FBB", COMMAND_WEAPON, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT, true},
+      {"disruptor commit", "FBB", COMMAND_WEAPON, WEAPONKINDNUMBER(WEAPON_DISRUPTOR), WEAPONACTION_COMMIT, true},
+      {"drone commit", "FBB", COMMAND_WEAPON, WEAPONKINDNUMBER(WEAPON_DRONE), WEAPONACTION_COMMIT, false},
+      {"plasma commit", "FBB", COMMAND_WEAPON, WEAPONKINDNUMBER(WEAPON_PLASMA), WEAPONACTION_COMMIT, false},
+      {"photon round added", "FBB", COMMAND_WEAPON, WEAPONKINDNUMBER(WEAPON_PHOTON), WEAPONACTION_ALLOCATE, false},
       {"a move", "FBB", COMMAND_WARP, 0, 0, false},
   };
   for (const Case& c : cases) {
@@ -268,7 +268,7 @@ TEST_F(OrderPath, ResolverWordsForEarlierGameShips) {
   // text) leaves the command without them.
   ASSERT_TRUE(game->SHIPS[0].CLASSCODE.SET("FBB"));
   PATHFAKES::NOW = -1.0;
-  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PHOTON, WEAPONACTION_COMMIT));
+  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPONKINDNUMBER(WEAPON_PHOTON), WEAPONACTION_COMMIT));
   EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SEEDMARKER, 0);
 }
 
@@ -402,7 +402,7 @@ TEST_F(OrderPath, ALocalAcceptanceCapturesPlaysAndCounts) {
   GAMECOMMANDRESULT result;
   GAMEEVENTBATCH batch;
   ASSERT_TRUE(GAMEAPPLYCOMMAND(*copy, commit, result, batch, 0)) << result.MESSAGE.CSTR();
-  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
+  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "before");  // outside a campaign the caller writes its own text
   EXPECT_EQ(sequence, 8);
   ASSERT_NE(SOUNDEFFECTSCUEFOREVENTBATCH(batch), 0);
@@ -586,7 +586,7 @@ TEST_F(OrderPath, TheClientRoute) {
   PATHFAKES::NOW = 1 * 3600 + 2 * 60 + 3.5;
   const auto before = std::make_unique<GAMESTATE>(*game);
   int64_t attention = 3;
-  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PHOTON, WEAPONACTION_COMMIT, &attention));
+  ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPONKINDNUMBER(WEAPON_PHOTON), WEAPONACTION_COMMIT, &attention));
   EXPECT_EQ(status, "Command sent. Waiting for the host authority.");
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{1});
   EXPECT_EQ(sequence, 7);
@@ -657,7 +657,7 @@ TEST_F(CampaignBooks, OrderProgressUnderPacing) {
     status = "before";
     sequence = 7;
     game = FIXTUREEXECUTORMATCH();
-    ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL)) << status;
+    ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_CANCEL)) << status;
     EXPECT_EQ(mission->PROGRESS[0], c.first.KIND == COUNTED ? c.first.PROGRESS + 2 : 0) << "the mission's books";
     EXPECT_EQ(status, c.text);
     // No campaign cue: the cancel's own result plays.
@@ -737,20 +737,20 @@ TEST_F(CampaignBooks, AVolleyPresetsItsText) {
     if (*c.altairClass != 0) {
       ASSERT_TRUE(game->SHIPS[1].CLASSCODE.SET(c.altairClass));
     }
-    ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT)) << status;
+    ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT)) << status;
     EXPECT_EQ(status, c.text);
   }
   // A later step replaces it.
   game = pulserCommitMatch();
   runMission(*mission, *campaign, {IDLEORDER, {COUNTED, 5, 1}, IDLEORDER});
-  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT)) << status;
+  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT)) << status;
   EXPECT_EQ(status, "Order 2 progress 3/5.");
 }
 
 TEST_F(CampaignBooks, NoBooksWithoutAStartedMission) {
   runMission(*mission, *campaign, {IDLEORDER, {COUNTED, 5, 1}, IDLEORDER});
   mission->ACTIVE = 0;
-  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL));
+  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_CANCEL));
   EXPECT_EQ(mission->PROGRESS[1], 1);
   EXPECT_EQ(status, "before");
   mission->ACTIVE = VDTRUE;
@@ -758,7 +758,7 @@ TEST_F(CampaignBooks, NoBooksWithoutAStartedMission) {
   EXPECT_EQ(mission->PROGRESS[1], 1);
   // With both, the same order counts.
   PRESENTATION.CAMPAIGNACTIVE = VDTRUE;
-  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_CANCEL));
+  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_CANCEL));
   EXPECT_EQ(mission->PROGRESS[1], 3);
 }
 
@@ -768,7 +768,7 @@ TEST_F(CampaignBooks, NoBooksWithoutAStartedMission) {
 TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
   // The volley reports effects: a mission that takes it keeps them.
   game = pulserCommitMatch();
-  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT)) << status;
+  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT)) << status;
   ASSERT_GT(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
   OPERATIONSPRESENTATIONQUEUESCLEAR();
   PATHFAKES::RESET();
@@ -782,7 +782,7 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
   const OPERATIONSTACTICALEFFECTQUEUE effects = OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS;
   const OPERATIONSCRITICALNOTICEQUEUE notices = OPERATIONSSTATE.OPERATIONSCRITICALNOTICES;
   auto before = std::make_unique<GAMESTATE>(*game);
-  ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
+  ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "The campaign mission could not consume the command event.");
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
   EXPECT_EQ(sequence, 7);
@@ -796,7 +796,7 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
     SNAPSHOTFAILGUARD guard(0);
     PATHFAKES::RESET();
     runMission(*mission, *campaign, {{COUNTED, 1}, IDLEORDER, IDLEORDER}, WINS);
-    ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
+    ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT));
     EXPECT_EQ(mission->PROGRESS[0], 0) << "the mission never saw it";
     EXPECT_EQ(campaign->OBJECTIVES[0], CAMPAIGNOBJECTIVEOPEN);
     EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
@@ -812,7 +812,7 @@ TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
   PATHFAKES::SAVEWORKS = 0;
   auto before = std::make_unique<GAMESTATE>(*game);
   PATHFAKES::SAVEREASON = "Could not write build/vardane_campaign.vdc: No space left on device.";
-  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPON_PULSER, WEAPONACTION_COMMIT));
+  ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "The completed mission report could not be saved. Could not write build/vardane_campaign.vdc: "
                     "No space left on device.");
   EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
@@ -838,8 +838,8 @@ TEST_F(CampaignBooks, AttentionWithMissionCues) {
 // commands of a network or a campaign match, through the executor: its
 // refusal and its words, its cue, and the counter.
 TEST_F(OrderPath, WeaponControlInAMatchOfOneProgramIsACommand) {
-  for (int64_t weapon = -1; weapon <= 5; ++weapon) {
-    SCOPED_TRACE(weapon);
+  for (const WEAPONKIND weapon : WEAPONKINDLIST) {
+    SCOPED_TRACE(WEAPONKINDNUMBER(weapon));
     for (const int64_t action : {WEAPONACTION_BEGIN, WEAPONACTION_CANCEL}) {
       PATHFAKES::RESET();
       CUERECORDER::PLAYED.clear();
@@ -853,7 +853,7 @@ TEST_F(OrderPath, WeaponControlInAMatchOfOneProgramIsACommand) {
       command.SHIP = 0;
       command.PHASE = expected->PHASE;
       command.TARGET = -1;
-      command.VALUE1 = weapon;
+      command.VALUE1 = WEAPONKINDNUMBER(weapon);
       command.VALUE2 = action;
       GAMECOMMANDRESULT result;
       GAMEEVENTBATCH events;
@@ -863,7 +863,7 @@ TEST_F(OrderPath, WeaponControlInAMatchOfOneProgramIsACommand) {
                       : CANCELSELECTEDWEAPONCONTROL(*game, weapon, status, sequence),
                 rules);
       // Vega's pulsers alone are powered; every weapon's plan may close.
-      EXPECT_EQ(rules, begin ? weapon == WEAPON_PULSER : weapon >= 0 && weapon <= 4);
+      EXPECT_EQ(rules, !begin || weapon == WEAPON_PULSER);
       EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
       EXPECT_EQ(CUERECORDER::HEARD(),
                 std::vector<int64_t>{!rules ? SOUNDCUEREFUSED : begin ? SOUNDCUEFIRECONTROL : SOUNDCUECANCEL});
@@ -884,12 +884,12 @@ TEST_F(OrderPath, WeaponControlInsideNetworksAndCampaignsIsACommand) {
     auto game = FIXTUREEXECUTORMATCH();
     ASSERT_TRUE(BEGINSELECTEDWEAPONCONTROL(*game, WEAPON_DISRUPTOR, status, sequence));
     EXPECT_EQ(PATHFAKES::HOSTCOMMAND.KIND, COMMAND_WEAPON);
-    EXPECT_EQ(PATHFAKES::HOSTCOMMAND.VALUE1, WEAPON_DISRUPTOR);
+    EXPECT_EQ(PATHFAKES::HOSTCOMMAND.VALUE1, WEAPONKINDNUMBER(WEAPON_DISRUPTOR));
     EXPECT_EQ(PATHFAKES::HOSTCOMMAND.VALUE2, WEAPONACTION_BEGIN);
     EXPECT_EQ(PATHFAKES::HOSTCOMMAND.TARGET, -1);
     EXPECT_EQ(PATHFAKES::HOSTCOMMAND.SHIP, 0);
     ASSERT_TRUE(CANCELSELECTEDWEAPONCONTROL(*game, WEAPON_PLASMA, status, sequence));
-    EXPECT_EQ(PATHFAKES::HOSTCOMMAND.VALUE1, WEAPON_PLASMA);
+    EXPECT_EQ(PATHFAKES::HOSTCOMMAND.VALUE1, WEAPONKINDNUMBER(WEAPON_PLASMA));
     EXPECT_EQ(PATHFAKES::HOSTCOMMAND.VALUE2, WEAPONACTION_CANCEL);
     EXPECT_EQ(status, "Command accepted by the host authority.");
     EXPECT_EQ(sequence, 41);
@@ -946,7 +946,7 @@ TEST_F(OrderPath, AvailabilityOnRealMatches) {
   ASSERT_TRUE(GAMEINITIALIZELOCALDUEL(*duel));
   // Energy allocation: nobody acts.
   for (const GAMESTATE* match : {training.get(), duel.get()}) {
-    for (int64_t weapon = 0; weapon < 5; ++weapon) EXPECT_FALSE(CLIENTACTIVESHIPCANFIREWEAPON(*match, weapon));
+    for (const WEAPONKIND weapon : WEAPONKINDLIST) EXPECT_FALSE(CLIENTACTIVESHIPCANFIREWEAPON(*match, weapon));
     EXPECT_FALSE(CLIENTACTIVESHIPCANSCAN(*match));
     EXPECT_FALSE(CLIENTACTIVESHIPCANTRACTOR(*match));
   }
@@ -961,18 +961,17 @@ TEST_F(OrderPath, AvailabilityOnRealMatches) {
     ASSERT_TRUE(OPERATIONSBEGIN(match->OPERATIONS, *match));
     const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match->OPERATIONS, *match);
     ASSERT_GE(ship, 0);
-    for (int64_t weapon = -1; weapon <= 5; ++weapon) {
-      SCOPED_TRACE(weapon);
+    for (const WEAPONKIND weapon : WEAPONKINDLIST) {
+      SCOPED_TRACE(WEAPONKINDNUMBER(weapon));
       bool any = false;
       for (int64_t o = 0; o < match->WORLD.COUNT; ++o) any = any || GAMECANACTIVESHIPTARGETWORLDOBJECT(*match, o, weapon);
       int64_t rounds = 0;
       switch (weapon) {
-        case 0: rounds = GAMEPULSERROUNDSAVAILABLE(*match, ship); break;
-        case 1: rounds = GAMEDISRUPTORROUNDSAVAILABLE(*match, ship); break;
-        case 2: rounds = GAMEPHOTONROUNDSAVAILABLE(*match, ship); break;
-        case 3: rounds = GAMEDRONEROUNDSAVAILABLE(*match, ship); break;
-        case 4: rounds = GAMEPLASMAROUNDSAVAILABLE(*match, ship); break;
-        default: break;
+        case WEAPON_PULSER: rounds = GAMEPULSERROUNDSAVAILABLE(*match, ship); break;
+        case WEAPON_DISRUPTOR: rounds = GAMEDISRUPTORROUNDSAVAILABLE(*match, ship); break;
+        case WEAPON_PHOTON: rounds = GAMEPHOTONROUNDSAVAILABLE(*match, ship); break;
+        case WEAPON_DRONE: rounds = GAMEDRONEROUNDSAVAILABLE(*match, ship); break;
+        case WEAPON_PLASMA: rounds = GAMEPLASMAROUNDSAVAILABLE(*match, ship); break;
       }
       EXPECT_EQ(CLIENTACTIVESHIPCANFIREWEAPON(*match, weapon), rounds > 0 && any);
     }
@@ -1004,7 +1003,7 @@ TEST_F(OrderPath, TheWrappers) {
   ASSERT_TRUE(APPLYWEAPONPLANCOMMAND(*game, WEAPON_DRONE, 3, WEAPONACTION_ALLOCATE, status, sequence));
   EXPECT_EQ(c.KIND, COMMAND_WEAPON);
   EXPECT_EQ(c.TARGET, 3);
-  EXPECT_EQ(c.VALUE1, WEAPON_DRONE);
+  EXPECT_EQ(c.VALUE1, WEAPONKINDNUMBER(WEAPON_DRONE));
   EXPECT_EQ(c.VALUE2, WEAPONACTION_ALLOCATE);
 }
 
@@ -1013,7 +1012,7 @@ TEST_F(OrderPath, TheWrappers) {
 TEST_F(OrderPath, TheLocalRouteWithTheSoundOff) {
   SOUNDEFFECTSINITIALIZE(false);
   auto game = FIXTUREEXECUTORMATCH();
-  EXPECT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPON_PULSER, WEAPONACTION_BEGIN));
+  EXPECT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_BEGIN));
   EXPECT_EQ(sequence, 8);
   EXPECT_FALSE(send(*game, COMMAND_WEAPON, -1, -1, 5, 0));
   EXPECT_EQ(sequence, 8);

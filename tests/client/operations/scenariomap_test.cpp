@@ -38,11 +38,11 @@ class ScenarioMap : public HeadlessDisplay {
   // `scale` pixels per unit, so that the world's origin lies 40 pixels into
   // the rectangle.
   void corners(int64_t first, double scale, const CLIENTRECT& into) {
-    put(first, 5, 0, 0, "Origin", "");
-    put(first + 1, 5, static_cast<double>(into.WIDTH - 80) / scale, static_cast<double>(into.HEIGHT - 80) / scale,
+    put(first, WORLDKIND_NEUTRONSTAR, 0, 0, "Origin", "");
+    put(first + 1, WORLDKIND_NEUTRONSTAR, static_cast<double>(into.WIDTH - 80) / scale, static_cast<double>(into.HEIGHT - 80) / scale,
         "Corner", "");
   }
-  void put(int64_t i, int64_t kind, double x, double y, const char* name, const char* code, int64_t team = 0) {
+  void put(int64_t i, WORLDKIND kind, double x, double y, const char* name, const char* code, int64_t team = 0) {
     world->WORLD.OBJECTS[i] = WORLDOBJECT{-1, kind, x, y, 0, 0};
     world->NAMES[i] = name;
     world->TEMPLATECODES[i] = code;
@@ -70,7 +70,7 @@ TEST_F(ScenarioMap, AFailedProjectionShowsOnlyTheMessage) {
     SCOPED_TRACE(inactive ? "only an inactive object" : "no object");
     clear();
     if (inactive) {
-      put(0, 5, 10, 10, "Star", "");
+      put(0, WORLDKIND_NEUTRONSTAR, 10, 10, "Star", "");
       world->WORLD.OBJECTS[0].ACTIVE = 0;
     }
     const auto log = draw(&chart);
@@ -116,7 +116,7 @@ TEST_F(ScenarioMap, SymbolSizesFollowTheScale) {
     SCOPED_TRACE(c.scale);
     clear();
     corners(0, c.scale, big);
-    put(2, 1, 30, 30, "Rock", "");
+    put(2, WORLDKIND_ASTEROIDS, 30, 30, "Rock", "");
     world->HASTERRAINCELLS[2] = -1;
     world->TERRAINCELLS[2][7 * 15 + 7] = 1;
     const int64_t at = 40 + static_cast<int64_t>(std::nearbyint(30 * c.scale));
@@ -133,8 +133,8 @@ TEST_F(ScenarioMap, SymbolSizesFollowTheScale) {
 // The fit holds every object; a camera zoomed in on the top left corner
 // pushes the far one out, and it is then neither drawn nor tagged.
 TEST_F(ScenarioMap, OutsideTheRectangleMeansNothingAtAll) {
-  put(0, 5, 0, 0, "Near", "");
-  put(1, 5, 520, 280, "Far", "");
+  put(0, WORLDKIND_NEUTRONSTAR, 0, 0, "Near", "");
+  put(1, WORLDKIND_NEUTRONSTAR, 520, 280, "Far", "");
   const auto fitted = draw(&chart);
   EXPECT_EQ(printed(fitted), (std::vector<std::string>{"NEAR", "FAR", "100 units"})) << "the tags, then the scale bar";
   EXPECT_EQ(DRAWLOGCALLS(fitted, "BACKEND_CIRCLE").size(), 2u);
@@ -150,10 +150,10 @@ TEST_F(ScenarioMap, OutsideTheRectangleMeansNothingAtAll) {
 }
 
 TEST_F(ScenarioMap, TagsNamesCodesAndHostiles) {
-  put(0, 5, 10, 10, "  ", "kx-1");
-  put(1, 5, 200, 10, "", "");
-  put(2, 5, 10, 200, " Vessel ", "code", 2);
-  put(3, 5, 200, 200, "friend", "code", 0);
+  put(0, WORLDKIND_NEUTRONSTAR, 10, 10, "  ", "kx-1");
+  put(1, WORLDKIND_NEUTRONSTAR, 200, 10, "", "");
+  put(2, WORLDKIND_NEUTRONSTAR, 10, 200, " Vessel ", "code", 2);
+  put(3, WORLDKIND_NEUTRONSTAR, 200, 200, "friend", "code", 0);
   auto names = printed(draw(&chart));
   EXPECT_EQ(names, (std::vector<std::string>{"KX-1", "?", "HOSTILE VESSEL", "FRIEND", "50 units"}));
   names = printed(draw(nullptr));
@@ -163,8 +163,8 @@ TEST_F(ScenarioMap, TagsNamesCodesAndHostiles) {
 // The chart rings a mission's hazard and work sites only where the site is
 // an active object of the world: not an inactive one, not one past the last.
 TEST_F(ScenarioMap, SiteRingsOnlyOnActiveObjects) {
-  put(0, 5, 10, 10, "Site", "");
-  put(1, 5, 200, 200, "Gone", "");
+  put(0, WORLDKIND_NEUTRONSTAR, 10, 10, "Site", "");
+  put(1, WORLDKIND_NEUTRONSTAR, 200, 200, "Gone", "");
   world->WORLD.OBJECTS[1].ACTIVE = 0;
   auto rings = [this](int64_t hazard, int64_t work, uint32_t colour) {
     DRAWRECORD_START();
@@ -189,7 +189,7 @@ TEST_F(ScenarioMap, SiteRingsOnlyOnActiveObjects) {
 }
 
 TEST_F(ScenarioMap, LeadersBeforeBoxesInTheThemeColours) {
-  put(0, 5, 100, 100, "Star", "");
+  put(0, WORLDKIND_NEUTRONSTAR, 100, 100, "Star", "");
   const auto log = draw(&chart);
   const auto lines = DRAWLOGCALLS(log, "BACKEND_LINE");
   ASSERT_EQ(lines.size(), 3u);  // the star's cross and the leader
@@ -202,9 +202,9 @@ TEST_F(ScenarioMap, LeadersBeforeBoxesInTheThemeColours) {
 }
 
 TEST_F(ScenarioMap, TheEarlierGameFormShowsOnlyTags) {
-  put(0, 3, 10, 10, "", "alpha");
-  put(1, 0, 100, 10, "", "beta");
-  put(2, 6, 5000, 10, "", "gone");
+  put(0, WORLDKIND_PLANET, 10, 10, "", "alpha");
+  put(1, WORLDKIND_SHIP, 100, 10, "", "beta");
+  put(2, WORLDKIND_CORROSIVENEBULA, 5000, 10, "", "gone");
   const auto log = draw(&chart, true);
   std::vector<std::string> calls;
   for (const auto& e : log) calls.push_back(e.CALL);

@@ -73,7 +73,7 @@ class TacticalMap : public HeadlessDisplay {
     DRAWRECORD_STOP();
     return DRAWRECORD_LOG();
   }
-  void object(int64_t i, int64_t kind, int64_t x, int64_t y, const char* name) {
+  void object(int64_t i, WORLDKIND kind, int64_t x, int64_t y, const char* name) {
     game->WORLD.OBJECTS[i] = WORLDOBJECT{-1, kind, static_cast<double>(x), static_cast<double>(y), 0, 0};
     EXPECT_TRUE(game->OBJECTNAME[i].SET(name));
     if (game->WORLD.COUNT <= i) game->WORLD.COUNT = i + 1;
@@ -126,11 +126,11 @@ TEST_F(TacticalMap, ARowSpacingBelowOneIsOne) {
 }
 
 TEST_F(TacticalMap, DuplicateContactTextsTagOnlyTheLowerIndex) {
-  object(2, 1, 100, 100, "Rock");
-  object(3, 1, 400, 200, "Other rock");
-  object(4, 3, 300, 100, "Rock");
-  object(5, 2, 500, 250, "");  // a projectile: never deduplicated
-  object(6, 2, 550, 250, "");
+  object(2, WORLDKIND_ASTEROIDS, 100, 100, "Rock");
+  object(3, WORLDKIND_ASTEROIDS, 400, 200, "Other rock");
+  object(4, WORLDKIND_PLANET, 300, 100, "Rock");
+  object(5, WORLDKIND_PROJECTILE, 500, 250, "");  // a projectile: never deduplicated
+  object(6, WORLDKIND_PROJECTILE, 550, 250, "");
   game->DRONES[5].ACTIVE = -1;
   game->DRONES[6].ACTIVE = -1;
   struct Row {
@@ -457,7 +457,7 @@ TEST_F(TacticalMapShips, WithoutAnActingShipEveryShipShowsItsClass) {
 
 TEST_F(TacticalMapShips, AllocationCountsInTheWeaponsColour) {
   const int64_t nearObject = match->SHIPS[1].WORLDOBJECT;
-  const int64_t rock = FIXTUREADDOBJECT(*match, 1, 200, 500, "Rock");
+  const int64_t rock = FIXTUREADDOBJECT(*match, WORLDKIND_ASTEROIDS, 200, 500, "Rock");
   ASSERT_GE(rock, 0);
   struct Row {
     WEAPONCONTROL mode;
@@ -495,10 +495,10 @@ TEST_F(TacticalMapShips, ConcealedShipsAndProjectilesAreNotCollectedForTheFit) {
   ships(0);
   EXPECT_EQ(OPERATIONSSTATE.BRIDGECAMERA.FITCOUNT, 2);
   // A drone, a mine, a rock and a rock above the map.
-  const int64_t drone = FIXTUREADDOBJECT(*match, 2, 400, 400, "");
-  const int64_t mine = FIXTUREADDOBJECT(*match, 2, 500, 400, "");
-  const int64_t rock = FIXTUREADDOBJECT(*match, 1, 600, 600, "Rock");
-  const int64_t high = FIXTUREADDOBJECT(*match, 1, 600, -600, "High");
+  const int64_t drone = FIXTUREADDOBJECT(*match, WORLDKIND_PROJECTILE, 400, 400, "");
+  const int64_t mine = FIXTUREADDOBJECT(*match, WORLDKIND_PROJECTILE, 500, 400, "");
+  const int64_t rock = FIXTUREADDOBJECT(*match, WORLDKIND_ASTEROIDS, 600, 600, "Rock");
+  const int64_t high = FIXTUREADDOBJECT(*match, WORLDKIND_ASTEROIDS, 600, -600, "High");
   ASSERT_GE(high, 0);
   match->DRONES[drone].ACTIVE = -1;
   match->HAZARDS[mine].ACTIVE = -1;
@@ -598,8 +598,8 @@ TEST_F(TacticalMapShips, RangeMarksOfTheSubModes) {
 }
 
 TEST_F(TacticalMapShips, StaticHazardRingsSkipNebulae) {
-  FIXTUREADDOBJECT(*match, 8, 300, 300, "Ion");
-  FIXTUREADDOBJECT(*match, 9, 500, 500, "Hole");
+  FIXTUREADDOBJECT(*match, WORLDKIND_IONNEBULA, 300, 300, "Ion");
+  FIXTUREADDOBJECT(*match, WORLDKIND_BLACKHOLE, 500, 500, "Hole");
   DRAWRECORD_START();
   OPERATIONSMAPDRAWHAZARDRINGS(*match);
   DRAWRECORD_STOP();
@@ -612,7 +612,7 @@ TEST_F(TacticalMapShips, StaticHazardRingsSkipNebulae) {
 
 TEST_F(TacticalMapShips, TheWholeMapTagsNothingOnceTheMatchIsDecided) {
   OPERATIONSSTATE.OPERATIONSDISPLAY.TAGMODE = 1;
-  FIXTUREADDOBJECT(*match, 1, 800, 500, "Rock");
+  FIXTUREADDOBJECT(*match, WORLDKIND_ASTEROIDS, 800, 500, "Rock");
   const auto tagged = [&] {
     OPERATIONSMAPDRAWTACTICALMAP(*match, shell, 0, 0, 0, false, false);
     int64_t n = 0;
@@ -896,9 +896,9 @@ class TacticalMapCampaign : public TacticalMapShips {
   CAMPAIGNSTATE savedState = PRESENTATION.PLAYERCAMPAIGN;
   void SetUp() override {
     TacticalMapShips::SetUp();
-    ASSERT_EQ(FIXTUREADDOBJECT(*match, 1, 400, 200, "First site"), 3);
-    ASSERT_EQ(FIXTUREADDOBJECT(*match, 1, 300, 900, "Second site"), 4);
-    ASSERT_EQ(FIXTUREADDOBJECT(*match, 1, 800, 600, "Beacon"), 5);
+    ASSERT_EQ(FIXTUREADDOBJECT(*match, WORLDKIND_ASTEROIDS, 400, 200, "First site"), 3);
+    ASSERT_EQ(FIXTUREADDOBJECT(*match, WORLDKIND_ASTEROIDS, 300, 900, "Second site"), 4);
+    ASSERT_EQ(FIXTUREADDOBJECT(*match, WORLDKIND_ASTEROIDS, 800, 600, "Beacon"), 5);
     CAMPAIGNMISSIONRUNTIME& m = PRESENTATION.MISSIONRUNTIME;
     CAMPAIGNMISSIONRESETRUNTIME(m);
     m.ACTIVE = -1;
@@ -984,9 +984,9 @@ TEST_F(TacticalMap, TheCrowdedFixtureShowsItsBlackHoleMinesAndPods) {
   std::vector<int64_t> mines, pods, holes;
   int64_t nebulae = 0;
   for (int64_t i = 0; i < crowded->WORLD.COUNT; ++i) {
-    const int64_t kind = crowded->WORLD.OBJECTS[i].KIND;
-    if (kind == 2 && crowded->HAZARDS[i].ACTIVE != 0) (crowded->HAZARDS[i].KIND == 1 ? mines : pods).push_back(i);
-    if (kind == 9) holes.push_back(i);
+    const WORLDKIND kind = crowded->WORLD.OBJECTS[i].KIND;
+    if (kind == WORLDKIND_PROJECTILE && crowded->HAZARDS[i].ACTIVE != 0) (crowded->HAZARDS[i].KIND == 1 ? mines : pods).push_back(i);
+    if (kind == WORLDKIND_BLACKHOLE) holes.push_back(i);
     nebulae += WORLDNEBULARADIUS(kind) > 0 ? 1 : 0;
   }
   ASSERT_EQ(mines.size(), 2u);
@@ -1029,7 +1029,7 @@ TEST_F(TacticalMap, TheCrowdedFixtureShowsItsBlackHoleMinesAndPods) {
   EXPECT_TRUE(has("BACKEND_CIRCLE", {hole.X, hole.Y, 7, 0xFFECCD8A}));
   EXPECT_TRUE(has("BACKEND_CIRCLE", {hole.X, hole.Y, 3, 0xFFECCD8A}));
   const WORLDOBJECT& h = crowded->WORLD.OBJECTS[holes[0]];
-  const int64_t ringX = static_cast<int64_t>(std::nearbyint((h.X + WORLDSTATICHAZARDRADIUS(9)) * 0.7));
+  const int64_t ringX = static_cast<int64_t>(std::nearbyint((h.X + WORLDSTATICHAZARDRADIUS(WORLDKIND_BLACKHOLE)) * 0.7));
   EXPECT_TRUE(has("BACKEND_LINE", {ringX, hole.Y})) << "its ring starts at angle 0, level with its marker";
   int64_t drawnShips = 0;
   for (const OPERATIONSMAPPLOT& p : OPERATIONSSTATE.MAPSHIPPLOTS) drawnShips += p.DRAWN != 0 ? 1 : 0;

@@ -45,7 +45,7 @@ class Terrain : public HeadlessDisplay {
     PRESENTATION.CONTENTSELECTION = 1;
     HeadlessDisplay::TearDown();
   }
-  void put(int64_t slot, int64_t kind, double x, double y) {
+  void put(int64_t slot, WORLDKIND kind, double x, double y) {
     world.OBJECTS[slot] = WORLDOBJECT{-1, kind, x, y, 0, 0};
     if (world.COUNT <= slot) world.COUNT = slot + 1;
   }
@@ -94,7 +94,7 @@ TEST_F(Terrain, NebulaPixelAtTheCentreAndTheRim) {
 
 TEST_F(Terrain, TextureClampedToTheClipAndRebuiltOnAPan) {
   ASSERT_EQ(BACKEND_GETCOLORDEPTH(), 32);
-  put(0, 8, 50, 100);  // Ion Nebula, radius 125: from x -75 to 175
+  put(0, WORLDKIND_IONNEBULA, 50, 100);  // Ion Nebula, radius 125: from x -75 to 175
   BACKEND_SETCLIP(0, 20, 300, 200);
   CLIENTDRAWNEBULATEXTURE(world, view);
   ASSERT_NE(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr);
@@ -148,8 +148,8 @@ TEST_F(Terrain, TheNebulaTextureIsTheStoredOne) {
 // would; a pan that pushes one against the clip's edge, or a zoom, rebuilds.
 TEST_F(Terrain, APanThatCarriesTheNebulaeKeepsTheTexture) {
   ASSERT_EQ(BACKEND_GETCOLORDEPTH(), 32);
-  put(0, 8, 300, 300);  // Ion Nebula: x 122.5 .. 297.5, y 105 .. 255 at the start
-  put(1, 6, 500, 250);  // Corrosive Nebula: x 282.8 .. 417.2, y 92.4 .. 206.4
+  put(0, WORLDKIND_IONNEBULA, 300, 300);  // Ion Nebula: x 122.5 .. 297.5, y 105 .. 255 at the start
+  put(1, WORLDKIND_CORROSIVENEBULA, 500, 250);  // Corrosive Nebula: x 282.8 .. 417.2, y 92.4 .. 206.4
   view = CLIENTMAPVIEW{0, 0, 0.7, 0.6};
   const auto page = [&] {
     BACKEND_RECT(0, 0, 640, 400, 0xFF000000, true);
@@ -247,9 +247,9 @@ TEST_F(Terrain, NoTextureTooLargeOrFromNothing) {
   CLIENTRELEASENEBULATEXTURE();
   EXPECT_EQ(OPERATIONSSTATE.CLIENTNEBULATEXTURE, nullptr);
   // No nebula in view, no scale: nothing.
-  put(0, 1, 50, 50);
+  put(0, WORLDKIND_ASTEROIDS, 50, 50);
   EXPECT_TRUE(record([&] { CLIENTDRAWNEBULAFIELDS(world, view); }).empty());
-  put(1, 6, 50, 50);
+  put(1, WORLDKIND_CORROSIVENEBULA, 50, 50);
   view.SCALEX = 0;
   EXPECT_TRUE(record([&] { CLIENTDRAWNEBULAFIELDS(world, view); }).empty());
 }
@@ -258,7 +258,7 @@ TEST_F(Terrain, NoTextureOnAScreenOfAnotherDepth) {
   // The Ion Nebula of the texture test, on screens opened at every other
   // depth: no texture is built, the old key stays, and the outline is still
   // drawn as at 32 bits.
-  put(0, 8, 50, 100);
+  put(0, WORLDKIND_IONNEBULA, 50, 100);
   auto calls = [&] {
     std::vector<std::pair<std::string, std::vector<int64_t>>> out;
     for (const DRAWRECORDENTRY& e : record([&] { CLIENTDRAWNEBULAFIELDS(world, view); }))
@@ -289,15 +289,15 @@ TEST_F(Terrain, OverlappingNebulaeOfOneKindMergeTheirOutlines) {
     const auto log = record([&] { CLIENTDRAWNEBULAFIELDS(world, view); });
     return DRAWLOGCALLS(log, "BACKEND_LINEEX");
   };
-  put(0, 8, 200, 200);
+  put(0, WORLDKIND_IONNEBULA, 200, 200);
   const auto one = outlines();
   EXPECT_EQ(one.size(), 128u);
   EXPECT_EQ(one[0].ARGS, (std::vector<int64_t>{325, 200, one[0].ARGS[2], one[0].ARGS[3], 0xFFC67CEB, 1, 150}));
-  put(1, 8, 300, 200);  // a second Ion Nebula overlapping it
+  put(1, WORLDKIND_IONNEBULA, 300, 200);  // a second Ion Nebula overlapping it
   const auto merged = outlines();
   EXPECT_LT(merged.size(), 256u);
   EXPECT_GT(merged.size(), 128u);
-  world.OBJECTS[1].KIND = 6;  // a Corrosive one instead: both whole
+  world.OBJECTS[1].KIND = WORLDKIND_CORROSIVENEBULA;  // a Corrosive one instead: both whole
   EXPECT_EQ(outlines().size(), 256u);
 }
 
@@ -312,17 +312,17 @@ TEST_F(Terrain, TerrainCellsMarkersAndPalette) {
   EXPECT_EQ(two[0].ARGS, (std::vector<int64_t>{36, 36, 2, 2, 0xFF010203, 1}));
   EXPECT_EQ(two[1].ARGS, (std::vector<int64_t>{64, 64, 2, 2, 0xFF010203, 1}));
 
-  const auto nebula = record([] { CLIENTDRAWSTATICHAZARDMARKER(7, 50, 50, 7); });
+  const auto nebula = record([] { CLIENTDRAWSTATICHAZARDMARKER(WORLDKIND_DAMPENINGNEBULA, 50, 50, 7); });
   ASSERT_EQ(nebula.size(), 3u);
   for (const auto& e : nebula) EXPECT_EQ(e.ARGS[2], 3);
   EXPECT_EQ(nebula[0].ARGS[0], 47);
   EXPECT_EQ(nebula[2].ARGS[1], 47);
-  const auto singularity = record([] { CLIENTDRAWSTATICHAZARDMARKER(10, 50, 50, 7); });
+  const auto singularity = record([] { CLIENTDRAWSTATICHAZARDMARKER(WORLDKIND_QUANTUMSINGULARITY, 50, 50, 7); });
   ASSERT_EQ(singularity.size(), 3u);
   EXPECT_EQ(singularity[0].ARGS[2], 7);
   EXPECT_EQ(singularity[2].ARGS, (std::vector<int64_t>{50, 50, 2, 0xFF73E2C6, 1}));
-  EXPECT_EQ(record([] { CLIENTDRAWSTATICHAZARDMARKER(9, 50, 50, 7); }).size(), 2u);
-  EXPECT_TRUE(record([] { CLIENTDRAWSTATICHAZARDMARKER(5, 50, 50, 7); }).empty());
+  EXPECT_EQ(record([] { CLIENTDRAWSTATICHAZARDMARKER(WORLDKIND_BLACKHOLE, 50, 50, 7); }).size(), 2u);
+  EXPECT_TRUE(record([] { CLIENTDRAWSTATICHAZARDMARKER(WORLDKIND_NEUTRONSTAR, 50, 50, 7); }).empty());
 
   EXPECT_EQ(CLIENTVGAPALETTECOLOR(16), 0xFFFFFFFFu);
   EXPECT_EQ(CLIENTVGAPALETTECOLOR(15), 0xFFFFFFFFu);
@@ -332,9 +332,9 @@ TEST_F(Terrain, TerrainCellsMarkersAndPalette) {
   EXPECT_EQ(CLIENTORIGINALRECORDCLASSCOLOR('F'), 0xFFFFFFFFu);
   EXPECT_EQ(CLIENTORIGINALRECORDCLASSCOLOR('?'), CLIENTVGAPALETTECOLOR(6));
   PRESENTATION.CONTENTSELECTION = 0;
-  EXPECT_EQ(CLIENTTERRAINCELLCOLOR('B', 3), 0xFFFF5A5Au);
-  EXPECT_EQ(CLIENTTERRAINCELLCOLOR('C', 1), 0xFF5A78FFu);
-  EXPECT_EQ(CLIENTTERRAINCELLCOLOR('?', 1), 0xFFDCB94Bu);
+  EXPECT_EQ(CLIENTTERRAINCELLCOLOR('B', WORLDKIND_PLANET), 0xFFFF5A5Au);
+  EXPECT_EQ(CLIENTTERRAINCELLCOLOR('C', WORLDKIND_ASTEROIDS), 0xFF5A78FFu);
+  EXPECT_EQ(CLIENTTERRAINCELLCOLOR('?', WORLDKIND_ASTEROIDS), 0xFFDCB94Bu);
 }
 
 TEST_F(Terrain, MinesTakeTheirOwnersColoursWhileTheOwnerIsAShip) {

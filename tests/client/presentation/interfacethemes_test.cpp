@@ -34,7 +34,7 @@ class InterfaceThemes : public GuiTest {
     CLIENTINTERFACETHEMESFORGET();
     GuiTest::TearDown();
   }
-  void addObject(int64_t kind, char classChar, bool active = true) {
+  void addObject(WORLDKIND kind, char classChar, bool active = true) {
     WORLDOBJECT o;
     o.KIND = kind;
     const int64_t i = WORLDADDOBJECT(world->WORLD, o);
@@ -66,11 +66,11 @@ TEST_F(InterfaceThemes, CampaignFactionsGiveTheirInterfaceFactions) {
 }
 
 TEST_F(InterfaceThemes, TheShellFactionOfEveryScreen) {
-  addObject(0, 'K');
-  addObject(4, 'K');
-  addObject(0, 'B');
-  addObject(1, 'O');         // an asteroid does not count
-  addObject(0, 'O', false);  // nor an inactive ship
+  addObject(WORLDKIND_SHIP, 'K');
+  addObject(WORLDKIND_STARBASE, 'K');
+  addObject(WORLDKIND_SHIP, 'B');
+  addObject(WORLDKIND_ASTEROIDS, 'O');         // an asteroid does not count
+  addObject(WORLDKIND_SHIP, 'O', false);  // nor an inactive ship
   PRESENTATION.PLAYERCAMPAIGN.FACTION = 4;
   ASSERT_TRUE(GAMEINITIALIZETRAINING(*match));
   const int64_t training = INTERFACETHEMEFACTIONFORTEAM(*match, CLIENTSINGLEPLAYERTEAM(*match));
@@ -90,8 +90,8 @@ TEST_F(InterfaceThemes, TheShellFactionOfEveryScreen) {
   }
   // Only ships of letters without a faction: the default.
   SCENARIOWORLDINITIALIZE(*world);
-  addObject(0, 'Q');
-  addObject(4, 'A');
+  addObject(WORLDKIND_SHIP, 'Q');
+  addObject(WORLDKIND_STARBASE, 'A');
   EXPECT_EQ(CLIENTSHELLINTERFACEFACTION(SCREENCUSTOMGAME, *match, *world, 0), 3);
   SCENARIOWORLDINITIALIZE(*world);
   EXPECT_EQ(CLIENTSHELLINTERFACEFACTION(SCREENCUSTOMGAME, *match, *world, 0), 3);

@@ -146,12 +146,14 @@ TEST(EditorTransform, RoundsHalvesToEvenBothWays) {
 }
 
 TEST(EditorCaptions, KindsAndControllers) {
-  struct Kind { int64_t kind; const char* caption; };
-  const Kind kinds[] = {{0, "Ship"},          {1, "Debris"},  {2, "Unknown"}, {3, "World"},
-                        {4, "Station"},       {5, "Stellar hazard"}, {12, "Unknown"}, {-1, "Unknown"}};
-  for (const Kind& k : kinds) EXPECT_EQ(OPENEDITORKINDCAPTION(k.kind), k.caption) << k.kind;
-  for (int64_t kind = 6; kind <= 11; ++kind)
-    EXPECT_EQ(OPENEDITORKINDCAPTION(kind), std::string(WORLDSTATICHAZARDCAPTION(kind))) << kind;
+  struct Kind { WORLDKIND kind; const char* caption; };
+  const Kind kinds[] = {{WORLDKIND_SHIP, "Ship"},       {WORLDKIND_ASTEROIDS, "Debris"},
+                        {WORLDKIND_PROJECTILE, "Unknown"}, {WORLDKIND_PLANET, "World"},
+                        {WORLDKIND_STARBASE, "Station"}, {WORLDKIND_NEUTRONSTAR, "Stellar hazard"}};
+  for (const Kind& k : kinds) EXPECT_EQ(OPENEDITORKINDCAPTION(k.kind), k.caption) << WORLDKINDNUMBER(k.kind);
+  for (const WORLDKIND kind : {WORLDKIND_CORROSIVENEBULA, WORLDKIND_DAMPENINGNEBULA, WORLDKIND_IONNEBULA,
+                               WORLDKIND_BLACKHOLE, WORLDKIND_QUANTUMSINGULARITY, WORLDKIND_CAUSTICNEBULA})
+    EXPECT_EQ(OPENEDITORKINDCAPTION(kind), std::string(WORLDSTATICHAZARDCAPTION(kind))) << WORLDKINDNUMBER(kind);
   EXPECT_EQ(OPENEDITORCONTROLLERCAPTION(0), "Unowned");
   EXPECT_EQ(OPENEDITORCONTROLLERCAPTION(1), "Human");
   EXPECT_EQ(OPENEDITORCONTROLLERCAPTION(2), "CPU");
@@ -225,7 +227,7 @@ TEST_F(EditorScreen, ThePaletteListHoldsItsIndexWithinTheRows) {
   thirteen->COUNT = 13;
   for (int64_t i = 0; i < 13; ++i) {
     thirteen->ENTRIES[i].CODE = "C" + std::to_string(i);
-    thirteen->ENTRIES[i].KIND = 0;
+    thirteen->ENTRIES[i].KIND = WORLDKIND_SHIP;
   }
   struct Case { const char* what; bool own; const CLONESCENARIOPALETTE* palette; int64_t in, out, rows; };
   const Case cases[] = {
@@ -257,7 +259,7 @@ bool countAllocation() {
 
 TEST_F(EditorScreen, TheObjectListRewritesOnlyTheRowsThatChanged) {
   VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
-  for (int i = 0; i < 3; ++i) ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(e, 3), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(e, WORLDKIND_PLANET), 0);
   ASSERT_EQ(e.MAP.OBJECTCOUNT, 5);
   e.SELECTED = 1;
   REFRESHEDITORSCENARIOLIST(true, e, CLIENT.EDITORSCENARIO, 1);
@@ -294,7 +296,7 @@ TEST_F(EditorScreen, ThePropertyLineFollowsTheSelection) {
   VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
   struct Case { const char* what; int64_t selected; const char* line, *templ, *controller, *team, *tags, *scan;
                 bool slot, valid; };
-  ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(e, 3), 0);
+  ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(e, WORLDKIND_PLANET), 0);
   const Case cases[] = {
       {"a ship with its slot", 0, "Ship  ID 1  Position 120, 120", "Template: SVC-CUTTER", "Controller: Human",
        "Team: 1", "Tags: 0x00000001", "Scan stages: 1", true, true},
@@ -391,8 +393,8 @@ class CompatibilityEditor : public EditorScreen {
     EditorScreen::SetUp();
     PRESENTATION.CONTENTSELECTION = 0;
     ASSERT_TRUE(EDITORENTERNEW());
-    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Vigil", "FCA", 0, 100, 80), 0);
-    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Asteroid Field", "XA", 1, 200, 120), 1);
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Vigil", "FCA", WORLDKIND_SHIP, 100, 80), 0);
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Asteroid Field", "XA", WORLDKIND_ASTEROIDS, 200, 120), 1);
   }
 };
 
@@ -454,7 +456,7 @@ TEST_F(CompatibilityEditor, ApplyIsAllOrNothing) {
     }
     // The next row starts from the new copy's own name and path.
     ASSERT_TRUE(EDITORENTERNEW());
-    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Vigil", "FCA", 0, 100, 80), 0);
+    ASSERT_EQ(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Vigil", "FCA", WORLDKIND_SHIP, 100, 80), 0);
   }
 }
 
@@ -517,7 +519,7 @@ TEST_F(CompatibilityEditor, ASelectionThatMovesKeepsTypedText) {
 TEST_F(CompatibilityEditor, AddedObjectsArePlacedAtFiftyFifty) {
   CLIENT.EDITORPALETTE.COUNT = 1;
   CLIENT.EDITORPALETTE.ENTRIES[0].CODE = "FCA";
-  CLIENT.EDITORPALETTE.ENTRIES[0].KIND = 0;
+  CLIENT.EDITORPALETTE.ENTRIES[0].KIND = WORLDKIND_SHIP;
   CLIENT.EDITORPALETTE.ENTRIES[0].NEEDSNAME = -1;
   CLIENT.EDITORPALETTEINDEX = 0;
   editorFrame();
@@ -676,7 +678,7 @@ TEST_F(CompatibilityEditor, EveryWayOutAsksWhileTheCopyHoldsChanges) {
 
 TEST_F(CompatibilityEditor, APlayTestRunsTheCopyByTheEarlierRules) {
   ASSERT_TRUE(CLONESCENARIOSETOBJECTNAME(CLIENT.EDITORSCENARIO, 0, "Robot Vigil"));
-  ASSERT_GE(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Talon", "FCA", 0, 300, 200), 0);
+  ASSERT_GE(CLONESCENARIOADDOBJECT(CLIENT.EDITORSCENARIO, "Talon", "FCA", WORLDKIND_SHIP, 300, 200), 0);
   const auto before = std::make_unique<CLONESCENARIO>(CLIENT.EDITORSCENARIO);
   press("editor_play");
   editorFrame();
@@ -914,7 +916,7 @@ TEST_F(EditorScreen, AddsRemovesAndCyclesReportInTheStatusLine) {
   EXPECT_EQ(field("editor_object_name"), e.MAP.OBJECTS[e.SELECTED].NAME);
 
   // Past the limits the model refuses, and so does the screen.
-  while (VARDANEMAPEDITORADDTERRAIN(e, 1) >= 0) {
+  while (VARDANEMAPEDITORADDTERRAIN(e, WORLDKIND_ASTEROIDS) >= 0) {
   }
   SYNCOPENEDITORTEXTFIELDS(e);  // the fields as the screen's own adds leave them
   const auto full = std::make_unique<VARDANEMAPEDITORSTATE>(e);
@@ -954,7 +956,7 @@ TEST_F(EditorScreen, ReloadAndPlayNeedWhatTheyNeed) {
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Save the new map before reloading it.");
 
   while (CLIENT.MAPEDITOR.MAP.OBJECTCOUNT > 0) ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(CLIENT.MAPEDITOR));
-  ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(CLIENT.MAPEDITOR, 3), 0);
+  ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(CLIENT.MAPEDITOR, WORLDKIND_PLANET), 0);
   press("editor_play");
   editorFrame();
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Add at least one valid ship before playing.");
@@ -1119,7 +1121,7 @@ TEST_F(EditorScreen, ASelectedShipShowsItsBracketsAndATerrainObjectAYellowRing) 
   editorFrame();
   DRAWRECORD_STOP();
   EXPECT_EQ(yellowRings(DRAWRECORD_LOG()), 0) << "Command Ship 1 is selected";
-  ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(CLIENT.MAPEDITOR, 3), 0);
+  ASSERT_GE(VARDANEMAPEDITORADDTERRAIN(CLIENT.MAPEDITOR, WORLDKIND_PLANET), 0);
   DRAWRECORD_START();
   editorFrame();
   DRAWRECORD_STOP();
@@ -1129,7 +1131,7 @@ TEST_F(EditorScreen, ASelectedShipShowsItsBracketsAndATerrainObjectAYellowRing) 
 TEST_F(EditorScreen, PackedObjectsKeepTheirTagsOffEverySymbol) {
   ASSERT_TRUE(EDITORENTERNEW());
   VARDANEMAPEDITORSTATE& e = CLIENT.MAPEDITOR;
-  while (VARDANEMAPEDITORADDTERRAIN(e, 1) >= 0) {
+  while (VARDANEMAPEDITORADDTERRAIN(e, WORLDKIND_ASTEROIDS) >= 0) {
   }
   ASSERT_EQ(e.MAP.OBJECTCOUNT, 24);
   // Every object within a few units of the centre of a wide field.

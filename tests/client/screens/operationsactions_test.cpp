@@ -263,7 +263,7 @@ TEST_F(OperationsActions, AnotherWeaponFirstCancelsThenStarts) {
   EXPECT_EQ(status(), "Pulse cannon control active: select direct-fire targets on the map.");
   tap(SCANCODE_D);
   EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
-  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), -1) << "the pulser plan closed in the rules";
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), std::nullopt) << "the pulser plan closed in the rules";
   EXPECT_EQ(status(), "Pulse cannon control cancelled.");
   tap(SCANCODE_D);
   EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_DISRUPTOR);
@@ -299,7 +299,7 @@ TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
     frame();
     INPUT_MOCKKEY(SCANCODE_P, 0);
     EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
-    EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), -1);
+    EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), std::nullopt);
     OPERATIONSSTATE.OPERATIONSHALTED = 0;
     CLIENT.SCENARIOEXITSTEP = 0;
     OPERATIONSPRESENTATIONQUEUESCLEAR();
@@ -361,7 +361,7 @@ TEST_F(OperationsActions, ALocalCommitFiresAndShowsItsOwnFire) {
   EXPECT_EQ(status(), "2 pulse cannon round(s) resolved.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16}));
   EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
-  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
+  EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), std::nullopt);
   EXPECT_FALSE(shown("photon_commit"));
   EXPECT_TRUE(shown("pulser_control"));
   EXPECT_TRUE(shown("repair_deflectors"));
@@ -393,7 +393,7 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
   struct Case {
     int64_t shortcut;
     WEAPONCONTROL mode;
-    int64_t kind;
+    WEAPONKIND kind;
     const char* own;
     const char* earlier;
   };
@@ -429,9 +429,9 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
       CUERECORDER::PLAYED.clear();
       order(0, "photon_commit");
       EXPECT_EQ(status(), earlier ? c.earlier : c.own);
-      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16 + c.kind}));
+      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16 + WEAPONKINDNUMBER(c.kind)}));
       EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
-      EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
+      EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), std::nullopt);
     }
   }
   // In a campaign the begin and the commit are weapon plan commands.
@@ -448,9 +448,9 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
     order(0, "photon_commit");
     EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
     ASSERT_EQ(SENT.size(), 2u);
-    EXPECT_EQ(SENT[0].VALUE1, c.kind);
+    EXPECT_EQ(SENT[0].VALUE1, WEAPONKINDNUMBER(c.kind));
     EXPECT_EQ(SENT[0].VALUE2, WEAPONACTION_BEGIN);
-    EXPECT_EQ(SENT[1].VALUE1, c.kind);
+    EXPECT_EQ(SENT[1].VALUE1, WEAPONKINDNUMBER(c.kind));
     EXPECT_EQ(SENT[1].VALUE2, WEAPONACTION_COMMIT);
   }
 }
@@ -461,7 +461,9 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
 TEST_F(OperationsActions, ALocalCommitTakesThePeersStep) {
   struct Case {
     const char* what;
-    int64_t shortcut, kind, rounds;
+    int64_t shortcut;
+    WEAPONKIND kind;
+    int64_t rounds;
     bool rigelToo;  // Rigel turned to Altair's team takes a round as well
   };
   const Case cases[] = {
@@ -505,7 +507,7 @@ TEST_F(OperationsActions, ALocalCommitTakesThePeersStep) {
     commit.SHIP = 0;
     commit.PHASE = peer->PHASE;
     commit.TARGET = -1;
-    commit.VALUE1 = c.kind;
+    commit.VALUE1 = WEAPONKINDNUMBER(c.kind);
     commit.VALUE2 = WEAPONACTION_COMMIT;
     ASSERT_TRUE(GAMEAPPLYCOMMANDFROMPEER(*peer, commit, result, events, 0)) << result.MESSAGE.CSTR();
     EXPECT_TRUE(GAMESTATEEQUAL(g, *peer));
@@ -546,7 +548,7 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
   };
   const Case cases[] = {
       {"campaign", -1, 0, 0, "Mission log updated.", {}},
-      {"network host", 0, -1, -1, "3 pulse cannon round(s) resolved.", {SOUNDCUEFIRE + WEAPON_PULSER}},
+      {"network host", 0, -1, -1, "3 pulse cannon round(s) resolved.", {SOUNDCUEFIRE + WEAPONKINDNUMBER(WEAPON_PULSER)}},
       {"network client", 0, -1, 0, "Command sent. Waiting for the host authority.", {SOUNDCUEACKNOWLEDGE}},
       {"campaign refusal", -1, 0, 0, "Allocate at least one weapon round before committing.", {}, false},
   };
@@ -577,7 +579,7 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
       ASSERT_EQ(SENT.size(), 1u);
       EXPECT_EQ(SENT[0].KIND, COMMAND_WEAPON);
       EXPECT_EQ(SENT[0].TARGET, -1);
-      EXPECT_EQ(SENT[0].VALUE1, WEAPON_PULSER);
+      EXPECT_EQ(SENT[0].VALUE1, WEAPONKINDNUMBER(WEAPON_PULSER));
       EXPECT_EQ(SENT[0].VALUE2, WEAPONACTION_COMMIT);
     } else if (c.host) {
       EXPECT_EQ(ORDERPATHFAKES::HOSTCALLS, 1);
@@ -620,7 +622,7 @@ TEST_F(OperationsActions, AHostsCommitTellsTheRoundsItFired) {
     order(0, "photon_commit");
     EXPECT_EQ(status(), "2 pulse cannon round(s) resolved.");
     EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
-    EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
+    EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), std::nullopt);
     if (hosted) {
       EXPECT_TRUE(GAMESTATEEQUAL(g, host.STATE)) << "the screen plays the host's match";
     }

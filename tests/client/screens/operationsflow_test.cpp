@@ -1842,7 +1842,8 @@ TEST_F(OperationsFlow, LoadedSessionReentersAnOpenFireControl) {
   // Each weapon's plan record, in the records' order, held open as a saved
   // session holds it; the photon's is also opened the way a player opens it.
   const struct {
-    int64_t plan, kind;
+    int64_t plan;
+    WEAPONKIND kind;
     WEAPONCONTROL mode;
     const char* button;
   } rows[] = {{0, WEAPON_PHOTON, WEAPONCONTROL_PHOTON, "damage_active"},
@@ -2726,7 +2727,7 @@ TEST_F(OperationsFlow, SavedSessionsWithOpenFireControls) {
     auto state = std::make_unique<GAMESTATE>(g);
     state->SHIPS[ship].FIRECONTROL[0].OPEN = -1;
     state->SHIPS[ship].FIRECONTROL[2].OPEN = -1;
-    ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*state), -1);
+    ASSERT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(*state), std::nullopt);
     EXPECT_FALSE(CLONESESSIONSAVE(*state, path));
     CLIENTSCREEN screen = SCREENMAINMENU; int64_t robots = 0, scan = -1, halted = -1;
     WEAPONCONTROL mode = static_cast<WEAPONCONTROL>(9);

@@ -728,7 +728,7 @@ bool keysInPlace() {
   const struct {
     KeySym SYM;
     WEAPONCONTROL MODE;
-    int64_t KIND;
+    WEAPONKIND KIND;
     const char* NAME;
   } weapons[] = {{XK_t, WEAPONCONTROL_PHOTON, WEAPON_PHOTON, "burst missiles"},
                  {XK_d, WEAPONCONTROL_DISRUPTOR, WEAPON_DISRUPTOR, "arc cannons"},

@@ -1036,7 +1036,8 @@ __attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64
 // term (its cosine and coefficient rounded to floats, C fused steps), so it
 // lies within (C + 2) u of its row's magnitudes (u = 2^-24, the unit
 // roundoff, taken over 1 - n u, which the slack below covers); each vertical
-// sum starts at 128 and takes at most R + 1 roundings per term, so it lies
+// sum starts at 128 and takes at most R + 1 roundings per term (in whatever
+// order its terms are added, so long as none takes more), so it lies
 // within (R + 1) u (128 + A / 4) of the exact sum of its rounded inputs, and
 // those lie within (C + 2) u A / 4 of E. With R, C <= 8 the whole lies within
 // (128 (R + 1) + 4.75 A) u of E. The exact transform's own sums lie within
@@ -1141,32 +1142,52 @@ inline __attribute__((always_inline, target("avx2,fma"))) bool checkedFloatSpanI
     for (int u = 1; u < Columns; ++u)
       t[v] = _mm256_fmadd_ps(_mm256_set1_ps(converted[v][u]), _mm256_load_ps(cosine.BYFREQUENCY[u]), t[v]);
   }
-  // A block without vertical frequencies has eight equal rows: one is made.
-  constexpr int outputRows = Rows == 1 ? 1 : 8;
-  __m256 rounded[outputRows];
-  __m256 farthest = _mm256_setzero_ps();  // the largest distance from a whole number
-#pragma GCC unroll 8
-  for (int y = 0; y < outputRows; ++y) {
-    __m256 sum = _mm256_set1_ps(128.0f);
-#pragma GCC unroll 8
-    for (int v = 0; v < Rows; ++v) sum = _mm256_fmadd_ps(_mm256_set1_ps(cosine.QUARTER[y][v]), t[v], sum);
-    rounded[y] = _mm256_round_ps(sum, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    farthest = _mm256_max_ps(farthest, _mm256_and_ps(_mm256_sub_ps(sum, rounded[y]), magnitude));
-  }
-  const __m256 safe = _mm256_cmp_ps(farthest, _mm256_set1_ps(0.5f - spanMargin<Rows>(total)), _CMP_LT_OQ);
-  if (_mm256_movemask_ps(safe) != 0xFF) return false;
-  if (outputRows == 1) {
-    const __m256i words = _mm256_cvttps_epi32(rounded[0]);
+  const __m256 rounding = _mm256_set1_ps(0.5f - spanMargin<Rows>(total));
+  if constexpr (Rows == 1) {
+    // A block without vertical frequencies has eight equal rows: one is made.
+    const __m256 sum = _mm256_fmadd_ps(_mm256_set1_ps(cosine.QUARTER[0][0]), t[0], _mm256_set1_ps(128.0f));
+    const __m256 rounded = _mm256_round_ps(sum, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256 farthest = _mm256_and_ps(_mm256_sub_ps(sum, rounded), magnitude);
+    if (_mm256_movemask_ps(_mm256_cmp_ps(farthest, rounding, _CMP_LT_OQ)) != 0xFF) return false;
+    const __m256i words = _mm256_cvttps_epi32(rounded);
     const __m128i shorts = _mm_packs_epi32(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
     const __m128i bytes = _mm_packus_epi16(shorts, shorts);
     for (int y = 0; y < 8; ++y) _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride), bytes);
     return true;
-  }
-  __m256i words[8];
+  } else {
+    // Rows y and 7 - y by their even and odd frequencies: a weight of row
+    // 7 - y is that of row y, negated at an odd frequency, so each pair of
+    // rows takes the two sums once, and their sum and difference are the
+    // rows: half the products of a sum for each row. Each term still takes
+    // no more roundings than the bound counts (its weight, at most Rows / 2
+    // fused steps and the last sum, against Rows + 1), and a weight of row
+    // y, so mirrored, lies within a rounding of the exact transform's weight
+    // of row 7 - y (whose cosine lies a few units of its last place from the
+    // mirrored one's), far inside the margin's slack: the bound holds of
+    // these sums too.
+    __m256 rounded[8];
+    __m256 farthest = _mm256_setzero_ps(), farthestLower = _mm256_setzero_ps();
+#pragma GCC unroll 4
+    for (int y = 0; y < 4; ++y) {
+      __m256 even = _mm256_set1_ps(128.0f), odd = _mm256_mul_ps(_mm256_set1_ps(cosine.QUARTER[y][1]), t[1]);
+#pragma GCC unroll 4
+      for (int v = 0; v < Rows; v += 2) even = _mm256_fmadd_ps(_mm256_set1_ps(cosine.QUARTER[y][v]), t[v], even);
+#pragma GCC unroll 4
+      for (int v = 3; v < Rows; v += 2) odd = _mm256_fmadd_ps(_mm256_set1_ps(cosine.QUARTER[y][v]), t[v], odd);
+      const __m256 upper = _mm256_add_ps(even, odd), lower = _mm256_sub_ps(even, odd);
+      rounded[y] = _mm256_round_ps(upper, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+      rounded[7 - y] = _mm256_round_ps(lower, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+      farthest = _mm256_max_ps(farthest, _mm256_and_ps(_mm256_sub_ps(upper, rounded[y]), magnitude));
+      farthestLower = _mm256_max_ps(farthestLower, _mm256_and_ps(_mm256_sub_ps(lower, rounded[7 - y]), magnitude));
+    }
+    const __m256 safe = _mm256_cmp_ps(_mm256_max_ps(farthest, farthestLower), rounding, _CMP_LT_OQ);
+    if (_mm256_movemask_ps(safe) != 0xFF) return false;
+    __m256i words[8];
 #pragma GCC unroll 8
-  for (int y = 0; y < 8; ++y) words[y] = _mm256_cvttps_epi32(rounded[y % outputRows]);
-  storeWholeRows(words, samples, stride);
-  return true;
+    for (int y = 0; y < 8; ++y) words[y] = _mm256_cvttps_epi32(rounded[y]);
+    storeWholeRows(words, samples, stride);
+    return true;
+  }
 }
 
 template <int Rows, int Columns>
@@ -1176,9 +1197,11 @@ __attribute__((target("avx2,fma"))) bool checkedFloatSpan(const int32_t* coeffic
 }
 
 // checkedFloatSpan in the AVX-512 lanes, two rows of samples a vector: each
-// lane takes the very operations of its sample there, in their order, so
-// the sums, the bound and the samples are checkedFloatSpan's. A block
-// without vertical frequencies makes its one row as checkedFloatSpan does.
+// vertical sum takes its terms one by one, in their order, where
+// checkedFloatSpan takes the even and odd ones apart; the same bound holds
+// of both, so where either answers, its samples are the exact transform's.
+// A block without vertical frequencies makes its one row as
+// checkedFloatSpan does.
 template <int Rows, int Columns>
 __attribute__((target("avx2,fma,avx512f,avx512vl"))) bool checkedFloatSpanWidest(const int32_t* coefficients,
                                                                                  uint8_t* samples, int64_t stride) {

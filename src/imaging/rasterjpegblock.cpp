@@ -1033,10 +1033,12 @@ __attribute__((target("avx2"))) void transformWide(const int32_t coefficients[64
 // double cosines (s / 4 + 128), and A the sum of the coefficients'
 // magnitudes. Every cosine and weight is at most 1, and at most 1/4 in the
 // vertical pass. Each horizontal sum here takes at most C + 2 roundings per
-// term (its cosine and coefficient rounded to floats, C fused steps), so it
+// term (its cosine and coefficient rounded to floats, at most C fused steps
+// and sums, in whatever order its terms are added), so it
 // lies within (C + 2) u of its row's magnitudes (u = 2^-24, the unit
 // roundoff, taken over 1 - n u, which the slack below covers); each vertical
-// sum starts at 128 and takes at most R + 1 roundings per term, so it lies
+// sum starts at 128 and takes at most R + 1 roundings per term (in whatever
+// order its terms are added, so long as none takes more), so it lies
 // within (R + 1) u (128 + A / 4) of the exact sum of its rounded inputs, and
 // those lie within (C + 2) u A / 4 of E. With R, C <= 8 the whole lies within
 // (128 (R + 1) + 4.75 A) u of E. The exact transform's own sums lie within
@@ -1056,6 +1058,9 @@ struct FloatCosines {
   // 2p + 1 each across eight lanes.
   alignas(64) float BYFREQUENCYTWICE[8][16];  // [u][x mod 8]
   alignas(64) float QUARTERPAIRS[4][8][16];   // [p][v]: QUARTER[2p][v] eight times, QUARTER[2p + 1][v] eight times
+  // The weights of columns 0 to 3 for two rows a vector: each frequency's
+  // first four, twice.
+  alignas(32) float BYFREQUENCYHALVES[8][8];  // [u][x mod 4]
   FloatCosines() {
     const double c0 = 0.7071067811865476;
     const CosineTable table;
@@ -1068,6 +1073,8 @@ struct FloatCosines {
     for (int p = 0; p < 4; ++p)
       for (int v = 0; v < 8; ++v)
         for (int x = 0; x < 16; ++x) QUARTERPAIRS[p][v][x] = QUARTER[2 * p + x / 8][v];
+    for (int u = 0; u < 8; ++u)
+      for (int x = 0; x < 8; ++x) BYFREQUENCYHALVES[u][x] = BYFREQUENCY[u][x % 4];
   }
 };
 
@@ -1125,48 +1132,114 @@ inline __attribute__((always_inline, target("avx2"))) void storeWholeRows(const 
   }
 }
 
+// The horizontal sums of the block's first Rows rows (an even number), two
+// rows a vector, into `t`. A row's columns x and 7 - x take the same
+// products at an even frequency and their negations at an odd one (so are
+// the single-precision cosines; the exact transform's lie a few units of
+// their last place from so), so for two rows side by side the even and the
+// odd sums of columns 0 to 3 are taken, each coefficient set across its
+// row's four lanes by a shuffle, and their sum and difference (its lanes
+// reversed) are the rows' eight sums: half the products of a sum for each
+// sample, and the coefficients kept in registers. Each term takes at most
+// C / 2 + 3 roundings (its cosine, its coefficient, the fused steps of its
+// half and the last sum), within the bound's C + 2. The answer is the sum of
+// the coefficients' magnitudes, lane by lane.
+template <int Rows, int Columns>
+inline __attribute__((always_inline, target("avx2,fma"))) __m256 pairedRowSums(const int32_t* coefficients,
+                                                                               __m256* t) {
+  static_assert(Rows % 2 == 0 && (Columns == 4 || Columns == 8), "rows in pairs, columns in halves");
+  const FloatCosines& cosine = floatCosines;
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+  __m256 total = _mm256_setzero_ps();
+  // Columns 4h to 4h + 3 of rows v and v + 1, side by side.
+  const auto quarter = [&](int v, int h) __attribute__((always_inline, target("avx2"))) {
+    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + v * 8 + 4 * h));
+    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + v * 8 + 8 + 4 * h));
+    const __m256 pair = _mm256_cvtepi32_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(upper), lower, 1));
+    total = _mm256_add_ps(total, _mm256_and_ps(pair, magnitude));
+    return pair;
+  };
+#pragma GCC unroll 4
+  for (int v = 0; v < Rows; v += 2) {
+    const __m256 first = quarter(v, 0);
+    __m256 even = _mm256_mul_ps(_mm256_permute_ps(first, 0x00), _mm256_load_ps(cosine.BYFREQUENCYHALVES[0]));
+    __m256 odd = _mm256_mul_ps(_mm256_permute_ps(first, 0x55), _mm256_load_ps(cosine.BYFREQUENCYHALVES[1]));
+    even = _mm256_fmadd_ps(_mm256_permute_ps(first, 0xAA), _mm256_load_ps(cosine.BYFREQUENCYHALVES[2]), even);
+    odd = _mm256_fmadd_ps(_mm256_permute_ps(first, 0xFF), _mm256_load_ps(cosine.BYFREQUENCYHALVES[3]), odd);
+    if constexpr (Columns == 8) {
+      const __m256 second = quarter(v, 1);
+      even = _mm256_fmadd_ps(_mm256_permute_ps(second, 0x00), _mm256_load_ps(cosine.BYFREQUENCYHALVES[4]), even);
+      odd = _mm256_fmadd_ps(_mm256_permute_ps(second, 0x55), _mm256_load_ps(cosine.BYFREQUENCYHALVES[5]), odd);
+      even = _mm256_fmadd_ps(_mm256_permute_ps(second, 0xAA), _mm256_load_ps(cosine.BYFREQUENCYHALVES[6]), even);
+      odd = _mm256_fmadd_ps(_mm256_permute_ps(second, 0xFF), _mm256_load_ps(cosine.BYFREQUENCYHALVES[7]), odd);
+    }
+    // Columns 0 to 3 of both rows, then 7 down to 4 reversed into 4 to 7.
+    const __m256 left = _mm256_add_ps(even, odd), right = _mm256_permute_ps(_mm256_sub_ps(even, odd), 0x1B);
+    t[v] = _mm256_permute2f128_ps(left, right, 0x20);
+    t[v + 1] = _mm256_permute2f128_ps(left, right, 0x31);
+  }
+  return total;
+}
+
 template <int Rows, int Columns>
 inline __attribute__((always_inline, target("avx2,fma"))) bool checkedFloatSpanInline(const int32_t* coefficients,
                                                                                      uint8_t* samples,
                                                                                      int64_t stride) {
   const FloatCosines& cosine = floatCosines;
   const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
-  alignas(32) float converted[Rows][8];
-  const __m256 total = convertedRows<Rows>(coefficients, converted);
-  __m256 t[Rows];
-#pragma GCC unroll 8
-  for (int v = 0; v < Rows; ++v) {
-    t[v] = _mm256_mul_ps(_mm256_set1_ps(converted[v][0]), _mm256_load_ps(cosine.BYFREQUENCY[0]));
+  if constexpr (Rows == 1) {
+    // A block without vertical frequencies has eight equal rows: one is made.
+    alignas(32) float converted[1][8];
+    const __m256 rounding = _mm256_set1_ps(0.5f - spanMargin<Rows>(convertedRows<1>(coefficients, converted)));
+    __m256 t = _mm256_mul_ps(_mm256_set1_ps(converted[0][0]), _mm256_load_ps(cosine.BYFREQUENCY[0]));
 #pragma GCC unroll 8
     for (int u = 1; u < Columns; ++u)
-      t[v] = _mm256_fmadd_ps(_mm256_set1_ps(converted[v][u]), _mm256_load_ps(cosine.BYFREQUENCY[u]), t[v]);
-  }
-  // A block without vertical frequencies has eight equal rows: one is made.
-  constexpr int outputRows = Rows == 1 ? 1 : 8;
-  __m256 rounded[outputRows];
-  __m256 farthest = _mm256_setzero_ps();  // the largest distance from a whole number
-#pragma GCC unroll 8
-  for (int y = 0; y < outputRows; ++y) {
-    __m256 sum = _mm256_set1_ps(128.0f);
-#pragma GCC unroll 8
-    for (int v = 0; v < Rows; ++v) sum = _mm256_fmadd_ps(_mm256_set1_ps(cosine.QUARTER[y][v]), t[v], sum);
-    rounded[y] = _mm256_round_ps(sum, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    farthest = _mm256_max_ps(farthest, _mm256_and_ps(_mm256_sub_ps(sum, rounded[y]), magnitude));
-  }
-  const __m256 safe = _mm256_cmp_ps(farthest, _mm256_set1_ps(0.5f - spanMargin<Rows>(total)), _CMP_LT_OQ);
-  if (_mm256_movemask_ps(safe) != 0xFF) return false;
-  if (outputRows == 1) {
-    const __m256i words = _mm256_cvttps_epi32(rounded[0]);
+      t = _mm256_fmadd_ps(_mm256_set1_ps(converted[0][u]), _mm256_load_ps(cosine.BYFREQUENCY[u]), t);
+    const __m256 sum = _mm256_fmadd_ps(_mm256_set1_ps(cosine.QUARTER[0][0]), t, _mm256_set1_ps(128.0f));
+    const __m256 rounded = _mm256_round_ps(sum, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256 farthest = _mm256_and_ps(_mm256_sub_ps(sum, rounded), magnitude);
+    if (_mm256_movemask_ps(_mm256_cmp_ps(farthest, rounding, _CMP_LT_OQ)) != 0xFF) return false;
+    const __m256i words = _mm256_cvttps_epi32(rounded);
     const __m128i shorts = _mm_packs_epi32(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
     const __m128i bytes = _mm_packus_epi16(shorts, shorts);
     for (int y = 0; y < 8; ++y) _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + y * stride), bytes);
     return true;
-  }
-  __m256i words[8];
+  } else {
+    __m256 t[Rows];
+    const __m256 rounding = _mm256_set1_ps(0.5f - spanMargin<Rows>(pairedRowSums<Rows, Columns>(coefficients, t)));
+    // Rows y and 7 - y by their even and odd frequencies: a weight of row
+    // 7 - y is that of row y, negated at an odd frequency, so each pair of
+    // rows takes the two sums once, and their sum and difference are the
+    // rows: half the products of a sum for each row. Each term still takes
+    // no more roundings than the bound counts (its weight, at most Rows / 2
+    // fused steps and the last sum, against Rows + 1), and a weight of row
+    // y, so mirrored, lies within a rounding of the exact transform's weight
+    // of row 7 - y (whose cosine lies a few units of its last place from the
+    // mirrored one's), far inside the margin's slack: the bound holds of
+    // these sums too.
+    __m256 rounded[8];
+    __m256 farthest = _mm256_setzero_ps(), farthestLower = _mm256_setzero_ps();
+#pragma GCC unroll 4
+    for (int y = 0; y < 4; ++y) {
+      __m256 even = _mm256_set1_ps(128.0f), odd = _mm256_mul_ps(_mm256_set1_ps(cosine.QUARTER[y][1]), t[1]);
+#pragma GCC unroll 4
+      for (int v = 0; v < Rows; v += 2) even = _mm256_fmadd_ps(_mm256_set1_ps(cosine.QUARTER[y][v]), t[v], even);
+#pragma GCC unroll 4
+      for (int v = 3; v < Rows; v += 2) odd = _mm256_fmadd_ps(_mm256_set1_ps(cosine.QUARTER[y][v]), t[v], odd);
+      const __m256 upper = _mm256_add_ps(even, odd), lower = _mm256_sub_ps(even, odd);
+      rounded[y] = _mm256_round_ps(upper, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+      rounded[7 - y] = _mm256_round_ps(lower, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+      farthest = _mm256_max_ps(farthest, _mm256_and_ps(_mm256_sub_ps(upper, rounded[y]), magnitude));
+      farthestLower = _mm256_max_ps(farthestLower, _mm256_and_ps(_mm256_sub_ps(lower, rounded[7 - y]), magnitude));
+    }
+    const __m256 safe = _mm256_cmp_ps(_mm256_max_ps(farthest, farthestLower), rounding, _CMP_LT_OQ);
+    if (_mm256_movemask_ps(safe) != 0xFF) return false;
+    __m256i words[8];
 #pragma GCC unroll 8
-  for (int y = 0; y < 8; ++y) words[y] = _mm256_cvttps_epi32(rounded[y % outputRows]);
-  storeWholeRows(words, samples, stride);
-  return true;
+    for (int y = 0; y < 8; ++y) words[y] = _mm256_cvttps_epi32(rounded[y]);
+    storeWholeRows(words, samples, stride);
+    return true;
+  }
 }
 
 template <int Rows, int Columns>
@@ -1176,9 +1249,12 @@ __attribute__((target("avx2,fma"))) bool checkedFloatSpan(const int32_t* coeffic
 }
 
 // checkedFloatSpan in the AVX-512 lanes, two rows of samples a vector: each
-// lane takes the very operations of its sample there, in their order, so
-// the sums, the bound and the samples are checkedFloatSpan's. A block
-// without vertical frequencies makes its one row as checkedFloatSpan does.
+// of its sums takes its terms one by one, in their order, where
+// checkedFloatSpan takes the even and the odd frequencies apart; the same
+// bound holds of both, so where either answers, its samples are the exact
+// transform's.
+// A block without vertical frequencies makes its one row as
+// checkedFloatSpan does.
 template <int Rows, int Columns>
 __attribute__((target("avx2,fma,avx512f,avx512vl"))) bool checkedFloatSpanWidest(const int32_t* coefficients,
                                                                                  uint8_t* samples, int64_t stride) {

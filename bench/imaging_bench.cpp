@@ -142,15 +142,16 @@ void BM_JpegDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_JpegDecode)->Apply(jpegArgs);
 
-// The same in the narrower lanes, as on a processor without AVX-512 (AVX2)
-// or without AVX2 (the portable forms); skipped where the processor lacks them.
+// The same in the AVX2 lanes (what a decode takes by default wherever the
+// processor has them, AVX-512 or not) and in the portable forms; skipped
+// where the processor lacks them.
 void BM_JpegDecodeLanes(benchmark::State& state, int level) {
   if (!rasterJpegUseLanes(level)) {
     state.SkipWithError("the processor lacks these lanes");
     return;
   }
   BM_JpegDecode(state);
-  (void)rasterJpegUseLanes(rasterJpegWidestLanes());  // the widest lanes are the processor's own
+  (void)rasterJpegUseLanes(rasterJpegPreferredLanes());  // the lanes a decode takes by default
 }
 BENCHMARK_CAPTURE(BM_JpegDecodeLanes, avx2, 1)->Apply(jpegArgs);
 BENCHMARK_CAPTURE(BM_JpegDecodeLanes, portable, 0)->Apply(jpegArgs);

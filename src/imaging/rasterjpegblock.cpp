@@ -1357,12 +1357,14 @@ void transformWide(const int32_t coefficients[64], uint64_t nonzero, uint8_t* sa
 int widestAvailable() { return 0; }
 #endif
 
-// -1: the widest the processor has, once asked.
+// -1: the lanes a decode takes by default, once asked.
 int lanesChoice = -1;
 
 }  // namespace
 
 int rasterJpegWidestLanes() { return widestAvailable(); }
+
+int rasterJpegPreferredLanes() { return widestAvailable() < 1 ? widestAvailable() : 1; }
 
 bool rasterJpegUseLanes(int level) {
   if (level < 0 || level > widestAvailable()) return false;
@@ -1371,7 +1373,7 @@ bool rasterJpegUseLanes(int level) {
 }
 
 int rasterJpegLanes() {
-  if (lanesChoice < 0) lanesChoice = widestAvailable();
+  if (lanesChoice < 0) lanesChoice = rasterJpegPreferredLanes();
   return lanesChoice;
 }
 

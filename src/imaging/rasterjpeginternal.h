@@ -131,10 +131,14 @@ void inverseDctMasked(const int32_t coefficients[64], uint64_t nonzero, uint8_t*
 [[nodiscard]] bool inverseDctFloatChecked(const int32_t coefficients[64], uint64_t nonzero, uint8_t* samples,
                                           int64_t stride);
 // The instruction sets the transform and the colour conversion take: 0 the
-// portable forms (SSE2 pairs, scalar colour), 1 AVX2, 2 AVX-512. The widest
-// the processor has is used unless a test asks for a narrower one; asking for
-// one it lacks answers false and changes nothing.
+// portable forms (SSE2 pairs, scalar colour), 1 AVX2, 2 AVX-512. A decode
+// takes the preferred lanes unless a test or a benchmark asks for others:
+// AVX2 wherever the processor has it, AVX-512 too, since the AVX2 lanes
+// hold the single-precision transform and the one-pass block decoder and
+// were measured faster than the AVX-512 lanes on a processor with both.
+// Asking for lanes the processor lacks answers false and changes nothing.
 int rasterJpegWidestLanes();
+int rasterJpegPreferredLanes();
 [[nodiscard]] bool rasterJpegUseLanes(int level);
 int rasterJpegLanes();
 // The colour conversion of `count` pixels from three full-width sample rows

@@ -198,7 +198,7 @@ TEST(RasterJpegBlock, InverseTransformPaths) {
       ASSERT_EQ(out[0], full[0]) << "DC " << dc << " lanes " << level;
     }
   }
-  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
   // A textured block of the same level as a flat one: a faint first
   // harmonic (at most 0.18 of a level either way) leaves every sample at the
   // flat block's level, where half a level added before rounding would lift
@@ -263,7 +263,7 @@ TEST(RasterJpegBlock, TransformEqualsItsLiteralDefinition) {
           ASSERT_EQ(plane[i], 0x5A) << "outside the block at " << i;
         }
     }
-    EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+    EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
   }
 }
 
@@ -307,7 +307,7 @@ TEST(RasterJpegBlock, TransformOfEverySpanEqualsItsLiteralDefinition) {
           }
         }
       }
-  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
 }
 
 // The single-precision transform answers on this processor: it has fused
@@ -357,7 +357,7 @@ TEST(RasterJpegBlock, SinglePrecisionTransformGivesTheLiteralSamplesWhereItAnswe
     }
     EXPECT_GT(answered, ordinary * 9 / 10) << "lanes " << level << ": " << answered << " of " << ordinary;
   }
-  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
 }
 
 // Blocks with a sample within a hair of a half: a DC at a half level and a
@@ -465,7 +465,7 @@ TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
         }
       }
   }
-  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
 }
 
 // Rows whose chroma changes from pixel to pixel: one chroma sample runs
@@ -502,7 +502,7 @@ TEST(RasterJpeg, ColourConversionOfChangingChromaEqualsTheFormula) {
             ASSERT_EQ(out[row][i], colourLiteral(luma[row][offset + i], cb[i], cr[i])) << "row " << row << ", pixel " << i;
       }
   }
-  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
 }
 
 // Rows whose chroma is sampled at half the rate across (pixel x takes chroma
@@ -551,7 +551,7 @@ TEST(RasterJpeg, HalfRateChromaRowsEqualTheFormula) {
           }
       }
   }
-  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
 }
 
 // Grey rows in every form the processor has: every sample, rows of every
@@ -574,7 +574,7 @@ TEST(RasterJpeg, GreyRowsEqualTheirFormula) {
     convertGreyRow(luma, all, 256);  // i * 7 + 3 takes every byte value once
     for (int x = 0; x < 256; ++x) ASSERT_EQ(all[x], 0xFF000000u | uint32_t(luma[x]) * 0x010101u);
   }
-  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
 }
 
 TEST(RasterJpegBlock, BlockDecoding) {
@@ -826,7 +826,7 @@ TEST(RasterJpeg, ComponentsStoredAsRgbAreTakenAsTheyAre) {
       }
     }
   }
-  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
 }
 
 TEST(RasterJpeg, RestartMarkers) {
@@ -1119,7 +1119,7 @@ TEST(RasterJpeg, ComponentLeftOutOfTheScanIsZero) {
       RASTERIMAGE_DESTROY(image);
     }
   }
-  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
 }
 
 namespace {
@@ -1388,7 +1388,7 @@ TEST(RasterJpeg, SubsampledRowsMatchTheReferenceMode) {
       RASTERIMAGE_DESTROY(literal);
     }
   }
-  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
 }
 
 // A table whose steps at odd file positions are 0: blocks whose coefficients
@@ -1437,7 +1437,7 @@ TEST(RasterJpeg, ZeroStepsLeaveTheBlocksTheReferenceModeSees) {
     }
     RASTERIMAGE_DESTROY(literal);
   }
-  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegWidestLanes()));
+  EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));
 }
 
 // Whole files, cut at every byte of their entropy data and with a marker at

@@ -927,6 +927,11 @@ TEST_F(ScenarioExit, ADepartureClosesTheOnlyOpenLeaveQuestion) {
     frame();
     EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
     EXPECT_TRUE(CLIENTDEPARTUREDIALOGSHOWN());
+    // The departure dialog takes input while it is open: a way out taken now
+    // waits for its answer and asks nothing over it.
+    EXPECT_TRUE(CLIENTASKBEFORELEAVING(LEAVEWAYCOMMAND));
+    EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+    EXPECT_TRUE(CLIENTDEPARTUREDIALOGSHOWN());
     PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;
     CLIENT.MATCHFROMLOBBY = 0;
     shutDown();

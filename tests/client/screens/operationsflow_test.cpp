@@ -31,6 +31,7 @@
 #include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/departuredecisions.h"
+#include "client/screens/leavematch.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsdialoginput.h"
 #include "client/operations/statusdialog.h"

@@ -84,6 +84,7 @@ TEST(RasterDetect, SignaturesInOrder) {
       {"two JPEG bytes", {0xFF, 0xD8}, -1, RASTERFORMAT_NONE},
       {"count 0", {'B', 'M'}, 0, RASTERFORMAT_NONE},
       {"negative count", {'B', 'M'}, -3, RASTERFORMAT_NONE},
+      {"BM counted as one byte", {'B', 'M'}, 1, RASTERFORMAT_NONE},
       {"nothing matches", {'x', 'y', 'z'}, -1, RASTERFORMAT_NONE},
       {"PNG with a wrong first byte", {0x88, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A}, -1, RASTERFORMAT_NONE},
       {"PNG with a wrong last byte", {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0B}, -1, RASTERFORMAT_NONE},

@@ -452,10 +452,14 @@ TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
         rasterJpegUseReference(true);
         for (int y = 0; y < 256; ++y) expected[y] = colourLiteral(uint8_t(y), uint8_t(blue), uint8_t(red));
         rasterJpegUseReference(false);
+        // Nothing is written past the row's last pixel, whatever its tail.
+        constexpr uint32_t PAST = 0x5A5A5A5Au;
+        out[count] = pair[0][count] = pair[1][count] = PAST;
         convertColourRow(luma + offset, cb + offset, cr + offset, out, count);
         for (int y = 0; y < 256; ++y)
           ASSERT_EQ(out[y], expected[y]) << "Y " << y << " Cb " << blue << " Cr " << red;
         for (int i = 256; i < count; ++i) ASSERT_EQ(out[i], expected[i - 256]);
+        ASSERT_EQ(out[count], PAST) << count << " pixels";
         // Two rows over the same chroma: the second row's luma runs the other way.
         for (int i = 0; i < 256 + 16; ++i) reversed[i] = uint8_t(255 - luma[i]);
         convertColourRows(luma + offset, reversed + offset, cb + offset, cr + offset, pair[0], pair[1], count);
@@ -463,6 +467,8 @@ TEST(RasterJpeg, ColourConversionEqualsTheFormulaOnEveryTriple) {
           ASSERT_EQ(pair[0][i], expected[i % 256]) << "first row, pixel " << i << " Cb " << blue << " Cr " << red;
           ASSERT_EQ(pair[1][i], expected[255 - i % 256]) << "second row, pixel " << i << " Cb " << blue << " Cr " << red;
         }
+        ASSERT_EQ(pair[0][count], PAST) << count << " pixels";
+        ASSERT_EQ(pair[1][count], PAST) << count << " pixels";
       }
   }
   EXPECT_TRUE(rasterJpegUseLanes(rasterJpegPreferredLanes()));

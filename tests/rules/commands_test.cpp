@@ -73,6 +73,25 @@ TEST(Commands, RepairPlanTotal) {
   }
 }
 
+// A kind read back from its number: the first and the last kinds are taken,
+// none (0) and past the last are refused and leave the kind as it was.
+TEST(Commands, KindFromNumber) {
+  struct Case { const char* what; int64_t number; bool ok; GAMECOMMANDKIND kind; };
+  const Case cases[] = {
+      {"the first kind", GAMECOMMANDKINDNUMBER(COMMAND_WARP), true, COMMAND_WARP},
+      {"the last kind", GAMECOMMANDKINDNUMBER(GAMECOMMANDKINDS), true, GAMECOMMANDKINDS},
+      {"no kind", 0, false, COMMAND_NONE},
+      {"past the last kind", GAMECOMMANDKINDNUMBER(GAMECOMMANDKINDS) + 1, false, COMMAND_NONE},
+      {"negative", -1, false, COMMAND_NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GAMECOMMANDKIND kind = COMMAND_NONE;
+    EXPECT_EQ(GAMECOMMANDKINDFROMNUMBER(c.number, kind), c.ok);
+    EXPECT_EQ(kind, c.kind);
+  }
+}
+
 TEST(EventBatch, InitializeSetsSentinels) {
   GAMEEVENTBATCH b;
   b.COUNT = 5;

@@ -46,6 +46,8 @@ TEST(Tractor, StrengthAndRange) {
       {"100 percent damage at reliability 100: range 0", 120, 2, 2, -2, 1, 100, 100, -1, true, 60, 0},
       {"damage equal to reliability", 120, 2, 2, -2, 1, 40, 40, -1, true, 60, 36},
       {"damage above reliability", 120, 2, 2, -2, 1, 25, 30, -1, false, 0, 0},
+      {"reliability 0, undamaged", 120, 2, 2, -2, 1, 0, 0, -1, true, 60, 60},
+      {"reliability 0, damaged", 120, 2, 2, -2, 1, 0, 1, -1, false, 0, 0},
       {"reliability above 100", 120, 2, 2, -2, 1, 101, 0, -1, false, 0, 0},
       {"negative damage", 120, 2, 2, -2, 1, 90, -1, -1, false, 0, 0},
       {"less than one unit allocated", 120, 1, 2, -2, 1, 90, 0, -1, false, 0, 0},

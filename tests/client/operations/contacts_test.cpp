@@ -142,6 +142,13 @@ TEST_F(Contacts, ATagFindsTheFirstFreeCandidate) {
   CLIENTPLACEMAPTAG(4, ax, ay, second, table, x, y, 0, 0, 640, 400);
   EXPECT_EQ(x, ax - w - 12);
   EXPECT_EQ(y, ay - 48 - h / 2);
+  // Everything up to 48 pixels above and below taken on both sides: the tag
+  // lands on the ring's farthest candidate, 64 above.
+  table.COUNT = 0;
+  OPERATIONSRESERVELAYOUTRECTANGLE(table, ax - 60, ay - 50, ax + 60, ay + 40);
+  CLIENTPLACEMAPTAG(4, ax, ay, text, table, x, y, 0, 0, 640, 400);
+  EXPECT_EQ(x, ax + 12);
+  EXPECT_EQ(y, ay - 64 - h / 2);
   // Near the area's edge the candidate is clamped inside it; on the right
   // that would put the tag over its anchor, so it goes to the left instead.
   table.COUNT = 0;

@@ -738,6 +738,7 @@ TEST_F(EditorScreen, ThePresentationDescribesTheMap) {
     editorFrame(true);
     ASSERT_NE(CLIENT.FRAME.EDITORMAPAREA.PHONELAYOUT, 0);
     EXPECT_EQ(text("editor_instructions"), p.instructions);
+    EXPECT_EQ(CLIENT.FRAME.EDITORMAPAREA.WIDTH > 0, p.properties == 0) << "the map is laid out on its own page only";
   }
   CLIENT.EDITORSHOWSPROPERTIES = 0;
   editorFrame();
@@ -927,6 +928,17 @@ TEST_F(EditorScreen, AddsRemovesAndCyclesReportInTheStatusLine) {
   editorFrame();
   EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "The map holds 24 objects: remove one to add another.");
   EXPECT_TRUE(sameEditor(e, *full));
+
+  // On an emptied map the survey world is the first object, and is added.
+  while (e.MAP.OBJECTCOUNT > 0) {
+    e.SELECTED = 0;
+    ASSERT_TRUE(VARDANEMAPEDITORREMOVESELECTED(e));
+  }
+  SYNCOPENEDITORTEXTFIELDS(e);
+  press("editor_add_asteroid");
+  editorFrame();
+  EXPECT_EQ(CLIENT.EDITORSTATUSTEXT, "Added survey world");
+  EXPECT_EQ(e.MAP.OBJECTCOUNT, 1);
 }
 
 // A ninth ship is refused with the map's limit, in words the player can act

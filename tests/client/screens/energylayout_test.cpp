@@ -52,6 +52,7 @@ TEST_F(EnergyLayout, RowStepsAndHeights) {
       {430, false, 12, false, 34},  // (430 - 12 - 56 - 55) \ 12 = 25, raised
       {430, false, 2, false, 50},   // 153, lowered
       {430, false, 0, false, 34},
+      {430, false, 1, false, 50},   // one row: 307, lowered
       {603, false, 12, false, 40},  // (603 - 12 - 56 - 55) \ 12, in range
       {735, false, 12, false, 50},  // 51, lowered
       {519, false, 12, false, 34},  // 33, raised

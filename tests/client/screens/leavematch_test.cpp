@@ -162,6 +162,11 @@ TEST_F(LeaveAsked, TheQuestionIsAcknowledgedByItsCue) {
     EXPECT_EQ(CLIENTLEAVEASKED(c.way), c.asks);
     EXPECT_EQ(CLIENTLEAVEQUESTIONSTEP(), c.asks ? LEAVEQUESTIONOPEN : LEAVEQUESTIONNONE);
     EXPECT_EQ(SOUNDEFFECTSPLAYEDCOUNT - heard, c.asks ? 1 : 0);
+    if (c.asks) {
+      // The same way out again while the question is open still waits for it.
+      EXPECT_TRUE(CLIENTASKBEFORELEAVING(c.way));
+      EXPECT_EQ(CLIENTLEAVEQUESTIONSTEP(), LEAVEQUESTIONOPEN);
+    }
     CLIENTCLOSELEAVEQUESTION();
   }
 }

@@ -31,6 +31,7 @@
 #include "client/presentation/textfit.h"
 #include "client/presentation/widgetaccess.h"
 #include "client/screens/departuredecisions.h"
+#include "client/screens/leavematch.h"
 #include "client/screens/operations.h"
 #include "client/screens/operationsdialoginput.h"
 #include "client/operations/statusdialog.h"
@@ -925,6 +926,11 @@ TEST_F(ScenarioExit, ADepartureClosesTheOnlyOpenLeaveQuestion) {
     EXPECT_FALSE(CLIENTQUESTIONOPEN());
     EXPECT_TRUE(CLIENTDEPARTUREDIALOGSHOWN());
     frame();
+    EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
+    EXPECT_TRUE(CLIENTDEPARTUREDIALOGSHOWN());
+    // The departure dialog takes input while it is open: a way out taken now
+    // waits for its answer and asks nothing over it.
+    EXPECT_TRUE(CLIENTASKBEFORELEAVING(LEAVEWAYCOMMAND));
     EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
     EXPECT_TRUE(CLIENTDEPARTUREDIALOGSHOWN());
     PRESENTATION.MULTIPLAYERMATCHACTIVE = PRESENTATION.MULTIPLAYERHOSTROLE = 0;

@@ -89,6 +89,16 @@ TEST_F(MenuBarInputTest, PointerScripts) {
   }
 }
 
+// A press cut off by a cancel (as when the bar stops taking input) leaves
+// no press behind: the next click opens its heading.
+TEST_F(MenuBarInputTest, TheFirstClickAfterACancelOpensItsHeading) {
+  WIDGET_STRUCT_* bar = STANDARD();
+  RUN({{-1, -1, 0}, {FILEX, HEADY, 1}});
+  MENUBAR_CANCELINPUT(bar);
+  RUN({{EDITX, HEADY, 1}, {EDITX, HEADY, 0}});
+  EXPECT_EQ(MENUBAR_GETOPENMENU(bar), 1);
+}
+
 // Every road to the selection handler ends the bar's frame at once: a
 // handler that removes the bar leaves nothing for the frame to touch (run
 // under ASan).

@@ -258,6 +258,11 @@ TEST_F(PixelSurfaceTest, CirclesAndEllipses) {
   ASSERT_TRUE(PIXELSURFACE_DRAWCIRCLE(s.S, 20, 20, 10, SURFACERED));
   EXPECT_TRUE(s.PAINTED(30, 20) && s.PAINTED(20, 10) && s.PAINTED(10, 20) && s.PAINTED(20, 30));
   EXPECT_FALSE(s.PAINTED(20, 20));
+  // The eight octants are drawn alike: the circle is its own mirror image
+  // across both axes and the diagonal.
+  const std::set<std::pair<int64_t, int64_t>> circle = s.PAINTEDSET();
+  for (const auto& [x, y] : circle)
+    EXPECT_TRUE(circle.count({40 - x, y}) && circle.count({x, 40 - y}) && circle.count({y, x})) << x << ", " << y;
 
   // The whole ellipse needs exactly 2 pi; a near value is a sampled arc,
   // where the fill flag does nothing.

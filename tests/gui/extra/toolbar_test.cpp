@@ -150,6 +150,28 @@ TEST_F(ToolbarTest, HotAndPressedLooks) {
   EXPECT_EQ(prints[0].ARGS, (std::vector<int64_t>{18, 23, 32, 26, THEME_GETCLASSICCOLOR(3), 0, 1, 1}));
 }
 
+// A separator is a groove: an upright dark line in its middle and a light
+// one beside it, both 6 pixels short of the bar's top and bottom.
+TEST_F(ToolbarTest, ASeparatorIsTwoUprightLines) {
+  WIDGET_STRUCT_* t = BAR();
+  ASSERT_EQ(TOOLBAR_ADDBUTTON(t, "A", 40), 0);
+  ASSERT_EQ(TOOLBAR_ADDSEPARATOR(t), 1);
+  const int64_t cx = t->ABSX + D(t)->ITEMX[1] + D(t)->ITEMWIDTH[1] / 2;  // a separator has no bounds of its own
+  DRAWRECORD_START();
+  TOOLBAR_RENDER(t);
+  DRAWRECORD_STOP();
+  const auto lines = DRAWLOGCALLS(DRAWRECORD_LOG(), "BACKEND_LINE");
+  const THEMECOLORS& theme = CURRENT_THEME;
+  const std::vector<int64_t> dark = {cx, 26, cx, 43, theme.SHADOW}, light = {cx + 1, 26, cx + 1, 43, theme.WINDOW};
+  bool darkSeen = false, lightSeen = false;
+  for (const DRAWRECORDENTRY& e : lines) {
+    darkSeen = darkSeen || e.ARGS == dark;
+    lightSeen = lightSeen || e.ARGS == light;
+  }
+  EXPECT_TRUE(darkSeen);
+  EXPECT_TRUE(lightSeen);
+}
+
 TEST_F(ToolbarTest, NarrowToolbarCutsTheLastVisibleItem) {
   WIDGET_STRUCT_* t = BAR(60);
   ASSERT_EQ(TOOLBAR_ADDBUTTON(t, "A", 40), 0);  // 4..43

@@ -136,6 +136,15 @@ TEST_F(IndentTest, PrefixAndMapping) {
   MAKE("a\r\nb");
   EXPECT_EQ(TEXTBOXINDENT_LINESTART(D, 2), 0) << "between CR and LF";
   EXPECT_EQ(TEXTBOXINDENT_NEXTLINE(D, 0), 3);
+  // A line starts after each kind of break.
+  struct LINE {
+    const char* TEXT;
+    int64_t START;
+  };
+  for (LINE c : {LINE{"ab\ncd", 3}, LINE{"ab\rcd", 3}, LINE{"ab\r\ncd", 4}}) {
+    MAKE(c.TEXT);
+    EXPECT_EQ(TEXTBOXINDENT_LINESTART(D, D->TEXT.LENGTH), c.START) << c.TEXT;
+  }
 }
 
 }  // namespace

@@ -112,6 +112,9 @@ TEST_F(MenuTest, SeparatorStateHeightsAndInsets) {
   }
   EXPECT_EQ(MENU_SETTEXTYOFFSET(m, 33), 0);
   EXPECT_EQ(MENU_SETTEXTYOFFSET(m, -32), -1);
+  // A removed item's slot answers as no item: not enabled.
+  ASSERT_EQ(MENU_REMOVEITEM(m, 1), -1);
+  EXPECT_EQ(MENU_GETITEMENABLED(m, 1), 0);
 }
 
 TEST_F(MenuTest, BatchesDeferTheMeasures) {

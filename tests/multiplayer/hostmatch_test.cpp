@@ -729,3 +729,26 @@ TEST_F(HostMatch, EachCallDropsTheLastCommandsEventsAndResult) {
     (void)sent();
   }
 }
+
+namespace {
+
+// The host's own order for a ship number past the last, in the allocation
+// phase where a CPU slot's ship keeps its owner's slot: refused by the
+// authority, the match unchanged, and nothing of the order read past the
+// ship tables (the sanitizers' builds see a read past them).
+TEST_F(HostMatch, TheHostsOrderForAShipPastTheLastIsRefused) {
+  match->STATE.PHASE = PHASE_ALLOCATION;
+  const uint32_t before = MULTIPLAYERGAMECHECKSUM(match->STATE);
+  for (const int64_t ship : {int64_t{GAMEMAXSHIPS}, int64_t{GAMEMAXSHIPS} + 1}) {
+    SCOPED_TRACE(ship);
+    GAMECOMMAND order = matchtest::relinquish(match->STATE, 0, 0);
+    order.PHASE = PHASE_ALLOCATION;
+    order.KIND = COMMAND_FINISHALLOCATION;
+    order.SHIP = ship;
+    EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order));
+    EXPECT_NE(match->RESULT.CODE, GAMERESULT_ACCEPTED);
+    EXPECT_EQ(MULTIPLAYERGAMECHECKSUM(match->STATE), before);
+  }
+}
+
+}  // namespace

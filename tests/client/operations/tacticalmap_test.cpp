@@ -275,10 +275,10 @@ TEST_F(TacticalMap, InstructionLineRows) {
     OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT = 0;
     OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;
     OPERATIONSSTATE.CAMPAIGNACTIONMODE = 0;
-    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
-    OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
-    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
-    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGNONE;
+    OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORNONE;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMNONE;
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = OPERATIONSDEPLOYMENTNONE;
     OPERATIONSSTATE.SCANTARGETING = 0;
     OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
     OPERATIONSSTATE.OPERATIONSHALTED = 0;
@@ -293,20 +293,20 @@ TEST_F(TacticalMap, InstructionLineRows) {
        "Choose a mission action."},
       {[] { OPERATIONSSTATE.CAMPAIGNACTIONMODE = 1; }, "Select a destination within movement range.",
        "Select a destination within movement range."},
-      {[] { OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1; }, "Select a destination within movement range.",
+      {[] { OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGDESTINATION; }, "Select a destination within movement range.",
        "Select a destination within movement range."},
-      {[] { OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1; },
+      {[] { OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGDESTINATION; },
        "Choose a point on the map or use the close-up for finer aim.",
        "Choose a point on the map or use the close-up for finer aim.", true},
-      {[] { OPERATIONSSTATE.OPERATIONSTRACTORMODE = 1; },
+      {[] { OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSECONTACT; },
        "Tow field: select a movable contact inside the displayed range.",
        "Tractor beam: select a movable contact inside the displayed range."},
-      {[] { OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2; },
+      {[] { OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSEDESTINATION; },
        "Tractor destination: select a point inside the target-centred ring.",
        "Tractor destination: select a point inside the target-centred ring."},
-      {[] { OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 2; }, "Select a visible ship within transport range.",
+      {[] { OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMSABOTAGE; }, "Select a visible ship within transport range.",
        "Select a visible ship within transport range."},
-      {[] { OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 1; }, "Choose a deployment point inside the ring.",
+      {[] { OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = OPERATIONSDEPLOYMENTMINE; }, "Choose a deployment point inside the ring.",
        "Choose a deployment point inside the ring."},
       {[] { OPERATIONSSTATE.SCANTARGETING = -1; }, "Select a target within survey array range.",
        "Select a target within sensor range."},
@@ -387,11 +387,11 @@ class TacticalMapShips : public TacticalMap {
   }
   void TearDown() override {
     OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
-    OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORNONE;
     OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
-    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
-    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGNONE;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMNONE;
+    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = OPERATIONSDEPLOYMENTNONE;
     OPERATIONSSTATE.BRIDGECAMERA = CLIENTMAPCAMERA{};
     TacticalMap::TearDown();
   }
@@ -542,14 +542,14 @@ TEST_F(TacticalMapShips, RangeMarksOfTheSubModes) {
     }
     return out;
   };
-  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGDESTINATION;
   EXPECT_EQ(colours(ranges(0, 20, 40)), (std::vector<int64_t>{0xFF66DFFF, 0xFFFFCC66}));
   EXPECT_EQ(colours(ranges(0, 40, 40)), (std::vector<int64_t>{0xFFFFCC66}));
   EXPECT_EQ(colours(ranges(0, 20, 0)), (std::vector<int64_t>{0xFFFFCC66}));
   EXPECT_TRUE(ranges(0, 0, 0).empty());
   EXPECT_TRUE(ranges(-1, 20, 40).empty());  // no acting ship
   // Tow field mode wins over the movement rings: its circle or nothing.
-  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 1;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSECONTACT;
   int64_t tow = 0;
   const bool hasTow = GAMEGETACTIVETRACTORRANGE(*match, tow);
   const auto towLog = ranges(0, 20, 40);
@@ -560,12 +560,12 @@ TEST_F(TacticalMapShips, RangeMarksOfTheSubModes) {
     EXPECT_TRUE(towLog.empty());
   }
   // The destination ring about the chosen contact, 40 units at scale 0.5.
-  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSEDESTINATION;
   OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = match->SHIPS[1].WORLDOBJECT;
   EXPECT_EQ(ranges(0, 20, 40)[0].ARGS, (std::vector<int64_t>{300, 30, 20, 0xFF6EDCEB, 0}));
-  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORNONE;
   OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = -1;
-  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGNONE;
   EXPECT_TRUE(ranges(0, 20, 40).empty());
   // The transporter's reach in the team and the deployment modes: a ring
   // about the acting ship in each mode's colour, never a filled disc that
@@ -578,11 +578,11 @@ TEST_F(TacticalMapShips, RangeMarksOfTheSubModes) {
   ASSERT_TRUE(GAMEGETACTIVETRANSPORTERRANGE(*match, reach));
   ASSERT_GT(reach, 0);
   const std::vector<int64_t> ring = {50, 30, static_cast<int64_t>(std::nearbyint(static_cast<double>(reach) * 0.5))};
-  struct Case { const char* what; int64_t team, deployment; int64_t colour; };
+  struct Case { const char* what; OPERATIONSTEAMSUBMODE team; OPERATIONSDEPLOYMENTSUBMODE deployment; int64_t colour; };
   const Case cases[] = {
-      {"a boarding team", 2, 0, 0xFF5ADCBE},
-      {"a mine", 0, OPERATIONSDEPLOYMENTMINE, 0xFFFFBE46},
-      {"a pod", 0, OPERATIONSDEPLOYMENTPOD, 0xFFBE78FF},
+      {"a boarding team", OPERATIONSTEAMSABOTAGE, OPERATIONSDEPLOYMENTNONE, 0xFF5ADCBE},
+      {"a mine", OPERATIONSTEAMNONE, OPERATIONSDEPLOYMENTMINE, 0xFFFFBE46},
+      {"a pod", OPERATIONSTEAMNONE, OPERATIONSDEPLOYMENTPOD, 0xFFBE78FF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -593,8 +593,8 @@ TEST_F(TacticalMapShips, RangeMarksOfTheSubModes) {
     EXPECT_EQ(log[0].CALL, "BACKEND_CIRCLE");
     EXPECT_EQ(log[0].ARGS, (std::vector<int64_t>{ring[0], ring[1], ring[2], c.colour, 0}));
   }
-  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
-  OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMNONE;
+  OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = OPERATIONSDEPLOYMENTNONE;
 }
 
 TEST_F(TacticalMapShips, StaticHazardRingsSkipNebulae) {
@@ -641,7 +641,7 @@ class TacticalMapCloseUp : public TacticalMapShips {
     shell.MAPFILL = 0xFF060606;
     shell.THEME.BORDER = 0xFF070700;
     shell.HEADINGTEXT = 0xFF020200;
-    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGDESTINATION;
     OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = 0;
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Select a destination within movement range.";
   }
@@ -815,7 +815,7 @@ TEST_F(TacticalMapCloseUp, StandsBesideFitMapOnTheRight) {
 // fourth extra colour, or the status text in the status colour when it is
 // pending and the status lines are compact.
 TEST_F(TacticalMapCloseUp, TheHeadingCarriesTheInstructionLine) {
-  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGNONE;
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "Mine deployed. Shared stock 1.";
   struct Row {
     bool compact, pending;
@@ -855,7 +855,7 @@ TEST_F(TacticalMapCloseUp, PresentOnlyWhileTheRingsAreSmallAndNothingHoldsTheMap
       {"the movement range alone, 18 pixels", [] {}, 0, 0, 60},
       {"the movement range alone, small", [] {}, 0, 0, 50, true},
       {"no range", [] {}, 0, 0, 0},
-      {"no movement targeting", [] { OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0; }},
+      {"no movement targeting", [] { OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGNONE; }},
       {"no acting ship", [] {}, -1},
       {"halted", [] { OPERATIONSSTATE.OPERATIONSHALTED = -1; }},
       {"an effect queued", [] { OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT = 1; }},
@@ -865,7 +865,7 @@ TEST_F(TacticalMapCloseUp, PresentOnlyWhileTheRingsAreSmallAndNothingHoldsTheMap
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     MAPPROJECTIONSAVER projection;
-    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGDESTINATION;
     OPERATIONSSTATE.OPERATIONSHALTED = 0;
     OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);
     OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);

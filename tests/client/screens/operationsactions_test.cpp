@@ -42,12 +42,18 @@ namespace {
 // The sub-modes an order reads and changes.
 struct MODES {
   WEAPONCONTROL WEAPON = WEAPONCONTROL_NONE;
-  int64_t SCAN = 0, TRACTOR = 0, DEPLOY = 0, TEAM = 0, ACTION = 0, MOVE = 0;
+  int64_t SCAN = 0;
+  OPERATIONSTRACTORSUBMODE TRACTOR = OPERATIONSTRACTORNONE;
+  OPERATIONSDEPLOYMENTSUBMODE DEPLOY = OPERATIONSDEPLOYMENTNONE;
+  OPERATIONSTEAMSUBMODE TEAM = OPERATIONSTEAMNONE;
+  int64_t ACTION = 0;
+  OPERATIONSMOVEMENTTARGETINGSUBMODE MOVE = OPERATIONSMOVEMENTTARGETINGNONE;
   bool operator==(const MODES&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const MODES& m) {
-  return os << "{weapon " << static_cast<int64_t>(m.WEAPON) << ", scan " << m.SCAN << ", tractor " << m.TRACTOR << ", deploy " << m.DEPLOY
-            << ", team " << m.TEAM << ", action " << m.ACTION << ", move " << m.MOVE << "}";
+  return os << "{weapon " << static_cast<int64_t>(m.WEAPON) << ", scan " << m.SCAN << ", tractor " << static_cast<int64_t>(m.TRACTOR)
+            << ", deploy " << static_cast<int64_t>(m.DEPLOY) << ", team " << static_cast<int64_t>(m.TEAM) << ", action "
+            << m.ACTION << ", move " << static_cast<int64_t>(m.MOVE) << "}";
 }
 
 MODES readModes() {
@@ -63,13 +69,13 @@ void setModes(const MODES& m) {
   OPERATIONSSTATE.WEAPONCONTROLMODE = m.WEAPON;
   OPERATIONSSTATE.SCANTARGETING = m.SCAN;
   OPERATIONSSTATE.OPERATIONSTRACTORMODE = m.TRACTOR;
-  OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = m.TRACTOR == 2 ? 1 : -1;
+  OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = m.TRACTOR == OPERATIONSTRACTORCHOOSEDESTINATION ? 1 : -1;
   OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = m.DEPLOY;
   OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = m.TEAM;
-  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = m.TEAM == 1 ? 3 : 0;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = m.TEAM == OPERATIONSTEAMREPAIR ? 3 : 0;
   OPERATIONSSTATE.CAMPAIGNACTIONMODE = m.ACTION;
   OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = m.MOVE;
-  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = m.MOVE ? 0 : -1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = m.MOVE != OPERATIONSMOVEMENTTARGETINGNONE ? 0 : -1;
 }
 
 
@@ -150,57 +156,57 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       // tractor
       {"tractor refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedtractor, {2}},
       {"tractor refused by the scan", {.SCAN = -1}, 11, nullptr, {.SCAN = -1}, refusedtractor, {2}},
-      {"tractor refused by a deployment", {.DEPLOY = 1}, 11, nullptr, {.DEPLOY = 1}, refusedtractor, {2}},
-      {"tractor refused by a team", {.TEAM = 1}, 11, nullptr, {.TEAM = 1}, refusedtractor, {2}},
-      {"tractor clears a campaign action and movement", {.ACTION = 3, .MOVE = 1}, 11, nullptr, {.TRACTOR = 1}, ready,
+      {"tractor refused by a deployment", {.DEPLOY = OPERATIONSDEPLOYMENTMINE}, 11, nullptr, {.DEPLOY = OPERATIONSDEPLOYMENTMINE}, refusedtractor, {2}},
+      {"tractor refused by a team", {.TEAM = OPERATIONSTEAMREPAIR}, 11, nullptr, {.TEAM = OPERATIONSTEAMREPAIR}, refusedtractor, {2}},
+      {"tractor clears a campaign action and movement", {.ACTION = 3, .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 11, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, ready,
        {1}},
-      {"tractor's destination cancelled beside a weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER},
+      {"tractor's destination cancelled beside a weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER},
        "Tow field movement cancelled.", {3}},
       // scan
       {"scan starts", {}, 6, nullptr, {.SCAN = -1}, scanon, {}},
       {"scan during a weapon only reports the scan cancelled", {.WEAPON = WEAPONCONTROL_PULSER}, 6, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, scanoff, {}},
-      {"scan during the tractor", {.TRACTOR = 1}, 6, nullptr, {.TRACTOR = 1}, scanoff, {}},
+      {"scan during the tractor", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 6, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, scanoff, {}},
       {"scan again ends it", {.SCAN = -1}, 6, nullptr, {}, scanoff, {}},
-      {"scan clears nothing", {.DEPLOY = 1, .TEAM = 1, .ACTION = 2}, 6, nullptr,
-       {.SCAN = -1, .DEPLOY = 1, .TEAM = 1, .ACTION = 2}, scanon, {}},
+      {"scan clears nothing", {.DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 2}, 6, nullptr,
+       {.SCAN = -1, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 2}, scanon, {}},
       // weapon control
       {"pulser begins", {}, 3, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, pulseron, {15}},
       {"pulser over the photon control cancels it", {.WEAPON = WEAPONCONTROL_PHOTON}, 3, nullptr, {}, "Burst missile control cancelled.",
        {3}},
       {"pulser over the scan cancels the scan", {.SCAN = -1}, 3, nullptr, {}, scanoff, {3}},
-      {"pulser during the tractor cancels nothing", {.TRACTOR = 1}, 3, nullptr, {.TRACTOR = 1}, "before", {}},
-      {"pulser beside a deployment, a team and an action", {.DEPLOY = 1, .TEAM = 1, .ACTION = 4}, 3, nullptr,
-       {.WEAPON = WEAPONCONTROL_PULSER, .DEPLOY = 1, .TEAM = 1, .ACTION = 4}, pulseron, {15}},
+      {"pulser during the tractor cancels nothing", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 3, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, "before", {}},
+      {"pulser beside a deployment, a team and an action", {.DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 4}, 3, nullptr,
+       {.WEAPON = WEAPONCONTROL_PULSER, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 4}, pulseron, {15}},
       // campaign action
-      {"an action keeps the weapon and the team, clears the rest", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1,
-       .MOVE = 1}, 0, "campaign_hail", {.WEAPON = WEAPONCONTROL_PULSER, .TEAM = 1, .ACTION = 2}, "Hail ready: select a contact on the map.",
+      {"an action keeps the weapon and the team, clears the rest", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR,
+       .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 0, "campaign_hail", {.WEAPON = WEAPONCONTROL_PULSER, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 2}, "Hail ready: select a contact on the map.",
        {}, true},
       {"an action keeps the scan", {.SCAN = -1}, 0, "campaign_dock", {.SCAN = -1, .ACTION = 5},
        "Dock ready: select a contact on the map.", {}, true},
       // transporter team dialog
       {"commit instead of the dialog while a weapon runs", {.WEAPON = WEAPONCONTROL_PULSER}, 0, "photon_commit", {.WEAPON = WEAPONCONTROL_PULSER},
        "Allocate at least one weapon round before committing.", {2}},
-      {"the dialog clears a deployment, an action and the scan", {.SCAN = -1, .DEPLOY = 1, .ACTION = 3}, 10, nullptr,
+      {"the dialog clears a deployment, an action and the scan", {.SCAN = -1, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .ACTION = 3}, 10, nullptr,
        {}, team, {1}},
-      {"the dialog keeps the tractor choosing a contact", {.TRACTOR = 1}, 0, "photon_commit", {.TRACTOR = 1}, team,
+      {"the dialog keeps the tractor choosing a contact", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 0, "photon_commit", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, team,
        {1}},
-      {"team targeting cancelled", {.TEAM = 1}, 10, nullptr, {}, "Transport team targeting cancelled.", {3}},
+      {"team targeting cancelled", {.TEAM = OPERATIONSTEAMREPAIR}, 10, nullptr, {}, "Transport team targeting cancelled.", {3}},
       // movement
       {"move refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 1, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedmove, {2}},
       {"move refused by the scan", {.SCAN = -1}, 2, nullptr, {.SCAN = -1}, refusedmove, {2}},
-      {"move refused by a deployment", {.DEPLOY = 2}, 1, nullptr, {.DEPLOY = 2}, refusedmove, {2}},
-      {"move refused by the tractor", {.TRACTOR = 1}, 1, nullptr, {.TRACTOR = 1}, refusedmove, {2}},
-      {"move refused by a team", {.TEAM = 2}, 1, nullptr, {.TEAM = 2}, refusedmove, {2}},
+      {"move refused by a deployment", {.DEPLOY = OPERATIONSDEPLOYMENTPOD}, 1, nullptr, {.DEPLOY = OPERATIONSDEPLOYMENTPOD}, refusedmove, {2}},
+      {"move refused by the tractor", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 1, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, refusedmove, {2}},
+      {"move refused by a team", {.TEAM = OPERATIONSTEAMSABOTAGE}, 1, nullptr, {.TEAM = OPERATIONSTEAMSABOTAGE}, refusedmove, {2}},
       {"move refused by an action", {.ACTION = 1}, 0, "move_control", {.ACTION = 1}, refusedmove, {2}},
-      {"move again cancels it", {.MOVE = 1}, 1, nullptr, {}, "Movement destination cancelled.", {3}},
-      {"move begins", {}, 0, "move_control", {.MOVE = 1}, "Select a destination within movement range.", {1}},
+      {"move again cancels it", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 1, nullptr, {}, "Movement destination cancelled.", {3}},
+      {"move begins", {}, 0, "move_control", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, "Select a destination within movement range.", {1}},
       // damage control
-      {"damage control clears all but the weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1, .ACTION = 5,
-       .MOVE = 1}, 8, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, "Damage Control ready. Assign capacity across installed systems.", {1}},
+      {"damage control clears all but the weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 5,
+       .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 8, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, "Damage Control ready. Assign capacity across installed systems.", {1}},
       {"damage control keeps the scan", {.SCAN = -1}, 0, "repair_deflectors", {.SCAN = -1},
        "Damage Control ready. Assign capacity across installed systems.", {1}},
       // relinquish leaves movement targeting
-      {"relinquish keeps movement", {.MOVE = 1}, 12, nullptr, {.MOVE = 1}, "Confirm ending this ship's current action.",
+      {"relinquish keeps movement", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 12, nullptr, {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, "Confirm ending this ship's current action.",
        {1}},
   };
   for (const Case& c : cases) {
@@ -237,7 +243,7 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, 0);
       EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS, 0);
     }
-    if (c.before.TRACTOR != 0 && c.after.TRACTOR == 0) {
+    if (c.before.TRACTOR != OPERATIONSTRACTORNONE && c.after.TRACTOR == OPERATIONSTRACTORNONE) {
       EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
     }
     // A weapon the rules began ends again before the next case.
@@ -694,7 +700,7 @@ TEST_F(OperationsActions, AnUnpoweredTractorRefuses) {
   PRESENTATION.CONTENTSELECTION = 0;
   order(11);
   EXPECT_EQ(status(), "The tractor beam is not powered and operational.");
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, OPERATIONSTRACTORNONE);
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
 }
 
@@ -780,17 +786,17 @@ TEST_F(OperationsActions, MoveAndSkipUnderPacingRunTheWatch) {
   PRESENTATION.CAMPAIGNACTIVE = -1;
   order(1);
   EXPECT_TRUE(SENT.empty()) << "the drive is ready: no watch";
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGDESTINATION);
   order(1);
   CLONESHIP& vega = game().SHIPS[0];
   vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED = vega.ENERGY.BANKS[vega.IMPULSEBANK].ALLOCATED = 0;  // no drive
   CUERECORDER::PLAYED.clear();
   order(1);
   EXPECT_EQ(SENT.size(), static_cast<size_t>(10 * game().SHIPCOUNT)) << "the watch ran out";
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_EQ(status(), "Waiting for a drive opening.");
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
-  setModes({.MOVE = 1});
+  setModes({.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION});
   SENT.clear();
   CLIENTSEAM.ORDERPATHSEND = completeTurn;
   // The watch would give up the other ships' turns: K asks first.
@@ -808,7 +814,7 @@ TEST_F(OperationsActions, MoveAndSkipUnderPacingRunTheWatch) {
   ASSERT_FALSE(CLIENTWATCHENDSOTHERSTURNS(game(), 0));
   order(13);
   EXPECT_EQ(SENT.size(), 1u);
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION));
   EXPECT_EQ(status(), "Watch complete. Continue when ready.");
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
@@ -879,14 +885,17 @@ TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
     const char* what;
     int64_t scancode;
     bool tap;  // else held for three frames
-    int64_t confirmation, movement;
+    int64_t confirmation;
+    OPERATIONSMOVEMENTTARGETINGSUBMODE movement;
     std::string status;
   };
+  constexpr OPERATIONSMOVEMENTTARGETINGSUBMODE NOMOVE = OPERATIONSMOVEMENTTARGETINGNONE;
+  constexpr OPERATIONSMOVEMENTTARGETINGSUBMODE MOVING = OPERATIONSMOVEMENTTARGETINGDESTINATION;
   const Case cases[] = {
-      {"R tapped inside one frame", SCANCODE_R, true, 1, 0, "Confirm ending this ship's current action."},
-      {"R held across frames", SCANCODE_R, false, 1, 0, "Confirm ending this ship's current action."},
-      {"M tapped inside one frame", SCANCODE_M, true, 0, 1, "Select a destination within movement range."},
-      {"M held across frames", SCANCODE_M, false, 0, 1, "Select a destination within movement range."},
+      {"R tapped inside one frame", SCANCODE_R, true, 1, NOMOVE, "Confirm ending this ship's current action."},
+      {"R held across frames", SCANCODE_R, false, 1, NOMOVE, "Confirm ending this ship's current action."},
+      {"M tapped inside one frame", SCANCODE_M, true, 0, MOVING, "Select a destination within movement range."},
+      {"M held across frames", SCANCODE_M, false, 0, MOVING, "Select a destination within movement range."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1034,8 +1043,10 @@ TEST_F(OperationsActions, AKeyOpensOnlyWhatTheBarOffers) {
     if (c.unarmed) vega.ENERGY.BANKS[vega.PULSERBANK].ALLOCATED = 0;
     if (c.blind) vega.ENERGY.BANKS[vega.SENSORBANK].ALLOCATED = 0;
     OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
-    UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL_NONE, false, 0, 0, 0);
-    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE,
+                                         OPERATIONSTRACTORNONE);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE,
+                                        OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
     EXPECT_EQ(CLIENTCOMMANDBAROFFERS("pulser_control"), c.weaponmode != WEAPONCONTROL_NONE) << "the bar as the frame shows it";
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     CUERECORDER::PLAYED.clear();
@@ -1068,8 +1079,10 @@ TEST_F(OperationsActions, TheScanKeyRefusedNamesTheArraysState) {
       vega.CONDITION[SENSORS].RELIABILITY = 40;
       vega.CONDITION[SENSORS].DAMAGE = 80;
     }
-    UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL_NONE, false, 0, 0, 0);
-    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE,
+                                         OPERATIONSTRACTORNONE);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE,
+                                        OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
     ASSERT_FALSE(CLIENTCOMMANDBAROFFERS("sensor_scan"));
     order(OPERATIONSSHORTCUTSCAN);
     EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, 0);

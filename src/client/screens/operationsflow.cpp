@@ -62,7 +62,8 @@ namespace operationsflow {
 // What the screen draws by besides the match and the frame loop's values.
 struct OPERATIONSLOOK {
   CLIENTMAPCAMERA CAMERA;
-  OPERATIONSPROMPTSTATE CONFIRMATION, FEEDBACK;
+  OPERATIONSCONFIRMATIONSTATE CONFIRMATION;
+  OPERATIONSFEEDBACKSTATE FEEDBACK;
   OPERATIONSDISPLAYSTATE DISPLAY;
   // The targeting sub-modes, the campaign action and the movement's ship.
   OPERATIONSDEPLOYMENTSUBMODE SHOWNDEPLOYMENT;
@@ -86,7 +87,7 @@ OPERATIONSLOOK currentLook() {
 }
 
 bool sameLook(const OPERATIONSLOOK& a, const OPERATIONSLOOK& b) {
-  const auto prompt = [](const OPERATIONSPROMPTSTATE& p, const OPERATIONSPROMPTSTATE& q) {
+  const auto prompt = [](const auto& p, const auto& q) {
     return p.KIND == q.KIND && p.ARMED == q.ARMED && p.SHIP == q.SHIP;
   };
   const CLIENTMAPCAMERA &c = a.CAMERA, &d = b.CAMERA;

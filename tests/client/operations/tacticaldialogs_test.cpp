@@ -610,15 +610,15 @@ TEST_F(DamageControl, AdjustmentsOutsideTheLimitsChangeNothing) {
 TEST_F(DamageControl, OpenFollowsTheAvailabilityAndTheFeedbackKinds) {
   struct CASE {
     GAMEDAMAGECONTROLAVAILABILITY availability;
-    int64_t kind;
+    OPERATIONSFEEDBACKKIND kind;
   };
-  const CASE cases[] = {{DAMAGECONTROL_OUTOFRANGE, 0},
-                        {DAMAGECONTROL_AVAILABLE, 0},
-                        {DAMAGECONTROL_NOTNOW, 0},
+  const CASE cases[] = {{DAMAGECONTROL_OUTOFRANGE, OPERATIONSPROMPTNOFEEDBACK},
+                        {DAMAGECONTROL_AVAILABLE, OPERATIONSPROMPTNOFEEDBACK},
+                        {DAMAGECONTROL_NOTNOW, OPERATIONSPROMPTNOFEEDBACK},
                         {DAMAGECONTROL_NONE, OPERATIONSPROMPTNOREPAIRCONTROL},
                         {DAMAGECONTROL_NOCAPACITY, OPERATIONSPROMPTNOREPAIRCAPACITY},
                         {DAMAGECONTROL_TOODAMAGED, OPERATIONSPROMPTREPAIRDAMAGED},
-                        {static_cast<GAMEDAMAGECONTROLAVAILABILITY>(6), 0}};  // only a cast makes it
+                        {static_cast<GAMEDAMAGECONTROLAVAILABILITY>(6), OPERATIONSPROMPTNOFEEDBACK}};  // only a cast makes it
   for (const CASE& c : cases)
     EXPECT_EQ(CLIENTDAMAGECONTROLFEEDBACKKIND(c.availability), c.kind) << static_cast<int64_t>(c.availability);
   EXPECT_FALSE(DAMAGECONTROLOPEN(game(), 1)) << "not the acting ship";

@@ -222,7 +222,7 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
     // The feedback prompt and the team dialog stand open for damage control to close.
     const bool damagecontrol = c.shortcut == 8 || (c.button && std::string(c.button) == "repair_deflectors");
     if (damagecontrol) {
-      ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, 2, 0));
+      ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, OPERATIONSPROMPTNOREPAIRCAPACITY, 0));
       OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE = -1;
     }
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
@@ -292,9 +292,9 @@ TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
          OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, 1, 2, 5,
                                            0, 0, 100);
        }},
-      {"the feedback prompt", [] { ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, 1, 0)); }},
+      {"the feedback prompt", [] { ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, OPERATIONSPROMPTNOREPAIRCONTROL, 0)); }},
       {"the confirmation",
-       [] { ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, 1, 0)); }},
+       [] { ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, OPERATIONSPROMPTRELINQUISH, 0)); }},
       {"the transporter team dialog", [] { ASSERT_TRUE(TRANSPORTERTEAMOPEN(OPERATIONSSTATE.CLIENTGAMESTATE)); }},
       {"the damage control dialog", [] { ASSERT_TRUE(DAMAGECONTROLOPEN(OPERATIONSSTATE.CLIENTGAMESTATE, 0)); }},
   };
@@ -642,28 +642,28 @@ TEST_F(OperationsActions, DamageControlRefusalsOpenTheirFeedback) {
     const char* what;
     void (*spoil)(GAMESTATE&);
     bool earlier;
-    int64_t kind;
+    OPERATIONSFEEDBACKKIND kind;
     std::string status;
   };
   const Case cases[] = {
-      {"not installed", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; }, false, 1,
+      {"not installed", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; }, false, OPERATIONSPROMPTNOREPAIRCONTROL,
        "Repair control is not installed on this ship."},
       {"not installed, earlier wording", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; },
-       true, 1, "Player ship not equipped with Damage Control..."},
+       true, OPERATIONSPROMPTNOREPAIRCONTROL, "Player ship not equipped with Damage Control..."},
       {"no capacity",
        [](GAMESTATE& g) {
          CLONESHIP& s = g.SHIPS[0];
          s.ENERGY.BANKS[s.DAMCONBANK].ALLOCATED = 0;
          s.REPAIR.CARRIED = 0;
        },
-       false, 2, "Repair crews have no powered or transferred capacity."},
-      {"too damaged", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 95; }, false, 3,
+       false, OPERATIONSPROMPTNOREPAIRCAPACITY, "Repair crews have no powered or transferred capacity."},
+      {"too damaged", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 95; }, false, OPERATIONSPROMPTREPAIRDAMAGED,
        "Repair control is too damaged to respond."},
       {"too damaged, earlier wording", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 95; }, true,
-       3, "Damage Control not responding..."},
-      {"a robot's turn: the gate refuses first", [](GAMESTATE& g) { g.SHIPS[0].ROBOT = -1; }, false, 0,
+       OPERATIONSPROMPTREPAIRDAMAGED, "Damage Control not responding..."},
+      {"a robot's turn: the gate refuses first", [](GAMESTATE& g) { g.SHIPS[0].ROBOT = -1; }, false, OPERATIONSPROMPTNOFEEDBACK,
        "The computer commands that ship."},
-      {"outside the operations phase", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, false, 0,
+      {"outside the operations phase", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, false, OPERATIONSPROMPTNOFEEDBACK,
        "Damage Control is unavailable for this ship."},
   };
   const GAMESTATE saved = game();
@@ -679,7 +679,7 @@ TEST_F(OperationsActions, DamageControlRefusalsOpenTheirFeedback) {
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
     EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.KIND, c.kind);
-    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.SHIP, c.kind ? 0 : -1);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.SHIP, c.kind != OPERATIONSPROMPTNOFEEDBACK ? 0 : -1);
   }
 }
 
@@ -851,15 +851,16 @@ TEST_F(OperationsActions, TheHandoffOrders) {
     int64_t shortcut;
     bool acting, earlier;
     std::string status;
-    int64_t cue, kind;
+    int64_t cue;
+    OPERATIONSCONFIRMATIONKIND kind;
   };
   const Case cases[] = {
-      {12, true, false, "Confirm ending this ship's current action.", 1, 1},
-      {12, true, true, "CONFIRM Relinquish Ops", 1, 1},
-      {13, true, false, "Confirm skipping this ship's remaining turn.", 1, 2},
-      {13, true, true, "CONFIRM Skip remainder of turn", 1, 2},
-      {12, false, false, "Relinquish confirmation is unavailable for this ship.", 2, 0},
-      {13, false, false, "Skip confirmation is unavailable for this ship.", 2, 0},
+      {12, true, false, "Confirm ending this ship's current action.", 1, OPERATIONSPROMPTRELINQUISH},
+      {12, true, true, "CONFIRM Relinquish Ops", 1, OPERATIONSPROMPTRELINQUISH},
+      {13, true, false, "Confirm skipping this ship's remaining turn.", 1, OPERATIONSPROMPTSKIP},
+      {13, true, true, "CONFIRM Skip remainder of turn", 1, OPERATIONSPROMPTSKIP},
+      {12, false, false, "Relinquish confirmation is unavailable for this ship.", 2, OPERATIONSPROMPTNOCONFIRMATION},
+      {13, false, false, "Skip confirmation is unavailable for this ship.", 2, OPERATIONSPROMPTNOCONFIRMATION},
   };
   const GAMESTATE saved = game();
   for (const Case& c : cases) {
@@ -885,17 +886,17 @@ TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
     const char* what;
     int64_t scancode;
     bool tap;  // else held for three frames
-    int64_t confirmation;
+    OPERATIONSCONFIRMATIONKIND confirmation;
     OPERATIONSMOVEMENTTARGETINGSUBMODE movement;
     std::string status;
   };
   constexpr OPERATIONSMOVEMENTTARGETINGSUBMODE NOMOVE = OPERATIONSMOVEMENTTARGETINGNONE;
   constexpr OPERATIONSMOVEMENTTARGETINGSUBMODE MOVING = OPERATIONSMOVEMENTTARGETINGDESTINATION;
   const Case cases[] = {
-      {"R tapped inside one frame", SCANCODE_R, true, 1, NOMOVE, "Confirm ending this ship's current action."},
-      {"R held across frames", SCANCODE_R, false, 1, NOMOVE, "Confirm ending this ship's current action."},
-      {"M tapped inside one frame", SCANCODE_M, true, 0, MOVING, "Select a destination within movement range."},
-      {"M held across frames", SCANCODE_M, false, 0, MOVING, "Select a destination within movement range."},
+      {"R tapped inside one frame", SCANCODE_R, true, OPERATIONSPROMPTRELINQUISH, NOMOVE, "Confirm ending this ship's current action."},
+      {"R held across frames", SCANCODE_R, false, OPERATIONSPROMPTRELINQUISH, NOMOVE, "Confirm ending this ship's current action."},
+      {"M tapped inside one frame", SCANCODE_M, true, OPERATIONSPROMPTNOCONFIRMATION, MOVING, "Select a destination within movement range."},
+      {"M held across frames", SCANCODE_M, false, OPERATIONSPROMPTNOCONFIRMATION, MOVING, "Select a destination within movement range."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -949,7 +950,7 @@ TEST_F(OperationsActions, EveryWayOfGivingAnOrderPassesTheGate) {
   for (int64_t shortcut = OPERATIONSSHORTCUTMOVE; shortcut <= OPERATIONSSHORTCUTSKIP; ++shortcut)
     ways.push_back({"command key " + std::to_string(shortcut), [shortcut] { order(shortcut); }});
   for (const char* id : BUTTONS) ways.push_back({std::string("button ") + id, [id] { order(0, id); }});
-  const auto answer = [](int64_t kind, bool button) {
+  const auto answer = [](OPERATIONSCONFIRMATIONKIND kind, bool button) {
     OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
     ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, kind, 0));
     UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSSTATE.OPERATIONSCONFIRMATION, false, CLIENT.SHIPTHEMEPROFILE);

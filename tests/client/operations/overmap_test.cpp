@@ -47,7 +47,7 @@ TEST_F(OverMap, EachThingOpenShowsInItsOwnPart) {
   struct Case {
     const char* what;
     void (*open)();
-    int64_t exitstep;
+    OPERATIONSEXITSTEP exitstep;
     PARTS parts;
   };
   const Case cases[] = {

@@ -452,7 +452,7 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME) << "left in the frame of the answer";
   EXPECT_TRUE(visible("start_training")) << "the custom game screen is shown";
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
-  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0) << "no exit dialog";
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED) << "no exit dialog";
 }
 
 // A training match on the operations screen with no ship acting (its
@@ -568,7 +568,7 @@ TEST_F(ScenarioExit, OwnContentOrCampaignLeaveAtOnce) {
     pressReturn();
     // A campaign is saved on the way and leads back to the main menu.
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c == 0 ? SCREENCUSTOMGAME : SCREENMAINMENU);
-    EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+    EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
     EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
     EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0) << "the network match's local side ends";
     PRESENTATION.CAMPAIGNACTIVE = 0;
@@ -633,7 +633,7 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
       frame();
       frame();
       EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
-      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
       EXPECT_FALSE(left());
       EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
       // Asked again, "Leave" leaves.
@@ -646,7 +646,7 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
       clickAt(go->ABSX + go->WIDTH / 2, go->ABSY + go->HEIGHT / 2);
       EXPECT_TRUE(left());
       EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
-      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
     }
     shutDown();
     CLIENTHOOK = CLIENTHOOKSEMPTY();
@@ -956,14 +956,14 @@ TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
   human(0);
   EXPECT_FALSE(shown("scenario_exit_yes")) << "the exit dialog only while it asks";
   pressReturn();
-  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 1);
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKQUIT);
   EXPECT_EQ(caption("scenario_exit_title"), "CONFIRM Quit game");
   frame();
   EXPECT_TRUE(visible("scenario_exit_yes"));
   EXPECT_FALSE(shown("return_simcon"));
   INPUT_MOCKKEY(SCANCODE_Y, 1);
   frame();
-  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKSAVE);
   EXPECT_EQ(caption("scenario_exit_title"), "Save current scenario");
   actingAgain();
   frame();
@@ -971,7 +971,7 @@ TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
   EXPECT_TRUE(left());
   EXPECT_EQ(status(), "Saved scenario: build/morvek_session.mvs");
   EXPECT_TRUE(std::filesystem::exists("build/morvek_session.mvs"));
-  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
 }
 
 // The screen is left as soon as the scenario is saved: the line that tells
@@ -985,7 +985,7 @@ TEST_F(ScenarioExit, TheSaveIsToldOnTheCustomGameScreen) {
     SETLABELCAPTION("simcon_action_detail", "");
     pressReturn();
     withKey(SCANCODE_Y);
-    ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+    ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKSAVE);
     actingAgain();
     withKey(save ? SCANCODE_Y : SCANCODE_N);
     ASSERT_TRUE(left());
@@ -1020,11 +1020,11 @@ TEST_F(ScenarioExit, NoInStepOneStaysNoInStepTwoLeavesWithoutSaving) {
   human(0);
   pressReturn();
   withKey(SCANCODE_N);
-  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
   EXPECT_FALSE(left());
   pressReturn();
   withKey(SCANCODE_Y);
-  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKSAVE);
   withKey(SCANCODE_N);
   EXPECT_TRUE(left());
   EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
@@ -1035,13 +1035,13 @@ TEST_F(ScenarioExit, AFailedSaveStaysOnTheQuestion) {
   std::filesystem::create_directories("build/morvek_session.mvs/x");
   pressReturn();
   withKey(SCANCODE_Y);
-  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKSAVE);
   CUERECORDER::PLAYED.clear();
   SOUNDEFFECTSSETENABLED(true);
   actingAgain();
   withKey(SCANCODE_Y);
   EXPECT_FALSE(left());
-  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKSAVE);
   EXPECT_EQ(status(), "Could not save build/morvek_session.mvs: a folder of that name is in the way. Move or rename it.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
   withKey(SCANCODE_N);
@@ -2590,7 +2590,7 @@ TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
   ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, OPERATIONSPROMPTRELINQUISH, ship));
   SETOPERATIONSACTIONWIDGETSENABLED(true);
   SETCAMPAIGNACTIONWIDGETSENABLED(true);
-  CLIENT.SCENARIOEXITSTEP = 1;
+  CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKQUIT;
   OPERATIONSTURNPANELS(false, false);
   EXPECT_FALSE(enabled("sensor_scan"));
   EXPECT_FALSE(enabled("campaign_scan"));
@@ -2603,7 +2603,7 @@ TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
   EXPECT_TRUE(shown("scenario_exit_yes"));
   EXPECT_FALSE(shown("sensor_scan"));
   EXPECT_FALSE(shown("campaign_scan"));
-  CLIENT.SCENARIOEXITSTEP = 0;
+  CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
   OPERATIONSTURNPANELS(false, false);
   EXPECT_FALSE(shown("scenario_exit_yes"));
 }
@@ -2642,10 +2642,14 @@ TEST_F(OperationsPanels, TheChartButtonOnlyWhileNothingIsBusy) {
   if (!W("ops_campaign_chart")) GUI_ADDWIDGET(BUTTON_CREATE("ops_campaign_chart", "Mission chart", 0, 0, 130, 28, nullptr));
   const struct {
     const char* what;
-    int64_t panelopen, halted, scan, exitstep;
+    int64_t panelopen, halted, scan;
+    OPERATIONSEXITSTEP exitstep;
     bool shown;
-  } rows[] = {{"free", 0, 0, 0, 0, true},      {"panel open", -1, 0, 0, 0, false}, {"halted", 0, -1, 0, 0, false},
-              {"scan targeting", 0, 0, -1, 0, false}, {"exit step", 0, 0, 0, 1, false}};
+  } rows[] = {{"free", 0, 0, 0, OPERATIONSEXITCLOSED, true},
+              {"panel open", -1, 0, 0, OPERATIONSEXITCLOSED, false},
+              {"halted", 0, -1, 0, OPERATIONSEXITCLOSED, false},
+              {"scan targeting", 0, 0, -1, OPERATIONSEXITCLOSED, false},
+              {"exit step", 0, 0, 0, OPERATIONSEXITASKQUIT, false}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = r.panelopen;
@@ -2655,7 +2659,8 @@ TEST_F(OperationsPanels, TheChartButtonOnlyWhileNothingIsBusy) {
     OPERATIONSLAYOUTBLOCK();
     EXPECT_EQ(shown("ops_campaign_chart"), r.shown);
   }
-  OPERATIONSSTATE.OPERATIONSHALTED = OPERATIONSSTATE.SCANTARGETING = CLIENT.SCENARIOEXITSTEP = 0;
+  OPERATIONSSTATE.OPERATIONSHALTED = OPERATIONSSTATE.SCANTARGETING = 0;
+  CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
   // Without pacing (a standalone mission) it never shows.
   PRESENTATION.STANDALONEACTIVE = -1;
   OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;

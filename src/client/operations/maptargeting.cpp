@@ -131,7 +131,7 @@ void campaignActionInput(const CLICK& k) {
   // The search passes over the acting ship; a click on it is still an
   // answer the player gave, and the rules refuse a tow, a transfer or a
   // dock to the ship itself in their own words.
-  const int64_t mode = OPERATIONSSTATE.CAMPAIGNACTIONMODE;
+  const CAMPAIGNACTION mode = OPERATIONSSTATE.CAMPAIGNACTIONMODE;
   if (k.click && t < 0 && (mode == CAMPAIGNACTIONTOW || mode == CAMPAIGNACTIONTRANSFER || mode == CAMPAIGNACTIONDOCK))
     t = ownShipUnder(k);
   if (!k.click || t < 0) return;
@@ -170,7 +170,7 @@ void campaignActionInput(const CLICK& k) {
     default:
       break;
   }
-  const int64_t action = OPERATIONSSTATE.CAMPAIGNACTIONMODE;
+  const CAMPAIGNACTION action = OPERATIONSSTATE.CAMPAIGNACTIONMODE;
   OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
   if (kind == COMMAND_NONE) return;
   if (action == CAMPAIGNACTIONSCAN && value < 1) {

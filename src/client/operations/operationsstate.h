@@ -41,8 +41,8 @@ struct MULTIPLAYERDEPARTUREQUEUE {
 };
 
 // The campaign action that awaits a map target (the main menu clears it on
-// entry).
-enum CAMPAIGNACTION : int64_t {
+// entry). A scoped type as wide as the field: no bytes carry an action.
+enum class CAMPAIGNACTION : int64_t {
   CAMPAIGNACTIONNONE = 0,
   CAMPAIGNACTIONSCAN = 1,
   CAMPAIGNACTIONHAIL = 2,
@@ -51,6 +51,8 @@ enum CAMPAIGNACTION : int64_t {
   CAMPAIGNACTIONDOCK = 5,
   CAMPAIGNACTIONREPLY = 6,  // a reply on the open channel
 };
+using enum CAMPAIGNACTION;
+static_assert(sizeof(CAMPAIGNACTION) == sizeof(int64_t));
 
 // The per-frame values of the operations screen the frame prelude starts
 // afresh every frame and the layout fit sets.
@@ -148,7 +150,7 @@ struct CLIENTOPERATIONSSTATE : CLIENTOPERATIONSDRAWNVALUES {
   MULTIPLAYERNETWORKWORKER MULTIPLAYERWORKER;
   MULTIPLAYERDEPARTUREQUEUE MULTIPLAYERDEPARTURES;
   OPERATIONSDEPARTURESTATE DEPARTURESTATE;
-  int64_t CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;  // CAMPAIGNACTION*
+  CAMPAIGNACTION CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
 
   CLIENTMAPCAMERA BRIDGECAMERA;      // the operations map
   CLIENTMAPCAMERA CHARTCAMERA;       // the campaign mission chart

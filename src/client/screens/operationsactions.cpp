@@ -193,7 +193,7 @@ void campaignOrders() {
     return;
   }
   const bool paced = CLIENTUSESCAMPAIGNPACING();
-  int64_t action = CAMPAIGNACTIONNONE;
+  CAMPAIGNACTION action = CAMPAIGNACTIONNONE;
   if (chart && paced) {
     SCREENSTATE.CAMPAIGNCHARTRETURNSCREEN = SCREENOPERATIONS;
     CLIENT.CAMPAIGNCHARTSTATUS.clear();

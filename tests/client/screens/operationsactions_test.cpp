@@ -46,14 +46,14 @@ struct MODES {
   OPERATIONSTRACTORSUBMODE TRACTOR = OPERATIONSTRACTORNONE;
   OPERATIONSDEPLOYMENTSUBMODE DEPLOY = OPERATIONSDEPLOYMENTNONE;
   OPERATIONSTEAMSUBMODE TEAM = OPERATIONSTEAMNONE;
-  int64_t ACTION = 0;
+  CAMPAIGNACTION ACTION = CAMPAIGNACTIONNONE;
   OPERATIONSMOVEMENTTARGETINGSUBMODE MOVE = OPERATIONSMOVEMENTTARGETINGNONE;
   bool operator==(const MODES&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const MODES& m) {
   return os << "{weapon " << static_cast<int64_t>(m.WEAPON) << ", scan " << m.SCAN << ", tractor " << static_cast<int64_t>(m.TRACTOR)
             << ", deploy " << static_cast<int64_t>(m.DEPLOY) << ", team " << static_cast<int64_t>(m.TEAM) << ", action "
-            << m.ACTION << ", move " << static_cast<int64_t>(m.MOVE) << "}";
+            << static_cast<int64_t>(m.ACTION) << ", move " << static_cast<int64_t>(m.MOVE) << "}";
 }
 
 MODES readModes() {
@@ -158,7 +158,7 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       {"tractor refused by the scan", {.SCAN = -1}, 11, nullptr, {.SCAN = -1}, refusedtractor, {2}},
       {"tractor refused by a deployment", {.DEPLOY = OPERATIONSDEPLOYMENTMINE}, 11, nullptr, {.DEPLOY = OPERATIONSDEPLOYMENTMINE}, refusedtractor, {2}},
       {"tractor refused by a team", {.TEAM = OPERATIONSTEAMREPAIR}, 11, nullptr, {.TEAM = OPERATIONSTEAMREPAIR}, refusedtractor, {2}},
-      {"tractor clears a campaign action and movement", {.ACTION = 3, .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 11, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, ready,
+      {"tractor clears a campaign action and movement", {.ACTION = CAMPAIGNACTIONTOW, .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 11, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, ready,
        {1}},
       {"tractor's destination cancelled beside a weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER},
        "Tow field movement cancelled.", {3}},
@@ -167,26 +167,26 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       {"scan during a weapon only reports the scan cancelled", {.WEAPON = WEAPONCONTROL_PULSER}, 6, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, scanoff, {}},
       {"scan during the tractor", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 6, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, scanoff, {}},
       {"scan again ends it", {.SCAN = -1}, 6, nullptr, {}, scanoff, {}},
-      {"scan clears nothing", {.DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 2}, 6, nullptr,
-       {.SCAN = -1, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 2}, scanon, {}},
+      {"scan clears nothing", {.DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONHAIL}, 6, nullptr,
+       {.SCAN = -1, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONHAIL}, scanon, {}},
       // weapon control
       {"pulser begins", {}, 3, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, pulseron, {15}},
       {"pulser over the photon control cancels it", {.WEAPON = WEAPONCONTROL_PHOTON}, 3, nullptr, {}, "Burst missile control cancelled.",
        {3}},
       {"pulser over the scan cancels the scan", {.SCAN = -1}, 3, nullptr, {}, scanoff, {3}},
       {"pulser during the tractor cancels nothing", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 3, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, "before", {}},
-      {"pulser beside a deployment, a team and an action", {.DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 4}, 3, nullptr,
-       {.WEAPON = WEAPONCONTROL_PULSER, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 4}, pulseron, {15}},
+      {"pulser beside a deployment, a team and an action", {.DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONTRANSFER}, 3, nullptr,
+       {.WEAPON = WEAPONCONTROL_PULSER, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONTRANSFER}, pulseron, {15}},
       // campaign action
       {"an action keeps the weapon and the team, clears the rest", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR,
-       .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 0, "campaign_hail", {.WEAPON = WEAPONCONTROL_PULSER, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 2}, "Hail ready: select a contact on the map.",
+       .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 0, "campaign_hail", {.WEAPON = WEAPONCONTROL_PULSER, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONHAIL}, "Hail ready: select a contact on the map.",
        {}, true},
-      {"an action keeps the scan", {.SCAN = -1}, 0, "campaign_dock", {.SCAN = -1, .ACTION = 5},
+      {"an action keeps the scan", {.SCAN = -1}, 0, "campaign_dock", {.SCAN = -1, .ACTION = CAMPAIGNACTIONDOCK},
        "Dock ready: select a contact on the map.", {}, true},
       // transporter team dialog
       {"commit instead of the dialog while a weapon runs", {.WEAPON = WEAPONCONTROL_PULSER}, 0, "photon_commit", {.WEAPON = WEAPONCONTROL_PULSER},
        "Allocate at least one weapon round before committing.", {2}},
-      {"the dialog clears a deployment, an action and the scan", {.SCAN = -1, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .ACTION = 3}, 10, nullptr,
+      {"the dialog clears a deployment, an action and the scan", {.SCAN = -1, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .ACTION = CAMPAIGNACTIONTOW}, 10, nullptr,
        {}, team, {1}},
       {"the dialog keeps the tractor choosing a contact", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 0, "photon_commit", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, team,
        {1}},
@@ -197,11 +197,11 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       {"move refused by a deployment", {.DEPLOY = OPERATIONSDEPLOYMENTPOD}, 1, nullptr, {.DEPLOY = OPERATIONSDEPLOYMENTPOD}, refusedmove, {2}},
       {"move refused by the tractor", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 1, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, refusedmove, {2}},
       {"move refused by a team", {.TEAM = OPERATIONSTEAMSABOTAGE}, 1, nullptr, {.TEAM = OPERATIONSTEAMSABOTAGE}, refusedmove, {2}},
-      {"move refused by an action", {.ACTION = 1}, 0, "move_control", {.ACTION = 1}, refusedmove, {2}},
+      {"move refused by an action", {.ACTION = CAMPAIGNACTIONSCAN}, 0, "move_control", {.ACTION = CAMPAIGNACTIONSCAN}, refusedmove, {2}},
       {"move again cancels it", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 1, nullptr, {}, "Movement destination cancelled.", {3}},
       {"move begins", {}, 0, "move_control", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, "Select a destination within movement range.", {1}},
       // damage control
-      {"damage control clears all but the weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = 5,
+      {"damage control clears all but the weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONDOCK,
        .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 8, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, "Damage Control ready. Assign capacity across installed systems.", {1}},
       {"damage control keeps the scan", {.SCAN = -1}, 0, "repair_deflectors", {.SCAN = -1},
        "Damage Control ready. Assign capacity across installed systems.", {1}},
@@ -713,11 +713,11 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   game().HAIL[0] = 1;  // Altair's channel is open
   // Outside a campaign nothing happens, and the click does not wait.
   order(0, "campaign_scan");
-  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
   EXPECT_EQ(status(), "before");
   PRESENTATION.CAMPAIGNACTIVE = -1;
   order(0);
-  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0) << "an old click is not kept for the campaign";
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE) << "an old click is not kept for the campaign";
   // Without pacing (a standalone mission) the chart gives way to the toggle.
   PRESENTATION.STANDALONEACTIVE = -1;
   SETWIDGETACTIVE("ops_campaign_chart", -1);
@@ -734,21 +734,21 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   // Each action, its status; the reply waits for a contact without pacing.
   struct Case {
     const char* button;
-    int64_t action;
+    CAMPAIGNACTION action;
     const char* status;
   };
   const Case actions[] = {
-      {"campaign_scan", 1, "Campaign scan ready: select a contact on the map."},
-      {"campaign_hail", 2, "Hail ready: select a contact on the map."},
-      {"campaign_reply", 6, "Select the contact on the open channel."},
-      {"campaign_tow", 3, "Tow ready: select a contact on the map."},
-      {"campaign_transfer", 4, "Transfer ready: select a contact on the map."},
-      {"campaign_dock", 5, "Dock ready: select a contact on the map."},
+      {"campaign_scan", CAMPAIGNACTIONSCAN, "Campaign scan ready: select a contact on the map."},
+      {"campaign_hail", CAMPAIGNACTIONHAIL, "Hail ready: select a contact on the map."},
+      {"campaign_reply", CAMPAIGNACTIONREPLY, "Select the contact on the open channel."},
+      {"campaign_tow", CAMPAIGNACTIONTOW, "Tow ready: select a contact on the map."},
+      {"campaign_transfer", CAMPAIGNACTIONTRANSFER, "Transfer ready: select a contact on the map."},
+      {"campaign_dock", CAMPAIGNACTIONDOCK, "Dock ready: select a contact on the map."},
   };
   for (const Case& c : actions) {
     SCOPED_TRACE(c.button);
     CLIENT.CAMPAIGNACTIONSOPEN = -1;
-    OPERATIONSSTATE.CAMPAIGNACTIONMODE = 0;
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     order(0, c.button);
     EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, c.action);
     EXPECT_EQ(status(), c.status);
@@ -757,13 +757,13 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   EXPECT_TRUE(SENT.empty()) << "no reply without pacing";
   // Under pacing: the reply answers at once, and the chart opens.
   PRESENTATION.STANDALONEACTIVE = 0;
-  OPERATIONSSTATE.CAMPAIGNACTIONMODE = 4;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONTRANSFER;
   CLIENT.CAMPAIGNACTIONSOPEN = -1;
   order(0, "campaign_reply");
   ASSERT_EQ(SENT.size(), 1u);
   EXPECT_EQ(SENT[0].KIND, COMMAND_HAIL);
   EXPECT_EQ(SENT[0].TARGET, 1);
-  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
   EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0);
   EXPECT_EQ(status(), "Reply sent to " + GAMEGETWORLDOBJECTTARGETNAME(game(), 1) + ".");
   CLIENT.CAMPAIGNCHARTSTATUS = "old";

@@ -33,6 +33,7 @@
 #include "client/clientshared.h"
 #include "client/operations/dialogselect.h"
 #include "client/operations/operationsstate.h"
+#include "client/operations/overmap.h"
 #include "client/presentation/presentationstate.h"
 #include "client/screens/screenstate.h"
 #include "maps/clonepalette.h"
@@ -98,7 +99,7 @@ struct CLIENTDRAWNVALUES {
   WIDGET_STRUCT_* QUITDIALOG = nullptr;
   WIDGET_STRUCT_* RESTARTDIALOG = nullptr;
   int64_t MATCHHASROBOTSHIPS = 0;
-  int64_t SCENARIOEXITSTEP = 0;
+  OPERATIONSEXITSTEP SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
   int64_t CAMPAIGNACTIONSOPEN = 0;
   int64_t ENERGYSHIPINDEX = 0;
   int64_t SELFDESTRUCTPROMPTSHIP = -1;

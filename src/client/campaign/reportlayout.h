@@ -19,10 +19,10 @@
 // names no widget does nothing. Main thread only.
 #pragma once
 #include <cstdint>
-
-#include "client/clientshared.h"
 #include <string>
 #include <string_view>
+
+#include "client/clientshared.h"
 
 // Creates the report frames, the text box, then the briefing's and the
 // debrief's labels and buttons, in that order (so the text box paints above

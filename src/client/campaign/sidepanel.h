@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "client/clientshared.h"
-
 #include "campaign/campaignstate.h"
 #include "campaign/missionruntime.h"
 #include "client/operations/commandbar.h"

@@ -42,8 +42,8 @@ static_assert(WEAPONKINDNUMBER(WEAPON_PULSER) == 0 && WEAPONKINDNUMBER(WEAPON_DI
 
 }  // namespace
 
-void UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL weaponmode, bool scantargeting, int64_t deploymentmode,
-                                          int64_t transporterteammode, int64_t tractormode) {
+void UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL weaponmode, bool scantargeting, OPERATIONSDEPLOYMENTSUBMODE deploymentmode,
+                                          OPERATIONSTEAMSUBMODE transporterteammode, OPERATIONSTRACTORSUBMODE tractormode) {
   // Captions.
   SETBUTTONCAPTION("damage_active", CLIENTWEAPONCAPTION(WEAPON_PHOTON));
   SETBUTTONCAPTION("pulser_control", CLIENTWEAPONCAPTION(WEAPON_PULSER));
@@ -63,7 +63,7 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL weaponmode, bool scantar
     setActive(id, false);
   setActive("repair_deflectors", true);
   // The running sub-mode's buttons.
-  if (tractormode != 0) {
+  if (tractormode != OPERATIONSTRACTORNONE) {
     SETBUTTONCAPTION("tractor_control", CLIENTPRESENTATIONTERM("Cancel Tow Move", "Cancel Tractor"));
     setActive("tractor_control", true);
     setActive("repair_deflectors", false);
@@ -72,7 +72,7 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL weaponmode, bool scantar
     SETBUTTONCAPTION(id, CLIENTDEPLOYMENTCANCELCAPTION());
     setActive(id, true);
     setActive("repair_deflectors", false);
-  } else if (transporterteammode != 0) {
+  } else if (transporterteammode != OPERATIONSTEAMNONE) {
     SETBUTTONCAPTION("photon_commit", "Cancel Team");
     setActive("photon_commit", true);
     setActive("repair_deflectors", false);
@@ -110,20 +110,20 @@ bool CLIENTCOMMANDBAROFFERS(std::string_view id) {
 }
 
 void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, WEAPONCONTROL weaponmode, bool scantargeting,
-                                         int64_t deploymentmode, int64_t transporterteammode, int64_t tractormode,
-                                         int64_t movementtargeting) {
+                                         OPERATIONSDEPLOYMENTSUBMODE deploymentmode, OPERATIONSTEAMSUBMODE transporterteammode, OPERATIONSTRACTORSUBMODE tractormode,
+                                         OPERATIONSMOVEMENTTARGETINGSUBMODE movementtargeting) {
   const int64_t ship = OPERATIONSGETACTIVEPARTICIPANT(match.OPERATIONS, match);
   // Another player's ship gets no command of this program's.
   if (ship < 0 || ship >= match.SHIPCOUNT || !CLIENTLOCALCOMMANDSSHIP(match, ship)) {
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
     return;
   }
-  if (movementtargeting != 0) {
+  if (movementtargeting != OPERATIONSMOVEMENTTARGETINGNONE) {
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
     setActive("move_control", true);
     return;
   }
-  if (weaponmode != WEAPONCONTROL_NONE || scantargeting || deploymentmode != 0 || transporterteammode != 0 || tractormode != 0) return;
+  if (weaponmode != WEAPONCONTROL_NONE || scantargeting || deploymentmode != OPERATIONSDEPLOYMENTNONE || transporterteammode != OPERATIONSTEAMNONE || tractormode != OPERATIONSTRACTORNONE) return;
   setActive("move_control",
             CLIENTUSESCAMPAIGNPACING() || GAMECANACTIVESHIPIMPULSEMOVE(match) || GAMECANACTIVESHIPMOVE(match));
   setActive("damage_active", CLIENTACTIVESHIPCANFIREWEAPON(match, WEAPON_PHOTON));

@@ -11,27 +11,32 @@
 
 
 // The targeting sub-modes, whose modes the operations' record keeps
-// (OPERATIONSSTATE; weapon and scan targeting are the frame's own). Each is 0
-// while it does not run.
-enum : int64_t {
+// (OPERATIONSSTATE; weapon and scan targeting are the frame's own). Each is
+// its NONE while it does not run. Scoped types as wide as the modes' fields:
+// no bytes carry a sub-mode.
+enum class OPERATIONSDEPLOYMENTSUBMODE : int64_t {
   OPERATIONSDEPLOYMENTNONE = 0,
   OPERATIONSDEPLOYMENTMINE = 1,
   OPERATIONSDEPLOYMENTPOD = 2,  // a countermeasure pod
 };
-enum : int64_t {
-  OPERATIONSTEAMNONE = 0,
-  OPERATIONSTEAMREPAIR = 1,
-  OPERATIONSTEAMSABOTAGE = 2,
-};
-enum : int64_t {
+using enum OPERATIONSDEPLOYMENTSUBMODE;
+static_assert(sizeof(OPERATIONSDEPLOYMENTSUBMODE) == sizeof(int64_t));
+enum class OPERATIONSTEAMSUBMODE : int64_t { OPERATIONSTEAMNONE = 0, OPERATIONSTEAMREPAIR = 1, OPERATIONSTEAMSABOTAGE = 2 };
+using enum OPERATIONSTEAMSUBMODE;
+static_assert(sizeof(OPERATIONSTEAMSUBMODE) == sizeof(int64_t));
+enum class OPERATIONSTRACTORSUBMODE : int64_t {
   OPERATIONSTRACTORNONE = 0,
   OPERATIONSTRACTORCHOOSECONTACT = 1,
   OPERATIONSTRACTORCHOOSEDESTINATION = 2,
 };
-enum : int64_t {
+using enum OPERATIONSTRACTORSUBMODE;
+static_assert(sizeof(OPERATIONSTRACTORSUBMODE) == sizeof(int64_t));
+enum class OPERATIONSMOVEMENTTARGETINGSUBMODE : int64_t {
   OPERATIONSMOVEMENTTARGETINGNONE = 0,
   OPERATIONSMOVEMENTTARGETINGDESTINATION = 1,
 };
+using enum OPERATIONSMOVEMENTTARGETINGSUBMODE;
+static_assert(sizeof(OPERATIONSMOVEMENTTARGETINGSUBMODE) == sizeof(int64_t));
 
 // The command buttons (and, when hiding, "ops_campaign_chart").
 void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag);
@@ -40,8 +45,8 @@ void SETOPERATIONSACTIONWIDGETSACTIVE(bool flag);
 void SETOPERATIONSACTIONWIDGETSENABLED(bool flag);
 
 // Captions, and only the running sub-mode's buttons left visible.
-void UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL weaponmode, bool scantargeting, int64_t deploymentmode,
-                                          int64_t transporterteammode, int64_t tractormode);
+void UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL weaponmode, bool scantargeting, OPERATIONSDEPLOYMENTSUBMODE deploymentmode,
+                                          OPERATIONSTEAMSUBMODE transporterteammode, OPERATIONSTRACTORSUBMODE tractormode);
 // Whether the command bar offers the button now: shown and enabled, as the
 // two procedures here and the frame's enabled state left it. A command key
 // acts only for a button the bar offers, as a click can.
@@ -50,7 +55,7 @@ void UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL weaponmode, bool scantar
 // command is hidden, during movement targeting only "move_control" shows,
 // during any other sub-mode the mode visibility stands.
 void UPDATEOPERATIONSCOMMANDAVAILABILITY(const GAMESTATE& match, WEAPONCONTROL weaponmode, bool scantargeting,
-                                         int64_t deploymentmode, int64_t transporterteammode, int64_t tractormode,
-                                         int64_t movementtargeting);
+                                         OPERATIONSDEPLOYMENTSUBMODE deploymentmode, OPERATIONSTEAMSUBMODE transporterteammode, OPERATIONSTRACTORSUBMODE tractormode,
+                                         OPERATIONSMOVEMENTTARGETINGSUBMODE movementtargeting);
 // Both of the above for the operations' own sub-modes and the match.
 void UPDATEOPERATIONSCOMMANDWIDGETS(const GAMESTATE& match);

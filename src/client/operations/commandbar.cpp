@@ -356,7 +356,7 @@ void placeCommandGrid(const BARLAYOUT& b, int64_t top) {
 // on.
 void placeMovementPromptBesideCommands(const BARLAYOUT& b, int64_t top, int64_t mapbottom) {
   constexpr int64_t PROMPTHEIGHT = 56, SHORTMAP = 4 * PROMPTHEIGHT;
-  if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == 0 || mapbottom - OPERATIONSSTATE.OPERATIONSMAPTOP >= SHORTMAP)
+  if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == OPERATIONSMOVEMENTTARGETINGNONE || mapbottom - OPERATIONSSTATE.OPERATIONSMAPTOP >= SHORTMAP)
     return;
   if (b.VISIBLECOUNT >= b.COLUMNS || b.PANELTOP + b.PANELHEIGHT - 8 - top < PROMPTHEIGHT) return;
   const int64_t x = b.VISIBLECOUNT * (b.COMMANDWIDTH + 6) + 8, width = b.W - 8 - x;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "client/operations/prompts.h"
 #include "rules/rules.h"
 
 // Opens when the ship's damage control is DAMAGECONTROL_AVAILABLE; else nothing
@@ -15,7 +16,7 @@ int64_t DAMAGECONTROLSELECTIONTOTAL();
 void DAMAGECONTROLADJUSTSELECTION(const GAMESTATE& match, int64_t row, int64_t delta);
 // The feedback prompt kind (client/operations/prompts.h) of an availability
 // that refuses: not installed, no capacity, too damaged; anything else 0.
-int64_t CLIENTDAMAGECONTROLFEEDBACKKIND(GAMEDAMAGECONTROLAVAILABILITY availability);
+OPERATIONSFEEDBACKKIND CLIENTDAMAGECONTROLFEEDBACKKIND(GAMEDAMAGECONTROLAVAILABILITY availability);
 void UPDATEDAMAGECONTROLWIDGETS(const GAMESTATE& match);
 void SETDAMAGECONTROLWIDGETSACTIVE(bool active);
 void CLIENTLAYOUTREPAIRSYSTEMS(int64_t rows);

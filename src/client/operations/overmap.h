@@ -15,13 +15,16 @@ struct OPERATIONSFRAMEVALUES;
 // The steps of the scenario exit dialog (the client's SCENARIOEXITSTEP): the
 // earlier game asks whether to quit, then whether to save.
 // A custom match changed since its last save asks in the leave question
-// ("Leave the match? It is not saved.") instead.
-enum : int64_t {
+// ("Leave the match? It is not saved.") instead. A scoped type as wide as
+// the client's field: no bytes carry a step.
+enum class OPERATIONSEXITSTEP : int64_t {
   OPERATIONSEXITCLOSED = 0,
   OPERATIONSEXITASKQUIT = 1,
   OPERATIONSEXITASKSAVE = 2,
   OPERATIONSEXITASKLEAVE = 3,
 };
+using enum OPERATIONSEXITSTEP;
+static_assert(sizeof(OPERATIONSEXITSTEP) == sizeof(int64_t));
 
 // What is open over the map as it stands when read, each -1 or 0.
 struct OPERATIONSGATE {
@@ -37,7 +40,7 @@ struct OPERATIONSGATE {
 
 // Whether anything is open over the map, part by part; `exitstep` is the
 // scenario exit dialog's step.
-[[nodiscard]] OPERATIONSGATE OPERATIONSREADGATE(int64_t exitstep);
+[[nodiscard]] OPERATIONSGATE OPERATIONSREADGATE(OPERATIONSEXITSTEP exitstep);
 // A notice, a prompt or a dialog takes the input.
 [[nodiscard]] bool OPERATIONSINPUTHELD(const OPERATIONSGATE& g);
 // Something asks the player over the map: a notice, a prompt, a dialog or a

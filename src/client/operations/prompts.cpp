@@ -5,19 +5,31 @@ namespace {
 
 bool validShip(int64_t ship) { return ship >= 0 && ship <= 29; }
 
-void clear(OPERATIONSPROMPTSTATE& state) { state = OPERATIONSPROMPTSTATE{}; }
+// Either prompt's record, closed, opened, armed: the two records differ only
+// by their kinds.
+template <typename STATE>
+void clear(STATE& state) {
+  state = STATE{};
+}
 
-bool open(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t firstkind, int64_t lastkind, int64_t ship) {
+template <typename STATE, typename KIND>
+bool open(STATE& state, KIND kind, int64_t ship) {
   clear(state);
-  if (kind < firstkind || kind > lastkind || !validShip(ship)) return false;
-  state.KIND = static_cast<int8_t>(kind);
+  if (kind == STATE{}.KIND || !validShip(ship)) return false;
+  state.KIND = kind;
   state.SHIP = ship;
   return true;
 }
 
+template <typename STATE>
+bool isActive(const STATE& state) {
+  return state.KIND != STATE{}.KIND && validShip(state.SHIP);
+}
+
 // Arms the prompt on the first frame with nothing held; true once armed
 // before this frame.
-bool armedBefore(OPERATIONSPROMPTSTATE& state, bool anykey, int64_t mousebuttons) {
+template <typename STATE>
+bool armedBefore(STATE& state, bool anykey, int64_t mousebuttons) {
   if (state.ARMED) return true;
   if (!anykey && mousebuttons == 0) state.ARMED = 255;
   return false;
@@ -25,19 +37,18 @@ bool armedBefore(OPERATIONSPROMPTSTATE& state, bool anykey, int64_t mousebuttons
 
 }  // namespace
 
-void OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSPROMPTSTATE& state) { clear(state); }
+void OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSCONFIRMATIONSTATE& state) { clear(state); }
 
-bool OPERATIONSCONFIRMATIONOPEN(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t ship) {
-  return open(state, kind, OPERATIONSPROMPTRELINQUISH, OPERATIONSPROMPTWATCH, ship);
+bool OPERATIONSCONFIRMATIONOPEN(OPERATIONSCONFIRMATIONSTATE& state, OPERATIONSCONFIRMATIONKIND kind, int64_t ship) {
+  return open(state, kind, ship);
 }
 
-bool OPERATIONSCONFIRMATIONISACTIVE(const OPERATIONSPROMPTSTATE& state) {
-  return state.KIND >= OPERATIONSPROMPTRELINQUISH && state.KIND <= OPERATIONSPROMPTWATCH && validShip(state.SHIP);
-}
+bool OPERATIONSCONFIRMATIONISACTIVE(const OPERATIONSCONFIRMATIONSTATE& state) { return isActive(state); }
 
-int64_t OPERATIONSCONFIRMATIONPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t activeship, bool earlier,
-                                           bool anykey, int64_t mousebuttons, bool keyy, bool keyn, bool keyesc,
-                                           bool yespressed, bool nopressed) {
+OPERATIONSCONFIRMATIONRESULT OPERATIONSCONFIRMATIONPROCESSINPUT(OPERATIONSCONFIRMATIONSTATE& state, int64_t activeship,
+                                                                bool earlier, bool anykey, int64_t mousebuttons,
+                                                                bool keyy, bool keyn, bool keyesc, bool yespressed,
+                                                                bool nopressed) {
   if (!OPERATIONSCONFIRMATIONISACTIVE(state)) return OPERATIONSCONFIRMATIONNOTHING;
   if (activeship != state.SHIP) return OPERATIONSCONFIRMATIONEXPIRED;
   if (!armedBefore(state, anykey, mousebuttons)) return OPERATIONSCONFIRMATIONNOTHING;
@@ -47,7 +58,7 @@ int64_t OPERATIONSCONFIRMATIONPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t
   return OPERATIONSCONFIRMATIONNOTHING;
 }
 
-std::string OPERATIONSCONFIRMATIONPROMPT(int64_t kind, bool earlier) {
+std::string OPERATIONSCONFIRMATIONPROMPT(OPERATIONSCONFIRMATIONKIND kind, bool earlier) {
   switch (kind) {
     case OPERATIONSPROMPTRELINQUISH:
       return earlier ? "CONFIRM Relinquish Ops" : "Confirm ending this ship's current action?";
@@ -60,26 +71,23 @@ std::string OPERATIONSCONFIRMATIONPROMPT(int64_t kind, bool earlier) {
   }
 }
 
-void OPERATIONSFEEDBACKINITIALIZE(OPERATIONSPROMPTSTATE& state) { clear(state); }
+void OPERATIONSFEEDBACKINITIALIZE(OPERATIONSFEEDBACKSTATE& state) { clear(state); }
 
-bool OPERATIONSFEEDBACKOPEN(OPERATIONSPROMPTSTATE& state, int64_t kind, int64_t ship) {
-  return open(state, kind, OPERATIONSPROMPTNOREPAIRCONTROL, OPERATIONSPROMPTREPAIRDAMAGED, ship);
+bool OPERATIONSFEEDBACKOPEN(OPERATIONSFEEDBACKSTATE& state, OPERATIONSFEEDBACKKIND kind, int64_t ship) {
+  return open(state, kind, ship);
 }
 
-bool OPERATIONSFEEDBACKISACTIVE(const OPERATIONSPROMPTSTATE& state) {
-  return state.KIND >= OPERATIONSPROMPTNOREPAIRCONTROL && state.KIND <= OPERATIONSPROMPTREPAIRDAMAGED &&
-         validShip(state.SHIP);
-}
+bool OPERATIONSFEEDBACKISACTIVE(const OPERATIONSFEEDBACKSTATE& state) { return isActive(state); }
 
-int64_t OPERATIONSFEEDBACKPROCESSINPUT(OPERATIONSPROMPTSTATE& state, int64_t activeship, bool anykey,
-                                       int64_t mousebuttons) {
+OPERATIONSFEEDBACKRESULT OPERATIONSFEEDBACKPROCESSINPUT(OPERATIONSFEEDBACKSTATE& state, int64_t activeship, bool anykey,
+                                                        int64_t mousebuttons) {
   if (!OPERATIONSFEEDBACKISACTIVE(state)) return OPERATIONSFEEDBACKNOTHING;
   if (activeship != state.SHIP) return OPERATIONSFEEDBACKEXPIRED;
   if (!armedBefore(state, anykey, mousebuttons)) return OPERATIONSFEEDBACKNOTHING;
   return anykey || mousebuttons != 0 ? OPERATIONSFEEDBACKCLOSED : OPERATIONSFEEDBACKNOTHING;
 }
 
-std::string OPERATIONSFEEDBACKMESSAGE(int64_t kind, bool earlier) {
+std::string OPERATIONSFEEDBACKMESSAGE(OPERATIONSFEEDBACKKIND kind, bool earlier) {
   switch (kind) {
     case OPERATIONSPROMPTNOREPAIRCONTROL:
       return earlier ? "Player ship not equipped with Damage Control..." : "Repair control is not installed on this ship.";

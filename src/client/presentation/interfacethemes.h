@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "client/clientshared.h"
-
 #include "scenarioworld/scenarioworld.h"
 #include "rules/rules.h"
 #include "ships/interfacetheme.h"

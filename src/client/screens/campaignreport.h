@@ -9,10 +9,9 @@
 // only.
 #pragma once
 #include <cstdint>
-
-#include "client/clientshared.h"
 #include <string>
 
+#include "client/clientshared.h"
 #include "campaign/campaignstate.h"
 #include "campaign/catalogrecords.h"
 #include "campaign/missionruntime.h"

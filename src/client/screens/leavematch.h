@@ -18,11 +18,10 @@
 // The decision also gives each return its caption. Main thread only.
 #pragma once
 #include <cstdint>
-
-#include "client/clientshared.h"
 #include <string>
 #include <string_view>
 
+#include "client/clientshared.h"
 #include "client/clienthooks.h"
 
 // The match as the leave reads it. The leave's codes are scoped types as

@@ -16,11 +16,10 @@
 // decision is refused. Main thread only.
 #pragma once
 #include <cstdint>
-
-#include "client/clientshared.h"
 #include <string>
 #include <string_view>
 
+#include "client/clientshared.h"
 #include "maps/mapfile.h"
 #include "scenarioworld/scenarioworld.h"
 #include "multiplayer/hostmatch.h"

@@ -15,11 +15,10 @@
 // so that no button leads to a screen without widgets. Main thread only.
 #pragma once
 #include <cstdint>
-
-#include "client/clientshared.h"
 #include <string>
 #include <string_view>
 
+#include "client/clientshared.h"
 #include "campaign/catalogrecords.h"
 
 constexpr bool MAINMENUOFFERSCAMPAIGNEDITOR = true;

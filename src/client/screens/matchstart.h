@@ -7,11 +7,10 @@
 // Main thread only.
 #pragma once
 #include <cstdint>
-
-#include "client/clientshared.h"
 #include <string>
 #include <string_view>
 
+#include "client/clientshared.h"
 #include "rules/rules.h"
 
 struct CLIENTNETWORKSTEPSCREEN;

@@ -5,17 +5,16 @@
 // dialogs, and entering the screen a loaded match needs. Main thread only.
 #pragma once
 #include <cstdint>
-
-#include "client/clientshared.h"
 #include <string>
 
+#include "client/clientshared.h"
 #include "client/operations/framevalues.h"
 #include "client/operations/networkstep.h"
 #include "client/operations/overmap.h"
+#include "client/operations/prompts.h"
 
 struct GAMESTATE;
 struct INTERFACETHEMEPROFILE;
-struct OPERATIONSPROMPTSTATE;
 
 // What the stage's network step says and does beyond the shared road.
 extern const CLIENTNETWORKSTEPSCREEN OPERATIONSNETWORKSTEP;
@@ -107,9 +106,9 @@ bool OPERATIONSRESTS();
 
 // Fill, colour and show the open prompt's widgets, or hide them when the
 // prompt is closed (the earlier game's look with its wording).
-void UPDATEOPERATIONSCONFIRMATIONWIDGETS(const OPERATIONSPROMPTSTATE& state, bool earlier,
+void UPDATEOPERATIONSCONFIRMATIONWIDGETS(const OPERATIONSCONFIRMATIONSTATE& state, bool earlier,
                                          const INTERFACETHEMEPROFILE& profile);
-void UPDATEOPERATIONSFEEDBACKWIDGETS(const OPERATIONSPROMPTSTATE& state, bool earlier,
+void UPDATEOPERATIONSFEEDBACKWIDGETS(const OPERATIONSFEEDBACKSTATE& state, bool earlier,
                                      const INTERFACETHEMEPROFILE& profile);
 // One frame of the open prompt's input (the feedback first); false when
 // neither is open, and the free input runs instead.
@@ -117,4 +116,4 @@ void UPDATEOPERATIONSFEEDBACKWIDGETS(const OPERATIONSPROMPTSTATE& state, bool ea
 // "relinquish" (OPERATIONSPROMPTRELINQUISH) or "skip_remaining"
 // (OPERATIONSPROMPTSKIP): opens the confirmation for the acting ship, or says
 // it is unavailable.
-void OPERATIONSHANDOFFORDER(int64_t kind);
+void OPERATIONSHANDOFFORDER(OPERATIONSCONFIRMATIONKIND kind);

@@ -65,7 +65,7 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
   // (M) finds it: a powered drive whose move is spent is not ready.
   int64_t impulse = 0, warp = 0;
   CLIENTGETMOVEMENTRANGES(game, impulse, warp);
-  if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE) SETBUTTONCAPTION("move_control", "Cancel Move");
+  if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != OPERATIONSMOVEMENTTARGETINGNONE) SETBUTTONCAPTION("move_control", "Cancel Move");
   else if (CLIENTUSESCAMPAIGNPACING() && !CAMPAIGNDRIVEREADY(game)) SETBUTTONCAPTION("move_control", "Next Move (M)");
   else SETBUTTONCAPTION("move_control", "Move (M)");
   // The first row that applies; a range query that gives nothing lets the
@@ -78,11 +78,11 @@ void UPDATEOPERATIONSMOVEMENTPANEL(const GAMESTATE& game, bool turnopen) {
     caption = "TRACTOR RANGE " + std::to_string(range), colour = 0xFF6EDCEB;
   } else if (OPERATIONSSTATE.OPERATIONSTRACTORMODE == OPERATIONSTRACTORCHOOSEDESTINATION) {
     caption = "TRACTOR DESTINATION 40", colour = 0xFF6EDCEB;
-  } else if (OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != 0 && GAMEGETACTIVETRANSPORTERRANGE(game, range)) {
+  } else if (OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != OPERATIONSTEAMNONE && GAMEGETACTIVETRANSPORTERRANGE(game, range)) {
     caption = "TEAM RANGE " + std::to_string(range), colour = 0xFF5ADCBE;
-  } else if (OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE != 0 && GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(game, range)) {
+  } else if (OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE != OPERATIONSDEPLOYMENTNONE && GAMEGETACTIVETRANSPORTERDEPLOYMENTRANGE(game, range)) {
     caption = "DEPLOY " + std::to_string(range) + "  STOCK " + std::to_string(game.SHIPS[ship].DEPLOYSTOCK);
-  } else if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE) {
+  } else if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != OPERATIONSMOVEMENTTARGETINGNONE) {
     caption = "SELECT DESTINATION", colour = CLIENTTHEMEACCENT(CLIENT.SHIPTHEMEPROFILE);
   } else if (impulse > 0 || warp > 0) {
     caption = "MOVEMENT READY", colour = 0xFF64FF8C;
@@ -120,7 +120,7 @@ void commandWidgetsByState(const GAMESTATE& g, bool notice, bool turncomplete, b
     UPDATECRITICALNOTICEWIDGETS(g, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE);
   } else if (turncomplete) {
     OPERATIONSCLOSEDIALOGS();
-    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMNONE;
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
     SETCAMPAIGNACTIONWIDGETSACTIVE(false);
     SETMOVEMENTTARGETWIDGETSACTIVE(false);
@@ -128,7 +128,7 @@ void commandWidgetsByState(const GAMESTATE& g, bool notice, bool turncomplete, b
     SETOPERATIONSFEEDBACKWIDGETSACTIVE(false);
   } else if (over) {
     OPERATIONSCLOSEDIALOGS();
-    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+    OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMNONE;
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
   } else {
     UPDATEOPERATIONSCOMMANDWIDGETS(g);
@@ -142,7 +142,7 @@ void commandWidgetsByState(const GAMESTATE& g, bool notice, bool turncomplete, b
 void mapPrompts(bool free, int64_t impulseRange, int64_t moveRange) {
   const bool feedbackopen = OPERATIONSFEEDBACKISACTIVE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
   const bool confirmationopen = OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
-  if (free && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE && !feedbackopen && !confirmationopen)
+  if (free && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != OPERATIONSMOVEMENTTARGETINGNONE && !feedbackopen && !confirmationopen)
     UPDATEMOVEMENTTARGETWIDGETS(impulseRange, moveRange, CLIENTUSESORIGINALDATA(), CLIENT.SHIPTHEMEPROFILE,
                                 OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0);
   else SETMOVEMENTTARGETWIDGETSACTIVE(false);
@@ -235,7 +235,7 @@ LAYOUTFRAME layoutFacts(GAMESTATE& g) {
   // than the acting one, with no range at all, under a notice or once the
   // turn or match is over ends before anything is drawn.
   if (acting) CLIENTGETMOVEMENTRANGES(g, fr.IMPULSERANGE, fr.MOVERANGE);
-  if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE &&
+  if (OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != OPERATIONSMOVEMENTTARGETINGNONE &&
       (!acting || OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX != ship ||
        (fr.IMPULSERANGE == 0 && fr.MOVERANGE == 0) || notice || turncomplete || over))
     CLIENTCLEARMOVEMENTTARGETING();
@@ -249,8 +249,8 @@ void turnWidgets(const GAMESTATE& g, const LAYOUTFRAME& fr) {
   // "relinquish" and "return_simcon" share a rectangle: never both. Another
   // player's ship is handed on by that player.
   const bool commanding = acting && CLIENTLOCALCOMMANDSSHIP(g, ship);
-  setActive("relinquish", playing && commanding && !OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE);
-  setActive("skip_remaining", playing && commanding && !OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE);
+  setActive("relinquish", playing && commanding && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == OPERATIONSMOVEMENTTARGETINGNONE);
+  setActive("skip_remaining", playing && commanding && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == OPERATIONSMOVEMENTTARGETINGNONE);
   setActive("return_simcon", playing && !commanding);
   // The host waiting on a player's orders may decide on that player.
   setActive("ops_decide", playing && acting && !commanding && PRESENTATION.MULTIPLAYERMATCHACTIVE &&
@@ -274,9 +274,9 @@ void arrangeCommandBar(const LAYOUTFRAME& fr) {
   const OPERATIONSGATE gate = readGate();
   const bool hold = fr.TURNCOMPLETE || fr.OVER || gate.HALTED || gate.EXITING || OPERATIONSSOMETHINGASKS(gate) ||
                     OPERATIONSSTATE.WEAPONCONTROLMODE != WEAPONCONTROL_NONE || OPERATIONSSTATE.SCANTARGETING ||
-                    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE || OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE ||
-                    OPERATIONSSTATE.OPERATIONSTRACTORMODE || OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE ||
-                    OPERATIONSSTATE.CAMPAIGNACTIONMODE;
+                    OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE != OPERATIONSDEPLOYMENTNONE || OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE != OPERATIONSTEAMNONE ||
+                    OPERATIONSSTATE.OPERATIONSTRACTORMODE != OPERATIONSTRACTORNONE || OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != OPERATIONSMOVEMENTTARGETINGNONE ||
+                    OPERATIONSSTATE.CAMPAIGNACTIONMODE != CAMPAIGNACTIONNONE;
   // Not while the phone's campaign action panel covers the map either.
   setActive("ops_campaign_chart",
             CLIENTUSESCAMPAIGNPACING() && !hold && !OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS);
@@ -322,7 +322,7 @@ DRAWNMAP drawMap(const GAMESTATE& g, const LAYOUTFRAME& fr) {
   // or a low map it goes into the map's heading instead of the status lines.
   const OPERATIONSGATE gate = readGate();
   const bool statuspending = playing && !gate.HALTED && !notice && !gate.PROMPTOPEN &&
-                             !OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE &&
+                             OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == OPERATIONSMOVEMENTTARGETINGNONE &&
                              !OPERATIONSSTATE.OPERATIONSSTATUSTEXT.empty();
   const bool statuscompact = CLIENTOPERATIONSSTATUSINHEADING(OPERATIONSSTATE.FRAME.OPERATIONSPHONELAYOUT != 0,
                                                               OPERATIONSSTATE.OPERATIONSMAPHEIGHT);

@@ -55,7 +55,8 @@ class Availability : public OperationsWidgetTest {
       if (visible(id)) s.insert(id);
     return s;
   }
-  void frame(WEAPONCONTROL weapon, bool scan, int64_t deployment, int64_t team, int64_t tractor, int64_t movement) {
+  void frame(WEAPONCONTROL weapon, bool scan, OPERATIONSDEPLOYMENTSUBMODE deployment, OPERATIONSTEAMSUBMODE team,
+             OPERATIONSTRACTORSUBMODE tractor, OPERATIONSMOVEMENTTARGETINGSUBMODE movement) {
     SETOPERATIONSACTIONWIDGETSACTIVE(false);
     UPDATEOPERATIONSMODEWIDGETVISIBILITY(weapon, scan, deployment, team, tractor);
     UPDATEOPERATIONSCOMMANDAVAILABILITY(*match, weapon, scan, deployment, team, tractor, movement);
@@ -70,23 +71,26 @@ TEST_F(Availability, SubModesAgainstTheVisibleSet) {
     const char* what;
     WEAPONCONTROL weapon;
     bool scan;
-    int64_t deployment, team, tractor, movement;
+    OPERATIONSDEPLOYMENTSUBMODE deployment;
+    OPERATIONSTEAMSUBMODE team;
+    OPERATIONSTRACTORSUBMODE tractor;
+    OPERATIONSMOVEMENTTARGETINGSUBMODE movement;
     NAMES shown;
     const char* changedid;
     const char* caption;
   } rows[] = {
-      {"tractor", WEAPONCONTROL_NONE, false, 0, 0, 1, 0, NAMES{"tractor_control"}, "tractor_control", "Cancel Tow Move"},
-      {"mine", WEAPONCONTROL_NONE, false, 1, 0, 0, 0, NAMES{"deploy_mine"}, "deploy_mine", nullptr},
-      {"pod", WEAPONCONTROL_NONE, false, 2, 0, 0, 0, NAMES{"deploy_countermeasure"}, "deploy_countermeasure", nullptr},
-      {"team", WEAPONCONTROL_NONE, false, 0, 2, 0, 0, NAMES{"photon_commit"}, "photon_commit", "Cancel Team"},
-      {"scan keeps damage control", WEAPONCONTROL_NONE, true, 0, 0, 0, 0, NAMES{"sensor_scan", "repair_deflectors"}, nullptr, nullptr},
-      {"photon torpedoes", WEAPONCONTROL_PHOTON, false, 0, 0, 0, 0, NAMES{"photon_commit", "damage_active"}, "photon_commit", "Commit Fire"},
-      {"pulsers", WEAPONCONTROL_PULSER, false, 0, 0, 0, 0, NAMES{"photon_commit", "pulser_control"}, nullptr, nullptr},
-      {"plasma", WEAPONCONTROL_PLASMA, false, 0, 0, 0, 0, NAMES{"photon_commit", "plasma_control"}, nullptr, nullptr},
-      {"disruptors", WEAPONCONTROL_DISRUPTOR, false, 0, 0, 0, 0, NAMES{"photon_commit", "disruptor_control"}, nullptr, nullptr},
-      {"drones", WEAPONCONTROL_DRONE, false, 0, 0, 0, 0, NAMES{"photon_commit", "drone_control"}, nullptr, nullptr},
-      {"movement targeting", WEAPONCONTROL_NONE, false, 0, 0, 0, 1, NAMES{"move_control"}, nullptr, nullptr},
-      {"movement beats a weapon", WEAPONCONTROL_PULSER, false, 0, 0, 0, 1, NAMES{"move_control"}, nullptr, nullptr},
+      {"tractor", WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORCHOOSECONTACT, OPERATIONSMOVEMENTTARGETINGNONE, NAMES{"tractor_control"}, "tractor_control", "Cancel Tow Move"},
+      {"mine", WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTMINE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE, NAMES{"deploy_mine"}, "deploy_mine", nullptr},
+      {"pod", WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTPOD, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE, NAMES{"deploy_countermeasure"}, "deploy_countermeasure", nullptr},
+      {"team", WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMSABOTAGE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE, NAMES{"photon_commit"}, "photon_commit", "Cancel Team"},
+      {"scan keeps damage control", WEAPONCONTROL_NONE, true, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE, NAMES{"sensor_scan", "repair_deflectors"}, nullptr, nullptr},
+      {"photon torpedoes", WEAPONCONTROL_PHOTON, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE, NAMES{"photon_commit", "damage_active"}, "photon_commit", "Commit Fire"},
+      {"pulsers", WEAPONCONTROL_PULSER, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE, NAMES{"photon_commit", "pulser_control"}, nullptr, nullptr},
+      {"plasma", WEAPONCONTROL_PLASMA, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE, NAMES{"photon_commit", "plasma_control"}, nullptr, nullptr},
+      {"disruptors", WEAPONCONTROL_DISRUPTOR, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE, NAMES{"photon_commit", "disruptor_control"}, nullptr, nullptr},
+      {"drones", WEAPONCONTROL_DRONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE, NAMES{"photon_commit", "drone_control"}, nullptr, nullptr},
+      {"movement targeting", WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGDESTINATION, NAMES{"move_control"}, nullptr, nullptr},
+      {"movement beats a weapon", WEAPONCONTROL_PULSER, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGDESTINATION, NAMES{"move_control"}, nullptr, nullptr},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -96,14 +100,14 @@ TEST_F(Availability, SubModesAgainstTheVisibleSet) {
       EXPECT_EQ(caption(r.changedid), r.caption);
     }
   }
-  frame(WEAPONCONTROL_PHOTON, false, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_PHOTON, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_EQ(caption("damage_active"), CLIENTWEAPONCANCELCAPTION(WEAPON_PHOTON));
-  frame(WEAPONCONTROL_NONE, false, 1, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTMINE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_EQ(caption("deploy_mine"), CLIENTDEPLOYMENTCANCELCAPTION());
-  frame(WEAPONCONTROL_NONE, true, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, true, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_EQ(caption("sensor_scan"), CLIENTSCANCANCELCAPTION());
   // Out of a sub-mode the captions come back.
-  frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_EQ(caption("damage_active"), CLIENTWEAPONCAPTION(WEAPON_PHOTON));
   EXPECT_EQ(caption("sensor_scan"), CLIENTSCANCAPTION());
 }
@@ -111,7 +115,7 @@ TEST_F(Availability, SubModesAgainstTheVisibleSet) {
 TEST_F(Availability, EachRowIsTheRulesAnswer) {
   const int64_t ship = begin();
   ASSERT_GE(ship, 0);
-  frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_EQ(visible("move_control"), GAMECANACTIVESHIPIMPULSEMOVE(*match) || GAMECANACTIVESHIPMOVE(*match));
   EXPECT_EQ(visible("damage_active"), CLIENTACTIVESHIPCANFIREWEAPON(*match, WEAPON_PHOTON));
   EXPECT_EQ(visible("pulser_control"), CLIENTACTIVESHIPCANFIREWEAPON(*match, WEAPON_PULSER));
@@ -131,7 +135,7 @@ TEST_F(Availability, EachRowIsTheRulesAnswer) {
   PRESENTATION.CAMPAIGNACTIVE = -1;
   ASSERT_TRUE(CLIENTUSESCAMPAIGNPACING());
   match->SHIPS[ship].ENERGY = ENERGYPOOL{};
-  frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_TRUE(visible("move_control"));
 }
 
@@ -156,7 +160,7 @@ TEST_F(Availability, TransporterCommandsNeedRangeAndDeploymentsStock) {
     SCOPED_TRACE(c.what);
     acting.SENSORACCURACY = c.accuracy;
     acting.DEPLOYSTOCK = c.stock;
-    frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
+    frame(WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
     EXPECT_EQ(visible("photon_commit"), c.team);
     EXPECT_EQ(visible("deploy_mine"), c.deploy);
     EXPECT_EQ(visible("deploy_countermeasure"), c.deploy);
@@ -165,7 +169,7 @@ TEST_F(Availability, TransporterCommandsNeedRangeAndDeploymentsStock) {
 
 TEST_F(Availability, NoActingShipHidesEveryCommand) {
   // Energy allocation: nobody acts.
-  frame(WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
+  frame(WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE, OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_EQ(shownActions(), std::set<std::string>{});
 }
 

@@ -42,12 +42,18 @@ namespace {
 // The sub-modes an order reads and changes.
 struct MODES {
   WEAPONCONTROL WEAPON = WEAPONCONTROL_NONE;
-  int64_t SCAN = 0, TRACTOR = 0, DEPLOY = 0, TEAM = 0, ACTION = 0, MOVE = 0;
+  int64_t SCAN = 0;
+  OPERATIONSTRACTORSUBMODE TRACTOR = OPERATIONSTRACTORNONE;
+  OPERATIONSDEPLOYMENTSUBMODE DEPLOY = OPERATIONSDEPLOYMENTNONE;
+  OPERATIONSTEAMSUBMODE TEAM = OPERATIONSTEAMNONE;
+  CAMPAIGNACTION ACTION = CAMPAIGNACTIONNONE;
+  OPERATIONSMOVEMENTTARGETINGSUBMODE MOVE = OPERATIONSMOVEMENTTARGETINGNONE;
   bool operator==(const MODES&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const MODES& m) {
-  return os << "{weapon " << static_cast<int64_t>(m.WEAPON) << ", scan " << m.SCAN << ", tractor " << m.TRACTOR << ", deploy " << m.DEPLOY
-            << ", team " << m.TEAM << ", action " << m.ACTION << ", move " << m.MOVE << "}";
+  return os << "{weapon " << static_cast<int64_t>(m.WEAPON) << ", scan " << m.SCAN << ", tractor " << static_cast<int64_t>(m.TRACTOR)
+            << ", deploy " << static_cast<int64_t>(m.DEPLOY) << ", team " << static_cast<int64_t>(m.TEAM) << ", action "
+            << static_cast<int64_t>(m.ACTION) << ", move " << static_cast<int64_t>(m.MOVE) << "}";
 }
 
 MODES readModes() {
@@ -63,13 +69,13 @@ void setModes(const MODES& m) {
   OPERATIONSSTATE.WEAPONCONTROLMODE = m.WEAPON;
   OPERATIONSSTATE.SCANTARGETING = m.SCAN;
   OPERATIONSSTATE.OPERATIONSTRACTORMODE = m.TRACTOR;
-  OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = m.TRACTOR == 2 ? 1 : -1;
+  OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX = m.TRACTOR == OPERATIONSTRACTORCHOOSEDESTINATION ? 1 : -1;
   OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE = m.DEPLOY;
   OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = m.TEAM;
-  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = m.TEAM == 1 ? 3 : 0;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS = m.TEAM == OPERATIONSTEAMREPAIR ? 3 : 0;
   OPERATIONSSTATE.CAMPAIGNACTIONMODE = m.ACTION;
   OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = m.MOVE;
-  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = m.MOVE ? 0 : -1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = m.MOVE != OPERATIONSMOVEMENTTARGETINGNONE ? 0 : -1;
 }
 
 
@@ -150,57 +156,57 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       // tractor
       {"tractor refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedtractor, {2}},
       {"tractor refused by the scan", {.SCAN = -1}, 11, nullptr, {.SCAN = -1}, refusedtractor, {2}},
-      {"tractor refused by a deployment", {.DEPLOY = 1}, 11, nullptr, {.DEPLOY = 1}, refusedtractor, {2}},
-      {"tractor refused by a team", {.TEAM = 1}, 11, nullptr, {.TEAM = 1}, refusedtractor, {2}},
-      {"tractor clears a campaign action and movement", {.ACTION = 3, .MOVE = 1}, 11, nullptr, {.TRACTOR = 1}, ready,
+      {"tractor refused by a deployment", {.DEPLOY = OPERATIONSDEPLOYMENTMINE}, 11, nullptr, {.DEPLOY = OPERATIONSDEPLOYMENTMINE}, refusedtractor, {2}},
+      {"tractor refused by a team", {.TEAM = OPERATIONSTEAMREPAIR}, 11, nullptr, {.TEAM = OPERATIONSTEAMREPAIR}, refusedtractor, {2}},
+      {"tractor clears a campaign action and movement", {.ACTION = CAMPAIGNACTIONTOW, .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 11, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, ready,
        {1}},
-      {"tractor's destination cancelled beside a weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER},
+      {"tractor's destination cancelled beside a weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER},
        "Tow field movement cancelled.", {3}},
       // scan
       {"scan starts", {}, 6, nullptr, {.SCAN = -1}, scanon, {}},
       {"scan during a weapon only reports the scan cancelled", {.WEAPON = WEAPONCONTROL_PULSER}, 6, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, scanoff, {}},
-      {"scan during the tractor", {.TRACTOR = 1}, 6, nullptr, {.TRACTOR = 1}, scanoff, {}},
+      {"scan during the tractor", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 6, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, scanoff, {}},
       {"scan again ends it", {.SCAN = -1}, 6, nullptr, {}, scanoff, {}},
-      {"scan clears nothing", {.DEPLOY = 1, .TEAM = 1, .ACTION = 2}, 6, nullptr,
-       {.SCAN = -1, .DEPLOY = 1, .TEAM = 1, .ACTION = 2}, scanon, {}},
+      {"scan clears nothing", {.DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONHAIL}, 6, nullptr,
+       {.SCAN = -1, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONHAIL}, scanon, {}},
       // weapon control
       {"pulser begins", {}, 3, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, pulseron, {15}},
       {"pulser over the photon control cancels it", {.WEAPON = WEAPONCONTROL_PHOTON}, 3, nullptr, {}, "Burst missile control cancelled.",
        {3}},
       {"pulser over the scan cancels the scan", {.SCAN = -1}, 3, nullptr, {}, scanoff, {3}},
-      {"pulser during the tractor cancels nothing", {.TRACTOR = 1}, 3, nullptr, {.TRACTOR = 1}, "before", {}},
-      {"pulser beside a deployment, a team and an action", {.DEPLOY = 1, .TEAM = 1, .ACTION = 4}, 3, nullptr,
-       {.WEAPON = WEAPONCONTROL_PULSER, .DEPLOY = 1, .TEAM = 1, .ACTION = 4}, pulseron, {15}},
+      {"pulser during the tractor cancels nothing", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 3, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, "before", {}},
+      {"pulser beside a deployment, a team and an action", {.DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONTRANSFER}, 3, nullptr,
+       {.WEAPON = WEAPONCONTROL_PULSER, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONTRANSFER}, pulseron, {15}},
       // campaign action
-      {"an action keeps the weapon and the team, clears the rest", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1,
-       .MOVE = 1}, 0, "campaign_hail", {.WEAPON = WEAPONCONTROL_PULSER, .TEAM = 1, .ACTION = 2}, "Hail ready: select a contact on the map.",
+      {"an action keeps the weapon and the team, clears the rest", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR,
+       .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 0, "campaign_hail", {.WEAPON = WEAPONCONTROL_PULSER, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONHAIL}, "Hail ready: select a contact on the map.",
        {}, true},
-      {"an action keeps the scan", {.SCAN = -1}, 0, "campaign_dock", {.SCAN = -1, .ACTION = 5},
+      {"an action keeps the scan", {.SCAN = -1}, 0, "campaign_dock", {.SCAN = -1, .ACTION = CAMPAIGNACTIONDOCK},
        "Dock ready: select a contact on the map.", {}, true},
       // transporter team dialog
       {"commit instead of the dialog while a weapon runs", {.WEAPON = WEAPONCONTROL_PULSER}, 0, "photon_commit", {.WEAPON = WEAPONCONTROL_PULSER},
        "Allocate at least one weapon round before committing.", {2}},
-      {"the dialog clears a deployment, an action and the scan", {.SCAN = -1, .DEPLOY = 1, .ACTION = 3}, 10, nullptr,
+      {"the dialog clears a deployment, an action and the scan", {.SCAN = -1, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .ACTION = CAMPAIGNACTIONTOW}, 10, nullptr,
        {}, team, {1}},
-      {"the dialog keeps the tractor choosing a contact", {.TRACTOR = 1}, 0, "photon_commit", {.TRACTOR = 1}, team,
+      {"the dialog keeps the tractor choosing a contact", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 0, "photon_commit", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, team,
        {1}},
-      {"team targeting cancelled", {.TEAM = 1}, 10, nullptr, {}, "Transport team targeting cancelled.", {3}},
+      {"team targeting cancelled", {.TEAM = OPERATIONSTEAMREPAIR}, 10, nullptr, {}, "Transport team targeting cancelled.", {3}},
       // movement
       {"move refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 1, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedmove, {2}},
       {"move refused by the scan", {.SCAN = -1}, 2, nullptr, {.SCAN = -1}, refusedmove, {2}},
-      {"move refused by a deployment", {.DEPLOY = 2}, 1, nullptr, {.DEPLOY = 2}, refusedmove, {2}},
-      {"move refused by the tractor", {.TRACTOR = 1}, 1, nullptr, {.TRACTOR = 1}, refusedmove, {2}},
-      {"move refused by a team", {.TEAM = 2}, 1, nullptr, {.TEAM = 2}, refusedmove, {2}},
-      {"move refused by an action", {.ACTION = 1}, 0, "move_control", {.ACTION = 1}, refusedmove, {2}},
-      {"move again cancels it", {.MOVE = 1}, 1, nullptr, {}, "Movement destination cancelled.", {3}},
-      {"move begins", {}, 0, "move_control", {.MOVE = 1}, "Select a destination within movement range.", {1}},
+      {"move refused by a deployment", {.DEPLOY = OPERATIONSDEPLOYMENTPOD}, 1, nullptr, {.DEPLOY = OPERATIONSDEPLOYMENTPOD}, refusedmove, {2}},
+      {"move refused by the tractor", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 1, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, refusedmove, {2}},
+      {"move refused by a team", {.TEAM = OPERATIONSTEAMSABOTAGE}, 1, nullptr, {.TEAM = OPERATIONSTEAMSABOTAGE}, refusedmove, {2}},
+      {"move refused by an action", {.ACTION = CAMPAIGNACTIONSCAN}, 0, "move_control", {.ACTION = CAMPAIGNACTIONSCAN}, refusedmove, {2}},
+      {"move again cancels it", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 1, nullptr, {}, "Movement destination cancelled.", {3}},
+      {"move begins", {}, 0, "move_control", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, "Select a destination within movement range.", {1}},
       // damage control
-      {"damage control clears all but the weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1, .ACTION = 5,
-       .MOVE = 1}, 8, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, "Damage Control ready. Assign capacity across installed systems.", {1}},
+      {"damage control clears all but the weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONDOCK,
+       .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 8, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, "Damage Control ready. Assign capacity across installed systems.", {1}},
       {"damage control keeps the scan", {.SCAN = -1}, 0, "repair_deflectors", {.SCAN = -1},
        "Damage Control ready. Assign capacity across installed systems.", {1}},
       // relinquish leaves movement targeting
-      {"relinquish keeps movement", {.MOVE = 1}, 12, nullptr, {.MOVE = 1}, "Confirm ending this ship's current action.",
+      {"relinquish keeps movement", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 12, nullptr, {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, "Confirm ending this ship's current action.",
        {1}},
   };
   for (const Case& c : cases) {
@@ -216,7 +222,7 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
     // The feedback prompt and the team dialog stand open for damage control to close.
     const bool damagecontrol = c.shortcut == 8 || (c.button && std::string(c.button) == "repair_deflectors");
     if (damagecontrol) {
-      ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, 2, 0));
+      ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, OPERATIONSPROMPTNOREPAIRCAPACITY, 0));
       OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE = -1;
     }
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
@@ -237,7 +243,7 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, 0);
       EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMPOINTS, 0);
     }
-    if (c.before.TRACTOR != 0 && c.after.TRACTOR == 0) {
+    if (c.before.TRACTOR != OPERATIONSTRACTORNONE && c.after.TRACTOR == OPERATIONSTRACTORNONE) {
       EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORTARGETOBJECTINDEX, -1);
     }
     // A weapon the rules began ends again before the next case.
@@ -280,15 +286,15 @@ TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
   };
   const Case cases[] = {
       {"halted", [] { OPERATIONSSTATE.OPERATIONSHALTED = -1; }},
-      {"the scenario exit asks", [] { CLIENT.SCENARIOEXITSTEP = 1; }},
+      {"the scenario exit asks", [] { CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKQUIT; }},
       {"a critical notice queued",
        [] {
          OPERATIONSCRITICALNOTICEAPPENDCUE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, CRITICALNOTICE_DEVICEHIT, 1, 2, 5,
                                            0, 0, 100);
        }},
-      {"the feedback prompt", [] { ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, 1, 0)); }},
+      {"the feedback prompt", [] { ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, OPERATIONSPROMPTNOREPAIRCONTROL, 0)); }},
       {"the confirmation",
-       [] { ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, 1, 0)); }},
+       [] { ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, OPERATIONSPROMPTRELINQUISH, 0)); }},
       {"the transporter team dialog", [] { ASSERT_TRUE(TRANSPORTERTEAMOPEN(OPERATIONSSTATE.CLIENTGAMESTATE)); }},
       {"the damage control dialog", [] { ASSERT_TRUE(DAMAGECONTROLOPEN(OPERATIONSSTATE.CLIENTGAMESTATE, 0)); }},
   };
@@ -301,7 +307,7 @@ TEST_F(OperationsActions, NothingStartsWhileTheFrameIsHeld) {
     EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
     EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), std::nullopt);
     OPERATIONSSTATE.OPERATIONSHALTED = 0;
-    CLIENT.SCENARIOEXITSTEP = 0;
+    CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
     OPERATIONSPRESENTATIONQUEUESCLEAR();
     OPERATIONSFEEDBACKINITIALIZE(OPERATIONSSTATE.OPERATIONSFEEDBACK);
     OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
@@ -638,28 +644,28 @@ TEST_F(OperationsActions, DamageControlRefusalsOpenTheirFeedback) {
     const char* what;
     void (*spoil)(GAMESTATE&);
     bool earlier;
-    int64_t kind;
+    OPERATIONSFEEDBACKKIND kind;
     std::string status;
   };
   const Case cases[] = {
-      {"not installed", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; }, false, 1,
+      {"not installed", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; }, false, OPERATIONSPROMPTNOREPAIRCONTROL,
        "Repair control is not installed on this ship."},
       {"not installed, earlier wording", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].INSTALLED = 0; },
-       true, 1, "Player ship not equipped with Damage Control..."},
+       true, OPERATIONSPROMPTNOREPAIRCONTROL, "Player ship not equipped with Damage Control..."},
       {"no capacity",
        [](GAMESTATE& g) {
          CLONESHIP& s = g.SHIPS[0];
          s.ENERGY.BANKS[s.DAMCONBANK].ALLOCATED = 0;
          s.REPAIR.CARRIED = 0;
        },
-       false, 2, "Repair crews have no powered or transferred capacity."},
-      {"too damaged", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 95; }, false, 3,
+       false, OPERATIONSPROMPTNOREPAIRCAPACITY, "Repair crews have no powered or transferred capacity."},
+      {"too damaged", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 95; }, false, OPERATIONSPROMPTREPAIRDAMAGED,
        "Repair control is too damaged to respond."},
       {"too damaged, earlier wording", [](GAMESTATE& g) { g.SHIPS[0].CONDITION[DAMAGECONTROL].DAMAGE = 95; }, true,
-       3, "Damage Control not responding..."},
-      {"a robot's turn: the gate refuses first", [](GAMESTATE& g) { g.SHIPS[0].ROBOT = -1; }, false, 0,
+       OPERATIONSPROMPTREPAIRDAMAGED, "Damage Control not responding..."},
+      {"a robot's turn: the gate refuses first", [](GAMESTATE& g) { g.SHIPS[0].ROBOT = -1; }, false, OPERATIONSPROMPTNOFEEDBACK,
        "The computer commands that ship."},
-      {"outside the operations phase", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, false, 0,
+      {"outside the operations phase", [](GAMESTATE& g) { g.PHASE = PHASE_ALLOCATION; }, false, OPERATIONSPROMPTNOFEEDBACK,
        "Damage Control is unavailable for this ship."},
   };
   const GAMESTATE saved = game();
@@ -675,7 +681,7 @@ TEST_F(OperationsActions, DamageControlRefusalsOpenTheirFeedback) {
     EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
     EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.KIND, c.kind);
-    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.SHIP, c.kind ? 0 : -1);
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.SHIP, c.kind != OPERATIONSPROMPTNOFEEDBACK ? 0 : -1);
   }
 }
 
@@ -696,7 +702,7 @@ TEST_F(OperationsActions, AnUnpoweredTractorRefuses) {
   PRESENTATION.CONTENTSELECTION = 0;
   order(11);
   EXPECT_EQ(status(), "The tractor beam is not powered and operational.");
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, OPERATIONSTRACTORNONE);
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
 }
 
@@ -709,11 +715,11 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   game().HAIL[0] = 1;  // Altair's channel is open
   // Outside a campaign nothing happens, and the click does not wait.
   order(0, "campaign_scan");
-  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
   EXPECT_EQ(status(), "before");
   PRESENTATION.CAMPAIGNACTIVE = -1;
   order(0);
-  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0) << "an old click is not kept for the campaign";
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE) << "an old click is not kept for the campaign";
   // Without pacing (a standalone mission) the chart gives way to the toggle.
   PRESENTATION.STANDALONEACTIVE = -1;
   SETWIDGETACTIVE("ops_campaign_chart", -1);
@@ -730,21 +736,21 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   // Each action, its status; the reply waits for a contact without pacing.
   struct Case {
     const char* button;
-    int64_t action;
+    CAMPAIGNACTION action;
     const char* status;
   };
   const Case actions[] = {
-      {"campaign_scan", 1, "Campaign scan ready: select a contact on the map."},
-      {"campaign_hail", 2, "Hail ready: select a contact on the map."},
-      {"campaign_reply", 6, "Select the contact on the open channel."},
-      {"campaign_tow", 3, "Tow ready: select a contact on the map."},
-      {"campaign_transfer", 4, "Transfer ready: select a contact on the map."},
-      {"campaign_dock", 5, "Dock ready: select a contact on the map."},
+      {"campaign_scan", CAMPAIGNACTIONSCAN, "Campaign scan ready: select a contact on the map."},
+      {"campaign_hail", CAMPAIGNACTIONHAIL, "Hail ready: select a contact on the map."},
+      {"campaign_reply", CAMPAIGNACTIONREPLY, "Select the contact on the open channel."},
+      {"campaign_tow", CAMPAIGNACTIONTOW, "Tow ready: select a contact on the map."},
+      {"campaign_transfer", CAMPAIGNACTIONTRANSFER, "Transfer ready: select a contact on the map."},
+      {"campaign_dock", CAMPAIGNACTIONDOCK, "Dock ready: select a contact on the map."},
   };
   for (const Case& c : actions) {
     SCOPED_TRACE(c.button);
     CLIENT.CAMPAIGNACTIONSOPEN = -1;
-    OPERATIONSSTATE.CAMPAIGNACTIONMODE = 0;
+    OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONNONE;
     order(0, c.button);
     EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, c.action);
     EXPECT_EQ(status(), c.status);
@@ -753,13 +759,13 @@ TEST_F(OperationsActions, TheCampaignActionsAndTheChart) {
   EXPECT_TRUE(SENT.empty()) << "no reply without pacing";
   // Under pacing: the reply answers at once, and the chart opens.
   PRESENTATION.STANDALONEACTIVE = 0;
-  OPERATIONSSTATE.CAMPAIGNACTIONMODE = 4;
+  OPERATIONSSTATE.CAMPAIGNACTIONMODE = CAMPAIGNACTIONTRANSFER;
   CLIENT.CAMPAIGNACTIONSOPEN = -1;
   order(0, "campaign_reply");
   ASSERT_EQ(SENT.size(), 1u);
   EXPECT_EQ(SENT[0].KIND, COMMAND_HAIL);
   EXPECT_EQ(SENT[0].TARGET, 1);
-  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.CAMPAIGNACTIONMODE, CAMPAIGNACTIONNONE);
   EXPECT_EQ(CLIENT.CAMPAIGNACTIONSOPEN, 0);
   EXPECT_EQ(status(), "Reply sent to " + GAMEGETWORLDOBJECTTARGETNAME(game(), 1) + ".");
   CLIENT.CAMPAIGNCHARTSTATUS = "old";
@@ -782,17 +788,17 @@ TEST_F(OperationsActions, MoveAndSkipUnderPacingRunTheWatch) {
   PRESENTATION.CAMPAIGNACTIVE = -1;
   order(1);
   EXPECT_TRUE(SENT.empty()) << "the drive is ready: no watch";
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGDESTINATION);
   order(1);
   CLONESHIP& vega = game().SHIPS[0];
   vega.ENERGY.BANKS[vega.WARPBANK].ALLOCATED = vega.ENERGY.BANKS[vega.IMPULSEBANK].ALLOCATED = 0;  // no drive
   CUERECORDER::PLAYED.clear();
   order(1);
   EXPECT_EQ(SENT.size(), static_cast<size_t>(10 * game().SHIPCOUNT)) << "the watch ran out";
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_EQ(status(), "Waiting for a drive opening.");
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
-  setModes({.MOVE = 1});
+  setModes({.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION});
   SENT.clear();
   CLIENTSEAM.ORDERPATHSEND = completeTurn;
   // The watch would give up the other ships' turns: K asks first.
@@ -810,7 +816,7 @@ TEST_F(OperationsActions, MoveAndSkipUnderPacingRunTheWatch) {
   ASSERT_FALSE(CLIENTWATCHENDSOTHERSTURNS(game(), 0));
   order(13);
   EXPECT_EQ(SENT.size(), 1u);
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_FALSE(OPERATIONSCONFIRMATIONISACTIVE(OPERATIONSSTATE.OPERATIONSCONFIRMATION));
   EXPECT_EQ(status(), "Watch complete. Continue when ready.");
   EXPECT_TRUE(CUERECORDER::PLAYED.empty());
@@ -847,15 +853,16 @@ TEST_F(OperationsActions, TheHandoffOrders) {
     int64_t shortcut;
     bool acting, earlier;
     std::string status;
-    int64_t cue, kind;
+    int64_t cue;
+    OPERATIONSCONFIRMATIONKIND kind;
   };
   const Case cases[] = {
-      {12, true, false, "Confirm ending this ship's current action.", 1, 1},
-      {12, true, true, "CONFIRM Relinquish Ops", 1, 1},
-      {13, true, false, "Confirm skipping this ship's remaining turn.", 1, 2},
-      {13, true, true, "CONFIRM Skip remainder of turn", 1, 2},
-      {12, false, false, "Relinquish confirmation is unavailable for this ship.", 2, 0},
-      {13, false, false, "Skip confirmation is unavailable for this ship.", 2, 0},
+      {12, true, false, "Confirm ending this ship's current action.", 1, OPERATIONSPROMPTRELINQUISH},
+      {12, true, true, "CONFIRM Relinquish Ops", 1, OPERATIONSPROMPTRELINQUISH},
+      {13, true, false, "Confirm skipping this ship's remaining turn.", 1, OPERATIONSPROMPTSKIP},
+      {13, true, true, "CONFIRM Skip remainder of turn", 1, OPERATIONSPROMPTSKIP},
+      {12, false, false, "Relinquish confirmation is unavailable for this ship.", 2, OPERATIONSPROMPTNOCONFIRMATION},
+      {13, false, false, "Skip confirmation is unavailable for this ship.", 2, OPERATIONSPROMPTNOCONFIRMATION},
   };
   const GAMESTATE saved = game();
   for (const Case& c : cases) {
@@ -881,14 +888,17 @@ TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
     const char* what;
     int64_t scancode;
     bool tap;  // else held for three frames
-    int64_t confirmation, movement;
+    OPERATIONSCONFIRMATIONKIND confirmation;
+    OPERATIONSMOVEMENTTARGETINGSUBMODE movement;
     std::string status;
   };
+  constexpr OPERATIONSMOVEMENTTARGETINGSUBMODE NOMOVE = OPERATIONSMOVEMENTTARGETINGNONE;
+  constexpr OPERATIONSMOVEMENTTARGETINGSUBMODE MOVING = OPERATIONSMOVEMENTTARGETINGDESTINATION;
   const Case cases[] = {
-      {"R tapped inside one frame", SCANCODE_R, true, 1, 0, "Confirm ending this ship's current action."},
-      {"R held across frames", SCANCODE_R, false, 1, 0, "Confirm ending this ship's current action."},
-      {"M tapped inside one frame", SCANCODE_M, true, 0, 1, "Select a destination within movement range."},
-      {"M held across frames", SCANCODE_M, false, 0, 1, "Select a destination within movement range."},
+      {"R tapped inside one frame", SCANCODE_R, true, OPERATIONSPROMPTRELINQUISH, NOMOVE, "Confirm ending this ship's current action."},
+      {"R held across frames", SCANCODE_R, false, OPERATIONSPROMPTRELINQUISH, NOMOVE, "Confirm ending this ship's current action."},
+      {"M tapped inside one frame", SCANCODE_M, true, OPERATIONSPROMPTNOCONFIRMATION, MOVING, "Select a destination within movement range."},
+      {"M held across frames", SCANCODE_M, false, OPERATIONSPROMPTNOCONFIRMATION, MOVING, "Select a destination within movement range."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -942,7 +952,7 @@ TEST_F(OperationsActions, EveryWayOfGivingAnOrderPassesTheGate) {
   for (int64_t shortcut = OPERATIONSSHORTCUTMOVE; shortcut <= OPERATIONSSHORTCUTSKIP; ++shortcut)
     ways.push_back({"command key " + std::to_string(shortcut), [shortcut] { order(shortcut); }});
   for (const char* id : BUTTONS) ways.push_back({std::string("button ") + id, [id] { order(0, id); }});
-  const auto answer = [](int64_t kind, bool button) {
+  const auto answer = [](OPERATIONSCONFIRMATIONKIND kind, bool button) {
     OPERATIONSCONFIRMATIONINITIALIZE(OPERATIONSSTATE.OPERATIONSCONFIRMATION);
     ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, kind, 0));
     UPDATEOPERATIONSCONFIRMATIONWIDGETS(OPERATIONSSTATE.OPERATIONSCONFIRMATION, false, CLIENT.SHIPTHEMEPROFILE);
@@ -1036,8 +1046,10 @@ TEST_F(OperationsActions, AKeyOpensOnlyWhatTheBarOffers) {
     if (c.unarmed) vega.ENERGY.BANKS[vega.PULSERBANK].ALLOCATED = 0;
     if (c.blind) vega.ENERGY.BANKS[vega.SENSORBANK].ALLOCATED = 0;
     OPERATIONSSTATE.WEAPONCONTROLMODE = WEAPONCONTROL_NONE;
-    UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL_NONE, false, 0, 0, 0);
-    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE,
+                                         OPERATIONSTRACTORNONE);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE,
+                                        OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
     EXPECT_EQ(CLIENTCOMMANDBAROFFERS("pulser_control"), c.weaponmode != WEAPONCONTROL_NONE) << "the bar as the frame shows it";
     OPERATIONSSTATE.OPERATIONSSTATUSTEXT = "before";
     CUERECORDER::PLAYED.clear();
@@ -1070,8 +1082,10 @@ TEST_F(OperationsActions, TheScanKeyRefusedNamesTheArraysState) {
       vega.CONDITION[SENSORS].RELIABILITY = 40;
       vega.CONDITION[SENSORS].DAMAGE = 80;
     }
-    UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL_NONE, false, 0, 0, 0);
-    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, WEAPONCONTROL_NONE, false, 0, 0, 0, 0);
+    UPDATEOPERATIONSMODEWIDGETVISIBILITY(WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE,
+                                         OPERATIONSTRACTORNONE);
+    UPDATEOPERATIONSCOMMANDAVAILABILITY(g, WEAPONCONTROL_NONE, false, OPERATIONSDEPLOYMENTNONE, OPERATIONSTEAMNONE,
+                                        OPERATIONSTRACTORNONE, OPERATIONSMOVEMENTTARGETINGNONE);
     ASSERT_FALSE(CLIENTCOMMANDBAROFFERS("sensor_scan"));
     order(OPERATIONSSHORTCUTSCAN);
     EXPECT_EQ(OPERATIONSSTATE.SCANTARGETING, 0);

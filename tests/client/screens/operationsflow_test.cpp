@@ -453,7 +453,7 @@ TEST_F(OperationsFlow, RobotSequenceHaltOfTheEarlierGame) {
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME) << "left in the frame of the answer";
   EXPECT_TRUE(visible("start_training")) << "the custom game screen is shown";
   EXPECT_EQ(caption("ops_halt"), "Halt (F1)");
-  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0) << "no exit dialog";
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED) << "no exit dialog";
 }
 
 // A training match on the operations screen with no ship acting (its
@@ -569,7 +569,7 @@ TEST_F(ScenarioExit, OwnContentOrCampaignLeaveAtOnce) {
     pressReturn();
     // A campaign is saved on the way and leads back to the main menu.
     EXPECT_EQ(CLIENT.CURRENTSCREEN, c == 0 ? SCREENCUSTOMGAME : SCREENMAINMENU);
-    EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+    EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
     EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
     EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0) << "the network match's local side ends";
     PRESENTATION.CAMPAIGNACTIVE = 0;
@@ -628,13 +628,13 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
       const int64_t sequence = OPERATIONSSTATE.COMMANDSEQUENCE;
       withKey(SCANCODE_M);
       EXPECT_EQ(OPERATIONSSTATE.COMMANDSEQUENCE, sequence);
-      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+      EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGNONE);
       // Escape keeps playing.
       INPUT_MOCKKEYPRESS(SCANCODE_ESCAPE, 0);
       frame();
       frame();
       EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
-      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
       EXPECT_FALSE(left());
       EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
       // Asked again, "Leave" leaves.
@@ -647,7 +647,7 @@ TEST_F(ScenarioExit, AChangedCustomMatchAsksBeforeLeaving) {
       clickAt(go->ABSX + go->WIDTH / 2, go->ABSY + go->HEIGHT / 2);
       EXPECT_TRUE(left());
       EXPECT_EQ(GUI_FINDWIDGET("ops_leave_question"), nullptr);
-      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+      EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
     }
     shutDown();
     CLIENTHOOK = CLIENTHOOKSEMPTY();
@@ -962,14 +962,14 @@ TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
   human(0);
   EXPECT_FALSE(shown("scenario_exit_yes")) << "the exit dialog only while it asks";
   pressReturn();
-  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 1);
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKQUIT);
   EXPECT_EQ(caption("scenario_exit_title"), "CONFIRM Quit game");
   frame();
   EXPECT_TRUE(visible("scenario_exit_yes"));
   EXPECT_FALSE(shown("return_simcon"));
   INPUT_MOCKKEY(SCANCODE_Y, 1);
   frame();
-  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKSAVE);
   EXPECT_EQ(caption("scenario_exit_title"), "Save current scenario");
   actingAgain();
   frame();
@@ -977,7 +977,7 @@ TEST_F(ScenarioExit, YHeldAnswersBothQuestions) {
   EXPECT_TRUE(left());
   EXPECT_EQ(status(), "Saved scenario: build/morvek_session.mvs");
   EXPECT_TRUE(std::filesystem::exists("build/morvek_session.mvs"));
-  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
 }
 
 // The screen is left as soon as the scenario is saved: the line that tells
@@ -991,7 +991,7 @@ TEST_F(ScenarioExit, TheSaveIsToldOnTheCustomGameScreen) {
     SETLABELCAPTION("simcon_action_detail", "");
     pressReturn();
     withKey(SCANCODE_Y);
-    ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+    ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKSAVE);
     actingAgain();
     withKey(save ? SCANCODE_Y : SCANCODE_N);
     ASSERT_TRUE(left());
@@ -1026,11 +1026,11 @@ TEST_F(ScenarioExit, NoInStepOneStaysNoInStepTwoLeavesWithoutSaving) {
   human(0);
   pressReturn();
   withKey(SCANCODE_N);
-  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 0);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITCLOSED);
   EXPECT_FALSE(left());
   pressReturn();
   withKey(SCANCODE_Y);
-  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKSAVE);
   withKey(SCANCODE_N);
   EXPECT_TRUE(left());
   EXPECT_FALSE(std::filesystem::exists("build/morvek_session.mvs"));
@@ -1041,13 +1041,13 @@ TEST_F(ScenarioExit, AFailedSaveStaysOnTheQuestion) {
   std::filesystem::create_directories("build/morvek_session.mvs/x");
   pressReturn();
   withKey(SCANCODE_Y);
-  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  ASSERT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKSAVE);
   CUERECORDER::PLAYED.clear();
   SOUNDEFFECTSSETENABLED(true);
   actingAgain();
   withKey(SCANCODE_Y);
   EXPECT_FALSE(left());
-  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, 2);
+  EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKSAVE);
   EXPECT_EQ(status(), "Could not save build/morvek_session.mvs: a folder of that name is in the way. Move or rename it.");
   EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
   withKey(SCANCODE_N);
@@ -1116,7 +1116,7 @@ TEST_F(OperationsFlow, EachStepSeesWhatTheStepBeforeChanged) {
     if (returnTaken) continue;
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED != 0, c.halted);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE != 0, c.statusOpen);
-    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0) << "no move order began";
+    EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGNONE) << "no move order began";
     EXPECT_EQ(enabled("move_control"), c.commandsOn);
     EXPECT_EQ(enabled("return_simcon"), !c.statusOpen);
     OPERATIONSCLOSEDIALOGS();
@@ -1557,16 +1557,16 @@ TEST_F(OperationsFlow, MovementPanelCaptions) {
   EXPECT_TRUE(m == "MOVEMENT READY" || m == "MOVE UNAVAILABLE THIS SUBTURN") << m;
   EXPECT_EQ(caption("move_control"), "Move (M)");
   // Tractor destination, then movement targeting.
-  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 2;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORCHOOSEDESTINATION;
   UPDATEOPERATIONSMOVEMENTPANEL(g, true);
   EXPECT_EQ(caption("ops_movement"), "TRACTOR DESTINATION 40");
-  OPERATIONSSTATE.OPERATIONSTRACTORMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRACTORMODE = OPERATIONSTRACTORNONE;
   // A transporter team mode whose range query gives nothing falls through.
-  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGDESTINATION;
   UPDATEOPERATIONSMOVEMENTPANEL(g, true);
   EXPECT_EQ(caption("ops_movement"), "SELECT DESTINATION");
   EXPECT_EQ(caption("move_control"), "Cancel Move");
-  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGNONE;
   // A campaign under pacing with a ship that can move by neither drive.
   PRESENTATION.CAMPAIGNACTIVE = -1;
   OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[ship].ENERGY = ENERGYPOOL{};
@@ -1669,13 +1669,14 @@ TEST_F(OperationsFlow, TheMoveCaptionFollowsTheCampaignDrive) {
     PRESENTATION.CAMPAIGNACTIVE = row.campaign;
     PRESENTATION.STANDALONEACTIVE = row.standalone;
     PRESENTATION.MULTIPLAYERMATCHACTIVE = row.network;
-    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = row.targeting ? 1 : 0;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE =
+        row.targeting ? OPERATIONSMOVEMENTTARGETINGDESTINATION : OPERATIONSMOVEMENTTARGETINGNONE;
     SETBUTTONCAPTION("move_control", "before");
     UPDATEOPERATIONSMOVEMENTPANEL(*match, true);
     EXPECT_EQ(caption("move_control"), row.caption);
     EXPECT_EQ(caption("ops_active_name"), "SHIP: Vega");
   }
-  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 0;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGNONE;
 }
 
 // Movement targeting for a ship other than the acting one is cancelled by the
@@ -1684,10 +1685,10 @@ TEST_F(OperationsFlow, StrayMovementTargetingIsCancelled) {
   start();
   robotMatch();
   withKey(SCANCODE_C);
-  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+  OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGDESTINATION;
   OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = 99;
   frame();
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGNONE);
 }
 
 // The layout block's refresh: targeting for the acting ship with a range
@@ -1715,19 +1716,19 @@ TEST_F(OperationsFlow, MovementTargetingNeedsARangeAndAFreeMap) {
   OPERATIONSTACTICALEFFECTINITIALIZE(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);  // the robots' shots, played out
   g.SHIPS[ship].ROBOT = 0;  // from here the player's: only the player targets a move
   const auto target = [&] {
-    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = 1;
+    OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE = OPERATIONSMOVEMENTTARGETINGDESTINATION;
     OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETSHIPINDEX = ship;
   };
   target();
   OPERATIONSLAYOUTBLOCK();
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 1);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGDESTINATION);
   EXPECT_TRUE(shown("movement_target_panel_fill"));
   EXPECT_EQ(caption("movement_target_prompt"), "Select destination");
   EXPECT_EQ(caption("move_control"), "Cancel Move");
   // A queued notice.
   ASSERT_TRUE(OPERATIONSCRITICALNOTICEADD(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES, 4, 0, 13, 0, 0));
   OPERATIONSLAYOUTBLOCK();
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_FALSE(shown("movement_target_panel_fill"));
   OPERATIONSCRITICALNOTICEINITIALIZE(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES);
   // No range left.
@@ -1737,7 +1738,7 @@ TEST_F(OperationsFlow, MovementTargetingNeedsARangeAndAFreeMap) {
   ASSERT_EQ(impulse, 0);
   ASSERT_EQ(move, 0);
   OPERATIONSLAYOUTBLOCK();
-  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, 0);
+  EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, OPERATIONSMOVEMENTTARGETINGNONE);
   EXPECT_FALSE(shown("movement_target_panel_fill"));
   EXPECT_NE(caption("move_control"), "Cancel Move");
 }
@@ -2606,10 +2607,10 @@ TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
   // An open confirmation.
   const int64_t ship =
       OPERATIONSGETACTIVEPARTICIPANT(OPERATIONSSTATE.CLIENTGAMESTATE.OPERATIONS, OPERATIONSSTATE.CLIENTGAMESTATE);
-  ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, 1, ship));
+  ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, OPERATIONSPROMPTRELINQUISH, ship));
   SETOPERATIONSACTIONWIDGETSENABLED(true);
   SETCAMPAIGNACTIONWIDGETSENABLED(true);
-  CLIENT.SCENARIOEXITSTEP = 1;
+  CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITASKQUIT;
   OPERATIONSTURNPANELS(false, false);
   EXPECT_FALSE(enabled("sensor_scan"));
   EXPECT_FALSE(enabled("campaign_scan"));
@@ -2622,7 +2623,7 @@ TEST_F(OperationsPanels, MissionActionsPromptsAndTheExitDialog) {
   EXPECT_TRUE(shown("scenario_exit_yes"));
   EXPECT_FALSE(shown("sensor_scan"));
   EXPECT_FALSE(shown("campaign_scan"));
-  CLIENT.SCENARIOEXITSTEP = 0;
+  CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
   OPERATIONSTURNPANELS(false, false);
   EXPECT_FALSE(shown("scenario_exit_yes"));
 }
@@ -2634,8 +2635,8 @@ TEST_F(OperationsPanels, TheEndOfATurnClearsBothPrompts) {
       OPERATIONSGETACTIVEPARTICIPANT(OPERATIONSSTATE.CLIENTGAMESTATE.OPERATIONS, OPERATIONSSTATE.CLIENTGAMESTATE);
   for (const bool over : {false, true}) {
     SCOPED_TRACE(over);
-    ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, 1, ship));
-    ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, 1, ship));
+    ASSERT_TRUE(OPERATIONSCONFIRMATIONOPEN(OPERATIONSSTATE.OPERATIONSCONFIRMATION, OPERATIONSPROMPTRELINQUISH, ship));
+    ASSERT_TRUE(OPERATIONSFEEDBACKOPEN(OPERATIONSSTATE.OPERATIONSFEEDBACK, OPERATIONSPROMPTNOREPAIRCONTROL, ship));
     SETOPERATIONSCONFIRMATIONWIDGETSACTIVE(true);
     SETOPERATIONSFEEDBACKWIDGETSACTIVE(true);
     SETOPERATIONSACTIONWIDGETSACTIVE(true);
@@ -2661,10 +2662,14 @@ TEST_F(OperationsPanels, TheChartButtonOnlyWhileNothingIsBusy) {
   if (!W("ops_campaign_chart")) GUI_ADDWIDGET(BUTTON_CREATE("ops_campaign_chart", "Mission chart", 0, 0, 130, 28, nullptr));
   const struct {
     const char* what;
-    int64_t panelopen, halted, scan, exitstep;
+    int64_t panelopen, halted, scan;
+    OPERATIONSEXITSTEP exitstep;
     bool shown;
-  } rows[] = {{"free", 0, 0, 0, 0, true},      {"panel open", -1, 0, 0, 0, false}, {"halted", 0, -1, 0, 0, false},
-              {"scan targeting", 0, 0, -1, 0, false}, {"exit step", 0, 0, 0, 1, false}};
+  } rows[] = {{"free", 0, 0, 0, OPERATIONSEXITCLOSED, true},
+              {"panel open", -1, 0, 0, OPERATIONSEXITCLOSED, false},
+              {"halted", 0, -1, 0, OPERATIONSEXITCLOSED, false},
+              {"scan targeting", 0, 0, -1, OPERATIONSEXITCLOSED, false},
+              {"exit step", 0, 0, 0, OPERATIONSEXITASKQUIT, false}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = r.panelopen;
@@ -2674,7 +2679,8 @@ TEST_F(OperationsPanels, TheChartButtonOnlyWhileNothingIsBusy) {
     OPERATIONSLAYOUTBLOCK();
     EXPECT_EQ(shown("ops_campaign_chart"), r.shown);
   }
-  OPERATIONSSTATE.OPERATIONSHALTED = OPERATIONSSTATE.SCANTARGETING = CLIENT.SCENARIOEXITSTEP = 0;
+  OPERATIONSSTATE.OPERATIONSHALTED = OPERATIONSSTATE.SCANTARGETING = 0;
+  CLIENT.SCENARIOEXITSTEP = OPERATIONSEXITCLOSED;
   // Without pacing (a standalone mission) it never shows.
   PRESENTATION.STANDALONEACTIVE = -1;
   OPERATIONSSTATE.FRAME.FRAMESTARTCAMPAIGNACTIONS = 0;

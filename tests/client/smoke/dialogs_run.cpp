@@ -94,10 +94,10 @@ bool run(int64_t width, int64_t height) {
   check(TRANSPORTERTEAMOPEN(OPERATIONSSTATE.CLIENTGAMESTATE), "The transporter team dialog did not open.");
   frames(3);
   screenshot("dialogs_" + shape + "_transporter_team");
-  check(click("transporter_team_sabotage") && OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == 2 &&
+  check(click("transporter_team_sabotage") && OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == OPERATIONSTEAMSABOTAGE &&
             OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE == 0,
         "The boarding team was not made ready.");
-  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMNONE;
   frames(2);
   commandBarTakesAClick("transporter team");
 

@@ -169,13 +169,13 @@ bool clickToward(int64_t ship, int64_t target) {
 bool moveByTheMap() {
   const int64_t ship = actingShip();
   const double x0 = objectOf(ship).X, y0 = objectOf(ship).Y;
-  if (!check(click("move_control", true) && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0,
+  if (!check(click("move_control", true) && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != OPERATIONSMOVEMENTTARGETINGNONE,
              "The move button did not start movement targeting" + status()))
     return false;
   frames(2);
   if (!clickToward(ship, robotShip())) return false;
   const double moved = std::hypot(objectOf(ship).X - x0, objectOf(ship).Y - y0);
-  return check(moved > 0.5 && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == 0,
+  return check(moved > 0.5 && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == OPERATIONSMOVEMENTTARGETINGNONE,
                "The map click did not move the ship (moved " + std::to_string(moved) + ")" + status());
 }
 
@@ -252,16 +252,16 @@ bool boardingTeam(int64_t target) {
     return false;
   frames(2);
   screenshot("match_" + shape + "_transporter_team");
-  if (!check(click("transporter_team_sabotage", true) && OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == 2,
+  if (!check(click("transporter_team_sabotage", true) && OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == OPERATIONSTEAMSABOTAGE,
              "The boarding team was not made ready" + status()))
     return false;
   clickShip(target);
-  if (OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == 0) return true;
+  if (OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == OPERATIONSTEAMNONE) return true;
   if (!check(OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "The transporter rejected the sabotage attempt.",
              "A click on the robot did not send the boarding team" + status()))
     return false;
   click("photon_commit", true);
-  return check(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == 0 &&
+  return check(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE == OPERATIONSTEAMNONE &&
                    OPERATIONSSTATE.OPERATIONSSTATUSTEXT == "Transport team targeting cancelled.",
                "\"Cancel Team\" did not end the boarding team" + status());
 }
@@ -682,8 +682,8 @@ bool toggleByKey(KeySym sym, const char* what, bool (*on)(), const std::string& 
 WEAPONCONTROL keyMode = WEAPONCONTROL_NONE;
 bool weaponRuns() { return OPERATIONSSTATE.WEAPONCONTROLMODE == keyMode; }
 bool scanRuns() { return OPERATIONSSTATE.SCANTARGETING != 0; }
-bool tractorRuns() { return OPERATIONSSTATE.OPERATIONSTRACTORMODE != 0; }
-bool moveRuns() { return OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0; }
+bool tractorRuns() { return OPERATIONSSTATE.OPERATIONSTRACTORMODE != OPERATIONSTRACTORNONE; }
+bool moveRuns() { return OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != OPERATIONSMOVEMENTTARGETINGNONE; }
 
 // The keys that open, toggle or begin something and hand nothing on.
 bool keysInPlace() {

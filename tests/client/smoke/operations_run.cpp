@@ -113,7 +113,7 @@ bool run(int64_t width, int64_t height) {
   screenshot("operations_" + shape + "_leave_question");
   key(XK_Escape);
   check(GUI_FINDWIDGET("ops_leave_question") == nullptr && CLIENT.CURRENTSCREEN == SCREENOPERATIONS &&
-            CLIENT.SCENARIOEXITSTEP == 0,
+            CLIENT.SCENARIOEXITSTEP == OPERATIONSEXITCLOSED,
         "Escape did not keep playing after the leave question.");
   check(shown("relinquish"), "The command bar did not come back after the leave question.");
   key(XK_F1);

@@ -264,7 +264,7 @@ bool quitTheMatch() {
   if (!check(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE == 0,
              "After the resizes a click did not answer the transporter team."))
     return false;
-  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = 0;
+  OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE = OPERATIONSTEAMNONE;
   if (!backToDesktop()) return false;
 
   // The halt, over the map without a modal root.

@@ -382,11 +382,11 @@ bool run() {
   // The movement prompt's lines stay inside its panel at every size. The
   // mission's pace offers the next move first ("Next Move (M)"), then the
   // move itself.
-  for (int i = 0; i < 4 && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == 0; ++i) {
+  for (int i = 0; i < 4 && OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == OPERATIONSMOVEMENTTARGETINGNONE; ++i) {
     click("move_control");
     frames(10);
   }
-  if (!check(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0, "The move button did not start movement targeting."))
+  if (!check(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != OPERATIONSMOVEMENTTARGETINGNONE, "The move button did not start movement targeting."))
     return false;
   if (!everySize("campaign_operations_move", SCREENOPERATIONS)) return false;
   key(XK_Escape);

@@ -138,7 +138,7 @@ void moveThroughTheCloseUp() {
   acting.MOVEMENT.SPEED = 10;
   frames(2);
   if (!check(click("move_control"), "The move button is not shown with impulse energy.")) return;
-  if (!check(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != 0,
+  if (!check(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE != OPERATIONSMOVEMENTTARGETINGNONE,
              "The move button did not start movement targeting: " + OPERATIONSSTATE.OPERATIONSSTATUSTEXT))
     return;
   const OPERATIONSMOVEMENTCLOSEUPRECORD closeup = OPERATIONSSTATE.OPERATIONSMOVEMENTCLOSEUP;
@@ -157,7 +157,7 @@ void moveThroughTheCloseUp() {
   check(std::fabs(moved - static_cast<double>(step) / closeup.SCALE) < 1e-6,
         "The click in the close-up did not move the ship by its offset at the close-up's scale (moved " +
             std::to_string(moved) + "): " + OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
-  check(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == 0, "Movement targeting stayed on after the move.");
+  check(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE == OPERATIONSMOVEMENTTARGETINGNONE, "Movement targeting stayed on after the move.");
 }
 
 // "deploy_mine", then a point 40 units to the acting ship's right, inside
@@ -167,7 +167,7 @@ void deployMine() {
       OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS);  // the effects have had their screenshots
   frames(2);
   if (!check(click("deploy_mine"), "The mine deployment button is not shown.")) return;
-  check(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE == 1, "The mine deployment did not start.");
+  check(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE == OPERATIONSDEPLOYMENTMINE, "The mine deployment did not start.");
   const GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   const int64_t mines = activeHazards(g, 1), stock = g.SHIPS[0].DEPLOYSTOCK;
   const WORLDOBJECT& own = g.WORLD.OBJECTS[g.SHIPS[0].WORLDOBJECT];
@@ -180,7 +180,7 @@ void deployMine() {
                                                                   OPERATIONSSTATE.OPERATIONSSTATUSTEXT);
   check(OPERATIONSSTATE.CLIENTGAMESTATE.SHIPS[0].DEPLOYSTOCK == stock - 1,
         "The deployment was not taken from the stock.");
-  check(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE == 0, "The deployment mode stayed on after the mine was laid.");
+  check(OPERATIONSSTATE.OPERATIONSDEPLOYMENTMODE == OPERATIONSDEPLOYMENTNONE, "The deployment mode stayed on after the mine was laid.");
 }
 
 bool run(int64_t width, int64_t height) {

@@ -143,19 +143,19 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
     const char* button;
     MODES after;
     std::string status;
-    std::vector<int64_t> cues;
+    std::vector<SOUNDCUE> cues;
     bool campaign = false;
   };
   const Case cases[] = {
       // tractor
-      {"tractor refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedtractor, {2}},
-      {"tractor refused by the scan", {.SCAN = -1}, 11, nullptr, {.SCAN = -1}, refusedtractor, {2}},
-      {"tractor refused by a deployment", {.DEPLOY = 1}, 11, nullptr, {.DEPLOY = 1}, refusedtractor, {2}},
-      {"tractor refused by a team", {.TEAM = 1}, 11, nullptr, {.TEAM = 1}, refusedtractor, {2}},
+      {"tractor refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedtractor, {SOUNDCUEREFUSED}},
+      {"tractor refused by the scan", {.SCAN = -1}, 11, nullptr, {.SCAN = -1}, refusedtractor, {SOUNDCUEREFUSED}},
+      {"tractor refused by a deployment", {.DEPLOY = 1}, 11, nullptr, {.DEPLOY = 1}, refusedtractor, {SOUNDCUEREFUSED}},
+      {"tractor refused by a team", {.TEAM = 1}, 11, nullptr, {.TEAM = 1}, refusedtractor, {SOUNDCUEREFUSED}},
       {"tractor clears a campaign action and movement", {.ACTION = 3, .MOVE = 1}, 11, nullptr, {.TRACTOR = 1}, ready,
-       {1}},
+       {SOUNDCUEACKNOWLEDGE}},
       {"tractor's destination cancelled beside a weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER},
-       "Tow field movement cancelled.", {3}},
+       "Tow field movement cancelled.", {SOUNDCUECANCEL}},
       // scan
       {"scan starts", {}, 6, nullptr, {.SCAN = -1}, scanon, {}},
       {"scan during a weapon only reports the scan cancelled", {.WEAPON = WEAPONCONTROL_PULSER}, 6, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, scanoff, {}},
@@ -164,13 +164,13 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       {"scan clears nothing", {.DEPLOY = 1, .TEAM = 1, .ACTION = 2}, 6, nullptr,
        {.SCAN = -1, .DEPLOY = 1, .TEAM = 1, .ACTION = 2}, scanon, {}},
       // weapon control
-      {"pulser begins", {}, 3, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, pulseron, {15}},
+      {"pulser begins", {}, 3, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, pulseron, {SOUNDCUEFIRECONTROL}},
       {"pulser over the photon control cancels it", {.WEAPON = WEAPONCONTROL_PHOTON}, 3, nullptr, {}, "Burst missile control cancelled.",
-       {3}},
-      {"pulser over the scan cancels the scan", {.SCAN = -1}, 3, nullptr, {}, scanoff, {3}},
+       {SOUNDCUECANCEL}},
+      {"pulser over the scan cancels the scan", {.SCAN = -1}, 3, nullptr, {}, scanoff, {SOUNDCUECANCEL}},
       {"pulser during the tractor cancels nothing", {.TRACTOR = 1}, 3, nullptr, {.TRACTOR = 1}, "before", {}},
       {"pulser beside a deployment, a team and an action", {.DEPLOY = 1, .TEAM = 1, .ACTION = 4}, 3, nullptr,
-       {.WEAPON = WEAPONCONTROL_PULSER, .DEPLOY = 1, .TEAM = 1, .ACTION = 4}, pulseron, {15}},
+       {.WEAPON = WEAPONCONTROL_PULSER, .DEPLOY = 1, .TEAM = 1, .ACTION = 4}, pulseron, {SOUNDCUEFIRECONTROL}},
       // campaign action
       {"an action keeps the weapon and the team, clears the rest", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1,
        .MOVE = 1}, 0, "campaign_hail", {.WEAPON = WEAPONCONTROL_PULSER, .TEAM = 1, .ACTION = 2}, "Hail ready: select a contact on the map.",
@@ -179,29 +179,29 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
        "Dock ready: select a contact on the map.", {}, true},
       // transporter team dialog
       {"commit instead of the dialog while a weapon runs", {.WEAPON = WEAPONCONTROL_PULSER}, 0, "photon_commit", {.WEAPON = WEAPONCONTROL_PULSER},
-       "Allocate at least one weapon round before committing.", {2}},
+       "Allocate at least one weapon round before committing.", {SOUNDCUEREFUSED}},
       {"the dialog clears a deployment, an action and the scan", {.SCAN = -1, .DEPLOY = 1, .ACTION = 3}, 10, nullptr,
-       {}, team, {1}},
+       {}, team, {SOUNDCUEACKNOWLEDGE}},
       {"the dialog keeps the tractor choosing a contact", {.TRACTOR = 1}, 0, "photon_commit", {.TRACTOR = 1}, team,
-       {1}},
-      {"team targeting cancelled", {.TEAM = 1}, 10, nullptr, {}, "Transport team targeting cancelled.", {3}},
+       {SOUNDCUEACKNOWLEDGE}},
+      {"team targeting cancelled", {.TEAM = 1}, 10, nullptr, {}, "Transport team targeting cancelled.", {SOUNDCUECANCEL}},
       // movement
-      {"move refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 1, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedmove, {2}},
-      {"move refused by the scan", {.SCAN = -1}, 2, nullptr, {.SCAN = -1}, refusedmove, {2}},
-      {"move refused by a deployment", {.DEPLOY = 2}, 1, nullptr, {.DEPLOY = 2}, refusedmove, {2}},
-      {"move refused by the tractor", {.TRACTOR = 1}, 1, nullptr, {.TRACTOR = 1}, refusedmove, {2}},
-      {"move refused by a team", {.TEAM = 2}, 1, nullptr, {.TEAM = 2}, refusedmove, {2}},
-      {"move refused by an action", {.ACTION = 1}, 0, "move_control", {.ACTION = 1}, refusedmove, {2}},
-      {"move again cancels it", {.MOVE = 1}, 1, nullptr, {}, "Movement destination cancelled.", {3}},
-      {"move begins", {}, 0, "move_control", {.MOVE = 1}, "Select a destination within movement range.", {1}},
+      {"move refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 1, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move refused by the scan", {.SCAN = -1}, 2, nullptr, {.SCAN = -1}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move refused by a deployment", {.DEPLOY = 2}, 1, nullptr, {.DEPLOY = 2}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move refused by the tractor", {.TRACTOR = 1}, 1, nullptr, {.TRACTOR = 1}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move refused by a team", {.TEAM = 2}, 1, nullptr, {.TEAM = 2}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move refused by an action", {.ACTION = 1}, 0, "move_control", {.ACTION = 1}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move again cancels it", {.MOVE = 1}, 1, nullptr, {}, "Movement destination cancelled.", {SOUNDCUECANCEL}},
+      {"move begins", {}, 0, "move_control", {.MOVE = 1}, "Select a destination within movement range.", {SOUNDCUEACKNOWLEDGE}},
       // damage control
       {"damage control clears all but the weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = 2, .DEPLOY = 1, .TEAM = 1, .ACTION = 5,
-       .MOVE = 1}, 8, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, "Damage Control ready. Assign capacity across installed systems.", {1}},
+       .MOVE = 1}, 8, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, "Damage Control ready. Assign capacity across installed systems.", {SOUNDCUEACKNOWLEDGE}},
       {"damage control keeps the scan", {.SCAN = -1}, 0, "repair_deflectors", {.SCAN = -1},
-       "Damage Control ready. Assign capacity across installed systems.", {1}},
+       "Damage Control ready. Assign capacity across installed systems.", {SOUNDCUEACKNOWLEDGE}},
       // relinquish leaves movement targeting
       {"relinquish keeps movement", {.MOVE = 1}, 12, nullptr, {.MOVE = 1}, "Confirm ending this ship's current action.",
-       {1}},
+       {SOUNDCUEACKNOWLEDGE}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -225,7 +225,7 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
     EXPECT_EQ(readModes(), c.after);
     EXPECT_EQ(status(), c.status);
     std::vector<std::string> cues;
-    for (int64_t cue : c.cues)
+    for (SOUNDCUE cue : c.cues)
       for (const std::string& played : CUERECORDER::OF(cue)) cues.push_back(played);
     EXPECT_EQ(CUERECORDER::PLAYED, cues);
     if (c.status == team) {
@@ -334,7 +334,7 @@ TEST_F(OperationsActions, AWeaponWithoutRoundsIsUnavailable) {
   order(7);
   EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
   EXPECT_EQ(status(), "No armed plasma launcher rounds are available.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
 }
 
 // A local commit fires the plan on the match by the executor: the fire cue
@@ -359,7 +359,7 @@ TEST_F(OperationsActions, ALocalCommitFiresAndShowsItsOwnFire) {
   CUERECORDER::PLAYED.clear();
   order(0, "photon_commit");
   EXPECT_EQ(status(), "2 pulse cannon round(s) resolved.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEFIRE}));
   EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
   EXPECT_FALSE(shown("photon_commit"));
@@ -429,7 +429,7 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
       CUERECORDER::PLAYED.clear();
       order(0, "photon_commit");
       EXPECT_EQ(status(), earlier ? c.earlier : c.own);
-      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16 + c.kind}));
+      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDEFFECTSFIRECUE(c.kind)}));
       EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
       EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), -1);
     }
@@ -524,7 +524,7 @@ TEST_F(OperationsActions, ACommitWithoutRoundsKeepsTheControl) {
   CUERECORDER::PLAYED.clear();
   order(0, "photon_commit");
   EXPECT_EQ(status(), "Allocate at least one weapon round before committing.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
   EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_PULSER);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
@@ -541,12 +541,12 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
     const char* what;
     int64_t campaign, network, host;
     std::string status;
-    std::vector<int64_t> heard;  // what the command path played
+    std::vector<SOUNDCUE> heard;  // what the command path played
     bool accepted = true;
   };
   const Case cases[] = {
       {"campaign", -1, 0, 0, "Mission log updated.", {}},
-      {"network host", 0, -1, -1, "3 pulse cannon round(s) resolved.", {SOUNDCUEFIRE + WEAPON_PULSER}},
+      {"network host", 0, -1, -1, "3 pulse cannon round(s) resolved.", {SOUNDEFFECTSFIRECUE(WEAPON_PULSER)}},
       {"network client", 0, -1, 0, "Command sent. Waiting for the host authority.", {SOUNDCUEACKNOWLEDGE}},
       {"campaign refusal", -1, 0, 0, "Allocate at least one weapon round before committing.", {}, false},
   };
@@ -670,7 +670,7 @@ TEST_F(OperationsActions, DamageControlRefusalsOpenTheirFeedback) {
     CUERECORDER::PLAYED.clear();
     order(8);
     EXPECT_EQ(status(), c.status);
-    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
     EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.KIND, c.kind);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.SHIP, c.kind ? 0 : -1);
@@ -683,7 +683,7 @@ TEST_F(OperationsActions, TransportTeamsNeedATransporter) {
   vega.ENERGY.BANKS[vega.TRANSPORTERBANK].ALLOCATED = 0;
   order(10);
   EXPECT_EQ(status(), "Transport teams require a powered, functioning transporter.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
   EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, 0);
 }
 
@@ -695,7 +695,7 @@ TEST_F(OperationsActions, AnUnpoweredTractorRefuses) {
   order(11);
   EXPECT_EQ(status(), "The tractor beam is not powered and operational.");
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, 0);
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
 }
 
 // The campaign side panel: inert outside campaigns; the chart only under
@@ -845,15 +845,16 @@ TEST_F(OperationsActions, TheHandoffOrders) {
     int64_t shortcut;
     bool acting, earlier;
     std::string status;
-    int64_t cue, kind;
+    SOUNDCUE cue;
+    int64_t kind;
   };
   const Case cases[] = {
-      {12, true, false, "Confirm ending this ship's current action.", 1, 1},
-      {12, true, true, "CONFIRM Relinquish Ops", 1, 1},
-      {13, true, false, "Confirm skipping this ship's remaining turn.", 1, 2},
-      {13, true, true, "CONFIRM Skip remainder of turn", 1, 2},
-      {12, false, false, "Relinquish confirmation is unavailable for this ship.", 2, 0},
-      {13, false, false, "Skip confirmation is unavailable for this ship.", 2, 0},
+      {12, true, false, "Confirm ending this ship's current action.", SOUNDCUEACKNOWLEDGE, 1},
+      {12, true, true, "CONFIRM Relinquish Ops", SOUNDCUEACKNOWLEDGE, 1},
+      {13, true, false, "Confirm skipping this ship's remaining turn.", SOUNDCUEACKNOWLEDGE, 2},
+      {13, true, true, "CONFIRM Skip remainder of turn", SOUNDCUEACKNOWLEDGE, 2},
+      {12, false, false, "Relinquish confirmation is unavailable for this ship.", SOUNDCUEREFUSED, 0},
+      {13, false, false, "Skip confirmation is unavailable for this ship.", SOUNDCUEREFUSED, 0},
   };
   const GAMESTATE saved = game();
   for (const Case& c : cases) {
@@ -909,7 +910,7 @@ TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCONFIRMATION.KIND, c.confirmation);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, c.movement);
     EXPECT_EQ(status(), c.status);
-    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1})) << "one order, one cue";
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEACKNOWLEDGE})) << "one order, one cue";
   }
 }
 

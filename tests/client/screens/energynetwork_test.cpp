@@ -359,7 +359,7 @@ struct DecisionCase {
   const char* what;
   const char* button;
   bool decides;  // the lobby seats the departed player (else it refuses any decision about them)
-  int64_t decision;
+  MULTIPLAYERDECISION decision;
   const char* status;
   int64_t peerafter;
   int64_t screen;
@@ -416,7 +416,7 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   if (c.screen == SCREENENERGYALLOCATION) {
     EXPECT_EQ(enabled("multiplayer_disconnect_remove"), c.removeoffered);
   }
-  if (c.decides && c.decision == 2) {
+  if (c.decides && c.decision == MULTIPLAYERDECISIONCPU) {
     EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.INTERACTIONBYTE, 77);  // the host match state taken over
   }
 }
@@ -424,9 +424,9 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, EnergyDisconnectDecision,
     ::testing::Values(
-        DecisionCase{"Cpu", "multiplayer_disconnect_cpu", true, 2, "Player transferred to CPU control.", -1,
+        DecisionCase{"Cpu", "multiplayer_disconnect_cpu", true, MULTIPLAYERDECISIONCPU, "Player transferred to CPU control.", -1,
                      SCREENENERGYALLOCATION, false},
-        DecisionCase{"CpuRefused", "multiplayer_disconnect_cpu", false, 2,
+        DecisionCase{"CpuRefused", "multiplayer_disconnect_cpu", false, MULTIPLAYERDECISIONCPU,
                      "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION, false}),
     [](const auto& c) { return std::string(c.param.what); });
 

@@ -2162,7 +2162,7 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
 
 struct DISCONNECTROW {
   const char* button;
-  int64_t decision;
+  MULTIPLAYERDECISION decision;
   bool decides;  // the lobby seats the departed player (else it refuses any decision about them)
   const char* status;
   bool pending;  // the decision still waits
@@ -2222,13 +2222,13 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
 INSTANTIATE_TEST_SUITE_P(
     Decisions, OperationsDisconnect,
     ::testing::Values(
-        DISCONNECTROW{"multiplayer_disconnect_remove", 1, true, "Player removed. The slot is closed.", false,
+        DISCONNECTROW{"multiplayer_disconnect_remove", MULTIPLAYERDECISIONREMOVE, true, "Player removed. The slot is closed.", false,
                       SCREENOPERATIONS},
-        DISCONNECTROW{"multiplayer_disconnect_remove", 1, false, "The player could not be removed safely.", true,
+        DISCONNECTROW{"multiplayer_disconnect_remove", MULTIPLAYERDECISIONREMOVE, false, "The player could not be removed safely.", true,
                       SCREENOPERATIONS},
-        DISCONNECTROW{"multiplayer_disconnect_cpu", 2, true, "Player transferred to CPU control.", false,
+        DISCONNECTROW{"multiplayer_disconnect_cpu", MULTIPLAYERDECISIONCPU, true, "Player transferred to CPU control.", false,
                       SCREENOPERATIONS},
-        DISCONNECTROW{"multiplayer_disconnect_cpu", 2, false, "The player could not be transferred safely.", true,
+        DISCONNECTROW{"multiplayer_disconnect_cpu", MULTIPLAYERDECISIONCPU, false, "The player could not be transferred safely.", true,
                       SCREENOPERATIONS}),
     [](const auto& c) {
       return std::string(c.param.button + 23) + (c.param.decides ? "Succeeds" : "Fails");

@@ -48,7 +48,7 @@ static void BM_CueStart(benchmark::State& state) {
   int64_t started = 0;
   for (auto _ : state) {
     // Cue 26: four notes of a macro string, read and queued by the caller.
-    SOUNDEFFECTSPLAYCUE(26);
+    SOUNDEFFECTSPLAYCUE(SOUNDCUEMISSIONCOMPLETE);
     if (++started % 32 == 0) {
       // The mixer empties the queue as the device's callback would.
       state.PauseTiming();

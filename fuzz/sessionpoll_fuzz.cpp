@@ -39,11 +39,11 @@ struct Pair {
 
 // Polls until a poll answers "nothing yet" or "ended", and returns that
 // answer; the packets it handed out are appended.
-int64_t drain(MULTIPLAYERSESSION& session, std::vector<NETWIREPACKET>& packets) {
+MULTIPLAYERPOLLRESULT drain(MULTIPLAYERSESSION& session, std::vector<NETWIREPACKET>& packets) {
   for (;;) {
     NETWIREPACKET packet;
-    const int64_t code = MULTIPLAYERSESSIONPOLL(session, packet);
-    if (code < -1 || code > 3) std::abort();
+    const MULTIPLAYERPOLLRESULT code = MULTIPLAYERSESSIONPOLL(session, packet);
+    if (code < MULTIPLAYERPOLLERROR || code > MULTIPLAYERPOLLOUTOFSEQUENCE) std::abort();
     if (static_cast<int64_t>(session.lineBuffer.size()) > MULTIPLAYERLINEBUFFERLIMIT + 1) std::abort();
     if (code == MULTIPLAYERPOLLPACKET || code == MULTIPLAYERPOLLOUTOFSEQUENCE) packets.push_back(packet);
     if (code == MULTIPLAYERPOLLNOTHING || code == MULTIPLAYERPOLLENDED) return code;

@@ -16,7 +16,7 @@ constexpr std::string_view COMPUTERTOLD = "You were removed from the match; the 
 // why its connection closes (in the 64 characters a refusal carries) once
 // it answers again: the refusal goes out ahead of the removal, and only when the queue has room for both, so that
 // a player is never told of a removal that did not happen.
-void tellRemoved(MULTIPLAYERNETWORKWORKER& worker, int64_t peer, int64_t decision) {
+void tellRemoved(MULTIPLAYERNETWORKWORKER& worker, int64_t peer, MULTIPLAYERDECISION decision) {
   if (!MULTIPLAYERNETWORKWORKERPEERCONNECTED(worker, peer) ||
       MULTIPLAYERMESSAGEQUEUECOUNT(worker.outbound) > MULTIPLAYERQUEUECAPACITY - 2)
     return;
@@ -35,7 +35,7 @@ bool MULTIPLAYERDISCONNECTPEERSEATED(const MULTIPLAYERLOBBYSTATE& lobby, int64_t
 }
 
 bool MULTIPLAYERAPPLYDISCONNECTDECISION(MULTIPLAYERLOBBYSTATE& lobby, MULTIPLAYERNETWORKWORKER& worker, int64_t peer,
-                                        int64_t decision) {
+                                        MULTIPLAYERDECISION decision) {
   if (!MULTIPLAYERDISCONNECTPEERSEATED(lobby, peer)) return false;
   const int64_t slot = peer + 1;
   if (decision == MULTIPLAYERDECISIONEND) {

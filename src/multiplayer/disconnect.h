@@ -13,11 +13,14 @@
 #include "multiplayer/lobby.h"
 #include "multiplayer/worker.h"
 
-enum : int64_t {
+// The host's decision on a departed player's slot; never written to bytes.
+enum class MULTIPLAYERDECISION : int64_t {
   MULTIPLAYERDECISIONREMOVE = 1,
   MULTIPLAYERDECISIONCPU = 2,
   MULTIPLAYERDECISIONEND = 3,
 };
+using enum MULTIPLAYERDECISION;
+static_assert(sizeof(MULTIPLAYERDECISION) == sizeof(int64_t));
 
 // True when the peer (0..6) holds an active slot below the slot count: the
 // one a decision can be taken on.
@@ -30,7 +33,7 @@ enum : int64_t {
 // it was removed, so that a player who fell silent learns why on waking. False, nothing changed, unless the peer is 0..6 and its slot
 // is active below the slot count, or when the worker refuses the removal.
 [[nodiscard]] bool MULTIPLAYERAPPLYDISCONNECTDECISION(MULTIPLAYERLOBBYSTATE& lobby, MULTIPLAYERNETWORKWORKER& worker,
-                                                      int64_t peer, int64_t decision);
+                                                      int64_t peer, MULTIPLAYERDECISION decision);
 
 // "0.0.0.0" for a network written with its prefix length, else the text.
 std::string MULTIPLAYERLISTENADDRESS(std::string_view address);

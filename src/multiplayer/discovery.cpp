@@ -303,7 +303,7 @@ void MULTIPLAYERDISCOVERYPROBE(MULTIPLAYERDISCOVERYSCAN& scan, const std::string
     if (waited < 0) waited += SECONDSPERDAY;
     if (waited >= MULTIPLAYERDISCOVERYREPLYSECONDS) break;
     NETWIREPACKET reply;
-    const int64_t code = MULTIPLAYERSESSIONPOLL(session, reply);
+    const MULTIPLAYERPOLLRESULT code = MULTIPLAYERSESSIONPOLL(session, reply);
     if (code == MULTIPLAYERPOLLPACKET) {
       MULTIPLAYERDISCOVERYADVERTISEMENT advertisement;
       if (reply.kind == NETWIREKINDDISCOVERY && MULTIPLAYERDISCOVERYDECODE(reply.payload, advertisement) &&

@@ -220,7 +220,7 @@ bool MULTIPLAYERHOSTMATCHNOTEPEERDISCONNECTED(MULTIPLAYERHOSTMATCH& match, int64
   return true;
 }
 
-bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64_t peer, int64_t decision) {
+bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64_t peer, MULTIPLAYERDECISION decision) {
   if (match.INITIALIZED == 0 || peer < 0 || peer > MULTIPLAYERLASTSEATEDPEER || match.PEERBOUND[peer] == 0) return false;
   const int64_t slot = match.PEERSLOT[peer];
   if (!validSlot(slot) ||

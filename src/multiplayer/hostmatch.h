@@ -18,11 +18,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "scenarioworld/scenarioworld.h"
 #include "multiplayer/command.h"
+#include "multiplayer/disconnect.h"
 #include "multiplayer/queue.h"
 #include "multiplayer/worker.h"
 #include "rules/rules.h"
+#include "scenarioworld/scenarioworld.h"
 
 // Called after each accepted peer or host command with the state and its
 // events; may add to the events (the campaign's mission progress). The slot
@@ -103,7 +104,7 @@ void MULTIPLAYERHOSTMATCHRESET(MULTIPLAYERHOSTMATCH& match);
 // false, the match as it was, unless the match is initialised, the peer 0..6
 // is bound to a slot and the decision can be carried out.
 [[nodiscard]] bool MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(MULTIPLAYERHOSTMATCH& match, int64_t peer,
-                                                            int64_t decision);
+                                                            MULTIPLAYERDECISION decision);
 
 // The host's state changed outside a command (a departure decided): its
 // turn and checksum (NETWIREKINDCHECKSUMREPORT) go to every peer, whose copies

@@ -10,7 +10,7 @@ namespace {
 bool validPort(int64_t port) { return port >= 1 && port <= 65535; }
 
 // Under the run-time I/O lock.
-void recordLineError(MULTIPLAYERSESSION& session, int64_t kind, const std::string& line) {
+void recordLineError(MULTIPLAYERSESSION& session, MULTIPLAYERSESSIONERRORKIND kind, const std::string& line) {
   session.lastErrorKind = kind;
   session.lastErrorLength = static_cast<int64_t>(line.size());
   session.errorText = line.substr(0, MULTIPLAYERERRORTEXTLIMIT);
@@ -134,7 +134,7 @@ bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, NETWIREKIND kind, const
   return ok;
 }
 
-int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out) {
+MULTIPLAYERPOLLRESULT MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out) {
   out = NETWIREPACKET{};
   if (session.connected == 0) return MULTIPLAYERPOLLENDED;
   if (session.streamFile == 0) return MULTIPLAYERPOLLERROR;
@@ -205,7 +205,7 @@ int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out) 
 
   MULTIPLAYERRUNTIMEIOENTER();
   std::vector<uint8_t> bytes;
-  int64_t result = MULTIPLAYERPOLLPACKET;
+  MULTIPLAYERPOLLRESULT result = MULTIPLAYERPOLLPACKET;
   if (!MULTIPLAYERHEXDECODE(line, bytes)) {
     recordLineError(session, MULTIPLAYERSESSIONERRORBADLINE, line);
     result = MULTIPLAYERPOLLERROR;

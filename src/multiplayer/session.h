@@ -12,23 +12,35 @@
 
 #include "multiplayer/wire.h"
 
-enum : int64_t { MULTIPLAYERSESSIONIDLE = 0, MULTIPLAYERSESSIONHOST = 1, MULTIPLAYERSESSIONCLIENT = 2 };
+// What a session is, what went wrong with its last line, and what a poll
+// found. None of them is written to bytes or becomes a number.
+enum class MULTIPLAYERSESSIONMODE : int64_t {
+  MULTIPLAYERSESSIONIDLE = 0,
+  MULTIPLAYERSESSIONHOST = 1,
+  MULTIPLAYERSESSIONCLIENT = 2,
+};
+using enum MULTIPLAYERSESSIONMODE;
+static_assert(sizeof(MULTIPLAYERSESSIONMODE) == sizeof(int64_t));
 
-enum : int64_t {
+enum class MULTIPLAYERSESSIONERRORKIND : int64_t {
   MULTIPLAYERSESSIONERRORNONE = 0,
   MULTIPLAYERSESSIONERRORBADLINE = 1,
   MULTIPLAYERSESSIONERRORNOTPACKET = 2,
   MULTIPLAYERSESSIONERRORSEQUENCE = 3,
 };
+using enum MULTIPLAYERSESSIONERRORKIND;
+static_assert(sizeof(MULTIPLAYERSESSIONERRORKIND) == sizeof(int64_t));
 
 // Poll results.
-enum : int64_t {
+enum class MULTIPLAYERPOLLRESULT : int64_t {
+  MULTIPLAYERPOLLERROR = -1,
   MULTIPLAYERPOLLNOTHING = 0,
   MULTIPLAYERPOLLPACKET = 1,
   MULTIPLAYERPOLLENDED = 2,
   MULTIPLAYERPOLLOUTOFSEQUENCE = 3,
-  MULTIPLAYERPOLLERROR = -1,
 };
+using enum MULTIPLAYERPOLLRESULT;
+static_assert(sizeof(MULTIPLAYERPOLLRESULT) == sizeof(int64_t));
 
 // A buffer that already holds this many characters overflows on the next;
 // the longest packet line is 2 x (262,144 + 20) characters.
@@ -57,7 +69,7 @@ struct MULTIPLAYERSHAREDWORD {
 };
 
 struct MULTIPLAYERSESSION {
-  int64_t mode = 0;
+  MULTIPLAYERSESSIONMODE mode = MULTIPLAYERSESSIONIDLE;
   int64_t listenerFile = 0;
   int64_t streamFile = 0;
   // Read by the frame loop's counts and the accept thread while the worker
@@ -65,7 +77,7 @@ struct MULTIPLAYERSESSION {
   MULTIPLAYERSHAREDWORD connected;
   uint32_t sendSequence = 0;
   uint32_t receiveSequence = 0;
-  int64_t lastErrorKind = 0;
+  MULTIPLAYERSESSIONERRORKIND lastErrorKind = MULTIPLAYERSESSIONERRORNONE;
   int64_t lastErrorLength = 0;
   uint32_t errorReceivedSequence = 0;
   uint32_t errorExpectedSequence = 0;
@@ -97,7 +109,7 @@ void MULTIPLAYERSESSIONINITIALIZE(MULTIPLAYERSESSION& session);
 [[nodiscard]] bool MULTIPLAYERSESSIONSEND(MULTIPLAYERSESSION& session, NETWIREKIND kind,
                                           const std::vector<uint8_t>& payload);
 // One of the poll results above; out is cleared first and filled for 1 and 3.
-[[nodiscard]] int64_t MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out);
+[[nodiscard]] MULTIPLAYERPOLLRESULT MULTIPLAYERSESSIONPOLL(MULTIPLAYERSESSION& session, NETWIREPACKET& out);
 // Writes an empty line (CR LF alone): bytes on the stream that every reader
 // skips without a result and that take no sequence number, so that a peer
 // that waits in silence is still heard. False, and the session marked not

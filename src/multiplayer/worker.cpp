@@ -807,7 +807,7 @@ int64_t MULTIPLAYERHOSTSTATEBROADCAST(MULTIPLAYERHOSTSTATE& state, NETWIREKIND k
   return reached;
 }
 
-int64_t MULTIPLAYERHOSTSTATEPOLL(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out) {
+MULTIPLAYERPOLLRESULT MULTIPLAYERHOSTSTATEPOLL(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out) {
   if (index < 0 || index >= MULTIPLAYERMAXPEERS || state.lockReady == 0 || !MULTIPLAYERQUEUELOCKENTER(state.lock))
     return MULTIPLAYERPOLLERROR;
   const bool connected = state.peers[index].connected != 0;
@@ -908,8 +908,8 @@ bool MULTIPLAYERNETWORKWORKERSTARTCLIENT(MULTIPLAYERNETWORKWORKER& worker, const
   return MULTIPLAYERNETWORKWORKERSTART(worker, MULTIPLAYERWORKERCLIENT, address, port);
 }
 
-bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mode, const std::string& address,
-                                   int64_t port) {
+bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERWORKERMODE mode,
+                                   const std::string& address, int64_t port) {
   if (worker.threadStarted != 0) return false;
   // Refused before any thread, a port's cause is kept all the same; no
   // earlier start's cause outlives this one.

@@ -116,7 +116,14 @@ constexpr int64_t MULTIPLAYERNOACTIONLIMITMS = 3 * 60 * 1000;
 // The start's own refusal of a port outside 1 to 65535.
 constexpr int64_t MULTIPLAYERWORKERERRORPORT = ERANGE;
 
-enum : int64_t { MULTIPLAYERWORKEROFF = 0, MULTIPLAYERWORKERHOST = 1, MULTIPLAYERWORKERCLIENT = 2 };
+// What a worker runs as; never written to bytes.
+enum class MULTIPLAYERWORKERMODE : int64_t {
+  MULTIPLAYERWORKEROFF = 0,
+  MULTIPLAYERWORKERHOST = 1,
+  MULTIPLAYERWORKERCLIENT = 2,
+};
+using enum MULTIPLAYERWORKERMODE;
+static_assert(sizeof(MULTIPLAYERWORKERMODE) == sizeof(int64_t));
 
 // Why a host's worker closed a connection itself, as the one-byte payload
 // of that connection's QUEUECONTROLPEERDISCONNECTED; a connection that ended
@@ -180,7 +187,7 @@ struct MULTIPLAYERHOSTSTATE {
 
 // Not copyable: it owns threads and queues.
 struct MULTIPLAYERNETWORKWORKER {
-  int64_t mode = 0;
+  MULTIPLAYERWORKERMODE mode = MULTIPLAYERWORKEROFF;
   std::string address;
   int64_t port = 0;
   MULTIPLAYERSHAREDWORD running;
@@ -245,7 +252,7 @@ struct MULTIPLAYERNETWORKWORKER {
 // MULTIPLAYERWORKERSEAMRESET puts the real ones back once that worker has
 // stopped.
 struct MULTIPLAYERWORKERSEAMS {
-  int64_t (*HOSTSTATEPOLL)(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out);
+  MULTIPLAYERPOLLRESULT (*HOSTSTATEPOLL)(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out);
   void (*WAITFORWORK)(MULTIPLAYERNETWORKWORKER& worker);
 };
 extern MULTIPLAYERWORKERSEAMS MULTIPLAYERWORKERSEAM;
@@ -259,7 +266,8 @@ void MULTIPLAYERHOSTSTATEINITIALIZE(MULTIPLAYERHOSTSTATE& state);
 [[nodiscard]] bool MULTIPLAYERHOSTSTATEACCEPT(MULTIPLAYERHOSTSTATE& state, int64_t& index);
 int64_t MULTIPLAYERHOSTSTATEBROADCAST(MULTIPLAYERHOSTSTATE& state, NETWIREKIND kind,
                                       const std::vector<uint8_t>& payload);
-[[nodiscard]] int64_t MULTIPLAYERHOSTSTATEPOLL(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out);
+[[nodiscard]] MULTIPLAYERPOLLRESULT MULTIPLAYERHOSTSTATEPOLL(MULTIPLAYERHOSTSTATE& state, int64_t index,
+                                                             NETWIREPACKET& out);
 int64_t MULTIPLAYERHOSTSTATECONNECTEDCOUNT(MULTIPLAYERHOSTSTATE& state);
 [[nodiscard]] bool MULTIPLAYERHOSTSTATEPEERCONNECTED(MULTIPLAYERHOSTSTATE& state, int64_t index);
 [[nodiscard]] bool MULTIPLAYERHOSTSTATEREMOVEPEER(MULTIPLAYERHOSTSTATE& state, int64_t index);
@@ -268,8 +276,8 @@ void MULTIPLAYERHOSTSTATECLOSE(MULTIPLAYERHOSTSTATE& state);
 void MULTIPLAYERNETWORKWORKERINITIALIZE(MULTIPLAYERNETWORKWORKER& worker);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERSTARTHOST(MULTIPLAYERNETWORKWORKER& worker, const std::string& address, int64_t port);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERSTARTCLIENT(MULTIPLAYERNETWORKWORKER& worker, const std::string& address, int64_t port);
-[[nodiscard]] bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, int64_t mode, const std::string& address,
-                                   int64_t port);
+[[nodiscard]] bool MULTIPLAYERNETWORKWORKERSTART(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERWORKERMODE mode,
+                                                 const std::string& address, int64_t port);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERSEND(MULTIPLAYERNETWORKWORKER& worker, NETWIREKIND kind, int64_t peer,
                                                 const std::vector<uint8_t>& payload);
 [[nodiscard]] bool MULTIPLAYERNETWORKWORKERPOLL(MULTIPLAYERNETWORKWORKER& worker, MULTIPLAYERQUEUEMESSAGE& out);

@@ -31,12 +31,15 @@ constexpr int64_t TOUCHPHASE_BEGAN = 1, TOUCHPHASE_MOVED = 2, TOUCHPHASE_STATION
 // it cancelled; none of the hosts here does.
 constexpr int64_t TOUCHPHASE_CANCELLED = 5;
 
-// The kinds of a key event.
-constexpr int32_t KEYEVENT_PRESS = 1, KEYEVENT_RELEASE = 2, KEYEVENT_REPEAT = 3;
+// The kinds of a key event; a cleared record holds none. A kind is never
+// written to bytes and never becomes a number.
+enum class KEYEVENTKIND : int32_t { KEYEVENT_NONE = 0, KEYEVENT_PRESS = 1, KEYEVENT_RELEASE = 2, KEYEVENT_REPEAT = 3 };
+using enum KEYEVENTKIND;
+static_assert(sizeof(KEYEVENTKIND) == sizeof(int32_t));
 
 // One key event of the frame's queue.
 struct KEYEVENTRECORD {
-  int32_t KIND;       // KEYEVENT_PRESS, KEYEVENT_RELEASE or KEYEVENT_REPEAT
+  KEYEVENTKIND KIND;
   int32_t SCANCODE;   // raw set-1 code, before any remapping
   int32_t CHARACTER;  // the host's character for the key, 0..255; 0 for a release
   int32_t MODIFIERS;  // modifier set at the time of the event, 0..7
@@ -151,7 +154,7 @@ void INPUT_MOCKMOUSE(int64_t x, int64_t y, int64_t buttons, int64_t wheel);
 void INPUT_MOCKTOUCHCOUNT(int64_t count);
 void INPUT_MOCKTOUCH(int64_t index, int64_t x, int64_t y, int64_t id);
 void INPUT_MOCKKEY(int64_t scancode, int64_t held);
-int64_t INPUT_MOCKKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int64_t modifiers);
+int64_t INPUT_MOCKKEYEVENT(KEYEVENTKIND kind, int64_t scancode, int64_t character, int64_t modifiers);
 void INPUT_MOCKKEYPRESS(int64_t scancode, int64_t modifiers);
 void INPUT_MOCKCONTROLSHORTCUT(int64_t scancode);
 void INPUT_MOCKTEXT(const std::string& text);

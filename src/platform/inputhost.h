@@ -10,8 +10,9 @@
 #pragma once
 #include <cstdint>
 
-// Event kinds as the snapshot handles them.
-enum : int32_t {
+// Event kinds as the snapshot handles them; a kind is never written to
+// bytes and never becomes a number.
+enum class INPUTEVENTKIND : int32_t {
   INPUTEVENT_NONE = 0,  // taken from the host's queue but of no interest here
   INPUTEVENT_KEYPRESS = 1,
   INPUTEVENT_KEYRELEASE = 2,
@@ -28,12 +29,14 @@ enum : int32_t {
   INPUTEVENT_CLOSE = 13,
   INPUTEVENT_RESIZED = 15,
 };
+using enum INPUTEVENTKIND;
+static_assert(sizeof(INPUTEVENTKIND) == sizeof(int32_t));
 
 // One event: its kind and two values whose meaning depends on the kind (key:
 // scan code, character; motion and enter: x, y in window pixels; buttons: the
 // button bit; resize: width, height).
 struct INPUTHOSTEVENT {
-  int32_t KIND;
+  INPUTEVENTKIND KIND;
   int32_t A;
   int32_t B;
 };

@@ -42,7 +42,7 @@ void INPUT_MOCKKEY(int64_t scancode, int64_t held) {
   INPUT_REBUILDKEYVIEW();
 }
 
-int64_t INPUT_MOCKKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int64_t modifiers) {
+int64_t INPUT_MOCKKEYEVENT(KEYEVENTKIND kind, int64_t scancode, int64_t character, int64_t modifiers) {
   if (kind < KEYEVENT_PRESS || kind > KEYEVENT_REPEAT || scancode < 0 || scancode > 255 || character < 0 || character > 255 || modifiers < 0 ||
       modifiers > 7)
     return 0;
@@ -53,7 +53,7 @@ int64_t INPUT_MOCKKEYEVENT(int64_t kind, int64_t scancode, int64_t character, in
     return 0;
   }
   s.MOCKKEYEVENTS[s.MOCKKEYEVENTLENGTH++] =
-      KEYEVENTRECORD{static_cast<int32_t>(kind), static_cast<int32_t>(scancode),
+      KEYEVENTRECORD{kind, static_cast<int32_t>(scancode),
                      kind == KEYEVENT_RELEASE ? 0 : static_cast<int32_t>(character), static_cast<int32_t>(modifiers)};
   return -1;
 }

@@ -131,8 +131,8 @@ extern INPUTHOST INPUTCURRENTHOST;
 int64_t INPUT_MODIFIERFORSCANCODE(int64_t scancode);
 int64_t INPUT_RAWKEYPRESSED(int64_t scancode);
 int64_t INPUT_MAPPEDSCANCODE(int64_t scancode);
-void INPUT_RECORDKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int64_t modifiers);
-void INPUT_COLLECTNATIVEKEY(int64_t kind, int64_t scancode, int64_t character);
+void INPUT_RECORDKEYEVENT(KEYEVENTKIND kind, int64_t scancode, int64_t character, int64_t modifiers);
+void INPUT_COLLECTNATIVEKEY(KEYEVENTKIND kind, int64_t scancode, int64_t character);
 void INPUT_REBUILDKEYVIEW();
 void KEYBOARD_OPENFRAME();     // the frame's key queue and press marks emptied, the key batch opened
 void KEYBOARD_FOCUSLOST();     // every held key and modifier released

@@ -77,7 +77,7 @@ void INPUT_REBUILDKEYVIEW() {
   }
 }
 
-void INPUT_RECORDKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int64_t modifiers) {
+void INPUT_RECORDKEYEVENT(KEYEVENTKIND kind, int64_t scancode, int64_t character, int64_t modifiers) {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   if (!inRange(scancode) || s.INPUTSUPPRESSEDKEYS[scancode]) return;
   if (kind == KEYEVENT_PRESS) {
@@ -93,17 +93,17 @@ void INPUT_RECORDKEYEVENT(int64_t kind, int64_t scancode, int64_t character, int
     return;
   }
   KEYEVENTRECORD& r = s.INPUTKEYEVENTS[s.INPUTKEYEVENTLENGTH++];
-  r.KIND = static_cast<int32_t>(kind);
+  r.KIND = kind;
   r.SCANCODE = static_cast<int32_t>(scancode);
   r.CHARACTER = (kind == KEYEVENT_RELEASE || character < 0 || character > 255) ? 0 : static_cast<int32_t>(character);
   r.MODIFIERS = static_cast<int32_t>(modifiers & 7);
 }
 
 // One key event of the host.
-void INPUT_COLLECTNATIVEKEY(int64_t kind, int64_t scancode, int64_t character) {
+void INPUT_COLLECTNATIVEKEY(KEYEVENTKIND kind, int64_t scancode, int64_t character) {
   INPUTSNAPSHOTSTATE& s = INPUTSTATE;
   if (!inRange(scancode) || kind < KEYEVENT_PRESS || kind > KEYEVENT_REPEAT) return;
-  int64_t recorded = kind;
+  KEYEVENTKIND recorded = kind;
   if (kind == KEYEVENT_PRESS && s.INPUTNATIVEKEYS[scancode] && repeatsKey(scancode)) recorded = KEYEVENT_REPEAT;
   const int64_t down = kind == KEYEVENT_RELEASE ? 0 : -1;
   s.INPUTNATIVEKEYS[scancode] = down;

@@ -40,18 +40,19 @@ struct DisconnectDecision : ::testing::Test {
 TEST_F(DisconnectDecision, LobbySide) {
   struct Case {
     const char* what;
-    int64_t peer, decision;
+    int64_t peer;
+    MULTIPLAYERDECISION decision;
     bool ok;
     MULTIPLAYERLOBBYCONTROLLER controller;
     int64_t team, value;
   };
   const Case cases[] = {
-      {"remove frees the slot", 0, 1, true, MULTIPLAYERLOBBYOPEN, -1, 0},
-      {"cpu keeps team and value", 0, 2, true, MULTIPLAYERLOBBYCPU, 2, 5},
-      {"peer 7 has no slot", 7, 1, false, MULTIPLAYERLOBBYHUMAN, 2, 5},
-      {"peer -1", -1, 2, false, MULTIPLAYERLOBBYHUMAN, 2, 5},
-      {"a slot beyond the count", 3, 1, false, MULTIPLAYERLOBBYHUMAN, 2, 5},
-      {"an unknown decision", 0, 4, false, MULTIPLAYERLOBBYHUMAN, 2, 5},
+      {"remove frees the slot", 0, MULTIPLAYERDECISIONREMOVE, true, MULTIPLAYERLOBBYOPEN, -1, 0},
+      {"cpu keeps team and value", 0, MULTIPLAYERDECISIONCPU, true, MULTIPLAYERLOBBYCPU, 2, 5},
+      {"peer 7 has no slot", 7, MULTIPLAYERDECISIONREMOVE, false, MULTIPLAYERLOBBYHUMAN, 2, 5},
+      {"peer -1", -1, MULTIPLAYERDECISIONCPU, false, MULTIPLAYERLOBBYHUMAN, 2, 5},
+      {"a slot beyond the count", 3, MULTIPLAYERDECISIONREMOVE, false, MULTIPLAYERLOBBYHUMAN, 2, 5},
+      {"an unknown decision", 0, static_cast<MULTIPLAYERDECISION>(4), false, MULTIPLAYERLOBBYHUMAN, 2, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,7 +74,7 @@ TEST_F(DisconnectDecision, LobbySide) {
   MULTIPLAYERLOBBYSTATE stale = twoPeers();
   stale.SLOTACTIVE[3] = -1;
   const MULTIPLAYERLOBBYSTATE staleBefore = stale;
-  EXPECT_FALSE(MULTIPLAYERAPPLYDISCONNECTDECISION(stale, worker, 2, 1));
+  EXPECT_FALSE(MULTIPLAYERAPPLYDISCONNECTDECISION(stale, worker, 2, MULTIPLAYERDECISIONREMOVE));
   EXPECT_EQ(stale.SLOTCOUNT, 3);
   EXPECT_EQ(stale.SLOTACTIVE[3], -1);
   EXPECT_EQ(stale.SLOTCONTROLLER[3], staleBefore.SLOTCONTROLLER[3]);
@@ -85,17 +86,18 @@ TEST_F(DisconnectDecision, LobbySide) {
   for (int64_t slot = 0; slot < 8; ++slot)
     ASSERT_TRUE(MULTIPLAYERLOBBYSETSLOT(full, slot, MULTIPLAYERLOBBYHUMAN, 2, -1, -1, slot));
   ASSERT_EQ(full.SLOTCOUNT, 8);
-  EXPECT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(full, worker, 6, 2));
+  EXPECT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(full, worker, 6, MULTIPLAYERDECISIONCPU));
   EXPECT_EQ(full.SLOTCONTROLLER[7], MULTIPLAYERLOBBYCPU);
   EXPECT_EQ(full.SLOTTEAM[7], 2);
   EXPECT_EQ(full.SLOTVALUE[7], 7);
   EXPECT_EQ(full.SLOTCONTROLLER[6], MULTIPLAYERLOBBYHUMAN) << "peer 5's slot untouched";
   // An inactive slot refuses every decision, the end included.
   MULTIPLAYERLOBBYSTATE lobby = twoPeers();
-  ASSERT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 1, 1));
-  for (int64_t decision : {1, 2, 3}) EXPECT_FALSE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 1, decision));
+  ASSERT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 1, MULTIPLAYERDECISIONREMOVE));
+  for (MULTIPLAYERDECISION decision : {MULTIPLAYERDECISIONREMOVE, MULTIPLAYERDECISIONCPU, MULTIPLAYERDECISIONEND})
+    EXPECT_FALSE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 1, decision));
   EXPECT_NE(worker.threadStarted, 0);
-  EXPECT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 0, 3));
+  EXPECT_TRUE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 0, MULTIPLAYERDECISIONEND));
   EXPECT_EQ(worker.threadStarted, 0);
 }
 
@@ -104,7 +106,7 @@ TEST(DisconnectDecisionWorker, AStoppedWorkerLeavesTheSlotAsItWas) {
   MULTIPLAYERNETWORKWORKERINITIALIZE(worker);
   MULTIPLAYERLOBBYSTATE lobby = twoPeers();
   const MULTIPLAYERLOBBYSTATE before = lobby;
-  EXPECT_FALSE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 0, 1));
+  EXPECT_FALSE(MULTIPLAYERAPPLYDISCONNECTDECISION(lobby, worker, 0, MULTIPLAYERDECISIONREMOVE));
   EXPECT_TRUE(sameLobby(lobby, before));
 }
 
@@ -166,29 +168,30 @@ struct HostMatchDecision : ::testing::Test {
 
 TEST_F(HostMatchDecision, RemoveTakesTheShipsOutOfPlay) {
   ASSERT_TRUE(GAMEISSHIPACTIVE(match->STATE, 1));
-  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, 1));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, MULTIPLAYERDECISIONREMOVE));
   EXPECT_FALSE(GAMEISSHIPACTIVE(match->STATE, 1));
   EXPECT_TRUE(GAMEISSHIPACTIVE(match->STATE, 2));
   EXPECT_EQ(match->AUTHORITY.SLOTASSIGNED[1], VDFALSE);
   EXPECT_EQ(match->PEERBOUND[0], VDFALSE);
   EXPECT_EQ(match->PEERSLOT[0], -1);
   // The peer is unbound now: a second decision on it is refused.
-  EXPECT_FALSE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, 2));
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, MULTIPLAYERDECISIONCPU));
 }
 
 TEST_F(HostMatchDecision, RefusalsLeaveTheMatchAsItWas) {
   struct Case {
     const char* what;
     void (*prepare)(MULTIPLAYERHOSTMATCH&);
-    int64_t peer, decision;
+    int64_t peer;
+    MULTIPLAYERDECISION decision;
   };
   const Case cases[] = {
-      {"peer 7", [](MULTIPLAYERHOSTMATCH&) {}, 7, 2},
-      {"an unbound peer", [](MULTIPLAYERHOSTMATCH&) {}, 3, 2},
-      {"an unknown decision", [](MULTIPLAYERHOSTMATCH&) {}, 0, 4},
-      {"remove during allocation", [](MULTIPLAYERHOSTMATCH& m) { m.STATE.PHASE = PHASE_ALLOCATION; }, 0, 1},
+      {"peer 7", [](MULTIPLAYERHOSTMATCH&) {}, 7, MULTIPLAYERDECISIONCPU},
+      {"an unbound peer", [](MULTIPLAYERHOSTMATCH&) {}, 3, MULTIPLAYERDECISIONCPU},
+      {"an unknown decision", [](MULTIPLAYERHOSTMATCH&) {}, 0, static_cast<MULTIPLAYERDECISION>(4)},
+      {"remove during allocation", [](MULTIPLAYERHOSTMATCH& m) { m.STATE.PHASE = PHASE_ALLOCATION; }, 0, MULTIPLAYERDECISIONREMOVE},
       {"remove with no active ship left",
-       [](MULTIPLAYERHOSTMATCH& m) { EXPECT_TRUE(GAMEDEACTIVATESHIP(m.STATE, 1)); }, 0, 1},
+       [](MULTIPLAYERHOSTMATCH& m) { EXPECT_TRUE(GAMEDEACTIVATESHIP(m.STATE, 1)); }, 0, MULTIPLAYERDECISIONREMOVE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -214,7 +217,7 @@ TEST_F(HostMatchDecision, CpuDuringAllocationSparesTheAllocatingShip) {
   match->STATE.PHASE = PHASE_ALLOCATION;
   match->STATE.ALLOCATINGSHIP = 1;
   match->STATE.SHIPS[1].ROBOT = VDTRUE;
-  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, 2));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, MULTIPLAYERDECISIONCPU));
   EXPECT_EQ(match->STATE.SHIPS[1].ROBOT, VDFALSE);
   EXPECT_EQ(match->STATE.SHIPS[2].ROBOT, VDTRUE);
   EXPECT_EQ(match->STATE.SHIPS[0].ROBOT, VDFALSE);
@@ -223,15 +226,15 @@ TEST_F(HostMatchDecision, CpuDuringAllocationSparesTheAllocatingShip) {
 }
 
 TEST_F(HostMatchDecision, EndLeavesTheMatchUninitialised) {
-  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, 3));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, MULTIPLAYERDECISIONEND));
   EXPECT_EQ(match->INITIALIZED, VDFALSE);
-  EXPECT_FALSE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 1, 3));
+  EXPECT_FALSE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 1, MULTIPLAYERDECISIONEND));
 }
 
 TEST_F(HostMatchDecision, SharedBridgeOnlyUnassignsTheSlot) {
   match->AUTHORITY.SHAREDBRIDGE = VDTRUE;
   const std::vector<uint8_t> before = stateBytes();
-  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, 2));
+  ASSERT_TRUE(MULTIPLAYERHOSTMATCHAPPLYDISCONNECTSTATE(*match, 0, MULTIPLAYERDECISIONCPU));
   EXPECT_EQ(stateBytes(), before);
   EXPECT_EQ(match->AUTHORITY.SLOTASSIGNED[1], VDFALSE);
   EXPECT_EQ(match->SLOTCPU[1], VDFALSE);

@@ -36,8 +36,8 @@ class Session : public ::testing::Test {
     MULTIPLAYERSESSIONCLOSE(host);
   }
   // Polls until something other than "no complete line yet" comes back.
-  int64_t pollUntilResult(NETWIREPACKET& packet) {
-    int64_t code = MULTIPLAYERPOLLNOTHING;
+  MULTIPLAYERPOLLRESULT pollUntilResult(NETWIREPACKET& packet) {
+    MULTIPLAYERPOLLRESULT code = MULTIPLAYERPOLLNOTHING;
     nettest::waitFor("a poll's result", [&] { return (code = MULTIPLAYERSESSIONPOLL(host, packet)) != MULTIPLAYERPOLLNOTHING; });
     return code;
   }
@@ -138,7 +138,7 @@ TEST_F(Session, OverlongLineIsDroppedAndReadingGoesOn) {
 TEST_F(Session, BadLinesAreRefusedWithTheirKind) {
   std::string wrongSum = lineOf(NETWIREKINDSNAPSHOT, 0, {1, 2, 3});
   wrongSum.back() = wrongSum.back() == '0' ? '1' : '0';
-  struct Case { const char* what; std::string line; int64_t kind; };
+  struct Case { const char* what; std::string line; MULTIPLAYERSESSIONERRORKIND kind; };
   const Case cases[] = {
       {"odd number of digits", lineOf(NETWIREKINDSNAPSHOT, 0, {1}) + "A", MULTIPLAYERSESSIONERRORBADLINE},
       {"not a digit", "56444G", MULTIPLAYERSESSIONERRORBADLINE},
@@ -174,12 +174,14 @@ TEST_F(Session, AByte255IsDroppedAndTheLineAndTheNextOneStillArrive) {
   EXPECT_EQ(packet.payload, std::vector<uint8_t>{2});
   EXPECT_EQ(packet.sequence, 1u);
   EXPECT_EQ(host.receiveSequence, 2u);
-  EXPECT_EQ(host.lastErrorKind, 0);
+  EXPECT_EQ(host.lastErrorKind, MULTIPLAYERSESSIONERRORNONE);
 }
 
 TEST_F(Session, SequencesJumpAheadButNeverBack) {
-  struct Case { uint32_t sequence; int64_t code; uint32_t expectedAfter; };
-  const Case cases[] = {{0, 1, 1}, {1, 1, 2}, {5, 3, 6}, {6, 1, 7}, {2, 3, 7}};
+  struct Case { uint32_t sequence; MULTIPLAYERPOLLRESULT code; uint32_t expectedAfter; };
+  const MULTIPLAYERPOLLRESULT inSequence = MULTIPLAYERPOLLPACKET, outOfSequence = MULTIPLAYERPOLLOUTOFSEQUENCE;
+  const Case cases[] = {
+      {0, inSequence, 1}, {1, inSequence, 2}, {5, outOfSequence, 6}, {6, inSequence, 7}, {2, outOfSequence, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sequence);
     ASSERT_TRUE(nettest::rawSendAll(
@@ -317,11 +319,11 @@ TEST(SessionConnect, RefusesBadArgumentsAndLeavesTheSessionInitialised) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MULTIPLAYERSESSION session;
-    session.mode = 2;
+    session.mode = MULTIPLAYERSESSIONCLIENT;
     session.sendSequence = 3;
     session.preferredFile = 9;
     EXPECT_FALSE(MULTIPLAYERCLIENTCONNECTWITHTIMEOUT(session, c.address, c.port, c.timeout));
-    EXPECT_EQ(session.mode, 0);
+    EXPECT_EQ(session.mode, MULTIPLAYERSESSIONIDLE);
     EXPECT_EQ(session.sendSequence, 0u);
     EXPECT_EQ(session.streamFile, 0);
     EXPECT_EQ(session.preferredFile, 9);  // kept
@@ -334,7 +336,7 @@ TEST(SessionConnect, RefusesBadArgumentsAndLeavesTheSessionInitialised) {
     MULTIPLAYERSESSION host;
     EXPECT_FALSE(MULTIPLAYERHOSTOPEN(host, c.address, c.port));
     EXPECT_EQ(host.listenerFile, 0);
-    EXPECT_EQ(host.mode, 0);
+    EXPECT_EQ(host.mode, MULTIPLAYERSESSIONIDLE);
   }
 }
 
@@ -372,7 +374,7 @@ TEST(SessionConnect, ClientAndHostTalkBothWays) {
     MULTIPLAYERSESSION& from = round == 0 ? client : peer;
     MULTIPLAYERSESSION& to = round == 0 ? peer : client;
     NETWIREPACKET packet;
-    int64_t code = MULTIPLAYERPOLLNOTHING;
+    MULTIPLAYERPOLLRESULT code = MULTIPLAYERPOLLNOTHING;
     std::thread reader([&] {
       nettest::waitFor(
           "the largest packet", [&] { return (code = MULTIPLAYERSESSIONPOLL(to, packet)) != MULTIPLAYERPOLLNOTHING; },

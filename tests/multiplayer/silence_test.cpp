@@ -245,7 +245,7 @@ TEST(SilenceBetweenWorkers, TwoIdleWorkersHearEachOthersKeepAlives) {
 }
 
 TEST_F(SilentPeer, ARemovedPlayerStillConnectedIsToldWhyBeforeItsConnectionCloses) {
-  struct Case { const char* what; int64_t decision; const char* told; };
+  struct Case { const char* what; MULTIPLAYERDECISION decision; const char* told; };
   const Case cases[] = {
       {"removed", MULTIPLAYERDECISIONREMOVE, "You were removed from the match; your ship is out of play."},
       {"given to the computer", MULTIPLAYERDECISIONCPU,

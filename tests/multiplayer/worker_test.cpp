@@ -681,11 +681,11 @@ namespace {
 // and then, when the reading gave `raceOn`, pushes the accept thread's
 // report itself, once, for the worker it is armed for.
 std::atomic<MULTIPLAYERNETWORKWORKER*> raceWorker{nullptr};
-std::atomic<int64_t> raceOn{MULTIPLAYERPOLLPACKET};
+std::atomic<MULTIPLAYERPOLLRESULT> raceOn{MULTIPLAYERPOLLPACKET};
 std::atomic<int64_t> raceFired{0};  // 1 once the report went in, -1 when it could not
 
-int64_t pollThenAnAcceptTakesTheLastPlace(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out) {
-  const int64_t result = MULTIPLAYERHOSTSTATEPOLL(state, index, out);
+MULTIPLAYERPOLLRESULT pollThenAnAcceptTakesTheLastPlace(MULTIPLAYERHOSTSTATE& state, int64_t index, NETWIREPACKET& out) {
+  const MULTIPLAYERPOLLRESULT result = MULTIPLAYERHOSTSTATEPOLL(state, index, out);
   MULTIPLAYERNETWORKWORKER* worker = raceWorker.load();
   if (result == raceOn && worker != nullptr && &worker->host == &state) {
     raceWorker = nullptr;
@@ -710,7 +710,7 @@ class HostWorkerRace : public HostWorker {
     MULTIPLAYERWORKERSEAMRESET();
   }
   // Leaves one place inbound and arms the seam for `result`.
-  bool leaveOnePlace(int64_t result) {
+  bool leaveOnePlace(MULTIPLAYERPOLLRESULT result) {
     for (int64_t i = 0; i < MULTIPLAYERQUEUECAPACITY - 1; ++i)
       if (!MULTIPLAYERMESSAGEQUEUEPUSH(host.inbound, NETWIREKINDLOBBY, 7, {static_cast<uint8_t>(i)})) return false;
     raceOn = result;

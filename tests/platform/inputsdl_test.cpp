@@ -109,14 +109,14 @@ TEST_F(SdlInput, KeysBecomeSetOneCodesWithTheirCharacters) {
     INPUT_UPDATE();
     KEYEVENTRECORD r;
     ASSERT_TRUE(INPUT_READKEYEVENT(0, &r));
-    EXPECT_EQ(r.KIND, 1);
+    EXPECT_EQ(r.KIND, KEYEVENT_PRESS);
     EXPECT_EQ(r.SCANCODE, c.code);
     EXPECT_EQ(r.CHARACTER, c.character);
     EXPECT_TRUE(INPUT_KEYPRESSED(c.code));
     key(SDL_KEYUP, c.sc, c.sym);
     INPUT_UPDATE();
     ASSERT_TRUE(INPUT_READKEYEVENT(0, &r));
-    EXPECT_EQ(r.KIND, 2);
+    EXPECT_EQ(r.KIND, KEYEVENT_RELEASE);
     EXPECT_FALSE(INPUT_KEYPRESSED(c.code));
   }
   key(SDL_KEYDOWN, SDL_SCANCODE_MUTE, SDLK_MUTE);  // no set-1 code: not delivered

@@ -15,7 +15,7 @@ class Keyboard : public InputFixture {
     INPUT_LIVEFORTEST();
     INPUT_UPDATE();
   }
-  void key(int32_t kind, int32_t code, int32_t character = 0) { INPUTFAKEHOST_EVENT(kind, code, character); }
+  void key(INPUTEVENTKIND kind, int32_t code, int32_t character = 0) { INPUTFAKEHOST_EVENT(kind, code, character); }
 };
 
 TEST_F(Keyboard, HeldCursorKeysRepeatAndLetterKeysPressAgain) {
@@ -41,7 +41,7 @@ TEST_F(Keyboard, HeldCursorKeysRepeatAndLetterKeysPressAgain) {
   EXPECT_FALSE(INPUT_KEYPRESSED(SCANCODE_UP));
   KEYEVENTRECORD r;
   ASSERT_TRUE(INPUT_READKEYEVENT(0, &r));
-  EXPECT_EQ(r.KIND, 2);
+  EXPECT_EQ(r.KIND, KEYEVENT_RELEASE);
   EXPECT_EQ(r.SCANCODE, 72);
   EXPECT_EQ(r.CHARACTER, 0);
 }
@@ -143,10 +143,10 @@ TEST_F(Keyboard, ThreeHundredEventsQueue256AndKeepEveryPress) {
   for (int32_t i = 0; i < 150; ++i) EXPECT_TRUE(INPUT_KEYPRESSEVENT(100 + i)) << i;
   KEYEVENTRECORD r;
   EXPECT_FALSE(INPUT_READKEYEVENT(256, &r));
-  EXPECT_EQ(r.KIND, 0);
+  EXPECT_EQ(r.KIND, KEYEVENT_NONE);
   ASSERT_TRUE(INPUT_READKEYEVENT(255, &r));
   EXPECT_EQ(r.SCANCODE, 100 + 127);
-  EXPECT_EQ(r.KIND, 2);
+  EXPECT_EQ(r.KIND, KEYEVENT_RELEASE);
   EXPECT_TRUE(INPUT_FRAMEACTIVITYFLAGS() & 16);
 }
 

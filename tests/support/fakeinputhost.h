@@ -36,7 +36,7 @@ struct INPUTFAKEHOST {
 
 inline INPUTFAKEHOST FAKEHOST;
 
-inline void INPUTFAKEHOST_EVENT(int32_t kind, int32_t a = 0, int32_t b = 0) {
+inline void INPUTFAKEHOST_EVENT(INPUTEVENTKIND kind, int32_t a = 0, int32_t b = 0) {
   FAKEHOST.events.push_back(INPUTHOSTEVENT{kind, a, b});
 }
 

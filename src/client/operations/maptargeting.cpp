@@ -41,9 +41,9 @@ bool send(GAMECOMMANDKIND kind, int64_t ship, double x, double y, int64_t target
                             c.COMMANDSEQUENCE);
 }
 
-void say(const std::string& text, int64_t cue) {
+void say(const std::string& text, SOUNDCUE cue) {
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = text;
-  if (cue > 0) SOUNDEFFECTSPLAYCUE(cue);
+  if (cue != SOUNDCUENONE) SOUNDEFFECTSPLAYCUE(cue);
 }
 
 int64_t activeStock(const GAMESTATE& g) {

@@ -109,8 +109,8 @@ struct QUEUESCOPY {
 // campaign cue was chosen.
 bool keepMissionBooks(const GAMECOMMAND& command, const GAMECOMMANDRESULT& result, GAMEEVENTBATCH& batch,
                       GAMESTATE& game, std::string& status, CAMPAIGNSTATE& campaign, CAMPAIGNMISSIONRUNTIME& mission,
-                      const std::string& savepath, int64_t sceneBefore, int64_t& cue) {
-  cue = 0;
+                      const std::string& savepath, int64_t sceneBefore, SOUNDCUE& cue) {
+  cue = SOUNDCUENONE;
   if (command.KIND == COMMAND_WEAPON && command.VALUE2 == WEAPONACTION_COMMIT)
     status = volleyText(game, command, batch, result.ROUNDS);
   int64_t progressBefore[CAMPAIGNMISSIONMAXOBJECTIVES];
@@ -197,7 +197,7 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
   QUEUESCOPY queues;
   if (books) queues = {OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS, OPERATIONSSTATE.OPERATIONSCRITICALNOTICES};
   CLIENTCAPTURETACTICALEVENTBATCH(match, batch);
-  int64_t cue = 0;
+  SOUNDCUE cue = SOUNDCUENONE;
   if (books) {
     if (!keepMissionBooks(command, result, batch, match, status, campaign, mission, savepath, sceneBefore, cue)) {
       GAMERESTORESNAPSHOT(match, before);
@@ -211,7 +211,7 @@ bool applyLocally(GAMESTATE& match, const GAMECOMMAND& command, std::string& sta
   }
   if (attention != nullptr) *attention = CAMPAIGNWATCHREQUIRESATTENTION(batch) ? VDTRUE : 0;
   if (rounds != nullptr) *rounds = result.ROUNDS;
-  if (cue != 0)
+  if (cue != SOUNDCUENONE)
     SOUNDEFFECTSPLAYCUE(cue);
   else if (attention == nullptr)
     SOUNDEFFECTSPLAYCOMMANDRESULT(command, batch);

@@ -28,7 +28,7 @@ struct SOUNDPART {
   double VOLUME;
   const char* TEXT;
 };
-struct SOUNDCUE {
+struct SOUNDCUESOUND {
   int64_t PRIORITY;
   SOUNDPART PARTS[2];
   int64_t SPEAKERHZ;
@@ -45,7 +45,7 @@ constexpr SOUNDPART string(int64_t channel, const char* text) { return {PART_STR
 constexpr SOUNDPART NONE = {PART_NONE, 0, 0, 0, 0, nullptr};
 
 // Cue k is entry k - 1; the parts of a cue start in this order, together.
-const SOUNDCUE SOUNDCUES[SOUNDEFFECTSCUES] = {
+const SOUNDCUESOUND SOUNDCUES[SOUNDEFFECTSCUES] = {
     /* 1 acknowledge */ {20, {tone(0, 740, 0.055, 0.20), NONE}, 500, 0.02},
     /* 2 refuse */ {0, {tone(3, 185, 0.12, 0.34), noise(4200, 0.055, 0.18)}, 250, 0.02},
     /* 3 cancel */ {20, {tone(0, 310, 0.055, 0.20), NONE}, 250, 0.02},
@@ -91,7 +91,10 @@ const SOUNDINSTRUMENT SOUNDINSTRUMENTS[4] = {
 // Style 1's speaker voice.
 constexpr double SOUNDSPEAKERVOLUME = 0.28;
 
-bool cueValid(int64_t cue) { return cue >= 1 && cue <= SOUNDEFFECTSCUES; }
+bool cueValid(SOUNDCUE cue) { return cue >= SOUNDCUEACKNOWLEDGE && cue <= SOUNDCUEDISCONNECT; }
+
+// Where a valid cue's sound lies in the table.
+const SOUNDCUESOUND& soundOf(SOUNDCUE cue) { return SOUNDCUES[SOUNDCUENUMBER(cue) - 1]; }
 
 }  // namespace
 
@@ -118,8 +121,8 @@ static void SOUNDEFFECTSCONFIGUREORIGINALSPEAKER() {
   s.SETPAN(0, 0.0);
 }
 
-static void SOUNDEFFECTSPLAYORIGINALSPEAKERCUE(int64_t cue) {
-  const SOUNDCUE& c = SOUNDCUES[cue - 1];
+static void SOUNDEFFECTSPLAYORIGINALSPEAKERCUE(SOUNDCUE cue) {
+  const SOUNDCUESOUND& c = soundOf(cue);
   SOUNDEFFECTSSYNTH->PLAYTONE(0, c.SPEAKERHZ, c.SPEAKERSECONDS, SOUNDSPEAKERVOLUME);
 }
 
@@ -160,7 +163,7 @@ bool SOUNDEFFECTSSETPRESENTATIONSTYLE(int64_t style) {
 int64_t SOUNDEFFECTSGETPRESENTATIONSTYLE() { return SOUNDEFFECTSPRESENTATIONSTYLE; }
 int64_t SOUNDEFFECTSPLAYEDCUECOUNT() { return SOUNDEFFECTSPLAYEDCOUNT; }
 
-void SOUNDEFFECTSPLAYCUE(int64_t cue) {
+void SOUNDEFFECTSPLAYCUE(SOUNDCUE cue) {
   if (!cueValid(cue)) return;
   if (!SOUNDEFFECTSINITIALIZED) SOUNDEFFECTSINITIALIZE(true);
   if (!SOUNDEFFECTSENABLED) return;
@@ -168,7 +171,7 @@ void SOUNDEFFECTSPLAYCUE(int64_t cue) {
     SOUNDEFFECTSPLAYORIGINALSPEAKERCUE(cue);
   } else {
     const SYNTHDRIVER& s = *SOUNDEFFECTSSYNTH;
-    for (const SOUNDPART& p : SOUNDCUES[cue - 1].PARTS) {
+    for (const SOUNDPART& p : soundOf(cue).PARTS) {
       switch (p.KIND) {
         case PART_TONE: s.PLAYTONE(p.CHANNEL, p.HZ, p.SECONDS, p.VOLUME); break;
         case PART_NOISE: s.PLAYNOISE(p.CHANNEL, p.HZ, p.SECONDS, p.VOLUME); break;
@@ -180,7 +183,12 @@ void SOUNDEFFECTSPLAYCUE(int64_t cue) {
   ++SOUNDEFFECTSPLAYEDCOUNT;
 }
 
-int64_t SOUNDEFFECTSCUEFORCOMMAND(const GAMECOMMAND& command) {
+SOUNDCUE SOUNDEFFECTSFIRECUE(WEAPONKIND weapon) {
+  SOUNDCUE cue = SOUNDCUENONE;
+  return SOUNDCUEFROMNUMBER(SOUNDCUENUMBER(SOUNDCUEFIRE) + WEAPONKINDNUMBER(weapon), cue) ? cue : SOUNDCUENONE;
+}
+
+SOUNDCUE SOUNDEFFECTSCUEFORCOMMAND(const GAMECOMMAND& command) {
   switch (command.KIND) {
     case COMMAND_WARP:
     case COMMAND_IMPULSE: return SOUNDCUEMOVE;
@@ -208,7 +216,7 @@ int64_t SOUNDEFFECTSCUEFORCOMMAND(const GAMECOMMAND& command) {
         case WEAPONACTION_REMOVE: return SOUNDCUEACKNOWLEDGE;
         case WEAPONACTION_COMMIT:
           if (WEAPONKIND weapon = WEAPON_PULSER; WEAPONKINDFROMNUMBER(command.VALUE1, weapon))
-            return SOUNDCUEFIRE + WEAPONKINDNUMBER(weapon);
+            return SOUNDEFFECTSFIRECUE(weapon);
           return SOUNDCUENONE;
         default: return SOUNDCUENONE;
       }
@@ -218,7 +226,7 @@ int64_t SOUNDEFFECTSCUEFORCOMMAND(const GAMECOMMAND& command) {
 
 void SOUNDEFFECTSPLAYCOMMAND(const GAMECOMMAND& command) { SOUNDEFFECTSPLAYCUE(SOUNDEFFECTSCUEFORCOMMAND(command)); }
 
-int64_t SOUNDEFFECTSCUEFOREVENT(const GAMEEVENT& event) {
+SOUNDCUE SOUNDEFFECTSCUEFOREVENT(const GAMEEVENT& event) {
   switch (event.KIND) {
     case GAMEEVENT_MOVED: return SOUNDCUEMOVE;
     case GAMEEVENT_RELINQUISHED: return SOUNDCUEACKNOWLEDGE;
@@ -249,10 +257,10 @@ int64_t SOUNDEFFECTSCUEFOREVENT(const GAMEEVENT& event) {
     case GAMEEVENT_TACTICALEFFECT:
       // By the tactical effect's kind.
       switch (event.VALUE1) {
-        case GAMEEFFECT_PHOTONSHOT: return SOUNDCUEFIRE + WEAPONKINDNUMBER(WEAPON_PHOTON);
-        case GAMEEFFECT_DISRUPTORSHOT: return SOUNDCUEFIRE + WEAPONKINDNUMBER(WEAPON_DISRUPTOR);
+        case GAMEEFFECT_PHOTONSHOT: return SOUNDCUEFIREPHOTON;
+        case GAMEEFFECT_DISRUPTORSHOT: return SOUNDCUEFIREDISRUPTOR;
         case GAMEEFFECT_PULSERROUND:
-        case GAMEEFFECT_CLASSBPULSERROUND: return SOUNDCUEFIRE + WEAPONKINDNUMBER(WEAPON_PULSER);
+        case GAMEEFFECT_CLASSBPULSERROUND: return SOUNDCUEFIRE;
         case GAMEEFFECT_EXPLOSION:
         case GAMEEFFECT_BLASTHIT:
         case GAMEEFFECT_IMPACTBURST:
@@ -264,15 +272,16 @@ int64_t SOUNDEFFECTSCUEFOREVENT(const GAMEEVENT& event) {
   }
 }
 
-int64_t SOUNDEFFECTSCUEPRIORITY(int64_t cue) { return cueValid(cue) ? SOUNDCUES[cue - 1].PRIORITY : 0; }
+int64_t SOUNDEFFECTSCUEPRIORITY(SOUNDCUE cue) { return cueValid(cue) ? soundOf(cue).PRIORITY : 0; }
 
-int64_t SOUNDEFFECTSCUEFOREVENTBATCH(const GAMEEVENTBATCH& batch) {
+SOUNDCUE SOUNDEFFECTSCUEFOREVENTBATCH(const GAMEEVENTBATCH& batch) {
   int64_t n = batch.COUNT;
   if (n < 0) n = 0;
   if (n > GAMEMAXEVENTS) n = GAMEMAXEVENTS;
-  int64_t best = 0, cue = 0;
+  int64_t best = 0;
+  SOUNDCUE cue = SOUNDCUENONE;
   for (int64_t i = 0; i < n; ++i) {
-    const int64_t c = SOUNDEFFECTSCUEFOREVENT(batch.EVENTS[i]);
+    const SOUNDCUE c = SOUNDEFFECTSCUEFOREVENT(batch.EVENTS[i]);
     const int64_t p = SOUNDEFFECTSCUEPRIORITY(c);
     // Strictly higher: a tie keeps the earlier event.
     if (p > best) {
@@ -288,8 +297,8 @@ void SOUNDEFFECTSPLAYEVENTBATCH(const GAMEEVENTBATCH& batch) {
 }
 
 void SOUNDEFFECTSPLAYCOMMANDRESULT(const GAMECOMMAND& command, const GAMEEVENTBATCH& batch) {
-  const int64_t cue = SOUNDEFFECTSCUEFOREVENTBATCH(batch);
-  SOUNDEFFECTSPLAYCUE(cue != 0 ? cue : SOUNDEFFECTSCUEFORCOMMAND(command));
+  const SOUNDCUE cue = SOUNDEFFECTSCUEFOREVENTBATCH(batch);
+  SOUNDEFFECTSPLAYCUE(cue != SOUNDCUENONE ? cue : SOUNDEFFECTSCUEFORCOMMAND(command));
 }
 
 void SOUNDEFFECTSSELECTSYNTHESIZER(const SYNTHDRIVER* synth) { SOUNDEFFECTSSYNTH = synth ? synth : &SYNTH_MIXER; }

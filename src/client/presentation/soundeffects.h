@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/codenumber.h"
 #include "platform/synth.h"
 #include "rules/rules.h"
 
@@ -32,34 +33,51 @@ constexpr int64_t SOUNDEFFECTSCUES = 28;
 
 // The cues by what they answer. Callers play the first ones directly (an
 // acknowledgement, a refusal, a cancel, ...); the others come from commands
-// and event batches.
-constexpr int64_t SOUNDCUENONE = 0;
-constexpr int64_t SOUNDCUEACKNOWLEDGE = 1;  // sound on, a menu choice, a command sent to the host
-constexpr int64_t SOUNDCUEREFUSED = 2;      // an action or command refused
-constexpr int64_t SOUNDCUECANCEL = 3;       // something cancelled, sound switched off
-constexpr int64_t SOUNDCUEALLOCATE = 4;
-constexpr int64_t SOUNDCUECOMPLETE = 5;  // a turn continued, allocation finished, a campaign order done
-constexpr int64_t SOUNDCUEMOVE = 6;
-constexpr int64_t SOUNDCUESCAN = 7;
-constexpr int64_t SOUNDCUESCANCOMPLETE = 8;
-constexpr int64_t SOUNDCUEHAIL = 9;
-constexpr int64_t SOUNDCUEDIALOGUE = 10;
-constexpr int64_t SOUNDCUETOW = 11;
-constexpr int64_t SOUNDCUETRANSFER = 12;
-constexpr int64_t SOUNDCUEREPAIR = 13;
-constexpr int64_t SOUNDCUEDOCK = 14;
-constexpr int64_t SOUNDCUEFIRECONTROL = 15;  // a weapon's fire control opened
-// A weapon's fire: SOUNDCUEFIRE + the rules weapon kind 0 to 4 (pulser,
-// disruptor, photon torpedo, drone, plasma torpedo).
-constexpr int64_t SOUNDCUEFIRE = 16;
-constexpr int64_t SOUNDCUEEXPLOSION = 21;  // hazards, explosions, blasts and bursts
-constexpr int64_t SOUNDCUECRITICAL = 22;   // a critical notice
-constexpr int64_t SOUNDCUEALARM = 23;
-constexpr int64_t SOUNDCUEDEPLOYED = 24;  // deployed, captured
-constexpr int64_t SOUNDCUEFANFARE = 25;
-constexpr int64_t SOUNDCUEMISSIONCOMPLETE = 26;
-constexpr int64_t SOUNDCUEMISSIONFAILED = 27;
-constexpr int64_t SOUNDCUEDISCONNECT = 28;  // a network player disconnected
+// and event batches. A cue is never written to bytes; it becomes a number
+// only as the place of its sound in the cue table and in the tests' tables,
+// through SOUNDCUEFROMNUMBER and SOUNDCUENUMBER.
+enum class SOUNDCUE : int64_t {
+  SOUNDCUENONE = 0,
+  SOUNDCUEACKNOWLEDGE = 1,  // sound on, a menu choice, a command sent to the host
+  SOUNDCUEREFUSED = 2,      // an action or command refused
+  SOUNDCUECANCEL = 3,       // something cancelled, sound switched off
+  SOUNDCUEALLOCATE = 4,
+  SOUNDCUECOMPLETE = 5,  // a turn continued, allocation finished, a campaign order done
+  SOUNDCUEMOVE = 6,
+  SOUNDCUESCAN = 7,
+  SOUNDCUESCANCOMPLETE = 8,
+  SOUNDCUEHAIL = 9,
+  SOUNDCUEDIALOGUE = 10,
+  SOUNDCUETOW = 11,
+  SOUNDCUETRANSFER = 12,
+  SOUNDCUEREPAIR = 13,
+  SOUNDCUEDOCK = 14,
+  SOUNDCUEFIRECONTROL = 15,  // a weapon's fire control opened
+  // A weapon's fire, one cue per rules weapon kind in the kinds' order: a
+  // pulser's, a disruptor's, a photon torpedo's, a drone's, a plasma
+  // torpedo's.
+  SOUNDCUEFIRE = 16,
+  SOUNDCUEFIREDISRUPTOR = 17,
+  SOUNDCUEFIREPHOTON = 18,
+  SOUNDCUEFIREDRONE = 19,
+  SOUNDCUEFIREPLASMA = 20,
+  SOUNDCUEEXPLOSION = 21,  // hazards, explosions, blasts and bursts
+  SOUNDCUECRITICAL = 22,   // a critical notice
+  SOUNDCUEALARM = 23,
+  SOUNDCUEDEPLOYED = 24,  // deployed, captured
+  SOUNDCUEFANFARE = 25,
+  SOUNDCUEMISSIONCOMPLETE = 26,
+  SOUNDCUEMISSIONFAILED = 27,
+  SOUNDCUEDISCONNECT = 28,  // a network player disconnected
+};
+using enum SOUNDCUE;
+static_assert(sizeof(SOUNDCUE) == sizeof(int64_t));
+// The cue a number stands for, none among them: false, cue untouched, for a
+// number no cue has.
+[[nodiscard]] constexpr bool SOUNDCUEFROMNUMBER(int64_t number, SOUNDCUE& cue) {
+  return CODEFROMNUMBER(number, SOUNDCUENONE, SOUNDCUEDISCONNECT, cue);
+}
+constexpr int64_t SOUNDCUENUMBER(SOUNDCUE cue) { return CODENUMBER(cue); }
 
 // Marks the module initialised, sets the enabled flag, resets the played
 // count and, when enabled, configures the synthesizer for the current style.
@@ -80,17 +98,19 @@ void SOUNDEFFECTSCONFIGUREFORPRESENTATION();
 
 // Plays a cue: outside 1 to 28 nothing at all happens; the first valid cue
 // initialises the module with sound on; with sound off nothing more happens.
-void SOUNDEFFECTSPLAYCUE(int64_t cue);
+void SOUNDEFFECTSPLAYCUE(SOUNDCUE cue);
 
-int64_t SOUNDEFFECTSCUEFORCOMMAND(const GAMECOMMAND& command);
+// The fire cue of a rules weapon kind.
+SOUNDCUE SOUNDEFFECTSFIRECUE(WEAPONKIND weapon);
+SOUNDCUE SOUNDEFFECTSCUEFORCOMMAND(const GAMECOMMAND& command);
 void SOUNDEFFECTSPLAYCOMMAND(const GAMECOMMAND& command);
-int64_t SOUNDEFFECTSCUEFOREVENT(const GAMEEVENT& event);
+SOUNDCUE SOUNDEFFECTSCUEFOREVENT(const GAMEEVENT& event);
 // 0 to 100; SOUNDCUEREFUSED and anything outside SOUNDCUEACKNOWLEDGE to
 // SOUNDCUEDISCONNECT have priority 0.
-int64_t SOUNDEFFECTSCUEPRIORITY(int64_t cue);
+int64_t SOUNDEFFECTSCUEPRIORITY(SOUNDCUE cue);
 // The cue of the batch's first event of strictly highest priority among at
-// most 32 events (a negative count reads none); 0 when no event counts.
-int64_t SOUNDEFFECTSCUEFOREVENTBATCH(const GAMEEVENTBATCH& batch);
+// most 32 events (a negative count reads none); none when no event counts.
+SOUNDCUE SOUNDEFFECTSCUEFOREVENTBATCH(const GAMEEVENTBATCH& batch);
 void SOUNDEFFECTSPLAYEVENTBATCH(const GAMEEVENTBATCH& batch);
 // The batch's cue, or the command's own when the batch yields none.
 void SOUNDEFFECTSPLAYCOMMANDRESULT(const GAMECOMMAND& command, const GAMEEVENTBATCH& batch);

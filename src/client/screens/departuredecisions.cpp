@@ -21,7 +21,7 @@ namespace {
 
 struct DEPARTUREDECISION {
   const char* BUTTON;
-  int64_t DECISION;
+  MULTIPLAYERDECISION DECISION;
   const char* DONE;
   const char* FAILED;
 };

@@ -66,7 +66,7 @@ int64_t CLIENTLOBBYLEADINGNUMBER(std::string_view text, int64_t fallback);
 // in the frame it is made: the lobby with the slot closed or the computer's,
 // then the host's checksum, after which each player's copy asks for the
 // host's state.
-[[nodiscard]] bool APPLYMULTIPLAYERDISCONNECTDECISION(int64_t decision);
+[[nodiscard]] bool APPLYMULTIPLAYERDISCONNECTDECISION(MULTIPLAYERDECISION decision);
 
 // Ends this program's network: a host leaving a running match tells its
 // players that the host ended it and closes the connections once that is

@@ -29,7 +29,7 @@ namespace {
 
 
 bool anyInput() { return INPUT_ANYKEYPRESSED() != 0 || INPUT_MOUSEBUTTONS() != 0; }
-void say(const std::string& text, int64_t cue) {
+void say(const std::string& text, SOUNDCUE cue) {
   OPERATIONSSTATE.OPERATIONSSTATUSTEXT = text;
   SOUNDEFFECTSPLAYCUE(cue);
 }

@@ -247,7 +247,7 @@ TEST_F(CampaignPacing, TheReplyOnTheOpenChannel) {
       EXPECT_TRUE(CUERECORDER::PLAYED.empty()) << "the command path plays the hail's cue";
     } else {
       EXPECT_TRUE(PACEDSENT.empty());
-      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
     }
   }
 }
@@ -314,7 +314,7 @@ TEST_F(MissionPower, OneAllocationStepPerPlanEntry) {
       EXPECT_EQ(PACEDSENT[i].VALUE1, order[i]);
       EXPECT_EQ(PACEDSENT[i].VALUE2, 1);
     }
-    EXPECT_EQ(CUERECORDER::PLAYED, c.readycue ? CUERECORDER::CUES({1}) : CUERECORDER::CUES({}));
+    EXPECT_EQ(CUERECORDER::PLAYED, c.readycue ? CUERECORDER::CUES({SOUNDCUEACKNOWLEDGE}) : CUERECORDER::CUES({}));
   }
 }
 
@@ -323,7 +323,7 @@ TEST_F(MissionPower, AnEmptyPlanIsReadyAtOnce) {
   EXPECT_TRUE(CLIENTAPPLYMISSIONPOWER(*match, 0, status, sequence));
   EXPECT_TRUE(PACEDSENT.empty());
   EXPECT_EQ(status, "Mission power is ready.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEACKNOWLEDGE}));
 }
 
 }  // namespace

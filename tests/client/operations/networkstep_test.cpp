@@ -35,7 +35,7 @@ namespace {
 
 // Each match's last batch carries one critical notice: played, it sounds as
 // the notice's cue.
-constexpr int64_t BATCHCUE = SOUNDCUECRITICAL;
+constexpr SOUNDCUE BATCHCUE = SOUNDCUECRITICAL;
 
 struct DOUBLES {
   static inline bool ACCEPTS = true;
@@ -46,7 +46,7 @@ struct DOUBLES {
     HOSTCALLS = CLIENTCALLS = 0;
   }
   // The cues the player heard, the batches' among them.
-  static std::vector<int64_t> HEARD() { return CUERECORDER::HEARD(); }
+  static std::vector<SOUNDCUE> HEARD() { return CUERECORDER::HEARD(); }
   // The message as the worker's thread would have queued it for the frame.
   static void DELIVER(const MULTIPLAYERQUEUEMESSAGE& m) {
     EXPECT_TRUE(MULTIPLAYERMESSAGEQUEUEPUSH(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound, m.kind, m.peer, m.payload));
@@ -142,7 +142,7 @@ TEST_F(NetworkStep, AnswersEachMessageAsHostOrClient) {
     int64_t result;
     int64_t subturn;       // of the client's match afterwards
     const char* status;
-    std::vector<int64_t> heard;
+    std::vector<SOUNDCUE> heard;
     int64_t notices, disconnectpeer, stops, menus;
   };
   const Case cases[] = {
@@ -305,7 +305,7 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
     EXPECT_EQ(DOUBLES::MENUS(), c.menus);
     EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, c.menutext);
     EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE != 0, c.stops == 0) << "the match's local side ends with the host's";
-    EXPECT_EQ(DOUBLES::HEARD(), c.menus ? std::vector<int64_t>{SOUNDCUEDISCONNECT} : std::vector<int64_t>{});
+    EXPECT_EQ(DOUBLES::HEARD(), c.menus ? std::vector<SOUNDCUE>{SOUNDCUEDISCONNECT} : std::vector<SOUNDCUE>{});
     if (c.stops != 0) {
       EXPECT_EQ(CLIENTDEPARTURENOTICE(), "") << "a departure outlived the match";
     }
@@ -340,7 +340,7 @@ TEST_F(NetworkStep, AScreenThatCapturesNothing) {
     DOUBLES::DELIVER(MULTIPLAYERQUEUEMESSAGE{host ? NETWIREKINDCOMMAND : NETWIREKINDEVENTS, 0, {}});
     EXPECT_EQ(CLIENTNETWORKSTEP(plain), CLIENTNETWORKTAKEN);
     EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, 8);
-    EXPECT_EQ(DOUBLES::HEARD(), std::vector<int64_t>{BATCHCUE});
+    EXPECT_EQ(DOUBLES::HEARD(), std::vector<SOUNDCUE>{BATCHCUE});
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 0);
   }
 }
@@ -608,7 +608,7 @@ TEST_F(NetworkStep, RealPeersOnLoopbackWithEachScreensWords) {
     const CLIENTNETWORKSTEPSCREEN* texts;
     SCENE scene;
     const char* status;
-    std::vector<int64_t> heard;  // a relinquished turn's batch sounds as the acknowledgement
+    std::vector<SOUNDCUE> heard;  // a relinquished turn's batch sounds as the acknowledgement
   };
   const CLIENTNETWORKSTEPSCREEN* energy = &ENERGYSCREENNETWORKSTEP;
   const CLIENTNETWORKSTEPSCREEN* operations = &OPERATIONSNETWORKSTEP;

@@ -382,7 +382,7 @@ TEST_F(OrderPath, ALocalRefusalChangesNothing) {
   ASSERT_FALSE(GAMEAPPLYCOMMAND(*expected, order, result, events, 0));
   ASSERT_FALSE(send(*game, COMMAND_WEAPON, -1, -1, 5, 0));
   EXPECT_EQ(status, result.MESSAGE.STR());
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
   EXPECT_TRUE(sameQueues(effects, notices));
@@ -405,8 +405,8 @@ TEST_F(OrderPath, ALocalAcceptanceCapturesPlaysAndCounts) {
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "before");  // outside a campaign the caller writes its own text
   EXPECT_EQ(sequence, 8);
-  ASSERT_NE(SOUNDEFFECTSCUEFOREVENTBATCH(batch), 0);
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDEFFECTSCUEFOREVENTBATCH(batch)});
+  ASSERT_NE(SOUNDEFFECTSCUEFOREVENTBATCH(batch), SOUNDCUENONE);
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDEFFECTSCUEFOREVENTBATCH(batch)});
   ASSERT_GE(batch.COUNT, 2);
   EXPECT_EQ(batch.EVENTS[batch.COUNT - 1].KIND, GAMEEVENT_COMMAND);
   int64_t effects = 0;
@@ -461,7 +461,7 @@ TEST_F(OrderPath, TheHostRoute) {
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT, 1);
   // The host's batch is played, not the command's own cue.
   ASSERT_NE(SOUNDEFFECTSCUEFOREVENTBATCH(PATHFAKES::HOSTEVENTS), SOUNDCUEACKNOWLEDGE);
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDEFFECTSCUEFOREVENTBATCH(PATHFAKES::HOSTEVENTS)});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDEFFECTSCUEFOREVENTBATCH(PATHFAKES::HOSTEVENTS)});
   EXPECT_EQ(mission->PROGRESS[0], 0);  // no campaign books on this route
 }
 
@@ -503,7 +503,7 @@ TEST_F(OrderPath, TheHostRefuses) {
   const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The ship does not belong to this player.");
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
@@ -520,7 +520,7 @@ TEST_F(OrderPath, TheRealHostsRefusalReachesTheStatusLine) {
   const auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The host match is not set up.");
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   MULTIPLAYERHOSTMATCHRESET(PRESENTATION.HOSTMATCH);
@@ -571,7 +571,7 @@ TEST_F(OrderPath, AnOrderTheHostWouldRefuseIsNotSent) {
     EXPECT_EQ(PATHFAKES::HOSTCALLS + PATHFAKES::CLIENTCALLS, c.refusal ? 0 : 1);
     if (c.refusal) {
       EXPECT_EQ(status, c.refusal);
-      EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
+      EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
       EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
     }
   }
@@ -588,7 +588,7 @@ TEST_F(OrderPath, TheClientRoute) {
   int64_t attention = 3;
   ASSERT_TRUE(send(*game, COMMAND_WEAPON, -1, -1, WEAPONKINDNUMBER(WEAPON_PHOTON), WEAPONACTION_COMMIT, &attention));
   EXPECT_EQ(status, "Command sent. Waiting for the host authority.");
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{1});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEACKNOWLEDGE});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_TRUE(GAMESTATEEQUAL(PRESENTATION.CLIENTMATCH.STATE, *before));
@@ -603,7 +603,7 @@ TEST_F(OrderPath, TheClientRoute) {
   PATHFAKES::CLIENTQUEUES = false;
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The command could not be queued for the host.");
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
   EXPECT_FALSE(PATHFAKES::CLIENTHADWORDS);
   EXPECT_EQ(sequence, 7);
 
@@ -612,7 +612,7 @@ TEST_F(OrderPath, TheClientRoute) {
   PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING = -1;
   ASSERT_FALSE(send(*game, COMMAND_RELINQUISH, -1));
   EXPECT_EQ(status, "The host's state is still arriving: give the order again.");
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
   EXPECT_EQ(sequence, 7);
   PRESENTATION.CLIENTMATCH.SNAPSHOTPENDING = 0;
 }
@@ -640,14 +640,14 @@ TEST_F(CampaignBooks, OrderProgressUnderPacing) {
     ORDER first, second;
     int64_t standalone;
     const char* text;
-    int64_t cue;  // 0: the command's result cue plays
+    SOUNDCUE cue;  // none: the command's result cue plays
   };
   const Case cases[] = {
-      {"order 2 from 1 to 3 of 5", IDLEORDER, {COUNTED, 5, 1}, 0, "Order 2 progress 3/5.", 0},
+      {"order 2 from 1 to 3 of 5", IDLEORDER, {COUNTED, 5, 1}, 0, "Order 2 progress 3/5.", SOUNDCUENONE},
       {"order 2 complete", IDLEORDER, {COUNTED, 3, 1}, 0, "Order 2 complete.", SOUNDCUECOMPLETE},
-      {"two orders advance: the first is reported", {COUNTED, 5}, {COUNTED, 5, 1}, 0, "Order 1 progress 2/5.", 0},
-      {"no pacing in a standalone mission", IDLEORDER, {COUNTED, 5, 1}, VDTRUE, "before", 0},
-      {"nothing changes", IDLEORDER, IDLEORDER, 0, "before", 0},
+      {"two orders advance: the first is reported", {COUNTED, 5}, {COUNTED, 5, 1}, 0, "Order 1 progress 2/5.", SOUNDCUENONE},
+      {"no pacing in a standalone mission", IDLEORDER, {COUNTED, 5, 1}, VDTRUE, "before", SOUNDCUENONE},
+      {"nothing changes", IDLEORDER, IDLEORDER, 0, "before", SOUNDCUENONE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -661,7 +661,7 @@ TEST_F(CampaignBooks, OrderProgressUnderPacing) {
     EXPECT_EQ(mission->PROGRESS[0], c.first.KIND == COUNTED ? c.first.PROGRESS + 2 : 0) << "the mission's books";
     EXPECT_EQ(status, c.text);
     // No campaign cue: the cancel's own result plays.
-    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{c.cue != 0 ? c.cue : SOUNDCUECANCEL});
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{c.cue != SOUNDCUENONE ? c.cue : SOUNDCUECANCEL});
     EXPECT_EQ(sequence, 8);
   }
 }
@@ -675,7 +675,7 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
     GAMECOMMANDKIND kind;
     int64_t target;
     const char* text;
-    int64_t cue;
+    SOUNDCUE cue;
     int64_t saves;
   };
   const ORDER done = {COUNTED, 1};
@@ -691,9 +691,9 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
       {"the scene revealed", {IDLEORDER, IDLEORDER, {COUNTED, 2}}, QUIET, 0, 0, COMMAND_WEAPON, -1,
        "A beacon lights on the far rim.", SOUNDCUECOMPLETE, 0},
       {"a tow still open", {{GAMEEVENT_TOWLOCK, 2, 0, 1}, IDLEORDER, IDLEORDER}, QUIET, 0, 0, COMMAND_TOW, 1,
-       "Tow order still open. Check the assigned ships.", 0, 0},
+       "Tow order still open. Check the assigned ships.", SOUNDCUENONE, 0},
       {"a tow that holds falls through to pacing", {IDLEORDER, {COUNTED, 5, 1}, IDLEORDER}, QUIET, 0, 0,
-       COMMAND_TOW, 1, "Order 2 progress 2/5.", 0, 0},
+       COMMAND_TOW, 1, "Order 2 progress 2/5.", SOUNDCUENONE, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -706,8 +706,8 @@ TEST_F(CampaignBooks, TheFirstStepThatAppliesEndsTheBooks) {
     ASSERT_TRUE(order(c.kind, c.target, 0, c.kind == COMMAND_WEAPON ? int64_t{WEAPONACTION_CANCEL} : int64_t{0})) << status;
     EXPECT_EQ(status, c.text);
     // No campaign cue: the command's own result plays.
-    const int64_t resultCue = c.kind == COMMAND_TOW ? SOUNDCUETOW : SOUNDCUECANCEL;
-    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{c.cue != 0 ? c.cue : resultCue});
+    const SOUNDCUE resultCue = c.kind == COMMAND_TOW ? SOUNDCUETOW : SOUNDCUECANCEL;
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{c.cue != SOUNDCUENONE ? c.cue : resultCue});
     EXPECT_EQ(PATHFAKES::SAVES, c.saves);
     EXPECT_EQ(mission->SUCCEEDED, c.complete != 0 ? VDTRUE : 0);
     EXPECT_EQ(mission->FAILED != 0, c.script == FAILS);
@@ -784,7 +784,7 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
   auto before = std::make_unique<GAMESTATE>(*game);
   ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "The campaign mission could not consume the command event.");
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
   EXPECT_EQ(sequence, 7);
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
   EXPECT_TRUE(sameQueues(effects, notices));
@@ -799,7 +799,7 @@ TEST_F(CampaignBooks, AMissionRefusalUndoesTheCommand) {
     ASSERT_FALSE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT));
     EXPECT_EQ(mission->PROGRESS[0], 0) << "the mission never saw it";
     EXPECT_EQ(campaign->OBJECTIVES[0], CAMPAIGNOBJECTIVEOPEN);
-    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
   }
   EXPECT_TRUE(GAMESTATEEQUAL(*game, *before));
 }
@@ -815,7 +815,7 @@ TEST_F(CampaignBooks, AnUnsavedReportStillCountsTheCommand) {
   ASSERT_TRUE(order(COMMAND_WEAPON, -1, WEAPONKINDNUMBER(WEAPON_PULSER), WEAPONACTION_COMMIT));
   EXPECT_EQ(status, "The completed mission report could not be saved. Could not write build/vardane_campaign.vdc: "
                     "No space left on device.");
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
   EXPECT_EQ(PATHFAKES::SAVES, 1);
   EXPECT_EQ(mission->SUCCEEDED, VDTRUE);
   EXPECT_EQ(sequence, 8);
@@ -829,7 +829,7 @@ TEST_F(CampaignBooks, AttentionWithMissionCues) {
   ASSERT_TRUE(send(*game, COMMAND_TOW, -1, 1, 0, 0, &attention, PRESENTATION.CAMPAIGNACTIVE));
   EXPECT_EQ(campaign->OBJECTIVES[1], CAMPAIGNOBJECTIVEDONE);
   EXPECT_EQ(attention, VDTRUE);
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUECOMPLETE});  // the mission's cue only
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUECOMPLETE});  // the mission's cue only
 }
 
 // ---- weapon control and targeting ---------------------------------------
@@ -866,7 +866,7 @@ TEST_F(OrderPath, WeaponControlInAMatchOfOneProgramIsACommand) {
       EXPECT_EQ(rules, !begin || weapon == WEAPON_PULSER);
       EXPECT_TRUE(GAMESTATEEQUAL(*game, *expected));
       EXPECT_EQ(CUERECORDER::HEARD(),
-                std::vector<int64_t>{!rules ? SOUNDCUEREFUSED : begin ? SOUNDCUEFIRECONTROL : SOUNDCUECANCEL});
+                std::vector<SOUNDCUE>{!rules ? SOUNDCUEREFUSED : begin ? SOUNDCUEFIRECONTROL : SOUNDCUECANCEL});
       EXPECT_EQ(status, rules ? "before" : result.MESSAGE.STR());
       EXPECT_EQ(sequence, rules ? 8 : 7);
     }
@@ -912,15 +912,15 @@ TEST_F(OrderPath, CancelTargetingOrScan) {
     WEAPONCONTROL mode;
     int64_t scan;
     const char* text;
-    std::vector<int64_t> cues;
+    std::vector<SOUNDCUE> cues;
     int64_t scanAfter, sequenceAfter;
   };
   const Case cases[] = {
       {"neither", WEAPONCONTROL_NONE, 0, "before", {}, 0, 7},
       {"a mode only a cast makes", static_cast<WEAPONCONTROL>(9), 0, "before", {}, 0, 7},
-      {"pulser targeting", WEAPONCONTROL_PULSER, 0, "Pulser control cancelled.", {3}, 0, 8},
-      {"pulser targeting wins over scan", WEAPONCONTROL_PULSER, VDTRUE, "Pulser control cancelled.", {3}, VDTRUE, 8},
-      {"scan targeting", WEAPONCONTROL_NONE, VDTRUE, "Sensor scan cancelled.", {3}, 0, 7},
+      {"pulser targeting", WEAPONCONTROL_PULSER, 0, "Pulser control cancelled.", {SOUNDCUECANCEL}, 0, 8},
+      {"pulser targeting wins over scan", WEAPONCONTROL_PULSER, VDTRUE, "Pulser control cancelled.", {SOUNDCUECANCEL}, VDTRUE, 8},
+      {"scan targeting", WEAPONCONTROL_NONE, VDTRUE, "Sensor scan cancelled.", {SOUNDCUECANCEL}, 0, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/presentation/soundeffects.h"
@@ -46,7 +47,7 @@ struct CUERECORDER {
     SOUNDEFFECTSRESET();
   }
   // What one cue plays, on its own, with sound on.
-  static std::vector<std::string> OF(int64_t cue) {
+  static std::vector<std::string> OF(SOUNDCUE cue) {
     const bool was = SOUNDEFFECTSISENABLED();
     const std::vector<std::string> saved = PLAYED;
     SOUNDEFFECTSSETENABLED(true);
@@ -57,40 +58,52 @@ struct CUERECORDER {
     SOUNDEFFECTSSETENABLED(was);
     return result;
   }
-  static std::vector<std::string> CUES(std::initializer_list<int64_t> cues) {
+  static std::vector<std::string> CUES(std::initializer_list<SOUNDCUE> cues) {
     std::vector<std::string> all;
-    for (int64_t c : cues) {
+    for (SOUNDCUE c : cues) {
       const std::vector<std::string> one = OF(c);
       all.insert(all.end(), one.begin(), one.end());
     }
     return all;
   }
+  // Every cue that sounds, in order.
+  static std::vector<SOUNDCUE> ALL() {
+    std::vector<SOUNDCUE> all;
+    for (int64_t number = SOUNDCUENUMBER(SOUNDCUEACKNOWLEDGE); number <= SOUNDCUENUMBER(SOUNDCUEDISCONNECT); ++number) {
+      SOUNDCUE cue = SOUNDCUENONE;
+      if (SOUNDCUEFROMNUMBER(number, cue)) all.push_back(cue);
+    }
+    return all;
+  }
   // The cues that PLAYED holds, in order, told apart by what each plays on
   // its own (the longest that matches at each place); a call that belongs
-  // to no cue, or to two cues that sound the same, is reported as -1 and
-  // ends the reading.
-  static std::vector<int64_t> HEARD() {
-    std::vector<std::vector<std::string>> parts(SOUNDCUEDISCONNECT + 1);
-    for (int64_t cue = 1; cue <= SOUNDCUEDISCONNECT; ++cue) parts[cue] = OF(cue);
-    std::vector<int64_t> heard;
+  // to no cue, or to two cues that sound the same, is reported as
+  // SOUNDCUENONE (a cue never played) and ends the reading.
+  static std::vector<SOUNDCUE> HEARD() {
+    std::vector<std::pair<SOUNDCUE, std::vector<std::string>>> parts;
+    for (SOUNDCUE cue : ALL()) parts.emplace_back(cue, OF(cue));
+    std::vector<SOUNDCUE> heard;
     size_t at = 0;
     while (at < PLAYED.size()) {
-      int64_t best = -1;
+      const std::vector<std::string>* best = nullptr;
+      SOUNDCUE bestCue = SOUNDCUENONE;
       bool twins = false;
-      for (int64_t cue = 1; cue <= SOUNDCUEDISCONNECT; ++cue) {
-        const std::vector<std::string>& p = parts[cue];
+      for (const auto& [cue, p] : parts) {
         if (p.empty() || at + p.size() > PLAYED.size()) continue;
         if (!std::equal(p.begin(), p.end(), PLAYED.begin() + static_cast<std::ptrdiff_t>(at))) continue;
-        if (best >= 0 && p.size() == parts[best].size()) twins = true;
-        if (best < 0 || p.size() > parts[best].size()) {
-          best = cue;
+        if (best && p.size() == best->size()) twins = true;
+        if (!best || p.size() > best->size()) {
+          best = &p;
+          bestCue = cue;
           twins = false;
         }
       }
-      if (twins) best = -1;
-      heard.push_back(best);
-      if (best < 0) break;
-      at += parts[best].size();
+      if (twins || !best) {
+        heard.push_back(SOUNDCUENONE);
+        break;
+      }
+      heard.push_back(bestCue);
+      at += best->size();
     }
     return heard;
   }

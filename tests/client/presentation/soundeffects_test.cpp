@@ -15,6 +15,13 @@ namespace {
 
 std::vector<std::string> CALLS;
 
+// The cue of a number 0 to 28, as the tables below write them.
+SOUNDCUE cueOf(int64_t number) {
+  SOUNDCUE cue = SOUNDCUENONE;
+  EXPECT_TRUE(SOUNDCUEFROMNUMBER(number, cue)) << "cue " << number;
+  return cue;
+}
+
 const SYNTHDRIVER RECORDER = {
     [](int64_t slot, int64_t waveform) {
       CALLS.push_back(FORMATTEXT("waveform %lld %lld", (long long)slot, (long long)waveform));
@@ -124,7 +131,7 @@ TEST_F(SoundEffects, CueOfEachCommand) {
       {COMMAND_WEAPON, 0, -2, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SOUNDEFFECTSCUEFORCOMMAND(commandOf(c.kind, c.value1, c.value2)), c.cue)
+    EXPECT_EQ(SOUNDCUENUMBER(SOUNDEFFECTSCUEFORCOMMAND(commandOf(c.kind, c.value1, c.value2))), c.cue)
         << "kind " << GAMECOMMANDKINDNUMBER(c.kind) << " first " << c.value1 << " second " << c.value2;
 }
 
@@ -133,21 +140,21 @@ TEST_F(SoundEffects, CueOfEachEvent) {
   const int64_t byKind[31] = {0,  0,  6,  1,  3,  5,  7,  8,  9,  10, 11, 12, 21, 23, 24, 25,
                               26, 4,  13, 14, 24, 24, 24, 5,  28, 13, 12, 0,  11, 22, 0};
   for (int64_t kind = 0; kind <= 30; ++kind)
-    EXPECT_EQ(SOUNDEFFECTSCUEFOREVENT(eventOf(kind, 0)), byKind[kind]) << "event kind " << kind;
-  EXPECT_EQ(SOUNDEFFECTSCUEFOREVENT(eventOf(31)), 0);
-  EXPECT_EQ(SOUNDEFFECTSCUEFOREVENT(eventOf(-1)), 0);
+    EXPECT_EQ(SOUNDCUENUMBER(SOUNDEFFECTSCUEFOREVENT(eventOf(kind, 0))), byKind[kind]) << "event kind " << kind;
+  EXPECT_EQ(SOUNDEFFECTSCUEFOREVENT(eventOf(31)), SOUNDCUENONE);
+  EXPECT_EQ(SOUNDEFFECTSCUEFOREVENT(eventOf(-1)), SOUNDCUENONE);
   struct Case { int64_t effect, cue; };
   const Case effects[] = {{1, 21}, {2, 21}, {3, 18}, {4, 17}, {5, 16}, {6, 16}, {7, 21}, {8, 21}, {9, 0}, {0, 0}, {-3, 0}};
   for (const Case& c : effects)
-    EXPECT_EQ(SOUNDEFFECTSCUEFOREVENT(eventOf(27, c.effect)), c.cue) << "effect kind " << c.effect;
+    EXPECT_EQ(SOUNDCUENUMBER(SOUNDEFFECTSCUEFOREVENT(eventOf(27, c.effect))), c.cue) << "effect kind " << c.effect;
 }
 
 TEST_F(SoundEffects, PriorityOfEachCue) {
   const int64_t priority[29] = {0,  20, 0,  20, 40, 60, 40, 50, 84, 50, 50, 70, 70, 70, 70,
                                 65, 65, 65, 65, 65, 65, 90, 91, 92, 80, 82, 100, 98, 94};
-  for (int64_t cue = 0; cue <= 28; ++cue) EXPECT_EQ(SOUNDEFFECTSCUEPRIORITY(cue), priority[cue]) << "cue " << cue;
-  EXPECT_EQ(SOUNDEFFECTSCUEPRIORITY(-1), 0);
-  EXPECT_EQ(SOUNDEFFECTSCUEPRIORITY(29), 0);
+  for (int64_t cue = 0; cue <= 28; ++cue) EXPECT_EQ(SOUNDEFFECTSCUEPRIORITY(cueOf(cue)), priority[cue]) << "cue " << cue;
+  EXPECT_EQ(SOUNDEFFECTSCUEPRIORITY(static_cast<SOUNDCUE>(-1)), 0);
+  EXPECT_EQ(SOUNDEFFECTSCUEPRIORITY(static_cast<SOUNDCUE>(29)), 0);
 }
 
 TEST_F(SoundEffects, BatchPlaysItsEventOfHighestPriority) {
@@ -169,7 +176,7 @@ TEST_F(SoundEffects, BatchPlaysItsEventOfHighestPriority) {
     GAMEEVENTBATCH batch;
     for (size_t i = 0; i < c.events.size(); ++i) batch.EVENTS[i] = c.events[i];
     batch.COUNT = c.count;
-    EXPECT_EQ(SOUNDEFFECTSCUEFOREVENTBATCH(batch), c.cue);
+    EXPECT_EQ(SOUNDCUENUMBER(SOUNDEFFECTSCUEFOREVENTBATCH(batch)), c.cue);
   }
 }
 
@@ -229,11 +236,11 @@ TEST_F(SoundEffects, EveryCueInBothStyles) {
     SCOPED_TRACE(c.cue);
     ASSERT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESYNTHESIZER));
     CALLS.clear();
-    SOUNDEFFECTSPLAYCUE(c.cue);
+    SOUNDEFFECTSPLAYCUE(cueOf(c.cue));
     EXPECT_EQ(CALLS, c.style0);
     ASSERT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESPEAKER));
     CALLS.clear();
-    SOUNDEFFECTSPLAYCUE(c.cue);
+    SOUNDEFFECTSPLAYCUE(cueOf(c.cue));
     EXPECT_EQ(CALLS, Calls{c.speaker});
   }
   EXPECT_EQ(SOUNDEFFECTSPLAYEDCUECOUNT(), 56);
@@ -246,43 +253,43 @@ TEST_F(SoundEffects, EnableAndStyleStates) {
       {"initialised on: style 0 configured",
        {{"initialise", [] { SOUNDEFFECTSINITIALIZE(true); }, STYLE0, 0}}},
       {"the first valid cue initialises with sound on",
-       {{"cue 1", [] { SOUNDEFFECTSPLAYCUE(1); }, plus(STYLE0, {"tone 0 740 0.055 0.2"}), 1}}},
+       {{"cue 1", [] { SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE); }, plus(STYLE0, {"tone 0 740 0.055 0.2"}), 1}}},
       {"a cue outside 1-28 initialises nothing",
-       {{"cue 0", [] { SOUNDEFFECTSPLAYCUE(0); }, {}, 0},
-        {"cue 29", [] { SOUNDEFFECTSPLAYCUE(29); }, {}, 0},
-        {"cue -1", [] { SOUNDEFFECTSPLAYCUE(-1); }, {}, 0}}},
+       {{"cue 0", [] { SOUNDEFFECTSPLAYCUE(SOUNDCUENONE); }, {}, 0},
+        {"cue 29", [] { SOUNDEFFECTSPLAYCUE(static_cast<SOUNDCUE>(29)); }, {}, 0},
+        {"cue -1", [] { SOUNDEFFECTSPLAYCUE(static_cast<SOUNDCUE>(-1)); }, {}, 0}}},
       {"switched off first: initialised off, cues silent",
        {{"off", [] { SOUNDEFFECTSSETENABLED(false); }, {}, 0},
-        {"cue 5", [] { SOUNDEFFECTSPLAYCUE(5); }, {}, 0},
+        {"cue 5", [] { SOUNDEFFECTSPLAYCUE(SOUNDCUECOMPLETE); }, {}, 0},
         {"on", [] { SOUNDEFFECTSSETENABLED(true); }, STYLE0, 0},
-        {"cue 5", [] { SOUNDEFFECTSPLAYCUE(5); }, {"string 1 MB T240 O4 L32 C G >C"}, 1}}},
+        {"cue 5", [] { SOUNDEFFECTSPLAYCUE(SOUNDCUECOMPLETE); }, {"string 1 MB T240 O4 L32 C G >C"}, 1}}},
       {"switching on while on configures nothing",
        {{"initialise", [] { SOUNDEFFECTSINITIALIZE(true); }, STYLE0, 0},
         {"on", [] { SOUNDEFFECTSSETENABLED(true); }, {}, 0}}},
       {"with sound off cue 5 changes nothing, not even the count",
-       {{"cue 1", [] { SOUNDEFFECTSPLAYCUE(1); }, plus(STYLE0, {"tone 0 740 0.055 0.2"}), 1},
+       {{"cue 1", [] { SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE); }, plus(STYLE0, {"tone 0 740 0.055 0.2"}), 1},
         {"off", [] { SOUNDEFFECTSSETENABLED(false); }, {}, 1},
-        {"cue 5", [] { SOUNDEFFECTSPLAYCUE(5); }, {}, 1}}},
+        {"cue 5", [] { SOUNDEFFECTSPLAYCUE(SOUNDCUECOMPLETE); }, {}, 1}}},
       {"style 1 while off waits for the switch-on",
        {{"initialise", [] { SOUNDEFFECTSINITIALIZE(true); }, STYLE0, 0},
         {"off", [] { SOUNDEFFECTSSETENABLED(false); }, {}, 0},
         {"style 1", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESPEAKER)); }, {}, 0},
         {"on", [] { SOUNDEFFECTSSETENABLED(true); }, STYLE1, 0},
-        {"cue 17", [] { SOUNDEFFECTSPLAYCUE(17); }, {"tone 0 2000 0.1 0.28"}, 1}}},
+        {"cue 17", [] { SOUNDEFFECTSPLAYCUE(SOUNDCUEFIREDISRUPTOR); }, {"tone 0 2000 0.1 0.28"}, 1}}},
       {"a style change while on configures at once",
        {{"initialise", [] { SOUNDEFFECTSINITIALIZE(true); }, STYLE0, 0},
         {"style 1", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESPEAKER)); }, STYLE1, 0},
         {"style 0", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESYNTHESIZER)); }, STYLE0, 0}}},
       {"style 1 before initialisation is kept for it",
        {{"style 1", [] { EXPECT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(SOUNDSTYLESPEAKER)); }, {}, 0},
-        {"cue 3", [] { SOUNDEFFECTSPLAYCUE(3); }, plus(STYLE1, {"tone 0 250 0.02 0.28"}), 1}}},
+        {"cue 3", [] { SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL); }, plus(STYLE1, {"tone 0 250 0.02 0.28"}), 1}}},
       {"style 2 is refused and changes nothing",
        {{"initialise", [] { SOUNDEFFECTSINITIALIZE(true); }, STYLE0, 0},
         {"style 2", [] { EXPECT_FALSE(SOUNDEFFECTSSETPRESENTATIONSTYLE(2)); }, {}, 0},
         {"style -1", [] { EXPECT_FALSE(SOUNDEFFECTSSETPRESENTATIONSTYLE(-1)); }, {}, 0},
-        {"cue 3 still in style 0", [] { SOUNDEFFECTSPLAYCUE(3); }, {"tone 0 310 0.055 0.2"}, 1}}},
+        {"cue 3 still in style 0", [] { SOUNDEFFECTSPLAYCUE(SOUNDCUECANCEL); }, {"tone 0 310 0.055 0.2"}, 1}}},
       {"initialising again resets the count",
-       {{"cue 1", [] { SOUNDEFFECTSPLAYCUE(1); }, plus(STYLE0, {"tone 0 740 0.055 0.2"}), 1},
+       {{"cue 1", [] { SOUNDEFFECTSPLAYCUE(SOUNDCUEACKNOWLEDGE); }, plus(STYLE0, {"tone 0 740 0.055 0.2"}), 1},
         {"initialise off", [] { SOUNDEFFECTSINITIALIZE(false); }, {}, 0}}},
   };
   for (const Case& c : cases) {
@@ -320,7 +327,7 @@ TEST_F(SoundEffects, EveryCueRendersOfflineInBothStylesWithoutClipping) {
       SYNTH_INIT(1);
       SOUNDEFFECTSRESET();
       ASSERT_TRUE(SOUNDEFFECTSSETPRESENTATIONSTYLE(style));
-      SOUNDEFFECTSPLAYCUE(cue);
+      SOUNDEFFECTSPLAYCUE(cueOf(cue));
       SYNTH_RENDER(mix.data(), 48);
       EXPECT_EQ(SYNTH_ACTIVEVOICES(), style == SOUNDSTYLESYNTHESIZER ? voices[cue] : 1);
       SYNTH_RENDER(mix.data() + 96, 48000 - 48);
@@ -337,7 +344,7 @@ TEST_F(SoundEffects, TwentyCuesInOneFrameNeitherBlockNorClip) {
   SOUNDEFFECTSSELECTSYNTHESIZER(nullptr);
   SYNTH_INIT(1);
   SOUNDEFFECTSINITIALIZE(true);
-  for (int64_t cue = 9; cue < 29; ++cue) SOUNDEFFECTSPLAYCUE(cue);
+  for (int64_t cue = 9; cue < 29; ++cue) SOUNDEFFECTSPLAYCUE(cueOf(cue));
   EXPECT_EQ(SOUNDEFFECTSPLAYEDCUECOUNT(), 20);
   EXPECT_EQ(SYNTH_DROPPEDCOMMANDS(), 0);
   std::vector<float> mix(2 * 48000);

@@ -405,7 +405,7 @@ TEST_F(CustomGameInput, ResumingASessionEntersItAndABadFileChangesNothing) {
     EXPECT_LE(CLIENTWRAPPEDLINECOUNT(shown, detail->WIDTH, 0), static_cast<const LABELDATA*>(detail->DATA)->MAXLINES)
         << shown;
     EXPECT_EQ(shown.substr(shown.size() - std::string(c.reason).size() - 1), std::string(c.reason) + ".");
-    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
+    EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSHALTED, -1) << "no session was entered";
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
     EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before));
@@ -581,7 +581,7 @@ TEST_F(CustomGameInput, ARefusedSetupSaysSoAndLeavesTheMatch) {
   press("start_selected_scenario");
   frame();
   EXPECT_EQ(text("simcon_action_detail"), "The selected scenario could not be started.");
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{2});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, -1) << "a refused start changes no other state";
   EXPECT_TRUE(GAMESTATEEQUAL(OPERATIONSSTATE.CLIENTGAMESTATE, *before));
@@ -629,7 +629,7 @@ TEST_F(CustomGameInput, QLeavesOnlyAfterAFrameWithoutIt) {
   INPUT_MOCKKEY(SCANCODE_Q, 1);
   frame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{3});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUECANCEL});
   // Leaving the screen disarms it again.
   CUSTOMGAMESHOWWIDGETS(false);
   CLIENT.CURRENTSCREEN = SCREENCUSTOMGAME;

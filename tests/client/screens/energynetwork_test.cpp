@@ -32,7 +32,7 @@ namespace {
 struct NETFAKES {
   // What an accepted message leaves in a match's batch: a relinquished
   // turn, which the player hears as the acknowledgement.
-  static constexpr int64_t BATCHCUE = SOUNDCUEACKNOWLEDGE;
+  static constexpr SOUNDCUE BATCHCUE = SOUNDCUEACKNOWLEDGE;
   static inline bool HOSTACCEPTS = true;
   static inline bool CLIENTACCEPTS = true;
   static inline std::vector<GAMECOMMAND> HOSTCOMMANDS;
@@ -64,9 +64,9 @@ struct NETFAKES {
     return true;
   }
   // The cues the player heard, the batches' among them.
-  static std::vector<int64_t> HEARD() { return CUERECORDER::HEARD(); }
-  static bool HEARDCUE(int64_t cue) {
-    const std::vector<int64_t> heard = HEARD();
+  static std::vector<SOUNDCUE> HEARD() { return CUERECORDER::HEARD(); }
+  static bool HEARDCUE(SOUNDCUE cue) {
+    const std::vector<SOUNDCUE> heard = HEARD();
     return std::find(heard.begin(), heard.end(), cue) != heard.end();
   }
   // The order path's host route: records the command, the host match
@@ -159,7 +159,7 @@ TEST_F(EnergyNetwork, ABoundPeerThatLeavesAsksTheHost) {
   frame();
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 6);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "A player disconnected during allocation. Host decision required.");
-  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEDISCONNECT});
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEDISCONNECT});
 }
 
 TEST_F(EnergyNetwork, TheDisconnectDialogNamesThePlayerAndOffersNoRemoval) {
@@ -221,7 +221,7 @@ TEST_P(EnergyNetworkIgnored, ChangesNothing) {
   frame();
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
-  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{});
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<SOUNDCUE>{});
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENENERGYALLOCATION);
 }
 
@@ -236,14 +236,14 @@ TEST_F(EnergyNetwork, AnAcceptedChecksumRequestIsSilent) {
   arrive(NETWIREKINDCHECKSUMREQUEST, 0);
   frame();
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "before");
-  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{});
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<SOUNDCUE>{});
 }
 
 TEST_F(EnergyNetwork, AnAcceptedPeerCommandPlaysItsBatch) {
   startAs(true);
   arrive(NETWIREKINDCOMMAND, 0);
   frame();
-  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{NETFAKES::BATCHCUE});
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<SOUNDCUE>{NETFAKES::BATCHCUE});
 }
 
 // The refusal is told as the sending player's order, never as the host's
@@ -254,7 +254,7 @@ TEST_F(EnergyNetwork, ARefusedPeerCommandShowsTheHostsReason) {
   arrive(NETWIREKINDCOMMAND, 0);
   frame();
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT, "Player 2's order was refused: The command does not fit the phase.");
-  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{});
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<SOUNDCUE>{});
 }
 
 // What a joined player is told of another's departure stands over the
@@ -298,7 +298,7 @@ TEST_F(EnergyNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
   EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "Connection to the host was lost.");
-  EXPECT_EQ(NETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEDISCONNECT});
+  EXPECT_EQ(NETFAKES::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEDISCONNECT});
 }
 
 TEST_F(EnergyNetwork, AClientsDoneWaitsForTheHost) {
@@ -359,7 +359,7 @@ struct DecisionCase {
   const char* what;
   const char* button;
   bool decides;  // the lobby seats the departed player (else it refuses any decision about them)
-  int64_t decision;
+  MULTIPLAYERDECISION decision;
   const char* status;
   int64_t peerafter;
   CLIENTSCREEN screen;
@@ -416,7 +416,7 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
   if (c.screen == SCREENENERGYALLOCATION) {
     EXPECT_EQ(enabled("multiplayer_disconnect_remove"), c.removeoffered);
   }
-  if (c.decides && c.decision == 2) {
+  if (c.decides && c.decision == MULTIPLAYERDECISIONCPU) {
     EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.INTERACTIONBYTE, 77);  // the host match state taken over
   }
 }
@@ -424,9 +424,9 @@ TEST_P(EnergyDisconnectDecision, AppliesTheHostsChoice) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, EnergyDisconnectDecision,
     ::testing::Values(
-        DecisionCase{"Cpu", "multiplayer_disconnect_cpu", true, 2, "Player transferred to CPU control.", -1,
+        DecisionCase{"Cpu", "multiplayer_disconnect_cpu", true, MULTIPLAYERDECISIONCPU, "Player transferred to CPU control.", -1,
                      SCREENENERGYALLOCATION, false},
-        DecisionCase{"CpuRefused", "multiplayer_disconnect_cpu", false, 2,
+        DecisionCase{"CpuRefused", "multiplayer_disconnect_cpu", false, MULTIPLAYERDECISIONCPU,
                      "The player could not be transferred safely.", 1, SCREENENERGYALLOCATION, false}),
     [](const auto& c) { return std::string(c.param.what); });
 

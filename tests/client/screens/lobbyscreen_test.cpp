@@ -757,8 +757,10 @@ TEST_F(LobbyScreen, ADecisionAboutAPeerTheLobbyDoesNotSeatIsRefused) {
   host();
   OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER = 3;  // slot 4, open
   const auto lobby = std::make_unique<MULTIPLAYERLOBBYSTATE>(PRESENTATION.MULTIPLAYERLOBBY);
-  for (const int64_t decision : {MULTIPLAYERDECISIONREMOVE, MULTIPLAYERDECISIONCPU, MULTIPLAYERDECISIONEND}) {
-    SCOPED_TRACE(decision);
+  const struct { MULTIPLAYERDECISION decision; const char* what; } decisions[] = {
+      {MULTIPLAYERDECISIONREMOVE, "remove"}, {MULTIPLAYERDECISIONCPU, "computer"}, {MULTIPLAYERDECISIONEND, "end"}};
+  for (const auto& [decision, what] : decisions) {
+    SCOPED_TRACE(what);
     EXPECT_FALSE(APPLYMULTIPLAYERDISCONNECTDECISION(decision));
     EXPECT_TRUE(sameLobby(PRESENTATION.MULTIPLAYERLOBBY, *lobby));
     EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 3);

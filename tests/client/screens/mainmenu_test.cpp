@@ -497,13 +497,13 @@ TEST_F(MainMenuInput, TheSoundToggleIsAudibleBothWays) {
   MAINMENUINPUT();
   EXPECT_FALSE(SOUNDEFFECTSISENABLED());
   EXPECT_EQ(caption("main_audio_toggle"), "Sound effects: Off");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(3)) << "cue 3 plays before the sound stops";
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUECANCEL)) << "cue 3 plays before the sound stops";
   CUERECORDER::PLAYED.clear();
   press("main_audio_toggle");
   MAINMENUINPUT();
   EXPECT_TRUE(SOUNDEFFECTSISENABLED());
   EXPECT_EQ(caption("main_audio_toggle"), "Sound effects: On");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(1)) << "cue 1 plays once the sound is on";
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUEACKNOWLEDGE)) << "cue 1 plays once the sound is on";
   EXPECT_FALSE(std::filesystem::exists("vardane.cfg")) << "the setting is not stored";
 }
 
@@ -511,7 +511,7 @@ TEST_F(MainMenuInput, ExitPlaysTheCancelCueAndEndsTheLoop) {
   press("main_exit");
   MAINMENUINPUT();
   EXPECT_EQ(CLIENT.CLIENTRUNNING, 0);
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(3));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUECANCEL));
 }
 
 TEST_F(MainMenuInput, ABlankCallsignStartsAsWayfinder) {
@@ -524,7 +524,7 @@ TEST_F(MainMenuInput, ABlankCallsignStartsAsWayfinder) {
     EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, -1);
     EXPECT_EQ(OPERATIONSSTATE.MATCHTITLE, "First Light");
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCAMPAIGNBRIEFING);
-    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(5));
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUECOMPLETE));
     CUERECORDER::PLAYED.clear();
     CLIENT.CURRENTSCREEN = SCREENMAINMENU;
   }
@@ -727,7 +727,7 @@ TEST_F(MainMenuInput, ContinueGoesToTheDebriefTheSessionOrTheBriefing) {
     EXPECT_EQ(PRESENTATION.MISSIONRUNTIME.SUCCEEDED, c.MISSIONCOMPLETE ? -1 : 0);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSTEXT,
               c.SCREEN == SCREENOPERATIONS ? "Resumed campaign mission: First Light" : "");
-    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(1));
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUEACKNOWLEDGE));
   }
 }
 
@@ -762,7 +762,7 @@ TEST_F(MainMenuInput, TheOtherButtons) {
   EXPECT_FALSE(visible("main_custom_game"));
   EXPECT_EQ(OPERATIONSSTATE.MAINMENUSTATUSTEXT, "");
   EXPECT_EQ(PRESENTATION.CAMPAIGNACTIVE, 0);
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(1));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUEACKNOWLEDGE));
 
   // The edition switch turns the player's edition on and refills at once.
   MENUFAKES::CALLS.clear();

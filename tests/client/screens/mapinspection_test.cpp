@@ -69,12 +69,12 @@ TEST_F(MapInspectionScreen, MOpensTheOverlayOnTheSelectionOrRefuses) {
       EXPECT_EQ(CLIENT.MAPINSPECTION.FIXEDFRAME, 0) << "an authored map is fitted, not framed";
       EXPECT_EQ(CLIENT.MAPINSPECTION.SELECTED, 1);
       EXPECT_EQ(CLIENT.MAPINSPECTION.OBJECTCOUNT, objects);
-      EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEACKNOWLEDGE});
+      EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEACKNOWLEDGE});
     } else {
       EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
       EXPECT_EQ(CLIENT.MAPINSPECTION.OPEN, 0);
       EXPECT_EQ(CLIENT.MAPINSPECTION.SELECTED, -1);
-      EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEREFUSED});
+      EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEREFUSED});
     }
   }
 }
@@ -83,7 +83,7 @@ TEST_F(MapInspectionScreen, TheKeyThatOpensItClosesItOnlyWhenPressedAgain) {
   key(SCANCODE_M, true);
   screenFrame();
   ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENMAPINSPECTION);
-  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<int64_t>{SOUNDCUEACKNOWLEDGE});
+  EXPECT_EQ(CUERECORDER::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEACKNOWLEDGE});
   // M still held: not dismissed, however long.
   for (int n = 0; n < 5; ++n) screenFrame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAPINSPECTION);
@@ -94,7 +94,7 @@ TEST_F(MapInspectionScreen, TheKeyThatOpensItClosesItOnlyWhenPressedAgain) {
   key(SCANCODE_Q, true);
   screenFrame();
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENCUSTOMGAME);
-  EXPECT_EQ(CUERECORDER::HEARD(), (std::vector<int64_t>{SOUNDCUEACKNOWLEDGE, SOUNDCUECANCEL}));
+  EXPECT_EQ(CUERECORDER::HEARD(), (std::vector<SOUNDCUE>{SOUNDCUEACKNOWLEDGE, SOUNDCUECANCEL}));
   // Q still held on the custom game screen does not leave for the main menu,
   // and neither does the frame in which it is released.
   for (int n = 0; n < 3; ++n) screenFrame();

@@ -149,19 +149,19 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
     const char* button;
     MODES after;
     std::string status;
-    std::vector<int64_t> cues;
+    std::vector<SOUNDCUE> cues;
     bool campaign = false;
   };
   const Case cases[] = {
       // tractor
-      {"tractor refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedtractor, {2}},
-      {"tractor refused by the scan", {.SCAN = -1}, 11, nullptr, {.SCAN = -1}, refusedtractor, {2}},
-      {"tractor refused by a deployment", {.DEPLOY = OPERATIONSDEPLOYMENTMINE}, 11, nullptr, {.DEPLOY = OPERATIONSDEPLOYMENTMINE}, refusedtractor, {2}},
-      {"tractor refused by a team", {.TEAM = OPERATIONSTEAMREPAIR}, 11, nullptr, {.TEAM = OPERATIONSTEAMREPAIR}, refusedtractor, {2}},
+      {"tractor refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedtractor, {SOUNDCUEREFUSED}},
+      {"tractor refused by the scan", {.SCAN = -1}, 11, nullptr, {.SCAN = -1}, refusedtractor, {SOUNDCUEREFUSED}},
+      {"tractor refused by a deployment", {.DEPLOY = OPERATIONSDEPLOYMENTMINE}, 11, nullptr, {.DEPLOY = OPERATIONSDEPLOYMENTMINE}, refusedtractor, {SOUNDCUEREFUSED}},
+      {"tractor refused by a team", {.TEAM = OPERATIONSTEAMREPAIR}, 11, nullptr, {.TEAM = OPERATIONSTEAMREPAIR}, refusedtractor, {SOUNDCUEREFUSED}},
       {"tractor clears a campaign action and movement", {.ACTION = CAMPAIGNACTIONTOW, .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 11, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, ready,
-       {1}},
+       {SOUNDCUEACKNOWLEDGE}},
       {"tractor's destination cancelled beside a weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION}, 11, nullptr, {.WEAPON = WEAPONCONTROL_PULSER},
-       "Tow field movement cancelled.", {3}},
+       "Tow field movement cancelled.", {SOUNDCUECANCEL}},
       // scan
       {"scan starts", {}, 6, nullptr, {.SCAN = -1}, scanon, {}},
       {"scan during a weapon only reports the scan cancelled", {.WEAPON = WEAPONCONTROL_PULSER}, 6, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, scanoff, {}},
@@ -170,13 +170,13 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
       {"scan clears nothing", {.DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONHAIL}, 6, nullptr,
        {.SCAN = -1, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONHAIL}, scanon, {}},
       // weapon control
-      {"pulser begins", {}, 3, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, pulseron, {15}},
+      {"pulser begins", {}, 3, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, pulseron, {SOUNDCUEFIRECONTROL}},
       {"pulser over the photon control cancels it", {.WEAPON = WEAPONCONTROL_PHOTON}, 3, nullptr, {}, "Burst missile control cancelled.",
-       {3}},
-      {"pulser over the scan cancels the scan", {.SCAN = -1}, 3, nullptr, {}, scanoff, {3}},
+       {SOUNDCUECANCEL}},
+      {"pulser over the scan cancels the scan", {.SCAN = -1}, 3, nullptr, {}, scanoff, {SOUNDCUECANCEL}},
       {"pulser during the tractor cancels nothing", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 3, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, "before", {}},
       {"pulser beside a deployment, a team and an action", {.DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONTRANSFER}, 3, nullptr,
-       {.WEAPON = WEAPONCONTROL_PULSER, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONTRANSFER}, pulseron, {15}},
+       {.WEAPON = WEAPONCONTROL_PULSER, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONTRANSFER}, pulseron, {SOUNDCUEFIRECONTROL}},
       // campaign action
       {"an action keeps the weapon and the team, clears the rest", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR,
        .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 0, "campaign_hail", {.WEAPON = WEAPONCONTROL_PULSER, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONHAIL}, "Hail ready: select a contact on the map.",
@@ -185,29 +185,29 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
        "Dock ready: select a contact on the map.", {}, true},
       // transporter team dialog
       {"commit instead of the dialog while a weapon runs", {.WEAPON = WEAPONCONTROL_PULSER}, 0, "photon_commit", {.WEAPON = WEAPONCONTROL_PULSER},
-       "Allocate at least one weapon round before committing.", {2}},
+       "Allocate at least one weapon round before committing.", {SOUNDCUEREFUSED}},
       {"the dialog clears a deployment, an action and the scan", {.SCAN = -1, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .ACTION = CAMPAIGNACTIONTOW}, 10, nullptr,
-       {}, team, {1}},
+       {}, team, {SOUNDCUEACKNOWLEDGE}},
       {"the dialog keeps the tractor choosing a contact", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 0, "photon_commit", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, team,
-       {1}},
-      {"team targeting cancelled", {.TEAM = OPERATIONSTEAMREPAIR}, 10, nullptr, {}, "Transport team targeting cancelled.", {3}},
+       {SOUNDCUEACKNOWLEDGE}},
+      {"team targeting cancelled", {.TEAM = OPERATIONSTEAMREPAIR}, 10, nullptr, {}, "Transport team targeting cancelled.", {SOUNDCUECANCEL}},
       // movement
-      {"move refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 1, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedmove, {2}},
-      {"move refused by the scan", {.SCAN = -1}, 2, nullptr, {.SCAN = -1}, refusedmove, {2}},
-      {"move refused by a deployment", {.DEPLOY = OPERATIONSDEPLOYMENTPOD}, 1, nullptr, {.DEPLOY = OPERATIONSDEPLOYMENTPOD}, refusedmove, {2}},
-      {"move refused by the tractor", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 1, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, refusedmove, {2}},
-      {"move refused by a team", {.TEAM = OPERATIONSTEAMSABOTAGE}, 1, nullptr, {.TEAM = OPERATIONSTEAMSABOTAGE}, refusedmove, {2}},
-      {"move refused by an action", {.ACTION = CAMPAIGNACTIONSCAN}, 0, "move_control", {.ACTION = CAMPAIGNACTIONSCAN}, refusedmove, {2}},
-      {"move again cancels it", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 1, nullptr, {}, "Movement destination cancelled.", {3}},
-      {"move begins", {}, 0, "move_control", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, "Select a destination within movement range.", {1}},
+      {"move refused by a weapon", {.WEAPON = WEAPONCONTROL_PULSER}, 1, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move refused by the scan", {.SCAN = -1}, 2, nullptr, {.SCAN = -1}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move refused by a deployment", {.DEPLOY = OPERATIONSDEPLOYMENTPOD}, 1, nullptr, {.DEPLOY = OPERATIONSDEPLOYMENTPOD}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move refused by the tractor", {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, 1, nullptr, {.TRACTOR = OPERATIONSTRACTORCHOOSECONTACT}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move refused by a team", {.TEAM = OPERATIONSTEAMSABOTAGE}, 1, nullptr, {.TEAM = OPERATIONSTEAMSABOTAGE}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move refused by an action", {.ACTION = CAMPAIGNACTIONSCAN}, 0, "move_control", {.ACTION = CAMPAIGNACTIONSCAN}, refusedmove, {SOUNDCUEREFUSED}},
+      {"move again cancels it", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 1, nullptr, {}, "Movement destination cancelled.", {SOUNDCUECANCEL}},
+      {"move begins", {}, 0, "move_control", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, "Select a destination within movement range.", {SOUNDCUEACKNOWLEDGE}},
       // damage control
       {"damage control clears all but the weapon", {.WEAPON = WEAPONCONTROL_PULSER, .TRACTOR = OPERATIONSTRACTORCHOOSEDESTINATION, .DEPLOY = OPERATIONSDEPLOYMENTMINE, .TEAM = OPERATIONSTEAMREPAIR, .ACTION = CAMPAIGNACTIONDOCK,
-       .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 8, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, "Damage Control ready. Assign capacity across installed systems.", {1}},
+       .MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 8, nullptr, {.WEAPON = WEAPONCONTROL_PULSER}, "Damage Control ready. Assign capacity across installed systems.", {SOUNDCUEACKNOWLEDGE}},
       {"damage control keeps the scan", {.SCAN = -1}, 0, "repair_deflectors", {.SCAN = -1},
-       "Damage Control ready. Assign capacity across installed systems.", {1}},
+       "Damage Control ready. Assign capacity across installed systems.", {SOUNDCUEACKNOWLEDGE}},
       // relinquish leaves movement targeting
       {"relinquish keeps movement", {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, 12, nullptr, {.MOVE = OPERATIONSMOVEMENTTARGETINGDESTINATION}, "Confirm ending this ship's current action.",
-       {1}},
+       {SOUNDCUEACKNOWLEDGE}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -231,7 +231,7 @@ TEST_F(OperationsActions, TheSubModesExcludeOneAnother) {
     EXPECT_EQ(readModes(), c.after);
     EXPECT_EQ(status(), c.status);
     std::vector<std::string> cues;
-    for (int64_t cue : c.cues)
+    for (SOUNDCUE cue : c.cues)
       for (const std::string& played : CUERECORDER::OF(cue)) cues.push_back(played);
     EXPECT_EQ(CUERECORDER::PLAYED, cues);
     if (c.status == team) {
@@ -340,7 +340,7 @@ TEST_F(OperationsActions, AWeaponWithoutRoundsIsUnavailable) {
   order(7);
   EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
   EXPECT_EQ(status(), "No armed plasma launcher rounds are available.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
 }
 
 // A local commit fires the plan on the match by the executor: the fire cue
@@ -365,7 +365,7 @@ TEST_F(OperationsActions, ALocalCommitFiresAndShowsItsOwnFire) {
   CUERECORDER::PLAYED.clear();
   order(0, "photon_commit");
   EXPECT_EQ(status(), "2 pulse cannon round(s) resolved.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEFIRE}));
   EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), std::nullopt);
   EXPECT_FALSE(shown("photon_commit"));
@@ -435,7 +435,7 @@ TEST_F(OperationsActions, EachWeaponCommitsItsOwnPlan) {
       CUERECORDER::PLAYED.clear();
       order(0, "photon_commit");
       EXPECT_EQ(status(), earlier ? c.earlier : c.own);
-      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({16 + WEAPONKINDNUMBER(c.kind)}));
+      EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDEFFECTSFIRECUE(c.kind)}));
       EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_NONE);
       EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(g), std::nullopt);
     }
@@ -532,7 +532,7 @@ TEST_F(OperationsActions, ACommitWithoutRoundsKeepsTheControl) {
   CUERECORDER::PLAYED.clear();
   order(0, "photon_commit");
   EXPECT_EQ(status(), "Allocate at least one weapon round before committing.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
   EXPECT_EQ(OPERATIONSSTATE.WEAPONCONTROLMODE, WEAPONCONTROL_PULSER);
   EXPECT_EQ(GAMEGETACTIVEFIRECONTROLWEAPON(game()), WEAPON_PULSER);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT, 0);
@@ -549,12 +549,12 @@ TEST_F(OperationsActions, ACommitOnTheCommandPathKeepsItsText) {
     const char* what;
     int64_t campaign, network, host;
     std::string status;
-    std::vector<int64_t> heard;  // what the command path played
+    std::vector<SOUNDCUE> heard;  // what the command path played
     bool accepted = true;
   };
   const Case cases[] = {
       {"campaign", -1, 0, 0, "Mission log updated.", {}},
-      {"network host", 0, -1, -1, "3 pulse cannon round(s) resolved.", {SOUNDCUEFIRE + WEAPONKINDNUMBER(WEAPON_PULSER)}},
+      {"network host", 0, -1, -1, "3 pulse cannon round(s) resolved.", {SOUNDEFFECTSFIRECUE(WEAPON_PULSER)}},
       {"network client", 0, -1, 0, "Command sent. Waiting for the host authority.", {SOUNDCUEACKNOWLEDGE}},
       {"campaign refusal", -1, 0, 0, "Allocate at least one weapon round before committing.", {}, false},
   };
@@ -678,7 +678,7 @@ TEST_F(OperationsActions, DamageControlRefusalsOpenTheirFeedback) {
     CUERECORDER::PLAYED.clear();
     order(8);
     EXPECT_EQ(status(), c.status);
-    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
     EXPECT_EQ(OPERATIONSSTATE.DAMAGECONTROLMODALACTIVE, 0);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.KIND, c.kind);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSFEEDBACK.SHIP, c.kind != OPERATIONSPROMPTNOFEEDBACK ? 0 : -1);
@@ -691,7 +691,7 @@ TEST_F(OperationsActions, TransportTeamsNeedATransporter) {
   vega.ENERGY.BANKS[vega.TRANSPORTERBANK].ALLOCATED = 0;
   order(10);
   EXPECT_EQ(status(), "Transport teams require a powered, functioning transporter.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
   EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, 0);
 }
 
@@ -703,7 +703,7 @@ TEST_F(OperationsActions, AnUnpoweredTractorRefuses) {
   order(11);
   EXPECT_EQ(status(), "The tractor beam is not powered and operational.");
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRACTORMODE, OPERATIONSTRACTORNONE);
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
 }
 
 // The campaign side panel: inert outside campaigns; the chart only under
@@ -847,22 +847,22 @@ TEST_F(OperationsActions, TheWatchAsksOnlyForAnotherPlayerShipsTurn) {
 }
 
 // Relinquish and skip open their prompt for the acting ship with cue 1, or
-// refuse with cue 2 when no ship acts.
+// refuse with the refusal cue when no ship acts.
 TEST_F(OperationsActions, TheHandoffOrders) {
   struct Case {
     int64_t shortcut;
     bool acting, earlier;
     std::string status;
-    int64_t cue;
+    SOUNDCUE cue;
     OPERATIONSCONFIRMATIONKIND kind;
   };
   const Case cases[] = {
-      {12, true, false, "Confirm ending this ship's current action.", 1, OPERATIONSPROMPTRELINQUISH},
-      {12, true, true, "CONFIRM Relinquish Ops", 1, OPERATIONSPROMPTRELINQUISH},
-      {13, true, false, "Confirm skipping this ship's remaining turn.", 1, OPERATIONSPROMPTSKIP},
-      {13, true, true, "CONFIRM Skip remainder of turn", 1, OPERATIONSPROMPTSKIP},
-      {12, false, false, "Relinquish confirmation is unavailable for this ship.", 2, OPERATIONSPROMPTNOCONFIRMATION},
-      {13, false, false, "Skip confirmation is unavailable for this ship.", 2, OPERATIONSPROMPTNOCONFIRMATION},
+      {12, true, false, "Confirm ending this ship's current action.", SOUNDCUEACKNOWLEDGE, OPERATIONSPROMPTRELINQUISH},
+      {12, true, true, "CONFIRM Relinquish Ops", SOUNDCUEACKNOWLEDGE, OPERATIONSPROMPTRELINQUISH},
+      {13, true, false, "Confirm skipping this ship's remaining turn.", SOUNDCUEACKNOWLEDGE, OPERATIONSPROMPTSKIP},
+      {13, true, true, "CONFIRM Skip remainder of turn", SOUNDCUEACKNOWLEDGE, OPERATIONSPROMPTSKIP},
+      {12, false, false, "Relinquish confirmation is unavailable for this ship.", SOUNDCUEREFUSED, OPERATIONSPROMPTNOCONFIRMATION},
+      {13, false, false, "Skip confirmation is unavailable for this ship.", SOUNDCUEREFUSED, OPERATIONSPROMPTNOCONFIRMATION},
   };
   const GAMESTATE saved = game();
   for (const Case& c : cases) {
@@ -921,7 +921,7 @@ TEST_F(OperationsActions, QuickTapsAndHeldCommandKeysActOnce) {
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSCONFIRMATION.KIND, c.confirmation);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSMOVEMENTTARGETINGMODE, c.movement);
     EXPECT_EQ(status(), c.status);
-    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1})) << "one order, one cue";
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEACKNOWLEDGE})) << "one order, one cue";
   }
 }
 

@@ -53,7 +53,7 @@ TEST_F(DialogInput, F4OpensAndOnlyTheNextKeyAfterAKeyFreeFrameCloses) {
   frame();
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, -1);
   EXPECT_EQ(status(), "Operations status opened.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({1}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEACKNOWLEDGE}));
   frame();
   frame();
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, -1) << "the key held since the opening does not close it";
@@ -66,7 +66,7 @@ TEST_F(DialogInput, F4OpensAndOnlyTheNextKeyAfterAKeyFreeFrameCloses) {
   key(SCANCODE_A);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_EQ(status(), "Operations status closed.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({3}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUECANCEL}));
   EXPECT_FALSE(shown("operations_status_backdrop"));
   frame();
   expectCommandBarClickable();
@@ -91,7 +91,7 @@ TEST_F(DialogInput, StatusWithNoActingShipIsUnavailable) {
   OPERATIONSSTATUSORDER(true);
   EXPECT_EQ(OPERATIONSSTATE.OPERATIONSSTATUSMODALACTIVE, 0);
   EXPECT_EQ(status(), "Operations status unavailable.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
 }
 
 TEST_F(DialogInput, StatusOverTheRepairPlanAndTheResumeBlock) {
@@ -261,7 +261,7 @@ TEST_F(DialogInput, RepairPointsRefusedWithTheCapacityInTheMessage) {
     press("transporter_team_damcon");
     EXPECT_TRUE(OPERATIONSDIALOGSINPUT());
     EXPECT_EQ(status(), "Repair points must be between 1 and " + std::to_string(c.capacity) + ".");
-    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
     EXPECT_EQ(OPERATIONSSTATE.TRANSPORTERTEAMMODALACTIVE, -1);
     EXPECT_EQ(OPERATIONSSTATE.OPERATIONSTRANSPORTERTEAMMODE, OPERATIONSTEAMNONE);
   }

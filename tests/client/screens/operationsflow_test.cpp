@@ -1049,7 +1049,7 @@ TEST_F(ScenarioExit, AFailedSaveStaysOnTheQuestion) {
   EXPECT_FALSE(left());
   EXPECT_EQ(CLIENT.SCENARIOEXITSTEP, OPERATIONSEXITASKSAVE);
   EXPECT_EQ(status(), "Could not save build/morvek_session.mvs: a folder of that name is in the way. Move or rename it.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({2}));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::CUES({SOUNDCUEREFUSED}));
   withKey(SCANCODE_N);
   EXPECT_TRUE(left());
 }
@@ -1907,7 +1907,7 @@ struct OPSNETFAKES {
   static inline bool ACCEPT = false;
   // What an accepted message or a played CPU step leaves in the host
   // match's batch: a relinquished turn, heard as the acknowledgement.
-  static constexpr int64_t BATCHCUE = SOUNDCUEACKNOWLEDGE;
+  static constexpr SOUNDCUE BATCHCUE = SOUNDCUEACKNOWLEDGE;
   static void LEAVEBATCH(GAMEEVENTBATCH& batch) {
     GAMEEVENTBATCHINITIALIZE(batch);
     batch.EVENTS[0].KIND = GAMEEVENT_RELINQUISHED;
@@ -1922,7 +1922,7 @@ struct OPSNETFAKES {
     ++PROCESSED;
     return false;
   }
-  static std::vector<int64_t> HEARD() { return CUERECORDER::HEARD(); }
+  static std::vector<SOUNDCUE> HEARD() { return CUERECORDER::HEARD(); }
 };
 
 class OperationsNetwork : public OperationsFlow {
@@ -2042,7 +2042,7 @@ TEST_F(OperationsNetwork, ABoundPeerDropRaisesTheDecision) {
     EXPECT_EQ(caption("multiplayer_disconnect_detail"), c.detail);
     EXPECT_EQ(GUI_FINDWIDGET("multiplayer_disconnect_remove")->ENABLED != 0, c.remove);
     EXPECT_EQ(status(), "A player disconnected. Host decision required.");
-    EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEDISCONNECT});
+    EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEDISCONNECT});
   }
 }
 
@@ -2053,7 +2053,7 @@ TEST_F(OperationsNetwork, AnUnboundConnectionOrAPeerOutsideTheSlotsChangesNothin
   receive(QUEUECONTROLPEERDISCONNECTED, 7);
   receive(QUEUECONTROLPEERDISCONNECTED, -1);
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, -1);
-  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{});
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<SOUNDCUE>{});
   EXPECT_NE(status(), "A player disconnected. Host decision required.");
 }
 
@@ -2063,7 +2063,7 @@ TEST_F(OperationsNetwork, AClientsRefusedMessageChangesAndPrintsNothing) {
   receive(NETWIREKINDEVENTS, 0);
   EXPECT_EQ(OPSNETFAKES::PROCESSED, 1);
   EXPECT_EQ(status(), "before");
-  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{});
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<SOUNDCUE>{});
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.SUBTURN, before.SUBTURN);
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.PHASE, before.PHASE);
 }
@@ -2076,7 +2076,7 @@ TEST_F(OperationsNetwork, AClientThatLosesItsHostReturnsToTheMainMenu) {
   EXPECT_EQ(OPERATIONSSTATE.MULTIPLAYERWORKER.inbound.open, 0) << "the worker was stopped";
   EXPECT_EQ(PRESENTATION.MULTIPLAYERMATCHACTIVE, 0);
   EXPECT_EQ(PRESENTATION.MULTIPLAYERHOSTROLE, 0);
-  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{SOUNDCUEDISCONNECT});
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<SOUNDCUE>{SOUNDCUEDISCONNECT});
 }
 
 }  // namespace
@@ -2135,7 +2135,7 @@ TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
     EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[0], 40 + NETWIREKINDNUMBER(kind));
     EXPECT_EQ(status(), kind == NETWIREKINDCOMMAND ? "Host accepted a network command." : "before");
     EXPECT_EQ(OPSNETFAKES::HEARD(),
-              kind == NETWIREKINDCOMMAND ? std::vector<int64_t>{OPSNETFAKES::BATCHCUE} : std::vector<int64_t>{})
+              kind == NETWIREKINDCOMMAND ? std::vector<SOUNDCUE>{OPSNETFAKES::BATCHCUE} : std::vector<SOUNDCUE>{})
         << "only a command's batch is played";
   }
   // A refusal keeps the client's match and names the host's reason as the
@@ -2147,7 +2147,7 @@ TEST_F(OperationsNetwork, TheHostCopiesAnAcceptedMessagesState) {
   receive(NETWIREKINDCOMMAND, 0);
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[0], 47) << "the last accepted copy stands";
   EXPECT_EQ(status(), "Player 2's order was refused: Command refused: out of turn.");
-  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{});
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<SOUNDCUE>{});
 }
 
 // A played CPU step brings the host match's state and its events over.
@@ -2162,7 +2162,7 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
   frame();
   EXPECT_EQ(OPERATIONSSTATE.CLIENTGAMESTATE.COMBATSCORE[1], 17);
   EXPECT_EQ(status(), "CPU command accepted by the host authority.");
-  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{OPSNETFAKES::BATCHCUE}) << "the step's batch was not played";
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<SOUNDCUE>{OPSNETFAKES::BATCHCUE}) << "the step's batch was not played";
   // A step that plays nothing changes nothing; a client plays no CPU step.
   CLIENTSEAM.MULTIPLAYERHOSTMATCHPROCESSCPUTURN = [](MULTIPLAYERHOSTMATCH& match, MULTIPLAYERNETWORKWORKER&) {
     match.STATE.COMBATSCORE[1] = 5;
@@ -2182,7 +2182,7 @@ TEST_F(OperationsNetwork, TheHostsCpuStepBringsItsStateOver) {
 
 struct DISCONNECTROW {
   const char* button;
-  int64_t decision;
+  MULTIPLAYERDECISION decision;
   bool decides;  // the lobby seats the departed player (else it refuses any decision about them)
   const char* status;
   bool pending;  // the decision still waits
@@ -2227,7 +2227,7 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
   EXPECT_EQ(shown("multiplayer_disconnect_backdrop_fill"), r.pending);
   EXPECT_EQ(GUI_ISMODALOPEN(), r.pending);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, r.screen);
-  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<int64_t>{}) << "no sound for a decision";
+  EXPECT_EQ(OPSNETFAKES::HEARD(), std::vector<SOUNDCUE>{}) << "no sound for a decision";
   // A refusal is said where the host is looking; the end leaves a line on
   // the main menu.
   if (r.pending) {
@@ -2242,13 +2242,13 @@ TEST_P(OperationsDisconnect, TheButtonAsksTheDecision) {
 INSTANTIATE_TEST_SUITE_P(
     Decisions, OperationsDisconnect,
     ::testing::Values(
-        DISCONNECTROW{"multiplayer_disconnect_remove", 1, true, "Player removed. The slot is closed.", false,
+        DISCONNECTROW{"multiplayer_disconnect_remove", MULTIPLAYERDECISIONREMOVE, true, "Player removed. The slot is closed.", false,
                       SCREENOPERATIONS},
-        DISCONNECTROW{"multiplayer_disconnect_remove", 1, false, "The player could not be removed safely.", true,
+        DISCONNECTROW{"multiplayer_disconnect_remove", MULTIPLAYERDECISIONREMOVE, false, "The player could not be removed safely.", true,
                       SCREENOPERATIONS},
-        DISCONNECTROW{"multiplayer_disconnect_cpu", 2, true, "Player transferred to CPU control.", false,
+        DISCONNECTROW{"multiplayer_disconnect_cpu", MULTIPLAYERDECISIONCPU, true, "Player transferred to CPU control.", false,
                       SCREENOPERATIONS},
-        DISCONNECTROW{"multiplayer_disconnect_cpu", 2, false, "The player could not be transferred safely.", true,
+        DISCONNECTROW{"multiplayer_disconnect_cpu", MULTIPLAYERDECISIONCPU, false, "The player could not be transferred safely.", true,
                       SCREENOPERATIONS}),
     [](const auto& c) {
       return std::string(c.param.button + 23) + (c.param.decides ? "Succeeds" : "Fails");

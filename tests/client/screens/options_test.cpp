@@ -153,14 +153,14 @@ TEST_F(Options, TheSoundSwitchActsAtOnce) {
   OPTIONSINPUT();
   EXPECT_FALSE(SOUNDEFFECTSISENABLED());
   EXPECT_EQ(caption("options_audio_toggle"), "Sound effects: Off");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(3));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUECANCEL));
   CUERECORDER::PLAYED.clear();
   enter();
   EXPECT_EQ(caption("options_audio_toggle"), "Sound effects: Off");
   press("options_audio_toggle");
   OPTIONSINPUT();
   EXPECT_EQ(caption("options_audio_toggle"), "Sound effects: On");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(1));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUEACKNOWLEDGE));
 }
 
 TEST_F(Options, ALibraryThatIsNotInstalledIsRefused) {
@@ -173,7 +173,7 @@ TEST_F(Options, ALibraryThatIsNotInstalledIsRefused) {
   press("options_apply");
   OPTIONSINPUT();
   EXPECT_EQ(caption("options_status"), "That content library is not installed.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(2));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUEREFUSED));
   EXPECT_EQ(PRESENTATION.CONTENTSELECTION, 0);
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPTIONS);
   EXPECT_FALSE(std::filesystem::exists("vardane.cfg"));
@@ -198,7 +198,7 @@ TEST_F(Options, ASelectionThatCannotBeSavedChangesNothing) {
   OPTIONSINPUT();
   EXPECT_EQ(caption("options_status"),
             "The selected library could not be saved. Could not save vardane.cfg: a folder of that name is in the way. Move or rename it.");
-  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(2));
+  EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUEREFUSED));
   EXPECT_EQ(PRESENTATION.CONTENTSELECTION, 1);
   EXPECT_EQ(CLIENT.SELECTEDSCENARIOTITLE, "Picked");
   EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENOPTIONS);
@@ -262,7 +262,7 @@ TEST_F(Options, ApplyingSwitchesTheRunningProgram) {
     EXPECT_EQ(CLIENT.CURRENTSCREEN, SCREENMAINMENU);
     EXPECT_TRUE(visible("main_options"));
     EXPECT_FALSE(shown("options_apply"));
-    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(1));
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUEACKNOWLEDGE));
   }
   PRESENTATION.CLIENTSCENARIOCATALOG.COUNT = 0;
 }
@@ -289,7 +289,7 @@ TEST_F(Options, BackOrEscapeKeepsTheLibraryInUse) {
     EXPECT_EQ(PRESENTATION.CONTENTSELECTION, 1);
     EXPECT_EQ(PRESENTATION.PENDINGCONTENTLIBRARY, 0) << "the last choice stays pending";
     EXPECT_FALSE(std::filesystem::exists("vardane.cfg"));
-    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(3));
+    EXPECT_EQ(CUERECORDER::PLAYED, CUERECORDER::OF(SOUNDCUECANCEL));
     CUERECORDER::PLAYED.clear();
     enter();
     EXPECT_EQ(caption("options_status"), "Current library: OpenData Release");

@@ -323,10 +323,12 @@ TEST_F(ListBoxInputTest, MultiColumnKeysAndWheel) {
 // again; those of the arrows, Home and End arrive as repeat events and not.
 TEST_F(ListBoxInputTest, HeldKeysRepeatAsTheBackEndClassifiesThem) {
   struct CASE {
-    int64_t scancode, kind;
+    int64_t scancode;
+    KEYEVENTKIND kind;
     bool actsagain;
-  } cases[] = {{73, 1, true}, {81, 1, true}, {28, 1, true}, {57, 1, true},
-               {72, 3, false}, {80, 3, false}, {71, 3, false}, {79, 3, false}};
+  } cases[] = {{73, KEYEVENT_PRESS, true},   {81, KEYEVENT_PRESS, true},   {28, KEYEVENT_PRESS, true},
+               {57, KEYEVENT_PRESS, true},   {72, KEYEVENT_REPEAT, false}, {80, KEYEVENT_REPEAT, false},
+               {71, KEYEVENT_REPEAT, false}, {79, KEYEVENT_REPEAT, false}};
   for (const CASE& c : cases) {
     GUI_RESETFORTEST();
     WIDGET_STRUCT_* w = LIST(100);

@@ -54,12 +54,25 @@ constexpr int64_t GAMEPHASENUMBER(GAMEPHASE phase) { return static_cast<int64_t>
 
 // GAMESTATE.RULESMODE: this game's own rules, the earlier game's rules, or
 // the earlier game's rules with its sound emulation (the rules spend the
-// earlier game's speaker draws only in the last).
-enum GAMERULESMODE : int64_t {
+// earlier game's speaker draws only in the last). A scoped type as wide as
+// the field: a mode is a number only where bytes carry it (the session file,
+// the checksum), through GAMERULESMODEFROMNUMBER and GAMERULESMODENUMBER.
+enum class GAMERULESMODE : int64_t {
   RULESMODE_OWN = 0,
   RULESMODE_EARLIER = 1,
   RULESMODE_EARLIERSOUND = 2,
 };
+using enum GAMERULESMODE;
+static_assert(sizeof(GAMERULESMODE) == sizeof(int64_t));
+// The mode a number read from bytes stands for: false, mode untouched, for a
+// number no mode has.
+[[nodiscard]] constexpr bool GAMERULESMODEFROMNUMBER(int64_t number, GAMERULESMODE& mode) {
+  if (number < static_cast<int64_t>(RULESMODE_OWN) || number > static_cast<int64_t>(RULESMODE_EARLIERSOUND)) return false;
+  mode = static_cast<GAMERULESMODE>(number);
+  return true;
+}
+// The number bytes carry for a mode.
+constexpr int64_t GAMERULESMODENUMBER(GAMERULESMODE mode) { return static_cast<int64_t>(mode); }
 
 // A valid match holds names of at most 80 bytes and class codes of at most 16.
 using OBJECTNAMETEXT = FIXEDTEXT<80>;
@@ -381,7 +394,7 @@ struct GAMESTATE {
   int64_t SHIPCOUNT = 0;
   int64_t ALLOCATINGSHIP = 0;
   int64_t TURNCOMPLETE = 0;
-  int64_t RULESMODE = RULESMODE_OWN;  // GAMERULESMODE
+  GAMERULESMODE RULESMODE = RULESMODE_OWN;
   struct RANDOMWORDS RANDOMWORDS;
   uint8_t TEAM[GAMEMAXOBJECTS] = {};
   uint8_t SCANLIMIT[GAMEMAXOBJECTS] = {};

@@ -178,7 +178,7 @@ TEST_F(Checksum, EveryMixedFieldCountsAndThePresentationRecordsDoNot) {
       {"ship count", [&] { s.SHIPCOUNT = 2; }},
       {"allocating ship", [&] { s.ALLOCATINGSHIP += 1; }},
       {"turn complete", [&] { s.TURNCOMPLETE ^= 1; }},
-      {"rules mode", [&] { s.RULESMODE ^= 1; }},
+      {"rules mode", [&] { s.RULESMODE = s.RULESMODE == RULESMODE_OWN ? RULESMODE_EARLIER : RULESMODE_OWN; }},
       {"low random word", [&] { s.RANDOMWORDS.LOW ^= 1; }},
       {"high random word", [&] { s.RANDOMWORDS.HIGH ^= 0x8000; }},
       {"world active", [&] { s.WORLD.OBJECTS[2].ACTIVE ^= 1; }},

@@ -111,10 +111,8 @@ TEST(SessionValidation, HeaderAndSchedule) {
       {"sub-turn 9", [](GAMESTATE& g) { g.SUBTURN = 9; }, true},
       {"sub-turn -1", [](GAMESTATE& g) { g.SUBTURN = -1; }, false},
       {"acting participant 3 of 3 during allocation", [](GAMESTATE& g) { g.OPERATIONS.ACTIVEPARTICIPANT = 3; }, false},
-      {"rules mode -1", [](GAMESTATE& g) { g.RULESMODE = -1; }, false},
       {"object count differs from world count", [](GAMESTATE& g) { g.OBJECTCOUNT -= 1; }, false},
       {"participants differ from ships", [](GAMESTATE& g) { g.OPERATIONS.PARTICIPANTCOUNT = 2; }, false},
-      {"rules mode 3", [](GAMESTATE& g) { g.RULESMODE = 3; }, false},
       {"turn complete with ship 0 allocating", [](GAMESTATE& g) {
          turnComplete(g);
          g.ALLOCATINGSHIP = 0;

@@ -266,7 +266,7 @@ namespace {
 // something else than its reset value.
 std::unique_ptr<GAMESTATE> UsedMatch() {
   auto game = std::make_unique<GAMESTATE>();
-  game->RULESMODE = 2;
+  game->RULESMODE = RULESMODE_EARLIERSOUND;
   game->PLAYERKILLMASK = 5;
   game->PLAYERSELFDESTRUCTMASK = 9;
   game->TACTICALEFFECTS.COUNT = 3;
@@ -296,7 +296,7 @@ std::unique_ptr<GAMESTATE> UsedMatch() {
 TEST(SetupReset, WorldMetadata) {
   auto game = UsedMatch();
   GAMEINITIALIZEWORLDMETADATA(*game);
-  EXPECT_EQ(game->RULESMODE, 0);
+  EXPECT_EQ(game->RULESMODE, RULESMODE_OWN);
   EXPECT_EQ(game->INTERACTIONBYTE, 6);
   EXPECT_EQ(game->PLAYERKILLMASK, 0);
   EXPECT_EQ(game->PLAYERSELFDESTRUCTMASK, 0);

@@ -39,7 +39,7 @@ void ExpectFreshMatch(const GAMESTATE& game, int64_t ships, int64_t objects, uin
   EXPECT_EQ(game.SUBTURN, 0);
   EXPECT_EQ(game.TURNCOMPLETE, 0);
   EXPECT_EQ(game.ALLOCATINGSHIP, 0);
-  EXPECT_EQ(game.RULESMODE, 0);
+  EXPECT_EQ(game.RULESMODE, RULESMODE_OWN);
   EXPECT_EQ(game.SHIPCOUNT, ships);
   EXPECT_EQ(game.WORLD.COUNT, objects);
   EXPECT_EQ(game.OBJECTCOUNT, objects);

@@ -107,7 +107,7 @@ uint32_t MULTIPLAYERCHECKSUMMIXWORLDOBJECT(uint32_t hash, const GAMESTATE& state
   for (int64_t team = 0; team < GAMEMAXTEAMS; ++team)
     hash = MULTIPLAYERCHECKSUMMIX(hash, state.SCANSTAGE[team * GAMEMAXOBJECTS + object]);
   const TERRAINRECORD& terrain = state.TERRAIN[object];
-  hash = MULTIPLAYERCHECKSUMMIX(hash, terrain.STATE);
+  hash = MULTIPLAYERCHECKSUMMIX(hash, TERRAINSTATENUMBER(terrain.STATE));
   hash = MULTIPLAYERCHECKSUMMIX(hash, terrain.EROSION);
   hash = MULTIPLAYERCHECKSUMMIX(hash, terrain.DEBRIS);
   for (const uint8_t cell : terrain.CELLS) hash = MULTIPLAYERCHECKSUMMIX(hash, cell);

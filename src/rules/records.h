@@ -103,11 +103,24 @@ struct ENERGYPOOL {
   ENERGYBANK BANKS[GAMEMAXBANKS] = {};
 };
 
-// Terrain states (TERRAINRECORD.STATE).
-enum : int64_t { TERRAINSTATENONE = 0, TERRAINSTATEPLANET = 1, TERRAINSTATERUBBLE = 2 };
+// Terrain states (TERRAINRECORD.STATE). A scoped type as wide as the field:
+// a state is a number only where bytes carry it (the session file, the
+// checksum), through TERRAINSTATEFROMNUMBER and TERRAINSTATENUMBER.
+enum class TERRAINSTATE : int64_t { TERRAINSTATENONE = 0, TERRAINSTATEPLANET = 1, TERRAINSTATERUBBLE = 2 };
+using enum TERRAINSTATE;
+static_assert(sizeof(TERRAINSTATE) == sizeof(int64_t));
+// The state a number read from bytes stands for: false, state untouched, for
+// a number no state has.
+[[nodiscard]] constexpr bool TERRAINSTATEFROMNUMBER(int64_t number, TERRAINSTATE& state) {
+  if (number < static_cast<int64_t>(TERRAINSTATENONE) || number > static_cast<int64_t>(TERRAINSTATERUBBLE)) return false;
+  state = static_cast<TERRAINSTATE>(number);
+  return true;
+}
+// The number bytes carry for a state.
+constexpr int64_t TERRAINSTATENUMBER(TERRAINSTATE state) { return static_cast<int64_t>(state); }
 
 struct TERRAINRECORD {
-  int64_t STATE = 0;    // a terrain state
+  TERRAINSTATE STATE = TERRAINSTATENONE;
   int64_t EROSION = 0;  // 0..100
   int64_t DEBRIS = 0;
   uint8_t CELLS[TERRAINCELLCOUNT] = {};  // row-major, rows 1..15, columns 1..15

@@ -85,7 +85,7 @@ static void writeWorldObject(SESSIONSPAN& w, const GAMESTATE& s, int i) {
                       s.DOCKLOCK[i]});
   for (int t = 0; t < GAMEMAXTEAMS; ++t) sessionPutLong(w, s.SCANSTAGE[t * GAMEMAXOBJECTS + i]);
   const TERRAINRECORD& terrain = s.TERRAIN[i];
-  sessionPutLongs(w, {terrain.STATE, terrain.EROSION, terrain.DEBRIS});
+  sessionPutLongs(w, {TERRAINSTATENUMBER(terrain.STATE), terrain.EROSION, terrain.DEBRIS});
   if (sessionRoom(w, 4 * sizeof terrain.CELLS)) {
     for (uint8_t cell : terrain.CELLS) {
       BYTECODECPUTLE(w.AT, cell, 4);
@@ -262,7 +262,8 @@ bool SESSIONREADWORLDOBJECT(SESSIONREADER& r, GAMESTATE& s, int64_t i) {
   for (int t = 0; t < GAMEMAXTEAMS; ++t)
     if (!readByte(r, 0, 3, s.SCANSTAGE[t * GAMEMAXOBJECTS + i])) return false;
   TERRAINRECORD& terrain = s.TERRAIN[i];
-  if (!sessionReadLongs(r, {&terrain.STATE, &terrain.EROSION, &terrain.DEBRIS})) return false;
+  if (!readCode(r, terrain.STATE, TERRAINSTATEFROMNUMBER) || !sessionReadLongs(r, {&terrain.EROSION, &terrain.DEBRIS}))
+    return false;
   if (!readCells(r, terrain.CELLS)) return false;
   return SESSIONREADDRONEPROJECTILE(r, s.DRONES[i]) && SESSIONREADPLASMAPROJECTILE(r, s.PLASMAS[i]) &&
          SESSIONREADENVIRONMENTALHAZARD(r, s.HAZARDS[i]);

@@ -196,7 +196,7 @@ TEST_F(Checksum, EveryMixedFieldCountsAndThePresentationRecordsDoNot) {
       {"transfer lock", [&] { s.TRANSFERLOCK[2] ^= 1; }},
       {"dock lock", [&] { s.DOCKLOCK[2] ^= 1; }},
       {"scan stage of team 7", [&] { s.SCANSTAGE[7 * GAMEMAXOBJECTS + 2] ^= 1; }},
-      {"terrain state", [&] { s.TERRAIN[2].STATE ^= 1; }},
+      {"terrain state", [&] { s.TERRAIN[2].STATE = s.TERRAIN[2].STATE == TERRAINSTATEPLANET ? TERRAINSTATERUBBLE : TERRAINSTATEPLANET; }},
       {"terrain erosion", [&] { s.TERRAIN[2].EROSION ^= 1; }},
       {"terrain debris", [&] { s.TERRAIN[2].DEBRIS ^= 1; }},
       {"last terrain cell", [&] { s.TERRAIN[2].CELLS[TERRAINCELLCOUNT - 1] ^= 1; }},

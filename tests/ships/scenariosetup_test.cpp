@@ -162,7 +162,7 @@ TEST(ScenarioSetup, TerrainImagePresentOrGenerated) {
   uint8_t expected[TERRAINCELLCOUNT];
   TERRAINCELLIMAGEBUILDOPENDATA(expected, WORLDKIND_PLANET, 4242);
   for (int c = 0; c < TERRAINCELLCOUNT; ++c) ASSERT_EQ(game->TERRAIN[built].CELLS[c], expected[c]) << c;
-  EXPECT_EQ(game->TERRAIN[kept].STATE, 1);
+  EXPECT_EQ(game->TERRAIN[kept].STATE, TERRAINSTATEPLANET);
 }
 
 TEST(ScenarioSetup, AllRobotScenarioBeginsOperations) {

@@ -82,7 +82,7 @@ TEST(TrainingSetup, TrainingAndDuelPlacements) {
       EXPECT_EQ(game->CLASSCHAR[slot], e.classChar);
       EXPECT_EQ(game->TEAM[slot], e.team);
       EXPECT_EQ(game->SCANLIMIT[slot], 3);
-      EXPECT_EQ(game->TERRAIN[slot].STATE, 0);
+      EXPECT_EQ(game->TERRAIN[slot].STATE, TERRAINSTATENONE);
     }
     // Slots beyond the ship count are not ships of the match and keep what they held.
     EXPECT_EQ(game->SHIPS[7].NAME, "Left over");

@@ -8,7 +8,7 @@
 
 #include "rules/rulesinternal.h"
 
-static std::unique_ptr<GAMESTATE> benchMatch(int64_t rulesMode) {
+static std::unique_ptr<GAMESTATE> benchMatch(GAMERULESMODE rulesMode) {
   auto game = std::make_unique<GAMESTATE>();
   game->WORLD.COUNT = 2;
   game->WORLD.OBJECTS[0].ACTIVE = VDTRUE;
@@ -27,7 +27,7 @@ static void BM_RandomSteps1400(benchmark::State& state) {
 BENCHMARK(BM_RandomSteps1400);
 
 static void BM_Explosion_Mode2(benchmark::State& state) {
-  auto game = benchMatch(2);
+  auto game = benchMatch(RULESMODE_EARLIERSOUND);
   for (auto _ : state) {
     game->TACTICALEFFECTS.COUNT = 0;
     const bool ok = GAMERECORDORIGINALEXPLOSION(*game, 1, 40, 10, 20, game->RANDOMWORDS);

@@ -174,7 +174,7 @@ int playMatch(uint32_t seed) {
       std::fprintf(stderr, "Turn %" PRId64 ": command %" PRId64 " of kind %" PRId64 " for ship %" PRId64
                    " was refused (code %" PRId64 "): %s\n",
                    run.TURN, run.LASTCOMMAND.SEQUENCE, GAMECOMMANDKINDNUMBER(run.LASTCOMMAND.KIND), run.LASTCOMMAND.SHIP,
-                   run.LASTRESULT.CODE, run.LASTRESULT.MESSAGE.CSTR());
+                   GAMERESULTCODENUMBER(run.LASTRESULT.CODE), run.LASTRESULT.MESSAGE.CSTR());
       return 1;
     case MATCHRUN_TURNLIMIT:
       std::printf("Outcome: undecided after %" PRId64 " turns, %" PRId64 " ships still in play\n", TURNLIMIT,

@@ -75,7 +75,7 @@ bool readSigned32(const std::vector<uint8_t>& payload, int64_t position, int64_t
   return true;
 }
 
-bool refuse(GAMECOMMANDRESULT& result, int64_t code, const char* message) {
+bool refuse(GAMECOMMANDRESULT& result, GAMERESULTCODE code, const char* message) {
   result.ACCEPTED = 0;
   result.CODE = code;
   (void)result.MESSAGE.SET(message);  // the authority's own texts, all inside 255 bytes

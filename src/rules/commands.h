@@ -86,8 +86,10 @@ struct GAMECOMMAND {
   GAMEREPAIRPLAN REPAIRPLAN;
 };
 
-// Result codes.
-enum GAMERESULTCODE : int64_t {
+// Result codes (GAMECOMMANDRESULT.CODE). A scoped type: a code is a number
+// only where a program writes it out (the result line of a run), through
+// GAMERESULTCODENUMBER; no bytes read carry one.
+enum class GAMERESULTCODE : int64_t {
   GAMERESULT_ACCEPTED = 0,
   GAMERESULT_BADKIND = 1,
   GAMERESULT_NOTNOW = 2,
@@ -96,10 +98,14 @@ enum GAMERESULTCODE : int64_t {
   GAMERESULT_RESERVED = 5,  // the campaign and network layers' own
   GAMERESULT_REFUSED = 6,
 };
+using enum GAMERESULTCODE;
+static_assert(sizeof(GAMERESULTCODE) == sizeof(int64_t));
+// The number written out for a code.
+constexpr int64_t GAMERESULTCODENUMBER(GAMERESULTCODE code) { return static_cast<int64_t>(code); }
 
 struct GAMECOMMANDRESULT {
   int64_t ACCEPTED = 0;  // 1 when accepted (not -1), else 0
-  int64_t CODE = 0;
+  GAMERESULTCODE CODE = GAMERESULT_ACCEPTED;
   FIXEDTEXT<255> MESSAGE;
   // The rounds an accepted weapon commit fired or launched, 0 for every other
   // command and every refusal: a commit given as a command is told in rounds

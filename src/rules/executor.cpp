@@ -20,7 +20,7 @@
 // Below this a destination delta counts as zero.
 static constexpr double ZERODELTA = 0.000001;
 
-bool EXECUTORREFUSE(EXECUTORCOMMAND& c, int64_t code, EXECUTORMESSAGE message) {
+bool EXECUTORREFUSE(EXECUTORCOMMAND& c, GAMERESULTCODE code, EXECUTORMESSAGE message) {
   c.RESULT.ACCEPTED = 0;
   c.RESULT.CODE = code;
   (void)c.RESULT.MESSAGE.SET(EXECUTORMESSAGES[message]);  // every table message fits the 255 bytes

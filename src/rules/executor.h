@@ -93,4 +93,4 @@ void GAMECOMMANDREADAIM(const GAMESTATE& game, int64_t ship, WEAPONKIND kind, ui
 // executor gives a tractor refusal.
 const char* GAMECOMMANDSABOTAGEMESSAGE(int64_t outcome);
 const char* GAMECOMMANDTRACTORFAILUREMESSAGE(int64_t code);
-int64_t GAMECOMMANDTRACTORFAILURECODE(int64_t code);
+GAMERESULTCODE GAMECOMMANDTRACTORFAILURECODE(int64_t code);

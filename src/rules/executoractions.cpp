@@ -191,7 +191,7 @@ static EXECUTORMESSAGE tractorMessage(int64_t code) {
 const char* GAMECOMMANDTRACTORFAILUREMESSAGE(int64_t code) { return EXECUTORMESSAGES[tractorMessage(code)]; }
 
 // A bad contact or destination is the player's argument; the rest is the rules'.
-int64_t GAMECOMMANDTRACTORFAILURECODE(int64_t code) {
+GAMERESULTCODE GAMECOMMANDTRACTORFAILURECODE(int64_t code) {
   return code == TRACTOR_NOCONTACT || code == TRACTOR_BADPOINT ? GAMERESULT_BADARGUMENT : GAMERESULT_REFUSED;
 }
 

@@ -263,7 +263,7 @@ struct EXECUTORCOMMAND {
 [[nodiscard]] bool EXECUTORISACTIVE(const EXECUTORCOMMAND& c);
 
 // Fills a refusal and returns false.
-bool EXECUTORREFUSE(EXECUTORCOMMAND& c, int64_t code, EXECUTORMESSAGE message);
+bool EXECUTORREFUSE(EXECUTORCOMMAND& c, GAMERESULTCODE code, EXECUTORMESSAGE message);
 // Appends an event of the command's sequence. A batch that is already full
 // counts the event in LOST instead; the command stands all the same, since
 // the match has already changed and the batch says what it lost.

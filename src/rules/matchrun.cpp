@@ -76,7 +76,7 @@ bool MATCHNEXTCOMMAND(const GAMESTATE& game, const MATCHRUN& run, GAMECOMMAND& c
 bool MATCHRUNSTEP(GAMESTATE& game, MATCHRUN& run, GAMEEVENTBATCH& events) {
   GAMEEVENTBATCHINITIALIZE(events);
   if (run.STATUS != MATCHRUN_PLAYING) return false;
-  if (run.OUTCOME != 0) return stop(run, MATCHRUN_DECIDED);
+  if (run.OUTCOME != MATCHOUTCOME_UNDECIDED) return stop(run, MATCHRUN_DECIDED);
   if (run.TURNCOMMANDS >= MATCHTURNCOMMANDLIMIT) return stop(run, MATCHRUN_STALLED);
   bool human = false;
   if (!MATCHNEXTCOMMAND(game, run, run.LASTCOMMAND, human))
@@ -93,7 +93,7 @@ bool MATCHRUNSTEP(GAMESTATE& game, MATCHRUN& run, GAMEEVENTBATCH& events) {
   if (run.LASTCOMMAND.KIND == COMMAND_ROBOT) run.ROBOTCOMMANDS += 1;
   run.OUTCOME = GAMEGETMATCHOUTCOME(game);
   run.WINNER = GAMEGETMATCHWINNERSHIPINDEX(game);
-  if (run.OUTCOME != 0) return stop(run, MATCHRUN_DECIDED);
+  if (run.OUTCOME != MATCHOUTCOME_UNDECIDED) return stop(run, MATCHRUN_DECIDED);
   return true;
 }
 

@@ -16,13 +16,14 @@
 
 #include "rules/commands.h"
 #include "rules/records.h"
+#include "rules/status.h"
 
 // Where a run stands (MATCHRUN.STATUS): a scoped type as wide as the field,
 // a number only where a record of the run is read or written, through
 // MATCHRUNSTATUSFROMNUMBER and MATCHRUNSTATUSNUMBER.
 enum class MATCHRUNSTATUS : int64_t {
   MATCHRUN_PLAYING = 0,
-  MATCHRUN_DECIDED = 1,    // GAMEGETMATCHOUTCOME is no longer 0
+  MATCHRUN_DECIDED = 1,    // GAMEGETMATCHOUTCOME is no longer undecided
   MATCHRUN_REFUSED = 2,    // the executor refused LASTCOMMAND; LASTRESULT says why
   MATCHRUN_NOHUMAN = 3,    // a human ship had to act and the hook gave no command
   MATCHRUN_STALLED = 4,    // a turn took more than MATCHTURNCOMMANDLIMIT commands
@@ -59,7 +60,7 @@ struct MATCHRUN {
   int64_t ROBOTCOMMANDS = 0;
   int64_t HUMANCOMMANDS = 0;
   int64_t TURNCOMMANDS = 0;  // commands applied in the turn being played
-  int64_t OUTCOME = 0;       // GAMEGETMATCHOUTCOME after the last command
+  GAMEMATCHOUTCOME OUTCOME = MATCHOUTCOME_UNDECIDED;  // GAMEGETMATCHOUTCOME after the last command
   int64_t WINNER = -1;       // GAMEGETMATCHWINNERSHIPINDEX after the last command
   MATCHHUMANPROC HUMAN = nullptr;
   void* HUMANCONTEXT = nullptr;

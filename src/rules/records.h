@@ -54,12 +54,25 @@ constexpr int64_t GAMEPHASENUMBER(GAMEPHASE phase) { return static_cast<int64_t>
 
 // GAMESTATE.RULESMODE: this game's own rules, the earlier game's rules, or
 // the earlier game's rules with its sound emulation (the rules spend the
-// earlier game's speaker draws only in the last).
-enum GAMERULESMODE : int64_t {
+// earlier game's speaker draws only in the last). A scoped type as wide as
+// the field: a mode is a number only where bytes carry it (the session file,
+// the checksum), through GAMERULESMODEFROMNUMBER and GAMERULESMODENUMBER.
+enum class GAMERULESMODE : int64_t {
   RULESMODE_OWN = 0,
   RULESMODE_EARLIER = 1,
   RULESMODE_EARLIERSOUND = 2,
 };
+using enum GAMERULESMODE;
+static_assert(sizeof(GAMERULESMODE) == sizeof(int64_t));
+// The mode a number read from bytes stands for: false, mode untouched, for a
+// number no mode has.
+[[nodiscard]] constexpr bool GAMERULESMODEFROMNUMBER(int64_t number, GAMERULESMODE& mode) {
+  if (number < static_cast<int64_t>(RULESMODE_OWN) || number > static_cast<int64_t>(RULESMODE_EARLIERSOUND)) return false;
+  mode = static_cast<GAMERULESMODE>(number);
+  return true;
+}
+// The number bytes carry for a mode.
+constexpr int64_t GAMERULESMODENUMBER(GAMERULESMODE mode) { return static_cast<int64_t>(mode); }
 
 // A valid match holds names of at most 80 bytes and class codes of at most 16.
 using OBJECTNAMETEXT = FIXEDTEXT<80>;
@@ -90,11 +103,24 @@ struct ENERGYPOOL {
   ENERGYBANK BANKS[GAMEMAXBANKS] = {};
 };
 
-// Terrain states (TERRAINRECORD.STATE).
-enum : int64_t { TERRAINSTATENONE = 0, TERRAINSTATEPLANET = 1, TERRAINSTATERUBBLE = 2 };
+// Terrain states (TERRAINRECORD.STATE). A scoped type as wide as the field:
+// a state is a number only where bytes carry it (the session file, the
+// checksum), through TERRAINSTATEFROMNUMBER and TERRAINSTATENUMBER.
+enum class TERRAINSTATE : int64_t { TERRAINSTATENONE = 0, TERRAINSTATEPLANET = 1, TERRAINSTATERUBBLE = 2 };
+using enum TERRAINSTATE;
+static_assert(sizeof(TERRAINSTATE) == sizeof(int64_t));
+// The state a number read from bytes stands for: false, state untouched, for
+// a number no state has.
+[[nodiscard]] constexpr bool TERRAINSTATEFROMNUMBER(int64_t number, TERRAINSTATE& state) {
+  if (number < static_cast<int64_t>(TERRAINSTATENONE) || number > static_cast<int64_t>(TERRAINSTATERUBBLE)) return false;
+  state = static_cast<TERRAINSTATE>(number);
+  return true;
+}
+// The number bytes carry for a state.
+constexpr int64_t TERRAINSTATENUMBER(TERRAINSTATE state) { return static_cast<int64_t>(state); }
 
 struct TERRAINRECORD {
-  int64_t STATE = 0;    // a terrain state
+  TERRAINSTATE STATE = TERRAINSTATENONE;
   int64_t EROSION = 0;  // 0..100
   int64_t DEBRIS = 0;
   uint8_t CELLS[TERRAINCELLCOUNT] = {};  // row-major, rows 1..15, columns 1..15
@@ -381,7 +407,7 @@ struct GAMESTATE {
   int64_t SHIPCOUNT = 0;
   int64_t ALLOCATINGSHIP = 0;
   int64_t TURNCOMPLETE = 0;
-  int64_t RULESMODE = RULESMODE_OWN;  // GAMERULESMODE
+  GAMERULESMODE RULESMODE = RULESMODE_OWN;
   struct RANDOMWORDS RANDOMWORDS;
   uint8_t TEAM[GAMEMAXOBJECTS] = {};
   uint8_t SCANLIMIT[GAMEMAXOBJECTS] = {};

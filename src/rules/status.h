@@ -19,12 +19,17 @@ enum class GAMEDAMAGECONTROLAVAILABILITY : int64_t {
 };
 using enum GAMEDAMAGECONTROLAVAILABILITY;
 
-// Match outcome codes.
-enum GAMEMATCHOUTCOME : int64_t {
+// Match outcomes. A scoped type: no bytes carry an outcome, and no program
+// reads one; where a line of text tells one it is GAMEMATCHOUTCOMENUMBER's.
+enum class GAMEMATCHOUTCOME : int64_t {
   MATCHOUTCOME_UNDECIDED = 0,
   MATCHOUTCOME_ONETEAM = 1,
   MATCHOUTCOME_DRAW = 2,
 };
+using enum GAMEMATCHOUTCOME;
+static_assert(sizeof(GAMEMATCHOUTCOME) == sizeof(int64_t));
+// The number a test harness's text line gives an outcome.
+constexpr int64_t GAMEMATCHOUTCOMENUMBER(GAMEMATCHOUTCOME outcome) { return static_cast<int64_t>(outcome); }
 
 // In play: a participant still available in a schedule that counts every
 // ship, with an active world object. Defined here: nearly every rule asks it,
@@ -53,7 +58,7 @@ int64_t GAMEFINDACTIVESHIPBYWORLDOBJECT(const GAMESTATE& game, int64_t object);
 // The human ship allocating energy now, else -1.
 int64_t GAMEGETENERGYALLOCATIONSHIPINDEX(const GAMESTATE& game);
 GAMEDAMAGECONTROLAVAILABILITY GAMEGETDAMAGECONTROLAVAILABILITY(const GAMESTATE& game, int64_t ship);
-int64_t GAMEGETMATCHOUTCOME(const GAMESTATE& game);
+GAMEMATCHOUTCOME GAMEGETMATCHOUTCOME(const GAMESTATE& game);
 int64_t GAMEGETMATCHWINNERSHIPINDEX(const GAMESTATE& game);
 // "Status: <name> | Warp <speed> | Move <actions> | Deflectors <percent>%",
 // or "Status unavailable: no active ship."

@@ -85,7 +85,7 @@ static void writeWorldObject(SESSIONSPAN& w, const GAMESTATE& s, int i) {
                       s.DOCKLOCK[i]});
   for (int t = 0; t < GAMEMAXTEAMS; ++t) sessionPutLong(w, s.SCANSTAGE[t * GAMEMAXOBJECTS + i]);
   const TERRAINRECORD& terrain = s.TERRAIN[i];
-  sessionPutLongs(w, {terrain.STATE, terrain.EROSION, terrain.DEBRIS});
+  sessionPutLongs(w, {TERRAINSTATENUMBER(terrain.STATE), terrain.EROSION, terrain.DEBRIS});
   if (sessionRoom(w, 4 * sizeof terrain.CELLS)) {
     for (uint8_t cell : terrain.CELLS) {
       BYTECODECPUTLE(w.AT, cell, 4);
@@ -116,7 +116,7 @@ static size_t worldBytes(const GAMESTATE& s) {
 
 static void writeParticipants(SESSIONSPAN& w, const GAMESTATE& s) {
   // Word 1 is the low word of the generator, as the rules store it.
-  sessionPutLongs(w, {s.SHIPCOUNT, s.ALLOCATINGSHIP, s.TURNCOMPLETE, s.RULESMODE, s.RANDOMWORDS.LOW,
+  sessionPutLongs(w, {s.SHIPCOUNT, s.ALLOCATINGSHIP, s.TURNCOMPLETE, GAMERULESMODENUMBER(s.RULESMODE), s.RANDOMWORDS.LOW,
                       s.RANDOMWORDS.HIGH});
   for (int64_t i = 0; i < s.SHIPCOUNT; ++i) sessionPutShip(w, s.SHIPS[i]);
 }
@@ -235,18 +235,20 @@ bool SESSIONREADENVIRONMENTALHAZARD(SESSIONREADER& r, ENVIRONMENTALHAZARDRECORD&
   return sessionReadLongs(r, {&h.ACTIVE, &h.KIND, &h.OWNER, &h.SLOT, &h.DAMAGE, &h.STRENGTH});
 }
 
-// A world kind; a number that is no kind is refused where it stands.
-static bool readWorldKind(SESSIONREADER& r, WORLDKIND& kind) {
+// A code of one family, read through the family's conversion; a number the
+// family does not hold is refused where it stands.
+template <typename CODE>
+static bool readCode(SESSIONREADER& r, CODE& code, bool (*fromNumber)(int64_t, CODE&)) {
   SESSIONREADER ahead = r;
   int64_t number = 0;
-  if (!SESSIONREADLONG(ahead, number) || !WORLDKINDFROMNUMBER(number, kind)) return false;
+  if (!SESSIONREADLONG(ahead, number) || !fromNumber(number, code)) return false;
   r = ahead;
   return true;
 }
 
 bool SESSIONREADWORLDOBJECT(SESSIONREADER& r, GAMESTATE& s, int64_t i) {
   WORLDOBJECT& o = s.WORLD.OBJECTS[i];
-  if (!SESSIONREADLONG(r, o.ACTIVE) || !readWorldKind(r, o.KIND)) return false;
+  if (!SESSIONREADLONG(r, o.ACTIVE) || !readCode(r, o.KIND, WORLDKINDFROMNUMBER)) return false;
   if (!SESSIONREADDOUBLE(r, o.X) || !SESSIONREADDOUBLE(r, o.Y) || !SESSIONREADDOUBLE(r, o.VX) ||
       !SESSIONREADDOUBLE(r, o.VY))
     return false;
@@ -260,7 +262,8 @@ bool SESSIONREADWORLDOBJECT(SESSIONREADER& r, GAMESTATE& s, int64_t i) {
   for (int t = 0; t < GAMEMAXTEAMS; ++t)
     if (!readByte(r, 0, 3, s.SCANSTAGE[t * GAMEMAXOBJECTS + i])) return false;
   TERRAINRECORD& terrain = s.TERRAIN[i];
-  if (!sessionReadLongs(r, {&terrain.STATE, &terrain.EROSION, &terrain.DEBRIS})) return false;
+  if (!readCode(r, terrain.STATE, TERRAINSTATEFROMNUMBER) || !sessionReadLongs(r, {&terrain.EROSION, &terrain.DEBRIS}))
+    return false;
   if (!readCells(r, terrain.CELLS)) return false;
   return SESSIONREADDRONEPROJECTILE(r, s.DRONES[i]) && SESSIONREADPLASMAPROJECTILE(r, s.PLASMAS[i]) &&
          SESSIONREADENVIRONMENTALHAZARD(r, s.HAZARDS[i]);
@@ -283,7 +286,7 @@ bool SESSIONREADWORLDSTATE(SESSIONREADER& r, GAMESTATE& s) {
 bool SESSIONREADPARTICIPANTS(SESSIONREADER& r, GAMESTATE& s) {
   if (!sessionReadLongInRange(r, 1, GAMEMAXSHIPS, s.SHIPCOUNT)) return false;
   if (!SESSIONREADLONG(r, s.ALLOCATINGSHIP) || !SESSIONREADLONG(r, s.TURNCOMPLETE)) return false;
-  if (!sessionReadLongInRange(r, RULESMODE_OWN, RULESMODE_EARLIERSOUND, s.RULESMODE)) return false;
+  if (!readCode(r, s.RULESMODE, GAMERULESMODEFROMNUMBER)) return false;
   if (!readByte(r, 0, 65535, s.RANDOMWORDS.LOW) || !readByte(r, 0, 65535, s.RANDOMWORDS.HIGH)) return false;
   for (int64_t i = 0; i < s.SHIPCOUNT; ++i)
     if (!SESSIONREADSHIP(r, s.SHIPS[i])) return false;

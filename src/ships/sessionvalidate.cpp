@@ -31,6 +31,12 @@ bool SESSIONVALUEISFINITE(double value) { return !std::isnan(value) && value >= 
 
 static bool inRange(int64_t value, int64_t lo, int64_t hi) { return value >= lo && value <= hi; }
 
+// A mode copied in with a block may hold any number.
+static bool rulesModeIsKnown(GAMERULESMODE mode) {
+  GAMERULESMODE known = RULESMODE_OWN;
+  return GAMERULESMODEFROMNUMBER(GAMERULESMODENUMBER(mode), known);
+}
+
 static bool knownClass(int64_t classChar) { return inRange(classChar, 0, 255) && ROBOTCLASSCODEISKNOWN(classChar); }
 
 // ---- Header and schedule ------------------------------------------------------
@@ -99,7 +105,7 @@ bool SESSIONGAMEHEADERISVALID(const GAMESTATE& s) {
       !SESSIONVALIDINDEX(o.ACTIVEPARTICIPANT, s.SHIPCOUNT))
     return false;
   if (!SESSIONVALIDINDEX(s.ALLOCATINGSHIP, s.SHIPCOUNT) || !SESSIONBINARYFLAGISVALID(s.TURNCOMPLETE) ||
-      !inRange(s.RULESMODE, RULESMODE_OWN, RULESMODE_EARLIERSOUND))
+      !rulesModeIsKnown(s.RULESMODE))
     return false;
   if (!SESSIONOPERATIONSSTATEISVALID(s) || !SESSIONQUEUEDORDERSAREVALID(s)) return false;
   if (s.TURNCOMPLETE != 0)

@@ -254,37 +254,37 @@ TEST_F(Authority, EachStepRefusesWithItsCodeAndMessage) {
   struct Row {
     const char* what;
     void (*arrange)(Authority&, GAMECOMMAND&, std::vector<uint8_t>&, int64_t&);
-    int64_t code;
+    GAMERESULTCODE code;
     std::string message;
   };
   const Row rows[] = {
-      {"authority inactive", [](Authority& f, GAMECOMMAND&, std::vector<uint8_t>&, int64_t&) { f.authority.ACTIVE = 0; }, 2,
+      {"authority inactive", [](Authority& f, GAMECOMMAND&, std::vector<uint8_t>&, int64_t&) { f.authority.ACTIVE = 0; }, GAMERESULT_NOTNOW,
        "The host authority is not accepting commands."},
-      {"connection slot 8", [](Authority&, GAMECOMMAND&, std::vector<uint8_t>&, int64_t& slot) { slot = 8; }, 3,
+      {"connection slot 8", [](Authority&, GAMECOMMAND&, std::vector<uint8_t>&, int64_t& slot) { slot = 8; }, GAMERESULT_WRONGSHIP,
        "The connection has no command slot."},
-      {"connection slot -1", [](Authority&, GAMECOMMAND&, std::vector<uint8_t>&, int64_t& slot) { slot = -1; }, 3,
+      {"connection slot -1", [](Authority&, GAMECOMMAND&, std::vector<uint8_t>&, int64_t& slot) { slot = -1; }, GAMERESULT_WRONGSHIP,
        "The connection has no command slot."},
       {"malformed payload", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>& p, int64_t&) {
          p = matchtest::payloadOf(c);
          p.pop_back();
-       }, 4,
+       }, GAMERESULT_BADARGUMENT,
        "The command payload is malformed."},
-      {"team is not the connection slot", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SLOT = 1; }, 3,
+      {"team is not the connection slot", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SLOT = 1; }, GAMERESULT_WRONGSHIP,
        "The command slot is not assigned to this connection."},
       {"turn 2", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>& p, int64_t&) { p = matchtest::payloadOf(c, 2); },
-       2, "The command turn is no longer current."},
-      {"unknown ship identity", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIPIDENTITY = 99; }, 4,
+       GAMERESULT_NOTNOW, "The command turn is no longer current."},
+      {"unknown ship identity", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIPIDENTITY = 99; }, GAMERESULT_BADARGUMENT,
        "The active stable object identity is invalid."},
       {"ship identity and index differ",
-       [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIPIDENTITY = 2; }, 4,
+       [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIPIDENTITY = 2; }, GAMERESULT_BADARGUMENT,
        "The active stable object identity is invalid."},
       {"unknown target identity", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.TARGETIDENTITY = 31; },
-       4, "The target stable object identity is invalid."},
-      {"sequence not the next", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SEQUENCE = 1; }, 4,
+       GAMERESULT_BADARGUMENT, "The target stable object identity is invalid."},
+      {"sequence not the next", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SEQUENCE = 1; }, GAMERESULT_BADARGUMENT,
        "The command sequence is not the next host sequence."},
-      {"ship of another slot", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIP = 1; }, 3,
+      {"ship of another slot", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIP = 1; }, GAMERESULT_WRONGSHIP,
        "The selected ship is owned by another slot."},
-      {"ship 30", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIP = 30; }, 3,
+      {"ship 30", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.SHIP = 30; }, GAMERESULT_WRONGSHIP,
        "The selected ship is owned by another slot."},
       {"shared bridge, slot unassigned",
        [](Authority& f, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t& slot) {
@@ -292,11 +292,11 @@ TEST_F(Authority, EachStepRefusesWithItsCodeAndMessage) {
          slot = 5;
          c.SLOT = 5;
        },
-       3, "The command slot has no place on the shared bridge."},
-      {"self-destruct without a shared bridge", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.KIND = COMMAND_FINISHSELFDESTRUCT; }, 5,
+       GAMERESULT_WRONGSHIP, "The command slot has no place on the shared bridge."},
+      {"self-destruct without a shared bridge", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.KIND = COMMAND_FINISHSELFDESTRUCT; }, GAMERESULT_RESERVED,
        "Self-destruct orders require a shared campaign bridge."},
       {"the executor refuses", [](Authority&, GAMECOMMAND& c, std::vector<uint8_t>&, int64_t&) { c.PHASE = PHASE_ALLOCATION; },
-       2, "(executor)"},
+       GAMERESULT_NOTNOW, "(executor)"},
   };
   const std::vector<uint8_t> before = matchtest::sessionBytes(*state);
   ASSERT_FALSE(before.empty());
@@ -329,36 +329,36 @@ TEST_F(Authority, TheEarlierStepWins) {
     const char* what;
     void (*fault)(GAMECOMMAND&);
     int64_t turn;
-    int64_t code;
+    GAMERESULTCODE code;
     const char* message;
   };
   const Row rows[] = {
-      {"team and turn", [](GAMECOMMAND& c) { c.SLOT = 2; }, 2, 3, "The command slot is not assigned to this connection."},
-      {"turn and identity", [](GAMECOMMAND& c) { c.SHIPIDENTITY = 77; }, 2, 2, "The command turn is no longer current."},
+      {"team and turn", [](GAMECOMMAND& c) { c.SLOT = 2; }, 2, GAMERESULT_WRONGSHIP, "The command slot is not assigned to this connection."},
+      {"turn and identity", [](GAMECOMMAND& c) { c.SHIPIDENTITY = 77; }, 2, GAMERESULT_NOTNOW, "The command turn is no longer current."},
       {"ship and target identity",
        [](GAMECOMMAND& c) {
          c.SHIPIDENTITY = 77;
          c.TARGETIDENTITY = 78;
        },
-       1, 4, "The active stable object identity is invalid."},
+       1, GAMERESULT_BADARGUMENT, "The active stable object identity is invalid."},
       {"target identity and sequence",
        [](GAMECOMMAND& c) {
          c.TARGETIDENTITY = 78;
          c.SEQUENCE = 5;
        },
-       1, 4, "The target stable object identity is invalid."},
+       1, GAMERESULT_BADARGUMENT, "The target stable object identity is invalid."},
       {"sequence and owner",
        [](GAMECOMMAND& c) {
          c.SEQUENCE = 5;
          c.SHIP = 2;
        },
-       1, 4, "The command sequence is not the next host sequence."},
+       1, GAMERESULT_BADARGUMENT, "The command sequence is not the next host sequence."},
       {"owner and self-destruct",
        [](GAMECOMMAND& c) {
          c.SHIP = 2;
          c.KIND = COMMAND_FINISHSELFDESTRUCT;
        },
-       1, 3, "The selected ship is owned by another slot."},
+       1, GAMERESULT_WRONGSHIP, "The selected ship is owned by another slot."},
   };
   for (const Row& row : rows) {
     GAMECOMMAND command = relinquish();
@@ -378,7 +378,7 @@ TEST_F(Authority, IdentitiesNameTheShipAndTarget) {
   command = relinquish(matchtest::activeShip(*state));
   command.SHIPIDENTITY = 1000;
   EXPECT_FALSE(apply(matchtest::payloadOf(command), command.SLOT));
-  EXPECT_EQ(result.CODE, 4);
+  EXPECT_EQ(result.CODE, GAMERESULT_BADARGUMENT);
   // An identity without an index names the ship.
   command.SHIPIDENTITY = 0;
   ASSERT_TRUE(GAMEOBJECTIDENTITYGETID(identities, state->SHIPS[command.SHIP].WORLDOBJECT, command.SHIPIDENTITY));
@@ -410,7 +410,7 @@ TEST_F(Authority, SlotTwoForSlotThreesShipPassesOnlyOnASharedBridgeAsTeamZero) {
   hail.VALUE1 = -1;
   hail.PHASE = PHASE_OPERATIONS;
   EXPECT_FALSE(apply(matchtest::payloadOf(hail), 2));
-  EXPECT_EQ(result.CODE, 3);
+  EXPECT_EQ(result.CODE, GAMERESULT_WRONGSHIP);
   EXPECT_EQ(result.MESSAGE.STR(), "The selected ship is owned by another slot.");
   authority.SHAREDBRIDGE = VDTRUE;
   EXPECT_TRUE(apply(matchtest::payloadOf(hail), 2)) << result.MESSAGE.STR();
@@ -466,9 +466,9 @@ TEST_F(Authority, TheSameSequenceTwiceRefusesTheSecond) {
 TEST_F(Authority, SequentialTableVariant) {
   EXPECT_TRUE(MULTIPLAYERAUTHORITYAPPLYCOMMAND(authority, *state, matchtest::payloadOf(relinquish()), 0, result, batch));
   state->WORLD.COUNT = 31;  // no table can be built
-  result.CODE = 9;
+  result.CODE = GAMERESULT_REFUSED;
   EXPECT_FALSE(MULTIPLAYERAUTHORITYAPPLYCOMMAND(authority, *state, matchtest::payloadOf(relinquish()), 0, result, batch));
-  EXPECT_EQ(result.CODE, 0);
+  EXPECT_EQ(result.CODE, GAMERESULT_ACCEPTED);
   EXPECT_EQ(batch.COUNT, 0);
 }
 

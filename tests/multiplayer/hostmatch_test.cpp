@@ -258,7 +258,7 @@ TEST_F(HostMatch, UnboundConnectionsHaveNoSlot) {
   const GAMECOMMAND command = matchtest::relinquish(match->STATE, 0, 0);
   for (const NETWIREKIND kind : {NETWIREKINDCOMMAND, NETWIREKINDCHECKSUMREQUEST}) {
     EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(1, kind, matchtest::payloadOf(command))));
-    EXPECT_EQ(match->RESULT.CODE, 3);
+    EXPECT_EQ(match->RESULT.CODE, GAMERESULT_WRONGSHIP);
     EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The peer has no assigned command slot.");
   }
   EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(8, NETWIREKINDCOMMAND, {})));
@@ -290,7 +290,7 @@ TEST_F(HostMatch, PeerCommandIsAppliedAndBroadcast) {
   GAMECOMMAND forged = order;
   forged.SLOT = 3;
   EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(2, NETWIREKINDCOMMAND, matchtest::payloadOf(forged))));
-  EXPECT_EQ(match->RESULT.CODE, 3);
+  EXPECT_EQ(match->RESULT.CODE, GAMERESULT_WRONGSHIP);
   EXPECT_EQ(matchtest::sessionBytes(match->STATE), before);
   EXPECT_TRUE(sent().empty());
   ASSERT_TRUE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(0, NETWIREKINDCOMMAND, matchtest::payloadOf(order))))
@@ -417,7 +417,7 @@ TEST_F(HostMatch, HostOrderForAnotherSlotsShip) {
   GAMECOMMAND order = matchtest::relinquish(match->STATE, 0, 0);
   order.SHIP = 1;
   EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSLOCALCOMMAND(*match, worker, order));
-  EXPECT_EQ(match->RESULT.CODE, 3);
+  EXPECT_EQ(match->RESULT.CODE, GAMERESULT_WRONGSHIP);
   EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The selected ship is owned by another slot.");
   // On a shared bridge the authority lets it through (the rules then judge it).
   match->AUTHORITY.SHAREDBRIDGE = VDTRUE;
@@ -444,26 +444,26 @@ TEST_F(HostMatch, LocalOrderRefusalsCarryTheirReason) {
   struct Row {
     const char* what;
     void (*arrange)(MULTIPLAYERHOSTMATCH&, GAMECOMMAND&);
-    int64_t code;
+    GAMERESULTCODE code;
     const char* message;
   };
   const Row rows[] = {
-      {"match not set up", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.INITIALIZED = VDFALSE; }, 2,
+      {"match not set up", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.INITIALIZED = VDFALSE; }, GAMERESULT_NOTNOW,
        "The host match is not set up."},
-      {"no local slot", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.LOCALSLOTASSIGNED = VDFALSE; }, 3,
+      {"no local slot", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.LOCALSLOTASSIGNED = VDFALSE; }, GAMERESULT_WRONGSHIP,
        "The host player has no command slot."},
-      {"match not started", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.STARTED = VDFALSE; }, 2,
+      {"match not started", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.STARTED = VDFALSE; }, GAMERESULT_NOTNOW,
        "The match has not started: not every player has joined yet."},
-      {"order outside the payload", [](MULTIPLAYERHOSTMATCH&, GAMECOMMAND& c) { c.X = 3.0e6; }, 4,
+      {"order outside the payload", [](MULTIPLAYERHOSTMATCH&, GAMECOMMAND& c) { c.X = 3.0e6; }, GAMERESULT_BADARGUMENT,
        "The order does not fit the command payload."},
-      {"authority inactive", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.AUTHORITY.ACTIVE = 0; }, 2,
+      {"authority inactive", [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) { m.AUTHORITY.ACTIVE = 0; }, GAMERESULT_NOTNOW,
        "The host authority is not accepting commands."},
       {"shared bridge, host slot unassigned",
        [](MULTIPLAYERHOSTMATCH& m, GAMECOMMAND&) {
          m.AUTHORITY.SHAREDBRIDGE = VDTRUE;
          m.AUTHORITY.SLOTASSIGNED[0] = VDFALSE;
        },
-       3, "The command slot has no place on the shared bridge."},
+       GAMERESULT_WRONGSHIP, "The command slot has no place on the shared bridge."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -526,7 +526,7 @@ TEST_F(HostMatch, DepartedPlayersAndLaterConnectionsAreNotPlayers) {
   order.SHIP = 3;
   for (const NETWIREKIND kind : {NETWIREKINDCOMMAND, NETWIREKINDCHECKSUMREQUEST}) {
     EXPECT_FALSE(MULTIPLAYERHOSTMATCHPROCESSMESSAGE(*match, worker, from(2, kind, matchtest::payloadOf(order))));
-    EXPECT_EQ(match->RESULT.CODE, 3);
+    EXPECT_EQ(match->RESULT.CODE, GAMERESULT_WRONGSHIP);
     EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The peer has no assigned command slot.");
   }
   EXPECT_EQ(matchtest::sessionBytes(match->STATE), before);

@@ -392,7 +392,7 @@ TEST_F(MatchNet, ALaterConnectionOnADepartedIndexIsNotAPlayer) {
   later.send(NETWIREKINDCOMMAND,
              matchtest::payloadOf(matchtest::relinquish(match->STATE, slot, match->AUTHORITY.NEXTSEQUENCE)));
   ASSERT_TRUE(waitPumping([&] { return refused > refusedBefore; }));
-  EXPECT_EQ(match->RESULT.CODE, 3);
+  EXPECT_EQ(match->RESULT.CODE, GAMERESULT_WRONGSHIP);
   EXPECT_EQ(match->RESULT.MESSAGE.STR(), "The peer has no assigned command slot.");
   EXPECT_EQ(matchtest::sessionBytes(match->STATE), before);
 }

@@ -18,16 +18,16 @@ TEST(RobotCommand, Refusals) {
   struct Case {
     const char* what;
     void (*setup)(DRIVERSCENE&, GAMECOMMAND&);
-    int64_t code;
+    GAMERESULTCODE code;
     const char* message;
   };
   const Case cases[] = {
-      {"in allocation", [](DRIVERSCENE& s, GAMECOMMAND&) { s.game->PHASE = PHASE_ALLOCATION; }, 2, "Robot actions require Operations."},
-      {"a human ship acting", [](DRIVERSCENE& s, GAMECOMMAND&) { s.game->SHIPS[0].ROBOT = 0; }, 3,
+      {"in allocation", [](DRIVERSCENE& s, GAMECOMMAND&) { s.game->PHASE = PHASE_ALLOCATION; }, GAMERESULT_NOTNOW, "Robot actions require Operations."},
+      {"a human ship acting", [](DRIVERSCENE& s, GAMECOMMAND&) { s.game->SHIPS[0].ROBOT = 0; }, GAMERESULT_WRONGSHIP,
        "The selected ship is not a CPU-controlled actor."},
-      {"not the acting ship", [](DRIVERSCENE& s, GAMECOMMAND& c) { s.game->SHIPS[1].ROBOT = VDTRUE; c.SHIP = 1; }, 3,
+      {"not the acting ship", [](DRIVERSCENE& s, GAMECOMMAND& c) { s.game->SHIPS[1].ROBOT = VDTRUE; c.SHIP = 1; }, GAMERESULT_WRONGSHIP,
        "The selected ship is not a CPU-controlled actor."},
-      {"seed words for a robot of this game's rules", [](DRIVERSCENE&, GAMECOMMAND& c) { c.SEEDMARKER = -1; }, 4,
+      {"seed words for a robot of this game's rules", [](DRIVERSCENE&, GAMECOMMAND& c) { c.SEEDMARKER = -1; }, GAMERESULT_BADARGUMENT,
        "Only imported compatibility Robots use resolver reseeding."},
   };
   for (const Case& c : cases) {

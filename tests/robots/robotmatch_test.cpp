@@ -71,7 +71,7 @@ TEST(RobotMatch, FourRobotsFightToAnOutcome) {
     EXPECT_EQ(log.WRONGDESTROYED, 0) << "turns whose report named other ships destroyed than left play";
     EXPECT_EQ(log.DESTROYED, first & ~inPlay(*game)) << "every ship that left play was reported";
     EXPECT_NE(log.DESTROYED, 0u);
-    const int64_t outcome = GAMEGETMATCHOUTCOME(*game);
+    const GAMEMATCHOUTCOME outcome = GAMEGETMATCHOUTCOME(*game);
     ASSERT_NE(outcome, MATCHOUTCOME_UNDECIDED);
     for (int64_t i = 0; i < game->SHIPCOUNT; ++i) {
       if (!GAMEISSHIPACTIVE(*game, i)) continue;

@@ -240,14 +240,14 @@ TEST(EventBatch, LayerEventsDisplacePresentationEvents) {
 }
 
 TEST(Commands, OriginalSoundSwitch) {
-  struct Case { int64_t mode, enabled; bool ok; int64_t after; };
-  const Case cases[] = {{0, -1, false, 0}, {0, 0, false, 0}, {1, -1, true, 2}, {2, 0, true, 1}, {2, -1, true, 2}};
+  struct Case { GAMERULESMODE mode; int64_t enabled; bool ok; GAMERULESMODE after; };
+  const Case cases[] = {{RULESMODE_OWN, -1, false, RULESMODE_OWN}, {RULESMODE_OWN, 0, false, RULESMODE_OWN}, {RULESMODE_EARLIER, -1, true, RULESMODE_EARLIERSOUND}, {RULESMODE_EARLIERSOUND, 0, true, RULESMODE_EARLIER}, {RULESMODE_EARLIERSOUND, -1, true, RULESMODE_EARLIERSOUND}};
   for (const Case& c : cases) {
     GAMESTATE game;
     game.RULESMODE = c.mode;
-    EXPECT_EQ(GAMESETORIGINALSOUNDENABLED(game, c.enabled), c.ok) << c.mode;
+    EXPECT_EQ(GAMESETORIGINALSOUNDENABLED(game, c.enabled), c.ok) << GAMERULESMODENUMBER(c.mode);
     EXPECT_EQ(game.RULESMODE, c.after);
-    EXPECT_EQ(GAMEORIGINALSOUNDISENABLED(game), c.after == 2);
+    EXPECT_EQ(GAMEORIGINALSOUNDISENABLED(game), c.after == RULESMODE_EARLIERSOUND);
   }
 }
 

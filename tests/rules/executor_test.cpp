@@ -23,7 +23,7 @@ struct REFUSAL {
   const char* what;
   GAMECOMMANDKIND kind;
   SETUP setup;
-  int64_t code;
+  GAMERESULTCODE code;
   const char* message;
 };
 
@@ -151,7 +151,7 @@ TEST(Executor, ValidationOrder) {
 }
 
 TEST(Executor, PhaseAndShipOfEveryOperationsKind) {
-  struct Case { GAMECOMMANDKIND kind; const char* phase; int64_t notActiveCode; const char* notActive; };
+  struct Case { GAMECOMMANDKIND kind; const char* phase; GAMERESULTCODE notActiveCode; const char* notActive; };
   const Case cases[] = {
       {COMMAND_WARP, "Movement requires Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
       {COMMAND_SCAN, "Science scans require Operations.", GAMERESULT_WRONGSHIP, "The selected ship is not the active participant."},
@@ -196,7 +196,7 @@ TEST(Executor, WarpAndImpulseMovement) {
     GAMECOMMANDKIND kind;
     double x, y;
     bool ok;
-    int64_t code;
+    GAMERESULTCODE code;
     const char* message;
     int64_t distance;
   };
@@ -264,7 +264,7 @@ TEST(Executor, EnergyStep) {
       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE1 = 63; },
       [](GAMESTATE&, GAMECOMMAND& c) { c.VALUE2 = 2; },
   };
-  const int64_t codes[] = {GAMERESULT_NOTNOW, GAMERESULT_WRONGSHIP, GAMERESULT_WRONGSHIP, GAMERESULT_REFUSED, GAMERESULT_REFUSED};
+  const GAMERESULTCODE codes[] = {GAMERESULT_NOTNOW, GAMERESULT_WRONGSHIP, GAMERESULT_WRONGSHIP, GAMERESULT_REFUSED, GAMERESULT_REFUSED};
   const char* messages[] = {"Energy allocation requires the allocation phase.",
                             "The selected ship is not allocating energy.",
                             "The selected ship is not allocating energy.",
@@ -593,7 +593,7 @@ TEST(Executor, MessagesOfSabotageAndTractor) {
   for (int64_t outcome = 0; outcome <= 11; ++outcome)
     EXPECT_STREQ(GAMECOMMANDSABOTAGEMESSAGE(outcome), sabotage[outcome]) << outcome;
   EXPECT_STREQ(GAMECOMMANDSABOTAGEMESSAGE(-1), "Transporter sabotage failed.");
-  struct Tractor { int64_t result; const char* message; int64_t code; };
+  struct Tractor { int64_t result; const char* message; GAMERESULTCODE code; };
   const Tractor tractor[] = {
       {TRACTOR_NOSHIP, "Tractor control has no active ship.", GAMERESULT_REFUSED},
       {TRACTOR_NORANGE, "The tractor system is not powered and operational.", GAMERESULT_REFUSED},

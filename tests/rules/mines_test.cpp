@@ -43,7 +43,7 @@ TEST(Mines, CreationFillsTheSlot) {
   game->SCANSTAGE[3 * GAMEMAXOBJECTS + 2] = 2;
   game->SCANLIMIT[2] = 3;
   game->COMBATSCORE[2] = 45;
-  game->TERRAIN[2].STATE = 1;
+  game->TERRAIN[2].STATE = TERRAINSTATEPLANET;
   game->TOWLOCK[2] = 0;
   const int64_t slot = GAMECREATEENVIRONMENTALHAZARD(*game, HAZARDKINDPOD, 0, 130.25, -70);
   ASSERT_EQ(slot, 2);
@@ -70,7 +70,7 @@ TEST(Mines, CreationFillsTheSlot) {
   EXPECT_EQ(game->TOWLOCK[2], -1);
   EXPECT_EQ(game->TRANSFERLOCK[2], -1);
   EXPECT_EQ(game->DOCKLOCK[2], -1);
-  EXPECT_EQ(game->TERRAIN[2].STATE, 0);
+  EXPECT_EQ(game->TERRAIN[2].STATE, TERRAINSTATENONE);
   EXPECT_EQ(game->COMBATSCORE[2], 45) << "the slot's score is left as it was";
   EXPECT_EQ(game->SHIPS[0].DEPLOYSTOCK, 3) << "creation spends no stock";
   EXPECT_EQ(transporterEnergy(*game), 4) << "creation spends no energy";

@@ -70,7 +70,7 @@ TEST(ShipStatus, HumanAllocationShips) {
 
 TEST(ShipStatus, MatchOutcome) {
   struct Case { const char* what; const char* code0; const char* code1; int64_t team1; bool removeOne, removeBoth;
-                int64_t outcome, winner; };
+                GAMEMATCHOUTCOME outcome; int64_t winner; };
   const Case cases[] = {
       {"nobody has left", "VDC-CRUISER", "VDC-CRUISER", 1, false, false, MATCHOUTCOME_UNDECIDED, -1},
       {"survivor with a long class code wins", "VDC-CRUISER", "VDC-CRUISER", 1, true, false, MATCHOUTCOME_ONETEAM, 1},

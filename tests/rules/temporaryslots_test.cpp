@@ -86,7 +86,7 @@ TEST(TemporarySlots, OccupyTakesTheOwnersSideAndClearsTheOldOccupant) {
   game->DOCKLOCK[1] = 4;
   game->COMBATSCORE[1] = 77;
   game->HAZARDS[1].KIND = HAZARDKINDMINE;  // an inactive hazard record not yet emptied
-  game->TERRAIN[1].STATE = 2;
+  game->TERRAIN[1].STATE = TERRAINSTATERUBBLE;
   game->WORLD.OBJECTS[1].VX = 3;
 
   ASSERT_TRUE(GAMEOCCUPYTEMPORARYRECORDSLOT(*game, 1, 12.5, -4, "Drone", 'V', 0));
@@ -107,7 +107,7 @@ TEST(TemporarySlots, OccupyTakesTheOwnersSideAndClearsTheOldOccupant) {
   EXPECT_EQ(game->COMBATSCORE[1], 77);
   EXPECT_EQ(game->HAZARDS[1].KIND, 0);
   EXPECT_EQ(game->HAZARDS[1].OWNER, -1);
-  EXPECT_EQ(game->TERRAIN[1].STATE, 0);
+  EXPECT_EQ(game->TERRAIN[1].STATE, TERRAINSTATENONE);
   EXPECT_EQ(game->WORLD.COUNT, 2);  // a reused slot does not grow the world
 
   // The slot at the end grows the world and the object count with it.

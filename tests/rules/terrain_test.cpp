@@ -94,11 +94,11 @@ TEST(Terrain, InitializeAndValidity) {
   star.DEBRIS = -1;
   star.CELLS[0] = 1;
   TERRAINDAMAGEINITIALIZE(star, WORLDKIND_NEUTRONSTAR);
-  EXPECT_EQ(planet.STATE, 1);
+  EXPECT_EQ(planet.STATE, TERRAINSTATEPLANET);
   EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(planet.CELLS), 115);
-  EXPECT_EQ(asteroid.STATE, 2);
+  EXPECT_EQ(asteroid.STATE, TERRAINSTATERUBBLE);
   EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(asteroid.CELLS), 84);
-  EXPECT_EQ(star.STATE, 0);
+  EXPECT_EQ(star.STATE, TERRAINSTATENONE);
   EXPECT_EQ(star.EROSION, 0);
   EXPECT_EQ(star.DEBRIS, 0);
   EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(star.CELLS), 0);
@@ -109,13 +109,12 @@ TEST(Terrain, InitializeAndValidity) {
       {"planet at erosion 95", [](TERRAINRECORD& t) { t.EROSION = 95; }, true},
       {"planet at erosion 96", [](TERRAINRECORD& t) { t.EROSION = 96; }, false},
       {"planet with the debris flag", [](TERRAINRECORD& t) { t.DEBRIS = -1; }, false},
-      {"rubble at erosion 100 with debris", [](TERRAINRECORD& t) { t.STATE = 2; t.EROSION = 100; t.DEBRIS = -1; }, true},
-      {"erosion 101", [](TERRAINRECORD& t) { t.STATE = 2; t.EROSION = 101; }, false},
+      {"rubble at erosion 100 with debris", [](TERRAINRECORD& t) { t.STATE = TERRAINSTATERUBBLE; t.EROSION = 100; t.DEBRIS = -1; }, true},
+      {"erosion 101", [](TERRAINRECORD& t) { t.STATE = TERRAINSTATERUBBLE; t.EROSION = 101; }, false},
       {"negative erosion", [](TERRAINRECORD& t) { t.EROSION = -1; }, false},
-      {"debris flag 1", [](TERRAINRECORD& t) { t.STATE = 2; t.DEBRIS = 1; }, false},
+      {"debris flag 1", [](TERRAINRECORD& t) { t.STATE = TERRAINSTATERUBBLE; t.DEBRIS = 1; }, false},
       {"a cell of 2", [](TERRAINRECORD& t) { t.CELLS[100] = 2; }, false},
-      {"no terrain with a solid cell", [](TERRAINRECORD& t) { t.STATE = 0; }, false},
-      {"state 3", [](TERRAINRECORD& t) { t.STATE = 3; }, false},
+      {"no terrain with a solid cell", [](TERRAINRECORD& t) { t.STATE = TERRAINSTATENONE; }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,22 +131,24 @@ TEST(Terrain, ErosionCounts) {
     WORLDKIND worldKind;
     int64_t erosion, points;
     bool halve;
-    int64_t counted, state, erosionAfter, becameDebris, destroyed;
+    int64_t counted;
+    TERRAINSTATE state;
+    int64_t erosionAfter, becameDebris, destroyed;
   };
   const Case cases[] = {
-      {"planet counts a quarter", WORLDKIND_PLANET, 10, 40, false, 10, 1, 20, 0, 0},
-      {"planet at 95, 3 points count nothing", WORLDKIND_PLANET, 95, 3, false, 0, 1, 95, 0, 0},
-      {"planet at 95, 4 points break it", WORLDKIND_PLANET, 95, 4, false, 1, 2, 1, -1, 0},
-      {"class B planet at 95, 7 points count nothing", WORLDKIND_PLANET, 95, 7, true, 0, 1, 95, 0, 0},
-      {"class B planet at 95, 8 points break it", WORLDKIND_PLANET, 95, 8, true, 1, 2, 1, -1, 0},
-      {"asteroid at 94 goes with 1 point", WORLDKIND_ASTEROIDS, 94, 1, false, 1, 2, 95, 0, -1},
-      {"asteroid at 94, 10 points stop at the first", WORLDKIND_ASTEROIDS, 94, 10, false, 10, 2, 95, 0, -1},
-      {"asteroid at 0 goes with its 95th point", WORLDKIND_ASTEROIDS, 0, 95, false, 95, 2, 95, 0, -1},
-      {"asteroid at 0 survives 94 points", WORLDKIND_ASTEROIDS, 0, 94, false, 94, 2, 94, 0, 0},
-      {"asteroid halved", WORLDKIND_ASTEROIDS, 0, 9, true, 4, 2, 4, 0, 0},
-      {"a planet breaks and its debris is gone 94 points later", WORLDKIND_PLANET, 0, 4 * (96 + 94), false, 190, 2, 95, -1, -1},
-      {"a planet one point short of losing its debris", WORLDKIND_PLANET, 0, 4 * (96 + 93), false, 189, 2, 94, -1, 0},
-      {"zero points", WORLDKIND_PLANET, 0, 0, false, 0, 1, 0, 0, 0},
+      {"planet counts a quarter", WORLDKIND_PLANET, 10, 40, false, 10, TERRAINSTATEPLANET, 20, 0, 0},
+      {"planet at 95, 3 points count nothing", WORLDKIND_PLANET, 95, 3, false, 0, TERRAINSTATEPLANET, 95, 0, 0},
+      {"planet at 95, 4 points break it", WORLDKIND_PLANET, 95, 4, false, 1, TERRAINSTATERUBBLE, 1, -1, 0},
+      {"class B planet at 95, 7 points count nothing", WORLDKIND_PLANET, 95, 7, true, 0, TERRAINSTATEPLANET, 95, 0, 0},
+      {"class B planet at 95, 8 points break it", WORLDKIND_PLANET, 95, 8, true, 1, TERRAINSTATERUBBLE, 1, -1, 0},
+      {"asteroid at 94 goes with 1 point", WORLDKIND_ASTEROIDS, 94, 1, false, 1, TERRAINSTATERUBBLE, 95, 0, -1},
+      {"asteroid at 94, 10 points stop at the first", WORLDKIND_ASTEROIDS, 94, 10, false, 10, TERRAINSTATERUBBLE, 95, 0, -1},
+      {"asteroid at 0 goes with its 95th point", WORLDKIND_ASTEROIDS, 0, 95, false, 95, TERRAINSTATERUBBLE, 95, 0, -1},
+      {"asteroid at 0 survives 94 points", WORLDKIND_ASTEROIDS, 0, 94, false, 94, TERRAINSTATERUBBLE, 94, 0, 0},
+      {"asteroid halved", WORLDKIND_ASTEROIDS, 0, 9, true, 4, TERRAINSTATERUBBLE, 4, 0, 0},
+      {"a planet breaks and its debris is gone 94 points later", WORLDKIND_PLANET, 0, 4 * (96 + 94), false, 190, TERRAINSTATERUBBLE, 95, -1, -1},
+      {"a planet one point short of losing its debris", WORLDKIND_PLANET, 0, 4 * (96 + 93), false, 189, TERRAINSTATERUBBLE, 94, -1, 0},
+      {"zero points", WORLDKIND_PLANET, 0, 0, false, 0, TERRAINSTATEPLANET, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,5 +229,23 @@ TEST(Terrain, ErosionRefusals) {
     EXPECT_EQ(words.HIGH, 4);
     EXPECT_EQ(r.POINTS, 0);
     EXPECT_EQ(r.DRAWS, 0);
+  }
+}
+
+// The numbers a session file carries for the states: 0 none, 1 a planet,
+// 2 rubble, each read back as its state; any other number is refused and
+// leaves the state as it was.
+TEST(Terrain, StateNumbers) {
+  const TERRAINSTATE states[] = {TERRAINSTATENONE, TERRAINSTATEPLANET, TERRAINSTATERUBBLE};
+  for (int64_t number = 0; number < 3; ++number) {
+    TERRAINSTATE state = number == 0 ? TERRAINSTATERUBBLE : TERRAINSTATENONE;
+    ASSERT_TRUE(TERRAINSTATEFROMNUMBER(number, state)) << number;
+    EXPECT_EQ(state, states[number]) << number;
+    EXPECT_EQ(TERRAINSTATENUMBER(state), number);
+  }
+  for (const int64_t number : {int64_t{-1}, int64_t{3}, INT64_MAX}) {
+    TERRAINSTATE state = TERRAINSTATEPLANET;
+    EXPECT_FALSE(TERRAINSTATEFROMNUMBER(number, state)) << number;
+    EXPECT_EQ(state, TERRAINSTATEPLANET) << number;
   }
 }

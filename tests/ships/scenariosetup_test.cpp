@@ -66,7 +66,7 @@ TEST(ScenarioSetup, ShipWithoutAnyDefinitionGetsTheDefaultProfile) {
   const CLONESHIP& s = game->SHIPS[0];
   EXPECT_EQ(s.CLASSCODE.VIEW(), "UNKNOWN-HULL");
   EXPECT_EQ(s.DEFINED, 0);
-  EXPECT_EQ(game->RULESMODE, 0);
+  EXPECT_EQ(game->RULESMODE, RULESMODE_OWN);
   EXPECT_EQ(InstalledCount(s), 0);
   EXPECT_EQ(s.MAINPOWER, 15);
   EXPECT_EQ(s.ENERGY.TOTAL, 15);
@@ -97,11 +97,11 @@ TEST(ScenarioSetup, ShipWithoutAnyDefinitionGetsTheDefaultProfile) {
 }
 
 TEST(ScenarioSetup, RulesModeFollowsTheClassCodes) {
-  struct Case { const char* what; const char* first; const char* second; int64_t mode; };
+  struct Case { const char* what; const char* first; const char* second; GAMERULESMODE mode; };
   const Case cases[] = {
-      {"two earlier-game classes", "FBB", " kbb ", 1},
-      {"one own template", "FBB", "SVC-CUTTER", 0},
-      {"a four-letter code", "FBBX", "KBB", 0},
+      {"two earlier-game classes", "FBB", " kbb ", RULESMODE_EARLIER},
+      {"one own template", "FBB", "SVC-CUTTER", RULESMODE_OWN},
+      {"a four-letter code", "FBBX", "KBB", RULESMODE_OWN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,7 +162,7 @@ TEST(ScenarioSetup, TerrainImagePresentOrGenerated) {
   uint8_t expected[TERRAINCELLCOUNT];
   TERRAINCELLIMAGEBUILDOPENDATA(expected, WORLDKIND_PLANET, 4242);
   for (int c = 0; c < TERRAINCELLCOUNT; ++c) ASSERT_EQ(game->TERRAIN[built].CELLS[c], expected[c]) << c;
-  EXPECT_EQ(game->TERRAIN[kept].STATE, 1);
+  EXPECT_EQ(game->TERRAIN[kept].STATE, TERRAINSTATEPLANET);
 }
 
 TEST(ScenarioSetup, AllRobotScenarioBeginsOperations) {

@@ -73,11 +73,11 @@ inline std::unique_ptr<GAMESTATE> SESSIONFIXTURERICH() {
   const int64_t b = SESSIONFIXTUREADDSHIP(g, 'R', 1, -300.5, 50.25, "Rook");
   const int64_t c = SESSIONFIXTUREADDSHIP(g, 'X', 2, 1e12, -1e12, "Xebec");
   const int64_t planet = FIXTUREADDOBJECT(g, WORLDKIND_PLANET, 500, 500, "Morvek Prime");
-  g.TERRAIN[planet].STATE = 1;
+  g.TERRAIN[planet].STATE = TERRAINSTATEPLANET;
   g.TERRAIN[planet].EROSION = 40;
   for (int cell = 16; cell < 60; cell += 3) g.TERRAIN[planet].CELLS[cell] = 1;
   const int64_t rocks = FIXTUREADDOBJECT(g, WORLDKIND_ASTEROIDS, -500, 700, "");
-  g.TERRAIN[rocks].STATE = 2;
+  g.TERRAIN[rocks].STATE = TERRAINSTATERUBBLE;
   g.TERRAIN[rocks].EROSION = 94;
   g.TERRAIN[rocks].DEBRIS = VDTRUE;
   g.TERRAIN[rocks].CELLS[224] = 1;
@@ -167,7 +167,7 @@ inline std::unique_ptr<GAMESTATE> SESSIONFIXTURERICH() {
   g.CHOICE[0] = 3;
   g.HAIL[7] = 29;
   g.INTERACTIONBYTE = 29;
-  g.RULESMODE = 2;
+  g.RULESMODE = RULESMODE_EARLIERSOUND;
   g.RANDOMWORDS = RANDOMWORDS{65535, 1234};
   g.WORLD.OBJECTS[planet].VX = -0.5;
   g.WORLD.OBJECTS[rocks].VY = 1e-300;

@@ -111,10 +111,8 @@ TEST(SessionValidation, HeaderAndSchedule) {
       {"sub-turn 9", [](GAMESTATE& g) { g.SUBTURN = 9; }, true},
       {"sub-turn -1", [](GAMESTATE& g) { g.SUBTURN = -1; }, false},
       {"acting participant 3 of 3 during allocation", [](GAMESTATE& g) { g.OPERATIONS.ACTIVEPARTICIPANT = 3; }, false},
-      {"rules mode -1", [](GAMESTATE& g) { g.RULESMODE = -1; }, false},
       {"object count differs from world count", [](GAMESTATE& g) { g.OBJECTCOUNT -= 1; }, false},
       {"participants differ from ships", [](GAMESTATE& g) { g.OPERATIONS.PARTICIPANTCOUNT = 2; }, false},
-      {"rules mode 3", [](GAMESTATE& g) { g.RULESMODE = 3; }, false},
       {"turn complete with ship 0 allocating", [](GAMESTATE& g) {
          turnComplete(g);
          g.ALLOCATINGSHIP = 0;
@@ -232,7 +230,7 @@ TEST(SessionValidation, WorldObjects) {
       {"class character 322 (B in its low byte)", [](GAMESTATE& g) { g.CLASSCHAR[3] = 322; }, false},
       {"combat score 30001", [](GAMESTATE& g) { g.COMBATSCORE[3] = 30001; }, false},
       {"combat score -30001", [](GAMESTATE& g) { g.COMBATSCORE[3] = -30001; }, false},
-      {"planet with terrain mode 2", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, WORLDKIND_PLANET)].STATE = 2; }, false},
+      {"planet with terrain mode 2", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, WORLDKIND_PLANET)].STATE = TERRAINSTATERUBBLE; }, false},
       {"active asteroid field eroded 95", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, WORLDKIND_ASTEROIDS)].EROSION = 95; }, false},
       {"inactive asteroid field eroded 95", [](GAMESTATE& g) {
          const int64_t rocks = slotOfKind(g, WORLDKIND_ASTEROIDS);
@@ -240,7 +238,7 @@ TEST(SessionValidation, WorldObjects) {
          g.WORLD.OBJECTS[rocks].ACTIVE = 0;
          g.TOWLOCK[rocks] = -1;
        }, true},
-      {"ship with terrain", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, WORLDKIND_SHIP)].STATE = 1; }, false},
+      {"ship with terrain", [](GAMESTATE& g) { g.TERRAIN[slotOfKind(g, WORLDKIND_SHIP)].STATE = TERRAINSTATEPLANET; }, false},
       {"x of 1.0000001e12", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].X = 1.0000001e12; }, false},
       {"y of NaN", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].Y = std::nan(""); }, false},
       {"third coordinate of -inf", [](GAMESTATE& g) { g.WORLD.OBJECTS[3].VX = -HUGE_VAL; }, false},

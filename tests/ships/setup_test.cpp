@@ -266,7 +266,7 @@ namespace {
 // something else than its reset value.
 std::unique_ptr<GAMESTATE> UsedMatch() {
   auto game = std::make_unique<GAMESTATE>();
-  game->RULESMODE = 2;
+  game->RULESMODE = RULESMODE_EARLIERSOUND;
   game->PLAYERKILLMASK = 5;
   game->PLAYERSELFDESTRUCTMASK = 9;
   game->TACTICALEFFECTS.COUNT = 3;
@@ -277,7 +277,7 @@ std::unique_ptr<GAMESTATE> UsedMatch() {
     EXPECT_TRUE(game->OBJECTNAME[s].SET("Wreck"));
     game->CLASSCHAR[s] = 'R';
     game->COMBATSCORE[s] = -400;
-    game->TERRAIN[s].STATE = 1;
+    game->TERRAIN[s].STATE = TERRAINSTATEPLANET;
     game->TERRAIN[s].CELLS[112] = 1;
     game->HAZARDS[s].ACTIVE = -1;
     game->HAZARDS[s].KIND = 1;
@@ -296,7 +296,7 @@ std::unique_ptr<GAMESTATE> UsedMatch() {
 TEST(SetupReset, WorldMetadata) {
   auto game = UsedMatch();
   GAMEINITIALIZEWORLDMETADATA(*game);
-  EXPECT_EQ(game->RULESMODE, 0);
+  EXPECT_EQ(game->RULESMODE, RULESMODE_OWN);
   EXPECT_EQ(game->INTERACTIONBYTE, 6);
   EXPECT_EQ(game->PLAYERKILLMASK, 0);
   EXPECT_EQ(game->PLAYERSELFDESTRUCTMASK, 0);
@@ -317,7 +317,7 @@ TEST(SetupReset, WorldMetadata) {
     EXPECT_TRUE(game->OBJECTNAME[s].EMPTY());
     EXPECT_EQ(game->CLASSCHAR[s], -1);
     EXPECT_EQ(game->COMBATSCORE[s], 0);
-    EXPECT_EQ(game->TERRAIN[s].STATE, 0);
+    EXPECT_EQ(game->TERRAIN[s].STATE, TERRAINSTATENONE);
     EXPECT_EQ(TERRAINCELLIMAGEOCCUPIEDCOUNT(game->TERRAIN[s].CELLS), 0);
     EXPECT_EQ(game->TOWLOCK[s], -1);
     EXPECT_EQ(game->TRANSFERLOCK[s], -1);
@@ -386,11 +386,11 @@ TEST(SetupContact, NameLongerThanAWorldNameIsRefused) {
 }
 
 TEST(SetupContact, TerrainSeededBySlotAndClassKeptWhole) {
-  struct Case { const char* what; WORLDKIND kind; int64_t classChar, mode; };
+  struct Case { const char* what; WORLDKIND kind; int64_t classChar; TERRAINSTATE mode; };
   const Case cases[] = {
-      {"planet", WORLDKIND_PLANET, -1, 1},
-      {"asteroid", WORLDKIND_ASTEROIDS, -1, 2},
-      {"starbase keeps a class beyond a byte", WORLDKIND_STARBASE, 0x146, 0},
+      {"planet", WORLDKIND_PLANET, -1, TERRAINSTATEPLANET},
+      {"asteroid", WORLDKIND_ASTEROIDS, -1, TERRAINSTATERUBBLE},
+      {"starbase keeps a class beyond a byte", WORLDKIND_STARBASE, 0x146, TERRAINSTATENONE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

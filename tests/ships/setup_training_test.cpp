@@ -39,7 +39,7 @@ void ExpectFreshMatch(const GAMESTATE& game, int64_t ships, int64_t objects, uin
   EXPECT_EQ(game.SUBTURN, 0);
   EXPECT_EQ(game.TURNCOMPLETE, 0);
   EXPECT_EQ(game.ALLOCATINGSHIP, 0);
-  EXPECT_EQ(game.RULESMODE, 0);
+  EXPECT_EQ(game.RULESMODE, RULESMODE_OWN);
   EXPECT_EQ(game.SHIPCOUNT, ships);
   EXPECT_EQ(game.WORLD.COUNT, objects);
   EXPECT_EQ(game.OBJECTCOUNT, objects);
@@ -82,7 +82,7 @@ TEST(TrainingSetup, TrainingAndDuelPlacements) {
       EXPECT_EQ(game->CLASSCHAR[slot], e.classChar);
       EXPECT_EQ(game->TEAM[slot], e.team);
       EXPECT_EQ(game->SCANLIMIT[slot], 3);
-      EXPECT_EQ(game->TERRAIN[slot].STATE, 0);
+      EXPECT_EQ(game->TERRAIN[slot].STATE, TERRAINSTATENONE);
     }
     // Slots beyond the ship count are not ships of the match and keep what they held.
     EXPECT_EQ(game->SHIPS[7].NAME, "Left over");

@@ -93,7 +93,7 @@ inline GAMECOMMAND FIXTUREORDER(GAMECOMMANDKIND kind) {
 
 // The refusal leaves the match as it was but for the per-command fields, the
 // result unaccepted with that code and message, and no event.
-inline void FIXTUREEXPECTREFUSED(GAMESTATE& game, const GAMECOMMAND& command, int64_t code, const char* message,
+inline void FIXTUREEXPECTREFUSED(GAMESTATE& game, const GAMECOMMAND& command, GAMERESULTCODE code, const char* message,
                                  bool fromPeer = false) {
   auto expected = std::make_unique<GAMESTATE>(game);
   GAMECLEARPERCOMMANDFIELDS(*expected);

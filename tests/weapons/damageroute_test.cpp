@@ -47,7 +47,8 @@ TEST(IncomingDamage, DeflectorAbsorptionAndWear) {
   struct Case {
     const char* what;
     bool starbase;
-    int64_t reserve, damage, reliability, bands, points, rulesMode;
+    int64_t reserve, damage, reliability, bands, points;
+    GAMERULESMODE rulesMode;
     int64_t reserveAfter, reliabilityAfter, bandsAfter, speakerDraws;
   };
   const Case cases[] = {

@@ -161,12 +161,12 @@ TEST(Blast, MainPowerZeroStillExplodes) {
 // Earlier-game explosions spend 1,200 display steps (1,400 with the sound
 // emulation), and every object hit 25 speaker draws in rules mode 2 only.
 TEST(Blast, PresentationDrawsByRulesMode) {
-  struct Case { int64_t rulesMode, steps, explosionKind; };
-  const Case cases[] = {{0, 0, GAMEEFFECT_EXPLOSION},
-                        {1, 1200, GAMEEFFECT_ORIGINALEXPLOSION},
-                        {2, 1400 + 3 * 25, GAMEEFFECT_ORIGINALEXPLOSION}};
+  struct Case { GAMERULESMODE rulesMode; int64_t steps, explosionKind; };
+  const Case cases[] = {{RULESMODE_OWN, 0, GAMEEFFECT_EXPLOSION},
+                        {RULESMODE_EARLIER, 1200, GAMEEFFECT_ORIGINALEXPLOSION},
+                        {RULESMODE_EARLIERSOUND, 1400 + 3 * 25, GAMEEFFECT_ORIGINALEXPLOSION}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.rulesMode);
+    SCOPED_TRACE(GAMERULESMODENUMBER(c.rulesMode));
     BlastMatch m;
     ASSERT_TRUE(m.begin());
     m.rock(5, 0);

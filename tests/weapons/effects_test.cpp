@@ -167,7 +167,7 @@ TEST(PresentationDraws, SeedAndSingleDraws) {
 }
 
 TEST(PresentationDraws, BurstBudget) {
-  struct Case { const char* what; int64_t mode, magnitude, value, steps; };
+  struct Case { const char* what; GAMERULESMODE mode; int64_t magnitude, value, steps; };
   const Case cases[] = {
       {"this game's own rules", RULESMODE_OWN, 12, 6, 80},
       {"the earlier game's rules", RULESMODE_EARLIER, 12, 6, 80},
@@ -199,7 +199,7 @@ TEST(PresentationDraws, BurstBudget) {
 // the bounded draw would have refused.
 TEST(PresentationDraws, BurstWithNoMagnitudeTakesPlainSteps) {
   auto game = threeObjects();
-  game->RULESMODE = 1;
+  game->RULESMODE = RULESMODE_EARLIER;
   RANDOMWORDS words;
   ORIGINALRANDOMSEEDWORDS(words, 5, 6);
   ASSERT_TRUE(GAMERECORDORIGINALBURST(*game, 1, 1, 0, 0, 0, words));
@@ -213,7 +213,7 @@ TEST(PresentationDraws, BurstWithNoMagnitudeTakesPlainSteps) {
 }
 
 TEST(PresentationDraws, ExplosionBudget) {
-  struct Case { const char* what; int64_t mode, radius, steps; };
+  struct Case { const char* what; GAMERULESMODE mode; int64_t radius, steps; };
   const Case cases[] = {
       {"radius 40, the earlier game's rules", RULESMODE_EARLIER, 40, 1200},
       {"radius 40, with its sound", RULESMODE_EARLIERSOUND, 40, 1400},
@@ -242,7 +242,7 @@ TEST(PresentationDraws, ExplosionBudget) {
 // cannot carry the radius (effect values are 0..100) and is counted as dropped.
 TEST(PresentationDraws, WideExplosionDrawsButDropsItsEffect) {
   auto game = threeObjects();
-  game->RULESMODE = 1;
+  game->RULESMODE = RULESMODE_EARLIER;
   RANDOMWORDS words;
   const RANDOMWORDS before = words;
   ASSERT_TRUE(GAMERECORDORIGINALEXPLOSION(*game, 1, 200, 0, 0, words));
@@ -266,7 +266,7 @@ TEST(PresentationDraws, RefusalsDrawNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto game = threeObjects();
-    game->RULESMODE = 2;
+    game->RULESMODE = RULESMODE_EARLIERSOUND;
     ORIGINALRANDOMSEEDWORDS(game->RANDOMWORDS, 8, 9);
     const GAMESTATE before = *game;
     EXPECT_FALSE(c.call(*game, game->RANDOMWORDS));

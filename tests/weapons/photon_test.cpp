@@ -161,7 +161,7 @@ TEST(PhotonFire, AnObstacleTakesTheRoundAndSplashesTheTarget) {
   // the target 10 beyond it takes the splash of 2, shown as 5.
   auto game = photonDuel(100, 0);
   const int64_t rock = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 90, 0, "Rock");
-  game->TERRAIN[rock].STATE = 2;
+  game->TERRAIN[rock].STATE = TERRAINSTATERUBBLE;
   planPhoton(*game, 1, 1, CONTACT_CLEAR);
   // Threshold at the rock: 0 + 0 + 90 / 5 - 80 + 100 = 38.
   const RANDOMWORDS seed = FIXTUREFINDWORDS([](RANDOMWORDS& w) {
@@ -222,7 +222,7 @@ TEST(PhotonFire, SplashEffectsAndSplashDamage) {
     SCOPED_TRACE(c.what);
     auto game = photonDuel(500, 500);
     const int64_t rock = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 100, 0, "Rock");
-    game->TERRAIN[rock].STATE = 2;
+    game->TERRAIN[rock].STATE = TERRAINSTATERUBBLE;
     const int64_t buoy = addBuoy(*game, 105, 0, 100);
     // A wreck out of play within the splash takes nothing and shows nothing.
     const int64_t gone = addBuoy(*game, 95, 0, 100);
@@ -276,7 +276,7 @@ TEST(PhotonFire, RoundsAtADestroyedTargetAreNotFiredOrCharged) {
   auto game = photonDuel(500, 500);
   const int64_t buoy = addBuoy(*game, 100, 0, 1);
   const int64_t rock = FIXTUREADDOBJECT(*game, WORLDKIND_ASTEROIDS, 300, 0, "Rock");
-  game->TERRAIN[rock].STATE = 2;
+  game->TERRAIN[rock].STATE = TERRAINSTATERUBBLE;
   game->SHIPS[0].PHOTONACCURACY = 100;
   planPhoton(*game, buoy, 3, CONTACT_CLEAR);
   ASSERT_TRUE(GAMEALLOCATEACTIVEWEAPONROUNDWITHCONTACT(*game, rock, WEAPON_PHOTON, CONTACT_CLEAR));

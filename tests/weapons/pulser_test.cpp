@@ -296,12 +296,12 @@ static EXPECTEDROUND expectedRound(RANDOMWORDS& words, int64_t damage, bool clas
 // Two rounds at a planet 100 below (no terrain: it takes no damage and draws
 // nothing), so every draw of the commit is a presentation draw.
 TEST(PulserCommit, RoundsRecordEffectsChargeAndClose) {
-  struct Case { const char* what; int64_t classChar, rulesMode, kind; bool classB, sound; };
+  struct Case { const char* what; int64_t classChar; GAMERULESMODE rulesMode; int64_t kind; bool classB, sound; };
   const Case cases[] = {
-      {"this game's shooter", 'V', 0, GAMEEFFECT_PULSERROUND, false, false},
-      {"class B shooter", SHIPCLASSB, 0, GAMEEFFECT_CLASSBPULSERROUND, true, false},
-      {"class B shooter with the earlier game's sound", SHIPCLASSB, 2, GAMEEFFECT_CLASSBPULSERROUND, true, true},
-      {"sound alone changes nothing for others", 'K', 2, GAMEEFFECT_PULSERROUND, false, true},
+      {"this game's shooter", 'V', RULESMODE_OWN, GAMEEFFECT_PULSERROUND, false, false},
+      {"class B shooter", SHIPCLASSB, RULESMODE_OWN, GAMEEFFECT_CLASSBPULSERROUND, true, false},
+      {"class B shooter with the earlier game's sound", SHIPCLASSB, RULESMODE_EARLIERSOUND, GAMEEFFECT_CLASSBPULSERROUND, true, true},
+      {"sound alone changes nothing for others", 'K', RULESMODE_EARLIERSOUND, GAMEEFFECT_PULSERROUND, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -515,11 +515,11 @@ TEST(ResidualDamage, RejectedCriticalPutsMatchAndRecordBack) {
 }
 
 TEST(ResidualDamage, CriticalRandomDraws) {
-  struct Case { const char* what; int64_t rulesMode; bool photonRoll; int64_t draws; };
+  struct Case { const char* what; GAMERULESMODE rulesMode; bool photonRoll; int64_t draws; };
   const Case cases[] = {
-      {"one draw of bound 14", 0, true, 1},
-      {"sound on, not the photon launcher", 2, false, 1},
-      {"sound on, the photon launcher's first critical beeps", 2, true, 26},
+      {"one draw of bound 14", RULESMODE_OWN, true, 1},
+      {"sound on, not the photon launcher", RULESMODE_EARLIERSOUND, false, 1},
+      {"sound on, the photon launcher's first critical beeps", RULESMODE_EARLIERSOUND, true, 26},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -604,9 +604,9 @@ TEST(ResidualDamage, WastedPointsCostTheirDrawsAndTheHitSucceeds) {
 // roll. Every device target has had its critical, so device rolls do nothing
 // and the point ends at the first cosmetic or reactor roll.
 TEST(ResidualDamage, CriticalDrawOrderWithAndWithoutSound) {
-  for (int64_t rulesMode : {int64_t{0}, int64_t{2}}) {
-    SCOPED_TRACE(rulesMode);
-    const bool sound = rulesMode == 2;
+  for (const GAMERULESMODE rulesMode : {RULESMODE_OWN, RULESMODE_EARLIERSOUND}) {
+    SCOPED_TRACE(GAMERULESMODENUMBER(rulesMode));
+    const bool sound = rulesMode == RULESMODE_EARLIERSOUND;
     auto replay = [sound](RANDOMWORDS& w) {
       if (!primaryRollIn(w, 0, 1)) return int64_t{0};
       int64_t attempts = 0;
@@ -711,7 +711,7 @@ TEST(ResidualDamage, ManyPointsMatchTheLiteralStepAtEveryPoint) {
       {"unfitted", [](GAMESTATE& g) { unfit(g.SHIPS[0], {SENSORS, PHOTONTORPEDOES, DISRUPTORS, DEFLECTORS}); }},
       {"wrapped sensors", [](GAMESTATE& g) { setDamage(g.SHIPS[0], SENSORS, -126); }},
       {"criticals spent, sound on", [](GAMESTATE& g) {
-         g.RULESMODE = 2;
+         g.RULESMODE = RULESMODE_EARLIERSOUND;
          for (int64_t& flag : g.SHIPS[0].CRITICALHISTORY) flag = VDTRUE;
        }},
       {"doomed", [](GAMESTATE& g) { doomResidual(g.SHIPS[0]); }},

@@ -103,7 +103,7 @@ std::string CLIENTNETWORKORDERREFUSAL(const GAMESTATE& match, const GAMECOMMAND&
     return {};
   // Only the refusals of the moment (the wrong phase, a ship that is not
   // acting) are said here; the host answers every other one itself.
-  const int64_t code = trial->RESULT.CODE;
+  const GAMERESULTCODE code = trial->RESULT.CODE;
   if (code != GAMERESULT_NOTNOW && code != GAMERESULT_WRONGSHIP) return {};
   return trial->RESULT.MESSAGE.STR();
 }

@@ -26,11 +26,11 @@ constexpr const char* OPERATIONSHALTDETAIL = "Command input is paused. Choose ho
 void CONFIGUREOPERATIONSHALTWIDGETS(bool robotsequence, bool campaign);
 // Evaluates the match's outcome (GAMEMATCHOUTCOME) and shows or hides the
 // match result dialog.
-void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::string& status);
+void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, GAMEMATCHOUTCOME& outcome, std::string& status);
 // The result dialog's detail for an outcome and the winner the rules name:
 // a winner outside the match's ships reads as a draw. Returns the outcome
 // shown (MATCHOUTCOME_UNDECIDED with the detail left as it was).
-int64_t CLIENTMATCHRESULTTEXT(const GAMESTATE& game, int64_t outcome, int64_t winner, std::string& detail);
+GAMEMATCHOUTCOME CLIENTMATCHRESULTTEXT(const GAMESTATE& game, GAMEMATCHOUTCOME outcome, int64_t winner, std::string& detail);
 void CLIENTLAYOUTMATCHRESULT();
 // Puts the client into the screen the match needs and resets every sub-mode.
 void ENTERLOADEDSESSIONSCREEN(const GAMESTATE& match, CLIENTSCREEN& currentscreen, int64_t& robotships,

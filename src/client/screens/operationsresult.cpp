@@ -17,7 +17,7 @@
 
 using namespace operationsflow;
 
-void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, int64_t& outcome, std::string& status) {
+void UPDATEMATCHRESULTWIDGETS(const GAMESTATE& game, GAMEMATCHOUTCOME& outcome, std::string& status) {
   // A decided match outranks the turn completion dialog: a last ship lost at
   // the end of a turn (a confirmed self-destruct) would otherwise offer to
   // continue a match that is over.
@@ -80,7 +80,7 @@ bool teamWinText(const GAMESTATE& game, int64_t winner, std::string& detail) {
 
 }  // namespace operationsflow
 
-int64_t CLIENTMATCHRESULTTEXT(const GAMESTATE& game, int64_t outcome, int64_t winner, std::string& detail) {
+GAMEMATCHOUTCOME CLIENTMATCHRESULTTEXT(const GAMESTATE& game, GAMEMATCHOUTCOME outcome, int64_t winner, std::string& detail) {
   if (outcome != MATCHOUTCOME_ONETEAM && outcome != MATCHOUTCOME_DRAW) return MATCHOUTCOME_UNDECIDED;
   if (outcome == MATCHOUTCOME_ONETEAM && winner >= 0 && winner < std::clamp<int64_t>(game.SHIPCOUNT, 0, GAMEMAXSHIPS)) {
     if (!teamWinText(game, winner, detail))

@@ -277,18 +277,18 @@ TEST_F(NetworkStep, AHostsEndIsToldApartFromALostConnection) {
     const char* what;
     NETWIREKIND kind;
     std::vector<uint8_t> payload;
-    int64_t resultshown;
+    GAMEMATCHOUTCOME resultshown;
     int64_t result, stops, menus;
     const char* menutext;
   };
   const Case cases[] = {
-      {"the host ended the match", NETWIREKINDLOBBY, lobby(0), 0, CLIENTNETWORKHOSTLOST, 1, 1,
+      {"the host ended the match", NETWIREKINDLOBBY, lobby(0), MATCHOUTCOME_UNDECIDED, CLIENTNETWORKHOSTLOST, 1, 1,
        "The host ended the match."},
-      {"the connection to the host closed", QUEUECONTROLPEERDISCONNECTED, {}, 0, CLIENTNETWORKHOSTLOST, 1, 1,
+      {"the connection to the host closed", QUEUECONTROLPEERDISCONNECTED, {}, MATCHOUTCOME_UNDECIDED, CLIENTNETWORKHOSTLOST, 1, 1,
        "Connection to the host was lost."},
-      {"the host's lobby of a running match", NETWIREKINDLOBBY, lobby(-1), 0, CLIENTNETWORKTAKEN, 0, 0, ""},
-      {"a lobby that does not decode", NETWIREKINDLOBBY, {1, 2, 3}, 0, CLIENTNETWORKTAKEN, 0, 0, ""},
-      {"the host ended a decided match", NETWIREKINDLOBBY, lobby(0), 1, CLIENTNETWORKTAKEN, 1, 0, ""},
+      {"the host's lobby of a running match", NETWIREKINDLOBBY, lobby(-1), MATCHOUTCOME_UNDECIDED, CLIENTNETWORKTAKEN, 0, 0, ""},
+      {"a lobby that does not decode", NETWIREKINDLOBBY, {1, 2, 3}, MATCHOUTCOME_UNDECIDED, CLIENTNETWORKTAKEN, 0, 0, ""},
+      {"the host ended a decided match", NETWIREKINDLOBBY, lobby(0), MATCHOUTCOME_ONETEAM, CLIENTNETWORKTAKEN, 1, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -291,7 +291,7 @@ TEST_F(TacticalEffects, ExplosionParticlesGrowTo400) {
 }
 
 TEST_F(TacticalEffects, TheReplayLeavesTheMatchGeneratorAloneAndRepeats) {
-  game->RULESMODE = 2;
+  game->RULESMODE = RULESMODE_EARLIERSOUND;
   game->RANDOMWORDS.LOW = 1234;
   game->RANDOMWORDS.HIGH = 5678;
   add(GAMEEFFECT_ORIGINALEXPLOSION, 0, 1, 60, 0, 0, 30, 120);
@@ -304,7 +304,7 @@ TEST_F(TacticalEffects, TheReplayLeavesTheMatchGeneratorAloneAndRepeats) {
   ASSERT_EQ(first.size(), second.size());
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].ARGS, second[i].ARGS) << i;
   // The sound draws of rules mode 2 move the particles.
-  game->RULESMODE = 0;
+  game->RULESMODE = RULESMODE_OWN;
   const auto quiet = draw();
   ASSERT_EQ(quiet.size(), first.size());
   bool moved = false;
@@ -314,7 +314,7 @@ TEST_F(TacticalEffects, TheReplayLeavesTheMatchGeneratorAloneAndRepeats) {
   OPERATIONSTACTICALEFFECTINITIALIZE(queue);
   add(GAMEEFFECT_ORIGINALEXPLOSION, 0, 1, 60, 0, 0, 30, 120);
   const auto alone = draw();
-  game->RULESMODE = 2;
+  game->RULESMODE = RULESMODE_EARLIERSOUND;
   const auto loud = draw();
   ASSERT_EQ(alone.size(), loud.size());
   moved = false;

@@ -90,14 +90,14 @@ TEST_F(Vocabulary, SoundStyleAndOriginalSoundPreference) {
 
   struct Case {
     const char* what;
-    int64_t mode;
+    GAMERULESMODE mode;
     bool sound;
-    int64_t expected;
+    GAMERULESMODE expected;
   };
   const Case cases[] = {
-      {"earlier rules, sound off", 1, false, 1}, {"earlier rules, sound on", 1, true, 2},
-      {"emulation on, sound off", 2, false, 1},  {"own rules, sound on", 0, true, 0},
-      {"own rules, sound off", 0, false, 0},
+      {"earlier rules, sound off", RULESMODE_EARLIER, false, RULESMODE_EARLIER}, {"earlier rules, sound on", RULESMODE_EARLIER, true, RULESMODE_EARLIERSOUND},
+      {"emulation on, sound off", RULESMODE_EARLIERSOUND, false, RULESMODE_EARLIER},  {"own rules, sound on", RULESMODE_OWN, true, RULESMODE_OWN},
+      {"own rules, sound off", RULESMODE_OWN, false, RULESMODE_OWN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

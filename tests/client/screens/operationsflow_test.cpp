@@ -160,7 +160,7 @@ TEST_F(OperationsFlow, RobotOnlyMatchPlaysThroughSeveralTurns) {
     if (OPERATIONSSTATE.OPERATIONSFRAME.ROBOTCOMMANDISSUED) ++robotframes;
     ASSERT_LE(OPERATIONSSTATE.COMMANDSEQUENCE, before + 1) << "one robot command a frame";
     ASSERT_NE(status(), "No active participant remains; save or exit the scenario.");
-    if (GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE) != 0) break;
+    if (GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE) != MATCHOUTCOME_UNDECIDED) break;
   }
   EXPECT_GE(turns, 4);
   EXPECT_GT(robotframes, 4);
@@ -1249,7 +1249,7 @@ TEST_F(OperationsFlow, TrainingStatusLinesEndWithWhatTheyTell) {
       continue;
     }
     ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
-    ASSERT_EQ(GAMEGETMATCHOUTCOME(g), 0);
+    ASSERT_EQ(GAMEGETMATCHOUTCOME(g), MATCHOUTCOME_UNDECIDED);
     if (g.TURNCOMPLETE) {
       frame();
       tap(SCANCODE_C);
@@ -1335,7 +1335,7 @@ TEST_F(OperationsFlow, ASelfDestructThatDecidesTheMatchShowsItsResult) {
   click("energy_destruct_yes");
   ASSERT_EQ(CLIENT.SELFDESTRUCTRESULT, ALLOCATION_OPERATIONS);
   ASSERT_EQ(CLIENT.CURRENTSCREEN, SCREENOPERATIONS);
-  ASSERT_NE(GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE), 0);
+  ASSERT_NE(GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE), MATCHOUTCOME_UNDECIDED);
   // The explosion and its notice play out first.
   for (int f = 0; f < 300 && (OPERATIONSSTATE.OPERATIONSTACTICALEFFECTS.COUNT > 0 ||
                               OPERATIONSSTATE.OPERATIONSCRITICALNOTICES.COUNT > 0);
@@ -1371,10 +1371,10 @@ TEST_F(OperationsFlow, StandaloneMissionTurnDialog) {
 TEST_F(OperationsFlow, MatchResultLayoutAndTurnPrecedence) {
   start();
   robotMatch();
-  int64_t outcome = 7;
+  GAMEMATCHOUTCOME outcome = MATCHOUTCOME_DRAW;
   std::string text = "x";
   UPDATEMATCHRESULTWIDGETS(OPERATIONSSTATE.CLIENTGAMESTATE, outcome, text);
-  EXPECT_EQ(outcome, 0) << "an undecided match: the turn completion dialog alone";
+  EXPECT_EQ(outcome, MATCHOUTCOME_UNDECIDED) << "an undecided match: the turn completion dialog alone";
   EXPECT_FALSE(shown("match_result_backdrop_fill"));
   canvas(1000, 600);
   SETMATCHRESULTWIDGETSACTIVE(true);
@@ -1755,15 +1755,15 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   withKey(SCANCODE_C);
   GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   ASSERT_EQ(g.TURNCOMPLETE, 0);
-  int64_t outcome = -1;
+  GAMEMATCHOUTCOME outcome = MATCHOUTCOME_DRAW;
   std::string text;
   UPDATEMATCHRESULTWIDGETS(g, outcome, text);
-  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(outcome, MATCHOUTCOME_UNDECIDED);
   EXPECT_FALSE(shown("match_result_backdrop_fill"));
   // One ship left: it wins.
   g.WORLD.OBJECTS[g.SHIPS[1].WORLDOBJECT].ACTIVE = 0;
   UPDATEMATCHRESULTWIDGETS(g, outcome, text);
-  ASSERT_EQ(outcome, 1);
+  ASSERT_EQ(outcome, MATCHOUTCOME_ONETEAM);
   EXPECT_EQ(caption("match_result_detail"), g.SHIPS[0].NAME.STR() + " wins the match. Combat score: " +
                                                 std::to_string(GAMEGETCOMBATSCOREFORSHIP(g, 0)) + ".");
   EXPECT_EQ(text, "Match complete.");
@@ -1776,7 +1776,7 @@ TEST_F(OperationsFlow, MatchResultTexts) {
   // The last two ships destroying each other: a draw.
   g.WORLD.OBJECTS[g.SHIPS[0].WORLDOBJECT].ACTIVE = 0;
   UPDATEMATCHRESULTWIDGETS(g, outcome, text);
-  EXPECT_EQ(outcome, 2);
+  EXPECT_EQ(outcome, MATCHOUTCOME_DRAW);
   EXPECT_EQ(caption("match_result_detail"), "No active ship remains. The match is a draw.");
   // The return button leads back to Multiplayer, ending a network match's
   // local side.
@@ -2307,7 +2307,7 @@ TEST_F(OperationsNetwork, AMatchDecidedWhileDeparturesWaitCanBeLeft) {
   CLIENTDEPARTUREDIALOGSTEP();  // the frame answers the dialog before the screen
   OPERATIONSINPUTSTAGE();
   ASSERT_EQ(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER, 1) << "the second departure is asked about next";
-  ASSERT_NE(GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE), 0)
+  ASSERT_NE(GAMEGETMATCHOUTCOME(OPERATIONSSTATE.CLIENTGAMESTATE), MATCHOUTCOME_UNDECIDED)
       << "the fixture's match is not decided by the removal";
   frame();
   frame();
@@ -2764,17 +2764,17 @@ TEST_F(OperationsFlow, ANegativeCombatScoreKeepsItsSign) {
   GAMESTATE& g = OPERATIONSSTATE.CLIENTGAMESTATE;
   g.WORLD.OBJECTS[g.SHIPS[1].WORLDOBJECT].ACTIVE = 0;
   g.COMBATSCORE[g.SHIPS[0].WORLDOBJECT] = -5;
-  int64_t outcome = 0;
+  GAMEMATCHOUTCOME outcome = MATCHOUTCOME_UNDECIDED;
   std::string text;
   UPDATEMATCHRESULTWIDGETS(g, outcome, text);
-  ASSERT_EQ(outcome, 1);
+  ASSERT_EQ(outcome, MATCHOUTCOME_ONETEAM);
   EXPECT_EQ(caption("match_result_detail"), g.SHIPS[0].NAME.STR() + " wins the match. Combat score: -5.");
   // A decided match is shown even when the turn is complete: there is no
   // next turn to continue to.
   g.TURNCOMPLETE = -1;
-  outcome = 0;
+  outcome = MATCHOUTCOME_UNDECIDED;
   UPDATEMATCHRESULTWIDGETS(g, outcome, text);
-  EXPECT_EQ(outcome, 1);
+  EXPECT_EQ(outcome, MATCHOUTCOME_ONETEAM);
   EXPECT_TRUE(shown("match_result_backdrop_fill"));
 }
 
@@ -2786,22 +2786,23 @@ TEST(MatchResultText, AWinnerOutsideTheShipsReadsAsADraw) {
   match->COMBATSCORE[match->SHIPS[0].WORLDOBJECT] = 7;
   const std::string draw = "No active ship remains. The match is a draw.";
   struct Row {
-    int64_t outcome, winner, shown;
+    GAMEMATCHOUTCOME outcome;
+    int64_t winner;
+    GAMEMATCHOUTCOME shown;
     std::string detail;
   };
   const Row rows[] = {
-      {1, 0, 1, "Vega wins the match. Combat score: 7."},
-      {1, 2, 1, "Rigel wins the match. Combat score: 0."},
-      {1, -1, 2, draw},
-      {1, 3, 2, draw},  // one past the ships
-      {1, GAMEMAXSHIPS, 2, draw},
-      {2, 0, 2, draw},
-      {2, -1, 2, draw},
-      {0, 0, 0, "before"},
-      {3, 0, 0, "before"},
+      {MATCHOUTCOME_ONETEAM, 0, MATCHOUTCOME_ONETEAM, "Vega wins the match. Combat score: 7."},
+      {MATCHOUTCOME_ONETEAM, 2, MATCHOUTCOME_ONETEAM, "Rigel wins the match. Combat score: 0."},
+      {MATCHOUTCOME_ONETEAM, -1, MATCHOUTCOME_DRAW, draw},
+      {MATCHOUTCOME_ONETEAM, 3, MATCHOUTCOME_DRAW, draw},  // one past the ships
+      {MATCHOUTCOME_ONETEAM, GAMEMAXSHIPS, MATCHOUTCOME_DRAW, draw},
+      {MATCHOUTCOME_DRAW, 0, MATCHOUTCOME_DRAW, draw},
+      {MATCHOUTCOME_DRAW, -1, MATCHOUTCOME_DRAW, draw},
+      {MATCHOUTCOME_UNDECIDED, 0, MATCHOUTCOME_UNDECIDED, "before"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(std::to_string(r.outcome) + " " + std::to_string(r.winner));
+    SCOPED_TRACE(std::to_string(GAMEMATCHOUTCOMENUMBER(r.outcome)) + " " + std::to_string(r.winner));
     std::string detail = "before";
     EXPECT_EQ(CLIENTMATCHRESULTTEXT(*match, r.outcome, r.winner, detail), r.shown);
     EXPECT_EQ(detail, r.detail);
@@ -2809,7 +2810,7 @@ TEST(MatchResultText, AWinnerOutsideTheShipsReadsAsADraw) {
   // A damaged (negative) ship count holds no winner either.
   std::string detail;
   match->SHIPCOUNT = -1;
-  EXPECT_EQ(CLIENTMATCHRESULTTEXT(*match, 1, 0, detail), 2);
+  EXPECT_EQ(CLIENTMATCHRESULTTEXT(*match, MATCHOUTCOME_ONETEAM, 0, detail), MATCHOUTCOME_DRAW);
   EXPECT_EQ(detail, draw);
 }
 

@@ -339,7 +339,7 @@ std::string perform(const std::string& line) {
   if (word == "owners") return owners();
   if (word == "looks") return looks();
   if (word == "shipactive" && in >> a) return GAMEISSHIPACTIVE(game(), a) ? "ok 1" : "ok 0";
-  if (word == "result") return "ok " + std::to_string(OPERATIONSSTATE.MATCHRESULTSHOWN);
+  if (word == "result") return "ok " + std::to_string(GAMEMATCHOUTCOMENUMBER(OPERATIONSSTATE.MATCHRESULTSHOWN));
   if (word == "departures")
     return "ok " + std::to_string(OPERATIONSSTATE.MULTIPLAYERDISCONNECTPEER) + " " +
            std::to_string(OPERATIONSSTATE.MULTIPLAYERDEPARTURES.COUNT);

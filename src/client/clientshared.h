@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/codenumber.h"
+
 // The screens, the values of CLIENT.CURRENTSCREEN; SCREENNONE before the
 // frame loop has seen one. A scoped type as wide as the fields: no file or
 // message of the game carries a screen. A screen is a number only where it
@@ -48,7 +50,7 @@ constexpr int64_t CLIENTSCREENINDEX(CLIENTSCREEN screen) { return static_cast<in
   return true;
 }
 // The number a line of text tells for a screen.
-constexpr int64_t CLIENTSCREENNUMBER(CLIENTSCREEN screen) { return static_cast<int64_t>(screen); }
+constexpr int64_t CLIENTSCREENNUMBER(CLIENTSCREEN screen) { return CODENUMBER(screen); }
 // The twelve screens in the order of their rows, for a walk over them all.
 constexpr CLIENTSCREEN CLIENTSCREENS[CLIENTSCREENCOUNT] = {
     SCREENMAINMENU,         SCREENCUSTOMGAME,       SCREENOPERATIONS,       SCREENEDITOR,

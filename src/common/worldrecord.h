@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/codenumber.h"
+
 constexpr int GAMEMAXOBJECTS = 30;     // world slots
 constexpr int TERRAINCELLCOUNT = 225;  // 15 x 15
 
@@ -32,12 +34,10 @@ static_assert(sizeof(WORLDKIND) == sizeof(int64_t));
 // The kind a number read from bytes stands for: false, kind untouched, for a
 // number no kind has.
 [[nodiscard]] constexpr bool WORLDKINDFROMNUMBER(int64_t number, WORLDKIND& kind) {
-  if (number < static_cast<int64_t>(WORLDKIND_SHIP) || number > static_cast<int64_t>(WORLDKIND_CAUSTICNEBULA)) return false;
-  kind = static_cast<WORLDKIND>(number);
-  return true;
+  return CODEFROMNUMBER(number, WORLDKIND_SHIP, WORLDKIND_CAUSTICNEBULA, kind);
 }
 // The number bytes carry for a kind.
-constexpr int64_t WORLDKINDNUMBER(WORLDKIND kind) { return static_cast<int64_t>(kind); }
+constexpr int64_t WORLDKINDNUMBER(WORLDKIND kind) { return CODENUMBER(kind); }
 // Every kind in number order, for a walk over the family.
 constexpr WORLDKIND WORLDKINDLIST[12] = {
     WORLDKIND_SHIP,      WORLDKIND_ASTEROIDS,          WORLDKIND_PROJECTILE,      WORLDKIND_PLANET,

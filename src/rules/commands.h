@@ -7,6 +7,7 @@
 // executor (the campaign's objective events) first give up presentation events
 // (tactical effects and critical notices) to make room for their own.
 #pragma once
+#include "common/codenumber.h"
 #include "rules/records.h"
 
 // Command kinds (GAMECOMMAND.KIND); GAMECOMMANDKINDS is the highest. A
@@ -45,7 +46,7 @@ static_assert(sizeof(GAMECOMMANDKIND) == sizeof(int64_t));
 // number that is no command kind (COMMAND_NONE's 0 included).
 [[nodiscard]] bool GAMECOMMANDKINDFROMNUMBER(int64_t number, GAMECOMMANDKIND& kind);
 // The number bytes carry for a kind.
-constexpr int64_t GAMECOMMANDKINDNUMBER(GAMECOMMANDKIND kind) { return static_cast<int64_t>(kind); }
+constexpr int64_t GAMECOMMANDKINDNUMBER(GAMECOMMANDKIND kind) { return CODENUMBER(kind); }
 
 // Weapon planning actions (GAMECOMMAND.VALUE2 of the weapon command).
 enum GAMEWEAPONACTION : int64_t {
@@ -101,7 +102,7 @@ enum class GAMERESULTCODE : int64_t {
 using enum GAMERESULTCODE;
 static_assert(sizeof(GAMERESULTCODE) == sizeof(int64_t));
 // The number written out for a code.
-constexpr int64_t GAMERESULTCODENUMBER(GAMERESULTCODE code) { return static_cast<int64_t>(code); }
+constexpr int64_t GAMERESULTCODENUMBER(GAMERESULTCODE code) { return CODENUMBER(code); }
 
 struct GAMECOMMANDRESULT {
   int64_t ACCEPTED = 0;  // 1 when accepted (not -1), else 0

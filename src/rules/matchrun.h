@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/codenumber.h"
 #include "rules/commands.h"
 #include "rules/records.h"
 #include "rules/status.h"
@@ -34,12 +35,10 @@ static_assert(sizeof(MATCHRUNSTATUS) == sizeof(int64_t));
 // The status a number read back stands for: false, status untouched, for a
 // number no status has.
 [[nodiscard]] constexpr bool MATCHRUNSTATUSFROMNUMBER(int64_t number, MATCHRUNSTATUS& status) {
-  if (number < static_cast<int64_t>(MATCHRUN_PLAYING) || number > static_cast<int64_t>(MATCHRUN_TURNLIMIT)) return false;
-  status = static_cast<MATCHRUNSTATUS>(number);
-  return true;
+  return CODEFROMNUMBER(number, MATCHRUN_PLAYING, MATCHRUN_TURNLIMIT, status);
 }
 // The number a record of the run carries for a status.
-constexpr int64_t MATCHRUNSTATUSNUMBER(MATCHRUNSTATUS status) { return static_cast<int64_t>(status); }
+constexpr int64_t MATCHRUNSTATUSNUMBER(MATCHRUNSTATUS status) { return CODENUMBER(status); }
 
 // Commands one turn may take before the runner calls it a stall: the
 // continue, and for each of the ten sub-turns an action by every ship with a

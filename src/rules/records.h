@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "common/codenumber.h"
 #include "common/fixedtext.h"
 #include "common/worldrecord.h"
 
@@ -45,12 +46,10 @@ static_assert(sizeof(GAMEPHASE) == sizeof(int64_t));
 // The phase a number read from bytes stands for: false, phase untouched, for
 // a number no phase has.
 [[nodiscard]] constexpr bool GAMEPHASEFROMNUMBER(int64_t number, GAMEPHASE& phase) {
-  if (number < static_cast<int64_t>(PHASE_ANY) || number > static_cast<int64_t>(PHASE_OPERATIONS)) return false;
-  phase = static_cast<GAMEPHASE>(number);
-  return true;
+  return CODEFROMNUMBER(number, PHASE_ANY, PHASE_OPERATIONS, phase);
 }
 // The number bytes carry for a phase.
-constexpr int64_t GAMEPHASENUMBER(GAMEPHASE phase) { return static_cast<int64_t>(phase); }
+constexpr int64_t GAMEPHASENUMBER(GAMEPHASE phase) { return CODENUMBER(phase); }
 
 // GAMESTATE.RULESMODE: this game's own rules, the earlier game's rules, or
 // the earlier game's rules with its sound emulation (the rules spend the
@@ -67,12 +66,10 @@ static_assert(sizeof(GAMERULESMODE) == sizeof(int64_t));
 // The mode a number read from bytes stands for: false, mode untouched, for a
 // number no mode has.
 [[nodiscard]] constexpr bool GAMERULESMODEFROMNUMBER(int64_t number, GAMERULESMODE& mode) {
-  if (number < static_cast<int64_t>(RULESMODE_OWN) || number > static_cast<int64_t>(RULESMODE_EARLIERSOUND)) return false;
-  mode = static_cast<GAMERULESMODE>(number);
-  return true;
+  return CODEFROMNUMBER(number, RULESMODE_OWN, RULESMODE_EARLIERSOUND, mode);
 }
 // The number bytes carry for a mode.
-constexpr int64_t GAMERULESMODENUMBER(GAMERULESMODE mode) { return static_cast<int64_t>(mode); }
+constexpr int64_t GAMERULESMODENUMBER(GAMERULESMODE mode) { return CODENUMBER(mode); }
 
 // A valid match holds names of at most 80 bytes and class codes of at most 16.
 using OBJECTNAMETEXT = FIXEDTEXT<80>;
@@ -112,12 +109,10 @@ static_assert(sizeof(TERRAINSTATE) == sizeof(int64_t));
 // The state a number read from bytes stands for: false, state untouched, for
 // a number no state has.
 [[nodiscard]] constexpr bool TERRAINSTATEFROMNUMBER(int64_t number, TERRAINSTATE& state) {
-  if (number < static_cast<int64_t>(TERRAINSTATENONE) || number > static_cast<int64_t>(TERRAINSTATERUBBLE)) return false;
-  state = static_cast<TERRAINSTATE>(number);
-  return true;
+  return CODEFROMNUMBER(number, TERRAINSTATENONE, TERRAINSTATERUBBLE, state);
 }
 // The number bytes carry for a state.
-constexpr int64_t TERRAINSTATENUMBER(TERRAINSTATE state) { return static_cast<int64_t>(state); }
+constexpr int64_t TERRAINSTATENUMBER(TERRAINSTATE state) { return CODENUMBER(state); }
 
 struct TERRAINRECORD {
   TERRAINSTATE STATE = TERRAINSTATENONE;
@@ -178,12 +173,10 @@ static_assert(sizeof(WEAPONKIND) == sizeof(int64_t));
 // The kind a number stands for: false, kind untouched, for a number no
 // weapon kind has.
 [[nodiscard]] constexpr bool WEAPONKINDFROMNUMBER(int64_t number, WEAPONKIND& kind) {
-  if (number < static_cast<int64_t>(WEAPON_PULSER) || number > static_cast<int64_t>(WEAPON_PLASMA)) return false;
-  kind = static_cast<WEAPONKIND>(number);
-  return true;
+  return CODEFROMNUMBER(number, WEAPON_PULSER, WEAPON_PLASMA, kind);
 }
 // The number a command carries for a kind.
-constexpr int64_t WEAPONKINDNUMBER(WEAPONKIND kind) { return static_cast<int64_t>(kind); }
+constexpr int64_t WEAPONKINDNUMBER(WEAPONKIND kind) { return CODENUMBER(kind); }
 // Every kind in number order, for a walk over the family.
 constexpr WEAPONKIND WEAPONKINDLIST[5] = {WEAPON_PULSER, WEAPON_DISRUPTOR, WEAPON_PHOTON, WEAPON_DRONE, WEAPON_PLASMA};
 

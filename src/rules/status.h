@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "common/codenumber.h"
 #include "rules/records.h"
 #include "rules/schedule.h"
 
@@ -29,7 +30,7 @@ enum class GAMEMATCHOUTCOME : int64_t {
 using enum GAMEMATCHOUTCOME;
 static_assert(sizeof(GAMEMATCHOUTCOME) == sizeof(int64_t));
 // The number a test harness's text line gives an outcome.
-constexpr int64_t GAMEMATCHOUTCOMENUMBER(GAMEMATCHOUTCOME outcome) { return static_cast<int64_t>(outcome); }
+constexpr int64_t GAMEMATCHOUTCOMENUMBER(GAMEMATCHOUTCOME outcome) { return CODENUMBER(outcome); }
 
 // In play: a participant still available in a schedule that counts every
 // ship, with an active world object. Defined here: nearly every rule asks it,

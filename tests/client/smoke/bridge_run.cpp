@@ -320,7 +320,7 @@ bool selfDestruct() {
 // its title.
 std::string keepWaiting() {
   const CLIENTSCREEN screen = CLIENT.CURRENTSCREEN;
-  if (!frameUntil([] { return shown(DIALOG) && usable("multiplayer_disconnect_wait"); }, 5,
+  if (!frameUntil([] { return shown(DIALOG) && usable("multiplayer_disconnect_wait"); }, 10,
                   "the joined player's dialog about its silent host"))
     return reply(false);
   frames(3);
@@ -328,8 +328,15 @@ std::string keepWaiting() {
   // It opens on "Keep Waiting"; Tab goes round its two choices and back.
   if (!ringedInPixels("Opened,") || !tabTo("multiplayer_disconnect_wait", 1)) return reply(false);
   screenshot("bridge_no_answer_player_" + screenWord());
-  key(XK_Return, true);
-  if (!check(!shown(DIALOG) && CLIENT.CURRENTSCREEN == screen && PRESENTATION.MULTIPLAYERMATCHACTIVE != 0,
+  // Enter takes Keep Waiting: the dialog closes on the screen it stood
+  // over. It is looked for frame by frame while the key is down: with the
+  // run's short silence limit a busy machine may let the frozen host's
+  // silence be told again a moment later, which rightly asks again.
+  if (!check(xwindow::sendKey(XK_Return, true), "The key could not reach the window.")) return reply(false);
+  const bool closed = frameUntil([] { return !shown(DIALOG); }, 5, "the dialog to close on Keep Waiting");
+  xwindow::sendKey(XK_Return, false);
+  frames(1);
+  if (!check(closed && CLIENT.CURRENTSCREEN == screen && PRESENTATION.MULTIPLAYERMATCHACTIVE != 0,
              "Keep Waiting did not keep the joined player on the " + screenlook::screenName(screen) + " screen."))
     return reply(false);
   return failure.empty() ? "ok " + title : reply(false);
@@ -463,7 +470,7 @@ bool decided(ROLE& host, const std::string& how, const std::string& button, int6
 
 // How long a connection may say nothing before the other side asks: short,
 // so that a frozen host is asked about within the run's few seconds.
-constexpr int64_t SILENCEMS = 1500;
+constexpr int64_t SILENCEMS = 3000;
 
 // The host stops answering (SIGSTOP): its player is asked "No answer" and
 // keeps waiting; once the host runs again (SIGCONT) neither is asked

@@ -323,11 +323,13 @@ std::string keepWaiting() {
   if (!frameUntil([] { return shown(DIALOG) && usable("multiplayer_disconnect_wait"); }, 10,
                   "the joined player's dialog about its silent host"))
     return reply(false);
+  // Kept as it opens: its seconds count on while it asks, so a picture taken
+  // later would say how busy the machine was.
+  screenshot("bridge_no_answer_player_" + screenWord());
   frames(3);
   const std::string title = caption("multiplayer_disconnect_title");
   // It opens on "Keep Waiting"; Tab goes round its two choices and back.
   if (!ringedInPixels("Opened,") || !tabTo("multiplayer_disconnect_wait", 1)) return reply(false);
-  screenshot("bridge_no_answer_player_" + screenWord());
   // Enter takes Keep Waiting: the dialog closes on the screen it stood
   // over. It is looked for frame by frame while the key is down: with the
   // run's short silence limit a busy machine may let the frozen host's

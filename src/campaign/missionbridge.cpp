@@ -27,6 +27,7 @@ bool hasRequests(const MISSIONSCRIPTRUNTIME& run) {
 
 }  // namespace
 
+// A spawned object is terrain or a station; a projectile is never spawned.
 int64_t CAMPAIGNSCRIPTVALIDWORLDKIND(int64_t number) {
   WORLDKIND kind = WORLDKIND_SHIP;
   if (!WORLDKINDFROMNUMBER(number, kind)) return 0;

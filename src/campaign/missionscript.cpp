@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "campaign/campaignstate.h"
+#include "campaign/missionbridge.h"
 #include "common/worldrecord.h"
 
 namespace {
@@ -35,14 +36,6 @@ constexpr int64_t MISSIONFIELDSREQUIRED = 7;
 bool within(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
 
 bool objectiveStateValid(int64_t state) { return within(state, CAMPAIGNOBJECTIVENEXT, CAMPAIGNOBJECTIVEFAILED); }
-
-// A spawned object is terrain or a station; a projectile is never spawned.
-bool spawnKindValid(int64_t number) {
-  WORLDKIND kind = WORLDKIND_SHIP;
-  if (!WORLDKINDFROMNUMBER(number, kind)) return false;
-  return kind == WORLDKIND_ASTEROIDS || kind == WORLDKIND_PLANET || kind == WORLDKIND_STARBASE ||
-         kind == WORLDKIND_NEUTRONSTAR;
-}
 
 bool sameLowerCase(std::string_view text, std::string_view keyword) {
   if (text.size() != keyword.size()) return false;
@@ -158,7 +151,8 @@ int64_t MISSIONSCRIPTVALIDATEACTION(const MISSIONSCRIPTACTION& action) {
     case MISSIONACTIONPROMOTE: ok = within(a, 0, MISSIONTOPRANK); break;
     case MISSIONACTIONACTIVATEOBJECT: ok = within(a, 0, MISSIONWORLDOBJECTS - 1) && b == 0 && !hasText; break;
     case MISSIONACTIONSPAWNOBJECT:
-      ok = spawnKindValid(a) && within(b, 0, MISSIONTEAMS - 1) && hasText;
+      // A spawned object is terrain or a station; a projectile is never spawned.
+      ok = CAMPAIGNSCRIPTVALIDWORLDKIND(a) != 0 && within(b, 0, MISSIONTEAMS - 1) && hasText;
       break;
     case MISSIONACTIONCHANGERELATIONSHIP:
       ok = within(a, 0, MISSIONWORLDOBJECTS - 1) && within(b, 0, MISSIONTEAMS - 1) && !hasText;

@@ -306,10 +306,6 @@ bool EXECUTORREPAIR(EXECUTORCOMMAND& c) {
 }
 
 // Seed words go only to the commits of the direct-fire weapons and the photon.
-static bool weaponTakesWords(WEAPONKIND kind) {
-  return kind == WEAPON_PULSER || kind == WEAPON_DISRUPTOR || kind == WEAPON_PHOTON;
-}
-
 bool EXECUTORWEAPON(EXECUTORCOMMAND& c) {
   const GAMECOMMAND& cmd = c.COMMAND;
   if (refuseUnlessActing(c, MSG_WEAPONPHASE)) return false;
@@ -317,7 +313,7 @@ bool EXECUTORWEAPON(EXECUTORCOMMAND& c) {
   if (!WEAPONKINDFROMNUMBER(cmd.VALUE1, kind)) return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_WEAPONKIND);
   RANDOMWORDS seed;
   const bool seeded = GAMECOMMANDRESOLVERRANDOMSEED(c.GAME, cmd, seed);
-  if (cmd.SEEDMARKER == -1 && !(cmd.VALUE2 == WEAPONACTION_COMMIT && weaponTakesWords(kind) && seeded))
+  if (cmd.SEEDMARKER == -1 && !(cmd.VALUE2 == WEAPONACTION_COMMIT && WEAPONKINDTAKESRESOLVERWORDS(kind) && seeded))
     return EXECUTORREFUSE(c, GAMERESULT_BADARGUMENT, MSG_WEAPONSEED);
   int64_t r = 0;
   uint32_t aimed = 0;

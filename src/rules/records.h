@@ -179,6 +179,11 @@ static_assert(sizeof(WEAPONKIND) == sizeof(int64_t));
 constexpr int64_t WEAPONKINDNUMBER(WEAPONKIND kind) { return CODENUMBER(kind); }
 // Every kind in number order, for a walk over the family.
 constexpr WEAPONKIND WEAPONKINDLIST[5] = {WEAPON_PULSER, WEAPON_DISRUPTOR, WEAPON_PHOTON, WEAPON_DRONE, WEAPON_PLASMA};
+// Whether a commit of the kind is resolved with the resolver's random words
+// (the pulser, the disruptor and the photon); drones and plasma take none.
+constexpr bool WEAPONKINDTAKESRESOLVERWORDS(WEAPONKIND kind) {
+  return kind == WEAPON_PULSER || kind == WEAPON_DISRUPTOR || kind == WEAPON_PHOTON;
+}
 
 // The operations screen's weapon controls, numbered as the screen numbers
 // them (its weapon control mode); a control fires the weapon kind that
